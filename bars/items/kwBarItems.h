@@ -1,0 +1,21 @@
+// This file implements what installs the bar items into the bar library: the registration of the
+// built-in and extended item classes with the item controls that show them (and with the form
+// reader), the shared resources of the extended items, and the records of the items' resource
+// strings.
+#pragma once
+
+#include "kjBase.h"
+#include "kwItemStrings.h"
+
+inline constexpr TResStringRec kwSAutomaticColor{KW_IDS_AUTOMATIC_COLOR};
+inline constexpr TResStringRec kwSCustomColor{KW_IDS_CUSTOM_COLOR};
+inline constexpr TResStringRec kwSToday{KW_IDS_TODAY};
+inline constexpr TResStringRec kwSClear{KW_IDS_CLEAR};
+inline constexpr TResStringRec kwSSelectDate{KW_IDS_SELECT_DATE};
+inline constexpr TResStringRec kwSOK{KW_IDS_OK};
+inline constexpr TResStringRec kwSCancel{KW_IDS_CANCEL};
+
+// Registers every item class of the library with its control class, and the bar windows library
+// (RegisterBarWindowClasses). Call once before the first form with bar items is read; later calls
+// do nothing.
+void RegisterBarItems();

@@ -16,6 +16,7 @@
 #include "kwBarImageCombo.h"
 #include "kwBarInPlaceSubItem.h"
 #include "kwBarMRUListItem.h"
+#include "kwBarQuickCustomizing.h"
 #include "kwBarSpinEdit.h"
 #include "kwBarSubItem.h"
 #include "kwBarSystemMenuItem.h"
@@ -61,6 +62,10 @@ const TItemRegistration Registrations[] = {
     Entry<TkwBarInPlaceSubItem, TkwBarInPlaceSubItemControl>(),
     // The entry of a maximized MDI child's system menu, made by the manager (not offered to users).
     Entry<TSystemMenuSubItem, TSystemMenuSubItemControl>(false),
+    // The entries of the quick-customizing window, made by the library.
+    Entry<TkwBarQuickSubItem, TkwBarSubItemControl>(false),
+    Entry<TkwBarQuickCustItem, TkwBarQuickCustItemControl>(false),
+    Entry<TkwBarQuickCustExtButton, TkwBarQuickCustExtButtonControl>(false),
 };
 
 bool Registered = false;
@@ -76,6 +81,7 @@ void RegisterBarItems() {
   StartBarLibrary();
   for (const TItemRegistration& r : Registrations) RegisterBarItemClass(r.Item(), r.Control(), r.Listed);
   SetMDISystemMenuItemClass(TSystemMenuSubItem::StaticClass());
+  InstallQuickCustomizing(true);
   // The marks of the font lists and the dialogs, shared by every colour and font combo.
   TrueTypeFontGlyph();
   OtherFontGlyph();
@@ -87,6 +93,7 @@ void UnregisterBarItems() {
   if (!Registered) return;
   Registered = false;
   if (MDISystemMenuItemClass() == TSystemMenuSubItem::StaticClass()) SetMDISystemMenuItemClass(nullptr);
+  InstallQuickCustomizing(false);
   for (auto it = std::rbegin(Registrations); it != std::rend(Registrations); ++it) UnregisterBarItemClass(it->Item());
   FontDialog.reset();
   ColorDialog.reset();

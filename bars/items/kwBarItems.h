@@ -17,6 +17,8 @@ inline constexpr TResStringRec kwSCancel{KW_IDS_CANCEL};
 inline constexpr TResStringRec kwSSelectItem{KW_IDS_SELECT_ITEM};
 inline constexpr TResStringRec kwSPlaceFor{KW_IDS_PLACE_FOR};
 inline constexpr TResStringRec kwSSameControl{KW_IDS_SAME_CONTROL};
+inline constexpr TResStringRec kwSAddRemoveButtons{KW_IDS_ADD_REMOVE_BUTTONS};
+inline constexpr TResStringRec kwSResetToolbar{KW_IDS_RESET_TOOLBAR};
 
 class TColorDialog;
 class TFontDialog;

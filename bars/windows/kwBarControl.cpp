@@ -16,6 +16,11 @@
 
 VELBOR_IMPLEMENT_ABSTRACT_CLASS(TkwBarControl)
 
+TkwQuickCustomizingHooks& QuickCustomizingHooks() {
+  static TkwQuickCustomizingHooks hooks;
+  return hooks;
+}
+
 TkwCaptionButtonTracking& CaptionButtonTracking() {
   static TkwCaptionButtonTracking tracking;
   return tracking;
@@ -49,6 +54,7 @@ TkwBarControl::TkwBarControl(TkwBarManager* Manager, TkwBar* ABar)
 TkwBarControl::~TkwBarControl() {
   Destroying();
   StopMarkTimer();
+  if (QuickCustomizingHooks().Close) QuickCustomizingHooks().Close(this);
   if (IsLiveBarControl(this)) TkwBarControl::HideAll();
   TkwBarManager* manager = GetBarManager();
   if (FBar && manager && DockSite())
@@ -761,13 +767,17 @@ void TkwBarControl::SetMarkState(int State) {
   if (IsCustomizing() || State == MarkState()) return;
   StopMarkTimer();
   SetMarkStateField(State);
+  TkwQuickCustomizingHooks& hooks = QuickCustomizingHooks();
   if (State == msPressed) {
-    // The quick-customizing window is the customizing library's; the sound tells the press.
+    if (hooks.Open) hooks.Open(this);
     PlayMenuSound(0);
-  } else if (State == msHot) {
-    if (IsFloating() && HandleAllocated()) FMarkTimer = SetTimer(Handle(), MarkTimerId, 50, nullptr);
+  } else {
+    if (hooks.Close) hooks.Close(this);
+    if (!IsLiveBarControl(this)) return;
+    if (State == msHot && IsFloating() && HandleAllocated())
+      FMarkTimer = SetTimer(Handle(), MarkTimerId, 50, nullptr);
   }
-  if (HandleAllocated()) Painter()->RepaintMark(this);
+  if (IsLiveBarControl(this) && HandleAllocated()) Painter()->RepaintMark(this);
 }
 
 void TkwBarControl::UpdateMarkHot(TPoint ClientPoint) {

@@ -194,6 +194,16 @@ class TkwBarControl : public TCustomkwBarControl {
   int FRecentCountSaved = -1;
 };
 
+// The quick-customizing window belongs to the bar items library, which registers these; with
+// nothing registered a pressed mark opens nothing.
+struct TkwQuickCustomizingHooks {
+  // Opens the window of a tool bar whose mark is pressed.
+  void (*Open)(TkwBarControl* Toolbar) = nullptr;
+  // Frees the open window when it is the tool bar's.
+  void (*Close)(TkwBarControl* Toolbar) = nullptr;
+};
+TkwQuickCustomizingHooks& QuickCustomizingHooks();
+
 // The caption-button tracking state, shared by all bar windows (one button is tracked at a time).
 struct TkwCaptionButtonTracking {
   bool Tracking = false;

@@ -1,0 +1,186 @@
+// Tests of quick customizing: the window a tool bar's mark opens (the links that did not fit and
+// the "&Add or Remove Buttons" entry), its check entries showing and hiding the tool bar's links,
+// its place beside the mark inside the work area, and its closing by the mark.
+#include "ItemsTestSupport.h"
+#include "kwBarQuickCustomizing.h"
+#include "kwBarUtils.h"
+
+namespace {
+
+class QuickCustomizing : public BarItemsTest {
+ protected:
+  // A docked tool bar of Count buttons with captions, on the form shown.
+  void Build(int Count) {
+    Toolbar = AddBar("Standard", false);
+    for (int i = 1; i <= Count; ++i) Link(Toolbar, AddItem<TkwBarButton>("Bouton " + std::to_string(i)));
+    Toolbar->SetVisible(true);
+    ShowForm();
+    ASSERT_TRUE(Painted());
+  }
+  TkwBarQuickControl* Quick() const { return TkwBarQuickControl::Current(); }
+  TPoint MarkCentre() const {
+    TRect r = WindowOf(Toolbar)->GetMarkScreenRect();
+    return TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  }
+  [[nodiscard]] testing::AssertionResult OpenQuick() {
+    ClickAt(MarkCentre());
+    return WaitFor("the quick window shown", [&] {
+      return Quick() && Quick()->HandleAllocated() && IsWindowVisible(Quick()->Handle()) &&
+             !GetUpdateRect(Quick()->Handle(), nullptr, FALSE);
+    });
+  }
+  // The captions of the window's entries.
+  std::vector<String> QuickCaptions() const {
+    std::vector<String> captions;
+    TkwBarItemLinks* links = Quick()->ItemLinks();
+    for (int i = 0; i < links->Count(); ++i) captions.push_back(links->Items(i)->GetCaption());
+    return captions;
+  }
+  // The captions of the tool bar's links that the layout left out.
+  std::vector<String> HiddenCaptions() const {
+    std::vector<String> captions;
+    TkwBarItemLinks* links = Toolbar->ItemLinks();
+    for (int i = 0; i < links->Count(); ++i)
+      if (links->Items(i)->GetShownIndex() < 0 || links->Items(i)->ItemRect.IsEmpty())
+        captions.push_back(links->Items(i)->GetCaption());
+    return captions;
+  }
+  TkwBarItemLink* AddRemoveLink() const {
+    TkwBarItemLinks* links = Quick()->ItemLinks();
+    return links->Items(links->Count() - 1);
+  }
+  TRect QuickRect() const {
+    RECT r;
+    GetWindowRect(Quick()->Handle(), &r);
+    return r;
+  }
+  void TearDown() override {
+    if (Quick()) Quick()->Toolbar()->SetMarkState(msNormal);
+    BarItemsTest::TearDown();
+  }
+  TkwBar* Toolbar = nullptr;
+};
+
+// Twelve captioned buttons do not fit a 560-pixel form: the window lists those left out, then the
+// entry, below the mark and right-aligned with it.
+TEST_F(QuickCustomizing, TheMarkOpensTheLinksThatDidNotFit) {
+  Build(12);
+  std::vector<String> hidden = HiddenCaptions();
+  ASSERT_FALSE(hidden.empty()) << "the fixture's bar must be too narrow";
+  ASSERT_LT(hidden.size(), 12u);
+  ASSERT_TRUE(OpenQuick());
+  std::vector<String> expected = hidden;
+  expected.push_back("&Add or Remove Buttons");
+  EXPECT_EQ(QuickCaptions(), expected);
+  EXPECT_TRUE(AddRemoveLink()->Item()->Enabled());
+  EXPECT_EQ(WindowOf(Toolbar)->MarkState(), msPressed);
+  TRect mark = WindowOf(Toolbar)->GetMarkScreenRect();
+  TRect r = QuickRect();
+  EXPECT_EQ(r.Top, mark.Bottom);
+  EXPECT_EQ(r.Right, mark.Right);
+  // Each entry has a place inside the window.
+  for (int i = 0; i < Quick()->ItemLinks()->Count(); ++i)
+    EXPECT_FALSE(Quick()->ItemLinks()->Items(i)->ItemRect.IsEmpty()) << i;
+  SaveScreenArea(TRect(mark.Left - r.Width(), mark.Top, mark.Right + 2, r.Bottom + 2), "quick-customizing");
+}
+
+// A bar whose links all fit still has its mark (this style shows it always): the window shows the
+// entry alone.
+TEST_F(QuickCustomizing, ABarWhoseLinksFitShowsTheEntryAlone) {
+  Build(2);
+  ASSERT_TRUE(HiddenCaptions().empty());
+  ASSERT_TRUE(WindowOf(Toolbar)->MarkExists());
+  ASSERT_TRUE(OpenQuick());
+  EXPECT_EQ(QuickCaptions(), std::vector<String>{"&Add or Remove Buttons"});
+}
+
+// Without quick customizing the entry is disabled and opens no menu.
+TEST_F(QuickCustomizing, WithoutQuickCustomizingTheEntryOpensNothing) {
+  Build(12);
+  Toolbar->SetAllowQuickCustomizing(false);
+  ASSERT_TRUE(Painted());
+  ASSERT_TRUE(OpenQuick());
+  auto* entry = dynamic_cast<TkwBarQuickSubItem*>(AddRemoveLink()->Item());
+  ASSERT_NE(entry, nullptr);
+  EXPECT_FALSE(entry->Enabled());
+  ClickAt(CentreOf(AddRemoveLink()));
+  PumpPending();
+  EXPECT_EQ(MenuOf(entry), nullptr);
+  EXPECT_EQ(entry->ItemLinks()->Count(), 0);
+}
+
+// The entry's menu lists every link of the bar, ticked when shown, then "&Customize..."; a click
+// hides or shows the link on the bar at once and the menu stays open.
+TEST_F(QuickCustomizing, ACheckEntryHidesAndShowsItsLinkWithTheMenuOpen) {
+  Build(3);
+  Manager->SetAllowReset(false);
+  ASSERT_TRUE(OpenQuick());
+  auto* entry = dynamic_cast<TkwBarQuickSubItem*>(AddRemoveLink()->Item());
+  ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(OpenMenu(AddRemoveLink(), entry));
+  TkwBarItemLinks* menu = entry->ItemLinks();
+  ASSERT_EQ(menu->Count(), 4);
+  for (int i = 0; i < 3; ++i) {
+    auto* control = dynamic_cast<TkwBarQuickCustItemControl*>(menu->Items(i)->Control());
+    ASSERT_NE(control, nullptr) << i;
+    EXPECT_EQ(control->ToolbarLink(), Toolbar->ItemLinks()->Items(i));
+    EXPECT_EQ(control->GetCaption(), "Bouton " + std::to_string(i + 1));
+  }
+  EXPECT_EQ(menu->Items(3)->GetCaption(), "&Customize...") << "no reset entry when the manager cannot reset";
+  EXPECT_TRUE(menu->Items(3)->BeginGroup());
+  {
+    TRect q = QuickRect();
+    RECT m;
+    GetWindowRect(MenuOf(entry)->Handle(), &m);
+    SaveScreenArea(TRect(std::min<int>(q.Left, m.left), q.Top, std::max<int>(q.Right, m.right),
+                         std::max<int>(q.Bottom, m.bottom)),
+                   "quick-customizing-menu");
+  }
+  TkwBarItemLink* second = Toolbar->ItemLinks()->Items(1);
+  TRect before = second->ItemRect;
+  ClickAt(CentreOf(menu->Items(1)));
+  ASSERT_TRUE(WaitFor("the link hidden", [&] { return !second->Visible(); }));
+  ASSERT_TRUE(WaitFor("the bar laid out again", [&] { return second->ItemRect.IsEmpty() && Painted(); }));
+  EXPECT_NE(MenuOf(entry), nullptr) << "the menu stays open";
+  EXPECT_EQ(Toolbar->ItemLinks()->Items(2)->ItemRect.Left, before.Left) << "the third button moved into its place";
+  ClickAt(CentreOf(menu->Items(1)));
+  ASSERT_TRUE(WaitFor("the link shown", [&] { return second->Visible() && !second->ItemRect.IsEmpty(); }));
+  EXPECT_NE(MenuOf(entry), nullptr);
+}
+
+// Near the bottom of the work area the window opens above the mark; near its right edge it keeps
+// inside.
+TEST_F(QuickCustomizing, TheWindowKeepsInsideTheWorkArea) {
+  Build(12);
+  TRect area = GetMonitorWorkArea(TPoint(100, 100));
+  Form->SetBounds(60, area.Bottom - 90, 560, 90);
+  ASSERT_TRUE(Painted());
+  ASSERT_TRUE(OpenQuick());
+  TRect mark = WindowOf(Toolbar)->GetMarkScreenRect();
+  TRect r = QuickRect();
+  ASSERT_GT(mark.Bottom + r.Height(), area.Bottom) << "the fixture must leave no room below";
+  EXPECT_EQ(r.Bottom, mark.Top);
+  EXPECT_EQ(r.Right, mark.Right);
+  // A mark at the right edge, half outside: the window's right edge stays on the work area.
+  TRect edge(area.Right - 5, area.Top + 50, area.Right + 6, area.Top + 70);
+  Quick()->ShowNearRect(edge);
+  r = QuickRect();
+  EXPECT_EQ(r.Right, area.Right);
+  EXPECT_EQ(r.Top, edge.Bottom);
+}
+
+// A second click on the mark closes the window, and the same click does not open it again.
+TEST_F(QuickCustomizing, ClickingTheMarkAgainCloses) {
+  Build(12);
+  ASSERT_TRUE(OpenQuick());
+  HWND window = Quick()->Handle();
+  ClickAt(MarkCentre());
+  ASSERT_TRUE(WaitFor("the window closed", [&] { return !Quick() && !IsWindow(window); }));
+  PumpPending();
+  EXPECT_EQ(Quick(), nullptr);
+  EXPECT_NE(WindowOf(Toolbar)->MarkState(), msPressed);
+  // And the next click opens it again.
+  ASSERT_TRUE(OpenQuick());
+}
+
+}  // namespace

@@ -183,4 +183,14 @@ TEST_F(QuickCustomizing, ClickingTheMarkAgainCloses) {
   ASSERT_TRUE(OpenQuick());
 }
 
+// The form goes while the window is open: the window and its bar go with it.
+TEST_F(QuickCustomizing, TheFormGoesWithTheWindowOpen) {
+  Build(12);
+  ASSERT_TRUE(OpenQuick());
+  HWND window = Quick()->Handle();
+  Form.reset();
+  Manager = nullptr;
+  EXPECT_EQ(Quick(), nullptr);
+  EXPECT_FALSE(IsWindow(window));
+}
 }  // namespace

@@ -19,7 +19,6 @@ VELBOR_IMPLEMENT_ABSTRACT_CLASS(TkwBarQuickControl)
 
 namespace {
 TkwBarQuickControl* CurrentWindow = nullptr;
-UINT_PTR TimerId = 0;
 
 // The "&Reset Toolbar" entry: the entry's Tag is the index of the bar to reset. The window is gone
 // by the time the command runs, so the handler lives outside it.
@@ -32,19 +31,6 @@ class TQuickResetCommand : public TObject {
   }
 };
 TQuickResetCommand ResetCommand;
-
-void CALLBACK QuickTimerProc(HWND, UINT, UINT_PTR, DWORD) {
-  try {
-    KillTimer(nullptr, TimerId);
-    TimerId = 0;
-    TkwBarQuickControl* window = CurrentWindow;
-    if (!window) return;
-    HWND capture = GetCapture();
-    auto* other = capture ? dynamic_cast<TkwBarWindow*>(FindControlOfWindow(capture)) : nullptr;
-    if (other && other != window) window->Toolbar()->SetMarkState(msNormal);
-  } catch (...) {
-  }
-}
 
 void OpenQuickWindow(TkwBarControl* Toolbar) {
   TkwBarManager* manager = Toolbar->GetBarManager();
@@ -156,10 +142,6 @@ void TkwBarQuickCustItemControl::Click(bool ByMouse) {
 
 TkwBarQuickControl* TkwBarQuickControl::Current() { return CurrentWindow; }
 
-void TkwBarQuickControl::StartTimer() {
-  if (!TimerId) TimerId = SetTimer(nullptr, 0, 200, &QuickTimerProc);
-}
-
 TkwBarQuickControl* TkwBarQuickControl::CreateForBar(TkwBarManager* Manager, TkwBarControl* Toolbar) {
   FreeUnlinkedTemporaryItems();
   TkwBar* own = Manager->Bars()->Add();
@@ -200,10 +182,6 @@ TkwBarQuickControl::TkwBarQuickControl(TkwBarManager* Manager, TkwBarControl* To
 TkwBarQuickControl::~TkwBarQuickControl() {
   Destroying();
   if (CurrentWindow == this) CurrentWindow = nullptr;
-  if (TimerId) {
-    KillTimer(nullptr, TimerId);
-    TimerId = 0;
-  }
   // The controls first: the entry's menu closes with them, before its check item goes.
   if (HandleAllocated())
     DestroyHandle();
@@ -342,8 +320,8 @@ void TkwBarQuickControl::WMNCCalcSize(TMessage& Message) {
 void TkwBarQuickControl::WMNCHitTest(TMessage& Message) {
   POINT point{short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam))};
   ::ScreenToClient(Handle(), &point);
-  FNCHit = !ClientRect().Contains(TPoint(point.x, point.y));
-  Message.Result = FNCHit ? HTBORDER : HTCLIENT;
+  // The frame is a border that neither sizes nor moves the window.
+  Message.Result = ClientRect().Contains(TPoint(point.x, point.y)) ? HTCLIENT : HTBORDER;
 }
 
 void TkwBarQuickControl::WMNCPaint(TMessage&) {

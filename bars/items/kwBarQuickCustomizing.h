@@ -77,9 +77,6 @@ class TkwBarQuickControl : public TkwBarControl {
 
   // The open window (one at most).
   static TkwBarQuickControl* Current();
-  // Starts the shared one-shot timer that closes the window once another bar window holds the
-  // mouse capture.
-  static void StartTimer();
 
   TkwBarControl* Toolbar() const { return FToolbar; }
   TkwBarQuickSubItem* AddRemoveItem() const { return FSubItem; }
@@ -113,7 +110,6 @@ class TkwBarQuickControl : public TkwBarControl {
   TkwBarQuickSubItem* FSubItem = nullptr;     // temporary item of the library
   TkwBarControl* FToolbar;                    // not owned
   TkwBarQuickCustItem* FCheckItem = nullptr;  // owned
-  bool FNCHit = false;
 };
 
 // Lets the tool bar windows open and close quick-customizing windows (RegisterBarItems).

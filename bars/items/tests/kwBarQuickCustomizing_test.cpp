@@ -78,6 +78,11 @@ TEST_F(QuickCustomizing, TheMarkOpensTheLinksThatDidNotFit) {
   TRect r = QuickRect();
   EXPECT_EQ(r.Top, mark.Bottom);
   EXPECT_EQ(r.Right, mark.Right);
+  // The frame answers as a plain border (it neither sizes nor moves the window).
+  HWND quick = Quick()->Handle();
+  EXPECT_EQ(SendMessageA(quick, WM_NCHITTEST, 0, MAKELPARAM(r.Left, r.Top + r.Height() / 2)), HTBORDER);
+  EXPECT_EQ(SendMessageA(quick, WM_NCHITTEST, 0, MAKELPARAM(r.Left + r.Width() / 2, r.Bottom - 1)), HTBORDER);
+  EXPECT_EQ(SendMessageA(quick, WM_NCHITTEST, 0, MAKELPARAM(r.Left + r.Width() / 2, r.Top + r.Height() / 2)), HTCLIENT);
   // Each entry has a place inside the window.
   for (int i = 0; i < Quick()->ItemLinks()->Count(); ++i)
     EXPECT_FALSE(Quick()->ItemLinks()->Items(i)->ItemRect.IsEmpty()) << i;

@@ -541,7 +541,11 @@ void TfrmZoneHumide::ts1_1Enter(TObject* Sender) {
   if (Page != tsListe) {
     // The record opened again (the list had it closed): its details are read for it, as the
     // list's exit does.
-    if (!dmVelbor->qDetailZoneHumide->Active()) RafraichirDetails();
+    if (!dmVelbor->qDetailZoneHumide->Active()) {
+      RafraichirDetails();
+      if (OxPageControl->ActivePage() != tsListe)
+        FDetailsLusPour = dmVelbor->qDetailZoneHumide->FieldByName("ZH_CODE")->AsString();
+    }
   }
   try {
     TWinControl* Cible = Page;
@@ -578,16 +582,26 @@ void TfrmZoneHumide::ts1_1Enter(TObject* Sender) {
 
 void TfrmZoneHumide::ts1_1Exit(TObject* Sender) {
   if (Sender == tsListe) {
-    Screen->SetCursor(crHourGlass);
-    TScopeGuard restore([] { Screen->SetCursor(crDefault); });
-    RafraichirDetails();
-    TraiterMessages();
+    // Read once per opening: the page entered may have read them already, for this very record.
+    TDataSet* Fiche = dmVelbor->qDetailZoneHumide;
+    bool DejaLus = !FDetailsLusPour.empty() && Fiche->Active() &&
+                   Fiche->FieldByName("ZH_CODE")->AsString() == FDetailsLusPour;
+    FDetailsLusPour.clear();
+    if (!DejaLus) {
+      Screen->SetCursor(crHourGlass);
+      TScopeGuard restore([] { Screen->SetCursor(crDefault); });
+      RafraichirDetails();
+      TraiterMessages();
+    }
   }
   bbtnValidation->SetEnabled(false);
   bbtnAnnulation->SetEnabled(false);
 }
 
-void TfrmZoneHumide::tsListeShow(TObject*) { bbtnValidation->SetVisible(false); }
+void TfrmZoneHumide::tsListeShow(TObject*) {
+  FDetailsLusPour.clear();
+  bbtnValidation->SetVisible(false);
+}
 
 void TfrmZoneHumide::ts2_3Show(TObject*) {
   dmVelbor->qDetailZoneHumideZH_CONNEXIONChange(dmVelbor->qDetailZoneHumide->FindField("ZH_CONNEXION"));

@@ -220,6 +220,9 @@ class TfrmZoneHumide : public TfrmZoneHumideBase {
   static void EditerSourceDe(TqvDBCustomEdit* Combo);
 
   TComboActifFiche FComboActif;
+  // The record whose details the entry of a record page has just read, while the list's exit is
+  // still to come: that exit then has nothing left to read.
+  String FDetailsLusPour;
 };
 
 // Makes the record window known to the form reader and to the main window's commands.

@@ -6,6 +6,8 @@
 #   start                          app_bench --start: only the program's start against an empty
 #                                  window (VELBOR_BENCH_ROUNDS rounds, 7 by default), and the other
 #                                  builds of the program listed in VELBOR_BENCH_OTHERS (host paths)
+#   record                         app_bench --record: only the record window on the national-size
+#                                  database (VELBOR_BENCH_ROUNDS rounds, 7 by default)
 #   bench.sh [names...]            (all by default: db memtable exchange app)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,10 +25,11 @@ for bench in $benches; do
       echo "== ${bench}_bench"
       "$native/$bench/${bench}_bench" --benchmark_color=false
       ;;
-    exchange|app|start)
+    exchange|app|start|record)
       cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/WineToolchain.cmake" \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELBOR_ASSERTIONS=OFF >/dev/null
-      target=${bench/start/app}_bench
+      target=app_bench
+      [ "$bench" = exchange ] && target=exchange_bench
       cmake --build "$build" --parallel "$jobs" --target "$target"
       prefix=$build/wine/bench
       "$root/scripts/wine-env.sh" prepare-run "$prefix"
@@ -34,6 +37,7 @@ for bench in $benches; do
       [ "$bench" = exchange ] && program=$build/exchange/exchange_bench/exchange_bench.exe
       args=()
       [ "$bench" = start ] && args=(--start "${VELBOR_BENCH_ROUNDS:-7}" ${VELBOR_BENCH_OTHERS:-})
+      [ "$bench" = record ] && args=(--record "${VELBOR_BENCH_ROUNDS:-7}")
       echo "== $target ${args[*]} (load before: $(cut -d' ' -f1-3 /proc/loadavg))"
       "$root/scripts/with-display.sh" --own bash -c '
         source "$1/scripts/wine-env.sh"
@@ -46,7 +50,7 @@ for bench in $benches; do
       echo "   (load after: $(cut -d' ' -f1-3 /proc/loadavg))"
       ;;
     *)
-      echo "bench.sh: unknown benchmark $bench (db, memtable, exchange, app, start)" >&2
+      echo "bench.sh: unknown benchmark $bench (db, memtable, exchange, app, start, record)" >&2
       exit 2
       ;;
   esac

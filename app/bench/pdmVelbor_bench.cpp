@@ -15,6 +15,8 @@
 //                                  another build of the program, beside this one's so that it
 //                                  opens the same database) measured in the same rounds
 //   app_bench --first-load FILE    one load in this process, its time appended to FILE
+//   app_bench --record [ROUNDS]    only the record window on the national-size database
+//                                  (pFrmZoneHumide_bench.cpp)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -38,6 +40,9 @@
 #include "pUtilZH.h"
 #include "pdmVelbor.h"
 #include "pfrmPersonnalisation.h"
+
+// The record window's figures, on the database beside this program (pFrmZoneHumide_bench.cpp).
+int RecordWindowBench(int Rounds);
 
 namespace {
 
@@ -430,6 +435,16 @@ int main(int argc, char** argv) {
       MeasureStarts(argc > 2 ? std::max(1, std::atoi(argv[2])) : 7, false,
                     std::vector<String>(argv + std::min(argc, 3), argv + argc));
       return 0;
+    } catch (Exception& E) {
+      std::printf("failed: %s\n", AnsiToUtf8(E.Message).c_str());
+      return 1;
+    }
+  }
+  if (argc >= 2 && std::strcmp(argv[1], "--record") == 0) {
+    try {
+      std::printf("making the national-size database...\n");
+      MakeNationalDatabase();
+      return RecordWindowBench(argc > 2 ? std::max(1, std::atoi(argv[2])) : 7);
     } catch (Exception& E) {
       std::printf("failed: %s\n", AnsiToUtf8(E.Message).c_str());
       return 1;

@@ -19,6 +19,7 @@
 #include "TestDeadline.h"
 #include "UiTestSupport.h"
 #include "RecordWindowFixture.h"
+#include "RecordWindowTimings.h"
 #include "pFrmZoneHumide.h"
 #include "pUtilZH.h"
 #include "pdmVelbor.h"
@@ -247,6 +248,35 @@ TEST_F(RecordWindowTest, F5AndF6WalkTheSheetsInOrder) {
   Press(VK_F5);
   PumpPending();
   EXPECT_EQ(ActiveName(), "tsListe") << "F5 on the list";
+}
+
+// Opening a record, showing each sheet and validating stay within ten times what the operator
+// is promised (100 ms, 30 ms, 100 ms; scripts/bench.sh record measures them on a national-size
+// database), in processor time of this build with its checks, so that only a gross slowness fails
+// on a loaded machine. A sheet's first showing creates the windows of its controls: it is held to
+// a looser limit than its showings after.
+TEST_F(RecordWindowTest, OpeningShowingEachSheetAndValidatingAreNeverGrosslySlow) {
+  AppTest::TRecordTiming Open = AppTest::OpenFromList(Fiche, kCode1);
+  ASSERT_TRUE(Open.Done()) << "the record opened from the list";
+  EXPECT_LT(Open.Cpu, 1000.0);
+  for (double Limite : {1500.0, 300.0}) {
+    for (int i = 1; i <= Fiche->OxPageControl->PageCount(); ++i) {
+      int Index = i % Fiche->OxPageControl->PageCount();  // the list last
+      AppTest::TRecordTiming Shown = AppTest::ShowSheet(Fiche, Index);
+      ASSERT_TRUE(Shown.Done()) << Fiche->OxPageControl->Pages(Index)->Name();
+      EXPECT_LT(Shown.Cpu, Limite) << Fiche->OxPageControl->Pages(Index)->Name();
+    }
+    ASSERT_EQ(ActiveName(), "tsListe");
+    ASSERT_TRUE(AppTest::OpenFromList(Fiche, kCode1).Done());
+  }
+  Fiche->lopGeneraleClick(nullptr);
+  ASSERT_EQ(ActiveName(), "tsListe");
+  Modifier(kCode1);
+  dmVelbor->qDetailZoneHumide->FieldByName("ZH_NOM")->SetAsString("Marais d'en Haut");
+  AppTest::TRecordTiming Saved = AppTest::Validate(Fiche);
+  ASSERT_TRUE(Saved.Done()) << "the validation back to the list";
+  EXPECT_LT(Saved.Cpu, 1000.0);
+  EXPECT_EQ(Texte("select ZH_NOM from T_ZONE_HUMIDE where ZH_CODE = '073ASTERS0001'"), "Marais d'en Haut");
 }
 
 // --- Edit mode, validation, cancellation --------------------------------------------------------

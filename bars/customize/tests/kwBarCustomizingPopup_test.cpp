@@ -296,3 +296,40 @@ TEST_F(BarPopups, CustomizingPopupNameEntry) {
 }
 
 }  // namespace
+
+namespace {
+
+// The customizing window disables the form; its docked bars still take the mouse while the manager
+// customizes: a right press on a docked link opens the link's popup, and a link dragged along
+// the docked bar moves.
+TEST_F(BarPopups, DockedBarsTakeTheMouseWhileCustomizing) {
+  Manager->SetCustomizing(true);
+  ASSERT_NE(GetActiveCustomizingForm(), nullptr);
+  ASSERT_FALSE(IsWindowEnabled(Form->Handle()));
+  ASSERT_TRUE(Painted());
+  ASSERT_EQ(Standard->DockingStyle(), dsTop);
+  TkwBarCustomizingPopup* popup = OpenPopupOn(SaveLink);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(GetCustomizingPopupLink(), SaveLink);
+  PressKey(VK_ESCAPE);
+  ASSERT_TRUE(WaitFor("the popup closed", [] { return GetActiveCustomizingPopup() == nullptr; }));
+
+  // "Enregistrer" dragged before "&Ouvrir".
+  TPoint from = CentreOf(SaveLink);
+  TRect target = ScreenRectOf(OpenLink);
+  TPoint into(target.Left + 3, (target.Top + target.Bottom) / 2);
+  AwaitNoDoubleClick(from);
+  MoveMouseTo(from);
+  std::vector<INPUT> inputs{MouseInput(from, MOUSEEVENTF_LEFTDOWN), MouseInput(TPoint(from.X - 6, from.Y), 0),
+                            MouseInput(TPoint(from.X - 15, from.Y), 0), MouseInput(into, 0),
+                            MouseInput(into, MOUSEEVENTF_LEFTUP)};
+  SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
+  LastMousePos() = into;
+  ASSERT_TRUE(WaitFor("the link moved", [&] {
+    return !Manager->DraggingItem && Standard->ItemLinks()->Count() == 3 &&
+           Standard->ItemLinks()->Items(0)->Item() == Save;
+  })) << [&] { String t; for (int i = 0; i < Standard->ItemLinks()->Count(); ++i) t += Standard->ItemLinks()->Items(i)->Item()->Caption() + ","; return t + (Manager->DraggingItem ? " dragging" : ""); }();
+  EXPECT_EQ(Standard->ItemLinks()->Items(1)->Item(), Open);
+}
+
+}  // namespace

@@ -72,13 +72,12 @@ bool TakesPaintStyle(const TkwBarItemLink* Link) {
 }  // namespace
 
 TkwBarCustomizingPopup::TkwBarCustomizingPopup(TkwBarManager* Manager, TkwBarItemLink* Link, TkwBarItemLinks* Links)
-    : TkwOwnedPopupLinks{std::make_unique<TkwBarItemLinks>(Manager, this)},
-      TkwBarSubMenuControl(Manager, OwnedLinks.get()) {
-  FreeUnlinkedTemporaryItems();
+    : TkwBarOwnLinksPopup(Manager) {
+  TkwBarItemLinks* links = ItemLinks();
   PopupLink = Link;
   PopupLinks = Links;
   ActivePopup = this;
-  FFirstEntry = OwnedLinks->Count();
+  FFirstEntry = links->Count();
   if (!Link) return;
   bool designing = Manager->IsDesigning();
   int last = !designing ? 7 : Manager->HasEnhancedStyle() ? 9 : 8;
@@ -112,20 +111,15 @@ TkwBarCustomizingPopup::TkwBarCustomizingPopup(TkwBarManager* Manager, TkwBarIte
     }
     item->SetCaption(ResString(entry.Tag == 2 && designing ? KW_IDS_CP_CAPTION : entry.Caption));
     item->Tag = entry.Tag;
-    TkwBarItemLink* link = OwnedLinks->Add();
+    TkwBarItemLink* link = links->Add();
     link->SetItem(item);
     link->SetBeginGroup(entry.BeginGroup);
   }
-  Manager->DoShowCustomizingPopup(OwnedLinks.get());
+  Manager->DoShowCustomizingPopup(links);
 }
 
 TkwBarCustomizingPopup::~TkwBarCustomizingPopup() {
   if (ActivePopup == this) ActivePopup = nullptr;
-  Destroying();
-  if (HandleAllocated()) DestroyHandle();
-  DestroyControls();
-  OwnedLinks->SetBarControl(nullptr);
-  OwnedLinks->Clear();
 }
 
 void TkwBarCustomizingPopup::DoCloseUp() {
@@ -137,7 +131,7 @@ void TkwBarCustomizingPopup::DoCloseUp() {
         window->SetSelectedItem(nullptr);
         if (manager->SelectedItemControl() == control) manager->SetSelectedItemControl(nullptr);
       }
-  TkwBarSubMenuControl::DoCloseUp();
+  TkwBarOwnLinksPopup::DoCloseUp();
 }
 
 namespace {

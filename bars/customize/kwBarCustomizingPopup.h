@@ -4,14 +4,12 @@
 
 #include "kwBarToolbarsPopup.h"
 
-class TkwBarCustomizingPopup : private TkwOwnedPopupLinks, public TkwBarSubMenuControl {
-  VELBOR_DECLARE_CLASS(TkwBarCustomizingPopup, TkwBarSubMenuControl)
+class TkwBarCustomizingPopup : public TkwBarOwnLinksPopup {
+  VELBOR_DECLARE_CLASS(TkwBarCustomizingPopup, TkwBarOwnLinksPopup)
  public:
   // The entries for Link (shown in Links); becomes the open customizing popup.
   TkwBarCustomizingPopup(TkwBarManager* Manager, TkwBarItemLink* Link, TkwBarItemLinks* Links);
   ~TkwBarCustomizingPopup() override;
-  // Its entries work as in any menu while the manager customizes.
-  bool IsCustomizing() const override { return false; }
   // The index in its links of the first built-in entry.
   int FirstEntryIndex() const { return FFirstEntry; }
 

@@ -4,30 +4,37 @@
 #include "kwBarManager.h"
 #include "kwBarUtils.h"
 
+VELBOR_IMPLEMENT_ABSTRACT_CLASS(TkwBarOwnLinksPopup)
 VELBOR_IMPLEMENT_ABSTRACT_CLASS(TkwBarToolbarsPopup)
 
 namespace {
 TkwBarToolbarsPopup* ActivePopup = nullptr;
 }
 
-TkwBarToolbarsPopup::TkwBarToolbarsPopup(TkwBarManager* Manager)
+TkwBarOwnLinksPopup::TkwBarOwnLinksPopup(TkwBarManager* Manager)
     : TkwOwnedPopupLinks{std::make_unique<TkwBarItemLinks>(Manager, this)},
       TkwBarSubMenuControl(Manager, OwnedLinks.get()) {
   // The entries of the last popup go first, so that their temporary items are free to go now.
   FreeUnlinkedTemporaryItems();
-  Manager->BuildToolbarsListLinks(OwnedLinks.get());
-  ActivePopup = this;
 }
 
-TkwBarToolbarsPopup::~TkwBarToolbarsPopup() {
-  if (ActivePopup == this) ActivePopup = nullptr;
-  // The window goes before its links: the links are emptied while the window's item controls
-  // no longer need them, and the collection itself goes after the base windows.
+TkwBarOwnLinksPopup::~TkwBarOwnLinksPopup() {
+  // The links are emptied while the window's item controls no longer need them; the collection
+  // itself goes after the base windows.
   Destroying();
   if (HandleAllocated()) DestroyHandle();
   DestroyControls();
   OwnedLinks->SetBarControl(nullptr);
   OwnedLinks->Clear();
+}
+
+TkwBarToolbarsPopup::TkwBarToolbarsPopup(TkwBarManager* Manager) : TkwBarOwnLinksPopup(Manager) {
+  Manager->BuildToolbarsListLinks(ItemLinks());
+  ActivePopup = this;
+}
+
+TkwBarToolbarsPopup::~TkwBarToolbarsPopup() {
+  if (ActivePopup == this) ActivePopup = nullptr;
 }
 
 void ShowToolbarsPopup(TWinControl* Control, TkwBarManager* Manager, TPoint ScreenPoint) {

@@ -7,20 +7,29 @@
 #include "kwBarSubMenuControl.h"
 #include "kwBars.h"
 
-// Holds the popup's own links so that they outlive the window classes' destructors, which still
+// Holds a popup's own links so that they outlive the window classes' destructors, which still
 // read them.
 struct TkwOwnedPopupLinks {
   std::unique_ptr<TkwBarItemLinks> OwnedLinks;
 };
 
-class TkwBarToolbarsPopup : private TkwOwnedPopupLinks, public TkwBarSubMenuControl {
-  VELBOR_DECLARE_CLASS(TkwBarToolbarsPopup, TkwBarSubMenuControl)
+// A menu window of the library's own with links of its own (owner and window: the popup). Its
+// entries work as in any menu while the manager customizes.
+class TkwBarOwnLinksPopup : private TkwOwnedPopupLinks, public TkwBarSubMenuControl {
+  VELBOR_DECLARE_CLASS(TkwBarOwnLinksPopup, TkwBarSubMenuControl)
+ public:
+  explicit TkwBarOwnLinksPopup(TkwBarManager* Manager);
+  // The window and its item controls go before the links are emptied.
+  ~TkwBarOwnLinksPopup() override;
+  bool IsCustomizing() const override { return false; }
+};
+
+class TkwBarToolbarsPopup : public TkwBarOwnLinksPopup {
+  VELBOR_DECLARE_CLASS(TkwBarToolbarsPopup, TkwBarOwnLinksPopup)
  public:
   // Fills its links with the manager's tool bar list.
   explicit TkwBarToolbarsPopup(TkwBarManager* Manager);
   ~TkwBarToolbarsPopup() override;
-  // Its entries work as in any menu while the manager customizes.
-  bool IsCustomizing() const override { return false; }
 };
 
 // Opens the manager's toolbars popup with its top-left corner at ScreenPoint; nothing opens when

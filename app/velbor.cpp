@@ -3,6 +3,7 @@
 
 #include "Forms.h"
 #include "ZR_View.h"
+#include "kwBarCustomizingForm.h"
 #include "kwBarItems.h"
 #include "kwBarWindows.h"
 #include "pFrmZoneHumide.h"
@@ -14,6 +15,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   StartReportEngine();
   RegisterBarWindowClasses();
   RegisterBarItems();
+  RegisterBarCustomizing();
   RegisterFrmZoneHumide();
   RegisterDictionnaires();
   // A failure while the data module connects ends start-up with its report.

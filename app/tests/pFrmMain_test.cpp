@@ -33,6 +33,8 @@
 #include "MainWindowFixture.h"
 #include "pFrmZoneHumide.h"
 #include "pFrmMain.h"
+#include "kwBarCustomizingForm.h"
+#include "kwBarToolbarsPopup.h"
 #include "pImagesCommandes.h"
 #include "pUtilZH.h"
 #include "pVelbor.h"
@@ -943,6 +945,34 @@ TEST_F(MenuBarTest, TheMainWindowWithAMenuOpenIsKeptForAPersonToLookAt) {
     Press(VK_ESCAPE);
     ASSERT_TRUE(WaitFor("the menus closed", [&] { return NoMenuShown() && NoMenuMode(); })) << Case.Name;
   }
+}
+
+// A right click on the menu bar opens the toolbars popup: the menu bar is not listed, so it holds
+// the customize command alone, which opens the customizing window.
+TEST_F(MenuBarTest, ARightClickOnTheMenuBarOffersToCustomize) {
+  RegisterBarCustomizing();
+  TkwBarManager* Manager = frmMainForm->kwBarManager1;
+  ASSERT_TRUE(Painted(frmMainForm));
+  RECT r{};
+  GetWindowRect(Window()->Handle(), &r);
+  TPoint At(r.right - 12, (r.top + r.bottom) / 2);
+  ASSERT_EQ(WindowFromPoint(POINT{At.X, At.Y}), Window()->Handle());
+  MoveMouseTo(At);
+  MouseEventAt(At, MOUSEEVENTF_RIGHTDOWN);
+  MouseEventAt(At, MOUSEEVENTF_RIGHTUP);
+  ASSERT_TRUE(WaitFor("the toolbars popup", [] {
+    TkwBarToolbarsPopup* Popup = GetActiveToolbarsPopup();
+    return Popup && Popup->HandleAllocated() && IsWindowVisible(Popup->Handle());
+  }));
+  TkwBarToolbarsPopup* Popup = GetActiveToolbarsPopup();
+  ASSERT_EQ(Popup->ItemLinks()->Count(), 1);
+  EXPECT_EQ(Popup->ItemLinks()->Items(0)->Item()->Caption(), "&Customize...");
+  ASSERT_TRUE(Painted(Popup));
+  ClickAt(CentreOf(Popup->ItemLinks()->Items(0)));
+  ASSERT_TRUE(WaitFor("the customizing window", [] { return GetActiveCustomizingForm() != nullptr; }));
+  EXPECT_TRUE(Manager->IsRunTimeCustomizing());
+  Manager->SetCustomizing(false);
+  EXPECT_EQ(GetActiveCustomizingForm(), nullptr);
 }
 
 // The real program started as a process, on the tests' database copied beside it: with the

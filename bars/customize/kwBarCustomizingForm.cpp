@@ -7,6 +7,7 @@
 #include "Dialogs.h"
 #include "Format.h"
 #include "kjBase.h"
+#include "kwBarCustomizingPopup.h"
 #include "kwBarItem.h"
 #include "kwBarManager.h"
 #include "kwBarNameEd.h"
@@ -246,7 +247,8 @@ void TkwBarCustomizingForm::Dispatch(TMessage& Message) {
 
 void TkwBarCustomizingForm::WMActivate(TMessage& Message) {
   TForm::Dispatch(Message);
-  if (LOWORD(Message.WParam) != WA_INACTIVE) PageControlChange(this);
+  // A customizing popup open on a link keeps the page as it is.
+  if (LOWORD(Message.WParam) != WA_INACTIVE && !GetActiveCustomizingPopup()) PageControlChange(this);
   // The owner keeps its active look while its customizing window is the active one.
   TCustomForm* owner = FManager->OwnerForm();
   if (owner && owner->HandleAllocated() && reinterpret_cast<HWND>(Message.LParam) != owner->Handle())
@@ -552,4 +554,5 @@ void RegisterBarCustomizing() {
   hooks.BarChanged = &UpdateCustomizingFormBar;
   hooks.BarRemoved = &RemoveCustomizingFormBar;
   hooks.OptionsChanged = &OptionsChanged;
+  hooks.ShowCustomizingPopup = &ShowCustomizingPopup;
 }

@@ -349,13 +349,50 @@ bool ShowClickedPopup(const MOUSEHOOKSTRUCT* Mouse) {
   return manager->PopupMenuLinks()->ShowPopupFor(control, Mouse->hwnd, TPoint(Mouse->pt.x, Mouse->pt.y), true);
 }
 
+// While a manager customizes, its customizing window disables the owner form, and the system
+// then gives the form's docked bars no mouse input (it reports the form's non-client area
+// instead). Those messages are turned back into the client messages of the bar window under the
+// mouse (or holding the capture) and sent to it; true when one was.
+bool RouteToCustomizedBar(WPARAM Message, const MOUSEHOOKSTRUCT* Mouse) {
+  if (Message < WM_NCMOUSEMOVE || Message > WM_NCMBUTTONDBLCLK) return false;
+  HWND form = Mouse->hwnd;
+  if (!form || IsWindowEnabled(form)) return false;
+  HWND target = GetCapture();
+  if (!target) {
+    POINT p = Mouse->pt;
+    ::ScreenToClient(form, &p);
+    target = GetDeepestChildAtPoint(form, p);
+  }
+  auto* bar = dynamic_cast<TkwBarWindow*>(FindControlOfWindow(target));
+  if (!bar || !IsLiveBarControl(bar) || !bar->HandleAllocated() || !bar->IsCustomizing() ||
+      !IsChild(form, bar->Handle()))
+    return false;
+  UINT client = UINT(Message - WM_NCMOUSEMOVE + WM_MOUSEMOVE);
+  WPARAM keys = 0;
+  if (GetKeyState(VK_SHIFT) < 0) keys |= MK_SHIFT;
+  if (GetKeyState(VK_CONTROL) < 0) keys |= MK_CONTROL;
+  bool left = client == WM_LBUTTONDOWN || client == WM_LBUTTONDBLCLK ||
+              (client != WM_LBUTTONUP && GetKeyState(VK_LBUTTON) < 0);
+  bool right = client == WM_RBUTTONDOWN || client == WM_RBUTTONDBLCLK ||
+               (client != WM_RBUTTONUP && GetKeyState(VK_RBUTTON) < 0);
+  if (left) keys |= MK_LBUTTON;
+  if (right) keys |= MK_RBUTTON;
+  POINT p = Mouse->pt;
+  ::ScreenToClient(bar->Handle(), &p);
+  // Posted: the window handles it once the system is done with the message it replaces.
+  PostMessageA(bar->Handle(), client, keys, MAKELPARAM(p.x, p.y));
+  return true;
+}
+
 LRESULT CALLBACK MouseProc(int Code, WPARAM Message, LPARAM Info) {
   if (Code < 0 || InMouseHook) return CallNextHookEx(MouseHook, Code, Message, Info);
   InMouseHook = true;
   bool swallow = false;
   try {
     auto* mouse = reinterpret_cast<MOUSEHOOKSTRUCT*>(Info);
-    if (SwallowedRelease && Message == SwallowedRelease) {
+    if (RouteToCustomizedBar(Message, mouse)) {
+      swallow = true;
+    } else if (SwallowedRelease && Message == SwallowedRelease) {
       SwallowedRelease = 0;
       swallow = true;
     } else if (GetActiveBarControl()) {

@@ -45,7 +45,9 @@ class TkwBarWindow : public TCustomControl {
   TkwBarItemControl* SelectedControl() const { return FSelectedControl; }
   bool IsActive() const { return FActive; }
   bool IsDestroying() const { return ComponentState().Contains(csDestroying); }
-  bool IsCustomizing() const;
+  // Whether the window's items are customized rather than used (the manager customizes); the
+  // library's own popups of customizing mode answer false.
+  virtual bool IsCustomizing() const;
   // The link's rectangle in client coordinates (empty for nullptr).
   TRect GetItemRect(const TkwBarItemControl* Control) const;
   bool HasItemControl(const TkwBarItemControl* Control) const;

@@ -8,6 +8,7 @@
 #include "Forms.h"
 #include "kwBarControl.h"
 #include "kwBarItem.h"
+#include "kwBarToolbarsPopup.h"
 #include "kwBarItemControl.h"
 #include "kwBarManager.h"
 #include "kwBarShadow.h"
@@ -611,7 +612,9 @@ void TCustomkwBarControl::Dispatch(TMessage& Message) {
     case WM_LBUTTONUP: WMLButtonUp(Message); break;
     case WM_LBUTTONDBLCLK: WMLButtonDblClk(Message); break;
     case WM_MOUSEMOVE: WMMouseMove(Message); break;
-    case WM_RBUTTONDOWN: WMRButtonDown(Message); break;
+    // The class takes double clicks while customizing: a second quick right press is a press.
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK: WMRButtonDown(Message); break;
     case WM_KWBARRELAYOUT: WMRelayout(Message); break;
     case WM_PAINT:
       TkwBarWindow::Dispatch(Message);
@@ -1016,7 +1019,15 @@ void TCustomkwBarControl::WMMouseMove(TMessage& Message) {
 
 void TCustomkwBarControl::WMRButtonDown(TMessage& Message) {
   TkwBarWindow::Dispatch(Message);
-  if (!IsCustomizing() || !IsLiveBarControl(this)) return;
+  if (!IsLiveBarControl(this)) return;
+  if (!IsCustomizing()) {
+    if (!IsSubMenu() && !ComponentState().Contains(csDesigning)) {
+      POINT at{short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam))};
+      ::ClientToScreen(Handle(), &at);
+      ShowToolbarsPopup(this, GetBarManager(), TPoint(at.x, at.y));
+    }
+    return;
+  }
   if (FSelectedControl && FSelectedControl->Active()) FSelectedControl->ControlInactivate(true);
   TPoint point = PointOf(Message);
   if (!ClientRect().Contains(point)) return;
@@ -1026,5 +1037,11 @@ void TCustomkwBarControl::WMRButtonDown(TMessage& Message) {
     control->Repaint();
   }
   if (control) ActivateItem(control);
-  // The customizing popup belongs to the customizing window, which shows it.
+  if (!control && !(GetBarManager() && GetBarManager()->IsDesigning())) return;
+  // The customizing popup belongs to the customizing library, which registers it.
+  if (auto show = CustomizingFormHooks().ShowCustomizingPopup) {
+    POINT at{point.X, point.Y};
+    ::ClientToScreen(Handle(), &at);
+    show(this, control ? control->Link() : nullptr, TPoint(at.x, at.y));
+  }
 }

@@ -7,6 +7,7 @@
 #include "kwBarControl.h"
 #include "kwBarItemControlPainter.h"
 #include "kwBarManager.h"
+#include "kwBarToolbarsPopup.h"
 #include "kwBarUtils.h"
 #include "kwBars.h"
 
@@ -648,12 +649,12 @@ void TkwDockControl::WMSize(TMessage& Message) {
 
 void TkwDockControl::WMRButtonDown(TMessage& Message) {
   TkwBarManager* manager = BarManager();
-  if (manager && !manager->IsCustomizing()) {
-    // The tool bars popup is the manager's (built from its bars).
-    TkwDockSite::Dispatch(Message);
-    return;
-  }
   TkwDockSite::Dispatch(Message);
+  if (manager && !manager->IsCustomizing() && !ComponentState().Contains(csDesigning)) {
+    POINT at{short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam))};
+    ::ClientToScreen(Handle(), &at);
+    ShowToolbarsPopup(this, manager, TPoint(at.x, at.y));
+  }
 }
 
 void TkwDockControl::WMLButtonDblClk(TMessage& Message) {
@@ -832,7 +833,7 @@ void TkwBarDockControl::Dispatch(TMessage& Message) {
 
 void TkwBarDockControl::Paint() {
   TkwDockControl::Paint();
-  if (!IsDesigning()) return;
+  if (!ComponentState().Contains(csDesigning)) return;
   TCanvas* canvas = Canvas();
   canvas->Pen()->SetStyle(psDot);
   canvas->Brush()->SetStyle(bsClear);

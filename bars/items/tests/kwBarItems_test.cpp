@@ -489,6 +489,51 @@ TEST_F(EditItems, AComboListOpensWithAltDownAndARowIsPicked) {
   EXPECT_EQ(Clicks[Combo], 1);
 }
 
+// The list opened by the mouse: a press on the drop-down button dragged onto a row and released
+// there picks that row; a plain click on the button, then a click on a row, does the same. Either
+// way the menus close.
+TEST_F(EditItems, AComboListPicksTheRowUnderTheMouse) {
+  auto* control = dynamic_cast<TkwBarComboControl*>(Combo->GetLink(0)->Control());
+  ASSERT_NE(control, nullptr);
+  TkwBarWindow* window = Combo->GetLink(0)->GetBarControl();
+  HWND list = Combo->DropDownList()->Handle();
+  struct TCase {
+    const char* Name;
+    bool Drag;
+    int Row;
+  };
+  for (const TCase& c : {TCase{"press and drag", true, 2}, TCase{"click, then click", false, 1}}) {
+    SCOPED_TRACE(c.Name);
+    Clicks.clear();
+    ASSERT_TRUE(Painted());
+    TRect r = control->ButtonRect();
+    ASSERT_FALSE(r.IsEmpty());
+    TPoint button = OnScreen(window, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    AwaitNoDoubleClick(button);
+    MoveMouseTo(button);
+    MouseButton(true, button);
+    ASSERT_TRUE(WaitFor("the list shown", [&] { return control->IsDroppedDown() && IsWindowVisible(list); }));
+    TRect row = Combo->DropDownList()->ItemRect(c.Row);
+    TPoint onRow = OnScreen(Combo->DropDownList(), (row.Left + row.Right) / 2, (row.Top + row.Bottom) / 2);
+    if (c.Drag) {
+      MoveMouseTo(TPoint(button.X, button.Y + 4));
+      MoveMouseTo(onRow);
+      ASSERT_TRUE(WaitFor("the row followed", [&] { return Combo->DropDownList()->ItemIndex() == c.Row; }));
+      MouseButton(false, onRow);
+    } else {
+      MouseButton(false, button);
+      PumpPending();
+      ASSERT_TRUE(IsWindowVisible(list)) << "a click leaves the list open";
+      ClickAt(onRow);
+    }
+    ASSERT_TRUE(WaitFor("the list closed", [&] { return !IsWindowVisible(list) && !control->IsDroppedDown(); }));
+    EXPECT_EQ(Combo->ItemIndex(), c.Row);
+    EXPECT_EQ(Combo->Text(), Combo->Items()->Get(c.Row));
+    EXPECT_EQ(Clicks[Combo], 1);
+    EXPECT_EQ(GetActiveBarControl(), nullptr) << "the menus closed";
+  }
+}
+
 TEST_F(EditItems, EscapeInAnOpenComboListClosesItAndKeepsTheValue) {
   Combo->SetItemIndex(0);
   Clicks.clear();

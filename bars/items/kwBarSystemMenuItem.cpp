@@ -149,6 +149,9 @@ HICON SmallIconOf(HWND Window) {
   if (!icon) icon = reinterpret_cast<HICON>(SendMessageA(Window, WM_GETICON, ICON_BIG, 0));
   if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrA(Window, GCLP_HICONSM));
   if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrA(Window, GCLP_HICON));
+  // The forms set no icon of their own: the entry shows the system's application icon then, as
+  // the system's own MDI menu does, rather than an empty square.
+  if (!icon) icon = LoadIconA(nullptr, MAKEINTRESOURCEA(32512));  // IDI_APPLICATION
   if (!icon) return nullptr;
   return static_cast<HICON>(CopyImage(icon, IMAGE_ICON, 16, 16, LR_COPYFROMRESOURCE));
 }

@@ -48,5 +48,6 @@ class TSystemMenuSubItemControl : public TkwBarSubItemControl {
   void Draw(const TRect& Rect, int Kind) override;
 };
 
-// The child's small icon, 16 x 16 (the caller destroys it; nullptr: none).
+// The child's small icon (else its big one, its class's, the system's application icon), 16 x 16
+// (the caller destroys it; nullptr: no window).
 HICON SmallIconOf(HWND Window);

@@ -154,4 +154,105 @@ TEST_F(SystemMenuItems, TheEntryOfAMaximizedChildSendsTheChosenCommandToTheChild
   ASSERT_TRUE(WaitFor("the system entry gone", [&] { return !dynamic_cast<TSystemMenuSubItem*>(Menu->ItemLinks()->Items(0)->Item()); }));
 }
 
+// An icon of Size pixels: red on the left half, blue on the right, no transparent pixel.
+HICON TwoColourIcon(int Size) {
+  HDC screen = GetDC(nullptr);
+  HBITMAP colour = CreateCompatibleBitmap(screen, Size, Size);
+  HDC dc = CreateCompatibleDC(screen);
+  HGDIOBJ old = SelectObject(dc, colour);
+  RECT left{0, 0, Size / 2, Size}, right{Size / 2, 0, Size, Size};
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0)), blue = CreateSolidBrush(RGB(0, 0, 255));
+  FillRect(dc, &left, red);
+  FillRect(dc, &right, blue);
+  SelectObject(dc, old);
+  DeleteObject(red);
+  DeleteObject(blue);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  HBITMAP mask = CreateBitmap(Size, Size, 1, 1, nullptr);
+  HDC maskDc = CreateCompatibleDC(nullptr);
+  HGDIOBJ oldMask = SelectObject(maskDc, mask);
+  PatBlt(maskDc, 0, 0, Size, Size, BLACKNESS);
+  SelectObject(maskDc, oldMask);
+  DeleteDC(maskDc);
+  ICONINFO info{TRUE, 0, 0, mask, colour};
+  HICON icon = CreateIconIndirect(&info);
+  DeleteObject(mask);
+  DeleteObject(colour);
+  return icon;
+}
+
+// How many pixels of the link's rectangle differ from Icon drawn by DrawIconEx at that size on
+// the bar's item background.
+int PixelsDifferingFromIcon(TkwBarWindow* Bar, const TRect& R, HICON Icon) {
+  int width = R.Width(), height = R.Height();
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP expected = CreateCompatibleBitmap(screen, width, height);
+  HGDIOBJ old = SelectObject(dc, expected);
+  COLORREF back = PixelOf(Bar, R.Left, R.Bottom);  // the bar's background just below the icon
+  HBRUSH brush = CreateSolidBrush(back);
+  RECT all{0, 0, width, height};
+  FillRect(dc, &all, brush);
+  DeleteObject(brush);
+  DrawIconEx(dc, 0, 0, Icon, width, height, 0, nullptr, DI_NORMAL);
+  int differing = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (PixelOf(Bar, R.Left + x, R.Top + y) != GetPixel(dc, x, y)) ++differing;
+  SelectObject(dc, old);
+  DeleteObject(expected);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  return differing;
+}
+
+// The entry shows the child's small icon where the link is, as DrawIconEx draws it at that size:
+// the small icon, else the big one made small, else (a child without an icon, as every form of
+// the program is) the system's application icon, as the system's own MDI menu shows it.
+TEST_F(SystemMenuItems, TheEntryShowsTheChildsSmallIcon) {
+  HICON smallIcon = TwoColourIcon(GetSystemMetrics(SM_CXSMICON));
+  HICON bigIcon = TwoColourIcon(GetSystemMetrics(SM_CXICON));
+  // IDI_APPLICATION, its own small image.
+  HICON application = static_cast<HICON>(
+      CopyImage(LoadIconA(nullptr, MAKEINTRESOURCEA(32512)), IMAGE_ICON, 16, 16, LR_COPYFROMRESOURCE));
+  ASSERT_TRUE(smallIcon && bigIcon && application);
+  struct Case {
+    const char* Name;
+    HICON Small, Big, Shown;
+    bool TwoColours;
+  };
+  const Case cases[] = {
+      {"small icon", smallIcon, nullptr, smallIcon, true},
+      {"big icon only", nullptr, bigIcon, smallIcon, true},
+      {"no icon", nullptr, nullptr, application, false},
+  };
+  TkwBarItemLink* link = Menu->ItemLinks()->Items(0);
+  TkwBarWindow* bar = link->GetBarControl();
+  ASSERT_NE(bar, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SendMessageA(Child->Handle(), WM_SETICON, ICON_SMALL, LPARAM(c.Small));
+    SendMessageA(Child->Handle(), WM_SETICON, ICON_BIG, LPARAM(c.Big));
+    InvalidateRect(bar->Handle(), nullptr, TRUE);
+    ASSERT_TRUE(Painted());
+    TRect r = link->ItemRect;
+    ASSERT_EQ(r.Width(), GetSystemMetrics(SM_CXSMICON));
+    if (c.TwoColours) {
+      EXPECT_EQ(PixelOf(bar, r.Left + 2, r.Top + r.Height() / 2), RGB(255, 0, 0));
+      EXPECT_EQ(PixelOf(bar, r.Right - 3, r.Top + r.Height() / 2), RGB(0, 0, 255));
+    }
+    EXPECT_EQ(PixelsDifferingFromIcon(bar, r, c.Shown), 0) << "of " << r.Width() * r.Height() << " pixels";
+    if (c.Big == nullptr && c.Small == nullptr) {
+      TRect screen = ScreenRectOf(link);
+      SaveScreenArea(TRect(screen.Left - 2, screen.Top - 2, screen.Left + 60, screen.Bottom + 2), "system-menu-icon");
+    }
+  }
+  SendMessageA(Child->Handle(), WM_SETICON, ICON_SMALL, 0);
+  SendMessageA(Child->Handle(), WM_SETICON, ICON_BIG, 0);
+  DestroyIcon(smallIcon);
+  DestroyIcon(bigIcon);
+  DestroyIcon(application);
+}
+
 }  // namespace

@@ -931,7 +931,11 @@ void TkwBarManager::ForgetSelectedItemControl(TkwBarItemControl* Control) {
 
 HWND TkwBarManager::GetActiveMDIChild() const {
   if (!FOwnerForm || !FOwnerForm->ClientHandle()) return nullptr;
-  return reinterpret_cast<HWND>(SendMessageA(FOwnerForm->ClientHandle(), WM_MDIGETACTIVE, 0, 0));
+  // The bars ask for every layout of the main menu: a client without children has no active one,
+  // and asking it would cost the message and its round of the thread's hooks.
+  HWND client = FOwnerForm->ClientHandle();
+  if (!GetWindow(client, GW_CHILD)) return nullptr;
+  return reinterpret_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, 0));
 }
 
 int TkwBarManager::GetSizingBorderWidth() const { return FPainter->GetSizingBorderWidth(); }

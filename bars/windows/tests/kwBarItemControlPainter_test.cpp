@@ -169,4 +169,14 @@ TEST_F(MdiCaptionButtons, ShowAtTheEndOfTheMainMenuAndActOnTheChild) {
   ASSERT_TRUE(WaitFor("the child restored", [&] { return !IsZoomed(Child->Handle()); }));
 }
 
+TEST_F(MdiCaptionButtons, GoWithTheLastChild) {
+  TkwBarControl* window = WindowOf(Bar);
+  ASSERT_TRUE(window->IsMDIButtonsShown());
+  Child->Free();
+  Child = nullptr;
+  EXPECT_EQ(Manager->GetActiveMDIChild(), nullptr) << "a client without children has no active child";
+  EXPECT_FALSE(window->IsMDIButtonsShown());
+  EXPECT_FALSE(window->HasCaptionButtons());
+}
+
 }  // namespace

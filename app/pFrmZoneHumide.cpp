@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "Graphics.h"
 #include "Modules.h"
+#include "OxWindowHook.h"
 #include "Qvdbigrd.h"
 #include "ScopeGuard.h"
 #include "ScrollBox.h"
@@ -268,7 +269,15 @@ VELBOR_HANDLERS_AND(TfrmZoneHumide, TableHandlers(),
   VELBOR_HANDLER(lkCboCodeInventaireBeforeDropDown),
   VELBOR_HANDLER(qvDBlkcboFonctBioBeforeDropDown),
   VELBOR_HANDLER(qvDBComboDlg1CustomDlg), VELBOR_HANDLER(qvDBCboDlgCommuneCustomDlg),
-  VELBOR_HANDLER(qvDBGrdEntEauColEnter), VELBOR_HANDLER(qvDBGrdSortieEauColEnter))
+  VELBOR_HANDLER(qvDBGrdEntEauColEnter), VELBOR_HANDLER(qvDBGrdSortieEauColEnter),
+  VELBOR_HANDLER(OxWindowHookBeforeMessage), VELBOR_HANDLER(OxDBGrdAliasEnter),
+  VELBOR_HANDLER(DBCtrGdInventaireEnter), VELBOR_HANDLER(DBCtrGdInventaireExit),
+  VELBOR_HANDLER(DBCtrGdInventairePaintPanel), VELBOR_HANDLER(qvDBCboTypeEnter),
+  VELBOR_HANDLER(dbeInvCouvEnter), VELBOR_HANDLER(qvDBlkcboFonctBioEnter),
+  VELBOR_HANDLER(qvDBLkcboActHumEnter), VELBOR_HANDLER(DBMemo10Enter), VELBOR_HANDLER(DBMemo2Enter),
+  VELBOR_HANDLER(DBMemo2Change), VELBOR_HANDLER(dbeAltitudeKeyPress), VELBOR_HANDLER(dbeSuperficieEnter),
+  VELBOR_HANDLER(DBEdit21KeyPress), VELBOR_HANDLER(dbeInvLibKeyPress), VELBOR_HANDLER(dbeInvLibKeyDown),
+  VELBOR_HANDLER(DBEdit1KeyDown))
 VELBOR_FIELDS(TfrmZoneHumide,
   VELBOR_FIELD(Panel1), VELBOR_FIELD(OxLookOut), VELBOR_FIELD(lopGenerale), VELBOR_FIELD(lop1),
   VELBOR_FIELD(oxebtnListe), VELBOR_FIELD(OxExpressButton10), VELBOR_FIELD(OxExBtnCreation),
@@ -297,6 +306,7 @@ void RegisterFrmZoneHumide() {
   RegisterActionClasses();
   RegisterOxLookupControls();
   RegisterOxDBComboBox();
+  RegisterOxWindowHook();
   for (TClass Class : {TfrmZoneHumide::StaticClass(), TPanel::StaticClass(), TGroupBox::StaticClass(),
                        TLabel::StaticClass(), TScrollBox::StaticClass(), TBitBtn::StaticClass(),
                        TImageList::StaticClass(), TADOQuery::StaticClass(), TDataSource::StaticClass(),
@@ -317,7 +327,6 @@ TfrmZoneHumide::~TfrmZoneHumide() {
 void TfrmZoneHumide::Loaded() {
   TfrmZoneHumideBase::Loaded();
   frmZoneHumide = this;
-  LierClavier();
 }
 
 TTabSheet* TfrmZoneHumide::Sheet(const String& Name) const { return dynamic_cast<TTabSheet*>(FindComponent(Name)); }

@@ -579,6 +579,7 @@ object frmZoneHumide: TfrmZoneHumide
             DataSource = dmVelbor.dsAlias
             KeyOptions = []
             TabOrder = 1
+            OnEnter = OxDBGrdAliasEnter
           end
         end
         object GroupBox2: TGroupBox
@@ -638,6 +639,7 @@ object frmZoneHumide: TfrmZoneHumide
               'REG;ComboDlg;qvDBCboDlgCommune'
               'COM_CODE;LookupCombo;qvDBLkcboCommune'
               'LIBELLE;LookupCombo;qvDBLkcboCommuneLib')
+            OnEnter = OxDBGrdAliasEnter
             object qvDBCboDlgCommune: TqvDBComboDlg
               Left = 0
               Top = 0
@@ -750,6 +752,7 @@ object frmZoneHumide: TfrmZoneHumide
             ControlType = (
               'ZONE_HYDRO_CODE;LookupCombo;qvDBLkcboZoneHydro'
               'libelle;LookupCombo;qvDBLkcboZoneHydroLib')
+            OnEnter = OxDBGrdAliasEnter
             object qvDBLkcboZoneHydro: TqvDBLookupCombo
               Left = 0
               Top = 0
@@ -838,6 +841,7 @@ object frmZoneHumide: TfrmZoneHumide
             ControlType = (
               'ENT_HYDRO_CODE;LookupCombo;qvDBLkcboSysAquiZH'
               'libelle;LookupCombo;qvDBLkcboSysAquiZHLib')
+            OnEnter = OxDBGrdAliasEnter
             object qvDBLkcboSysAquiZH: TqvDBLookupCombo
               Left = 0
               Top = 0
@@ -937,6 +941,7 @@ object frmZoneHumide: TfrmZoneHumide
             KeyOptions = []
             TabOrder = 1
             TitleLines = 2
+            OnEnter = OxDBGrdAliasEnter
           end
         end
         object GroupBox6: TGroupBox
@@ -993,6 +998,7 @@ object frmZoneHumide: TfrmZoneHumide
             DataSource = dmVelbor.dsHistorique
             KeyOptions = []
             TabOrder = 1
+            OnEnter = OxDBGrdAliasEnter
           end
         end
       end
@@ -1028,6 +1034,8 @@ object frmZoneHumide: TfrmZoneHumide
             Height = 21
             DataField = 'ZH_ALTITUDE'
             DataSource = dmVelbor.dsQZoneHumide
+            OnEnter = dbeSuperficieEnter
+            OnKeyPress = dbeAltitudeKeyPress
           end
           object Label4: TLabel
             Left = 250
@@ -1058,6 +1066,8 @@ object frmZoneHumide: TfrmZoneHumide
             Height = 21
             DataField = 'ZH_SUPERFICIE'
             DataSource = dmVelbor.dsQZoneHumide
+            OnEnter = dbeSuperficieEnter
+            OnKeyPress = dbeAltitudeKeyPress
           end
           object Label6: TLabel
             Left = 12
@@ -1071,6 +1081,8 @@ object frmZoneHumide: TfrmZoneHumide
             Height = 21
             DataField = 'ZH_LONGUEUR'
             DataSource = dmVelbor.dsQZoneHumide
+            OnEnter = dbeSuperficieEnter
+            OnKeyPress = dbeAltitudeKeyPress
           end
           object LabelPrecision: TLabel
             Left = 250
@@ -1203,6 +1215,7 @@ object frmZoneHumide: TfrmZoneHumide
               TabOrder = 1
               ControlType = (
                 'TSD_CODE;LookupCombo;qvDBLkpCboSDAGEPrincipale')
+              OnEnter = OxDBGrdAliasEnter
               object qvDBLkpCboSDAGEPrincipale: TqvDBLookupCombo
                 Left = 0
                 Top = 0
@@ -1275,6 +1288,7 @@ object frmZoneHumide: TfrmZoneHumide
               TabOrder = 1
               ControlType = (
                 'TSD_CODE;LookupCombo;qvDBLkpCboSDAGE')
+              OnEnter = OxDBGrdAliasEnter
               object qvDBLkpCboSDAGE: TqvDBLookupCombo
                 Left = 0
                 Top = 0
@@ -1348,6 +1362,7 @@ object frmZoneHumide: TfrmZoneHumide
             TabOrder = 1
             ControlType = (
               'TPC_CODE;LookupCombo;qvDBLkcboTypoPhy')
+            OnEnter = OxDBGrdAliasEnter
             object qvDBLkcboTypoPhy: TqvDBLookupCombo
               Left = 0
               Top = 0
@@ -1422,6 +1437,7 @@ object frmZoneHumide: TfrmZoneHumide
             ControlType = (
               'TCB_CODE;LookupCombo;qvDBLkCboCorine'
               'TCB_FLG;CheckBox;VRAI;FAUX')
+            OnEnter = OxDBGrdAliasEnter
             object qvDBLkCboCorine: TqvDBLookupCombo
               Left = 0
               Top = 0
@@ -1619,6 +1635,7 @@ object frmZoneHumide: TfrmZoneHumide
             ControlType = (
               'TYPE_ES_CODE;LookupCombo;qvDBLkcboTypeSortieEau'
               'RES_CODE;LookupCombo;qvDBLkcboSortieEau')
+            OnEnter = OxDBGrdAliasEnter
             object qvDBLkcboTypeSortieEau: TqvDBLookupCombo
               Left = 0
               Top = 0
@@ -1711,6 +1728,7 @@ object frmZoneHumide: TfrmZoneHumide
             ControlType = (
               'TYPE_ES_CODE;LookupCombo;qvDBLkcboTypeEntEau'
               'RES_CODE;LookupCombo;qvDBLkcboEntEau')
+            OnEnter = OxDBGrdAliasEnter
             object qvDBLkcboTypeEntEau: TqvDBLookupCombo
               Left = 0
               Top = 0
@@ -1811,6 +1829,7 @@ object frmZoneHumide: TfrmZoneHumide
             DataSource = dmVelbor.dsQualiteEau
             KeyOptions = []
             TabOrder = 1
+            OnEnter = OxDBGrdAliasEnter
           end
         end
         object GroupBox14: TGroupBox
@@ -1868,6 +1887,7 @@ object frmZoneHumide: TfrmZoneHumide
             TabOrder = 1
             ControlType = (
               'IFZ_CODE;LookupCombo;qvDBLkcboFonctHydro')
+            OnEnter = OxDBGrdAliasEnter
             object qvDBLkcboFonctHydro: TqvDBLookupCombo
               Left = 0
               Top = 0
@@ -1957,6 +1977,9 @@ object frmZoneHumide: TfrmZoneHumide
             AllowInsert = False
             AllowDelete = False
             TabOrder = 1
+            OnEnter = DBCtrGdInventaireEnter
+            OnExit = DBCtrGdInventaireExit
+            OnPaintPanel = DBCtrGdInventairePaintPanel
             object Label12: TLabel
               Left = 8
               Top = 4
@@ -1982,6 +2005,7 @@ object frmZoneHumide: TfrmZoneHumide
               DropDownWidth = 160
               Style = csDropDownList
               OnDropDown = qvDBLkcboCommuneDropDown
+              OnEnter = qvDBCboTypeEnter
             end
             object Label13: TLabel
               Left = 76
@@ -2018,6 +2042,8 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 21
               DataField = 'INV_TYPE_ZNIEFF'
               DataSource = dmVelbor.dsInventaire
+              OnKeyDown = dbeInvLibKeyDown
+              OnKeyPress = dbeInvLibKeyPress
             end
             object Label15: TLabel
               Left = 302
@@ -2031,6 +2057,8 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 21
               DataField = 'INV_LIB'
               DataSource = dmVelbor.dsInventaire
+              OnKeyDown = dbeInvLibKeyDown
+              OnKeyPress = dbeInvLibKeyPress
             end
             object Label16: TLabel
               Left = 480
@@ -2044,6 +2072,9 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 21
               DataField = 'INV_COUV'
               DataSource = dmVelbor.dsInventaire
+              OnEnter = dbeInvCouvEnter
+              OnKeyDown = dbeInvLibKeyDown
+              OnKeyPress = dbeInvLibKeyPress
             end
           end
         end
@@ -2116,6 +2147,7 @@ object frmZoneHumide: TfrmZoneHumide
             TabOrder = 1
             ControlType = (
               'libelle;LookupCombo;qvDBLkcboEspVeg2')
+            OnEnter = OxDBGrdAliasEnter
             object qvDBLkcboEspVeg2: TqvDBLookupCombo
               Left = 0
               Top = 0
@@ -2233,6 +2265,7 @@ object frmZoneHumide: TfrmZoneHumide
             TabOrder = 1
             ControlType = (
               'libelle;LookupCombo;qvDBLkcboEspAni2')
+            OnEnter = OxDBGrdAliasEnter
             object qvDBLkcboEspAni2: TqvDBLookupCombo
               Left = 0
               Top = 0
@@ -2319,6 +2352,7 @@ object frmZoneHumide: TfrmZoneHumide
             TabOrder = 1
             ControlType = (
               'libLatin;LookupCombo;qvDBLkcboOiseaux2')
+            OnEnter = OxDBGrdAliasEnter
             object qvDBLkcboOiseaux2: TqvDBLookupCombo
               Left = 0
               Top = 0
@@ -2434,6 +2468,7 @@ object frmZoneHumide: TfrmZoneHumide
             TabOrder = 1
             ControlType = (
               'HABITAT_CODE;LookupCombo;qvDBLkcboHabitat')
+            OnEnter = OxDBGrdAliasEnter
             object qvDBLkcboHabitat: TqvDBLookupCombo
               Left = 0
               Top = 0
@@ -2548,6 +2583,8 @@ object frmZoneHumide: TfrmZoneHumide
             AllowInsert = False
             AllowDelete = False
             TabOrder = 1
+            OnEnter = DBCtrGdInventaireEnter
+            OnExit = DBCtrGdInventaireExit
             object Label21: TLabel
               Left = 8
               Top = 4
@@ -2569,6 +2606,7 @@ object frmZoneHumide: TfrmZoneHumide
               Style = csDropDownList
               OnBeforeDropDown = qvDBlkcboFonctBioBeforeDropDown
               OnDropDown = qvDBLkcboCommuneDropDown
+              OnEnter = qvDBlkcboFonctBioEnter
             end
             object Label22: TLabel
               Left = 76
@@ -2582,6 +2620,8 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 21
               DataField = 'FBZ_ORDRE'
               DataSource = dmVelbor.dsFonctBio
+              OnKeyDown = DBEdit1KeyDown
+              OnKeyPress = dbeInvLibKeyPress
             end
             object Label23: TLabel
               Left = 124
@@ -2608,6 +2648,9 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 21
               DataField = 'FBZ_REM'
               DataSource = dmVelbor.dsFonctBio
+              OnEnter = DBMemo10Enter
+              OnKeyDown = DBEdit1KeyDown
+              OnKeyPress = dbeInvLibKeyPress
             end
           end
         end
@@ -2678,6 +2721,8 @@ object frmZoneHumide: TfrmZoneHumide
             AllowInsert = False
             AllowDelete = False
             TabOrder = 1
+            OnEnter = DBCtrGdInventaireEnter
+            OnExit = DBCtrGdInventaireExit
             object Label25: TLabel
               Left = 8
               Top = 4
@@ -2698,6 +2743,7 @@ object frmZoneHumide: TfrmZoneHumide
                 'ACT_HUM_LIB'#9'45'#9'Libellé')
               Style = csDropDownList
               OnDropDown = qvDBLkcboCommuneDropDown
+              OnEnter = qvDBLkcboActHumEnter
             end
             object Label26: TLabel
               Left = 76
@@ -2711,6 +2757,8 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 21
               DataField = 'ACT_HUM_ZH_ORDRE'
               DataSource = dmVelbor.dsActHum
+              OnKeyDown = DBEdit1KeyDown
+              OnKeyPress = dbeInvLibKeyPress
             end
             object Label27: TLabel
               Left = 124
@@ -2737,6 +2785,9 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 26
               DataField = 'ACT_HUM_ZH_REM'
               DataSource = dmVelbor.dsActHum
+              OnEnter = DBMemo10Enter
+              OnKeyDown = DBEdit1KeyDown
+              OnKeyPress = dbeInvLibKeyPress
             end
           end
         end
@@ -2793,6 +2844,8 @@ object frmZoneHumide: TfrmZoneHumide
             AllowInsert = False
             AllowDelete = False
             TabOrder = 1
+            OnEnter = DBCtrGdInventaireEnter
+            OnExit = DBCtrGdInventaireExit
             object Label29: TLabel
               Left = 8
               Top = 4
@@ -2813,6 +2866,7 @@ object frmZoneHumide: TfrmZoneHumide
                 'ACT_HUM_LIB'#9'45'#9'Libellé')
               Style = csDropDownList
               OnDropDown = qvDBLkcboCommuneDropDown
+              OnEnter = qvDBLkcboActHumEnter
             end
             object Label30: TLabel
               Left = 76
@@ -2826,6 +2880,8 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 21
               DataField = 'ACT_HUM_ZH_ORDRE'
               DataSource = dmVelbor.dsActHum2
+              OnKeyDown = DBEdit1KeyDown
+              OnKeyPress = dbeInvLibKeyPress
             end
             object Label31: TLabel
               Left = 124
@@ -2852,6 +2908,9 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 26
               DataField = 'ACT_HUM_ZH_REM'
               DataSource = dmVelbor.dsActHum2
+              OnEnter = DBMemo10Enter
+              OnKeyDown = DBEdit1KeyDown
+              OnKeyPress = dbeInvLibKeyPress
             end
           end
         end
@@ -2924,6 +2983,7 @@ object frmZoneHumide: TfrmZoneHumide
             TabOrder = 1
             ControlType = (
               'FAI_CODE;LookupCombo;qvDBLkcboFactInf')
+            OnEnter = OxDBGrdAliasEnter
             object qvDBLkcboFactInf: TqvDBLookupCombo
               Left = 0
               Top = 0
@@ -2997,6 +3057,7 @@ object frmZoneHumide: TfrmZoneHumide
             TabOrder = 1
             ControlType = (
               'FAI_CODE;LookupCombo;qvDBLkcboFactInf2')
+            OnEnter = OxDBGrdAliasEnter
             object qvDBLkcboFactInf2: TqvDBLookupCombo
               Left = 0
               Top = 0
@@ -3082,6 +3143,8 @@ object frmZoneHumide: TfrmZoneHumide
             AllowInsert = False
             AllowDelete = False
             TabOrder = 1
+            OnEnter = DBCtrGdInventaireEnter
+            OnExit = DBCtrGdInventaireExit
             object Label33: TLabel
               Left = 8
               Top = 4
@@ -3102,6 +3165,7 @@ object frmZoneHumide: TfrmZoneHumide
                 'VAL_SE_LIB'#9'45'#9'Libellé')
               Style = csDropDownList
               OnDropDown = qvDBLkcboCommuneDropDown
+              OnEnter = qvDBlkcboFonctBioEnter
             end
             object Label34: TLabel
               Left = 76
@@ -3115,6 +3179,8 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 21
               DataField = 'VSZ_ORDRE'
               DataSource = dmVelbor.dsValSE
+              OnKeyDown = DBEdit1KeyDown
+              OnKeyPress = dbeInvLibKeyPress
             end
             object Label35: TLabel
               Left = 124
@@ -3141,6 +3207,9 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 26
               DataField = 'VSZ_REM'
               DataSource = dmVelbor.dsValSE
+              OnEnter = DBMemo10Enter
+              OnKeyDown = DBEdit1KeyDown
+              OnKeyPress = dbeInvLibKeyPress
             end
           end
         end
@@ -3211,6 +3280,8 @@ object frmZoneHumide: TfrmZoneHumide
             AllowInsert = False
             AllowDelete = False
             TabOrder = 1
+            OnEnter = DBCtrGdInventaireEnter
+            OnExit = DBCtrGdInventaireExit
             object Label37: TLabel
               Left = 8
               Top = 4
@@ -3231,6 +3302,7 @@ object frmZoneHumide: TfrmZoneHumide
                 'SFO_LIB'#9'45'#9'Libellé')
               Style = csDropDownList
               OnDropDown = qvDBLkcboCommuneDropDown
+              OnEnter = qvDBlkcboFonctBioEnter
             end
             object Label38: TLabel
               Left = 76
@@ -3244,6 +3316,8 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 21
               DataField = 'SFZ_ORDRE'
               DataSource = dmVelbor.dsStatutFoncier
+              OnKeyDown = DBEdit1KeyDown
+              OnKeyPress = dbeInvLibKeyPress
             end
             object Label39: TLabel
               Left = 124
@@ -3270,6 +3344,9 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 26
               DataField = 'SFZ_REM'
               DataSource = dmVelbor.dsStatutFoncier
+              OnEnter = DBMemo10Enter
+              OnKeyDown = DBEdit1KeyDown
+              OnKeyPress = dbeInvLibKeyPress
             end
           end
         end
@@ -3340,6 +3417,8 @@ object frmZoneHumide: TfrmZoneHumide
             AllowInsert = False
             AllowDelete = False
             TabOrder = 1
+            OnEnter = DBCtrGdInventaireEnter
+            OnExit = DBCtrGdInventaireExit
             object Label41: TLabel
               Left = 8
               Top = 4
@@ -3360,6 +3439,7 @@ object frmZoneHumide: TfrmZoneHumide
                 'MEN_LIB'#9'45'#9'Libellé')
               Style = csDropDownList
               OnDropDown = qvDBLkcboCommuneDropDown
+              OnEnter = qvDBlkcboFonctBioEnter
             end
             object Label42: TLabel
               Left = 76
@@ -3373,6 +3453,8 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 21
               DataField = 'MEN_ORDRE'
               DataSource = dmVelbor.dsMesureProt
+              OnKeyDown = DBEdit1KeyDown
+              OnKeyPress = dbeInvLibKeyPress
             end
             object Label43: TLabel
               Left = 124
@@ -3399,6 +3481,9 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 26
               DataField = 'MEZ_REM'
               DataSource = dmVelbor.dsMesureProt
+              OnEnter = DBMemo10Enter
+              OnKeyDown = DBEdit1KeyDown
+              OnKeyPress = dbeInvLibKeyPress
             end
           end
         end
@@ -3469,6 +3554,8 @@ object frmZoneHumide: TfrmZoneHumide
             AllowInsert = False
             AllowDelete = False
             TabOrder = 1
+            OnEnter = DBCtrGdInventaireEnter
+            OnExit = DBCtrGdInventaireExit
             object Label45: TLabel
               Left = 8
               Top = 4
@@ -3489,6 +3576,7 @@ object frmZoneHumide: TfrmZoneHumide
                 'MEN_LIB'#9'45'#9'Libellé')
               Style = csDropDownList
               OnDropDown = qvDBLkcboCommuneDropDown
+              OnEnter = qvDBlkcboFonctBioEnter
             end
             object Label46: TLabel
               Left = 76
@@ -3502,6 +3590,8 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 21
               DataField = 'MMA_CODE'
               DataSource = dmVelbor.dsMesureProtAqua
+              OnKeyDown = DBEdit1KeyDown
+              OnKeyPress = dbeInvLibKeyPress
             end
             object Label47: TLabel
               Left = 124
@@ -3528,6 +3618,9 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 26
               DataField = 'MMA_REM'
               DataSource = dmVelbor.dsMesureProtAqua
+              OnEnter = DBMemo10Enter
+              OnKeyDown = DBEdit1KeyDown
+              OnKeyPress = dbeInvLibKeyPress
             end
           end
         end
@@ -3598,6 +3691,8 @@ object frmZoneHumide: TfrmZoneHumide
             AllowInsert = False
             AllowDelete = False
             TabOrder = 1
+            OnEnter = DBCtrGdInventaireEnter
+            OnExit = DBCtrGdInventaireExit
             object Label49: TLabel
               Left = 8
               Top = 4
@@ -3618,6 +3713,7 @@ object frmZoneHumide: TfrmZoneHumide
                 'ICF_LIB'#9'45'#9'Libellé')
               Style = csDropDownList
               OnDropDown = qvDBLkcboCommuneDropDown
+              OnEnter = qvDBLkcboActHumEnter
             end
             object Label50: TLabel
               Left = 76
@@ -3631,6 +3727,8 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 21
               DataField = 'ICZ_DUREE'
               DataSource = dmVelbor.dsInstContFinacier
+              OnKeyDown = DBEdit1KeyDown
+              OnKeyPress = dbeInvLibKeyPress
             end
             object Label51: TLabel
               Left = 164
@@ -3644,6 +3742,8 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 21
               DataField = 'ICZ_DATE'
               DataSource = dmVelbor.dsInstContFinacier
+              OnKeyDown = DBEdit1KeyDown
+              OnKeyPress = DBEdit21KeyPress
             end
             object Label52: TLabel
               Left = 242
@@ -3670,6 +3770,9 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 60
               DataField = 'ICZ_REM'
               DataSource = dmVelbor.dsInstContFinacier
+              OnEnter = DBMemo10Enter
+              OnKeyDown = DBEdit1KeyDown
+              OnKeyPress = dbeInvLibKeyPress
             end
           end
         end
@@ -3843,6 +3946,8 @@ object frmZoneHumide: TfrmZoneHumide
             AllowInsert = False
             AllowDelete = False
             TabOrder = 1
+            OnEnter = DBCtrGdInventaireEnter
+            OnExit = DBCtrGdInventaireExit
             object Label57: TLabel
               Left = 8
               Top = 4
@@ -3855,6 +3960,9 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 21
               DataField = 'ORZ_RANG'
               DataSource = dmVelbor.dsOrientZH
+              OnEnter = DBMemo10Enter
+              OnKeyDown = DBEdit1KeyDown
+              OnKeyPress = dbeInvLibKeyPress
             end
             object Label58: TLabel
               Left = 56
@@ -3868,6 +3976,10 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 80
               DataField = 'ORZ_RECOM'
               DataSource = dmVelbor.dsOrientZH
+              OnChange = DBMemo2Change
+              OnEnter = DBMemo2Enter
+              OnKeyDown = DBEdit1KeyDown
+              OnKeyPress = dbeInvLibKeyPress
             end
             object Label59: TLabel
               Left = 56
@@ -3881,6 +3993,10 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 76
               DataField = 'ORZ_MODAL'
               DataSource = dmVelbor.dsOrientZH
+              OnChange = DBMemo2Change
+              OnEnter = DBMemo2Enter
+              OnKeyDown = DBEdit1KeyDown
+              OnKeyPress = dbeInvLibKeyPress
             end
           end
         end
@@ -3952,6 +4068,7 @@ object frmZoneHumide: TfrmZoneHumide
             TabOrder = 1
             ControlType = (
               'DEL_CARTO_CODE;LookupCombo;qvDBlkcboDelCartoZh')
+            OnEnter = OxDBGrdAliasEnter
             object qvDBlkcboDelCartoZh: TqvDBLookupCombo
               Left = 0
               Top = 0
@@ -4026,6 +4143,7 @@ object frmZoneHumide: TfrmZoneHumide
             TabOrder = 1
             ControlType = (
               'CARTE_IGN_CODE;LookupCombo;qvDBLkCboIGN')
+            OnEnter = OxDBGrdAliasEnter
             object qvDBLkCboIGN: TqvDBLookupCombo
               Left = 0
               Top = 0
@@ -4060,6 +4178,7 @@ object frmZoneHumide: TfrmZoneHumide
             Height = 84
             DataField = 'ZH_CARTE'
             DataSource = dmVelbor.dsQZoneHumide
+            OnKeyPress = dbeInvLibKeyPress
           end
         end
       end
@@ -4142,6 +4261,7 @@ object frmZoneHumide: TfrmZoneHumide
               'libTheme;LookupCombo;qvDBLkCboEspeceVeg'
               'libFLG;CheckBox;VRAI;FAUX'
               'TAXON_FLG_CRIT;CheckBox;VRAI;FAUX')
+            OnEnter = OxDBGrdAliasEnter
             object qvDBLkCboEspeceVeg: TqvDBLookupCombo
               Left = 0
               Top = 0
@@ -4242,6 +4362,7 @@ object frmZoneHumide: TfrmZoneHumide
               'libTheme;LookupCombo;qvDBLkCboEspeceAni'
               'libFLG;CheckBox;VRAI;FAUX'
               'TAXON_FLG_CRIT;CheckBox;VRAI;FAUX')
+            OnEnter = OxDBGrdAliasEnter
             object qvDBLkCboEspeceAni: TqvDBLookupCombo
               Left = 0
               Top = 0
@@ -4732,5 +4853,89 @@ object frmZoneHumide: TfrmZoneHumide
   end
   object dsqmtDiagHydro: TDataSource
     DataSet = qmtDiagHydro
+  end
+  object OxWindowHook1: TOxWindowHook
+    Control = qvDBCboType
+    BeforeMessage = OxWindowHookBeforeMessage
+  end
+  object OxWindowHook3: TOxWindowHook
+    Control = lkCboCodeInventaire
+    BeforeMessage = OxWindowHookBeforeMessage
+  end
+  object OxWindowHook2: TOxWindowHook
+    Control = dbeInvCouv
+    BeforeMessage = OxWindowHookBeforeMessage
+  end
+  object OxWindowHook4: TOxWindowHook
+    Control = qvDBlkcboFonctBio
+    BeforeMessage = OxWindowHookBeforeMessage
+  end
+  object OxWindowHook5: TOxWindowHook
+    Control = qvDBLkcboActHum
+    BeforeMessage = OxWindowHookBeforeMessage
+  end
+  object OxWindowHook6: TOxWindowHook
+    Control = qvDBLkcboActHum2
+    BeforeMessage = OxWindowHookBeforeMessage
+  end
+  object OxWindowHook7: TOxWindowHook
+    Control = qvDBLkcbodmValSE
+    BeforeMessage = OxWindowHookBeforeMessage
+  end
+  object OxWindowHook8: TOxWindowHook
+    Control = qvDBLkcboStatutFoncier
+    BeforeMessage = OxWindowHookBeforeMessage
+  end
+  object OxWindowHook9: TOxWindowHook
+    Control = qvDBLkcboMesureProt
+    BeforeMessage = OxWindowHookBeforeMessage
+  end
+  object OxWindowHook10: TOxWindowHook
+    Control = qvDBLkcboMesureProtAqua
+    BeforeMessage = OxWindowHookBeforeMessage
+  end
+  object OxWindowHook11: TOxWindowHook
+    Control = qvDBLkcboInstContFinacier
+    BeforeMessage = OxWindowHookBeforeMessage
+  end
+  object OxWindowHook12: TOxWindowHook
+    Control = DBMemo2
+    BeforeMessage = OxWindowHookBeforeMessage
+  end
+  object OxWHookActHum: TOxWindowHook
+    Control = DBMemo19
+    BeforeMessage = OxWindowHookBeforeMessage
+  end
+  object OxWHookActHum2: TOxWindowHook
+    Control = DBMemo20
+    BeforeMessage = OxWindowHookBeforeMessage
+  end
+  object OxWHookFonctBio: TOxWindowHook
+    Control = DBMemo10
+    BeforeMessage = OxWindowHookBeforeMessage
+  end
+  object OxWHookValSE: TOxWindowHook
+    Control = DBMemo14
+    BeforeMessage = OxWindowHookBeforeMessage
+  end
+  object OxWHookStatutFoncier: TOxWindowHook
+    Control = DBMemo15
+    BeforeMessage = OxWindowHookBeforeMessage
+  end
+  object OxWHookMesureProt: TOxWindowHook
+    Control = DBMemo16
+    BeforeMessage = OxWindowHookBeforeMessage
+  end
+  object OxWHookMesureProtAqua: TOxWindowHook
+    Control = DBMemo17
+    BeforeMessage = OxWindowHookBeforeMessage
+  end
+  object OxWHookInstContFinacier: TOxWindowHook
+    Control = DBMemo18
+    BeforeMessage = OxWindowHookBeforeMessage
+  end
+  object OxWHookOrientZH: TOxWindowHook
+    Control = DBEdit2
+    BeforeMessage = OxWindowHookBeforeMessage
   end
 end

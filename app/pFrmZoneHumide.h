@@ -176,8 +176,7 @@ class TfrmZoneHumide : public TfrmZoneHumideBase {
 
   // Keys and focus of the record pages (pFrmZoneHumideClavier.cpp): the window hooks that route
   // Up, Down and Tab inside the control grids, the key filters, and what entering or leaving a
-  // detail grid does. LierClavier creates the hooks and binds the handlers to their controls.
-  void LierClavier();
+  // detail grid does. The description creates the hooks and binds these to their controls.
   void OxWindowHookBeforeMessage(TObject* Sender, TMessage& Msg, bool& Handled);
   void OxDBGrdAliasEnter(TObject* Sender);
   void DBCtrGdInventaireEnter(TObject* Sender);

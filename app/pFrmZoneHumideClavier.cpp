@@ -1,9 +1,8 @@
-// This file implements the keys and the focus of TfrmZoneHumide's record pages: the 21 window
-// hooks that route Up, Down and Tab inside the control grids, the key filters of the editors, and
-// what entering or leaving a detail grid or a control grid does.
+// This file implements the keys and the focus of TfrmZoneHumide's record pages: what the 21 window
+// hooks of the form description do to route Up, Down and Tab inside the control grids, the key
+// filters of the editors, and what entering or leaving a detail grid or a control grid does. The
+// description creates the hooks and binds every handler below to its controls.
 #include "pFrmZoneHumide.h"
-
-#include <cassert>
 
 #include "FormatSettings.h"
 #include "OxWindowHook.h"
@@ -12,12 +11,11 @@
 
 namespace {
 
-// A window hook: the control it watches, the control grid that Up and Down scroll while the
+// What a window hook of the description does: the control grid that Up and Down scroll while the
 // control's list is closed, where Shift+Tab and Tab go. A hook is switched on when its control is
 // entered and switches itself off the first time it acts, so it acts at most once per entry.
 struct TCrochet {
   const char* Nom;
-  const char* Controle;
   const char* Grille;        // scrolled by Up and Down, or null
   bool RetourAnnulation;     // Shift+Tab goes to Annulation while it is visible
   const char* Retour;        // otherwise Shift+Tab goes to this control (null: no Shift+Tab)
@@ -28,30 +26,30 @@ struct TCrochet {
 };
 
 const TCrochet kCrochets[] = {
-    {"OxWindowHook1", "qvDBCboType", "DBCtrGdInventaire", true, "dbeInvCouv", false, nullptr, nullptr, false},
-    {"OxWindowHook3", "lkCboCodeInventaire", "DBCtrGdInventaire", false, nullptr, false, nullptr, nullptr, false},
-    {"OxWindowHook2", "dbeInvCouv", nullptr, false, nullptr, true, "qInventaire", "INV_TYPE", false},
-    {"OxWindowHook4", "qvDBlkcboFonctBio", "DBCtrlGrdFonctBio", true, "DBMemo10", false, nullptr, nullptr, false},
-    {"OxWindowHook5", "qvDBLkcboActHum", "DBCtrlGrdActHum", true, "DBMemo20", false, nullptr, nullptr, false},
-    {"OxWindowHook6", "qvDBLkcboActHum2", "DBCtrlGrdActHum2", false, "DBMemo19", false, nullptr, nullptr, false},
-    {"OxWindowHook7", "qvDBLkcbodmValSE", "DBCtrlGrdValSE", true, "DBMemo14", false, nullptr, nullptr, false},
-    {"OxWindowHook8", "qvDBLkcboStatutFoncier", "DBCtrlGrdStatutFoncier", true, "DBMemo15", false, nullptr, nullptr,
+    {"OxWindowHook1", "DBCtrGdInventaire", true, "dbeInvCouv", false, nullptr, nullptr, false},
+    {"OxWindowHook3", "DBCtrGdInventaire", false, nullptr, false, nullptr, nullptr, false},
+    {"OxWindowHook2", nullptr, false, nullptr, true, "qInventaire", "INV_TYPE", false},
+    {"OxWindowHook4", "DBCtrlGrdFonctBio", true, "DBMemo10", false, nullptr, nullptr, false},
+    {"OxWindowHook5", "DBCtrlGrdActHum", true, "DBMemo20", false, nullptr, nullptr, false},
+    {"OxWindowHook6", "DBCtrlGrdActHum2", false, "DBMemo19", false, nullptr, nullptr, false},
+    {"OxWindowHook7", "DBCtrlGrdValSE", true, "DBMemo14", false, nullptr, nullptr, false},
+    {"OxWindowHook8", "DBCtrlGrdStatutFoncier", true, "DBMemo15", false, nullptr, nullptr,
      false},
-    {"OxWindowHook9", "qvDBLkcboMesureProt", "DBCtrlGrdMesureProt", true, "DBMemo16", false, nullptr, nullptr, false},
-    {"OxWindowHook10", "qvDBLkcboMesureProtAqua", "DBCtrlGrdMesureProtAqua", true, "DBMemo17", false, nullptr, nullptr,
+    {"OxWindowHook9", "DBCtrlGrdMesureProt", true, "DBMemo16", false, nullptr, nullptr, false},
+    {"OxWindowHook10", "DBCtrlGrdMesureProtAqua", true, "DBMemo17", false, nullptr, nullptr,
      false},
-    {"OxWindowHook11", "qvDBLkcboInstContFinacier", "DBCtrlGrdInstContFinacier", true, "DBMemo18", false, nullptr,
+    {"OxWindowHook11", "DBCtrlGrdInstContFinacier", true, "DBMemo18", false, nullptr,
      nullptr, false},
-    {"OxWindowHook12", "DBMemo2", nullptr, true, "DBEdit2", false, nullptr, nullptr, false},
-    {"OxWHookActHum", "DBMemo19", nullptr, false, nullptr, false, "qActHum2", "ACT_HUM_CODE", false},
-    {"OxWHookActHum2", "DBMemo20", nullptr, false, nullptr, true, "qActHum", "ACT_HUM_CODE", false},
-    {"OxWHookFonctBio", "DBMemo10", nullptr, false, nullptr, true, nullptr, nullptr, true},
-    {"OxWHookValSE", "DBMemo14", nullptr, false, nullptr, true, nullptr, nullptr, true},
-    {"OxWHookStatutFoncier", "DBMemo15", nullptr, false, nullptr, true, nullptr, nullptr, true},
-    {"OxWHookMesureProt", "DBMemo16", nullptr, false, nullptr, true, nullptr, nullptr, true},
-    {"OxWHookMesureProtAqua", "DBMemo17", nullptr, false, nullptr, true, nullptr, nullptr, true},
-    {"OxWHookInstContFinacier", "DBMemo18", nullptr, false, nullptr, true, nullptr, nullptr, true},
-    {"OxWHookOrientZH", "DBEdit2", nullptr, false, nullptr, true, nullptr, nullptr, true},
+    {"OxWindowHook12", nullptr, true, "DBEdit2", false, nullptr, nullptr, false},
+    {"OxWHookActHum", nullptr, false, nullptr, false, "qActHum2", "ACT_HUM_CODE", false},
+    {"OxWHookActHum2", nullptr, false, nullptr, true, "qActHum", "ACT_HUM_CODE", false},
+    {"OxWHookFonctBio", nullptr, false, nullptr, true, nullptr, nullptr, true},
+    {"OxWHookValSE", nullptr, false, nullptr, true, nullptr, nullptr, true},
+    {"OxWHookStatutFoncier", nullptr, false, nullptr, true, nullptr, nullptr, true},
+    {"OxWHookMesureProt", nullptr, false, nullptr, true, nullptr, nullptr, true},
+    {"OxWHookMesureProtAqua", nullptr, false, nullptr, true, nullptr, nullptr, true},
+    {"OxWHookInstContFinacier", nullptr, false, nullptr, true, nullptr, nullptr, true},
+    {"OxWHookOrientZH", nullptr, false, nullptr, true, nullptr, nullptr, true},
 };
 
 const TCrochet* CrochetNomme(const String& Nom) {
@@ -59,37 +57,6 @@ const TCrochet* CrochetNomme(const String& Nom) {
     if (Nom == C.Nom) return &C;
   return nullptr;
 }
-
-const TCrochet* CrochetDuControle(const String& Controle) {
-  for (const TCrochet& C : kCrochets)
-    if (Controle == C.Controle) return &C;
-  return nullptr;
-}
-
-// The editors of the control grids and the map reference: a typed Tab character is dropped.
-const char* const kSansTabulation[] = {
-    "dbeType", "dbeInvLib", "dbeInvCouv", "DBEditRang1", "DBEditRang2", "DBEditRang3", "DBEditRang4",
-    "DBEditRang5", "DBEditRang6", "DBEditRang7", "DBEditDuree1", "DBMemo10", "DBMemo14", "DBMemo15",
-    "DBMemo16", "DBMemo17", "DBMemo18", "DBMemo19", "DBMemo20", "DBEdit2", "DBMemo2", "DBMemo9", "DBMemoCarte"};
-
-// The rank, duration, date and remark editors of the coded panels and the orientations' editors:
-// Up and Down scroll their control grid.
-const char* const kEditeursDePanneau[] = {
-    "DBEditRang1", "DBEditRang2", "DBEditRang3", "DBEditRang4", "DBEditRang5", "DBEditRang6", "DBEditRang7",
-    "DBEditDuree1", "DBEdit21", "DBMemo10", "DBMemo14", "DBMemo15", "DBMemo16", "DBMemo17", "DBMemo18",
-    "DBMemo19", "DBMemo20", "DBEdit2", "DBMemo2", "DBMemo9"};
-
-// The last editor of each coded panel, and the orientations' rank.
-const char* const kDerniersEditeurs[] = {"DBMemo10", "DBMemo14", "DBMemo15", "DBMemo16", "DBMemo17",
-                                         "DBMemo18", "DBMemo19", "DBMemo20", "DBEdit2"};
-
-// The code combos of the coded panels; those of the second list also become the active combo.
-const char* const kCombosDeCode[] = {"qvDBlkcboFonctBio", "qvDBLkcbodmValSE", "qvDBLkcboStatutFoncier",
-                                     "qvDBLkcboMesureProt", "qvDBLkcboMesureProtAqua"};
-const char* const kCombosActifs[] = {"qvDBLkcboActHum", "qvDBLkcboActHum2", "qvDBLkcboInstContFinacier"};
-
-// The measures typed with a decimal comma.
-const char* const kMesures[] = {"dbeAltitude", "dbeSuperficie", "dbeLongueur"};
 
 void TraiterMessages() { Application->ProcessMessages(); }
 
@@ -131,72 +98,13 @@ void LireSeule(TDataSet* DataSet, bool Lecture) {
 
 }  // namespace
 
-// --- Binding -------------------------------------------------------------------------------------
-
-void TfrmZoneHumide::LierClavier() {
-  // Every name below is a control of the description; a missing one is a broken description,
-  // which the program survives without the binding.
-  auto Controle = [this](const char* Nom) {
-    auto* Control = dynamic_cast<TWinControl*>(FindComponent(Nom));
-    assert(Control != nullptr && "a control of the record pages");
-    return Control;
-  };
-  auto Lier = [&](const char* Nom, auto Membre, auto Evenement) {
-    if (TWinControl* Control = Controle(Nom)) Control->*Membre = Evenement;
-  };
-  for (const TCrochet& C : kCrochets) {
-    auto* Hook = new TOxWindowHook(this);
-    Hook->SetName(C.Nom);
-    Hook->SetControl(Controle(C.Controle));
-    Hook->SetBeforeMessage(TOxHookMessageEvent(this, &TfrmZoneHumide::OxWindowHookBeforeMessage));
-  }
-  for (int i = 0; i < ComponentCount(); ++i) {
-    if (auto* Grille = dynamic_cast<TqvDBGrid*>(Components(i))) {
-      if (Grille != OxDBGrid1) Grille->OnEnter = TNotifyEvent(this, &TfrmZoneHumide::OxDBGrdAliasEnter);
-    } else if (auto* Panneaux = dynamic_cast<TDBCtrlGrid*>(Components(i))) {
-      Panneaux->OnEnter = TNotifyEvent(this, &TfrmZoneHumide::DBCtrGdInventaireEnter);
-      Panneaux->OnExit = TNotifyEvent(this, &TfrmZoneHumide::DBCtrGdInventaireExit);
-    }
-  }
-  if (DBCtrGdInventaire != nullptr)
-    DBCtrGdInventaire->OnPaintPanel = TPaintPanelEvent(this, &TfrmZoneHumide::DBCtrGdInventairePaintPanel);
-  const auto Entree = &TWinControl::OnEnter;
-  const auto Touche = &TWinControl::OnKeyDown;
-  const auto Caractere = &TWinControl::OnKeyPress;
-  Lier("qvDBCboType", Entree, TNotifyEvent(this, &TfrmZoneHumide::qvDBCboTypeEnter));
-  Lier("lkCboCodeInventaire", Entree, TNotifyEvent(this, &TfrmZoneHumide::lkCboCodeInventaireEnter));
-  Lier("dbeInvCouv", Entree, TNotifyEvent(this, &TfrmZoneHumide::dbeInvCouvEnter));
-  for (const char* Nom : kCombosDeCode) Lier(Nom, Entree, TNotifyEvent(this, &TfrmZoneHumide::qvDBlkcboFonctBioEnter));
-  for (const char* Nom : kCombosActifs) Lier(Nom, Entree, TNotifyEvent(this, &TfrmZoneHumide::qvDBLkcboActHumEnter));
-  for (const char* Nom : kDerniersEditeurs) Lier(Nom, Entree, TNotifyEvent(this, &TfrmZoneHumide::DBMemo10Enter));
-  for (const char* Nom : {"DBMemo2", "DBMemo9"}) {
-    Lier(Nom, Entree, TNotifyEvent(this, &TfrmZoneHumide::DBMemo2Enter));
-    if (auto* Memo = dynamic_cast<TCustomMemo*>(Controle(Nom)))
-      Memo->OnChange = TNotifyEvent(this, &TfrmZoneHumide::DBMemo2Change);
-  }
-  for (const char* Nom : kMesures) {
-    Lier(Nom, Entree, TNotifyEvent(this, &TfrmZoneHumide::dbeSuperficieEnter));
-    Lier(Nom, Caractere, TKeyPressEvent(this, &TfrmZoneHumide::dbeAltitudeKeyPress));
-  }
-  for (const char* Nom : kSansTabulation) Lier(Nom, Caractere, TKeyPressEvent(this, &TfrmZoneHumide::dbeInvLibKeyPress));
-  Lier("DBEdit21", Caractere, TKeyPressEvent(this, &TfrmZoneHumide::DBEdit21KeyPress));
-  for (const char* Nom : {"dbeType", "dbeInvLib", "dbeInvCouv"})
-    Lier(Nom, Touche, TKeyEvent(this, &TfrmZoneHumide::dbeInvLibKeyDown));
-  for (const char* Nom : kEditeursDePanneau) Lier(Nom, Touche, TKeyEvent(this, &TfrmZoneHumide::DBEdit1KeyDown));
-}
-
 namespace {
 
-TOxWindowHook* CrochetDe(TComponent* Form, const char* Nom) {
-  return dynamic_cast<TOxWindowHook*>(Form->FindComponent(Nom));
-}
-
-// Switches on the hook watching Control, if one does.
+// Switches on the hooks watching Control, if any does.
 void ActiverCrochetDe(TComponent* Form, TObject* Control) {
-  auto* Component = dynamic_cast<TComponent*>(Control);
-  if (Component == nullptr) return;
-  if (const TCrochet* C = CrochetDuControle(Component->Name()))
-    if (TOxWindowHook* Hook = CrochetDe(Form, C->Nom)) Hook->SetActive(true);
+  for (int i = 0; i < Form->ComponentCount(); ++i)
+    if (auto* Hook = dynamic_cast<TOxWindowHook*>(Form->Components(i)))
+      if (Hook->Control() != nullptr && Hook->Control() == Control) Hook->SetActive(true);
 }
 
 }  // namespace

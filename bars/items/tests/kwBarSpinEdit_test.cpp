@@ -187,6 +187,8 @@ TEST_F(SpinEdits, AHeldButtonRepeatsAfterTheDoubleClickTime) {
   Steps.clear();
   Ticks.clear();
   MoveMouseTo(ButtonPoint(sbUp));
+  // The program arms its timer when it handles the press, which is never before this.
+  DWORD pressed = GetTickCount();
   PressButton(ButtonPoint(sbUp));
   EXPECT_EQ(Control()->ShownButton(), sbUp);
   ASSERT_TRUE(WaitFor("four steps", [&] { return Steps.size() >= 4; }));
@@ -194,12 +196,12 @@ TEST_F(SpinEdits, AHeldButtonRepeatsAfterTheDoubleClickTime) {
   ASSERT_TRUE(WaitFor("the button released", [&] { return Control()->PressedButton() == sbNone; }));
   EXPECT_EQ(Control()->ShownButton(), sbNone);
   for (TkwBarSpinEditButton b : Steps) EXPECT_EQ(b, sbUp);
-  // Timers never run early: the first repeat waits the double-click time less 100 ms, the next
-  // ones 100 ms each. A repeat handled late lets the next one follow it sooner, so each repeat is
-  // measured from the first one, not from the one before it.
+  // Timers never run early: the repeats start the double-click time less 100 ms after the press,
+  // then come every 100 ms. A repeat handled late (a loaded machine) lets the next one follow it
+  // sooner, so each is measured from the press, not from the repeat before it; 15 ms is the tick
+  // count's granularity.
   DWORD first = GetDoubleClickTime() - 100;
-  EXPECT_GE(Ticks[1] - Ticks[0] + 15, first);
-  for (std::size_t i = 2; i < Ticks.size(); ++i) EXPECT_GE(Ticks[i] - Ticks[1] + 15, 100u * DWORD(i - 1));
+  for (std::size_t i = 1; i < Ticks.size(); ++i) EXPECT_GE(Ticks[i] - pressed + 15, first + 100u * DWORD(i)) << i;
   EXPECT_EQ(Spin->GetEditValue(), double(Steps.size()) - 1);
 }
 

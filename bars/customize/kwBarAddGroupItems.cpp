@@ -28,12 +28,7 @@ TfrmAddGroupItems* TfrmAddGroupItems::Active = nullptr;
 TfrmAddGroupItems::TfrmAddGroupItems(TkwBarGroup* Group, std::vector<TComponent*>* Result)
     : TForm(nullptr, true), FGroup(Group), FResult(Result) {
   TkwBarManager* manager = Group->BarManager();
-  SetBorderStyle(bsDialog);
-  SetPosition(poScreenCenter);
-  if (TkwBarCustomizingForm* window = GetActiveCustomizingForm())
-    Font()->Assign(window->Font());
-  else if (manager)
-    Font()->Assign(manager->Font());
+  PrepareCustomizingDialog(this, manager);
   SetCaption(GetLocalizedResourceString(&kwSAddGroupItemsCaption));
 
   TCanvas* canvas = Canvas();

@@ -501,6 +501,15 @@ void ShowCustomizingForm(TkwBarManager* Manager, bool Show) {
 
 TkwBarCustomizingForm* GetActiveCustomizingForm() { return OpenForm; }
 
+void PrepareCustomizingDialog(TForm* Dialog, TkwBarManager* Manager) {
+  Dialog->SetBorderStyle(bsDialog);
+  Dialog->SetPosition(poScreenCenter);
+  if (OpenForm)
+    Dialog->Font()->Assign(OpenForm->Font());
+  else if (Manager)
+    Dialog->Font()->Assign(Manager->Font());
+}
+
 void RefreshCustomizingForm() {
   if (!OpenForm) return;
   UpdateCustomizingFormCommands();

@@ -110,6 +110,9 @@ class TkwBarCustomizingForm : public TForm {
 // customizing mode calls.
 void ShowCustomizingForm(TkwBarManager* Manager, bool Show);
 TkwBarCustomizingForm* GetActiveCustomizingForm();
+// Makes a dialog of the customizing window: a centred dialog frame in the open window's font, or
+// the manager's when none is open (Manager may be nil).
+void PrepareCustomizingDialog(TForm* Dialog, TkwBarManager* Manager);
 void RefreshCustomizingForm();
 void RemoveCustomizingFormBar(TkwBar* Bar);
 void UpdateCustomizingFormBar(TkwBar* Bar);

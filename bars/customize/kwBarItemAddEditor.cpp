@@ -27,13 +27,8 @@ TkwBarItemAddEditor* TkwBarItemAddEditor::Active = nullptr;
 
 TkwBarItemAddEditor::TkwBarItemAddEditor(TkwBarManager* Manager, int Category)
     : TForm(nullptr, true), FManager(Manager) {
-  SetBorderStyle(bsDialog);
+  PrepareCustomizingDialog(this, Manager);
   SetFormStyle(fsStayOnTop);
-  SetPosition(poScreenCenter);
-  if (TkwBarCustomizingForm* window = GetActiveCustomizingForm())
-    Font()->Assign(window->Font());
-  else
-    Font()->Assign(Manager->Font());
   SetCaption(GetLocalizedResourceString(&kwSAddItemCaption));
 
   TCanvas* canvas = Canvas();

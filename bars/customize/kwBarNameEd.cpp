@@ -29,13 +29,8 @@ TkwBarNameEd* TkwBarNameEd::Active = nullptr;
 
 TkwBarNameEd::TkwBarNameEd(int Kind, int Mode, TkwBar* Bar, TkwBarManager* Manager)
     : TForm(nullptr, true), FKind(Kind), FBar(Bar), FManager(Manager) {
-  SetBorderStyle(bsDialog);
+  PrepareCustomizingDialog(this, Manager);
   SetFormStyle(fsStayOnTop);
-  SetPosition(poScreenCenter);
-  if (TkwBarCustomizingForm* window = GetActiveCustomizingForm())
-    Font()->Assign(window->Font());
-  else if (Manager)
-    Font()->Assign(Manager->Font());
   static const TResStringRec* const toolbarCaptions[] = {&kwSAddToolbar, &kwSRenameToolbar};
   static const TResStringRec* const categoryCaptions[] = {&kwSAddCategory, &kwSInsertCategory, &kwSRenameCategory};
   if (Kind == 0)

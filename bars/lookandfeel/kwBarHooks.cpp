@@ -352,7 +352,7 @@ bool ShowClickedPopup(const MOUSEHOOKSTRUCT* Mouse) {
 // While a manager customizes, its customizing window disables the owner form, and the system
 // then gives the form's docked bars no mouse input (it reports the form's non-client area
 // instead). Those messages are turned back into the client messages of the bar window under the
-// mouse (or holding the capture) and sent to it; true when one was.
+// mouse (or holding the capture) and posted to it; true when one was.
 bool RouteToCustomizedBar(WPARAM Message, const MOUSEHOOKSTRUCT* Mouse) {
   if (Message < WM_NCMOUSEMOVE || Message > WM_NCMBUTTONDBLCLK) return false;
   HWND form = Mouse->hwnd;

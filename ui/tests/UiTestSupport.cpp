@@ -358,15 +358,20 @@ void MoveMouseTo(TPoint ScreenPos) {
   // By way of a neighbouring pixel, so that the move is never one to where the pointer already is.
   TPoint beside(ScreenPos.X > 0 ? ScreenPos.X - 1 : ScreenPos.X + 1, ScreenPos.Y);
   // The display may still report an earlier position after the move: wait until the pointer is
-  // there and stays there, moving it again when it was taken back.
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    MouseEventAt(beside, 0);
-    MouseEventAt(ScreenPos, 0);
-    if (!PumpUntil(there, 2000)) continue;
-    // A late report of the neighbouring pixel comes right behind the move: the pointer must not be
+  // there and stays there, moving it again when it was taken back. A move again goes straight to
+  // the place: by way of the neighbouring pixel it would bring a late report of its own, which a
+  // loaded machine delivers after the pointer arrived, every time.
+  MouseEventAt(beside, 0);
+  MouseEventAt(ScreenPos, 0);
+  DWORD start = GetTickCount();
+  while (GetTickCount() - start < 10000) {
+    // A late report of an earlier position comes right behind the move: the pointer must not be
     // taken back within 30 ms of reaching its place.
-    PumpFor(30);
-    if (there()) return;
+    if (PumpUntil(there, 2000)) {
+      PumpFor(30);
+      if (there()) return;
+    }
+    MouseEventAt(ScreenPos, 0);
   }
   ADD_FAILURE() << "the pointer did not stay at (" << ScreenPos.X << ", " << ScreenPos.Y << ")";
 }

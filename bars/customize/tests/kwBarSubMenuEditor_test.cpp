@@ -286,6 +286,43 @@ TEST_F(SubMenuEditor, OnlyACommandTheMenuMayTakeOpensIt) {
   }
 }
 
+// Dragged over a sub-item's entry on a bar, a command opens the entry's menu unless the menu would
+// then contain itself.
+TEST_F(SubMenuEditor, ASubItemEntryOpensOnlyForWhatItsMenuMayTake) {
+  Manager->SetCustomizing(true);
+  ASSERT_TRUE(Painted());
+  TkwBarItemLink* fileLink = MainMenu->ItemLinks()->Items(0);
+  TPoint on = CentreOf(fileLink);
+  TPoint off = OnScreen(Form.get(), Form->ClientWidth() / 2, Form->ClientHeight() - 20);
+  struct Case {
+    const char* What;
+    TkwBarItem* Dragged;
+    bool Opens;
+  };
+  const Case cases[] = {{"a button", Print, true}, {"the sub-item itself", File, false}, {"a sub-item showing it", Recent, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    ASSERT_EQ(Menu(), nullptr);
+    // Looked at while the pointer rests on the entry, then released off every bar.
+    bool hovered = false, opened = false;
+    WhenReady([&] { return fileLink->Control() && WindowOf(MainMenu)->SelectedControl() == fileLink->Control(); },
+              [&] {
+                hovered = fileLink->Control() && WindowOf(MainMenu)->SelectedControl() == fileLink->Control();
+                opened = Menu() != nullptr;
+                MouseEventAt(off, 0);
+                MouseEventAt(off, MOUSEEVENTF_LEFTUP);
+              });
+    MouseEventAt(TPoint(on.X + 2, on.Y), 0);
+    MouseEventAt(on, 0);
+    LastMousePos() = off;
+    Manager->DragItemLink(c.Dragged, nullptr, true);
+    EXPECT_TRUE(hovered);
+    EXPECT_EQ(opened, c.Opens);
+    EXPECT_EQ(Items(File->ItemLinks()), (std::vector<TkwBarItem*>{Open, Save}));
+    if (Menu() && fileLink->Control()) fileLink->Control()->ControlInactivate(true);
+  }
+}
+
 // The editor goes, its menu with it, whichever way: its close button, the sub-item freed, the
 // editor attached to nothing, customizing mode left.
 TEST_F(SubMenuEditor, GoesWithItsMenu) {

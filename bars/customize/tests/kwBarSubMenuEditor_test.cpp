@@ -6,6 +6,7 @@
 
 #include "ItemsTestSupport.h"
 #include "kwBarCustomizingForm.h"
+#include "kwBarPopupMenu.h"
 #include "kwBarSubMenuEditor.h"
 #include "kwBarUtils.h"
 
@@ -145,7 +146,7 @@ TEST_F(SubMenuEditor, OpensWithItsMenuBelowAsWideAsIt) {
   EXPECT_FALSE(IntersectRect(&overlap, &w, &m));
   SaveScreenArea(TRect(e.left - 8, e.top - 8, m.right + 8, m.bottom + 8), "submenu-editor");
 
-  // Another command than a sub-item's opens nothing; outside design mode, nothing either.
+  // A command that is not a sub-item leaves the editor as it is.
   window->LCommands->SetItemIndex(window->LCommands->Items()->IndexOfObject(Print));
   window->CommandsSubMenuEditorClick(nullptr);
   EXPECT_EQ(GetActiveSubMenuEditor(), editor);
@@ -259,6 +260,13 @@ TEST_F(SubMenuEditor, MovedByItsCaptionItTakesItsMenuAlong) {
 // Over the editor, a dragged command opens its menu unless the menu would then contain itself:
 // the sub-item itself, or a sub-item that shows it.
 TEST_F(SubMenuEditor, OnlyACommandTheMenuMayTakeOpensIt) {
+  // A button whose drop-down menu shows the sub-item.
+  auto* dropDown = new TkwBarPopupMenu(Form.get());
+  dropDown->SetBarManager(Manager);
+  Link(dropDown->ItemLinks(), File);
+  auto* history = Add<TkwBarButton>("Historique");
+  history->SetButtonStyle(bsDropDown);
+  history->SetDropDownMenu(dropDown);
   TkwBarSubMenuEditor* editor = OpenEditor();
   ASSERT_NE(editor, nullptr);
   struct Case {
@@ -266,7 +274,10 @@ TEST_F(SubMenuEditor, OnlyACommandTheMenuMayTakeOpensIt) {
     TkwBarItem* Dragged;
     bool Opens;
   };
-  const Case cases[] = {{"a button", Print, true}, {"the sub-item itself", File, false}, {"a sub-item showing it", Recent, false}};
+  const Case cases[] = {{"a button", Print, true},
+                        {"the sub-item itself", File, false},
+                        {"a sub-item showing it", Recent, false},
+                        {"a button whose drop-down shows it", history, false}};
   TPoint over = CaptionPoint(editor);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);

@@ -138,6 +138,13 @@ TEST_F(SubMenuEditor, OpensWithItsMenuBelowAsWideAsIt) {
   EXPECT_EQ(m.left, e.left);
   EXPECT_EQ(m.top, e.bottom);
   EXPECT_EQ(e.right - e.left, m.right - m.left) << "the editor takes the menu's width";
+  // Not to be sized: as small and as large as it is.
+  MINMAXINFO track{};
+  SendMessageA(editor->Handle(), WM_GETMINMAXINFO, 0, LPARAM(&track));
+  EXPECT_EQ(track.ptMinTrackSize.x, m.right - m.left);
+  EXPECT_EQ(track.ptMaxTrackSize.x, m.right - m.left);
+  EXPECT_EQ(track.ptMinTrackSize.y, e.bottom - e.top);
+  EXPECT_EQ(track.ptMaxTrackSize.y, e.bottom - e.top);
   EXPECT_EQ(Menu()->ItemLinks()->GetShownItemCount(), 2);
   // Neither hides the other's commands.
   RECT w, overlap;

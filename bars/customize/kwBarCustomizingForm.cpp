@@ -11,6 +11,8 @@
 #include "kwBarItem.h"
 #include "kwBarManager.h"
 #include "kwBarNameEd.h"
+#include "kwBarSubItem.h"
+#include "kwBarSubMenuEditor.h"
 #include "kwBarUtils.h"
 #include "kwBars.h"
 #include "kwCustomizeStrings.h"
@@ -430,6 +432,12 @@ void TkwBarCustomizingForm::LCommandsClick(TObject*) {
   DispatchPaintMessages();
 }
 
+void TkwBarCustomizingForm::CommandsSubMenuEditorClick(TObject*) {
+  if (!FManager->IsDesigning()) return;
+  if (auto* item = dynamic_cast<TCustomkwBarSubItem*>(LCommands->ItemOfRow(LCommands->ItemIndex())))
+    ShowSubMenuEditor(item->ItemLinks());
+}
+
 void TkwBarCustomizingForm::PageControlChange(TObject*) {
   if (PageControl->ActivePage() == TabSheet1) UpdateBarButtons();
 }
@@ -496,6 +504,8 @@ void ShowCustomizingForm(TkwBarManager* Manager, bool Show) {
       Closing = false;
     }
   }
+  // The editor edits in customizing mode only, however that mode ends.
+  if (TkwBarSubMenuEditor* editor = GetActiveSubMenuEditor()) editor->Free();
   if (Manager->OnHideCustomizingForm) Manager->OnHideCustomizingForm(Manager);
 }
 
@@ -555,6 +565,11 @@ namespace {
 void OptionsChanged(TkwBarManager* Manager) {
   if (OpenForm && OpenForm->BarManager() == Manager) OpenForm->UpdateOptions();
 }
+
+HWND SubMenuEditorWindow() {
+  TkwBarSubMenuEditor* editor = GetActiveSubMenuEditor();
+  return editor && editor->HandleAllocated() && IsWindowVisible(editor->Handle()) ? editor->Handle() : nullptr;
+}
 }  // namespace
 
 void RegisterBarCustomizing() {
@@ -564,4 +579,5 @@ void RegisterBarCustomizing() {
   hooks.BarRemoved = &RemoveCustomizingFormBar;
   hooks.OptionsChanged = &OptionsChanged;
   hooks.ShowCustomizingPopup = &ShowCustomizingPopup;
+  hooks.SubMenuEditorWindow = &SubMenuEditorWindow;
 }

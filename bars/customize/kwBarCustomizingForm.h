@@ -76,6 +76,8 @@ class TkwBarCustomizingForm : public TForm {
   void BCloseClick(TObject* Sender);
   void LCategoriesClick(TObject* Sender);
   void LCommandsClick(TObject* Sender);
+  // Design mode: the sub-menu editor on the selected command's links (a sub-item or container).
+  void CommandsSubMenuEditorClick(TObject* Sender);
   void PageControlChange(TObject* Sender);
   void CBMenusShowRecentItemsFirstClick(TObject* Sender);
   void CBShowFullMenusAfterDelayClick(TObject* Sender);

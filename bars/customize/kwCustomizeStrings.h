@@ -73,3 +73,6 @@
 // The group-items dialog.
 #define KW_IDS_CZ_ADD_GROUP_ITEMS 24395
 #define KW_IDS_CZ_GROUPS_HEADER 24396
+
+// The sub-menu editor (24420-24429).
+#define KW_IDS_SE_CAPTION 24420

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "Forms.h"
+#include "Messages.h"
 #include "ScopeGuard.h"
 #include "kwBarItem.h"
 #include "kwBarItemControl.h"
@@ -139,6 +140,10 @@ void TkwBarManager::DragItemLink(TkwBarItem* Item, TkwBarItemLink* Link, bool De
     markDrawn = false;
   };
   auto track = [&](POINT at, bool copyChanged) {
+    // Over the sub-menu editor, the editor opens its menu, which can then take the drop.
+    if (HWND editor = CustomizingFormHooks().SubMenuEditorWindow ? CustomizingFormHooks().SubMenuEditorWindow() : nullptr;
+        editor && GetWindowAtScreenPoint(at) == editor)
+      SendMessageA(editor, CM_ACTIVATE, 0, 0);
     TkwBarWindow* newTarget = TargetAt(this, at);
     if (newTarget && !newTarget->AcceptsDroppedLinks()) newTarget = nullptr;
     TkwBarItemControl* newHovered = nullptr;
@@ -150,7 +155,11 @@ void TkwBarManager::DragItemLink(TkwBarItem* Item, TkwBarItemLink* Link, bool De
       eraseMark();
       if (newHovered && newHovered != hovered) {
         newTarget->SetSelectedItem(newHovered);
-        if (newHovered->HasSubMenu()) newHovered->ControlActivate(false);
+        // A sub-item's menu does not open for the sub-item itself, nor for one that shows it.
+        TkwBarItem* hoveredItem = newHovered->GetItem();
+        if (newHovered->HasSubMenu() &&
+            !(hoveredItem && hoveredItem->GetSubItemLinks() && !IsItemLinkAllowed(hoveredItem, Item)))
+          newHovered->ControlActivate(false);
       }
       target = newTarget;
       hovered = newHovered;

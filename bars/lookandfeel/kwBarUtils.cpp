@@ -209,6 +209,17 @@ void NotifyDesignerOfManager(TkwBarManager* Manager) {
   if (Manager) Manager->DesignerModified();
 }
 
+bool IsItemLinkAllowed(const TObject* Owner, const TkwBarItem* Item) {
+  if (!Owner || !Item) return true;
+  auto* ownerItem = dynamic_cast<const TkwBarItem*>(Owner);
+  if (TkwBarItemLinks* sub = Item->GetSubItemLinks())
+    if (Owner == Item || (ownerItem && sub->HasItem(ownerItem))) return false;
+  // A button's drop-down menu: neither that menu nor a sub-item it shows may take the button.
+  if (TkwBarItemLinks* dropDown = Item->GetDropDownLinks())
+    if (dropDown->OwnerObject() == Owner || (ownerItem && dropDown->HasItem(ownerItem))) return false;
+  return true;
+}
+
 String MakeUniqueItemName(TkwBarManager* Manager, TClass ItemClass) {
   String base = String(ItemClass->Name).substr(1);
   for (int n = 1;; ++n) {

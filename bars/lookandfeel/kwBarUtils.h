@@ -43,6 +43,9 @@ int BarManagerCount();
 TkwBarManager* GetBarManager(int Index);
 TkwBarManager* FindManagerOfForm(const TCustomForm* Form);
 void NotifyDesignerOfManager(TkwBarManager* Manager);
+// Whether Item may be linked into the links of Owner (a sub-item, a popup menu or a bar): no menu
+// may contain itself, through a sub-item or a button's drop-down menu.
+bool IsItemLinkAllowed(const TObject* Owner, const TkwBarItem* Item);
 // The class name without its first letter and the first free counter ("kwBarButton1").
 String MakeUniqueItemName(TkwBarManager* Manager, TClass ItemClass);
 
@@ -73,6 +76,8 @@ struct TkwCustomizingFormHooks {
   // A right button press while customizing, on Link of Window (nullptr: an empty place, in
   // design mode): the customizing popup opens at ScreenPoint.
   void (*ShowCustomizingPopup)(TkwBarWindow* Window, TkwBarItemLink* Link, TPoint ScreenPoint) = nullptr;
+  // The open sub-menu editor's window (nullptr: none): a drag over it asks it to open its menu.
+  HWND (*SubMenuEditorWindow)() = nullptr;
 };
 TkwCustomizingFormHooks& CustomizingFormHooks();
 

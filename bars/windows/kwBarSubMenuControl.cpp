@@ -1012,7 +1012,11 @@ void TkwBarSubMenuControl::WMLButtonDown(TMessage& Message) {
 
 void TkwBarSubMenuControl::WMMouseMove(TMessage& Message) {
   TPoint point = PointOf(Message);
-  if (IsLastMousePos(point) && !IsAnimating()) return;
+  if (IsLastMousePos(point) && !IsAnimating()) {
+    // Customizing takes every point as the last one: the base still sees a pressed link dragged.
+    if (IsCustomizing()) TCustomkwBarControl::WMMouseMove(Message);
+    return;
+  }
   StopAnimation();
   bool up;
   if (IsOverScrollArrow(point, up)) {

@@ -986,9 +986,13 @@ void TCustomkwBarControl::WMMouseMove(TMessage& Message) {
     if (!stay.Contains(point)) {
       FLinkDragPending = false;
       ReleaseCapture();
-      if (manager && manager->DragLink && manager->DragLink->Control())
-        manager->DragLink->Control()->ControlInactivate(true);
-      // The drag of links between bars is the manager's (customizing); nothing more here.
+      TkwBarItem* item = manager ? manager->DragItem : nullptr;
+      TkwBarItemLink* link = manager ? manager->DragLink : nullptr;
+      if (link && link->Control()) link->Control()->ControlInactivate(true);
+      // The manager drags the link on: moved, copied with Ctrl, or gone when dropped off every bar.
+      // (A tool bar's own drag detection may have taken the release already: no button, no drag.)
+      if (manager && item && link && (Message.WParam & MK_LBUTTON) && IsLiveBarControl(this))
+        manager->DragItemLink(item, link, true);
     }
     return;
   }

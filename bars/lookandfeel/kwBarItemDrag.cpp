@@ -183,10 +183,11 @@ void TkwBarManager::DragItemLink(TkwBarItem* Item, TkwBarItemLink* Link, bool De
     });
     if (captureWindow) SetCapture(captureWindow);
     // The move that started the drag has been taken already, and it may be the last one for a
-    // while: the cursor and the mark show where the pointer is now, not after the next move.
+    // while: the cursor and the mark show where the pointer is now, not after the next move. (A
+    // drag started by a window's mouse move has that move's point as its message position.)
     POINT now;
-    if (captureWindow && GetCursorPos(&now) && (now.x != cursor.x || now.y != cursor.y)) {
-      moved = true;
+    if (captureWindow && GetCursorPos(&now)) {
+      if (now.x != cursor.x || now.y != cursor.y) moved = true;
       last = now;
       track(last, false);
     }

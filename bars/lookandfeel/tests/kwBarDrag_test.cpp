@@ -124,6 +124,7 @@ TEST_F(BarDrag, CtrlFloatsTheBarAtOnceAndReleasingItDocksItAgain) {
   TPoint within = NearEdge(dsTop);
   Drag({within}, false);
   std::vector<TkwBarDockingStyle> seen;
+  String atRelease;
   WhenReady([&] { return Manager->Bars()->Dragging; },
             [&] {
               SendKey(VK_CONTROL, false);
@@ -134,12 +135,13 @@ TEST_F(BarDrag, CtrlFloatsTheBarAtOnceAndReleasingItDocksItAgain) {
                           WhenReady([&] { return Bar->DockingStyle() == dsTop; },
                                     [&] {
                                       seen.push_back(Bar->DockingStyle());
+                                      atRelease = State();
                                       MouseEventAt(within, MOUSEEVENTF_LEFTUP);
                                     });
                         });
             });
   ASSERT_TRUE(WaitFor("the drag over", [&] { return DragOver() && seen.size() == 2; }));
-  EXPECT_EQ(seen, (std::vector<TkwBarDockingStyle>{dsNone, dsTop}));
+  EXPECT_EQ(seen, (std::vector<TkwBarDockingStyle>{dsNone, dsTop})) << atRelease << " within " << within.X << "," << within.Y;
   EXPECT_EQ(Bar->DockingStyle(), dsTop);
 }
 

@@ -79,13 +79,16 @@ TEST_F(LinkDrag, ALinkDroppedOutsideEveryBarGoesAndTheCursorSaysSo) {
   TPoint outside = Form->ClientToScreen(TPoint(300, 250));
   Drag(At(Standard, 2), {outside}, false);
   TCursor shown = crDefault;
+  POINT pointer{};
   WhenReady([&] { return Screen->Cursor() == crkwBarDragNoDrop; },
             [&] {
               shown = Screen->Cursor();
+              GetCursorPos(&pointer);
               MouseButton(false, outside);
             });
   ASSERT_TRUE(WaitFor("the link gone", [&] { return Done() && Standard->ItemLinks()->Count() == 2; }));
-  EXPECT_EQ(shown, crkwBarDragNoDrop);
+  EXPECT_EQ(shown, crkwBarDragNoDrop) << "pointer at " << pointer.x << "," << pointer.y << ", dropped outside at "
+                                      << outside.X << "," << outside.Y;
   EXPECT_EQ(Captions(Standard), (std::vector<String>{"Ouvrir", "Enregistrer"}));
   EXPECT_EQ(Screen->Cursor(), crDefault);
   // With Ctrl held nothing goes.

@@ -149,7 +149,24 @@ TEST_F(Docking, DraggingTheFloatingCaptionMovesTheBar) {
         }
       }
       for (int step = 2; step <= 4; ++step) MouseEventAt(TPoint(f.Grab.X + 10 * step, f.Grab.Y + 5 * step), 0);
-      MouseEventAt(TPoint(f.Grab.X + 40, f.Grab.Y + 20), MOUSEEVENTF_LEFTUP);
+      // A loaded display can report an earlier position late, taking the pointer back: the button
+      // goes up once the pointer has stayed at the end for a while, moved there again if need be.
+      TPoint end(f.Grab.X + 40, f.Grab.Y + 20);
+      auto atEnd = [end] {
+        POINT p{};
+        return GetCursorPos(&p) && p.x == end.X && p.y == end.Y;
+      };
+      for (DWORD until = GetTickCount() + kWaitLimit, since = 0; GetTickCount() < until; Sleep(5)) {
+        if (!atEnd()) {
+          MouseEventAt(end, 0);
+          since = 0;
+        } else if (!since) {
+          since = GetTickCount();
+        } else if (GetTickCount() - since >= 50) {
+          break;
+        }
+      }
+      MouseEventAt(end, MOUSEEVENTF_LEFTUP);
       return 0;
     }
   } feeder{GetCurrentThreadId(), grab};
@@ -159,7 +176,7 @@ TEST_F(Docking, DraggingTheFloatingCaptionMovesTheBar) {
   WaitForSingleObject(thread, INFINITE);
   CloseHandle(thread);
   EXPECT_TRUE(feeder.Looped) << "the system's move loop never ran";
-  ASSERT_TRUE(moved);
+  ASSERT_TRUE(moved) << "at " << bar->FloatLeft() << "," << bar->FloatTop() << " from " << frame.Left << "," << frame.Top;
   EXPECT_EQ(bar->FloatTop(), frame.Top + 20);
   EXPECT_EQ(bar->DockingStyle(), dsNone);
 }

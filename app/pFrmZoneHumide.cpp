@@ -10,6 +10,7 @@
 #include "Qvdbigrd.h"
 #include "ScopeGuard.h"
 #include "ScrollBox.h"
+#include "Timer.h"
 #include "StrUtils.h"
 #include "FloatFormat.h"
 #include "pRechFicheConsult.h"
@@ -425,7 +426,40 @@ void TfrmZoneHumide::FormCreate(TObject*) {
   }
 }
 
-void TfrmZoneHumide::FormShow(TObject*) { dmVelbor->qDetailZoneHumideAfterOpen(nullptr); }
+void TfrmZoneHumide::FormShow(TObject*) {
+  dmVelbor->qDetailZoneHumideAfterOpen(nullptr);
+  // The record pages are laid out while the program waits: a timer's message comes only when no
+  // other message, paints included, is waiting. A hidden page is not aligned, so a page shown
+  // for the first time was laid out then, every control of it placed and sized again.
+  if (FPreparation == nullptr && !FPreparationFinie) {
+    FPreparation = new TTimer(this);
+    FPreparation->SetInterval(10);
+    FPreparation->SetOnTimer(TNotifyEvent(this, &TfrmZoneHumide::PreparerPages));
+  }
+}
+
+void TfrmZoneHumide::PreparerPages(TObject*) {
+  // One page at each turn, so that a key or a click waits little behind it. The page takes the
+  // place its showing gives it, and its window.
+  TTabSheet* Modele = OxPageControl->ActivePage();
+  TTabSheet* Page = nullptr;
+  while (Page == nullptr && FPagePreparee + 1 < OxPageControl->PageCount()) {
+    TTabSheet* Candidate = OxPageControl->Pages(++FPagePreparee);
+    if (!Candidate->Visible()) Page = Candidate;
+  }
+  if (Page != nullptr && Modele != nullptr) {
+    try {
+      Page->SetBounds(Modele->Left(), Modele->Top(), Modele->Width(), Modele->Height());
+      Page->HandleNeeded();
+    } catch (Exception&) {
+      // Laying a page out early only saves time: it is laid out when shown anyway.
+    }
+  }
+  if (FPagePreparee + 1 >= OxPageControl->PageCount()) {
+    FPreparationFinie = true;
+    FPreparation->SetEnabled(false);
+  }
+}
 
 void TfrmZoneHumide::FormPaint(TObject*) {
   if (Caption() == "Zone humide") dmVelbor->qDetailZoneHumideAfterOpen(nullptr);
@@ -544,13 +578,29 @@ void TfrmZoneHumide::RafraichirDetails() {
   }
 }
 
+bool TfrmZoneHumide::DetailsSuiventFiche() const {
+  TDataSet* Fiche = dmVelbor->qDetailZoneHumide;
+  if (!Fiche->Active()) return false;
+  Variant Code = Fiche->FieldByName("ZH_CODE")->Value();
+  for (int i = 0; i < dmVelbor->ComponentCount(); ++i) {
+    auto* Detail = dynamic_cast<TCustomADODataSet*>(dmVelbor->Components(i));
+    if (Detail == nullptr || Detail->Tag != 6 || Detail->Parameters()->Count() == 0) continue;
+    TDataSource* Maitre = Detail->GetDataSource();
+    if (!Detail->Active() || Maitre == nullptr || Maitre->DataSet() != Fiche ||
+        !(Detail->Parameters()->Items(0)->Value() == Code))
+      return false;
+  }
+  return true;
+}
+
 void TfrmZoneHumide::ts1_1Enter(TObject* Sender) {
   auto* Page = dynamic_cast<TTabSheet*>(Sender);
   if (Page == nullptr) return;
   if (Page != tsListe) {
     // The record opened again (the list had it closed): its details are read for it, as the
-    // list's exit does.
-    if (!dmVelbor->qDetailZoneHumide->Active()) {
+    // list's exit does. Not while the list closes it: the state change of that close runs this
+    // entry on the page being left, which would open the record again at once.
+    if (!dmVelbor->qDetailZoneHumide->Active() && !FFermetureFiche) {
       RafraichirDetails();
       if (OxPageControl->ActivePage() != tsListe)
         FDetailsLusPour = dmVelbor->qDetailZoneHumide->FieldByName("ZH_CODE")->AsString();
@@ -718,11 +768,19 @@ void TfrmZoneHumide::OxDBGrid1DblClick(TObject*) {
 }
 
 void TfrmZoneHumide::OxDBGrid1Enter(TObject*) {
-  if (dmVelbor->qDetailZoneHumide->Active()) dmVelbor->qDetailZoneHumide->Close();
+  if (!dmVelbor->qDetailZoneHumide->Active()) return;
+  FFermetureFiche = true;
+  TScopeGuard fin([this] { FFermetureFiche = false; });
+  dmVelbor->qDetailZoneHumide->Close();
 }
 
 void TfrmZoneHumide::OxDBGrid1Exit(TObject*) {
-  if (!dmVelbor->qDetailZoneHumide->Active()) dmVelbor->qDetailZoneHumide->Open();
+  TDataSet* Fiche = dmVelbor->qDetailZoneHumide;
+  if (Fiche->Active()) return;
+  Fiche->Open();
+  // The details follow the record they are the details of: opening it has just read theirs, so
+  // the list's exit that comes next has nothing left to read.
+  if (DetailsSuiventFiche()) FDetailsLusPour = Fiche->FieldByName("ZH_CODE")->AsString();
 }
 
 // --- Edit mode -------------------------------------------------------------------------------------
@@ -874,8 +932,13 @@ void TfrmZoneHumide::OxExpressButton7Click(TObject*) {
   }
   if (dbeNomUsuel->Field() != nullptr && dbeNomUsuel->Text() != Liste->FieldByName("zh_nom")->AsString()) {
     String Code = Liste->FieldByName("zh_code")->AsString();
+    // The list's scroll closes the record, as the list's focus is about to: it stays closed.
+    FFermetureFiche = true;
     dmVelbor->qDetailZoneHumide->DisableControls();
-    TScopeGuard enable([] { dmVelbor->qDetailZoneHumide->EnableControls(); });
+    TScopeGuard enable([this] {
+      dmVelbor->qDetailZoneHumide->EnableControls();
+      FFermetureFiche = false;
+    });
     Liste->Close();
     Liste->Open();
     Liste->Locate("zh_code", Code, {});

@@ -210,6 +210,8 @@ class TfrmZoneHumide : public TfrmZoneHumideBase {
   void ActiverGroupe(int Index);
   void PlacerBoutons();
   void RafraichirDetails();
+  // Whether every detail is open on the record's master link and holds the open record's rows.
+  bool DetailsSuiventFiche() const;
   bool NoticeVisible() const;
   bool InventaireComplet();
   TDataSet* DataSetOfNavigatorButton(TObject* Sender) const;
@@ -222,6 +224,15 @@ class TfrmZoneHumide : public TfrmZoneHumideBase {
   // The record whose details the entry of a record page has just read, while the list's exit is
   // still to come: that exit then has nothing left to read.
   String FDetailsLusPour;
+  // While the list closes the record (its focus, or its scroll when it is read again): the
+  // record stays closed.
+  bool FFermetureFiche = false;
+  // The pages not shown yet are laid out at the size of the shown one while the program waits,
+  // one at each turn of the timer, so that their first showing does not lay them out.
+  void PreparerPages(TObject* Sender);
+  class TTimer* FPreparation = nullptr;
+  int FPagePreparee = 0;  // the index of the last page laid out
+  bool FPreparationFinie = false;
 };
 
 // Makes the record window known to the form reader and to the main window's commands.

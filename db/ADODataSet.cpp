@@ -304,6 +304,8 @@ void TCustomADODataSet::DoOnNewRecord() {
 }
 
 SqliteStatement TCustomADODataSet::PrepareSelect(SqliteSession& Session) {
+  // The cursor's texts are those of its opening: a statement it kept is the same one.
+  if (std::optional<SqliteStatement> Spare = FCursor->TakeSpareStatement()) return std::move(*Spare);
   if (!FCursor->NativeSql.empty()) return Session.PrepareNative(FCursor->NativeSql);
   return Session.Prepare(FCursor->JetSql);
 }

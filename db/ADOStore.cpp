@@ -27,7 +27,17 @@ void TAdoCursor::StartReading(SqliteStatement Statement, int Limit) {
 void TAdoCursor::StopReading() {
   if (!FStatement) return;
   SqliteSession::RemovePendingRead(this);
+  // Reset, the statement holds no lock and sees the file as it is when it runs again.
+  FStatement->Reset();
+  FSpare = std::move(FStatement);
   FStatement.reset();
+}
+
+std::optional<SqliteStatement> TAdoCursor::TakeSpareStatement() {
+  std::optional<SqliteStatement> Spare = std::move(FSpare);
+  FSpare.reset();
+  if (Spare) Spare->ClearBindings();
+  return Spare;
 }
 
 bool TAdoCursor::ReadRow() {

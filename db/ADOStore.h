@@ -112,8 +112,11 @@ struct TAdoCursor : SqlitePendingRead {
   // Reads rows until Rows holds Index (true) or the statement ends (false).
   bool HaveRow(int Index);
   void ReadAll();
-  // Lets the statement go without reading more.
+  // Lets the statement go without reading more; it is kept, reset, for reading again.
   void StopReading();
+  // The statement of an earlier reading, reset, when the cursor kept one: reading the same text
+  // again then costs no new preparation (a detail read again at each move of its master).
+  std::optional<SqliteStatement> TakeSpareStatement();
   void FinishRead() override { ReadAll(); }
   bool ReadSome(int Count) override;
 
@@ -128,6 +131,7 @@ struct TAdoCursor : SqlitePendingRead {
   char* PooledData();
 
   std::optional<SqliteStatement> FStatement;
+  std::optional<SqliteStatement> FSpare;
   int FLimit = -1;  // rows still to read; -1: all
   // The row pool: the data of the rows read from the statement, many rows to a block, so that
   // reading a row allocates nothing of its own. Only rows of Rows point into it (a row copied,

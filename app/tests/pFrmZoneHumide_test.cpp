@@ -3,7 +3,10 @@
 // mode with its validation in one transaction and its cancellation, the add and delete buttons
 // and the keys of the pages; a screenshot of every sheet for a person to look at.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <strings.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -14,6 +17,7 @@
 #include "FormatSettings.h"
 #include "ScrollBox.h"
 #include "ScreenshotFiles.h"
+#include "SqliteSession.h"
 #include "SqliteStatement.h"
 #include "StrUtils.h"
 #include "TestDeadline.h"
@@ -190,6 +194,62 @@ TEST_F(RecordWindowTest, ADoubleClickOnTheListOpensTheRecordWithItsDetails) {
   dmVelbor->qAlias->First();
   EXPECT_EQ(dmVelbor->qAlias->FieldByName("ALIAS_LIB")->AsString(), "Tourbière haute"_a);
   EXPECT_EQ(dmVelbor->qHistorique->RecordCount(), 1);
+}
+
+// The statements of the program's connection that read a table, counted as each one starts.
+class TLecturesComptees {
+ public:
+  TLecturesComptees(const char* Table) : FTable(Table) {
+    sqlite3_trace_v2(Base(), SQLITE_TRACE_STMT, &TLecturesComptees::Trace, this);
+  }
+  ~TLecturesComptees() { sqlite3_trace_v2(Base(), 0, nullptr, nullptr); }
+  int Count() const { return FCount; }
+  void Reset() { FCount = 0; }
+
+ private:
+  static sqlite3* Base() { return dmVelbor->ADOConnection->Session()->Handle(); }
+  static int Trace(unsigned, void* Context, void* Statement, void*) {
+    auto* Self = static_cast<TLecturesComptees*>(Context);
+    const char* Sql = sqlite3_sql(static_cast<sqlite3_stmt*>(Statement));
+    if (Sql != nullptr && std::strstr(Sql, Self->FTable) != nullptr && strncasecmp(Sql, "select", 6) == 0) ++Self->FCount;
+    return 0;
+  }
+  const char* FTable;
+  int FCount = 0;
+};
+
+// Opening a record from the list reads each detail once; the list, shown again, closes the
+// record, which stays closed until a record is opened again.
+TEST_F(RecordWindowTest, OpeningReadsTheDetailsOnceAndTheListLeavesTheRecordClosed) {
+  TLecturesComptees Alias("T_ALIAS");
+  OuvrirParLaListe(kCode1);
+  EXPECT_EQ(Alias.Count(), 1) << "the aliases read when the record opened";
+  EXPECT_EQ(dmVelbor->qAlias->RecordCount(), 1);
+  Fiche->lopGeneraleClick(nullptr);
+  ASSERT_EQ(ActiveName(), "tsListe");
+  PumpPending();
+  EXPECT_TRUE(Fiche->OxDBGrid1->Focused());
+  EXPECT_FALSE(dmVelbor->qDetailZoneHumide->Active()) << "the list's focus closed the record";
+  Alias.Reset();
+  OuvrirParLaListe(kCode2);
+  EXPECT_EQ(Alias.Count(), 1);
+  EXPECT_EQ(dmVelbor->qAlias->RecordCount(), 2);
+  EXPECT_EQ(Fiche->dbeNomUsuel->Text(), "Tourbière du Col"_a);
+  // A validation that renames the record reads the list again and ends on it, the record closed.
+  Fiche->lopGeneraleClick(nullptr);
+  Modifier(kCode2);
+  ASSERT_TRUE(GiveFocus(Fiche->dbeNomUsuel));
+  Fiche->dbeNomUsuel->SelectAll();
+  TypeText("Col d'en Haut");
+  ASSERT_TRUE(WaitFor("the name typed", [&] { return Fiche->dbeNomUsuel->Text() == "Col d'en Haut"; }));
+  Alias.Reset();
+  Press(VK_F8);
+  ASSERT_TRUE(WaitFor("the list", [&] { return ActiveName() == "tsListe"; }));
+  PumpPending();
+  EXPECT_EQ(dmVelbor->qListeZoneHumide->FieldByName("zh_code")->AsString(), kCode2);
+  EXPECT_EQ(dmVelbor->qListeZoneHumide->FieldByName("zh_nom")->AsString(), "Col d'en Haut");
+  EXPECT_FALSE(dmVelbor->qDetailZoneHumide->Active());
+  EXPECT_EQ(Alias.Count(), 1) << "the aliases emptied once with the record closed";
 }
 
 // Every side-bar button shows its own sheet, and marks itself down.

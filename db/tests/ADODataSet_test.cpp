@@ -300,4 +300,34 @@ TEST_F(ADODataSetTest, RequeryReadsTheFileAgain) {
   EXPECT_EQ(Zone->FieldByName("ZH_CODE")->AsString(), "000PREMIER");
 }
 
+// A dataset keeps the statement of its last reading to read again: kept, it holds no lock on the
+// file, and each reading binds the parameters' values of the moment.
+TEST_F(ADODataSetTest, TheStatementKeptForReadingAgainHoldsNoLockAndTakesTheNewValues) {
+  auto Zone = OpenDataSet("select ZH_CODE from T_ZONE_HUMIDE order by ZH_CODE", ltReadOnly);
+  Zone->Last();
+  {
+    // Another program's write waits for no reader of this connection.
+    SqliteSession Other(DatabasePath);
+    EXPECT_EQ(Other.Execute("insert into T_ZONE_HUMIDE (ZH_CODE) values ('000AUTRE')"), 1);
+  }
+  Zone->Requery();
+  EXPECT_EQ(Zone->RecordCount(), 4);
+  EXPECT_EQ(Zone->FieldByName("ZH_CODE")->AsString(), "000AUTRE");
+
+  auto History = OpenDataSet("select ACTION_CODE from T_HISTORIQUE where ZH_CODE = :ZH_CODE", ltReadOnly);
+  const struct {
+    Variant Code;
+    int Rows;
+  } Cases[] = {{"073ASTERS0001", int(ReadBack("select count(*) from T_HISTORIQUE where ZH_CODE = '073ASTERS0001'").AsInteger())},
+               {Variant::Null(), 0},
+               {"073ASTERS0002", int(ReadBack("select count(*) from T_HISTORIQUE where ZH_CODE = '073ASTERS0002'").AsInteger())},
+               {"000AUTRE", 0}};
+  for (const auto& Case : Cases) {
+    History->Parameters()->ParamByName("ZH_CODE")->SetValue(Case.Code);
+    History->Requery();
+    EXPECT_EQ(History->RecordCount(), Case.Rows) << Case.Code.AsString();
+  }
+  EXPECT_GT(Cases[0].Rows, 0);
+}
+
 }  // namespace

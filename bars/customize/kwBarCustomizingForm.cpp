@@ -535,6 +535,12 @@ void UpdateCustomizingFormOptions() {
   if (OpenForm) OpenForm->UpdateOptions();
 }
 
+void UpdateCustomizingFormItemCategory(TkwBarItem* Item) {
+  if (!OpenForm || !Item) return;
+  int row = OpenForm->LCategories->ItemIndex();
+  if (row >= 0 && OpenForm->BarManager()->GetCategoryRealIndex(row) == Item->Category()) OpenForm->LCategoriesClick(nullptr);
+}
+
 void SelectCustomizingFormItem(TkwBarItem* Item, bool Force) {
   if (!OpenForm || !Item) return;
   TkwBarManager* manager = OpenForm->BarManager();
@@ -552,6 +558,11 @@ void SelectCustomizingFormItem(TkwBarItem* Item, bool Force) {
 }
 
 namespace {
+bool OwnsCustomizingWindow(HWND Wnd) {
+  if (!OpenForm || !OpenForm->HandleAllocated() || !Wnd) return false;
+  return Wnd == OpenForm->Handle() || IsChild(OpenForm->Handle(), Wnd);
+}
+
 void OptionsChanged(TkwBarManager* Manager) {
   if (OpenForm && OpenForm->BarManager() == Manager) OpenForm->UpdateOptions();
 }
@@ -564,4 +575,6 @@ void RegisterBarCustomizing() {
   hooks.BarRemoved = &RemoveCustomizingFormBar;
   hooks.OptionsChanged = &OptionsChanged;
   hooks.ShowCustomizingPopup = &ShowCustomizingPopup;
+  hooks.OwnsWindow = &OwnsCustomizingWindow;
+  hooks.SetTopmost = &SetCustomizingTopmost;
 }

@@ -545,6 +545,12 @@ void UpdateCustomizingFormOptions() {
   if (OpenForm) OpenForm->UpdateOptions();
 }
 
+void UpdateCustomizingFormItemCategory(TkwBarItem* Item) {
+  if (!OpenForm || !Item) return;
+  int row = OpenForm->LCategories->ItemIndex();
+  if (row >= 0 && OpenForm->BarManager()->GetCategoryRealIndex(row) == Item->Category()) OpenForm->LCategoriesClick(nullptr);
+}
+
 void SelectCustomizingFormItem(TkwBarItem* Item, bool Force) {
   if (!OpenForm || !Item) return;
   TkwBarManager* manager = OpenForm->BarManager();
@@ -562,6 +568,11 @@ void SelectCustomizingFormItem(TkwBarItem* Item, bool Force) {
 }
 
 namespace {
+bool OwnsCustomizingWindow(HWND Wnd) {
+  if (!OpenForm || !OpenForm->HandleAllocated() || !Wnd) return false;
+  return Wnd == OpenForm->Handle() || IsChild(OpenForm->Handle(), Wnd);
+}
+
 void OptionsChanged(TkwBarManager* Manager) {
   if (OpenForm && OpenForm->BarManager() == Manager) OpenForm->UpdateOptions();
 }
@@ -580,4 +591,6 @@ void RegisterBarCustomizing() {
   hooks.OptionsChanged = &OptionsChanged;
   hooks.ShowCustomizingPopup = &ShowCustomizingPopup;
   hooks.SubMenuEditorWindow = &SubMenuEditorWindow;
+  hooks.OwnsWindow = &OwnsCustomizingWindow;
+  hooks.SetTopmost = &SetCustomizingTopmost;
 }

@@ -120,6 +120,8 @@ void RemoveCustomizingFormBar(TkwBar* Bar);
 void UpdateCustomizingFormBar(TkwBar* Bar);
 void UpdateCustomizingFormCommands();
 void UpdateCustomizingFormOptions();
+// The command list again when it shows the item's category (an item was added to it).
+void UpdateCustomizingFormItemCategory(class TkwBarItem* Item);
 // Selects the item's category (when Force or when another is selected), then the item.
 void SelectCustomizingFormItem(class TkwBarItem* Item, bool Force);
 

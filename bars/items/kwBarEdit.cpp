@@ -303,12 +303,17 @@ void TkwBarWinControl::SetFocused(bool Value) {
   if (FEditWindow) ShowWindow(FEditWindow, SW_HIDE);
   if (!manager || !manager->ActivationGuard()) {
     TCustomForm* form = manager ? manager->OwnerForm() : nullptr;
+    // The customizing window taking the focus back must not cover the customizing popup.
+    const TkwCustomizingFormHooks& hooks = CustomizingFormHooks();
+    bool topmost = FFocusBefore && hooks.OwnsWindow && hooks.SetTopmost && hooks.OwnsWindow(FFocusBefore);
+    if (topmost) hooks.SetTopmost(true);
     if (FFocusBefore && IsWindow(FFocusBefore) && IsWindowVisible(FFocusBefore))
       ::SetFocus(FFocusBefore);
     else if (form && form->HandleAllocated() && IsWindowVisible(form->Handle()))
       ::SetFocus(form->Handle());
     else if (form && form->HandleAllocated())
       ::SetFocus(GetNextWindow(form->Handle(), GW_HWNDNEXT));
+    if (topmost) hooks.SetTopmost(false);
     FFocusBefore = nullptr;
   }
   // Leaving the editor commits what was typed, unless it was left with Escape.

@@ -7,6 +7,7 @@
 #include "Forms.h"
 #include "kwBarItems.h"
 #include "kwBarManager.h"
+#include "kwBarSubMenuControl.h"
 #include "kwBarUtils.h"
 #include "kwBars.h"
 
@@ -19,6 +20,28 @@ VELBOR_IMPLEMENT_ABSTRACT_CLASS(TkwBarQuickControl)
 
 namespace {
 TkwBarQuickControl* CurrentWindow = nullptr;
+UINT_PTR CloseTimer = 0;
+
+void StopCloseTimer() {
+  if (!CloseTimer) return;
+  KillTimer(nullptr, CloseTimer);
+  CloseTimer = 0;
+}
+
+// The shared timer: the window closes when another bar window holds the mouse.
+void CALLBACK CloseTimerProc(HWND, UINT, UINT_PTR, DWORD) {
+  StopCloseTimer();
+  try {
+    TkwBarQuickControl* window = CurrentWindow;
+    HWND capture = GetCapture();
+    if (!window || !capture) return;
+    auto* holder = dynamic_cast<TkwBarWindow*>(FindControlOfWindow(capture));
+    if (holder && holder != window && IsLiveBarControl(holder) && IsLiveBarControl(window->Toolbar()))
+      window->Toolbar()->SetMarkState(msNormal);
+  } catch (...) {
+    // Nothing leaves a timer procedure; the window stays open.
+  }
+}
 
 // The "&Reset Toolbar" entry: the entry's Tag is the index of the bar to reset. The window is gone
 // by the time the command runs, so the handler lives outside it.
@@ -54,6 +77,7 @@ void InstallQuickCustomizing(bool Install) {
   TkwQuickCustomizingHooks& hooks = QuickCustomizingHooks();
   hooks.Open = Install ? &OpenQuickWindow : nullptr;
   hooks.Close = Install ? &CloseQuickWindow : nullptr;
+  hooks.SelectionMoved = Install ? &TkwBarQuickControl::StartTimer : nullptr;
 }
 
 // --- Items ------------------------------------------------------------------------------------------------
@@ -62,6 +86,9 @@ TkwBarQuickSubItem::TkwBarQuickSubItem(TComponent* AOwner) : TkwBarSubItem(AOwne
 
 int TkwBarQuickCustExtButtonControl::CheckColumnWidth() {
   TCustomkwBarControl* window = Window();
+  // In the entry's menu the column is the menu's check band, which the painters draw behind it.
+  if (auto* menu = dynamic_cast<TkwBarSubMenuControl*>(window); menu && menu->GetCheckBandWidth() > 0)
+    return menu->GetCheckBandWidth();
   return window ? window->RowHeight() : 0;
 }
 
@@ -142,6 +169,12 @@ void TkwBarQuickCustItemControl::Click(bool ByMouse) {
 
 TkwBarQuickControl* TkwBarQuickControl::Current() { return CurrentWindow; }
 
+void TkwBarQuickControl::StartTimer() {
+  if (!CloseTimer && CurrentWindow) CloseTimer = SetTimer(nullptr, 0, 200, &CloseTimerProc);
+}
+
+bool TkwBarQuickControl::TimerRunning() { return CloseTimer != 0; }
+
 TkwBarQuickControl* TkwBarQuickControl::CreateForBar(TkwBarManager* Manager, TkwBarControl* Toolbar) {
   FreeUnlinkedTemporaryItems();
   TkwBar* own = Manager->Bars()->Add();
@@ -181,7 +214,10 @@ TkwBarQuickControl::TkwBarQuickControl(TkwBarManager* Manager, TkwBarControl* To
 
 TkwBarQuickControl::~TkwBarQuickControl() {
   Destroying();
-  if (CurrentWindow == this) CurrentWindow = nullptr;
+  if (CurrentWindow == this) {
+    StopCloseTimer();
+    CurrentWindow = nullptr;
+  }
   // The controls first: the entry's menu closes with them, before its check item goes.
   if (HandleAllocated())
     DestroyHandle();

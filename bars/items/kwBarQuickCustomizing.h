@@ -77,6 +77,10 @@ class TkwBarQuickControl : public TkwBarControl {
 
   // The open window (one at most).
   static TkwBarQuickControl* Current();
+  // Starts the shared 200 ms one-shot timer unless it runs: when it fires, the open window closes
+  // if another bar window holds the mouse. The bar windows start it when their selection moves.
+  static void StartTimer();
+  static bool TimerRunning();
 
   TkwBarControl* Toolbar() const { return FToolbar; }
   TkwBarQuickSubItem* AddRemoveItem() const { return FSubItem; }

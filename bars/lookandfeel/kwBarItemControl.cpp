@@ -90,6 +90,10 @@ void TkwBarItemControl::ControlClick(bool ByMouse) {
   if (IsLiveBarControl(FWindow) && FWindow->HasItemControl(this)) Click(ByMouse);
 }
 
+bool TkwBarItemControl::IsInQuickControl() const {
+  return FWindow && IsLiveBarControl(FWindow) && FWindow->InheritsFrom(String("TkwBarQuickControl"));
+}
+
 void TkwBarItemControl::Click(bool) {
   TkwBarWindow* window = FWindow;
   // A control whose window is gone has nothing left to click through.

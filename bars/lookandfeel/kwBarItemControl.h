@@ -102,8 +102,9 @@ class TkwBarItemControl : public TObject {
   bool HasImage() const;
   bool IsPressedUnderMouse() const;
   bool HandlesMouse() const { return CanHover() || CanClick(); }
-  // Whether the window is a quick-customizing window: none exists yet, so never.
-  bool IsInQuickControl() const { return false; }
+  // Whether the window is a quick-customizing window (a class of the bar items library, known
+  // here by name).
+  bool IsInQuickControl() const;
   // In a menu, the painter reads the expanded-only flag of the item whose background it draws:
   // the pair sets it in the window around that drawing.
   void BeginMenuBackgroundPaint();

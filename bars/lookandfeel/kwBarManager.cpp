@@ -532,6 +532,10 @@ void TkwBarManager::GetChildren(TGetChildProc Proc, TComponent* Root) {
 void TkwBarManager::DesignerModified() {
   if (IsLoading() || IsDestroying() || !FDesignerNotifyEnabled) return;
   FModified = true;
+  if (!FDesignMode || FInLoadedLayout || !FormDesignerModifiedHook()) return;
+  for (TCustomImageList* images : FImageLists)
+    if (images && images->ComponentState().Contains(csLoading)) return;
+  FormDesignerModifiedHook()(FOwnerForm);
 }
 
 void TkwBarManager::ItemChangedAtDesignTime(TkwBarItem*) {}

@@ -267,6 +267,11 @@ TkwCustomizingFormHooks& CustomizingFormHooks() {
   return hooks;
 }
 
+TkwFormDesignerModified& FormDesignerModifiedHook() {
+  static TkwFormDesignerModified hook = nullptr;
+  return hook;
+}
+
 bool IsMDISystemMenuLink(const TkwBarItemLink* Link) {
   return Link && Link->Item() && SystemMenuItemClass && Link->Item()->ClassType() == SystemMenuItemClass;
 }

@@ -78,8 +78,18 @@ struct TkwCustomizingFormHooks {
   void (*ShowCustomizingPopup)(TkwBarWindow* Window, TkwBarItemLink* Link, TPoint ScreenPoint) = nullptr;
   // The open sub-menu editor's window (nullptr: none): a drag over it asks it to open its menu.
   HWND (*SubMenuEditorWindow)() = nullptr;
+  // Whether Wnd is the customizing window or one of its children; the open customizing popup
+  // and the windows of its link kept above it (On) or let go (an in-place editor gives the focus
+  // back to the customizing window).
+  bool (*OwnsWindow)(HWND Wnd) = nullptr;
+  void (*SetTopmost)(bool On) = nullptr;
 };
 TkwCustomizingFormHooks& CustomizingFormHooks();
+
+// The form designer of a design environment, told that a designed form changed. This program runs
+// in none: nothing registers one, and a manager's design changes only mark it modified.
+using TkwFormDesignerModified = void (*)(TCustomForm* Form);
+TkwFormDesignerModified& FormDesignerModifiedHook();
 
 // --- Late binding and system state --------------------------------------------------------------
 

@@ -201,6 +201,8 @@ struct TkwQuickCustomizingHooks {
   void (*Open)(TkwBarControl* Toolbar) = nullptr;
   // Frees the open window when it is the tool bar's.
   void (*Close)(TkwBarControl* Toolbar) = nullptr;
+  // The selection of a bar window moved (the open window may have to close).
+  void (*SelectionMoved)() = nullptr;
 };
 TkwQuickCustomizingHooks& QuickCustomizingHooks();
 

@@ -679,7 +679,8 @@ void TkwBarItemControlOffice11Painter::DrawMenuBackground(TkwBarSubMenuControl* 
   TSavedDC saved(DC);
   IntersectClipRect(DC, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
   TRect client = Menu->ClientRect();
-  int columnRight = Menu->GetSideBarWidth() + Menu->RowUnit() + 2;
+  // The check band of the quick-customizing menu comes first, then the glyph column.
+  int columnRight = Menu->GetSideBarWidth() + Menu->GetCheckBandWidth() + Menu->RowUnit() + 2;
   const TkwOffice11ColorTable& t = Office11Colors();
   bool rare = Menu->ExpandedOnlyPaint;
   COLORREF first = rare ? t.RarelyUsedColumn[0] : t.Colors[0];

@@ -59,6 +59,12 @@ IkwMenuOwner* TkwBarSubMenuControl::MenuOwner() const {
   return ItemLinks() ? dynamic_cast<IkwMenuOwner*>(ItemLinks()->OwnerObject()) : nullptr;
 }
 
+bool TkwBarSubMenuControl::IsCustomizing() const {
+  TCustomkwBarControl* parent = ParentControl();
+  if (parent && IsLiveBarControl(parent)) return parent->IsCustomizing();
+  return TCustomkwBarControl::IsCustomizing();
+}
+
 bool TkwBarSubMenuControl::IsRightButtonAsLeft() const {
   for (const TkwBarSubMenuControl* menu = this; menu;
        menu = dynamic_cast<const TkwBarSubMenuControl*>(menu->ParentControl()))

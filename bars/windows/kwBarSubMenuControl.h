@@ -119,6 +119,9 @@ class TkwBarSubMenuControl : public TCustomkwBarControl {
   bool IsShadowVisible() const override;
   TRect GetItemDrawRect(const TkwBarItemControl* Control, bool WithGroup) const override;
   bool IsSubMenu() const override { return true; }
+  // A menu opened from a window whose entries work while the manager customizes (the library's
+  // own popups) works the same way.
+  bool IsCustomizing() const override;
   TkwBarItemControl* HitTestItem(TPoint Point, bool& Outside, bool& FirstHalf, bool& Vertical) override;
   bool MarkExists() const override;
   void RepaintItem(TkwBarItemControl* Control) override;

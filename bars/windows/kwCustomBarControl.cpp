@@ -393,6 +393,13 @@ bool TCustomkwBarControl::IsLastMousePos(TPoint ClientPoint) const {
   return screen == FLastMousePos;
 }
 
+bool TCustomkwBarControl::IsQuickCustomizingMenu() const {
+  // The links of the quick-customizing entry (a class of the bar items library, known by name).
+  TkwBarItemLinks* links = ItemLinks();
+  TObject* owner = links ? links->OwnerObject() : nullptr;
+  return owner && owner->InheritsFrom(String("TkwBarQuickSubItem"));
+}
+
 bool TCustomkwBarControl::IsInActiveChain() const {
   auto* active = dynamic_cast<TCustomkwBarControl*>(GetActiveBarControl());
   for (TCustomkwBarControl* w = active; w; w = w->FParentBarControl)
@@ -502,6 +509,7 @@ void TCustomkwBarControl::SetSelectedItem(TkwBarItemControl* Control) {
   if (Control == FSelectedControl) return;
   TkwBarItemControl* previous = FSelectedControl;
   FSelectedControl = Control;
+  if (QuickCustomizingHooks().SelectionMoved) QuickCustomizingHooks().SelectionMoved();
   TkwBarManager* manager = GetBarManager();
   if (manager) {
     manager->SetSelectedItemControl(Control);
@@ -866,7 +874,9 @@ void TCustomkwBarControl::WMLButtonDown(TMessage& Message) {
       if (control) control->Repaint();
       SelectItemIfFree(control);
     }
-    if (control && manager && IsLiveBarControl(this)) {
+    // A tool bar has looked for a drag already and taken the release with it: a press that is
+    // over starts no drag, or the window would keep the mouse.
+    if (control && manager && IsLiveBarControl(this) && GetKeyState(VK_LBUTTON) < 0) {
       FMouseDownPoint = point;
       manager->DragItem = control->GetItem();
       manager->DragLink = control->Link();

@@ -149,7 +149,7 @@ class TCustomkwBarControl : public TkwBarWindow {
   // Fills Rect with the window's background (Color: clNone for none).
   virtual void DrawBackground(HDC DC, TRect Rect, bool UseClientOffset, TColor Color, HBRUSH Brush);
   virtual void DrawFrameBackground(HDC DC, HRGN Region, bool UseClientOffset, HBRUSH Brush);
-  virtual bool IsQuickCustomizingMenu() const { return false; }
+  virtual bool IsQuickCustomizingMenu() const;
   virtual bool HasBackgroundBitmap() const;
   virtual bool NeedsDoubleBuffer() const;
   virtual TPoint GetClientOffset() const { return TPoint(0, 0); }

@@ -295,6 +295,30 @@ TEST_F(BarPopups, CustomizingPopupNameEntry) {
   }
 }
 
+// While an in-place editor gives the focus back to the customizing window, the popup and then
+// the window of its link stay above it; let go, neither stays topmost.
+TEST_F(BarPopups, CustomizingTopmostKeepsThePopupAndItsBarAbove) {
+  Customize();
+  TkwBarCustomizingPopup* popup = OpenPopupOn(SaveLink);
+  ASSERT_NE(popup, nullptr);
+  HWND bar = WindowOf(Standard)->Handle();
+  auto topmost = [](HWND Wnd) { return (GetWindowLongA(Wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+  ASSERT_FALSE(topmost(bar));
+  SetCustomizingTopmost(true);
+  EXPECT_TRUE(topmost(popup->Handle()));
+  EXPECT_TRUE(topmost(bar));
+  // The popup above the bar: met first going down the Z order.
+  HWND first = nullptr;
+  for (HWND w = GetTopWindow(nullptr); w && !first; w = GetNextWindow(w, GW_HWNDNEXT))
+    if (w == popup->Handle() || w == bar) first = w;
+  EXPECT_EQ(first, popup->Handle());
+  SetCustomizingTopmost(false);
+  EXPECT_FALSE(topmost(popup->Handle()));
+  EXPECT_FALSE(topmost(bar));
+  PressKey(VK_ESCAPE);
+  ASSERT_TRUE(WaitFor("the popup closed", [] { return GetActiveCustomizingPopup() == nullptr; }));
+}
+
 }  // namespace
 
 namespace {

@@ -1,6 +1,7 @@
 // Tests of quick customizing: the window a tool bar's mark opens (the links that did not fit and
 // the "&Add or Remove Buttons" entry), its check entries showing and hiding the tool bar's links,
 // its place beside the mark inside the work area, and its closing by the mark.
+#include "Filer.h"
 #include "ItemsTestSupport.h"
 #include "kwBarQuickCustomizing.h"
 #include "kwBarUtils.h"
@@ -78,6 +79,10 @@ TEST_F(QuickCustomizing, TheMarkOpensTheLinksThatDidNotFit) {
   TRect r = QuickRect();
   EXPECT_EQ(r.Top, mark.Bottom);
   EXPECT_EQ(r.Right, mark.Right);
+  // The entries of the window know where they are; those of the bar do not take its place.
+  ASSERT_NE(Quick()->ItemLinks()->Items(0)->Control(), nullptr);
+  EXPECT_TRUE(Quick()->ItemLinks()->Items(0)->Control()->IsInQuickControl());
+  EXPECT_FALSE(Toolbar->ItemLinks()->Items(0)->Control()->IsInQuickControl());
   // The frame answers as a plain border (it neither sizes nor moves the window).
   HWND quick = Quick()->Handle();
   EXPECT_EQ(SendMessageA(quick, WM_NCHITTEST, 0, MAKELPARAM(r.Left, r.Top + r.Height() / 2)), HTBORDER);
@@ -132,6 +137,10 @@ TEST_F(QuickCustomizing, ACheckEntryHidesAndShowsItsLinkWithTheMenuOpen) {
     EXPECT_EQ(control->GetCaption(), "Bouton " + std::to_string(i + 1));
   }
   EXPECT_EQ(menu->Items(3)->GetCaption(), "&Customize...") << "no reset entry when the manager cannot reset";
+  // The menu has a check band for the entries' check column (the painters draw the glyph column
+  // after it).
+  EXPECT_TRUE(MenuOf(entry)->IsQuickCustomizingMenu());
+  EXPECT_GT(MenuOf(entry)->GetCheckBandWidth(), 0);
   EXPECT_TRUE(menu->Items(3)->BeginGroup());
   {
     TRect q = QuickRect();
@@ -153,6 +162,41 @@ TEST_F(QuickCustomizing, ACheckEntryHidesAndShowsItsLinkWithTheMenuOpen) {
   EXPECT_NE(MenuOf(entry), nullptr);
 }
 
+// A manager read from its form description can reset a bar: the entry's menu offers "&Reset
+// Toolbar", beginning a group, before "&Customize...".
+TEST_F(QuickCustomizing, AFormReadFromItsDescriptionOffersTheReset) {
+  RegisterBarManagerClasses();
+  Form->SetName("frmBarres");
+  Manager->SetName("kwBarManager1");
+  Toolbar = AddBar("Standard", false);
+  for (int i = 1; i <= 3; ++i) {
+    auto* button = AddItem<TkwBarButton>("Bouton " + std::to_string(i));
+    button->SetName("btBouton" + std::to_string(i));
+    Link(Toolbar, button);
+  }
+  Toolbar->SetVisible(true);
+  String text = WriteComponentToText(Form.get());
+  Form.reset(CreateForm<TForm>(nullptr));
+  ASSERT_NO_THROW(ReadComponentFromText(Form.get(), text, "frmBarres")) << text;
+  Manager = dynamic_cast<TkwBarManager*>(Form->FindComponent("kwBarManager1"));
+  ASSERT_NE(Manager, nullptr);
+  Toolbar = Manager->Bars()->Items(0);
+  ShowForm();
+  ASSERT_TRUE(Painted());
+  ASSERT_TRUE(Manager->CanReset());
+  ASSERT_TRUE(Toolbar->CanReset());
+  ASSERT_TRUE(OpenQuick());
+  auto* entry = dynamic_cast<TkwBarQuickSubItem*>(AddRemoveLink()->Item());
+  ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(OpenMenu(AddRemoveLink(), entry));
+  TkwBarItemLinks* menu = entry->ItemLinks();
+  ASSERT_EQ(menu->Count(), 5);
+  EXPECT_EQ(menu->Items(3)->GetCaption(), "&Reset Toolbar");
+  EXPECT_TRUE(menu->Items(3)->BeginGroup());
+  EXPECT_EQ(menu->Items(4)->GetCaption(), "&Customize...");
+  EXPECT_FALSE(menu->Items(4)->BeginGroup());
+}
+
 // Near the bottom of the work area the window opens above the mark; near its right edge it keeps
 // inside.
 TEST_F(QuickCustomizing, TheWindowKeepsInsideTheWorkArea) {
@@ -172,6 +216,48 @@ TEST_F(QuickCustomizing, TheWindowKeepsInsideTheWorkArea) {
   r = QuickRect();
   EXPECT_EQ(r.Right, area.Right);
   EXPECT_EQ(r.Top, edge.Bottom);
+}
+
+// A bar docked on the left with its captions turned: the window opens right of the mark, its top
+// on the mark's top; with no room on the right it opens left of the mark.
+TEST_F(QuickCustomizing, TheWindowOfATurnedBarOpensBesideTheMark) {
+  Toolbar = AddBar("Standard", false, dsLeft);
+  for (int i = 1; i <= 12; ++i) Link(Toolbar, AddItem<TkwBarButton>("Bouton " + std::to_string(i)));
+  Toolbar->SetVisible(true);
+  ShowForm();
+  ASSERT_TRUE(Painted());
+  ASSERT_TRUE(IsRotatedBarControl(WindowOf(Toolbar)));
+  ASSERT_TRUE(OpenQuick());
+  TRect mark = WindowOf(Toolbar)->GetMarkScreenRect();
+  TRect r = QuickRect();
+  EXPECT_EQ(r.Left, mark.Right);
+  EXPECT_EQ(r.Top, mark.Top);
+  TRect area = GetMonitorWorkArea(TPoint(100, 100));
+  TRect edge(area.Right - 10, area.Bottom - 5, area.Right, area.Bottom + 15);
+  Quick()->ShowNearRect(edge);
+  r = QuickRect();
+  EXPECT_EQ(r.Right, edge.Left);
+  EXPECT_EQ(r.Bottom, area.Bottom);
+}
+
+// The window closes once another bar window holds the mouse when the selection moves; while
+// none does, the shared timer runs out and the window stays.
+TEST_F(QuickCustomizing, AnotherBarHoldingTheMouseClosesTheWindow) {
+  TkwBar* other = AddBar("Edition", false, dsBottom);
+  Link(other, AddItem<TkwBarButton>("Couper"));
+  other->SetVisible(true);
+  Build(12);
+  ASSERT_TRUE(OpenQuick());
+  PressKey(VK_RIGHT);
+  ASSERT_TRUE(WaitFor("an entry selected", [&] { return Quick()->SelectedControl() != nullptr; }));
+  ASSERT_TRUE(WaitFor("the timer run out", [] { return !TkwBarQuickControl::TimerRunning(); }));
+  ASSERT_NE(Quick(), nullptr) << "no other bar window held the mouse";
+  HWND window = Quick()->Handle();
+  SetCapture(WindowOf(other)->Handle());
+  PressKey(VK_RIGHT);
+  EXPECT_TRUE(WaitFor("the window closed", [&] { return !Quick() && !IsWindow(window); }));
+  ReleaseCapture();
+  EXPECT_NE(WindowOf(Toolbar)->MarkState(), msPressed);
 }
 
 // A second click on the mark closes the window, and the same click does not open it again.

@@ -2,6 +2,7 @@
 // accelerators, links removed while shown, style resolution, metrics and form descriptions.
 #include "BarTestSupport.h"
 #include "Filer.h"
+#include "ScopeGuard.h"
 #include "kwBarPainter.h"
 #include "kwBarUtils.h"
 
@@ -371,6 +372,32 @@ TEST_F(BarManager, RenamingItInDesignRenamesTheItemsNamedAfterIt) {
   EXPECT_NE(Form->FindComponent("kwBarManager"), nullptr);
   EXPECT_NE(Form->FindComponent("Fermer"), nullptr);
   // Outside design nothing follows.
+  Form->SetDesigning(false);
+}
+
+namespace {
+std::vector<TCustomForm*> FormsTold;
+void TellDesigner(TCustomForm* Form) { FormsTold.push_back(Form); }
+}  // namespace
+
+// A design change marks the manager modified; a form designer, when one is registered, hears of
+// it only for a manager being designed.
+TEST_F(BarManager, DesignChangesReachTheFormDesignerOfADesignedForm) {
+  FormDesignerModifiedHook() = &TellDesigner;
+  TScopeGuard unregister([] {
+    FormDesignerModifiedHook() = nullptr;
+    FormsTold.clear();
+  });
+  Manager->DesignerModified();
+  EXPECT_TRUE(Manager->Modified());
+  EXPECT_TRUE(FormsTold.empty());
+  Form.reset();
+  Form.reset(CreateForm<TForm>(nullptr));
+  Form->SetDesigning(true);
+  Manager = new TkwBarManager(Form.get());
+  Manager->DesignerModified();
+  EXPECT_TRUE(Manager->Modified());
+  EXPECT_EQ(FormsTold, std::vector<TCustomForm*>{Form.get()});
   Form->SetDesigning(false);
 }
 

@@ -10,6 +10,7 @@
 #include "Forms.h"
 #include "ScopeGuard.h"
 #include "TextOrder.h"
+#include "WindowMessageWatcher.h"
 
 namespace {
 
@@ -36,7 +37,15 @@ TWinControl* CreationControl = nullptr;
 
 int MessageDepth = 0;
 
+TWindowMessageWatcher MessageWatcher = nullptr;
+
 }  // namespace
+
+TWindowMessageWatcher SetWindowMessageWatcher(TWindowMessageWatcher Watcher) {
+  TWindowMessageWatcher previous = MessageWatcher;
+  MessageWatcher = Watcher;
+  return previous;
+}
 
 void SetCreationControl(TWinControl* Control) { CreationControl = Control; }
 
@@ -88,6 +97,11 @@ void ForgetCaptureControl(TControl* Control) {
 // application's exception handler gets it.
 LRESULT CALLBACK ControlWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
   TWinControl* control = ControlOfWindow(Wnd);
+  if (control && MessageWatcher) {
+    MessageWatcher(Wnd, Msg, WParam, LParam);
+    // What the watcher did may have freed the control (a form's manager closing its menus).
+    control = ControlOfWindow(Wnd);
+  }
   if (!control) return DefWindowProcA(Wnd, Msg, WParam, LParam);
   TMessage m{Msg, WParam, LParam, 0};
   ++MessageDepth;

@@ -1,9 +1,15 @@
 // This file implements the drawing tools: TGraphicsObject, TFont, TPen and TBrush, with their
 // published properties.
 #include "Graphics.h"
+#include "ScreenInfoDC.h"
+
+HDC ScreenInfoDC() {
+  static HDC dc = ::CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+  return dc;
+}
 
 int ScreenPixelsPerInch(int Axis) {
-  TWindowDC dc;
+  HDC dc = ScreenInfoDC();
   int ppi = dc ? ::GetDeviceCaps(dc, Axis) : 0;
   return ppi > 0 ? ppi : 96;
 }
@@ -102,7 +108,7 @@ HFONT TFont::Handle() {
 }
 
 TEXTMETRICA TFont::TextMetrics() {
-  TWindowDC dc;
+  HDC dc = ScreenInfoDC();
   TSelectedObject font(dc, Handle());
   TEXTMETRICA metrics{};
   ::GetTextMetricsA(dc, &metrics);

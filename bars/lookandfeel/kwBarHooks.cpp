@@ -7,6 +7,7 @@
 
 #include "Forms.h"
 #include "UtilityWindow.h"
+#include "WindowMessageWatcher.h"
 #include "kwBarHint.h"
 #include "kwBarItem.h"
 #include "kwBarItemControl.h"
@@ -416,57 +417,98 @@ bool IsMDIClient(HWND Wnd) {
 
 // The messages of a form reach its manager; a WM_ACTIVATE of a window without manager whose
 // parent is a visible form with one reaches that one.
-void HandFormMessage(const CWPSTRUCT* Message) {
-  HWND target = Message->hwnd;
-  UINT msg = Message->message;
-  if (msg == WM_HELP) {
+void HandFormMessage(HWND Target, UINT Msg, WPARAM WParam, LPARAM LParam) {
+  if (Msg == WM_HELP) {
     // While a menu is open, help is the business of the form of its manager.
     if (TkwBarWindow* active = GetActiveBarControl()) {
       TkwBarManager* manager = active->GetBarManager();
       TCustomForm* form = manager ? manager->OwnerForm() : nullptr;
-      if (form && form->HandleAllocated() && target != form->Handle() && !IsChild(form->Handle(), target)) {
-        manager->HandleOwnerFormMessage(msg, Message->wParam, Message->lParam);
+      if (form && form->HandleAllocated() && Target != form->Handle() && !IsChild(form->Handle(), Target)) {
+        manager->HandleOwnerFormMessage(Msg, WParam, LParam);
         return;
       }
     }
   }
-  auto* form = dynamic_cast<TCustomForm*>(FindControl(target));
+  auto* form = dynamic_cast<TCustomForm*>(FindControl(Target));
   if (TkwBarManager* manager = FindManagerOfForm(form)) {
-    manager->HandleOwnerFormMessage(msg, Message->wParam, Message->lParam);
+    manager->HandleOwnerFormMessage(Msg, WParam, LParam);
     return;
   }
-  if (msg != WM_ACTIVATE) return;
-  HWND parent = GetParent(target);
+  if (Msg != WM_ACTIVATE) return;
+  HWND parent = GetParent(Target);
   auto* parentForm = dynamic_cast<TCustomForm*>(FindControl(parent));
   if (parentForm && IsWindowVisible(parent))
     if (TkwBarManager* manager = FindManagerOfForm(parentForm))
-      manager->HandleOwnerFormMessage(msg, Message->wParam, Message->lParam);
+      manager->HandleOwnerFormMessage(Msg, WParam, LParam);
 }
 
-LRESULT CALLBACK CallWndProc(int Code, WPARAM WParam, LPARAM LParam) {
-  auto* message = reinterpret_cast<const CWPSTRUCT*>(LParam);
-  if (Code >= 0 && message && !InWndProcHook) {
+// The frame's manager hears when one of its MDI children is activated or goes.
+void HandMDIChildMessage(HWND Target, UINT Msg) {
+  if (Msg != WM_DESTROY && Msg != WM_CHILDACTIVATE && Msg != WM_MDIACTIVATE) return;
+  HWND client = GetParent(Target);
+  if (!IsMDIClient(client)) return;
+  auto* frame = dynamic_cast<TCustomForm*>(FindControl(GetParent(client)));
+  if (TkwBarManager* manager = FindManagerOfForm(frame)) manager->RequestMDIChildChanged();
+}
+
+// The messages the managers act on (HandleOwnerFormMessage, the MDI children): no other message
+// needs looking at.
+bool IsWatchedMessage(UINT Msg) {
+  switch (Msg) {
+    case WM_CREATE: case WM_DESTROY: case WM_ACTIVATE: case WM_SYSCOLORCHANGE: case WM_WININICHANGE:
+    case WM_ACTIVATEAPP: case WM_WINDOWPOSCHANGING: case WM_HELP: case WM_DISPLAYCHANGE: case WM_SYSCOMMAND:
+    case WM_MDIACTIVATE: case WM_CHILDACTIVATE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void HandWatchedMessage(HWND Target, UINT Msg, WPARAM WParam, LPARAM LParam) {
+  if (!InWndProcHook) {
     InWndProcHook = true;
     try {
-      HandFormMessage(message);
+      HandFormMessage(Target, Msg, WParam, LParam);
     } catch (...) {
       // Nothing leaves a hook.
     }
     InWndProcHook = false;
   }
-  LRESULT result = CallNextHookEx(CallWndProcHook, Code, WParam, LParam);
-  if (Code < 0 || !message) return result;
-  UINT msg = message->message;
-  if (msg != WM_DESTROY && msg != WM_CHILDACTIVATE && msg != WM_MDIACTIVATE) return result;
-  HWND client = GetParent(message->hwnd);
-  if (!IsMDIClient(client)) return result;
   try {
-    auto* frame = dynamic_cast<TCustomForm*>(FindControl(GetParent(client)));
-    if (TkwBarManager* manager = FindManagerOfForm(frame)) manager->RequestMDIChildChanged();
+    HandMDIChildMessage(Target, Msg);
   } catch (...) {
     // Nothing leaves a hook.
   }
-  return result;
+}
+
+// The windows of the class library hand their messages over from their window procedure. The
+// other windows of the thread (message boxes, common dialogs) are watched by a call-window-
+// procedure hook, installed only while none of the library's windows is active: such a window
+// can only be active then, and the hook costs requests to the wine server for every message
+// sent while it is installed.
+LRESULT CALLBACK CallWndProc(int Code, WPARAM WParam, LPARAM LParam) {
+  auto* message = reinterpret_cast<const CWPSTRUCT*>(LParam);
+  // The library's own windows were handed their messages already.
+  if (Code >= 0 && message && !FindControl(message->hwnd) && IsWatchedMessage(message->message))
+    HandWatchedMessage(message->hwnd, message->message, message->wParam, message->lParam);
+  return CallNextHookEx(CallWndProcHook, Code, WParam, LParam);
+}
+
+void WatchOtherWindows(bool Watch) {
+  if (Watch && !CallWndProcHook) {
+    CallWndProcHook = SetWindowsHookExA(WH_CALLWNDPROC, &CallWndProc, nullptr, GetCurrentThreadId());
+  } else if (!Watch && CallWndProcHook) {
+    UnhookWindowsHookEx(CallWndProcHook);
+    CallWndProcHook = nullptr;
+  }
+}
+
+void WatchLibraryWindow(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
+  if (!IsWatchedMessage(Msg)) return;
+  // A window of the library deactivated in favour of another kind of window, or of none (another
+  // program): the other windows are watched until one of the library's is active again.
+  if (Msg == WM_ACTIVATE) WatchOtherWindows(LOWORD(WParam) == WA_INACTIVE && !FindControl(HWND(LParam)));
+  HandWatchedMessage(Wnd, Msg, WParam, LParam);
 }
 }  // namespace
 
@@ -485,16 +527,17 @@ void InstallBarHooks(TkwBarManager* Manager) {
   DWORD thread = GetCurrentThreadId();
   if (!KeyboardHook) KeyboardHook = SetWindowsHookExA(WH_KEYBOARD, &KeyboardProc, nullptr, thread);
   if (!MouseHook) MouseHook = SetWindowsHookExA(WH_MOUSE, &MouseProc, nullptr, thread);
-  if (!CallWndProcHook) CallWndProcHook = SetWindowsHookExA(WH_CALLWNDPROC, &CallWndProc, nullptr, thread);
+  SetWindowMessageWatcher(&WatchLibraryWindow);
 }
 
 void RemoveBarHooks(TkwBarManager* Manager) {
   HookUsers.erase(std::remove(HookUsers.begin(), HookUsers.end(), Manager), HookUsers.end());
   if (!HookUsers.empty()) return;
-  if (CallWndProcHook) UnhookWindowsHookEx(CallWndProcHook);
+  SetWindowMessageWatcher(nullptr);
+  WatchOtherWindows(false);
   if (MouseHook) UnhookWindowsHookEx(MouseHook);
   if (KeyboardHook) UnhookWindowsHookEx(KeyboardHook);
-  CallWndProcHook = MouseHook = KeyboardHook = nullptr;
+  MouseHook = KeyboardHook = nullptr;
   AltPressedAlone = ForwardedKeyPending = false;
   FreeBarHintWindow();
 }

@@ -3,10 +3,11 @@
 // when Alt (or F10) is pressed and released alone, opens the popup menu linked to the focused
 // control (the context-menu key, Shift+F10), and runs shortcuts and Alt accelerators of the bars
 // from any focused control; the mouse hook closes the open menus when a click lands outside them
-// and opens the popup menu linked to a control on a right click; the window-procedure hook hands
-// the messages of a form to its manager and tells the frame's manager when its MDI children
-// change. The first manager installs them, the last one removes them, with the shared hint
-// window.
+// and opens the popup menu linked to a control on a right click. The messages of a form reach its
+// manager, and the frame's manager hears when its MDI children change, from the window procedure
+// of the class library's windows, and from a window-procedure hook for the thread's other windows
+// (installed only while none of the library's windows is active). The first manager installs
+// them, the last one removes them, with the shared hint window.
 #pragma once
 
 #include "WinApi.h"
@@ -15,7 +16,8 @@
 void InstallBarHooks(TkwBarManager* Manager);
 void RemoveBarHooks(TkwBarManager* Manager);
 bool BarHooksInstalled();
-// The hooks (nullptr when not installed).
+// The hooks (nullptr when not installed). The window-procedure hook exists only while the
+// thread's other windows are watched.
 HHOOK BarKeyboardHook();
 HHOOK BarMouseHook();
 HHOOK BarCallWndProcHook();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Resources.h"
+#include "ScreenInfoDC.h"
 #include "StrUtils.h"
 #include "TextOrder.h"
 #include "kjControls.h"
@@ -57,7 +58,7 @@ void MakeCheckerBrush() {
 }
 
 void ReadScreenDepth() {
-  TWindowDC screen;
+  HDC screen = ScreenInfoDC();
   ColorDepth = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
 }
 

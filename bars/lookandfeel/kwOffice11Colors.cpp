@@ -6,6 +6,7 @@
 
 #include "FileUtils.h"
 #include "Resources.h"
+#include "ScreenInfoDC.h"
 #include "StrUtils.h"
 #include "kjSystemGlyphs.h"
 #include "kwThemes.h"
@@ -197,8 +198,7 @@ TBitmap* Office11SubMenuExpandBitmap() { return ExpandBitmap.get(); }
 // --- Colour arithmetic -------------------------------------------------------------------------
 
 COLORREF NearestScreenColor(TColor Color) {
-  TWindowDC screen;
-  return GetNearestColor(screen, ColorToRGB(Color));
+  return GetNearestColor(ScreenInfoDC(), ColorToRGB(Color));
 }
 
 COLORREF BlendColors(TColor Color1, TColor Color2, int Percent) {

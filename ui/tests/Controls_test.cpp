@@ -3,9 +3,12 @@
 // font and colour, free notification of the popup menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "TestForms.h"
+#include "UiTestSupport.h"
+#include "WindowMessageWatcher.h"
 
 namespace {
 
@@ -213,6 +216,57 @@ TEST_F(ControlTest, AWindowsControlIsFoundWithoutAWindowPropertyAndForgottenWith
   EXPECT_EQ(FindControl(again), form->Client1);
   delete form;
   EXPECT_EQ(FindControl(again), nullptr);
+}
+
+// The watcher of the library's windows sees their messages before their controls do, and no
+// message of other windows; a control it frees is not reached afterwards.
+struct TWatched {
+  HWND Wnd;
+  UINT Msg;
+};
+std::vector<TWatched> WatchedMessages;
+TControl* FreedByWatcher = nullptr;
+HWND FreeingWindow = nullptr;
+
+void RecordingWatcher(HWND Wnd, UINT Msg, WPARAM, LPARAM) {
+  WatchedMessages.push_back({Wnd, Msg});
+  if (Wnd == FreeingWindow && Msg == WM_USER + 7) {
+    FreeingWindow = nullptr;
+    delete FreedByWatcher;
+  }
+}
+
+TEST_F(ControlTest, TheWatcherSeesTheLibrarysWindowsBeforeTheirControls) {
+  TTestPanel* panel = Layout->Client1;
+  HWND panelHandle = panel->Handle();
+  HWND plain = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 10, 10, Layout->Handle(), nullptr, nullptr, nullptr);
+  ASSERT_NE(plain, nullptr);
+  WatchedMessages.clear();
+  EXPECT_EQ(SetWindowMessageWatcher(&RecordingWatcher), nullptr);
+  SendMessageA(panelHandle, WM_SETTEXT, 0, LPARAM("vu"));
+  SendMessageA(plain, WM_SETTEXT, 0, LPARAM("pas vu"));
+  PostMessageA(panelHandle, WM_NULL, 0, 0);
+  PumpPending();
+  auto seen = [&](HWND Wnd, UINT Msg) {
+    return std::any_of(WatchedMessages.begin(), WatchedMessages.end(),
+                       [&](const TWatched& W) { return W.Wnd == Wnd && W.Msg == Msg; });
+  };
+  EXPECT_TRUE(seen(panelHandle, WM_SETTEXT));
+  EXPECT_TRUE(seen(panelHandle, WM_NULL)) << "posted messages too";
+  EXPECT_FALSE(seen(plain, WM_SETTEXT));
+  EXPECT_EQ(panel->Caption(), "vu");
+
+  // The watcher frees a control in the middle of one of its messages.
+  auto* doomed = new TTestPanel(Layout.get());
+  doomed->SetParent(Layout.get());
+  HWND doomedHandle = doomed->Handle();
+  FreedByWatcher = doomed;
+  FreeingWindow = doomedHandle;
+  SendMessageA(doomedHandle, WM_USER + 7, 0, 0);
+  EXPECT_FALSE(IsWindow(doomedHandle));
+  EXPECT_EQ(FindControl(doomedHandle), nullptr);
+  EXPECT_EQ(SetWindowMessageWatcher(nullptr), &RecordingWatcher);
+  DestroyWindow(plain);
 }
 
 TEST_F(ControlTest, PaintToDrawsTheControlIntoAnotherContext) {

@@ -2,6 +2,7 @@
 // menu bar and leaving it when restored, switched, closed or freed in any order; floating bars
 // following minimize, restore, close and activation; floating bars kept on the screen.
 #include "BarTestForms.h"
+#include "kwBarHooks.h"
 #include "kwBarUtils.h"
 
 namespace {
@@ -302,6 +303,37 @@ TEST_F(FloatingBars, HideWhileAnotherFormIsActiveUnlessAskedNotTo) {
   Activate(other.get());
   PumpPending();
   EXPECT_TRUE(BarShows());
+}
+
+// A window of the thread that is not the library's (a message box, a common dialog) is watched
+// while it is active: its activation and its deactivation reach the manager of the form that owns
+// it, as those of the form itself do.
+TEST_F(FloatingBars, FollowTheActivationOfAWindowOfTheFormThatIsNotTheLibrarys) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "VelborNativeWindow";
+  RegisterClassA(&wc);
+  EXPECT_EQ(BarCallWndProcHook(), nullptr) << "no other window to watch while the form is active";
+  HWND native = CreateWindowExA(0, wc.lpszClassName, "Native", WS_POPUP | WS_CAPTION | WS_VISIBLE, 200, 400, 240, 120,
+                                Form->Handle(), nullptr, wc.hInstance, nullptr);
+  ASSERT_NE(native, nullptr);
+  SetForegroundWindow(native);
+  ASSERT_TRUE(WaitFor("the native window active", [&] { return GetActiveWindow() == native; }));
+  EXPECT_NE(BarCallWndProcHook(), nullptr);
+  EXPECT_TRUE(Manager->FormActive()) << "the native window's activation reached the form's manager";
+  EXPECT_TRUE(BarShows());
+  TFormPtr<TForm> other(CreateForm<TForm>(nullptr));
+  other->SetBounds(600, 500, 200, 100);
+  other->Show();
+  Activate(other.get());
+  ASSERT_TRUE(WaitFor("the bar hidden", [&] { return !BarShows(); }));
+  EXPECT_FALSE(Manager->FormActive());
+  EXPECT_EQ(BarCallWndProcHook(), nullptr) << "a window of the library is active again";
+  DestroyWindow(native);
+  Activate(Form.get());
+  ASSERT_TRUE(WaitFor("the bar back", [&] { return BarShows(); }));
+  UnregisterClassA(wc.lpszClassName, wc.hInstance);
 }
 
 TEST_F(FloatingBars, AreKeptOnTheScreenWhenTheDisplayChanges) {

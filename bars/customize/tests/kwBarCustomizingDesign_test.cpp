@@ -143,6 +143,8 @@ TEST_F(DesignCustomizing, ModifyButtonsDropTheirMenusBelowThem) {
   EXPECT_EQ(Window->CommandsSubMenuEditor->Caption(), "SubMenu Editor...");
   EXPECT_EQ(Window->CommandsMoveUp->ShortCut(), TShortCut(scCtrl | VK_UP));
   EXPECT_EQ(Window->CommandsMoveDown->ShortCut(), TShortCut(scCtrl | VK_DOWN));
+  SelectCategory(1);
+  ASSERT_TRUE(::Painted(Window));
   RECT w;
   GetWindowRect(Window->Handle(), &w);
   SaveScreenArea(TRect(w.left, w.top, w.right, w.bottom), "customizing-design-commands");

@@ -7,10 +7,14 @@
 #include "Dialogs.h"
 #include "Format.h"
 #include "kjBase.h"
+#include "kwBarButton.h"
+#include "kwBarCombo.h"
+#include "kwBarItemAddEditor.h"
 #include "kwBarCustomizingPopup.h"
 #include "kwBarItem.h"
 #include "kwBarManager.h"
 #include "kwBarNameEd.h"
+#include "kwBarPopupMenu.h"
 #include "kwBarSubItem.h"
 #include "kwBarSubMenuEditor.h"
 #include "kwBarUtils.h"
@@ -44,6 +48,14 @@ constexpr TResStringRec kwSAnimations[] = {{KW_IDS_CZ_ANIM_NONE}, {KW_IDS_CZ_ANI
                                           {KW_IDS_CZ_ANIM_SLIDE}, {KW_IDS_CZ_ANIM_FADE}};
 constexpr TResStringRec kwSCustomBar{KW_IDS_CZ_CUSTOM_BAR};
 constexpr TResStringRec kwSDeleteBar{KW_IDS_CZ_DELETE_BAR};
+constexpr TResStringRec kwSModify{KW_IDS_DM_MODIFY};
+constexpr TResStringRec kwSDeleteCategory{KW_IDS_DM_DELETE_CATEGORY};
+constexpr TResStringRec kwSClearCategory{KW_IDS_DM_CLEAR_CATEGORY};
+
+String DesignString(int Id) {
+  TResStringRec rec{Id};
+  return GetLocalizedResourceString(&rec);
+}
 
 // The open window, whether it is being destroyed, and the owner forms it disabled.
 TkwBarCustomizingForm* OpenForm = nullptr;
@@ -116,6 +128,7 @@ TkwBarCustomizingForm::TkwBarCustomizingForm(TkwBarManager* Manager) : TForm(nul
 
   BuildToolbarsPage();
   BuildCommandsPage();
+  if (Manager->IsDesigning()) BuildDesignMenus();
   BuildOptionsPage();
   OnClose = TCloseEvent(this, &TkwBarCustomizingForm::FormClose);
 
@@ -301,6 +314,10 @@ void TkwBarCustomizingForm::UpdateBarButtons(TObject*) {
 }
 
 void TkwBarCustomizingForm::UpdateStyle() {
+  if (BarManager1) {
+    BarManager1->SetStyle(FManager->Style());
+    BarManager1->LookAndFeel()->Assign(FManager->LookAndFeel());
+  }
   LCommands->SetColor(FManager->GetEffectiveStyle() == bmsFlat ? clWindow : clBtnFace);
   LCommands->Invalidate();
 }
@@ -436,6 +453,229 @@ void TkwBarCustomizingForm::CommandsSubMenuEditorClick(TObject*) {
   if (!FManager->IsDesigning()) return;
   if (auto* item = dynamic_cast<TCustomkwBarSubItem*>(LCommands->ItemOfRow(LCommands->ItemIndex())))
     ShowSubMenuEditor(item->ItemLinks());
+}
+
+// --- Design mode: categories and commands ---------------------------------------------------------
+
+void TkwBarCustomizingForm::BuildDesignMenus() {
+  BarManager1 = new TkwBarManager(this);
+  BarManager1->Font()->Assign(FManager->Font());
+  auto menu = [&](void (TkwBarCustomizingForm::*Popup)(TObject*)) {
+    auto* m = new TkwBarPopupMenu(this);
+    m->SetBarManager(BarManager1);
+    m->OnPopup = TNotifyEvent(this, Popup);
+    return m;
+  };
+  CategoriesPopupMenu = menu(&TkwBarCustomizingForm::CategoriesPopupMenuPopup);
+  CommandsPopupMenu = menu(&TkwBarCustomizingForm::CommandsPopupMenuPopup);
+  auto entry = [&](TkwBarPopupMenu* Menu, TkwBarItem* Item, const String& Caption, bool BeginGroup) {
+    Item->SetCaption(Caption);
+    TkwBarItemLink* link = Menu->ItemLinks()->Add();
+    link->SetItem(Item);
+    link->SetBeginGroup(BeginGroup);
+  };
+  auto button = [&](TkwBarPopupMenu* Menu, int Caption, void (TkwBarCustomizingForm::*Click)(TObject*),
+                    bool BeginGroup = false) {
+    auto* item = new TkwBarButton(this);
+    item->OnClick = TNotifyEvent(this, Click);
+    entry(Menu, item, DesignString(Caption), BeginGroup);
+    return item;
+  };
+  using F = TkwBarCustomizingForm;
+  CategoriesAdd = button(CategoriesPopupMenu, KW_IDS_DM_ADD, &F::CategoriesAddClick);
+  CategoriesInsert = button(CategoriesPopupMenu, KW_IDS_DM_INSERT, &F::CategoriesInsertClick);
+  CategoriesRename = button(CategoriesPopupMenu, KW_IDS_DM_RENAME, &F::CategoriesRenameClick);
+  CategoriesVisible = button(CategoriesPopupMenu, KW_IDS_DM_VISIBLE, &F::CategoriesVisibleClick, true);
+  CategoriesVisible->SetButtonStyle(bsChecked);
+  // What the category's items show as their Visible: the identifiers of the values.
+  CategoriesItemsVisible = new TkwBarCombo(this);
+  for (const char* value : {"ivNever", "ivInCustomizing", "ivAlways"}) CategoriesItemsVisible->Items()->Add(value);
+  CategoriesItemsVisible->SetWidth(110);
+  CategoriesItemsVisible->OnChange = TNotifyEvent(this, &F::CategoriesItemsVisibleChange);
+  entry(CategoriesPopupMenu, CategoriesItemsVisible, String(), false);
+  CategoriesDelete = button(CategoriesPopupMenu, KW_IDS_DM_DELETE, &F::CategoriesDeleteClick, true);
+
+  CommandsAdd = button(CommandsPopupMenu, KW_IDS_DM_ADD, &F::CommandsAddClick);
+  CommandsDelete = button(CommandsPopupMenu, KW_IDS_DM_DELETE, &F::CommandsDeleteClick);
+  CommandsClear = button(CommandsPopupMenu, KW_IDS_DM_CLEAR, &F::CommandsClearClick);
+  CommandsMoveUp = button(CommandsPopupMenu, KW_IDS_DM_MOVE_UP, &F::CommandsMoveUpClick, true);
+  CommandsMoveUp->SetShortCut(scCtrl | VK_UP);
+  CommandsMoveDown = button(CommandsPopupMenu, KW_IDS_DM_MOVE_DOWN, &F::CommandsMoveDownClick);
+  CommandsMoveDown->SetShortCut(scCtrl | VK_DOWN);
+  CommandsSubMenuEditor = button(CommandsPopupMenu, KW_IDS_DM_SUBMENU_EDITOR, &F::CommandsSubMenuEditorClick, true);
+
+  // The buttons sit at the right end of the lists' labels, over the lists' right edges.
+  String caption = GetLocalizedResourceString(&kwSModify);
+  int width = CaptionWidth(FManager, caption) + 12;
+  auto modify = [&](TControl* List, TkwBarPopupMenu* Menu) {
+    auto* b = Make<TCheckableButton>(TabSheet2, List->Left() + List->Width() - width, 3, width, 17);
+    b->SetCaption(caption);
+    b->SetDropDownMenu(Menu);
+    return b;
+  };
+  CategoriesPopupButton = modify(LCategories, CategoriesPopupMenu);
+  CommandsPopupButton = modify(LCommands, CommandsPopupMenu);
+  LCommands->DesignMenu = CommandsPopupMenu;
+  LCategories->OnKeyDown = TKeyEvent(this, &F::LCategoriesKeyDown);
+  LCommands->OnKeyDown = TKeyEvent(this, &F::LCommandsKeyDown);
+}
+
+int TkwBarCustomizingForm::SelectedCategory() const { return FManager->GetCategoryRealIndex(LCategories->ItemIndex()); }
+
+TkwBarItem* TkwBarCustomizingForm::SelectedCommand() const { return LCommands->ItemOfRow(LCommands->ItemIndex()); }
+
+void TkwBarCustomizingForm::SelectCategory(int Row) {
+  FillCategories();
+  LCategories->SetItemIndex(std::min(Row, LCategories->Count() - 1));
+  LCategoriesClick(this);
+}
+
+void TkwBarCustomizingForm::SelectCommand(int Row) {
+  LCategoriesClick(this);
+  if (LCommands->Count() > 0) LCommands->SetItemIndex(std::clamp(Row, 0, LCommands->Count() - 1));
+  LCommandsClick(this);
+}
+
+void TkwBarCustomizingForm::LCategoriesKeyDown(TObject*, WORD& Key, TShiftState Shift) {
+  if (!Shift.Empty()) return;
+  if (Key == VK_INSERT) {
+    Key = 0;
+    CategoriesInsertClick(this);
+  } else if (Key == VK_DELETE) {
+    Key = 0;
+    CategoriesDeleteClick(this);
+  }
+}
+
+void TkwBarCustomizingForm::LCommandsKeyDown(TObject*, WORD& Key, TShiftState Shift) {
+  WORD key = Key;
+  if (Shift.Empty() && key == VK_INSERT)
+    CommandsAddClick(this);
+  else if (Shift.Empty() && key == VK_DELETE)
+    CommandsDeleteClick(this);
+  else if (Shift == TShiftState{ssCtrl} && key == VK_UP)
+    CommandsMoveUpClick(this);
+  else if (Shift == TShiftState{ssCtrl} && key == VK_DOWN)
+    CommandsMoveDownClick(this);
+  else
+    return;
+  Key = 0;
+}
+
+void TkwBarCustomizingForm::CategoriesPopupMenuPopup(TObject*) {
+  int category = SelectedCategory();
+  bool selected = category >= 0;
+  CategoriesInsert->SetEnabled(selected);
+  CategoriesRename->SetEnabled(selected);
+  CategoriesVisible->SetEnabled(selected);
+  CategoriesVisible->SetDown(selected && FManager->GetCategoryVisible(category));
+  CategoriesItemsVisible->SetEnabled(selected);
+  FUpdating = true;
+  CategoriesItemsVisible->SetItemIndex(selected ? int(FManager->GetCategoryItemsVisible(category)) : -1);
+  FUpdating = false;
+  // A manager keeps at least one category.
+  CategoriesDelete->SetEnabled(selected && FManager->Categories()->Count() > 1);
+}
+
+void TkwBarCustomizingForm::CategoriesAddClick(TObject*) {
+  String name;
+  if (!ShowBarNameDialog(name, 1, 0, nullptr, FManager)) return;
+  FManager->Categories()->Add(name);
+  SelectCategory(FManager->Categories()->Count() - 1);
+}
+
+void TkwBarCustomizingForm::CategoriesInsertClick(TObject*) {
+  int category = std::max(SelectedCategory(), 0);
+  String name;
+  if (!ShowBarNameDialog(name, 1, 1, nullptr, FManager)) return;
+  FManager->Categories()->Insert(category, name);
+  SelectCategory(category);
+}
+
+void TkwBarCustomizingForm::CategoriesRenameClick(TObject*) {
+  int category = SelectedCategory();
+  if (category < 0) return;
+  String name = FManager->Categories()->Get(category);
+  if (!ShowBarNameDialog(name, 1, 2, nullptr, FManager)) return;
+  FManager->Categories()->Put(category, name);
+  SelectCategory(category);
+}
+
+void TkwBarCustomizingForm::CategoriesVisibleClick(TObject*) {
+  int category = SelectedCategory();
+  if (category >= 0) FManager->SetCategoryVisible(category, !FManager->GetCategoryVisible(category));
+}
+
+void TkwBarCustomizingForm::CategoriesItemsVisibleChange(TObject*) {
+  int category = SelectedCategory();
+  int value = CategoriesItemsVisible->ItemIndex();
+  if (FUpdating || category < 0 || value < 0) return;
+  FManager->SetCategoryItemsVisible(category, TkwBarItemVisible(value));
+}
+
+void TkwBarCustomizingForm::CategoriesDeleteClick(TObject*) {
+  int category = SelectedCategory();
+  if (category < 0 || FManager->Categories()->Count() < 2) return;
+  String text = Format(GetLocalizedResourceString(&kwSDeleteCategory), {FManager->Categories()->Get(category)});
+  if (MessageBox(text, Application->Title(), MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK) return;
+  // The category's items go with it.
+  FManager->Categories()->Delete(category);
+  SelectCategory(category);
+}
+
+void TkwBarCustomizingForm::CommandsPopupMenuPopup(TObject*) {
+  int row = LCommands->ItemIndex();
+  TkwBarItem* item = SelectedCommand();
+  CommandsAdd->SetEnabled(SelectedCategory() >= 0);
+  CommandsDelete->SetEnabled(item != nullptr);
+  CommandsClear->SetEnabled(LCommands->Count() > 0);
+  CommandsMoveUp->SetEnabled(item && row > 0);
+  CommandsMoveDown->SetEnabled(item && row < LCommands->Count() - 1);
+  CommandsSubMenuEditor->SetEnabled(dynamic_cast<TCustomkwBarSubItem*>(item) != nullptr);
+}
+
+void TkwBarCustomizingForm::CommandsAddClick(TObject*) {
+  int category = SelectedCategory();
+  if (category < 0) return;
+  TkwBarItem* item = ShowAddItemDialog(FManager, category);
+  if (!item) return;
+  // The dialog may have put it in another category.
+  SelectCustomizingFormItem(item, true);
+}
+
+void TkwBarCustomizingForm::CommandsDeleteClick(TObject*) {
+  TkwBarItem* item = SelectedCommand();
+  if (!item) return;
+  int row = LCommands->ItemIndex();
+  delete item;
+  SelectCommand(row);
+}
+
+void TkwBarCustomizingForm::CommandsClearClick(TObject*) {
+  int category = SelectedCategory();
+  if (category < 0 || LCommands->Count() == 0) return;
+  String text = Format(GetLocalizedResourceString(&kwSClearCategory), {FManager->Categories()->Get(category)});
+  if (MessageBox(text, Application->Title(), MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK) return;
+  std::vector<TkwBarItem*> items;
+  FManager->GetItemsOfCategory(category, items);
+  for (TkwBarItem* item : items) delete item;
+  SelectCommand(0);
+}
+
+void TkwBarCustomizingForm::CommandsMoveUpClick(TObject*) {
+  int row = LCommands->ItemIndex();
+  if (!SelectedCommand() || row <= 0) return;
+  FManager->ExchangeItems(FManager->IndexOfItem(LCommands->ItemOfRow(row)),
+                          FManager->IndexOfItem(LCommands->ItemOfRow(row - 1)));
+  SelectCommand(row - 1);
+}
+
+void TkwBarCustomizingForm::CommandsMoveDownClick(TObject*) {
+  int row = LCommands->ItemIndex();
+  if (!SelectedCommand() || row >= LCommands->Count() - 1) return;
+  FManager->ExchangeItems(FManager->IndexOfItem(LCommands->ItemOfRow(row)),
+                          FManager->IndexOfItem(LCommands->ItemOfRow(row + 1)));
+  SelectCommand(row + 1);
 }
 
 void TkwBarCustomizingForm::PageControlChange(TObject*) {

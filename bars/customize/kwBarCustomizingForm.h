@@ -17,7 +17,11 @@
 #include "kwBarCustomizingLists.h"
 
 class TkwBar;
+class TkwBarButton;
+class TkwBarItem;
+class TkwBarCombo;
 class TkwBarManager;
+class TkwBarPopupMenu;
 
 class TkwBarCustomizingForm : public TForm {
   VELBOR_DECLARE_CLASS(TkwBarCustomizingForm, TForm)
@@ -58,6 +62,25 @@ class TkwBarCustomizingForm : public TForm {
   TCheckBox* CBHint1Ex = nullptr;
   TCheckBox* CBHint2Ex = nullptr;
   TComboBox* ComboBoxMenuAnimationsEx = nullptr;
+  // Design mode only: the "... modify" buttons and their menus, on a bar manager of the window's
+  // own.
+  TkwBarManager* BarManager1 = nullptr;
+  TCheckableButton* CategoriesPopupButton = nullptr;
+  TCheckableButton* CommandsPopupButton = nullptr;
+  TkwBarPopupMenu* CategoriesPopupMenu = nullptr;
+  TkwBarPopupMenu* CommandsPopupMenu = nullptr;
+  TkwBarButton* CategoriesAdd = nullptr;
+  TkwBarButton* CategoriesInsert = nullptr;
+  TkwBarButton* CategoriesRename = nullptr;
+  TkwBarButton* CategoriesVisible = nullptr;
+  TkwBarCombo* CategoriesItemsVisible = nullptr;
+  TkwBarButton* CategoriesDelete = nullptr;
+  TkwBarButton* CommandsAdd = nullptr;
+  TkwBarButton* CommandsDelete = nullptr;
+  TkwBarButton* CommandsClear = nullptr;
+  TkwBarButton* CommandsMoveUp = nullptr;
+  TkwBarButton* CommandsMoveDown = nullptr;
+  TkwBarButton* CommandsSubMenuEditor = nullptr;
 
   // What the module-level operations run.
   void UpdateBarButtons(TObject* Sender = nullptr);
@@ -76,7 +99,23 @@ class TkwBarCustomizingForm : public TForm {
   void BCloseClick(TObject* Sender);
   void LCategoriesClick(TObject* Sender);
   void LCommandsClick(TObject* Sender);
-  // Design mode: the sub-menu editor on the selected command's links (a sub-item or container).
+  // Design mode: categories and commands edited through the "... modify" menus and keys.
+  void LCategoriesKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+  void LCommandsKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+  void CategoriesPopupMenuPopup(TObject* Sender);
+  void CategoriesAddClick(TObject* Sender);
+  void CategoriesInsertClick(TObject* Sender);
+  void CategoriesRenameClick(TObject* Sender);
+  void CategoriesVisibleClick(TObject* Sender);
+  void CategoriesItemsVisibleChange(TObject* Sender);
+  void CategoriesDeleteClick(TObject* Sender);
+  void CommandsPopupMenuPopup(TObject* Sender);
+  void CommandsAddClick(TObject* Sender);
+  void CommandsDeleteClick(TObject* Sender);
+  void CommandsClearClick(TObject* Sender);
+  void CommandsMoveUpClick(TObject* Sender);
+  void CommandsMoveDownClick(TObject* Sender);
+  // The sub-menu editor on the selected command's links (a sub-item or container).
   void CommandsSubMenuEditorClick(TObject* Sender);
   void PageControlChange(TObject* Sender);
   void CBMenusShowRecentItemsFirstClick(TObject* Sender);
@@ -102,6 +141,13 @@ class TkwBarCustomizingForm : public TForm {
   void BuildOptionsPage();
   void FillBars();
   void FillCategories();
+  void BuildDesignMenus();
+  // Design mode: the category list refilled with Row selected; the commands of the selected
+  // category refilled with Row selected (limited to the last).
+  void SelectCategory(int Row);
+  void SelectCommand(int Row);
+  int SelectedCategory() const;
+  TkwBarItem* SelectedCommand() const;
   TkwBar* SelectedBar() const;
 
   TkwBarManager* FManager;  // not owned: the manager being customized

@@ -8,6 +8,7 @@
 #include "kwBarEdit.h"
 #include "kwBarItem.h"
 #include "kwBarManager.h"
+#include "kwBarPopupMenu.h"
 #include "kwBarPainter.h"
 #include "kwBarSubItem.h"
 #include "kwBarUtils.h"
@@ -500,4 +501,104 @@ void TCommandsListBox::WMRButtonDown(TMessage& Message) {
   int row = ItemAtPos(p, true);
   if (row >= 0) SetItemIndex(row);
   Click();
+  if (DesignMenu && BarManager && BarManager->IsDesigning()) {
+    TPoint at = ClientToScreen(p);
+    DesignMenu->PopupAt(at.X, at.Y);
+  }
+}
+
+// --- TCheckableButton ---------------------------------------------------------------------------
+
+VELBOR_IMPLEMENT_CLASS(TCheckableButton)
+
+TCheckableButton::TCheckableButton(TComponent* AOwner) : TGraphicControl(AOwner) {
+  // The press drops the menu; the mouse is not captured (the menu takes it).
+  ControlStyle = {};
+  SetBounds(0, 0, 75, 17);
+}
+
+TCheckableButton::~TCheckableButton() { SetDropDownMenu(nullptr); }
+
+void TCheckableButton::SetDropDownMenu(TkwBarPopupMenu* Value) {
+  if (FDropDownMenu == Value) return;
+  if (FDropDownMenu) {
+    FDropDownMenu->OnCloseUp = TNotifyEvent();
+    FDropDownMenu->RemoveFreeNotification(this);
+  }
+  FDropDownMenu = Value;
+  if (FDropDownMenu) {
+    FDropDownMenu->FreeNotification(this);
+    FDropDownMenu->OnCloseUp = TNotifyEvent(this, &TCheckableButton::MenuCloseUp);
+  }
+}
+
+void TCheckableButton::SetDown(bool Value) {
+  if (FDown == Value) return;
+  FDown = Value;
+  Invalidate();
+  if (!FDown || !FDropDownMenu) return;
+  Update();
+  TPoint corner = ClientToScreen(TPoint(0, Height()));
+  FDropDownMenu->PopupAt(corner.X, corner.Y);
+}
+
+void TCheckableButton::MenuCloseUp(TObject*) {
+  if (!FDown) return;
+  POINT cursor;
+  GetCursorPos(&cursor);
+  TPoint p = ClientToScreen(TPoint(0, 0));
+  bool over = cursor.x >= p.X && cursor.x < p.X + Width() && cursor.y >= p.Y && cursor.y < p.Y + Height();
+  // A quick press on the button may be over (and the button's state up again) by the time the
+  // menu sees it and closes, so the press is known by its time: one made before this moment.
+  FClosedByClick = over;
+  FCloseTime = GetTickCount();
+  SetDown(false);
+}
+
+void TCheckableButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TGraphicControl::MouseDown(Button, Shift, X, Y);
+  if (Button != mbLeft) return;
+  bool closedByThisPress = FClosedByClick && LONG(GetMessageTime() - LONG(FCloseTime)) <= 0;
+  FClosedByClick = false;
+  if (!closedByThisPress) SetDown(true);
+}
+
+void TCheckableButton::Notification(TComponent* AComponent, TOperation Operation) {
+  TGraphicControl::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FDropDownMenu) FDropDownMenu = nullptr;
+}
+
+void TCheckableButton::Paint() {
+  TCanvas* canvas = Canvas();
+  RECT r{0, 0, Width(), Height()};
+  TCustomForm* form = GetParentForm(this);
+  bool hot = FMouseInControl && form && form->Active();
+  if (hot || FDown) DrawEdge(canvas->Handle(), &r, FDown ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+  if (FDown) OffsetRect(&r, 1, 1);
+  canvas->Font()->Assign(Font());
+  canvas->Font()->SetColor(clBtnText);
+  canvas->Brush()->SetStyle(bsClear);
+  String text = Caption();
+  canvas->TextOut(r.left + (Width() - canvas->TextWidth(text)) / 2, r.top + (Height() - canvas->TextHeight(text)) / 2,
+                  text);
+}
+
+void TCheckableButton::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case CM_MOUSEENTER: CMMouseEnter(Message); break;
+    case CM_MOUSELEAVE: CMMouseLeave(Message); break;
+    default: TGraphicControl::Dispatch(Message); break;
+  }
+}
+
+void TCheckableButton::CMMouseEnter(TMessage& Message) {
+  TGraphicControl::Dispatch(Message);
+  FMouseInControl = true;
+  Invalidate();
+}
+
+void TCheckableButton::CMMouseLeave(TMessage& Message) {
+  TGraphicControl::Dispatch(Message);
+  FMouseInControl = false;
+  Invalidate();
 }

@@ -1,7 +1,7 @@
 // This file implements the lists of the customizing window and the painters of its command rows:
 // TCheckListBox (the toolbars, each with a check box showing whether it is visible),
 // TCommandsListBox (the commands of a category, drawn as menu entries of the manager's style,
-// dragged onto bars) and the painters TkwBarCustomizingFormPainter, ...StandardPainter,
+// dragged onto bars), TCheckableButton (a flat button that drops a menu) and the painters TkwBarCustomizingFormPainter, ...StandardPainter,
 // ...FlatPainter, ...Office11Painter and ...XPPainter.
 #pragma once
 
@@ -12,6 +12,7 @@
 class TkwBar;
 class TkwBarItem;
 class TkwBarManager;
+class TkwBarPopupMenu;
 
 // Draws command rows in the look of a bar style. Stateless: one shared object per class.
 class TkwBarCustomizingFormPainter {
@@ -108,6 +109,8 @@ class TCommandsListBox : public TCustomListBox {
  public:
   explicit TCommandsListBox(TComponent* AOwner);
   TkwBarManager* BarManager = nullptr;  // not owned: the customizing window's manager
+  // Design mode: the menu a right click opens (not owned).
+  TkwBarPopupMenu* DesignMenu = nullptr;
   TkwBarItem* ItemOfRow(int Index) const;
 
  protected:
@@ -121,4 +124,38 @@ class TCommandsListBox : public TCustomListBox {
   void WMSetFocus(TMessage& Message);
   void WMLButtonDown(TMessage& Message);
   void WMRButtonDown(TMessage& Message);
+};
+
+// A flat button that drops its menu below itself while it is down; raised under the mouse.
+class TCheckableButton : public TGraphicControl {
+  VELBOR_DECLARE_CLASS(TCheckableButton, TGraphicControl)
+ public:
+  explicit TCheckableButton(TComponent* AOwner);
+  ~TCheckableButton() override;
+  bool Down() const { return FDown; }
+  // Going down drops the menu (and returns once it has closed again).
+  void SetDown(bool Value);
+  TkwBarPopupMenu* DropDownMenu() const { return FDropDownMenu; }
+  void SetDropDownMenu(TkwBarPopupMenu* Value);
+
+ protected:
+  void Paint() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Dispatch(TMessage& Message) override;
+
+  // protected messages
+  void CMMouseEnter(TMessage& Message);
+  void CMMouseLeave(TMessage& Message);
+
+ private:
+  void MenuCloseUp(TObject* Sender);
+
+  bool FDown = false;
+  TkwBarPopupMenu* FDropDownMenu = nullptr;  // not owned
+  // The menu closed with the pointer over this button: the press that closed it (made before
+  // FCloseTime, a tick count) does not reopen it.
+  bool FClosedByClick = false;
+  DWORD FCloseTime = 0;
+  bool FMouseInControl = false;
 };

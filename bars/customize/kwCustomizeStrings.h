@@ -76,3 +76,17 @@
 
 // The sub-menu editor (24420-24429).
 #define KW_IDS_SE_CAPTION 24420
+
+// The design-mode menus of the customizing window (24430-24449).
+#define KW_IDS_DM_MODIFY 24430
+#define KW_IDS_DM_ADD 24431
+#define KW_IDS_DM_INSERT 24432
+#define KW_IDS_DM_RENAME 24433
+#define KW_IDS_DM_VISIBLE 24434
+#define KW_IDS_DM_DELETE 24435
+#define KW_IDS_DM_CLEAR 24436
+#define KW_IDS_DM_MOVE_UP 24437
+#define KW_IDS_DM_MOVE_DOWN 24438
+#define KW_IDS_DM_SUBMENU_EDITOR 24439
+#define KW_IDS_DM_DELETE_CATEGORY 24440
+#define KW_IDS_DM_CLEAR_CATEGORY 24441

@@ -179,6 +179,31 @@ void TkwBarSubMenuControl::DestroyWindowHandle() {
 void TkwBarSubMenuControl::Show() {
   DoPopup();
   if (!IsLiveBarControl(this)) return;
+  SettleAnimation();
+  HandleNeeded();
+  if (!IsLiveBarControl(this)) return;
+  if (FadesIn()) {
+    FadeIn();
+  } else {
+    UINT flags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
+    if (!IsAnimating()) flags |= SWP_SHOWWINDOW;
+    SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, flags);
+    DispatchPaintMessages();
+  }
+}
+
+void TkwBarSubMenuControl::ShowPopup(const TkwPopupRequest& Request) {
+  // The window is made by the base's SetVisible: its CreateWnd prepares the worker with the kind
+  // settled here, and the showing that follows fades it in or leaves it to the worker.
+  Animate = Request.AllowAnimation;
+  SettleAnimation();
+  FFadePending = Request.AllowAnimation && FadesIn();
+  TCustomkwBarControl::ShowPopup(Request);
+  // Its OnPopup may have closed it.
+  if (IsLiveBarControl(this)) FFadePending = false;
+}
+
+void TkwBarSubMenuControl::SettleAnimation() {
   TkwBarManager* manager = GetBarManager();
   auto* root = GetRootBarControl(this);
   TkwBarManager* rootManager = root ? root->GetBarManager() : manager;
@@ -190,18 +215,16 @@ void TkwBarSubMenuControl::Show() {
   TkwBarItemLinks* links = ItemLinks();
   bool visibleLinks = links && links->GetVisibleItemCount() > 0;
   Animate = Animate && FAnimationKind != maNone && FAnimationKind != maFade && visibleLinks && !IsCustomizing();
-  HandleNeeded();
-  if (!IsLiveBarControl(this)) return;
-  if (FAnimationKind == maFade && LateUser32().AnimateWindow && !IsCustomizing()) {
-    DispatchPaintMessages();
-    LateUser32().AnimateWindow(Handle(), 150, AW_BLEND);
-    if (IsLiveBarControl(this) && HandleAllocated()) Invalidate();
-  } else {
-    UINT flags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
-    if (!IsAnimating()) flags |= SWP_SHOWWINDOW;
-    SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, flags);
-    DispatchPaintMessages();
-  }
+}
+
+bool TkwBarSubMenuControl::FadesIn() const {
+  return FAnimationKind == maFade && LateUser32().AnimateWindow && !IsCustomizing();
+}
+
+void TkwBarSubMenuControl::FadeIn() {
+  DispatchPaintMessages();
+  LateUser32().AnimateWindow(Handle(), 150, AW_BLEND);
+  if (IsLiveBarControl(this) && HandleAllocated()) Invalidate();
 }
 
 void TkwBarSubMenuControl::CloseAndFree() {
@@ -831,6 +854,7 @@ void TkwBarSubMenuControl::Dispatch(TMessage& Message) {
     case WM_TIMER: WMTimer(Message); break;
     case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTALLKEYS; break;
     case CM_FONTCHANGED: CMFontChanged(Message); break;
+    case CM_SHOWINGCHANGED: CMShowingChanged(Message); break;
     case WM_PAINT:
       TCustomkwBarControl::Dispatch(Message);
       // The sound's player starts a thread, which would hold the first paint back.
@@ -842,6 +866,19 @@ void TkwBarSubMenuControl::Dispatch(TMessage& Message) {
     case WM_PLAYPOPUPSOUND: PlayMenuSound(0); break;
     default: TCustomkwBarControl::Dispatch(Message); break;
   }
+}
+
+void TkwBarSubMenuControl::CMShowingChanged(TMessage& Message) {
+  if (Showing() && HandleAllocated()) {
+    // The worker shows the window as it grows it; shown now, it would flash at its full size.
+    if (IsAnimating()) return;
+    if (FFadePending) {
+      FFadePending = false;
+      FadeIn();
+      return;
+    }
+  }
+  TCustomkwBarControl::Dispatch(Message);
 }
 
 void TkwBarSubMenuControl::CMFontChanged(TMessage&) {

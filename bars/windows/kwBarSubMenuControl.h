@@ -79,6 +79,8 @@ class TkwBarSubMenuControl : public TCustomkwBarControl {
 
   // Operations.
   void Show();
+  // Opened as a popup menu: the opening animates with the manager's kind when the request allows.
+  void ShowPopup(const TkwPopupRequest& Request) override;
   // Destroys the window and frees the object; runs once.
   void CloseAndFree();
   void StopAnimation();
@@ -160,9 +162,15 @@ class TkwBarSubMenuControl : public TCustomkwBarControl {
   void WMPrintClient(TMessage& Message);
   void WMTimer(TMessage& Message);
   void CMFontChanged(TMessage& Message);
+  void CMShowingChanged(TMessage& Message);
 
  private:
   friend DWORD WINAPI MenuAnimationThread(LPVOID);
+  // The opening's kind (the root manager's, a random one picked) and whether the worker runs.
+  void SettleAnimation();
+  // Whether the opening is a fade done by the system, and the fade itself.
+  bool FadesIn() const;
+  void FadeIn();
   void CreateExpandedOnlyBrush();
   void DeleteExpandedOnlyBrush();
   void Expand();
@@ -199,4 +207,5 @@ class TkwBarSubMenuControl : public TCustomkwBarControl {
   bool FPaintingItems = false;
   bool FPreparing = false;
   bool FPopupSoundPending = false;
+  bool FFadePending = false;  // the showing of ShowPopup fades in
 };

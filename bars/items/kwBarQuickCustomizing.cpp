@@ -63,6 +63,19 @@ void OpenQuickWindow(TkwBarControl* Toolbar) {
   window->ShowNearRect(Toolbar->GetMarkScreenRect());
 }
 
+// A control selected in a bar window outside menu mode closes the open window of another bar at
+// once; any move starts the timer that closes it when another bar window takes the mouse.
+void QuickSelectionMoved(TCustomkwBarControl* Window, TkwBarItemControl* Control) {
+  TkwBarQuickControl* window = CurrentWindow;
+  if (!window) return;
+  TkwBarQuickControl::StartTimer();
+  if (!Control || Window->IsActive() || !IsLiveBarControl(window->Toolbar())) return;
+  // The window itself, its menus and its tool bar are not another bar.
+  TkwBarWindow* root = GetRootBarControl(Window);
+  if (Window == window || root == window || root == window->Toolbar()) return;
+  window->Toolbar()->SetMarkState(msNormal);
+}
+
 void CloseQuickWindow(TkwBarControl* Toolbar) {
   TkwBarQuickControl* window = CurrentWindow;
   if (!window || window->Toolbar() != Toolbar) return;
@@ -77,7 +90,7 @@ void InstallQuickCustomizing(bool Install) {
   TkwQuickCustomizingHooks& hooks = QuickCustomizingHooks();
   hooks.Open = Install ? &OpenQuickWindow : nullptr;
   hooks.Close = Install ? &CloseQuickWindow : nullptr;
-  hooks.SelectionMoved = Install ? &TkwBarQuickControl::StartTimer : nullptr;
+  hooks.SelectionMoved = Install ? &QuickSelectionMoved : nullptr;
 }
 
 // --- Items ------------------------------------------------------------------------------------------------

@@ -201,8 +201,9 @@ struct TkwQuickCustomizingHooks {
   void (*Open)(TkwBarControl* Toolbar) = nullptr;
   // Frees the open window when it is the tool bar's.
   void (*Close)(TkwBarControl* Toolbar) = nullptr;
-  // The selection of a bar window moved (the open window may have to close).
-  void (*SelectionMoved)() = nullptr;
+  // The selection of a bar window moved to Control (nullptr: none); the open window may have to
+  // close.
+  void (*SelectionMoved)(TCustomkwBarControl* Window, TkwBarItemControl* Control) = nullptr;
 };
 TkwQuickCustomizingHooks& QuickCustomizingHooks();
 

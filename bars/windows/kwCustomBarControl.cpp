@@ -509,7 +509,10 @@ void TCustomkwBarControl::SetSelectedItem(TkwBarItemControl* Control) {
   if (Control == FSelectedControl) return;
   TkwBarItemControl* previous = FSelectedControl;
   FSelectedControl = Control;
-  if (QuickCustomizingHooks().SelectionMoved) QuickCustomizingHooks().SelectionMoved();
+  if (QuickCustomizingHooks().SelectionMoved) {
+    QuickCustomizingHooks().SelectionMoved(this, Control);
+    if (!IsLiveBarControl(this)) return;
+  }
   TkwBarManager* manager = GetBarManager();
   if (manager) {
     manager->SetSelectedItemControl(Control);

@@ -260,6 +260,30 @@ TEST_F(QuickCustomizing, AnotherBarHoldingTheMouseClosesTheWindow) {
   EXPECT_NE(WindowOf(Toolbar)->MarkState(), msPressed);
 }
 
+// A control selected in a bar window outside menu mode closes the window of another bar at once;
+// a control selected on the window's own tool bar leaves it open. (The mouse cannot do it while the
+// window is open: the bars outside its chain drop the mouse then; the program selects.)
+TEST_F(QuickCustomizing, ASelectionOnAnotherBarClosesTheWindow) {
+  TkwBar* other = AddBar("Edition", false, dsBottom);
+  TkwBarItemLink* cut = Link(other, AddItem<TkwBarButton>("Couper"));
+  other->SetVisible(true);
+  Build(12);
+  ASSERT_TRUE(OpenQuick());
+  TkwBarItemLink* own = Toolbar->ItemLinks()->Items(0);
+  ASSERT_NE(own->Control(), nullptr);
+  WindowOf(Toolbar)->SetSelectedItem(own->Control());
+  ASSERT_TRUE(WaitFor("the timer run out", [] { return !TkwBarQuickControl::TimerRunning(); }));
+  ASSERT_NE(Quick(), nullptr) << "closed by a selection on its own tool bar";
+  ASSERT_FALSE(WindowOf(other)->IsActive());
+  HWND window = Quick()->Handle();
+  ASSERT_NE(cut->Control(), nullptr);
+  WindowOf(other)->SetSelectedItem(cut->Control());
+  EXPECT_EQ(Quick(), nullptr);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(WindowOf(other)->SelectedControl(), cut->Control());
+  EXPECT_EQ(WindowOf(Toolbar)->MarkState(), msNormal);
+}
+
 // A second click on the mark closes the window, and the same click does not open it again.
 TEST_F(QuickCustomizing, ClickingTheMarkAgainCloses) {
   Build(12);

@@ -80,12 +80,19 @@ TEST_F(LinkDrag, ALinkDroppedOutsideEveryBarGoesAndTheCursorSaysSo) {
   Drag(At(Standard, 2), {outside}, false);
   TCursor shown = crDefault;
   POINT pointer{};
-  WhenReady([&] { return Screen->Cursor() == crkwBarDragNoDrop; },
-            [&] {
-              shown = Screen->Cursor();
-              GetCursorPos(&pointer);
-              MouseButton(false, outside);
-            });
+  // A loaded display can report the press's place late, taking the pointer back onto the bar
+  // after the drag began: it is moved out again until the drag shows it cannot drop there.
+  WhenReady(
+      [&] {
+        POINT now{};
+        if (GetCursorPos(&now) && (now.x != outside.X || now.y != outside.Y)) MouseEventAt(outside, 0);
+        return Screen->Cursor() == crkwBarDragNoDrop;
+      },
+      [&] {
+        shown = Screen->Cursor();
+        GetCursorPos(&pointer);
+        MouseButton(false, outside);
+      });
   ASSERT_TRUE(WaitFor("the link gone", [&] { return Done() && Standard->ItemLinks()->Count() == 2; }));
   EXPECT_EQ(shown, crkwBarDragNoDrop) << "pointer at " << pointer.x << "," << pointer.y << ", dropped outside at "
                                       << outside.X << "," << outside.Y;

@@ -130,6 +130,7 @@ TkwBarCustomizingForm::TkwBarCustomizingForm(TkwBarManager* Manager) : TForm(nul
   BuildCommandsPage();
   if (Manager->IsDesigning()) BuildDesignMenus();
   BuildOptionsPage();
+  if (Manager->IsDesigning()) BuildGroupsPage();
   OnClose = TCloseEvent(this, &TkwBarCustomizingForm::FormClose);
 
   FillBars();
@@ -525,12 +526,15 @@ int TkwBarCustomizingForm::SelectedCategory() const { return FManager->GetCatego
 TkwBarItem* TkwBarCustomizingForm::SelectedCommand() const { return LCommands->ItemOfRow(LCommands->ItemIndex()); }
 
 void TkwBarCustomizingForm::SelectCategory(int Row) {
+  // Deleted items leave their groups: the groups page must not keep them.
+  UpdateGroupItems();
   FillCategories();
   LCategories->SetItemIndex(std::min(Row, LCategories->Count() - 1));
   LCategoriesClick(this);
 }
 
 void TkwBarCustomizingForm::SelectCommand(int Row) {
+  UpdateGroupItems();
   LCategoriesClick(this);
   if (LCommands->Count() > 0) LCommands->SetItemIndex(std::clamp(Row, 0, LCommands->Count() - 1));
   LCommandsClick(this);

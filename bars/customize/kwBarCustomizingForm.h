@@ -35,6 +35,7 @@ class TkwBarCustomizingForm : public TForm {
   TTabSheet* TabSheet1 = nullptr;
   TTabSheet* TabSheet2 = nullptr;
   TTabSheet* TabSheet3 = nullptr;
+  TTabSheet* TabSheet4 = nullptr;  // design mode: every command with a category
   TTabSheet* TabSheet5 = nullptr;  // design mode: the manager's bar groups
   TButton* BClose = nullptr;
   TCheckListBox* BarsListBox = nullptr;
@@ -82,6 +83,9 @@ class TkwBarCustomizingForm : public TForm {
   TkwBarButton* CommandsMoveUp = nullptr;
   TkwBarButton* CommandsMoveDown = nullptr;
   TkwBarButton* CommandsSubMenuEditor = nullptr;
+  // Design mode only: the all-commands page.
+  TCheckBox* CBShowCommandsWithShortCut = nullptr;
+  TListBox* LAllCommands = nullptr;
   // Design mode only: the groups page.
   TLabel* LabelGroups = nullptr;
   TListBox* lbGroups = nullptr;
@@ -100,6 +104,9 @@ class TkwBarCustomizingForm : public TForm {
   void UpdateStyle();
   void RemoveBar(TkwBar* Bar);
   void UpdateBar(TkwBar* Bar);
+  // Design mode: the all-commands list again; its column widths and horizontal extent again.
+  void UpdateAllCommands();
+  void UpdateAllCommandWidths();
   // Design mode: the groups list again (the selected row kept, limited to the last), then the
   // selected group's members.
   void UpdateGroups();
@@ -134,6 +141,9 @@ class TkwBarCustomizingForm : public TForm {
   // The sub-menu editor on the selected command's links (a sub-item or container).
   void CommandsSubMenuEditorClick(TObject* Sender);
   void PageControlChange(TObject* Sender);
+  // Design mode: the all-commands page.
+  void LAllCommandsDrawItem(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State);
+  void CBShowCommandsWithShortCutClick(TObject* Sender);
   // Design mode: the groups page.
   void lbGroupsClick(TObject* Sender);
   void lbGroupsDrawItem(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State);
@@ -174,6 +184,7 @@ class TkwBarCustomizingForm : public TForm {
   void FillBars();
   void FillCategories();
   void BuildDesignMenus();
+  void BuildAllCommandsPage();
   void BuildGroupsPage();
   class TkwBarGroup* SelectedGroup() const;
   // The groups list refilled with Row selected (limited to the last; none when empty).
@@ -193,6 +204,8 @@ class TkwBarCustomizingForm : public TForm {
   bool FUpdating = false;   // the window itself changes a check box or a selection
   // Which of the groups page's lists had the focus last: what the move buttons move.
   bool FGroupItemsFocused = false;
+  // The all-commands list's widest name, caption and shortcut text, in pixels.
+  int FAllCommandWidths[3] = {0, 0, 0};
 };
 
 // Opens the window for the manager (nothing when one is open) or closes it. What the manager's
@@ -213,6 +226,7 @@ void UpdateCustomizingFormItemCategory(class TkwBarItem* Item);
 void SelectCustomizingFormItem(class TkwBarItem* Item, bool Force);
 
 // Design mode: the groups page again after the manager's groups or their members changed.
+void UpdateCustomizingFormAllCommandWidths();
 void UpdateCustomizingFormGroups();
 void UpdateCustomizingFormGroupItems();
 

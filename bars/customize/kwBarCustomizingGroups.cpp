@@ -84,8 +84,8 @@ void TkwBarCustomizingForm::BuildGroupsPage() {
   btnGroupDelete = button(65, 224, 53, KW_IDS_DM_GROUP_DELETE, &F::btnGroupDeleteClick);
   btnGroupItemAdd = button(124, 224, 86, KW_IDS_DM_GROUP_ITEM_ADD, &F::btnGroupItemAddClick);
   btnGroupItemDelete = button(214, 224, 72, KW_IDS_DM_GROUP_ITEM_DELETE, &F::btnGroupItemDeleteClick);
-  btnMoveUp = button(292, 22, 62, KW_IDS_DM_GROUP_MOVE_UP, &F::btnMoveUpClick);
-  btnMoveDown = button(292, 52, 62, KW_IDS_DM_GROUP_MOVE_DOWN, &F::btnMoveDownClick);
+  btnMoveUp = button(292, 22, 62, KW_IDS_DM_MOVE_UP, &F::btnMoveUpClick);
+  btnMoveDown = button(292, 52, 62, KW_IDS_DM_MOVE_DOWN, &F::btnMoveDownClick);
   SelectGroup(0);
 }
 

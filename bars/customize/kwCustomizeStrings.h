@@ -91,7 +91,7 @@
 #define KW_IDS_DM_DELETE_CATEGORY 24440
 #define KW_IDS_DM_CLEAR_CATEGORY 24441
 
-// The design-mode groups page of the customizing window (24450-24459).
+// The design-mode groups and all-commands pages of the customizing window (24450-24459).
 #define KW_IDS_DM_GROUPS_PAGE 24450
 #define KW_IDS_DM_GROUPS 24451
 #define KW_IDS_DM_GROUP_ITEMS 24452
@@ -99,5 +99,5 @@
 #define KW_IDS_DM_GROUP_DELETE 24454
 #define KW_IDS_DM_GROUP_ITEM_ADD 24455
 #define KW_IDS_DM_GROUP_ITEM_DELETE 24456
-#define KW_IDS_DM_GROUP_MOVE_UP 24457
-#define KW_IDS_DM_GROUP_MOVE_DOWN 24458
+#define KW_IDS_DM_ALL_COMMANDS_PAGE 24457
+#define KW_IDS_DM_SHORTCUT_COMMANDS 24458

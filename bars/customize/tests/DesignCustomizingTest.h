@@ -50,6 +50,10 @@ class DesignCustomizing : public BarItemsTest {
     Save = Add<TkwBarButton>("Enregistrer", 1);
     Recent = Add<TkwBarSubItem>("Récents"_a, 1);
     Zoom = Add<TkwBarButton>("Zoom", 2);
+    Open->SetName("btnOuvrir");
+    Save->SetName("btnEnregistrer");
+    Recent->SetName("siRecents");
+    Zoom->SetName("btnZoom");
     TkwBar* menu = AddBar("Menu principal", true);
     Link(Recent->ItemLinks(), Open);
     menu->SetVisible(true);

@@ -13,10 +13,6 @@ class DesignGroups : public DesignCustomizing {
   void SetUp() override {
     DesignCustomizing::SetUp();
     if (HasFatalFailure()) return;
-    Open->SetName("btnOuvrir");
-    Save->SetName("btnEnregistrer");
-    Recent->SetName("siRecents");
-    Zoom->SetName("btnZoom");
     Files = Group("kwBarGroup1", {Open, Save, Recent});
     Tools = Group("grpOutils", {Zoom});
     UpdateCustomizingFormGroups();

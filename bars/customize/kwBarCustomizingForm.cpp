@@ -130,6 +130,10 @@ TkwBarCustomizingForm::TkwBarCustomizingForm(TkwBarManager* Manager) : TForm(nul
   BuildCommandsPage();
   if (Manager->IsDesigning()) BuildDesignMenus();
   BuildOptionsPage();
+  if (Manager->IsDesigning()) {
+    BuildAllCommandsPage();
+    BuildGroupsPage();
+  }
   OnClose = TCloseEvent(this, &TkwBarCustomizingForm::FormClose);
 
   FillBars();
@@ -525,12 +529,17 @@ int TkwBarCustomizingForm::SelectedCategory() const { return FManager->GetCatego
 TkwBarItem* TkwBarCustomizingForm::SelectedCommand() const { return LCommands->ItemOfRow(LCommands->ItemIndex()); }
 
 void TkwBarCustomizingForm::SelectCategory(int Row) {
+  // Deleted items leave their groups and the all-commands list: neither page may keep them.
+  UpdateGroupItems();
+  UpdateAllCommands();
   FillCategories();
   LCategories->SetItemIndex(std::min(Row, LCategories->Count() - 1));
   LCategoriesClick(this);
 }
 
 void TkwBarCustomizingForm::SelectCommand(int Row) {
+  UpdateGroupItems();
+  UpdateAllCommands();
   LCategoriesClick(this);
   if (LCommands->Count() > 0) LCommands->SetItemIndex(std::clamp(Row, 0, LCommands->Count() - 1));
   LCommandsClick(this);
@@ -639,6 +648,7 @@ void TkwBarCustomizingForm::CommandsAddClick(TObject*) {
   if (category < 0) return;
   TkwBarItem* item = ShowAddItemDialog(FManager, category);
   if (!item) return;
+  UpdateAllCommands();
   // The dialog may have put it in another category.
   SelectCustomizingFormItem(item, true);
 }
@@ -779,6 +789,7 @@ void UpdateCustomizingFormCommands() {
   if (!OpenForm) return;
   OpenForm->LCommands->Invalidate();
   OpenForm->LCommandsClick(nullptr);
+  OpenForm->UpdateAllCommandWidths();
 }
 
 void UpdateCustomizingFormOptions() {

@@ -35,6 +35,8 @@ class TkwBarCustomizingForm : public TForm {
   TTabSheet* TabSheet1 = nullptr;
   TTabSheet* TabSheet2 = nullptr;
   TTabSheet* TabSheet3 = nullptr;
+  TTabSheet* TabSheet4 = nullptr;  // design mode: every command with a category
+  TTabSheet* TabSheet5 = nullptr;  // design mode: the manager's bar groups
   TButton* BClose = nullptr;
   TCheckListBox* BarsListBox = nullptr;
   TLabel* LabelToobars = nullptr;
@@ -81,6 +83,20 @@ class TkwBarCustomizingForm : public TForm {
   TkwBarButton* CommandsMoveUp = nullptr;
   TkwBarButton* CommandsMoveDown = nullptr;
   TkwBarButton* CommandsSubMenuEditor = nullptr;
+  // Design mode only: the all-commands page.
+  TCheckBox* CBShowCommandsWithShortCut = nullptr;
+  TListBox* LAllCommands = nullptr;
+  // Design mode only: the groups page.
+  TLabel* LabelGroups = nullptr;
+  TListBox* lbGroups = nullptr;
+  TLabel* LabelGroupItems = nullptr;
+  TListBox* lbGroupItems = nullptr;
+  TButton* btnGroupAdd = nullptr;
+  TButton* btnGroupDelete = nullptr;
+  TButton* btnGroupItemAdd = nullptr;
+  TButton* btnGroupItemDelete = nullptr;
+  TButton* btnMoveUp = nullptr;
+  TButton* btnMoveDown = nullptr;
 
   // What the module-level operations run.
   void UpdateBarButtons(TObject* Sender = nullptr);
@@ -88,6 +104,13 @@ class TkwBarCustomizingForm : public TForm {
   void UpdateStyle();
   void RemoveBar(TkwBar* Bar);
   void UpdateBar(TkwBar* Bar);
+  // Design mode: the all-commands list again; its column widths and horizontal extent again.
+  void UpdateAllCommands();
+  void UpdateAllCommandWidths();
+  // Design mode: the groups list again (the selected row kept, limited to the last), then the
+  // selected group's members.
+  void UpdateGroups();
+  void UpdateGroupItems();
   // Shows or hides the window with its owner form.
   void SyncVisibility(const WINDOWPOS& WindowPos);
 
@@ -118,6 +141,25 @@ class TkwBarCustomizingForm : public TForm {
   // The sub-menu editor on the selected command's links (a sub-item or container).
   void CommandsSubMenuEditorClick(TObject* Sender);
   void PageControlChange(TObject* Sender);
+  // Design mode: the all-commands page.
+  void LAllCommandsDrawItem(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State);
+  void CBShowCommandsWithShortCutClick(TObject* Sender);
+  // Design mode: the groups page.
+  void lbGroupsClick(TObject* Sender);
+  void lbGroupsDrawItem(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State);
+  void lbGroupsEnter(TObject* Sender);
+  void lbGroupsKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+  void lbGroupsMeasureItem(TWinControl* Control, int Index, int& Height);
+  void btnGroupAddClick(TObject* Sender);
+  void btnGroupDeleteClick(TObject* Sender);
+  void lbGroupItemsClick(TObject* Sender);
+  void lbGroupItemsDrawItem(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State);
+  void lbGroupItemsEnter(TObject* Sender);
+  void lbGroupItemsKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+  void btnGroupItemAddClick(TObject* Sender);
+  void btnGroupItemDeleteClick(TObject* Sender);
+  void btnMoveUpClick(TObject* Sender);
+  void btnMoveDownClick(TObject* Sender);
   void CBMenusShowRecentItemsFirstClick(TObject* Sender);
   void CBShowFullMenusAfterDelayClick(TObject* Sender);
   void BResetUsageDataClick(TObject* Sender);
@@ -142,6 +184,14 @@ class TkwBarCustomizingForm : public TForm {
   void FillBars();
   void FillCategories();
   void BuildDesignMenus();
+  void BuildAllCommandsPage();
+  void BuildGroupsPage();
+  class TkwBarGroup* SelectedGroup() const;
+  // The groups list refilled with Row selected (limited to the last; none when empty).
+  void SelectGroup(int Row);
+  // The members list refilled with the members in Selected selected.
+  void SelectGroupItems(const std::vector<TComponent*>& Selected);
+  void UpdateGroupButtons();
   // Design mode: the category list refilled with Row selected; the commands of the selected
   // category refilled with Row selected (limited to the last).
   void SelectCategory(int Row);
@@ -152,6 +202,10 @@ class TkwBarCustomizingForm : public TForm {
 
   TkwBarManager* FManager;  // not owned: the manager being customized
   bool FUpdating = false;   // the window itself changes a check box or a selection
+  // Which of the groups page's lists had the focus last: what the move buttons move.
+  bool FGroupItemsFocused = false;
+  // The all-commands list's widest name, caption and shortcut text, in pixels.
+  int FAllCommandWidths[3] = {0, 0, 0};
 };
 
 // Opens the window for the manager (nothing when one is open) or closes it. What the manager's
@@ -170,6 +224,11 @@ void UpdateCustomizingFormOptions();
 void UpdateCustomizingFormItemCategory(class TkwBarItem* Item);
 // Selects the item's category (when Force or when another is selected), then the item.
 void SelectCustomizingFormItem(class TkwBarItem* Item, bool Force);
+
+// Design mode: the groups page again after the manager's groups or their members changed.
+void UpdateCustomizingFormAllCommandWidths();
+void UpdateCustomizingFormGroups();
+void UpdateCustomizingFormGroupItems();
 
 // Registers the window with the bar library, so that the managers' customizing mode opens it.
 // Once, before a manager enters customizing mode.

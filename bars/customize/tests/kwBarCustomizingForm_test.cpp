@@ -107,6 +107,9 @@ TEST_F(CustomizingWindow, OpensOnceAndClosingLeavesCustomizing) {
   TkwBarCustomizingForm* window = OpenWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->Caption(), "Customize");
+  // The design-mode pages are not made at run time.
+  EXPECT_EQ(window->PageControl->PageCount(), 3);
+  EXPECT_EQ(window->TabSheet5, nullptr);
   EXPECT_EQ(GetWindow(window->Handle(), GW_OWNER), Form->Handle());
   EXPECT_FALSE(IsWindowEnabled(Form->Handle()));
   Manager->SetCustomizing(true);

@@ -957,9 +957,7 @@ TEST_F(MenuBarTest, ARightClickOnTheMenuBarOffersToCustomize) {
   GetWindowRect(Window()->Handle(), &r);
   TPoint At(r.right - 12, (r.top + r.bottom) / 2);
   ASSERT_EQ(WindowFromPoint(POINT{At.X, At.Y}), Window()->Handle());
-  MoveMouseTo(At);
-  MouseEventAt(At, MOUSEEVENTF_RIGHTDOWN);
-  MouseEventAt(At, MOUSEEVENTF_RIGHTUP);
+  RightClickAt(At);
   ASSERT_TRUE(WaitFor("the toolbars popup", [] {
     TkwBarToolbarsPopup* Popup = GetActiveToolbarsPopup();
     return Popup && Popup->HandleAllocated() && IsWindowVisible(Popup->Handle());

@@ -430,6 +430,12 @@ void ClickAt(TPoint ScreenPos) {
   ReleaseButton(ScreenPos);
 }
 
+void RightClickAt(TPoint ScreenPos) {
+  MoveMouseTo(ScreenPos);
+  MouseEventAt(ScreenPos, MOUSEEVENTF_RIGHTDOWN);
+  MouseEventAt(ScreenPos, MOUSEEVENTF_RIGHTUP);
+}
+
 void DragMouse(TPoint From, TPoint To) {
   AwaitNoDoubleClick(From);
   MoveMouseTo(From);

@@ -166,6 +166,9 @@ void ReleaseButton(TPoint ScreenPos);
 // Moves the pointer there, presses and releases the left button and waits until the release is
 // handled; the press never pairs with the previous one into a double click.
 void ClickAt(TPoint ScreenPos);
+// Moves the pointer there and presses and releases the right button; the caller waits for what
+// the click opens.
+void RightClickAt(TPoint ScreenPos);
 // Presses the left button at From, moves in steps to To and releases it there (screen points),
 // each event handled before the next.
 void DragMouse(TPoint From, TPoint To);

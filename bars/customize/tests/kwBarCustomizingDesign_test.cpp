@@ -311,9 +311,7 @@ TEST_F(DesignCustomizing, SubMenuEditorEntryOpensTheEditor) {
     PressKey(VK_ESCAPE);
   });
   AwaitNoDoubleClick(at);
-  MoveMouseTo(at);
-  MouseEventAt(at, MOUSEEVENTF_RIGHTDOWN);
-  MouseEventAt(at, MOUSEEVENTF_RIGHTUP);
+  RightClickAt(at);
   ASSERT_TRUE(WaitFor("the menu closed", [&] { return shown && !Window->CommandsPopupMenu->IsShown(); }));
   EXPECT_EQ(Window->LCommands->ItemIndex(), row);
 }

@@ -10,12 +10,6 @@
 
 namespace {
 
-void RightClickAt(TPoint At) {
-  MoveMouseTo(At);
-  MouseEventAt(At, MOUSEEVENTF_RIGHTDOWN);
-  MouseEventAt(At, MOUSEEVENTF_RIGHTUP);
-}
-
 // The captions and group starts of a popup's entries.
 std::vector<std::pair<String, bool>> EntriesOf(TkwBarItemLinks* Links) {
   std::vector<std::pair<String, bool>> entries;

@@ -10,12 +10,6 @@
 
 namespace {
 
-void RightClickAt(TPoint At) {
-  MoveMouseTo(At);
-  MouseEventAt(At, MOUSEEVENTF_RIGHTDOWN);
-  MouseEventAt(At, MOUSEEVENTF_RIGHTUP);
-}
-
 struct TEntryState {
   String Caption;
   bool Enabled;

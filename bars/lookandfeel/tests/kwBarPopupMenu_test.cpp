@@ -178,9 +178,7 @@ TEST_F(PopupMenu, ARightClickOutsideClosesItAndIsSwallowed) {
   ASSERT_TRUE(MenuShows());
   TMessageRecorder recorder(Panel, {WM_RBUTTONDOWN, WM_RBUTTONUP});
   TPoint at = CentreOf(Panel);
-  MoveMouseTo(at);
-  MouseEventAt(at, MOUSEEVENTF_RIGHTDOWN);
-  MouseEventAt(at, MOUSEEVENTF_RIGHTUP);
+  RightClickAt(at);
   ASSERT_TRUE(WaitFor("the press to reach the panel", [&] { return !recorder.Seen.empty(); }));
   EXPECT_FALSE(Menu->IsShown());
   PumpPending();
@@ -262,9 +260,7 @@ TEST_F(PopupMenuLinks, ARightClickOnTheControlOpensItsMenuAtTheMouse) {
   RECT shown{};
   CloseWhenShown(shown);
   TPoint at = OnScreen(Panel, 30, 25);
-  MoveMouseTo(at);
-  MouseEventAt(at, MOUSEEVENTF_RIGHTDOWN);
-  MouseEventAt(at, MOUSEEVENTF_RIGHTUP);
+  RightClickAt(at);
   ASSERT_TRUE(WaitFor("the menu shown and closed", [&] { return shown.right > 0 && !Menu->IsShown(); }));
   EXPECT_EQ(shown.left, at.X);
   EXPECT_EQ(shown.top, at.Y);

@@ -38,12 +38,7 @@ class DesignCustomizing : public BarItemsTest {
   void SetUp() override {
     BarItemsTest::SetUp();
     RegisterBarCustomizing();
-    // A form being designed, before its manager is made.
-    Form.reset(CreateForm<TForm>(nullptr));
-    Form->SetBounds(60, 60, 560, 320);
-    Form->SetDesigning(true);
-    Manager = new TkwBarManager(Form.get());
-    Manager->SetStyle(bmsFlat);
+    MakeFormDesigned();
     Manager->Categories()->Add("Fichier");
     Manager->Categories()->Add("Outils");
     Open = Add<TkwBarButton>("&Ouvrir", 1);

@@ -33,12 +33,7 @@ class DesignPopup : public BarItemsTest {
   void SetUp() override {
     BarItemsTest::SetUp();
     RegisterBarCustomizing();
-    Form.reset();
-    Form.reset(CreateForm<TForm>(nullptr));
-    Form->SetBounds(60, 60, 560, 320);
-    Form->SetDesigning(true);
-    Manager = new TkwBarManager(Form.get());
-    Manager->SetStyle(bmsFlat);
+    MakeFormDesigned();
     // "Default" second, where a new item must find it.
     Manager->Categories()->Insert(0, "Fichier");
     ASSERT_EQ(Manager->Categories()->IndexOf("Default"), 1);

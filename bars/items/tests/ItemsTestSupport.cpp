@@ -14,6 +14,15 @@ void BarItemsTest::SetUp() {
   Manager->SetStyle(bmsFlat);
 }
 
+void BarItemsTest::MakeFormDesigned() {
+  Form.reset();
+  Form.reset(CreateForm<TForm>(nullptr));
+  Form->SetBounds(60, 60, 560, 320);
+  Form->SetDesigning(true);
+  Manager = new TkwBarManager(Form.get());
+  Manager->SetStyle(bmsFlat);
+}
+
 void BarItemsTest::TearDown() {
   Form.reset();
   Manager = nullptr;

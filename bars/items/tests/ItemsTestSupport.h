@@ -19,6 +19,9 @@ class BarItemsTest : public ::testing::Test, public TObject {
   void TearDown() override;
   // Shows the form, active, at 60, 60, 560 x 320.
   void ShowForm();
+  // Replaces the form by one being designed, with a new manager (a form is designed before its
+  // manager is made).
+  void MakeFormDesigned();
   TkwBar* AddBar(const String& Caption, bool MainMenu, TkwBarDockingStyle Style = dsTop);
   template <class T>
   T* AddItem(const String& Caption) {

@@ -125,6 +125,9 @@ TkwBarCustomizingForm::TkwBarCustomizingForm(TkwBarManager* Manager) : TForm(nul
   BClose->SetCaption(close);
   BClose->Cancel = true;
   BClose->OnClick = TNotifyEvent(this, &TkwBarCustomizingForm::BCloseClick);
+  BHelp = Make<TBitBtn>(this, PageControl->Left(), 298, 23, 23);
+  BHelp->OnClick = TNotifyEvent(this, &TkwBarCustomizingForm::BHelpClick);
+  UpdateHelpButton();
 
   BuildToolbarsPage();
   BuildCommandsPage();
@@ -326,6 +329,14 @@ void TkwBarCustomizingForm::UpdateStyle() {
   LCommands->Invalidate();
 }
 
+void TkwBarCustomizingForm::UpdateHelpButton() {
+  TBitmap* glyph = FManager->HelpButtonGlyph();
+  BHelp->SetGlyph(glyph);
+  // Without a glyph of the manager's the button still says what it does.
+  BHelp->SetCaption(glyph && !glyph->Empty() ? String() : String("?"));
+  BHelp->SetVisible(FManager->ShowHelpButton());
+}
+
 void TkwBarCustomizingForm::UpdateOptions() {
   bool standard = FManager->GetEffectiveStyle() == bmsStandard;
   StandardOptionsPanel->SetVisible(standard);
@@ -431,6 +442,11 @@ void TkwBarCustomizingForm::BBarResetClick(TObject*) {
 }
 
 void TkwBarCustomizingForm::BCloseClick(TObject*) { Close(); }
+
+// The program has no help file: the manager's event is all a help context could lead to.
+void TkwBarCustomizingForm::BHelpClick(TObject*) {
+  if (!FManager->IsDesigning()) FManager->DoHelpButtonClick();
+}
 
 void TkwBarCustomizingForm::LCategoriesClick(TObject*) {
   LCommands->Items()->Clear();
@@ -796,6 +812,20 @@ void UpdateCustomizingFormOptions() {
   if (OpenForm) OpenForm->UpdateOptions();
 }
 
+void UpdateCustomizingFormHelpButton() {
+  if (OpenForm) OpenForm->UpdateHelpButton();
+}
+
+void UpdateCustomizingFormCategories() {
+  if (!OpenForm) return;
+  TCommandsListBox* commands = OpenForm->LCommands;
+  int row = commands->ItemIndex();
+  OpenForm->LCategoriesClick(nullptr);
+  if (row >= 0 && commands->Count() > 0) commands->SetItemIndex(std::min(row, commands->Count() - 1));
+  OpenForm->LCommandsClick(nullptr);
+  OpenForm->UpdateAllCommands();
+}
+
 void UpdateCustomizingFormItemCategory(TkwBarItem* Item) {
   if (!OpenForm || !Item) return;
   int row = OpenForm->LCategories->ItemIndex();
@@ -825,7 +855,13 @@ bool OwnsCustomizingWindow(HWND Wnd) {
 }
 
 void OptionsChanged(TkwBarManager* Manager) {
-  if (OpenForm && OpenForm->BarManager() == Manager) OpenForm->UpdateOptions();
+  if (!OpenForm || OpenForm->BarManager() != Manager) return;
+  OpenForm->UpdateOptions();
+  OpenForm->UpdateHelpButton();
+}
+
+void StyleChanged(TkwBarManager* Manager) {
+  if (OpenForm && OpenForm->BarManager() == Manager) RefreshCustomizingForm();
 }
 
 HWND SubMenuEditorWindow() {
@@ -840,6 +876,7 @@ void RegisterBarCustomizing() {
   hooks.BarChanged = &UpdateCustomizingFormBar;
   hooks.BarRemoved = &RemoveCustomizingFormBar;
   hooks.OptionsChanged = &OptionsChanged;
+  hooks.StyleChanged = &StyleChanged;
   hooks.ShowCustomizingPopup = &ShowCustomizingPopup;
   hooks.SubMenuEditorWindow = &SubMenuEditorWindow;
   hooks.OwnsWindow = &OwnsCustomizingWindow;

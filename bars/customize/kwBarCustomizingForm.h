@@ -9,6 +9,7 @@
 #include <vector>
 
 // The class library's own headers first: <windows.h> defines RegisterClass as a macro.
+#include "Buttons.h"
 #include "ComCtrls.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
@@ -38,6 +39,7 @@ class TkwBarCustomizingForm : public TForm {
   TTabSheet* TabSheet4 = nullptr;  // design mode: every command with a category
   TTabSheet* TabSheet5 = nullptr;  // design mode: the manager's bar groups
   TButton* BClose = nullptr;
+  TBitBtn* BHelp = nullptr;  // shown when the manager asks for it
   TCheckListBox* BarsListBox = nullptr;
   TLabel* LabelToobars = nullptr;
   TButton* BBarNew = nullptr;
@@ -102,6 +104,7 @@ class TkwBarCustomizingForm : public TForm {
   void UpdateBarButtons(TObject* Sender = nullptr);
   void UpdateOptions();
   void UpdateStyle();
+  void UpdateHelpButton();
   void RemoveBar(TkwBar* Bar);
   void UpdateBar(TkwBar* Bar);
   // Design mode: the all-commands list again; its column widths and horizontal extent again.
@@ -120,6 +123,7 @@ class TkwBarCustomizingForm : public TForm {
   void BBarDeleteClick(TObject* Sender);
   void BBarResetClick(TObject* Sender);
   void BCloseClick(TObject* Sender);
+  void BHelpClick(TObject* Sender);
   void LCategoriesClick(TObject* Sender);
   void LCommandsClick(TObject* Sender);
   // Design mode: categories and commands edited through the "... modify" menus and keys.
@@ -220,6 +224,10 @@ void RemoveCustomizingFormBar(TkwBar* Bar);
 void UpdateCustomizingFormBar(TkwBar* Bar);
 void UpdateCustomizingFormCommands();
 void UpdateCustomizingFormOptions();
+void UpdateCustomizingFormHelpButton();
+// The commands of the selected category again, the selected row kept (limited to the last), unless
+// commands are being deleted; then the design-mode all-commands list.
+void UpdateCustomizingFormCategories();
 // The command list again when it shows the item's category (an item was added to it).
 void UpdateCustomizingFormItemCategory(class TkwBarItem* Item);
 // Selects the item's category (when Force or when another is selected), then the item.

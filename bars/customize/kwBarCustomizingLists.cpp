@@ -14,6 +14,7 @@
 #include "kwBarUtils.h"
 #include "kwBars.h"
 #include "kwOffice11Colors.h"
+#include "kwThemes.h"
 
 namespace {
 constexpr int kGlyphColumn = 23;
@@ -77,7 +78,9 @@ bool TkwBarCustomizingFormPainter::IsDropDownButton(TkwBarItem* Item) {
 }
 
 bool TkwBarCustomizingFormPainter::IsContainer(TkwBarItem* Item) {
-  return dynamic_cast<TCustomkwBarContainerItem*>(Item) != nullptr;
+  // The in-place sub-item is a container whose own link stays in the menu: a sub-menu entry.
+  auto* container = dynamic_cast<TCustomkwBarContainerItem*>(Item);
+  return container && container->ReplacesOwnLink();
 }
 
 bool TkwBarCustomizingFormPainter::IsCombo(TkwBarItem* Item) { return dynamic_cast<TCustomkwBarCombo*>(Item) != nullptr; }
@@ -190,6 +193,8 @@ TColor TkwBarCustomizingFormFlatPainter::GetTextColor(bool) const { return clBtn
 
 void TkwBarCustomizingFormFlatPainter::FrameSelected(HDC DC, const TRect& R) const { FrameRectHighlight(DC, R); }
 
+TColor TkwBarCustomizingFormFlatPainter::DropPartFrameColor() const { return clBtnShadow; }
+
 void TkwBarCustomizingFormFlatPainter::FillGlyphSquare(TCanvas* Canvas, const TRect& Square) const {
   Fill(Canvas, Square, clBtnFace);
 }
@@ -204,8 +209,9 @@ void TkwBarCustomizingFormFlatPainter::DrawCommand(TCanvas* Canvas, const TRect&
     Fill(Canvas, TRect(square.Right, R.Top, R.Right, R.Bottom), GetRowColor(false, manager));
     FillGlyphSquare(Canvas, square);
   }
+  bool raiseAndFade = RaisesAndFadesGlyph();
   if (HasGlyph(Item)) DrawGlyph(Canvas, TRect(square.Left - 1, square.Top - 1, square.Right + 1, square.Bottom + 1),
-                                Item, Selected, Selected, !Selected);
+                                Item, Selected, Selected && raiseAndFade, !Selected && raiseAndFade);
   bool dropDown = IsDropDownButton(Item);
   bool inParentheses = IsContainer(Item);
   Canvas->Font()->SetColor(GetTextColor(Selected));
@@ -217,7 +223,7 @@ void TkwBarCustomizingFormFlatPainter::DrawCommand(TCanvas* Canvas, const TRect&
     if (Selected)
       FrameSelected(Canvas->Handle(), part);
     else
-      FrameWith(Canvas, part, clBtnShadow);
+      FrameWith(Canvas, part, DropPartFrameColor());
     Fill(Canvas, TRect(part.Left + 1, part.Top + 1, part.Right - 1, part.Bottom - 1), GetRowColor(Selected, manager));
     Canvas->Font()->SetColor(GetTextColor(false));
     DrawSubMenuArrow(Canvas, R.Right - 9, R.Top + 7);
@@ -265,37 +271,108 @@ TColor TkwBarCustomizingFormOffice11Painter::GetRowColor(bool Selected, TkwBarMa
 
 TColor TkwBarCustomizingFormOffice11Painter::GetTextColor(bool) const { return TColor(Office11Colors().Colors[30]); }
 
-void TkwBarCustomizingFormOffice11Painter::FrameSelected(HDC DC, const TRect& R) const {
-  HBRUSH brush = CreateSolidBrush(Office11Colors().Colors[21]);
-  RECT r = R;
-  FrameRect(DC, &r, brush);
-  DeleteObject(brush);
-}
+void TkwBarCustomizingFormOffice11Painter::FrameSelected(HDC DC, const TRect& R) const { FrameRectOffice11Selected(DC, R); }
 
 void TkwBarCustomizingFormOffice11Painter::FillGlyphSquare(TCanvas* Canvas, const TRect& Square) const {
   const TkwOffice11ColorTable& t = Office11Colors();
-  COLORREF a = t.Colors[0], b = t.Colors[1];
-  // Across the square from the first colour to the second.
-  for (int x = Square.Left; x < Square.Right; ++x) {
-    int n = Square.Width() > 1 ? Square.Width() - 1 : 1, i = x - Square.Left;
-    COLORREF c = RGB((GetRValue(a) * (n - i) + GetRValue(b) * i) / n, (GetGValue(a) * (n - i) + GetGValue(b) * i) / n,
-                     (GetBValue(a) * (n - i) + GetBValue(b) * i) / n);
-    Fill(Canvas, TRect(x, Square.Top, x + 1, Square.Bottom), TColor(c));
+  FillMidToneGradientRect(Canvas->Handle(), Square, TColor(t.Colors[0]), true, TColor(t.Colors[1]));
+}
+
+TColor TkwBarCustomizingFormOffice11Painter::DropPartFrameColor() const { return TColor(Office11Colors().Colors[14]); }
+
+// The glyph column's square first, then the caption beside it and the edit box to the end.
+void TkwBarCustomizingFormOffice11Painter::DrawEditCommand(TCanvas* Canvas, const TRect& R, bool Selected,
+                                                           const String& Text, TkwBarItem* Item) const {
+  TkwBarManager* manager = Item ? Item->BarManager() : nullptr;
+  const TkwOffice11ColorTable& colors = Office11Colors();
+  TRect square(R.Left, R.Top, R.Left + R.Height(), R.Bottom);
+  if (Selected)
+    Fill(Canvas, square, GetRowColor(true, manager));
+  else
+    FillGlyphSquare(Canvas, square);
+  TRect caption(square.Right, R.Top, square.Right + Canvas->TextWidth(Text) + 16, R.Bottom);
+  Fill(Canvas, caption, GetRowColor(Selected, manager));
+  if (Selected) FrameSelected(Canvas->Handle(), TRect(square.Left, R.Top, caption.Right + 1, R.Bottom));
+  Canvas->Font()->SetColor(GetTextColor(Selected));
+  RowText(Canvas, TRect(caption.Left, caption.Top + 1, caption.Right, caption.Bottom - 1), caption.Left + 10, Text,
+          GetRowColor(Selected, manager));
+  TRect box(caption.Right, R.Top, R.Right, R.Bottom);
+  if (Selected)
+    FrameSelected(Canvas->Handle(), box);
+  else
+    FrameWith(Canvas, box, TColor(colors.Colors[26]));
+  box = TRect(box.Left + 1, box.Top + 1, box.Right - 1, box.Bottom - 1);
+  bool combo = IsCombo(Item);
+  Fill(Canvas, TRect(box.Left, box.Top, combo ? box.Right - kComboButton : box.Right, box.Bottom), clWindow);
+  if (!combo) return;
+  TRect button(box.Right - kComboButton, box.Top, box.Right, box.Bottom);
+  if (Selected) {
+    button = TRect(button.Left - 1, button.Top - 1, button.Right + 1, button.Bottom + 1);
+    FrameSelected(Canvas->Handle(), button);
+    Fill(Canvas, TRect(button.Left + 1, button.Top + 1, button.Right - 1, button.Bottom - 1), TColor(colors.Colors[20]));
+    button = TRect(button.Left + 1, button.Top + 1, button.Right - 1, button.Bottom - 1);
+  } else {
+    FrameWith(Canvas, button, clWindow);
+    Fill(Canvas, TRect(button.Left + 1, button.Top + 1, button.Right - 1, button.Bottom - 1), TColor(colors.Colors[26]));
+  }
+  DrawDownArrow(Canvas, button);
+}
+
+namespace {
+// A part of the visual style's theme class Kind; nothing when the class does not open.
+void DrawThemePart(TCanvas* Canvas, int Kind, int Part, int State, const TRect& R) {
+  if (HTHEME theme = GetThemeHandleForKind(Kind)) {
+    RECT r = R;
+    ThemeDrawBackground(theme, Canvas->Handle(), Part, State, &r, nullptr);
   }
 }
+}  // namespace
 
 void TkwBarCustomizingFormXPPainter::DrawCommand(TCanvas* Canvas, const TRect& R, bool Selected, const String& Text,
                                                  TkwBarItem* Item) const {
-  // As the base look without the raised edge of a selected glyph.
-  bool glyph = HasGlyph(Item);
-  if (!glyph || !Selected) {
-    TkwBarCustomizingFormPainter::DrawCommand(Canvas, R, Selected, Text, Item);
-    return;
-  }
   TkwBarCustomizingFormPainter::DrawCommand(Canvas, R, Selected, Text, Item);
-  TRect column(R.Left, R.Top, R.Left + kGlyphColumn, R.Bottom);
-  Fill(Canvas, column, GetRowColor(false, Item->BarManager()));
-  DrawGlyph(Canvas, column, Item, true, false, false);
+  TkwBarManager* manager = Item ? Item->BarManager() : nullptr;
+  // The selected glyph sits on a hot toolbar button rather than in a raised edge.
+  if (Selected && HasGlyph(Item)) {
+    TRect column(R.Left, R.Top, R.Left + kGlyphColumn, R.Bottom);
+    Fill(Canvas, column, GetRowColor(false, manager));
+    if (dynamic_cast<TkwBarButton*>(Item)) DrawThemePart(Canvas, tkToolBar, 1, 2, column);
+    DrawGlyph(Canvas, column, Item, true, false, false);
+  }
+  if (IsDropDownButton(Item)) {
+    TRect part(R.Right - kDropPart, R.Top, R.Right, R.Bottom);
+    Fill(Canvas, part, GetRowColor(false, manager));
+    DrawThemePart(Canvas, tkToolBar, 1, 2, part);
+    Canvas->Font()->SetColor(GetTextColor(false));
+    DrawSubMenuArrow(Canvas, R.Right - 9, R.Top + 7);
+  }
+}
+
+// The edit box as the visual style draws an edit (and a combo box's button); the selection shows
+// in the caption only.
+void TkwBarCustomizingFormXPPainter::DrawEditCommand(TCanvas* Canvas, const TRect& R, bool Selected, const String& Text,
+                                                     TkwBarItem* Item) const {
+  TkwBarManager* manager = Item ? Item->BarManager() : nullptr;
+  TRect caption(R.Left, R.Top, R.Left + Canvas->TextWidth(Text) + 3, R.Bottom);
+  Fill(Canvas, caption, GetRowColor(Selected, manager));
+  Canvas->Font()->SetColor(GetTextColor(Selected));
+  RowText(Canvas, caption, caption.Left + 2, Text, GetRowColor(Selected, manager));
+  Fill(Canvas, TRect(caption.Right, R.Top, caption.Right + 4, R.Bottom), GetRowColor(false, manager));
+  TRect box(caption.Right + 4, R.Top, R.Right, R.Bottom);
+  FrameWith(Canvas, box, GetRowColor(false, manager));
+  box = TRect(box.Left + 1, box.Top + 1, box.Right - 1, box.Bottom - 1);
+  if (IsCombo(Item)) {
+    DrawThemePart(Canvas, tkComboBox, 1, 1, TRect(box.Right - kDropPart, box.Top, box.Right, box.Bottom));
+    box.Right -= kDropPart;
+  }
+  Fill(Canvas, box, GetRowColor(false, manager));
+  TRect inside(box.Left + 1, box.Top + 1, box.Right - 1, box.Bottom - 1);
+  HDC dc = Canvas->Handle();
+  int saved = SaveDC(dc);
+  ExcludeClipRect(dc, inside.Left, inside.Top, inside.Right, inside.Bottom);
+  DrawThemePart(Canvas, tkEdit, 1, 1, box);
+  RestoreDC(dc, saved);
+  Fill(Canvas, inside, clWindow);
 }
 
 void TkwBarCustomizingFormXPPainter::DrawFocus(TCanvas* Canvas, const TRect& R, TkwBarItem* Item) const {

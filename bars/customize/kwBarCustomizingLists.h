@@ -31,6 +31,7 @@ class TkwBarCustomizingFormPainter {
   // What a row shows besides its text.
   static bool HasGlyph(TkwBarItem* Item);
   static bool IsDropDownButton(TkwBarItem* Item);
+  // A container item that stands for its links in a menu: its row shows "(caption)".
   static bool IsContainer(TkwBarItem* Item);
   static bool IsCombo(TkwBarItem* Item);
   static void DrawGlyph(TCanvas* Canvas, const TRect& Column, TkwBarItem* Item, bool Hot, bool Raise, bool Fade);
@@ -54,21 +55,31 @@ class TkwBarCustomizingFormFlatPainter : public TkwBarCustomizingFormPainter {
   virtual void FrameSelected(HDC DC, const TRect& R) const;
   // The square behind the glyph when the row is not selected.
   virtual void FillGlyphSquare(TCanvas* Canvas, const TRect& Square) const;
+  // Whether the glyph is raised when selected and faded when not.
+  virtual bool RaisesAndFadesGlyph() const { return true; }
+  // The frame of a drop-down button's drop part when the row is not selected.
+  virtual TColor DropPartFrameColor() const;
 };
 
 class TkwBarCustomizingFormOffice11Painter : public TkwBarCustomizingFormFlatPainter {
  public:
   TColor GetRowColor(bool Selected, TkwBarManager* Manager) const override;
+  void DrawEditCommand(TCanvas* Canvas, const TRect& R, bool Selected, const String& Text,
+                       TkwBarItem* Item) const override;
   TColor GetTextColor(bool Selected) const override;
 
  protected:
   void FrameSelected(HDC DC, const TRect& R) const override;
   void FillGlyphSquare(TCanvas* Canvas, const TRect& Square) const override;
+  bool RaisesAndFadesGlyph() const override { return false; }
+  TColor DropPartFrameColor() const override;
 };
 
 class TkwBarCustomizingFormXPPainter : public TkwBarCustomizingFormPainter {
  public:
   void DrawCommand(TCanvas* Canvas, const TRect& R, bool Selected, const String& Text, TkwBarItem* Item) const override;
+  void DrawEditCommand(TCanvas* Canvas, const TRect& R, bool Selected, const String& Text,
+                       TkwBarItem* Item) const override;
   void DrawFocus(TCanvas* Canvas, const TRect& R, TkwBarItem* Item) const override;
 };
 

@@ -259,7 +259,7 @@ VELBOR_PUBLISHED(TkwBarManager,
   Prop("RegistryPath", &Self::RegistryPath),
   Prop("ShowCloseButton", &Self::ShowCloseButton, &Self::SetShowCloseButton).Default(false),
   Prop("ShowFullMenusAfterDelay", &Self::ShowFullMenusAfterDelay, &Self::SetShowFullMenusAfterDelay).Default(true),
-  Prop("ShowHelpButton", &Self::ShowHelpButton).Default(false),
+  Prop("ShowHelpButton", &Self::ShowHelpButton, &Self::SetShowHelpButton).Default(false),
   Prop("ShowHint", &Self::ShowHint, &Self::SetShowHint).Default(true),
   Prop("ShowHintForDisabledItems", &Self::ShowHintForDisabledItems).Default(true),
   Prop("ShowShortCutInHint", &Self::ShowShortCutInHint, &Self::SetShowShortCutInHint).Default(false),
@@ -988,6 +988,7 @@ void TkwBarManager::StyleChanged() {
   for (int i = 0; i < LiveBarControlCount(); ++i)
     if (LiveBarControl(i)->GetBarManager() == this) LiveBarControl(i)->RefreshMetrics();
   RefreshBarWindows();
+  if (CustomizingFormHooks().StyleChanged) CustomizingFormHooks().StyleChanged(this);
   FStyleChanging = false;
 }
 
@@ -1239,6 +1240,13 @@ void TkwBarManager::SetMostRecentItemsPercents(BYTE Value) {
 void TkwBarManager::SetShowFullMenusAfterDelay(bool Value) {
   if (Value == FShowFullMenusAfterDelay) return;
   FShowFullMenusAfterDelay = Value;
+  DesignerModified();
+  if (CustomizingFormHooks().OptionsChanged) CustomizingFormHooks().OptionsChanged(this);
+}
+
+void TkwBarManager::SetShowHelpButton(bool Value) {
+  if (Value == FShowHelpButton) return;
+  FShowHelpButton = Value;
   DesignerModified();
   if (CustomizingFormHooks().OptionsChanged) CustomizingFormHooks().OptionsChanged(this);
 }

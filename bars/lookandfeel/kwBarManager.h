@@ -171,7 +171,8 @@ class TkwBarManager : public TComponent {
   void SetShowCloseButton(bool Value);
   bool ShowFullMenusAfterDelay() const { return FShowFullMenusAfterDelay; }
   void SetShowFullMenusAfterDelay(bool Value);
-  bool ShowHelpButton = false;
+  bool ShowHelpButton() const { return FShowHelpButton; }
+  void SetShowHelpButton(bool Value);
   bool ShowHint() const { return FShowHint; }
   void SetShowHint(bool Value);
   bool ShowHintForDisabledItems = true;
@@ -498,6 +499,7 @@ class TkwBarManager : public TComponent {
   bool FFlatCloseButton = false;
   TFont* FFont = nullptr;
   TBitmap* FHelpButtonGlyph = nullptr;
+  bool FShowHelpButton = false;
   bool FHideFloatingBarsWhenInactive = true;
   TColor FImageListBkColor = clFuchsia;
   int FLargeButtonArrowWidth = 13;

@@ -73,6 +73,8 @@ struct TkwCustomizingFormHooks {
   void (*BarRemoved)(TkwBar* Bar) = nullptr;
   // One of the manager's options shown by the window changed.
   void (*OptionsChanged)(TkwBarManager* Manager) = nullptr;
+  // The manager's style (and with it its painters) changed.
+  void (*StyleChanged)(TkwBarManager* Manager) = nullptr;
   // A right button press while customizing, on Link of Window (nullptr: an empty place, in
   // design mode): the customizing popup opens at ScreenPoint.
   void (*ShowCustomizingPopup)(TkwBarWindow* Window, TkwBarItemLink* Link, TPoint ScreenPoint) = nullptr;

@@ -7,7 +7,11 @@
 #include "kwBarCombo.h"
 #include "kwBarCustomizingForm.h"
 #include "kwBarNameEd.h"
+#include "kwBarInPlaceSubItem.h"
 #include "kwBarUtils.h"
+#include "kwOffice11Colors.h"
+#include "kwThemes.h"
+#include "StandInTheme.h"
 
 namespace {
 
@@ -82,6 +86,24 @@ class CustomizingWindow : public BarItemsTest {
       dialog->EName()->SetText(Name);
       dialog->SetModalResult(Ok ? mrOk : mrCancel);
     });
+  }
+  // Shows the commands of the category named Name and waits until the list has painted them.
+  void ShowCategory(TkwBarCustomizingForm* Window, const String& Name) {
+    Window->PageControl->SetActivePage(Window->TabSheet2);
+    Window->LCategories->SetItemIndex(Window->LCategories->Items()->IndexOf(Name));
+    Window->LCategoriesClick(nullptr);
+    Window->LCommands->Invalidate();
+    EXPECT_TRUE(::Painted(Window));
+  }
+  TRect RowOf(TkwBarCustomizingForm* Window, TkwBarItem* Item) {
+    int row = Window->LCommands->Items()->IndexOfObject(Item);
+    EXPECT_GE(row, 0);
+    return Window->LCommands->ItemRect(row);
+  }
+  int TextWidth(TkwBarCustomizingForm* Window, const String& Text) {
+    TBitmap measure;
+    measure.Canvas()->Font()->Assign(Window->LCommands->Font());
+    return measure.Canvas()->TextWidth(Text);
   }
   TkwBar* MainMenu = nullptr;
   TkwBar* Standard = nullptr;
@@ -417,6 +439,198 @@ TEST_F(CustomizingWindow, SpaceTogglesTheSelectedToolbar) {
   Press(VK_SPACE);
   PumpPending();
   EXPECT_TRUE(MainMenu->Visible());
+}
+
+// The help button shows when the manager asks for it, follows the manager while the window is
+// open, and runs the manager's help event once per click.
+TEST_F(CustomizingWindow, HelpButtonFollowsTheManager) {
+  int helped = 0;
+  struct THelp : TObject {
+    int* Count;
+    void Click(TObject*) { ++*Count; }
+  } help;
+  help.Count = &helped;
+  Manager->OnHelpButtonClick = TNotifyEvent(&help, &THelp::Click);
+  TkwBarCustomizingForm* window = OpenWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(window->BHelp->Visible());
+  Manager->SetShowHelpButton(true);
+  ASSERT_TRUE(window->BHelp->Visible()) << "the open window follows the manager";
+  ASSERT_TRUE(::Painted(window));
+  SaveScreenshot(window->Handle(), "customizing-help-button");
+  EXPECT_LE(window->BHelp->Left() + window->BHelp->Width(), window->BClose->Left());
+  EXPECT_EQ(window->BHelp->Top(), window->BClose->Top());
+  ClickControl(window->BHelp);
+  ASSERT_TRUE(WaitFor("the help event", [&] { return helped == 1; }));
+  PumpPending();
+  EXPECT_EQ(helped, 1);
+  Manager->SetShowHelpButton(false);
+  EXPECT_FALSE(window->BHelp->Visible());
+}
+
+// A style change reaches the open window: the options page shows the panel of the new style and
+// the command list takes its colour, with nobody refreshing the window by hand.
+TEST_F(CustomizingWindow, AStyleChangeRefreshesTheWindow) {
+  Manager->SetStyle(bmsFlat);
+  TkwBarCustomizingForm* window = OpenWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->EnhancedOptionsPanel->Visible());
+  ASSERT_EQ(window->LCommands->Color(), clWindow);
+  Manager->SetStyle(bmsStandard);
+  EXPECT_TRUE(window->StandardOptionsPanel->Visible());
+  EXPECT_FALSE(window->EnhancedOptionsPanel->Visible());
+  EXPECT_EQ(window->LCommands->Color(), clBtnFace);
+  Manager->SetStyle(bmsOffice11);
+  EXPECT_TRUE(window->EnhancedOptionsPanel->Visible());
+}
+
+// The command list refilled after its commands changed keeps the selected row, limited to the
+// last one.
+TEST_F(CustomizingWindow, CategoriesUpdateKeepsTheSelectedRow) {
+  TkwBarCustomizingForm* window = OpenWindow();
+  ASSERT_NE(window, nullptr);
+  ShowCategory(window, "Fichier");
+  window->LCommands->SetItemIndex(1);
+  Open->SetVisible(ivNever);
+  UpdateCustomizingFormCategories();
+  EXPECT_EQ(Rows(window->LCommands), (std::vector<String>{"Enregistrer", "Zone"}));
+  EXPECT_EQ(window->LCommands->ItemIndex(), 1);
+  Save->SetVisible(ivNever);
+  UpdateCustomizingFormCategories();
+  EXPECT_EQ(Rows(window->LCommands), (std::vector<String>{"Zone"}));
+  EXPECT_EQ(window->LCommands->ItemIndex(), 0) << "limited to the last row";
+}
+
+// Rows of sub-items in every style: a container item shows "(caption)" and no arrow; an in-place
+// sub-item, whose own entry stays in its menu, shows its caption and the sub-menu arrow as a
+// sub-item does.
+TEST_F(CustomizingWindow, SubItemRowsInEveryStyle) {
+  Manager->Categories()->Add("Listes");
+  int category = Manager->Categories()->IndexOf("Listes");
+  auto* subItem = AddItem<TkwBarSubItem>("Tri");
+  auto* container = AddItem<TkwBarContainerItem>("Fenetres");
+  auto* inPlace = AddItem<TkwBarInPlaceSubItem>("Options");
+  for (TkwBarItem* item : std::initializer_list<TkwBarItem*>{subItem, container, inPlace}) item->SetCategory(category);
+  const TkwOffice11ColorTable& office = Office11Colors();
+  struct TCase {
+    TkwBarManagerStyle Style;
+    int TextLeft;  // where the text area starts, past the glyph column
+    TColor Ink, Back;
+  };
+  for (const TCase& c : {TCase{bmsStandard, 24, clBtnText, clBtnFace}, TCase{bmsFlat, 32, clBtnText, clWindow},
+                         TCase{bmsOffice11, 32, TColor(office.Colors[30]), TColor(office.Colors[19])}}) {
+    SCOPED_TRACE(int(c.Style));
+    Manager->SetStyle(c.Style);
+    TkwBarCustomizingForm* window = GetActiveCustomizingForm() ? GetActiveCustomizingForm() : OpenWindow();
+    ASSERT_NE(window, nullptr);
+    ShowCategory(window, "Listes");
+    window->LCommands->SetItemIndex(-1);
+    ASSERT_TRUE(::Painted(window));
+    struct TRow {
+      TkwBarItem* Item;
+      const char* Text;
+      bool Arrow;
+    };
+    for (const TRow& row : {TRow{subItem, "Tri", true}, TRow{container, "(Fenetres)", false},
+                            TRow{inPlace, "Options", true}}) {
+      SCOPED_TRACE(row.Text);
+      TRect r = RowOf(window, row.Item);
+      EXPECT_TRUE(ShowsText(window->LCommands, TRect(r.Left + c.TextLeft, r.Top, r.Right - 12, r.Bottom), row.Text,
+                            window->LCommands->Font(), c.Ink, c.Back));
+      EXPECT_EQ(PixelOf(window->LCommands, r.Right - 8, r.Top + 10), ColorToRGB(row.Arrow ? c.Ink : c.Back));
+    }
+  }
+}
+
+// Edit, combo and drop-down rows in the Office-2003 style: the glyph square before the caption,
+// the edit box framed and the combo button filled in the style's own colours, the drop part
+// framed in its colour; a selected combo's button in the selection colour.
+TEST_F(CustomizingWindow, EditRowsInTheOffice2003Style) {
+  auto* name = AddItem<TkwBarEdit>("Nom");
+  name->SetCategory(1);
+  auto* recent = AddItem<TkwBarButton>("Récents"_a);
+  recent->SetCategory(1);
+  recent->SetButtonStyle(bsDropDown);
+  Manager->SetStyle(bmsOffice11);
+  const TkwOffice11ColorTable& office = Office11Colors();
+  COLORREF row = office.Colors[19], editFrame = office.Colors[26], dropFrame = office.Colors[14];
+  ASSERT_NE(row, editFrame);
+  ASSERT_NE(ColorToRGB(clBtnShadow), editFrame);
+  ASSERT_NE(ColorToRGB(clBtnShadow), dropFrame);
+  TkwBarCustomizingForm* window = OpenWindow();
+  ASSERT_NE(window, nullptr);
+  ShowCategory(window, "Fichier");
+  window->LCommands->SetItemIndex(-1);
+  ASSERT_TRUE(::Painted(window));
+  SaveScreenshot(window->Handle(), "customizing-commands-office2003");
+
+  TRect r = RowOf(window, name);
+  int middle = (r.Top + r.Bottom) / 2;
+  int boxLeft = r.Left + r.Height() + TextWidth(window, "Nom") + 16;
+  EXPECT_TRUE(ShowsText(window->LCommands, TRect(r.Left + r.Height(), r.Top + 1, boxLeft, r.Bottom - 1), "Nom",
+                        window->LCommands->Font(), TColor(office.Colors[30]), TColor(row)));
+  EXPECT_EQ(PixelOf(window->LCommands, boxLeft, middle), editFrame) << "the edit box's frame";
+  EXPECT_EQ(PixelOf(window->LCommands, boxLeft + 1, middle), ColorToRGB(clWindow)) << "inside the box";
+  EXPECT_EQ(PixelOf(window->LCommands, r.Right - 1, middle), editFrame);
+
+  r = RowOf(window, Combo);
+  TRect button(r.Right - 1 - 12, r.Top + 1, r.Right - 1, r.Bottom - 1);
+  EXPECT_EQ(PixelOf(window->LCommands, button.Left, button.Top + 3), ColorToRGB(clWindow)) << "the button's frame";
+  EXPECT_EQ(PixelOf(window->LCommands, button.Left + 1, button.Top + 1), editFrame) << "the button's face";
+
+  r = RowOf(window, recent);
+  EXPECT_EQ(PixelOf(window->LCommands, r.Right - 13, (r.Top + r.Bottom) / 2), dropFrame) << "the drop part's frame";
+  EXPECT_EQ(PixelOf(window->LCommands, r.Right - 1, r.Top), dropFrame);
+
+  window->LCommands->SetItemIndex(window->LCommands->Items()->IndexOfObject(Combo));
+  ASSERT_TRUE(::Painted(window));
+  r = RowOf(window, Combo);
+  EXPECT_EQ(PixelOf(window->LCommands, r.Right - 1 - 12, r.Top + 2), office.Colors[20]) << "the selected button";
+}
+
+// Rows in the XP style draw the visual style's parts: an edit box with its frame as an edit and a
+// combo's button as a combo box's; a drop part and a selected button's glyph column as a hot
+// toolbar button.
+TEST_F(CustomizingWindow, RowsInTheXPStyleUseTheVisualStyle) {
+  TFakeVisualStyle style(u"C:\\Themes\\Test.msstyles", u"Normal");
+  BindStandInThemeParts();
+  auto* name = AddItem<TkwBarEdit>("Nom");
+  name->SetCategory(1);
+  auto* recent = AddItem<TkwBarButton>("Récents"_a);
+  recent->SetCategory(1);
+  recent->SetButtonStyle(bsDropDown);
+  Open->Glyph()->SetSize(16, 16);
+  Open->Glyph()->Canvas()->Brush()->SetColor(clRed);
+  Open->Glyph()->Canvas()->FillRect(TRect(0, 0, 16, 16));
+  // The lower left pixel gives the transparent colour.
+  Open->Glyph()->Canvas()->SetPixels(0, 15, clFuchsia);
+  Manager->SetStyle(bmsXP);
+  ASSERT_EQ(Manager->Painter()->Kind(), bpkXP);
+  TkwBarCustomizingForm* window = OpenWindow();
+  ASSERT_NE(window, nullptr);
+  ShowCategory(window, "Fichier");
+  window->LCommands->SetItemIndex(-1);
+  ASSERT_TRUE(::Painted(window));
+
+  TRect r = RowOf(window, name);
+  int middle = (r.Top + r.Bottom) / 2;
+  int boxLeft = r.Left + TextWidth(window, "Nom") + 3 + 4 + 1;
+  EXPECT_EQ(PixelOf(window->LCommands, boxLeft, middle), ThemePartColor(tkEdit, 1, 1)) << "the edit's frame";
+  EXPECT_EQ(PixelOf(window->LCommands, boxLeft + 1, middle), ColorToRGB(clWindow)) << "inside";
+  r = RowOf(window, Combo);
+  EXPECT_EQ(PixelOf(window->LCommands, r.Right - 3, r.Top + 2), ThemePartColor(tkComboBox, 1, 1)) << "the button";
+  EXPECT_EQ(PixelOf(window->LCommands, r.Right - 15, (r.Top + r.Bottom) / 2), ThemePartColor(tkEdit, 1, 1))
+      << "the edit's right edge";
+  r = RowOf(window, recent);
+  EXPECT_EQ(PixelOf(window->LCommands, r.Right - 12, r.Top + 2), ThemePartColor(tkToolBar, 1, 2)) << "the drop part";
+
+  window->LCommands->SetItemIndex(window->LCommands->Items()->IndexOfObject(Open));
+  ASSERT_TRUE(::Painted(window));
+  r = RowOf(window, Open);
+  EXPECT_EQ(PixelOf(window->LCommands, r.Left + 1, r.Top + 1), ThemePartColor(tkToolBar, 1, 2)) << "hot button";
+  EXPECT_EQ(PixelOf(window->LCommands, r.Left + 11, (r.Top + r.Bottom) / 2), ColorToRGB(clRed));
+  Manager->SetCustomizing(false);
+  Manager->SetStyle(bmsStandard);
 }
 
 }  // namespace

@@ -860,6 +860,10 @@ void OptionsChanged(TkwBarManager* Manager) {
   OpenForm->UpdateHelpButton();
 }
 
+void OwnerFormMoved(TkwBarManager* Manager, const WINDOWPOS& WindowPos) {
+  if (OpenForm && OpenForm->BarManager() == Manager) OpenForm->SyncVisibility(WindowPos);
+}
+
 void StyleChanged(TkwBarManager* Manager) {
   if (OpenForm && OpenForm->BarManager() == Manager) RefreshCustomizingForm();
 }
@@ -877,6 +881,7 @@ void RegisterBarCustomizing() {
   hooks.BarRemoved = &RemoveCustomizingFormBar;
   hooks.OptionsChanged = &OptionsChanged;
   hooks.StyleChanged = &StyleChanged;
+  hooks.OwnerFormMoved = &OwnerFormMoved;
   hooks.ShowCustomizingPopup = &ShowCustomizingPopup;
   hooks.SubMenuEditorWindow = &SubMenuEditorWindow;
   hooks.OwnsWindow = &OwnsCustomizingWindow;

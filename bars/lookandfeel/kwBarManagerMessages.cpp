@@ -127,6 +127,11 @@ void TkwBarManager::HandleOwnerFormMessage(UINT Msg, WPARAM WParam, LPARAM LPara
     case WM_WINDOWPOSCHANGING:
       if (reinterpret_cast<const WINDOWPOS*>(LParam)->flags & SWP_HIDEWINDOW) SetFormActive(false, true, nullptr);
       break;
+    case WM_WINDOWPOSCHANGED:
+      // The customizing window shows and hides with its form.
+      if (IsRunTimeCustomizing() && CustomizingFormHooks().OwnerFormMoved)
+        CustomizingFormHooks().OwnerFormMoved(this, *reinterpret_cast<const WINDOWPOS*>(LParam));
+      break;
     case WM_HELP:
       // There is no help file: a help request closes the menus it came from.
       if (!FDesignMode) HideAllMenus();

@@ -75,6 +75,8 @@ struct TkwCustomizingFormHooks {
   void (*OptionsChanged)(TkwBarManager* Manager) = nullptr;
   // The manager's style (and with it its painters) changed.
   void (*StyleChanged)(TkwBarManager* Manager) = nullptr;
+  // The owner form of a manager customizing at run time moved, or was shown or hidden.
+  void (*OwnerFormMoved)(TkwBarManager* Manager, const WINDOWPOS& WindowPos) = nullptr;
   // A right button press while customizing, on Link of Window (nullptr: an empty place, in
   // design mode): the customizing popup opens at ScreenPoint.
   void (*ShowCustomizingPopup)(TkwBarWindow* Window, TkwBarItemLink* Link, TPoint ScreenPoint) = nullptr;

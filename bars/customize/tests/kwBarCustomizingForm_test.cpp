@@ -633,4 +633,15 @@ TEST_F(CustomizingWindow, RowsInTheXPStyleUseTheVisualStyle) {
   Manager->SetStyle(bmsStandard);
 }
 
+// The window hides and shows again with its form.
+TEST_F(CustomizingWindow, FollowsItsFormHiddenAndShown) {
+  TkwBarCustomizingForm* window = OpenWindow();
+  ASSERT_NE(window, nullptr);
+  ShowWindow(Form->Handle(), SW_HIDE);
+  EXPECT_TRUE(WaitFor("the window hidden", [&] { return !IsWindowVisible(window->Handle()); }));
+  ShowWindow(Form->Handle(), SW_SHOWNA);
+  EXPECT_TRUE(WaitFor("the window shown", [&] { return IsWindowVisible(window->Handle()); }));
+  EXPECT_EQ(GetActiveCustomizingForm(), window);
+}
+
 }  // namespace

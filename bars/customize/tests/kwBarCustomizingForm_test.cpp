@@ -644,4 +644,25 @@ TEST_F(CustomizingWindow, FollowsItsFormHiddenAndShown) {
   EXPECT_EQ(GetActiveCustomizingForm(), window);
 }
 
+// The command list: taking the focus with nothing selected selects the first command and shows its
+// description; a right click selects the command under the pointer and shows its description.
+TEST_F(CustomizingWindow, CommandListTakesTheFocusAndRightClicks) {
+  Save->SetDescription("Enregistre l'inventaire");
+  TkwBarCustomizingForm* window = OpenWindow();
+  ASSERT_NE(window, nullptr);
+  ShowCategory(window, "Fichier");
+  ASSERT_EQ(window->LCommands->ItemIndex(), -1);
+  ASSERT_EQ(window->DescriptionLabel->Caption(), "");
+  ASSERT_TRUE(GiveFocus(window->LCommands));
+  EXPECT_TRUE(WaitFor("the first command selected", [&] {
+    return window->LCommands->ItemIndex() == 0 && window->DescriptionLabel->Caption() == "Ouvre un inventaire";
+  }));
+  TRect r = window->LCommands->ItemRect(1);
+  RightClickAt(OnScreen(window->LCommands, r.Left + 40, (r.Top + r.Bottom) / 2));
+  EXPECT_TRUE(WaitFor("the command under the pointer selected", [&] {
+    return window->LCommands->ItemIndex() == 1 && window->DescriptionLabel->Caption() == "Enregistre l'inventaire";
+  }));
+  EXPECT_EQ(Manager->SelectedItemControl(), nullptr);
+}
+
 }  // namespace

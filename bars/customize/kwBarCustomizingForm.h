@@ -225,8 +225,8 @@ void UpdateCustomizingFormBar(TkwBar* Bar);
 void UpdateCustomizingFormCommands();
 void UpdateCustomizingFormOptions();
 void UpdateCustomizingFormHelpButton();
-// The commands of the selected category again, the selected row kept (limited to the last), unless
-// commands are being deleted; then the design-mode all-commands list.
+// The commands of the selected category again, the selected row kept (limited to the last); then
+// the design-mode all-commands list.
 void UpdateCustomizingFormCategories();
 // The command list again when it shows the item's category (an item was added to it).
 void UpdateCustomizingFormItemCategory(class TkwBarItem* Item);

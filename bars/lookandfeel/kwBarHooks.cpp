@@ -456,8 +456,8 @@ void HandMDIChildMessage(HWND Target, UINT Msg) {
 bool IsWatchedMessage(UINT Msg) {
   switch (Msg) {
     case WM_CREATE: case WM_DESTROY: case WM_ACTIVATE: case WM_SYSCOLORCHANGE: case WM_WININICHANGE:
-    case WM_ACTIVATEAPP: case WM_WINDOWPOSCHANGING: case WM_WINDOWPOSCHANGED: case WM_HELP: case WM_DISPLAYCHANGE: case WM_SYSCOMMAND:
-    case WM_MDIACTIVATE: case WM_CHILDACTIVATE:
+    case WM_ACTIVATEAPP: case WM_WINDOWPOSCHANGING: case WM_WINDOWPOSCHANGED: case WM_HELP: case WM_DISPLAYCHANGE:
+    case WM_SYSCOMMAND: case WM_MDIACTIVATE: case WM_CHILDACTIVATE:
       return true;
     default:
       return false;

@@ -275,6 +275,39 @@ TEST_F(CustomizingWindow, NewRenameAndDeleteToolbar) {
   EXPECT_EQ(window->BarsListBox->ItemIndex(), 1);
 }
 
+// The toolbar buttons pressed with the mouse: each press opens its dialog or question from the
+// button's own click, and the answer takes effect.
+TEST_F(CustomizingWindow, ToolbarButtonsPressedWithTheMouse) {
+  TkwBarCustomizingForm* window = OpenWindow();
+  ASSERT_NE(window, nullptr);
+  auto answerName = [](const String& Name) {
+    WhenReady([] { return TkwBarNameEd::Active && TkwBarNameEd::Active->Visible(); }, [Name] {
+      if (!TkwBarNameEd::Active) return;  // the wait ran out: the test fails below
+      TkwBarNameEd::Active->EName()->SetText(Name);
+      TkwBarNameEd::Active->SetModalResult(mrOk);
+    });
+  };
+  answerName("Saisie");
+  ClickControl(window->BBarNew);
+  ASSERT_TRUE(WaitFor("the new toolbar", [&] { return Manager->FindBarByCaption("Saisie") != nullptr; }));
+  TkwBar* mine = Manager->FindBarByCaption("Saisie");
+  EXPECT_EQ(Rows(window->BarsListBox), (std::vector<String>{"Menu principal", "Standard", "Saisie"}));
+  ASSERT_EQ(window->BarsListBox->ItemIndex(), 2);
+
+  answerName("Saisie rapide");
+  ClickControl(window->BBarRename);
+  ASSERT_TRUE(WaitFor("the renamed toolbar", [&] { return mine->Caption() == "Saisie rapide"; }));
+  EXPECT_EQ(window->BarsListBox->Items()->Get(2), "Saisie rapide");
+
+  TModalScript script;
+  script.Push(IDOK);
+  ClickControl(window->BBarDelete);
+  ASSERT_TRUE(WaitFor("the toolbar deleted", [&] { return Manager->FindBarByCaption("Saisie rapide") == nullptr; }));
+  ASSERT_EQ(script.Asked.size(), 1u);
+  EXPECT_EQ(script.Asked[0].Text, "Are you sure you want to delete the 'Saisie rapide' toolbar?");
+  EXPECT_EQ(Rows(window->BarsListBox), (std::vector<String>{"Menu principal", "Standard"}));
+}
+
 // The name dialog's OK button is off while the name is empty.
 TEST_F(CustomizingWindow, NameDialogNeedsAName) {
   bool okWhileEmpty = true, okWithName = false;

@@ -537,6 +537,7 @@ void TkwBarCustomizingForm::BuildDesignMenus() {
   CommandsPopupButton = modify(LCommands, CommandsPopupMenu);
   LCommands->DesignMenu = CommandsPopupMenu;
   LCategories->OnKeyDown = TKeyEvent(this, &F::LCategoriesKeyDown);
+  LCategories->OnMouseDown = TMouseEvent(this, &F::LCategoriesMouseDown);
   LCommands->OnKeyDown = TKeyEvent(this, &F::LCommandsKeyDown);
 }
 
@@ -868,6 +869,30 @@ void StyleChanged(TkwBarManager* Manager) {
   if (OpenForm && OpenForm->BarManager() == Manager) RefreshCustomizingForm();
 }
 
+// Design mode: what changes in code while the window is open shows on its pages.
+void ItemChanged(TkwBarItem* Item) {
+  if (OpenForm && OpenForm->BarManager() == Item->BarManager()) UpdateCustomizingFormCommands();
+}
+
+// The item may be in its destructor: its rows go without it being asked anything.
+void ItemRemoved(TkwBarManager* Manager, TkwBarItem* Item) {
+  if (!OpenForm || OpenForm->BarManager() != Manager) return;
+  for (TCustomListBox* list : {static_cast<TCustomListBox*>(OpenForm->LCommands),
+                               static_cast<TCustomListBox*>(OpenForm->LAllCommands)}) {
+    int row = list ? list->Items()->IndexOfObject(Item) : -1;
+    if (row >= 0) list->Items()->Delete(row);
+  }
+  OpenForm->UpdateAllCommandWidths();
+}
+
+void GroupsChanged(TkwBarManager* Manager, bool Members) {
+  if (!OpenForm || OpenForm->BarManager() != Manager) return;
+  if (Members)
+    OpenForm->UpdateGroupItems();
+  else
+    OpenForm->UpdateGroups();
+}
+
 HWND SubMenuEditorWindow() {
   TkwBarSubMenuEditor* editor = GetActiveSubMenuEditor();
   return editor && editor->HandleAllocated() && IsWindowVisible(editor->Handle()) ? editor->Handle() : nullptr;
@@ -886,4 +911,7 @@ void RegisterBarCustomizing() {
   hooks.SubMenuEditorWindow = &SubMenuEditorWindow;
   hooks.OwnsWindow = &OwnsCustomizingWindow;
   hooks.SetTopmost = &SetCustomizingTopmost;
+  hooks.ItemChanged = &ItemChanged;
+  hooks.GroupsChanged = &GroupsChanged;
+  hooks.ItemRemoved = &ItemRemoved;
 }

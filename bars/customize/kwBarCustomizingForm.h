@@ -110,8 +110,8 @@ class TkwBarCustomizingForm : public TForm {
   // Design mode: the all-commands list again; its column widths and horizontal extent again.
   void UpdateAllCommands();
   void UpdateAllCommandWidths();
-  // Design mode: the groups list again (the selected row kept, limited to the last), then the
-  // selected group's members.
+  // Design mode: the groups list again (the selected group kept, or its row when it went, limited
+  // to the last), then the selected group's members.
   void UpdateGroups();
   void UpdateGroupItems();
   // Shows or hides the window with its owner form.
@@ -128,6 +128,14 @@ class TkwBarCustomizingForm : public TForm {
   void LCommandsClick(TObject* Sender);
   // Design mode: categories and commands edited through the "... modify" menus and keys.
   void LCategoriesKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+  // Design mode: a category pressed and dragged in LCategories moves to the row where the button
+  // goes up (Target: LCategories; nullptr when the drag was cancelled or ended elsewhere).
+  void LCategoriesMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void LCategoriesDragOver(TObject* Sender, TObject* Source, int X, int Y, bool& Accept);
+  void LCategoriesEndDrag(TObject* Sender, TObject* Target, int X, int Y);
+  // The row of the category being dragged, and the row it would land on (-1: none).
+  int DraggedCategory() const { return FDraggedCategory; }
+  int CategoryDropRow() const { return FCategoryDropRow; }
   void LCommandsKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
   void CategoriesPopupMenuPopup(TObject* Sender);
   void CategoriesAddClick(TObject* Sender);
@@ -201,11 +209,17 @@ class TkwBarCustomizingForm : public TForm {
   void SelectCategory(int Row);
   void SelectCommand(int Row);
   int SelectedCategory() const;
+  // The row of LCategories at a client point (-1: none); the mark where the dragged category would
+  // land moved to Row (-1: hidden).
+  int CategoryRowAt(int X, int Y) const;
+  void ShowCategoryDropMark(int Row);
   TkwBarItem* SelectedCommand() const;
   TkwBar* SelectedBar() const;
 
   TkwBarManager* FManager;  // not owned: the manager being customized
   bool FUpdating = false;   // the window itself changes a check box or a selection
+  int FDraggedCategory = -1;
+  int FCategoryDropRow = -1;
   // Which of the groups page's lists had the focus last: what the move buttons move.
   bool FGroupItemsFocused = false;
   // The all-commands list's widest name, caption and shortcut text, in pixels.

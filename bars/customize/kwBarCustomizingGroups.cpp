@@ -117,7 +117,14 @@ void TkwBarCustomizingForm::SelectGroupItems(const std::vector<TComponent*>& Sel
 }
 
 void TkwBarCustomizingForm::UpdateGroups() {
-  if (lbGroups) SelectGroup(lbGroups->ItemIndex());
+  if (!lbGroups) return;
+  // The selected group stays selected wherever it went; when it went, its row is kept. The group
+  // may be in its destructor: it is only compared.
+  int row = lbGroups->ItemIndex();
+  TObject* selected = row >= 0 ? lbGroups->Items()->Objects(row) : nullptr;
+  for (int i = 0; i < FManager->GetGroupCount(); ++i)
+    if (FManager->GetGroup(i) == selected) row = i;
+  SelectGroup(row);
 }
 
 void TkwBarCustomizingForm::UpdateGroupItems() {

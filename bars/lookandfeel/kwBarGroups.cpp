@@ -26,14 +26,17 @@ TkwBarGroup::~TkwBarGroup() {
 
 void TkwBarGroup::SetBarManager(TkwBarManager* Value) {
   if (Value == FBarManager) return;
-  if (FBarManager) {
-    FBarManager->UnregisterGroup(this);
-    FBarManager->RemoveFreeNotification(this);
+  if (TkwBarManager* previous = FBarManager) {
+    previous->UnregisterGroup(this);
+    previous->RemoveFreeNotification(this);
+    FBarManager = nullptr;
+    previous->GroupsChanged(false);
   }
   FBarManager = Value;
   if (FBarManager) {
     FBarManager->RegisterGroup(this);
     FBarManager->FreeNotification(this);
+    FBarManager->GroupsChanged(false);
   }
 }
 
@@ -45,8 +48,11 @@ void TkwBarGroup::SetParentComponent(TComponent* Value) {
 
 void TkwBarGroup::SetName(const String& NewName) {
   TComponent::SetName(NewName);
-  // The customizing window lists the groups by name; it is the bar items library's.
-  if (FBarManager) FBarManager->DesignerModified();
+  // The customizing window lists the groups by name.
+  if (FBarManager) {
+    FBarManager->DesignerModified();
+    FBarManager->GroupsChanged(false);
+  }
 }
 
 void TkwBarGroup::SetEnabled(bool Value) {
@@ -101,7 +107,7 @@ void TkwBarGroup::Add(TComponent* Member) {
   if (group && group->Contains(this)) throw Exception(GetLocalizedResourceString(&kwSRecursiveGroups));
   FMembers.push_back(Member);
   Member->FreeNotification(this);
-  if (FBarManager) FBarManager->DesignerModified();
+  MembersChanged();
 }
 
 void TkwBarGroup::Remove(TComponent* Member) {
@@ -109,7 +115,7 @@ void TkwBarGroup::Remove(TComponent* Member) {
   if (index < 0) return;
   FMembers.erase(FMembers.begin() + index);
   Member->RemoveFreeNotification(this);
-  if (FBarManager) FBarManager->DesignerModified();
+  MembersChanged();
 }
 
 void TkwBarGroup::Move(int CurIndex, int NewIndex) {
@@ -117,6 +123,13 @@ void TkwBarGroup::Move(int CurIndex, int NewIndex) {
   TComponent* member = FMembers[std::size_t(CurIndex)];
   FMembers.erase(FMembers.begin() + CurIndex);
   FMembers.insert(FMembers.begin() + NewIndex, member);
+  MembersChanged();
+}
+
+void TkwBarGroup::MembersChanged() {
+  if (!FBarManager) return;
+  FBarManager->DesignerModified();
+  FBarManager->GroupsChanged(true);
 }
 
 int TkwBarGroup::GetIndex() const {
@@ -137,6 +150,7 @@ void TkwBarGroup::SetIndex(int Value) {
   groups.insert(groups.begin() + Value, this);
   for (TComponent* group : groups) manager->UnregisterGroup(group);
   for (TComponent* group : groups) manager->RegisterGroup(group);
+  manager->GroupsChanged(false);
 }
 
 void TkwBarGroup::DefineProperties(TFiler* Filer) {
@@ -178,5 +192,7 @@ void TkwBarGroup::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation != opRemove) return;
   if (AComponent == FBarManager) FBarManager = nullptr;
   auto it = std::find(FMembers.begin(), FMembers.end(), AComponent);
-  if (it != FMembers.end()) FMembers.erase(it);
+  if (it == FMembers.end()) return;
+  FMembers.erase(it);
+  if (FBarManager) FBarManager->GroupsChanged(true);
 }

@@ -55,6 +55,8 @@ class TkwBarGroup : public TComponent {
   void ReadItems(TReader* Reader);
   void WriteItems(TWriter* Writer);
   void ApplyToMembers(bool Enabled, bool SetEnabled, TkwBarItemVisible Visible);
+  // The designer and an open customizing window hear of it.
+  void MembersChanged();
 
   TkwBarManager* FBarManager = nullptr;  // not owned
   bool FEnabled = true;

@@ -538,7 +538,10 @@ void TkwBarManager::DesignerModified() {
   FormDesignerModifiedHook()(FOwnerForm);
 }
 
-void TkwBarManager::ItemChangedAtDesignTime(TkwBarItem*) {}
+void TkwBarManager::ItemChangedAtDesignTime(TkwBarItem* Item) {
+  if (!FDesignMode || IsLoading() || IsDestroying() || !Item || Item->Category() < 0) return;
+  if (CustomizingFormHooks().ItemChanged) CustomizingFormHooks().ItemChanged(Item);
+}
 
 void TkwBarManager::DoBarAdd(TkwBar* Bar) {
   if (OnBarAdd) OnBarAdd(this, Bar);
@@ -612,6 +615,7 @@ void TkwBarManager::RemoveItem(TkwBarItem* Item) {
   FItems.erase(std::remove(FItems.begin(), FItems.end(), Item), FItems.end());
   if (FSelectedItemControl && FSelectedItemControl->GetItem() == Item) FSelectedItemControl = nullptr;
   if (DragItem == Item) DragItem = nullptr;
+  if (!IsDestroying() && CustomizingFormHooks().ItemRemoved) CustomizingFormHooks().ItemRemoved(this, Item);
 }
 
 TkwBarItem* TkwBarManager::GetItem(int Index) const {
@@ -746,6 +750,11 @@ void TkwBarManager::UnregisterGroup(TComponent* Group) {
 
 TComponent* TkwBarManager::GetGroup(int Index) const {
   return Index >= 0 && Index < int(FGroups.size()) ? FGroups[std::size_t(Index)] : nullptr;
+}
+
+void TkwBarManager::GroupsChanged(bool Members) {
+  if (!FDesignMode || IsLoading() || IsDestroying()) return;
+  if (CustomizingFormHooks().GroupsChanged) CustomizingFormHooks().GroupsChanged(this, Members);
 }
 
 // --- Dock sites -------------------------------------------------------------------------------------

@@ -280,6 +280,9 @@ class TkwBarManager : public TComponent {
   void UnregisterGroup(TComponent* Group);
   int GetGroupCount() const { return int(FGroups.size()); }
   TComponent* GetGroup(int Index) const;
+  // The groups (Members: the members of one) changed: an open customizing window follows, in
+  // design mode, outside loading and destruction.
+  void GroupsChanged(bool Members);
 
   // Dock sites.
   void AddDockControl(TkwDockSite* Site);

@@ -87,6 +87,12 @@ struct TkwCustomizingFormHooks {
   // back to the customizing window).
   bool (*OwnsWindow)(HWND Wnd) = nullptr;
   void (*SetTopmost)(bool On) = nullptr;
+  // Design mode: an item with a category changed what the command lists show (caption, shortcut,
+  // glyph, description); the manager's groups changed, or (Members) the members of one of them.
+  void (*ItemChanged)(TkwBarItem* Item) = nullptr;
+  void (*GroupsChanged)(TkwBarManager* Manager, bool Members) = nullptr;
+  // An item leaves the manager (it is freed, or goes to another): no list may keep it.
+  void (*ItemRemoved)(TkwBarManager* Manager, TkwBarItem* Item) = nullptr;
 };
 TkwCustomizingFormHooks& CustomizingFormHooks();
 

@@ -76,4 +76,67 @@ TEST_F(DesignAllCommands, ListFollowsTheCommands) {
             Width(ShortCutToText(scCtrl | scShift | scAlt | VK_F12)) - Width(ShortCutToText(scCtrl | scShift | 'Z')));
 }
 
+// A command without a category is neither listed, with or without the filter, nor measured for
+// the columns.
+TEST_F(DesignAllCommands, CommandsWithoutACategoryLeftOut) {
+  auto* loose = new TkwBarButton(Form.get());
+  loose->SetName("btnSansCategorieDuTout");
+  loose->SetCaption("Une commande sans catégorie au titre très long"_a);
+  loose->SetShortCut(scCtrl | scShift | scAlt | VK_F12);
+  ASSERT_EQ(loose->BarManager(), Manager);
+  ASSERT_EQ(loose->Category(), -1);
+  int widestCaption = std::max({Width("Ouvrir"), Width("Enregistrer"), Width("Récents"_a), Width("Zoom")});
+  struct Case {
+    bool Filtered;
+    std::vector<String> Rows;
+  } cases[] = {
+      {true, {"btnOuvrir", "btnEnregistrer", "btnZoom"}},
+      {false, {"btnOuvrir", "btnEnregistrer", "siRecents", "btnZoom"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Filtered);
+    ClickControl(Window->CBShowCommandsWithShortCut);
+    ASSERT_TRUE(WaitFor("the list refilled", [&] {
+      return Window->CBShowCommandsWithShortCut->Checked() == c.Filtered && Window->LAllCommands->Count() == int(c.Rows.size());
+    }));
+    EXPECT_EQ(Rows(Window->LAllCommands), c.Rows);
+    int caption = c.Filtered ? std::max({Width("Ouvrir"), Width("Enregistrer"), Width("Zoom")}) : widestCaption;
+    EXPECT_EQ(Extent(), Width("btnEnregistrer") + caption + Width(ShortCutToText(scCtrl | scShift | 'Z')) + 30);
+  }
+}
+
+// Captions and shortcuts changed in code while the window is open resize the columns at once;
+// a command freed leaves the lists.
+TEST_F(DesignAllCommands, ColumnsFollowChangesMadeInCode) {
+  String longCaption = "Zoom sur toute la sélection"_a;
+  struct Case {
+    const char* Name;
+    std::function<void()> Change;
+    int Extent;
+  } cases[] = {
+      {"a longer caption", [&] { Zoom->SetCaption(longCaption); },
+       Width("btnEnregistrer") + Width(longCaption) + Width(ShortCutToText(scCtrl | scShift | 'Z')) + 30},
+      {"a shorter shortcut", [&] { Zoom->SetShortCut(scCtrl | 'Z'); },
+       Width("btnEnregistrer") + Width(longCaption) +
+           std::max(Width(ShortCutToText(scCtrl | 'O')), Width(ShortCutToText(scCtrl | 'Z'))) + 30},
+      {"a longer shortcut", [&] { Save->SetShortCut(scCtrl | scShift | scAlt | VK_F12); },
+       Width("btnEnregistrer") + Width(longCaption) + Width(ShortCutToText(scCtrl | scShift | scAlt | VK_F12)) + 30},
+  };
+  SelectCategory(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Change();
+    EXPECT_EQ(Extent(), c.Extent);
+  }
+  // A command freed in code leaves both lists, and the columns narrow to what is left.
+  delete Save;
+  Save = nullptr;
+  EXPECT_EQ(Rows(Window->LAllCommands), (std::vector<String>{"btnOuvrir", "siRecents", "btnZoom"}));
+  EXPECT_EQ(Rows(Window->LCommands), (std::vector<String>{"&Ouvrir", "Récents"_a}));
+  EXPECT_EQ(Extent(), std::max({Width("btnOuvrir"), Width("siRecents"), Width("btnZoom")}) + Width(longCaption) +
+                          std::max(Width(ShortCutToText(scCtrl | 'O')), Width(ShortCutToText(scCtrl | 'Z'))) + 30);
+  Open->SetCaption("Ouvrir un fichier");
+  EXPECT_TRUE(::Painted(Window));
+}
+
 }  // namespace

@@ -316,4 +316,135 @@ TEST_F(DesignCustomizing, SubMenuEditorEntryOpensTheEditor) {
   EXPECT_EQ(Window->LCommands->ItemIndex(), row);
 }
 
+// Categories reordered by dragging them with the mouse in the category list.
+class DesignCategoryDrag : public DesignCustomizing {
+ protected:
+  TPoint RowPoint(int Row) const {
+    TRect r = Window->LCategories->ItemRect(Row);
+    return OnScreen(Window->LCategories, r.Left + 30, (r.Top + r.Bottom) / 2);
+  }
+  // The category of each item, by name.
+  std::vector<String> ItemCategories() const {
+    std::vector<String> names;
+    for (TkwBarItem* item : {static_cast<TkwBarItem*>(Open), static_cast<TkwBarItem*>(Save),
+                             static_cast<TkwBarItem*>(Recent), static_cast<TkwBarItem*>(Zoom)})
+      names.push_back(Manager->Categories()->Get(item->Category()));
+    return names;
+  }
+  // Presses on Row, drags past the threshold along the row, then to To; once the pointer is there
+  // and the drag marks MarkRow (-1: no mark), runs AtTarget, which ends the drag (a release or
+  // Escape). Returns once the drag has ended.
+  void DragCategory(int Row, TPoint To, int MarkRow, std::function<void()> AtTarget) {
+    TPoint from = RowPoint(Row);
+    AwaitNoDoubleClick(from);
+    MoveMouseTo(from);
+    bool dragging = false, reached = false;
+    WhenReady([&] { return Window->DraggedCategory() >= 0; },
+              [=, &dragging, &reached] {
+                dragging = Window->DraggedCategory() == Row;
+                MouseEventAt(To, 0);
+                // The display may report an earlier position after the move: the move is made
+                // again until the pointer stays. The drag is ended in any case, late, so that a
+                // failure cannot leave it running.
+                DWORD start = GetTickCount();
+                WhenReady(
+                    [=, &reached] {
+                      POINT p{};
+                      bool there = GetCursorPos(&p) && p.x == To.X && p.y == To.Y;
+                      if (!there) MouseEventAt(To, 0);
+                      reached = there && Window->CategoryDropRow() == MarkRow;
+                      return reached || GetTickCount() - start > DWORD(kWaitLimit / 2);
+                    },
+                    AtTarget);
+              });
+    MouseButton(true, from);
+    MouseEventAt(TPoint(from.X + 12, from.Y), 0);
+    MouseEventAt(TPoint(from.X + 20, from.Y), 0);
+    LastMousePos() = To;
+    ASSERT_TRUE(WaitFor("the drag ended", [&] {
+      return dragging && Window->DraggedCategory() < 0 && !(GetKeyState(VK_LBUTTON) & 0x8000);
+    }));
+    EXPECT_TRUE(reached) << "the pointer at its target, the mark on row " << MarkRow;
+  }
+};
+
+// A category dropped on another row takes that row; the items keep their category by name, the
+// list selects the moved category and shows its commands. Dropped on its own row or off the
+// rows, nothing changes. While it is dragged over another row, a line in the text colour marks
+// the edge it would take.
+TEST_F(DesignCategoryDrag, CategoryDroppedOnAnotherRowTakesIt) {
+  const std::vector<String> itemCategories = ItemCategories();
+  struct Case {
+    const char* Name;
+    int From;
+    int To;  // the row released on; -1: on the command list
+    std::vector<String> Order;
+    int Selected;
+  } cases[] = {
+      {"first to last", 0, 2, {"Fichier", "Outils", "Default"}, 2},
+      {"last to first", 2, 0, {"Default", "Fichier", "Outils"}, 0},
+      {"down by one", 1, 2, {"Default", "Outils", "Fichier"}, 2},
+      {"onto itself", 1, 1, {"Default", "Outils", "Fichier"}, 1},
+      {"released outside", 2, -1, {"Default", "Outils", "Fichier"}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    bool moves = c.To >= 0 && c.To != c.From;
+    TPoint to = c.To >= 0 ? RowPoint(c.To) : ::CentreOf(Window->LCommands);
+    COLORREF mark = CLR_INVALID;
+    DragCategory(c.From, to, moves ? c.To : -1, [&, moves] {
+      if (moves) {
+        TRect r = Window->LCategories->ItemRect(c.To);
+        mark = PixelOf(Window->LCategories, r.Left + 5, c.To < c.From ? r.Top : r.Bottom - 1);
+        if (c.From == 0) {
+          RECT w;
+          GetWindowRect(Window->Handle(), &w);
+          SaveScreenArea(TRect(w.left, w.top, w.right, w.bottom), "customizing-design-category-drag");
+        }
+      }
+      MouseEventAt(to, MOUSEEVENTF_LEFTUP);
+    });
+    if (moves) EXPECT_EQ(mark, GetSysColor(COLOR_WINDOWTEXT)) << "the drop line";
+    EXPECT_EQ(Categories(), c.Order);
+    EXPECT_EQ(Rows(Window->LCategories), c.Order);
+    EXPECT_EQ(ItemCategories(), itemCategories);
+    EXPECT_EQ(Window->LCategories->ItemIndex(), c.Selected);
+    std::vector<String> commands;
+    for (TkwBarItem* item : {static_cast<TkwBarItem*>(Open), static_cast<TkwBarItem*>(Save),
+                             static_cast<TkwBarItem*>(Recent), static_cast<TkwBarItem*>(Zoom)})
+      if (item->Category() == c.Selected) commands.push_back(item->Caption());
+    EXPECT_EQ(Rows(Window->LCommands), commands);
+    ASSERT_TRUE(::Painted(Window));
+    EXPECT_EQ(GetActiveCustomizingForm(), Window);
+  }
+}
+
+// Escape during the drag leaves the categories as they were, and the window open.
+TEST_F(DesignCategoryDrag, EscapeCancelsTheDrag) {
+  TPoint to = RowPoint(2);
+  DragCategory(0, to, 2, [to] {
+    PressKey(VK_ESCAPE);
+    MouseEventAt(to, MOUSEEVENTF_LEFTUP);
+  });
+  PumpPending();
+  EXPECT_EQ(Categories(), (std::vector<String>{"Default", "Fichier", "Outils"}));
+  EXPECT_EQ(Open->Category(), 1);
+  EXPECT_EQ(Zoom->Category(), 2);
+  EXPECT_EQ(Window->CategoryDropRow(), -1);
+  EXPECT_EQ(GetActiveCustomizingForm(), Window);
+}
+
+// A click without a drag selects the category and shows its commands; the pointer moved on
+// afterwards, the button up, leaves the selection alone.
+TEST_F(DesignCategoryDrag, ClickWithoutDragSelects) {
+  ClickAt(RowPoint(2));
+  ASSERT_TRUE(WaitFor("the category's commands", [&] { return Rows(Window->LCommands) == std::vector<String>{"Zoom"}; }));
+  EXPECT_EQ(Window->LCategories->ItemIndex(), 2);
+  MoveMouseTo(RowPoint(0));
+  PumpPending();
+  EXPECT_EQ(Window->LCategories->ItemIndex(), 2);
+  EXPECT_EQ(Categories(), (std::vector<String>{"Default", "Fichier", "Outils"}));
+  EXPECT_EQ(Window->DraggedCategory(), -1);
+}
+
 }  // namespace

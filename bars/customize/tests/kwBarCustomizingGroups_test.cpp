@@ -236,4 +236,40 @@ TEST_F(DesignGroups, DeletedCommandLeavesTheMembersList) {
   EXPECT_EQ(Rows(Window->lbGroupItems), (std::vector<String>{"btnOuvrir", "siRecents"}));
 }
 
+// Groups and members changed in code while the page shows are shown at once: the selected group
+// stays selected wherever it goes.
+TEST_F(DesignGroups, PageFollowsChangesMadeInCode) {
+  using Names = std::vector<String>;
+  TkwBarGroup* added = Group("grpAffichage", {});
+  EXPECT_EQ(Rows(Window->lbGroups), (Names{"kwBarGroup1", "grpOutils", "grpAffichage"}));
+  added->SetName("grpVue");
+  EXPECT_EQ(Rows(Window->lbGroups), (Names{"kwBarGroup1", "grpOutils", "grpVue"}));
+  added->SetIndex(0);
+  EXPECT_EQ(Rows(Window->lbGroups), (Names{"grpVue", "kwBarGroup1", "grpOutils"}));
+  EXPECT_EQ(Window->lbGroups->ItemIndex(), 1) << "the selection follows its group";
+  delete added;
+  EXPECT_EQ(Rows(Window->lbGroups), (Names{"kwBarGroup1", "grpOutils"}));
+  EXPECT_EQ(Window->lbGroups->ItemIndex(), 0);
+
+  struct Case {
+    const char* Name;
+    std::function<void()> Change;
+    Names Members;
+  } cases[] = {
+      {"member added", [&] { Files->Add(Zoom); }, {"btnOuvrir", "btnEnregistrer", "siRecents", "btnZoom"}},
+      {"member moved", [&] { Files->Move(3, 0); }, {"btnZoom", "btnOuvrir", "btnEnregistrer", "siRecents"}},
+      {"member removed", [&] { Files->Remove(Save); }, {"btnZoom", "btnOuvrir", "siRecents"}},
+      {"member freed", [&] {
+         delete Recent;
+         Recent = nullptr;
+       }, {"btnZoom", "btnOuvrir"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Change();
+    EXPECT_EQ(Rows(Window->lbGroupItems), c.Members);
+  }
+  EXPECT_TRUE(::Painted(Window));
+}
+
 }  // namespace

@@ -42,7 +42,7 @@ void TkwBarCustomizingForm::ShowCategoryDropMark(int Row) {
   }
 }
 
-void TkwBarCustomizingForm::LCategoriesMouseDown(TObject*, TMouseButton Button, TShiftState Shift, int X, int Y) {
+void TkwBarCustomizingForm::LCategoriesMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
   if (Button != mbLeft || !FManager->IsDesigning() || FDraggedCategory >= 0) return;
   int row = CategoryRowAt(X, Y);
   if (row < 0) return;

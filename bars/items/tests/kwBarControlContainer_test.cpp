@@ -66,6 +66,23 @@ TEST_F(ControlContainers, ResizingTheEditLaysTheBarOutAgain) {
   EXPECT_EQ(ScreenRectOf(Bar->ItemLinks()->Items(2)).Left, ScreenRectOf(ContainerLink()).Right);
 }
 
+// The bar made floating and docked again (a new bar window each time): the edit follows it, with
+// what was typed in it.
+TEST_F(ControlContainers, TheEditFollowsItsBarFloatingAndDockedAgain) {
+  ASSERT_TRUE(WaitFor("the edit placed over its link", [&] { return EditOverItsLink(); }));
+  Edit->SetText("tourbière"_a);
+  for (TkwBarDockingStyle style : {dsNone, dsTop}) {
+    SCOPED_TRACE(int(style));
+    HWND before = WindowOf(Bar)->Handle();
+    Bar->SetDockingStyle(style);
+    ASSERT_TRUE(Painted());
+    ASSERT_NE(WindowOf(Bar)->Handle(), before) << "another bar window";
+    ASSERT_TRUE(WaitFor("the edit placed over its link", [&] { return EditOverItsLink(); }));
+    EXPECT_EQ(::GetParent(Container->PlaceForm()->Handle()), WindowOf(Bar)->Handle());
+    EXPECT_EQ(Edit->Text(), "tourbière"_a);
+  }
+}
+
 TEST_F(ControlContainers, OneControlServesOneItemOnly) {
   auto* second = AddItem<TkwBarControlContainerItem>("Autre");
   try {

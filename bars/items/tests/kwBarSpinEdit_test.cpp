@@ -208,13 +208,15 @@ TEST_F(SpinEdits, AHeldButtonRepeatsAfterTheDoubleClickTime) {
 // While the button is held, the pointer moved off it takes the pressed look away and stops the
 // repeat; back over it, both come back; released off it, nothing more steps.
 TEST_F(SpinEdits, AHeldButtonRepeatsOnlyWhileThePointerIsOverIt) {
-  ClickAt(ButtonPoint(sbUp));
+  // The editor opened by the other button, so that the press below is a press of its own.
+  ClickAt(ButtonPoint(sbDown));
   ASSERT_TRUE(Editing());
   Steps.clear();
   TPoint up = ButtonPoint(sbUp);
   // Off the buttons: over the edit part of the item.
   TRect link = ScreenRectOf(Spin->GetLink(0));
   TPoint off(link.Left + 6, (link.Top + link.Bottom) / 2);
+  AwaitNoDoubleClick(up);
   MoveMouseTo(up);
   PressButton(up);
   ASSERT_TRUE(WaitFor("repeating", [&] { return Steps.size() >= 3; }));
@@ -235,7 +237,7 @@ TEST_F(SpinEdits, AHeldButtonRepeatsOnlyWhileThePointerIsOverIt) {
   PumpFor(400);
   EXPECT_EQ(Steps.size(), released) << "nothing steps after the release";
   for (TkwBarSpinEditButton b : Steps) EXPECT_EQ(b, sbUp);
-  EXPECT_EQ(Spin->GetEditValue(), double(Steps.size()) + 1) << "each step counted once in the value";
+  EXPECT_EQ(Spin->GetEditValue(), double(Steps.size()) - 1) << "each step counted once in the value";
 }
 
 TEST_F(SpinEdits, AReadOnlySpinEditHasNoLiveButtons) {

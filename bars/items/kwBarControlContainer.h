@@ -68,6 +68,8 @@ class TkwBarControlContainerControl : public TkwBarItemControl {
   bool ShowsAsText() const;
   // Not as text, a control assigned and the manager not in design mode.
   bool ShowsHostedControl() const;
+  // "The place for the " and the control's name, or the item's without control.
+  String PlaceholderText() const;
 
   // Overrides of the control base.
   bool CanClick() const override { return ShowsAsText(); }
@@ -80,8 +82,6 @@ class TkwBarControlContainerControl : public TkwBarItemControl {
 
  private:
   void DrawPlaceholder(HDC DC, const TRect& Rect);
-  // "The place for the " and the control's name, or the item's without control.
-  String PlaceholderText() const;
   // Moves the holder (with the control) to the link's place in the bar window.
   void PlaceControl();
 };

@@ -15,6 +15,11 @@ TkwBarMRUListItem::TkwBarMRUListItem(TComponent* AOwner) : TkwBarListItem(AOwner
 
 void TkwBarMRUListItem::SetMaxItemCount(int Value) {
   FMaxItemCount = Value < 0 ? 0 : Value;
+  if (!IsLoading()) Trim();
+}
+
+void TkwBarMRUListItem::Loaded() {
+  TkwBarListItem::Loaded();
   Trim();
 }
 
@@ -27,8 +32,9 @@ void TkwBarMRUListItem::Trim() {
 }
 
 void TkwBarMRUListItem::EntriesChanged(TObject*) {
-  // Trimming changes the list again; this call then finds it within the limit.
-  if (FMaxItemCount > 0 && Items()->Count() > FMaxItemCount) {
+  // Trimming changes the list again; this call then finds it within the limit. The entries are
+  // read before the limit: while loading, the default limit must not cut them.
+  if (!IsLoading() && FMaxItemCount > 0 && Items()->Count() > FMaxItemCount) {
     Trim();
     return;
   }

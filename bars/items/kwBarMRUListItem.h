@@ -26,6 +26,10 @@ class TkwBarMRUListItem : public TkwBarListItem {
   // With RemoveItemOnClick the clicked entry leaves the list (not while customizing).
   void Click() override;
 
+ protected:
+  // The limit applies once the entries and the limit are both read, whatever their order.
+  void Loaded() override;
+
  private:
   // Entries added beyond the limit (at the end: the oldest) are dropped at once.
   void EntriesChanged(TObject*);

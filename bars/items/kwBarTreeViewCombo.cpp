@@ -172,7 +172,10 @@ void TkwBarTreeView::Dispatch(TMessage& Message) {
     case WM_NCCALCSIZE: WMNCCalcSize(Message); break;
     case WM_NCPAINT: WMNCPaint(Message); break;
     case WM_NCHITTEST: WMNCHitTest(Message); break;
-    case WM_NCLBUTTONDOWN: WMNCLButtonDown(Message); break;
+    // A second press soon after the first comes as a double click: on the close button it is a
+    // press like any other.
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK: WMNCLButtonDown(Message); break;
     case WM_LBUTTONDOWN: WMLButtonDown(Message); break;
     case WM_LBUTTONUP: WMLButtonUp(Message); break;
     case WM_LBUTTONDBLCLK: WMLButtonDblClk(Message); break;

@@ -66,6 +66,23 @@ TEST_F(ControlContainers, ResizingTheEditLaysTheBarOutAgain) {
   EXPECT_EQ(ScreenRectOf(Bar->ItemLinks()->Items(2)).Left, ScreenRectOf(ContainerLink()).Right);
 }
 
+// The bar made floating and docked again (a new bar window each time): the edit follows it, with
+// what was typed in it.
+TEST_F(ControlContainers, TheEditFollowsItsBarFloatingAndDockedAgain) {
+  ASSERT_TRUE(WaitFor("the edit placed over its link", [&] { return EditOverItsLink(); }));
+  Edit->SetText("tourbière"_a);
+  for (TkwBarDockingStyle style : {dsNone, dsTop}) {
+    SCOPED_TRACE(int(style));
+    HWND before = WindowOf(Bar)->Handle();
+    Bar->SetDockingStyle(style);
+    ASSERT_TRUE(Painted());
+    ASSERT_NE(WindowOf(Bar)->Handle(), before) << "another bar window";
+    ASSERT_TRUE(WaitFor("the edit placed over its link", [&] { return EditOverItsLink(); }));
+    EXPECT_EQ(::GetParent(Container->PlaceForm()->Handle()), WindowOf(Bar)->Handle());
+    EXPECT_EQ(Edit->Text(), "tourbière"_a);
+  }
+}
+
 TEST_F(ControlContainers, OneControlServesOneItemOnly) {
   auto* second = AddItem<TkwBarControlContainerItem>("Autre");
   try {
@@ -130,6 +147,41 @@ TEST_F(BarItemsTest, AContainerInAMenuIsATextEntry) {
   SaveScreenArea(TRect(r.left, r.top, r.right, r.bottom), "control-container-menu");
   ClickAt(CentreOf(entry));
   ASSERT_TRUE(WaitFor("the menu closed", [&] { return !MenuOf(file); }));
+}
+
+// On a form being designed the bar keeps the control's place with the hatched placeholder naming
+// the control, the control stays where the designer put it, and it keeps its parent when the item
+// gives it up.
+TEST_F(BarItemsTest, InDesignTheBarShowsThePlaceOfTheControl) {
+  MakeFormDesigned();
+  auto* edit = new TEdit(Form.get());
+  edit->SetName("Edit1");
+  edit->SetParent(Form.get());
+  edit->SetBounds(10, 200, 120, 21);
+  TkwBar* bar = AddBar("Outils", false);
+  auto* container = AddItem<TkwBarControlContainerItem>("&Recherche");
+  container->SetName("ciRecherche");
+  container->SetControl(edit);
+  Link(bar, container);
+  bar->SetVisible(true);
+  ShowForm();
+  ASSERT_TRUE(Painted());
+  TkwBarItemLink* link = bar->ItemLinks()->Items(0);
+  auto* control = dynamic_cast<TkwBarControlContainerControl*>(link->Control());
+  ASSERT_NE(control, nullptr);
+  EXPECT_FALSE(control->ShowsHostedControl());
+  EXPECT_EQ(control->PlaceholderText(), "The place for the Edit1");
+  EXPECT_GT(link->ItemRect.Width(), WindowOf(bar)->Canvas()->TextWidth("The place for the Edit1"));
+  TRect r = ScreenRectOf(link);
+  EXPECT_TRUE(ScreenRectHas(r, GetSysColor(COLOR_BTNSHADOW))) << "the hatch";
+  EXPECT_TRUE(ScreenRectHas(r, GetSysColor(COLOR_BTNTEXT))) << "the text";
+  EXPECT_EQ(edit->Parent(), Form.get()) << "the edit stays on the form";
+  EXPECT_FALSE(container->PlaceForm()->HandleAllocated() && IsWindowVisible(container->PlaceForm()->Handle()));
+  RECT b;
+  GetWindowRect(WindowOf(bar)->Handle(), &b);
+  SaveScreenArea(TRect(b.left, b.top, b.right, b.bottom), "control-container-design");
+  container->SetControl(nullptr);
+  EXPECT_EQ(edit->Parent(), Form.get()) << "given up in design, the edit keeps its parent";
 }
 
 }  // namespace

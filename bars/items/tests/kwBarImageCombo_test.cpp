@@ -107,6 +107,30 @@ TEST_F(ImageCombos, TheChosenEntrysPictureShowsInTheBar) {
   SaveScreenArea(r, "image-combo");
 }
 
+// Larger pictures make the bar lay the combo out again at their height; the picture list freed,
+// the combo forgets it and shows its entries without pictures.
+TEST_F(ImageCombos, AnotherPictureListRemeasuresAndAFreedOneIsForgotten) {
+  auto* large = new TImageList(Form.get());
+  large->SetWidth(24);
+  large->SetHeight(24);
+  TBitmap glyph;
+  MakeGlyph(&glyph, 24, clRed, 2);
+  large->AddMasked(&glyph, clFuchsia);
+  Combo->SetItemIndex(0);
+  Combo->SetImages(large);
+  ASSERT_TRUE(WaitFor("the combo as high as the pictures", [&] { return Combo->GetLink(0)->ItemRect.Height() >= 24 + 6; }));
+  ASSERT_TRUE(Painted());
+  TRect r = ScreenRectOf(Combo->GetLink(0));
+  EXPECT_TRUE(ScreenRectHas(r, kRed));
+  delete large;
+  EXPECT_EQ(Combo->Images(), nullptr);
+  ASSERT_TRUE(Painted());
+  r = ScreenRectOf(Combo->GetLink(0));
+  EXPECT_FALSE(ScreenRectHas(r, kRed)) << "no picture drawn from the freed list";
+  EXPECT_TRUE(ScreenRectHas(r, GetSysColor(COLOR_WINDOWTEXT))) << "the entry's text still shows";
+  EXPECT_EQ(Combo->Text(), "Rouge");
+}
+
 // The columns of a screen rectangle holding a colour: the first and the one past the last (both
 // Rect.Left when none).
 std::pair<int, int> ColumnsOf(const TRect& Rect, COLORREF Color) {

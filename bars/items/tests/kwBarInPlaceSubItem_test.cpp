@@ -68,6 +68,7 @@ const std::vector<String> Collapsed{"&Ouvrir", "&Derniers", "&Quitter"};
 const std::vector<String> Expanded{"&Ouvrir", "&Derniers", "Marais", "Tourbière"_a, "&Quitter"};
 
 TEST_F(InPlaceSubItems, AClickShowsTheLinksBelowTheEntryInTheSameMenu) {
+  InPlace->OnClick = Counting();
   ASSERT_TRUE(OpenMenu(Menu->ItemLinks()->Items(0), File));
   EXPECT_EQ(Entries(), Collapsed);
   TkwBarSubMenuControl* menu = MenuOf(File);
@@ -81,6 +82,7 @@ TEST_F(InPlaceSubItems, AClickShowsTheLinksBelowTheEntryInTheSameMenu) {
   EXPECT_EQ(Entries(), Expanded);
   EXPECT_EQ(SelectedItem(), InPlace) << "the entry stays selected";
   EXPECT_EQ(Events, (std::vector<String>{"expand &Derniers"}));
+  EXPECT_EQ(Clicks[InPlace], 1) << "the item's own click runs once per toggle";
   RECT after;
   GetWindowRect(menu->Handle(), &after);
   EXPECT_GT(after.bottom - after.top, before.bottom - before.top);
@@ -92,6 +94,7 @@ TEST_F(InPlaceSubItems, AClickShowsTheLinksBelowTheEntryInTheSameMenu) {
   EXPECT_EQ(Entries(), Collapsed);
   EXPECT_EQ(SelectedItem(), InPlace);
   EXPECT_EQ(Events, (std::vector<String>{"expand &Derniers", "collapse &Derniers"}));
+  EXPECT_EQ(Clicks[InPlace], 2);
 }
 
 TEST_F(InPlaceSubItems, RightExpandsAndLeftCollapses) {

@@ -30,6 +30,23 @@ TEST_F(BarItemsTest, TheRecentFileListKeepsItsLimit) {
   EXPECT_EQ(EntriesOf(mru), (std::vector<String>{"a", "b", "g", "i", "j"}));
 }
 
+// However long a path (here past 600 characters), the shortened text keeps its start and its file
+// name: nothing of it is cut before the ellipsis is placed.
+TEST_F(BarItemsTest, AVeryLongPathIsShortenedToItsStartAndItsFileName) {
+  auto* mru = AddItem<TkwBarMRUListItem>("Derniers");
+  String path = "C:";
+  while (path.size() < 600) path += "\\Dossier des zones humides";
+  const String name = "\\Fiche finale.txt";
+  path += name;
+  String shown;
+  mru->GetDisplayText(path, shown);
+  EXPECT_LT(shown.size(), 100u) << shown;
+  EXPECT_EQ(shown.substr(0, 3), "C:\\") << shown;
+  EXPECT_NE(shown.find("..."), String::npos) << shown;
+  ASSERT_GT(shown.size(), name.size());
+  EXPECT_EQ(shown.substr(shown.size() - name.size()), name) << shown;
+}
+
 class RecentFiles : public BarItemsTest {
  protected:
   void SetUp() override {
@@ -88,27 +105,57 @@ TEST_F(RecentFiles, AClickedEntryLeavesTheListWhenAsked) {
   EXPECT_EQ(Mru->ItemIndex(), 1);
 }
 
+// The entries are written before the limit; read back, a list longer than the default limit (or
+// under no limit) keeps every entry, in order, and the limit read applies to later additions.
 TEST_F(BarItemsTest, TheRecentFileListIsWrittenAndReadInOrderWithinItsLimit) {
   RegisterBarManagerClasses();
-  Form->SetName("frmFichiers");
-  auto* mru = AddItem<TkwBarMRUListItem>("Derniers");
-  mru->SetName("mruFichiers");
-  mru->SetMaxItemCount(3);
-  mru->SetRemoveItemOnClick(true);
-  for (const char* s : {"C:\\c.txt", "C:\\a.txt", "C:\\b.txt"}) mru->Items()->Add(s);
-  String text = WriteComponentToText(Form.get());
-  String mruText = ObjectText(text, "mruFichiers");
-  EXPECT_NE(mruText.find("MaxItemCount = 3"), String::npos) << mruText;
+  struct Case {
+    const char* Name;
+    int Limit;
+    int Entries;
+  };
+  const Case cases[] = {{"below the default", 3, 3}, {"above the default", 8, 7}, {"no limit", 0, 9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Form.reset();
+    Form.reset(CreateForm<TForm>(nullptr));
+    Manager = new TkwBarManager(Form.get());
+    Form->SetName("frmFichiers");
+    auto* mru = AddItem<TkwBarMRUListItem>("Derniers");
+    mru->SetName("mruFichiers");
+    mru->SetMaxItemCount(c.Limit);
+    mru->SetRemoveItemOnClick(true);
+    std::vector<String> written;
+    for (int i = 0; i < c.Entries; ++i) written.push_back("C:\\Fiches\\zone" + std::to_string((i * 5 + 3) % c.Entries) + ".txt");
+    for (const String& s : written) mru->Items()->Add(s);
+    ASSERT_EQ(EntriesOf(mru), written);
+    String text = WriteComponentToText(Form.get());
+    String mruText = ObjectText(text, "mruFichiers");
+    EXPECT_NE(mruText.find("MaxItemCount = " + std::to_string(c.Limit)), String::npos) << mruText;
 
-  TFormPtr<TForm> copy(CreateForm<TForm>(nullptr));
-  ReadComponentFromText(copy.get(), text, "frmFichiers");
-  auto* read = dynamic_cast<TkwBarMRUListItem*>(copy->FindComponent("mruFichiers"));
-  ASSERT_NE(read, nullptr);
-  EXPECT_EQ(read->MaxItemCount(), 3);
-  EXPECT_TRUE(read->RemoveItemOnClick());
-  EXPECT_EQ(EntriesOf(read), (std::vector<String>{"C:\\c.txt", "C:\\a.txt", "C:\\b.txt"}));
-  read->Items()->Insert(0, "C:\\d.txt");
-  EXPECT_EQ(EntriesOf(read), (std::vector<String>{"C:\\d.txt", "C:\\c.txt", "C:\\a.txt"}));
+    TFormPtr<TForm> copy(CreateForm<TForm>(nullptr));
+    ReadComponentFromText(copy.get(), text, "frmFichiers");
+    auto* read = dynamic_cast<TkwBarMRUListItem*>(copy->FindComponent("mruFichiers"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->MaxItemCount(), c.Limit);
+    EXPECT_TRUE(read->RemoveItemOnClick());
+    EXPECT_EQ(EntriesOf(read), written);
+    read->Items()->Insert(0, "C:\\nouveau.txt");
+    std::vector<String> after = written;
+    after.insert(after.begin(), "C:\\nouveau.txt");
+    if (c.Limit > 0 && int(after.size()) > c.Limit) after.resize(std::size_t(c.Limit));
+    EXPECT_EQ(EntriesOf(read), after) << "the limit read applies to what is added next";
+    if (c.Limit != 0) continue;
+    // A description whose limit is below its entries (edited by hand) is cut to the limit once read.
+    std::size_t at = text.find("MaxItemCount = 0");
+    ASSERT_NE(at, String::npos);
+    text.replace(at, 16, "MaxItemCount = 4");
+    TFormPtr<TForm> cut(CreateForm<TForm>(nullptr));
+    ReadComponentFromText(cut.get(), text, "frmFichiers");
+    auto* readCut = dynamic_cast<TkwBarMRUListItem*>(cut->FindComponent("mruFichiers"));
+    ASSERT_NE(readCut, nullptr);
+    EXPECT_EQ(EntriesOf(readCut), std::vector<String>(written.begin(), written.begin() + 4));
+  }
 }
 
 }  // namespace

@@ -102,4 +102,38 @@ TEST_F(ProgressItems, ANewPositionRepaintsOnlyTheBar) {
   EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE)) << "the same position repaints nothing";
 }
 
+// On a bar docked at a side the bar stands upright: 150 pixels high at the bottom of its link,
+// centred across, filled along its height to its position.
+TEST_F(BarItemsTest, OnASideBarTheProgressStandsUpright) {
+  TkwBar* bar = AddBar("Côté"_a, false, dsLeft);
+  auto* item = AddItem<TkwBarProgressItem>("Progression");
+  item->SetShowCaption(false);
+  item->SetSmooth(true);
+  item->SetColor(clRed);
+  item->SetPosition(25);
+  Link(bar, item);
+  bar->SetVisible(true);
+  ShowForm();
+  ASSERT_TRUE(Painted());
+  auto* control = dynamic_cast<TkwBarProgressControl*>(item->GetLink(0)->Control());
+  ASSERT_NE(control, nullptr);
+  TRect link = item->GetLink(0)->ItemRect;
+  TRect r = control->ProgressRect();
+  EXPECT_EQ(r.Height(), 150);
+  EXPECT_GT(link.Height(), 150);
+  EXPECT_LT(r.Width(), link.Width());
+  EXPECT_EQ(r.Left - link.Left, link.Right - r.Right) << "centred across the bar";
+  EXPECT_LT(link.Bottom - r.Bottom, 4) << "at the bottom of the link";
+  TRect screen = r;
+  MapWindowPoints(control->Window()->Handle(), nullptr, reinterpret_cast<POINT*>(&screen), 2);
+  int x = (screen.Left + screen.Right) / 2;
+  int red = 0;
+  for (int y = screen.Top; y < screen.Bottom; ++y)
+    if (ScreenPixel(TPoint(x, y)) == RGB(255, 0, 0)) ++red;
+  EXPECT_EQ(red, MulDiv(150, 25, 100)) << "a quarter of its height filled";
+  TRect shot = ScreenRectOf(item->GetLink(0));
+  InflateBy(shot, 4, 4);
+  SaveScreenArea(shot, "progress-item-upright");
+}
+
 }  // namespace

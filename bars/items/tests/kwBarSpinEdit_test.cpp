@@ -205,6 +205,41 @@ TEST_F(SpinEdits, AHeldButtonRepeatsAfterTheDoubleClickTime) {
   EXPECT_EQ(Spin->GetEditValue(), double(Steps.size()) - 1);
 }
 
+// While the button is held, the pointer moved off it takes the pressed look away and stops the
+// repeat; back over it, both come back; released off it, nothing more steps.
+TEST_F(SpinEdits, AHeldButtonRepeatsOnlyWhileThePointerIsOverIt) {
+  // The editor opened by the other button, so that the press below is a press of its own.
+  ClickAt(ButtonPoint(sbDown));
+  ASSERT_TRUE(Editing());
+  Steps.clear();
+  TPoint up = ButtonPoint(sbUp);
+  // Off the buttons: over the edit part of the item.
+  TRect link = ScreenRectOf(Spin->GetLink(0));
+  TPoint off(link.Left + 6, (link.Top + link.Bottom) / 2);
+  AwaitNoDoubleClick(up);
+  MoveMouseTo(up);
+  PressButton(up);
+  ASSERT_TRUE(WaitFor("repeating", [&] { return Steps.size() >= 3; }));
+  MoveMouseTo(off);
+  ASSERT_TRUE(WaitFor("the pressed look gone", [&] { return Control()->ShownButton() == sbNone; }));
+  EXPECT_EQ(Control()->PressedButton(), sbUp) << "still held";
+  std::size_t paused = Steps.size();
+  PumpFor(400);
+  EXPECT_EQ(Steps.size(), paused) << "no step while the pointer is off the button";
+  MoveMouseTo(up);
+  ASSERT_TRUE(WaitFor("the pressed look back", [&] { return Control()->ShownButton() == sbUp; }));
+  ASSERT_TRUE(WaitFor("repeating again", [&] { return Steps.size() >= paused + 2; }));
+  MoveMouseTo(off);
+  ASSERT_TRUE(WaitFor("the pressed look gone", [&] { return Control()->ShownButton() == sbNone; }));
+  ReleaseButton(off);
+  ASSERT_TRUE(WaitFor("the button released", [&] { return Control()->PressedButton() == sbNone; }));
+  std::size_t released = Steps.size();
+  PumpFor(400);
+  EXPECT_EQ(Steps.size(), released) << "nothing steps after the release";
+  for (TkwBarSpinEditButton b : Steps) EXPECT_EQ(b, sbUp);
+  EXPECT_EQ(Spin->GetEditValue(), double(Steps.size()) - 1) << "each step counted once in the value";
+}
+
 TEST_F(SpinEdits, AReadOnlySpinEditHasNoLiveButtons) {
   Spin->SetReadOnly(true);
   ASSERT_TRUE(Painted());

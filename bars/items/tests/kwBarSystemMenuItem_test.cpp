@@ -117,8 +117,18 @@ class SystemMenuItems : public BarItemsTest {
       if (links->Items(i)->Item()->Tag == Command) return links->Items(i);
     return nullptr;
   }
+
+ public:
+  // Counts the child's closes and refuses them, so that the child stays.
+  void ChildClosing(TObject*, TCloseAction& Action) {
+    ++Closes;
+    Action = caNone;
+  }
+
+ protected:
   TkwBar* Menu = nullptr;
   TForm* Child = nullptr;
+  int Closes = 0;
 };
 
 TEST_F(SystemMenuItems, TheEntryOfAMaximizedChildSendsTheChosenCommandToTheChild) {
@@ -152,6 +162,48 @@ TEST_F(SystemMenuItems, TheEntryOfAMaximizedChildSendsTheChosenCommandToTheChild
   ASSERT_TRUE(WaitFor("the child restored", [&] { return !IsZoomed(Child->Handle()); }));
   EXPECT_TRUE(IsZoomed(Form->Handle()) == FALSE) << "the frame is left as it was";
   ASSERT_TRUE(WaitFor("the system entry gone", [&] { return !dynamic_cast<TSystemMenuSubItem*>(Menu->ItemLinks()->Items(0)->Item()); }));
+}
+
+// A double click on the icon closes the menu its first press opened and runs the child's default
+// command (Close) once, sent to the child.
+TEST_F(SystemMenuItems, ADoubleClickRunsTheChildsDefaultCommandOnce) {
+  Child->OnClose = TCloseEvent(static_cast<SystemMenuItems*>(this), &SystemMenuItems::ChildClosing);
+  TkwBarItemLink* link = Menu->ItemLinks()->Items(0);
+  TPoint point = CentreOf(link);
+  AwaitNoDoubleClick(point);
+  MoveMouseTo(point);
+  MouseButton(true, point);
+  MouseButton(false, point);
+  MouseButton(true, point);
+  ReleaseButton(point);
+  ASSERT_TRUE(WaitFor("the child asked to close", [&] { return Closes > 0; }));
+  ASSERT_TRUE(WaitFor("the menu closed", [&] { return !MenuOf(Entry()); }));
+  PumpPending();
+  EXPECT_EQ(Closes, 1);
+  EXPECT_TRUE(IsWindowVisible(Form->Handle()));
+  EXPECT_TRUE(IsZoomed(Child->Handle())) << "the close was refused: the child is as it was";
+}
+
+// A maximized child without a system menu puts no entry in the frame's menu.
+TEST_F(SystemMenuItems, AChildWithoutSystemMenuHasNoEntry) {
+  auto* bare = new TForm(Form.get());
+  bare->SetFormStyle(fsMDIChild);
+  bare->SetCaption("Sans menu");
+  bare->Show();
+  // The MDI client gives each child a system menu: taken away from the window itself.
+  HWND window = bare->Handle();
+  SetWindowLongA(window, GWL_STYLE, GetWindowLongA(window, GWL_STYLE) & ~WS_SYSMENU);
+  SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  bare->SetWindowState(wsMaximized);
+  ASSERT_TRUE(WaitFor("the new child active and maximized", [&] {
+    return IsZoomed(bare->Handle()) && HWND(SendMessageA(GetParent(bare->Handle()), WM_MDIGETACTIVE, 0, 0)) == bare->Handle();
+  }));
+  ASSERT_EQ(GetWindowLongA(bare->Handle(), GWL_STYLE) & WS_SYSMENU, 0);
+  ASSERT_TRUE(Painted());
+  PumpPending();
+  ASSERT_GT(Menu->ItemLinks()->Count(), 0);
+  EXPECT_EQ(dynamic_cast<TSystemMenuSubItem*>(Menu->ItemLinks()->Items(0)->Item()), nullptr);
+  EXPECT_EQ(Menu->ItemLinks()->Items(0)->Item()->Caption(), "&Fichier");
 }
 
 // An icon of Size pixels: red on the left half, blue on the right, no transparent pixel.

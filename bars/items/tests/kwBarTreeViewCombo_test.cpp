@@ -165,6 +165,49 @@ TEST_F(TreeViewCombos, ARefusedNodeKeepsTheTreeOpen) {
   EXPECT_EQ(Clicks[Combo], 1);
 }
 
+// The popup's close button lights under the pointer; a press on it released elsewhere leaves the
+// tree open, released on it closes the tree and the combo without choosing anything.
+TEST_F(TreeViewCombos, TheCloseButtonClosesTheTreeWithoutChoosing) {
+  Combo->SetText("France");
+  Clicks.clear();
+  ASSERT_TRUE(OpenTree());
+  TRect close = Tree()->CloseButtonRect();
+  ASSERT_FALSE(close.IsEmpty());
+  TPoint button((close.Left + close.Right) / 2, (close.Top + close.Bottom) / 2);
+  ClientToScreen(Tree()->Handle(), AsPOINT(&button));
+  RECT w;
+  GetWindowRect(Tree()->Handle(), &w);
+  ASSERT_TRUE(TRect(w.left, w.top, w.right, w.bottom).Contains(button)) << "on the popup's frame";
+  MoveMouseTo(button);
+  ASSERT_TRUE(WaitFor("the close button lit", [&] { return Tree()->MouseAboveCloseButton(); }));
+  TPoint away = LabelCentre(Italie);
+  PressButton(button);
+  MoveMouseTo(away);
+  ReleaseButton(away);
+  PumpPending();
+  EXPECT_TRUE(TreeShown()) << "released away from the button";
+  EXPECT_TRUE(Control()->IsDroppedDown());
+  EXPECT_EQ(Tree()->Selected(), France) << "the release chose nothing";
+  MoveMouseTo(button);
+  ASSERT_TRUE(WaitFor("the close button lit again", [&] { return Tree()->MouseAboveCloseButton(); }));
+  // Pressed again at once, the press comes as the second of a double click: a press all the same.
+  PressButton(button);
+  ReleaseButton(button);
+  ASSERT_TRUE(Closed());
+  EXPECT_EQ(Combo->Text(), "France");
+  EXPECT_EQ(Clicks[Combo], 0);
+  // A single click on the button does the same.
+  ASSERT_TRUE(OpenTree());
+  AwaitNoDoubleClick(button);
+  MoveMouseTo(button);
+  ASSERT_TRUE(WaitFor("the close button lit", [&] { return Tree()->MouseAboveCloseButton(); }));
+  PressButton(button);
+  ReleaseButton(button);
+  ASSERT_TRUE(Closed());
+  EXPECT_EQ(Combo->Text(), "France");
+  EXPECT_EQ(Clicks[Combo], 0);
+}
+
 // With ChooseByDblClick off a click on a label chooses, a click on an expand button does not; with
 // it on (the default) a single click only selects and a double click chooses.
 TEST_F(TreeViewCombos, ClicksAndDoubleClicksOnNodes) {

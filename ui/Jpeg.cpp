@@ -37,7 +37,6 @@ DWORD WINAPI TJPEGImage::DecodeAheadThread(void* Parameter) {
   } catch (...) {
     // Out of memory: the picture is decoded again when it is needed, where the failure is reported.
     ahead->Decoded = false;
-    ahead->Error.clear();
   }
   return 0;
 }

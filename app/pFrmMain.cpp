@@ -307,6 +307,8 @@ void TfrmMainForm::ChargerFond() {
   TJPEGImage Jpeg;
   Jpeg.LoadFromStream(&Stream);
   qzBackground1->Image()->Picture()->SetGraphic(&Jpeg);
+  // Decoded on a worker thread while the window is built and laid out: its first paint needs it.
+  if (auto* Fond = dynamic_cast<TJPEGImage*>(qzBackground1->Image()->Picture()->Graphic())) Fond->DecodeAhead();
   qzBackground1->Image()->SetMode(bmStretch);
   qzBackground1->Image()->SetTileWidth(859);
   qzBackground1->Image()->SetTileHeight(563);

@@ -9,9 +9,44 @@
 
 VELBOR_IMPLEMENT_CLASS(TJPEGImage)
 
+// A decoding on a worker thread: its own copy of the data and options, its result read once the
+// thread has ended. The codec touches no window or GDI object, so the thread needs none.
+struct TJPEGImage::TDecodeAhead {
+  std::string Data;
+  JpegCodec::TDecodeOptions Options;
+  JpegCodec::TDecodedImage Image;
+  std::string Error;
+  bool Decoded = false;
+  HANDLE Thread = nullptr;
+
+  ~TDecodeAhead() {
+    if (!Thread) return;
+    WaitForSingleObject(Thread, INFINITE);
+    CloseHandle(Thread);
+  }
+  bool Decodes(const JpegCodec::TDecodeOptions& O) const {
+    return O.ScaleDenom == Options.ScaleDenom && O.Grayscale == Options.Grayscale && O.Quantize == Options.Quantize &&
+           O.FastDct == Options.FastDct && O.Smoothing == Options.Smoothing;
+  }
+};
+
+DWORD WINAPI TJPEGImage::DecodeAheadThread(void* Parameter) {
+  auto* ahead = static_cast<TDecodeAhead*>(Parameter);
+  try {
+    ahead->Decoded = JpegCodec::Decode(ahead->Data.data(), ahead->Data.size(), ahead->Options, ahead->Image, ahead->Error);
+  } catch (...) {
+    // Out of memory: the picture is decoded again when it is needed, where the failure is reported.
+    ahead->Decoded = false;
+  }
+  return 0;
+}
+
+TJPEGImage::TJPEGImage() = default;
+
 TJPEGImage::~TJPEGImage() { delete FBitmap; }
 
 void TJPEGImage::FreeBitmap() {
+  FDecodeAhead.reset();
   delete FBitmap;
   FBitmap = nullptr;
 }
@@ -68,17 +103,40 @@ TBitmap* TJPEGImage::Bitmap() {
   return FBitmap;
 }
 
-void TJPEGImage::DIBNeeded() {
-  if (FBitmap || FData.empty()) return;
+JpegCodec::TDecodeOptions TJPEGImage::DecodeOptions() const {
   JpegCodec::TDecodeOptions options;
   options.ScaleDenom = Denominator();
   options.Grayscale = FGrayscale;
   options.Quantize = FPixelFormat == jf8Bit && !FGrayscale;
   options.FastDct = FPerformance == jpBestSpeed;
   options.Smoothing = Smoothing;
+  return options;
+}
+
+void TJPEGImage::DecodeAhead() {
+  if (FBitmap || FData.empty() || FDecodeAhead) return;
+  auto ahead = std::make_unique<TDecodeAhead>();
+  ahead->Data = FData;
+  ahead->Options = DecodeOptions();
+  ahead->Thread = CreateThread(nullptr, 0, &DecodeAheadThread, ahead.get(), 0, nullptr);
+  // Without a thread the picture is decoded when first needed, as without this call.
+  if (ahead->Thread) FDecodeAhead = std::move(ahead);
+}
+
+void TJPEGImage::DIBNeeded() {
+  if (FBitmap || FData.empty()) return;
+  const JpegCodec::TDecodeOptions options = DecodeOptions();
   JpegCodec::TDecodedImage image;
   std::string error;
-  if (!JpegCodec::Decode(FData.data(), FData.size(), options, image, error))
+  bool decoded = false;
+  if (FDecodeAhead && FDecodeAhead->Decodes(options)) {
+    std::unique_ptr<TDecodeAhead> ahead = std::move(FDecodeAhead);
+    WaitForSingleObject(ahead->Thread, INFINITE);
+    decoded = ahead->Decoded;
+    image = std::move(ahead->Image);
+  }
+  FDecodeAhead.reset();  // one started before Smoothing, a plain field, changed
+  if (!decoded && !JpegCodec::Decode(FData.data(), FData.size(), options, image, error))
     throw EJPEG(Format("Erreur JPEG : %s", {String(error)}));
 
   auto bitmap = std::make_unique<TBitmap>();

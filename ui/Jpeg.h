@@ -3,7 +3,13 @@
 // graphic it is assigned.
 #pragma once
 
+#include <memory>
+
 #include "Graphics.h"
+
+namespace JpegCodec {
+struct TDecodeOptions;
+}
 
 enum TJPEGScale { jsFullSize, jsHalf, jsQuarter, jsEighth };
 VELBOR_ENUM(TJPEGScale, "jsFullSize", "jsHalf", "jsQuarter", "jsEighth")
@@ -19,7 +25,7 @@ VELBOR_EXCEPTION(EJPEG, EInvalidGraphic)
 class TJPEGImage : public TGraphic {
   VELBOR_DECLARE_CLASS(TJPEGImage, TGraphic)
  public:
-  TJPEGImage() = default;
+  TJPEGImage();
   ~TJPEGImage() override;
 
   // Properties. Changing how the picture is decoded drops the decoded bitmap.
@@ -45,6 +51,10 @@ class TJPEGImage : public TGraphic {
 
   // Operations.
   void DIBNeeded();
+  // Decodes the data on a worker thread, so that the first Bitmap() finds the work done while the
+  // program was busy elsewhere (a large picture shown at start-up). Bitmap() waits for it; changing
+  // the data or how it is decoded drops it.
+  void DecodeAhead();
   // Encodes the bitmap when the picture came from a bitmap and has no JPEG data yet.
   void JPEGNeeded();
   void Compress();
@@ -67,9 +77,12 @@ class TJPEGImage : public TGraphic {
   void WriteData(TStream* Stream) override;
 
  private:
+  struct TDecodeAhead;
+  static DWORD WINAPI DecodeAheadThread(void* Parameter);
   void FreeBitmap();
   void SetData(std::string Bytes);
   int Denominator() const { return 1 << int(FScale); }
+  JpegCodec::TDecodeOptions DecodeOptions() const;
 
   std::string FData;
   struct {
@@ -78,6 +91,7 @@ class TJPEGImage : public TGraphic {
     bool Progressive = false;
   } FInfo;
   TBitmap* FBitmap = nullptr;
+  std::unique_ptr<TDecodeAhead> FDecodeAhead;
   bool FGrayscale = false;
   TJPEGScale FScale = jsFullSize;
   TJPEGPixelFormat FPixelFormat = jf24Bit;

@@ -9,7 +9,8 @@ extern "C" {
 }
 
 // The default error handler ends the program on failure, which fails the test run loudly.
-std::string EncodeTestJpeg(int Width, int Height, int Channels, const std::vector<std::uint8_t>& Pixels, int Quality) {
+std::string EncodeTestJpeg(int Width, int Height, int Channels, const std::vector<std::uint8_t>& Pixels, int Quality,
+                           bool ChromaSubsampled) {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr err;
   cinfo.err = jpeg_std_error(&err);
@@ -23,8 +24,9 @@ std::string EncodeTestJpeg(int Width, int Height, int Channels, const std::vecto
   cinfo.in_color_space = Channels == 1 ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, Quality, TRUE);
-  // No chroma subsampling: small colour areas keep their colour.
-  for (int i = 0; i < cinfo.num_components; ++i) cinfo.comp_info[i].h_samp_factor = cinfo.comp_info[i].v_samp_factor = 1;
+  // No chroma subsampling unless asked: small colour areas keep their colour.
+  if (!ChromaSubsampled)
+    for (int i = 0; i < cinfo.num_components; ++i) cinfo.comp_info[i].h_samp_factor = cinfo.comp_info[i].v_samp_factor = 1;
   jpeg_start_compress(&cinfo, TRUE);
   while (cinfo.next_scanline < cinfo.image_height) {
     JSAMPROW row = const_cast<JSAMPROW>(Pixels.data() + std::size_t(cinfo.next_scanline) * std::size_t(Width * Channels));

@@ -7,4 +7,4 @@
 #include <vector>
 
 std::string EncodeTestJpeg(int Width, int Height, int Channels, const std::vector<std::uint8_t>& Pixels,
-                           int Quality = 95);
+                           int Quality = 95, bool ChromaSubsampled = false);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "Filer.h"
@@ -45,6 +46,39 @@ void Load(TJPEGImage& J, const std::string& Data) {
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "got (" << r << "," << g << "," << b << ") expected (" << Expected.R << ","
                                        << Expected.G << "," << Expected.B << ")";
+}
+
+// A picture with colour edges in every block, its colours subsampled as photographs are, so that
+// each way of decoding it (smoothing the colours or not among them) gives other pixels.
+std::string GradientJpeg(int Width, int Height) {
+  std::vector<std::uint8_t> px;
+  for (int y = 0; y < Height; ++y)
+    for (int x = 0; x < Width; ++x) {
+      px.push_back(std::uint8_t((x * 37) % 256));
+      px.push_back(std::uint8_t((y * 53) % 256));
+      px.push_back(std::uint8_t(((x + y) % 7) * 36));
+    }
+  return EncodeTestJpeg(Width, Height, 3, px, 90, true);
+}
+
+// What a decoded picture shows: its format, size, colour table and every byte of its rows.
+struct TDecoded {
+  TPixelFormat Format;
+  int Width, Height;
+  std::vector<TColor> Table;
+  std::vector<std::uint8_t> Rows;
+  bool operator==(const TDecoded&) const = default;
+};
+
+TDecoded Decoded(TJPEGImage& J) {
+  TBitmap* b = J.Bitmap();
+  TDecoded d{b->PixelFormat(), b->Width(), b->Height(), b->ColorTable(), {}};
+  const int bytes = b->PixelFormat() == pf8bit ? 1 : 3;
+  for (int y = 0; y < b->Height(); ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(b->ScanLine(y));
+    d.Rows.insert(d.Rows.end(), row, row + b->Width() * bytes);
+  }
+  return d;
 }
 
 }  // namespace
@@ -224,4 +258,57 @@ TEST(Jpeg, PictureDataHoldsTheSizeThenTheJpegFile) {
   ASSERT_NE(j, nullptr);
   EXPECT_EQ(j->Data(), jpeg);
   EXPECT_TRUE(Near(j->Bitmap()->Canvas()->Pixels(12, 3), Quadrants[1]));
+}
+
+TEST(Jpeg, DecodingAheadGivesThePictureAsDecodedThenEvenAfterChanges) {
+  const std::string data = GradientJpeg(96, 64);
+  const std::string other = QuadrantJpeg(32);
+  struct Case {
+    const char* What;
+    std::function<void(TJPEGImage&)> Change;
+  };
+  const Case cases[] = {
+      {"no change", [](TJPEGImage&) {}},
+      {"gray", [](TJPEGImage& J) { J.SetGrayscale(true); }},
+      {"half size", [](TJPEGImage& J) { J.SetScale(jsHalf); }},
+      {"256 colours", [](TJPEGImage& J) { J.SetPixelFormat(jf8Bit); }},
+      {"fast", [](TJPEGImage& J) { J.SetPerformance(jpBestSpeed); }},
+      {"no smoothing", [](TJPEGImage& J) { J.Smoothing = false; }},
+      {"other data", [&other](TJPEGImage& J) { Load(J, other); }},
+  };
+  std::vector<TDecoded> seen;
+  for (const Case& c : cases) {
+    TJPEGImage plain;
+    Load(plain, data);
+    c.Change(plain);
+    TJPEGImage ahead;
+    Load(ahead, data);
+    ahead.DecodeAhead();
+    c.Change(ahead);
+    const TDecoded expected = Decoded(plain);
+    EXPECT_TRUE(Decoded(ahead) == expected) << c.What;
+    // Each change gives other pixels: a decoding made before it would show.
+    for (const TDecoded& earlier : seen) EXPECT_FALSE(earlier == expected) << c.What;
+    seen.push_back(expected);
+  }
+}
+
+TEST(Jpeg, APictureDecodingAheadCanBeDroppedOrFreed) {
+  const std::string data = GradientJpeg(640, 480);
+  {
+    TJPEGImage j;
+    Load(j, data);
+    j.DecodeAhead();
+  }  // freed while the thread may still run: waits for it
+  TJPEGImage j;
+  Load(j, data);
+  j.DecodeAhead();
+  j.Assign(nullptr);
+  EXPECT_TRUE(j.Empty());
+  Load(j, data);
+  j.DecodeAhead();
+  j.DecodeAhead();  // once is enough
+  EXPECT_EQ(j.Bitmap()->Width(), 640);
+  j.DecodeAhead();  // decoded already: nothing to do
+  EXPECT_EQ(j.Bitmap()->Height(), 480);
 }

@@ -511,8 +511,8 @@ void TfrmZoneHumide::PageButtonClick(TObject* Sender) {
   TTabSheet* Page = Sheet("ts" + Cle);
   if (Page == nullptr) return;
   // From the list, the record its exit opens is opened while the page is still hidden: the
-  // page's grids then show with their rows and scroll bars, drawn once, where they were drawn
-  // empty and at once again (a themed scroll bar costs milliseconds to draw).
+  // page's grids then show with their rows and are drawn once, not empty first and again at
+  // once with their rows and scroll bars (a themed scroll bar costs milliseconds to draw).
   if (OxPageControl->ActivePage() == tsListe) OuvrirFiche();
   OxPageControl->SetActivePage(Page);
   // These two sheets take the edit buttons when the focus first enters them.

@@ -510,6 +510,10 @@ void TfrmZoneHumide::PageButtonClick(TObject* Sender) {
   String Cle = Copy(Button->Name(), 7, 255);  // "oxeBtn2_3bis" -> "2_3bis"
   TTabSheet* Page = Sheet("ts" + Cle);
   if (Page == nullptr) return;
+  // From the list, the record its exit opens is opened while the page is still hidden: the
+  // page's grids then show with their rows and are drawn once, not empty first and again at
+  // once with their rows and scroll bars (a themed scroll bar costs milliseconds to draw).
+  if (OxPageControl->ActivePage() == tsListe) OuvrirFiche();
   OxPageControl->SetActivePage(Page);
   // These two sheets take the edit buttons when the focus first enters them.
   if (Cle == "2_5bis" || Cle == "2_6bis") return;
@@ -774,7 +778,9 @@ void TfrmZoneHumide::OxDBGrid1Enter(TObject*) {
   dmVelbor->qDetailZoneHumide->Close();
 }
 
-void TfrmZoneHumide::OxDBGrid1Exit(TObject*) {
+void TfrmZoneHumide::OxDBGrid1Exit(TObject*) { OuvrirFiche(); }
+
+void TfrmZoneHumide::OuvrirFiche() {
   TDataSet* Fiche = dmVelbor->qDetailZoneHumide;
   if (Fiche->Active()) return;
   Fiche->Open();

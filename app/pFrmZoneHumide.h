@@ -210,6 +210,8 @@ class TfrmZoneHumide : public TfrmZoneHumideBase {
   void ActiverGroupe(int Index);
   void PlacerBoutons();
   void RafraichirDetails();
+  // Opens the record the list shows (what the list's exit does), unless it is open.
+  void OuvrirFiche();
   // Whether every detail is open on the record's master link and holds the open record's rows.
   bool DetailsSuiventFiche() const;
   bool NoticeVisible() const;

@@ -186,7 +186,16 @@ void TDBCtrlGrid::UpdateScrollBar() {
     int recNo = set->RecNo() - 1;
     si.nPos = recNo < 0 ? 0 : recNo - PanelIndex();
   }
-  SetScrollInfo(FHandle, FOrientation == goVertical ? SB_VERT : SB_HORZ, &si, TRUE);
+  int bar = FOrientation == goVertical ? SB_VERT : SB_HORZ;
+  // The bar is drawn again only when it changes: drawing a themed bar costs milliseconds.
+  SCROLLINFO now{};
+  now.cbSize = sizeof(now);
+  now.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  if (FScrollBarSet && GetScrollInfo(FHandle, bar, &now) && now.nMin == si.nMin && now.nMax == si.nMax &&
+      now.nPage == si.nPage && now.nPos == si.nPos)
+    return;
+  FScrollBarSet = true;
+  SetScrollInfo(FHandle, bar, &si, TRUE);
 }
 
 void TDBCtrlGrid::DoKey(TDBCtrlGridKey Key) {
@@ -291,6 +300,7 @@ void TDBCtrlGrid::CreateParams(TCreateParams& Params) {
 
 void TDBCtrlGrid::CreateWnd() {
   TCustomControl::CreateWnd();
+  FScrollBarSet = false;
   UpdateScrollBar();
 }
 

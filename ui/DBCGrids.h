@@ -118,6 +118,7 @@ class TDBCtrlGrid : public TCustomControl {
   TDBCtrlGridOrientation FOrientation = goVertical;
   TColor FSelectedColor = clWindow;
   bool FFocused = false;
+  bool FScrollBarSet = false;  // the window's bar has been given its state once
 };
 
 // Registers the panel grid with the form reader.

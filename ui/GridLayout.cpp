@@ -504,6 +504,14 @@ void TCustomGrid::UpdateScrollRange() {
       // The page is what shows at the end, so that the largest position is the last first cell.
       si.nPage = UINT(std::max(Count - Max, 1));
       si.nPos = std::max(Pos - Fixed, 0);
+      // A bar set to what it shows already is not drawn again: drawing a themed bar costs
+      // milliseconds, and a data grid sets its rows twice at each change of its data.
+      SCROLLINFO now{};
+      now.cbSize = sizeof(now);
+      now.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+      if (GetScrollInfo(FHandle, Bar, &now) && now.nMin == si.nMin && now.nMax == si.nMax && now.nPage == si.nPage &&
+          now.nPos == si.nPos)
+        return;
       SetScrollInfo(FHandle, Bar, &si, TRUE);
     };
     if (FScrollBars == ssVertical || FScrollBars == ssBoth) set(SB_VERT, RowCount(), FFixedRows, maxTopLeft.Y, TopRow());
@@ -513,8 +521,12 @@ void TCustomGrid::UpdateScrollRange() {
 
 void TCustomGrid::UpdateScrollPos() {
   if (!HandleAllocated()) return;
-  if (FScrollBars == ssVertical || FScrollBars == ssBoth) SetScrollPos(FHandle, SB_VERT, TopRow() - FFixedRows, TRUE);
-  if (FScrollBars == ssHorizontal || FScrollBars == ssBoth) SetScrollPos(FHandle, SB_HORZ, LeftCol() - FFixedCols, TRUE);
+  // As above: a position already shown is not drawn again.
+  auto set = [this](int Bar, int Pos) {
+    if (GetScrollPos(FHandle, Bar) != Pos) SetScrollPos(FHandle, Bar, Pos, TRUE);
+  };
+  if (FScrollBars == ssVertical || FScrollBars == ssBoth) set(SB_VERT, TopRow() - FFixedRows);
+  if (FScrollBars == ssHorizontal || FScrollBars == ssBoth) set(SB_HORZ, LeftCol() - FFixedCols);
 }
 
 void TCustomGrid::ScrollAxis(bool Horz, int Code, int ThumbPos) {

@@ -417,7 +417,15 @@ class TTreeNodes : public TPersistent {
   void EndUpdate();
   void Assign(TPersistent* Source) override;
 
+ protected:
+  // The nodes in form descriptions: "Nodes", a list of five values per node in display order
+  // (level, text, image index, selected index, state index), each node's parent the last one
+  // before it a level up.
+  void DefineProperties(TFiler* Filer) override;
+
  private:
+  void ReadNodes(TReader* Reader);
+  void WriteNodes(TWriter* Writer);
   TTreeNode* InsertNode(TTreeNode* Parent, int Position, const String& S, void* Ptr);
   std::vector<TTreeNode*>& Siblings(TTreeNode* Parent) { return Parent ? Parent->FChildren : FRoots; }
   TCustomTreeView* FOwner;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Filer.h"
 #include "Format.h"
 #include "ScopeGuard.h"
 #include "TextOrder.h"
@@ -372,6 +373,68 @@ void TTreeNodes::Assign(TPersistent* Source) {
   EndUpdate();
 }
 
+namespace {
+struct TNodeRecord {
+  int Level;
+  String Text;
+  int ImageIndex, SelectedIndex, StateIndex;
+  bool operator==(const TNodeRecord&) const = default;
+};
+
+std::vector<TNodeRecord> NodeRecords(const TTreeNodes* Nodes) {
+  std::vector<TNodeRecord> records;
+  for (TTreeNode* n = Nodes->GetFirstNode(); n; n = n->GetNext())
+    records.push_back({n->Level(), n->Text(), n->ImageIndex(), n->SelectedIndex(), n->StateIndex()});
+  return records;
+}
+}  // namespace
+
+void TTreeNodes::DefineProperties(TFiler* Filer) {
+  TPersistent::DefineProperties(Filer);
+  std::vector<TNodeRecord> mine = NodeRecords(this);
+  auto* ancestor = dynamic_cast<TTreeNodes*>(Filer->Ancestor());
+  bool hasData = ancestor ? NodeRecords(ancestor) != mine : !mine.empty();
+  Filer->DefineProperty("Nodes", TReaderProc(this, &TTreeNodes::ReadNodes), TWriterProc(this, &TTreeNodes::WriteNodes),
+                        hasData);
+}
+
+void TTreeNodes::ReadNodes(TReader* Reader) {
+  BeginUpdate();
+  TScopeGuard end([&] { EndUpdate(); });
+  Clear();
+  // The last node read at each level: the parent of the next one a level down.
+  std::vector<TTreeNode*> path;
+  Reader->ReadListBegin();
+  while (!Reader->EndOfList()) {
+    int level = Reader->ReadInteger();
+    String text = Reader->ReadString();
+    int image = Reader->ReadInteger();
+    int selected = Reader->ReadInteger();
+    int state = Reader->ReadInteger();
+    if (level < 0 || level > int(path.size()))
+      Reader->Error(Format("Niveau de nœud %d invalide après le niveau %d"_a, {level, int(path.size()) - 1}));
+    TTreeNode* node = AddChild(level == 0 ? nullptr : path[std::size_t(level - 1)], text);
+    node->SetImageIndex(image);
+    node->SetSelectedIndex(selected);
+    node->SetStateIndex(state);
+    path.resize(std::size_t(level));
+    path.push_back(node);
+  }
+  Reader->ReadListEnd();
+}
+
+void TTreeNodes::WriteNodes(TWriter* Writer) {
+  Writer->WriteListBegin();
+  for (const TNodeRecord& r : NodeRecords(this)) {
+    Writer->WriteInteger(r.Level);
+    Writer->WriteString(r.Text);
+    Writer->WriteInteger(r.ImageIndex);
+    Writer->WriteInteger(r.SelectedIndex);
+    Writer->WriteInteger(r.StateIndex);
+  }
+  Writer->WriteListEnd();
+}
+
 // --- TCustomTreeView ------------------------------------------------------------------------
 
 VELBOR_IMPLEMENT_CLASS(TCustomTreeView)
@@ -384,6 +447,7 @@ VELBOR_PUBLISHED(TCustomTreeView,
   Prop("RowSelect", &Self::RowSelect, &Self::SetRowSelect).Default(false),
   Prop("Indent", &Self::Indent, &Self::SetIndent),
   Prop("Images", &Self::Images, &Self::SetImages),
+  Prop("Items", &Self::Items, &Self::SetItems),
   Prop("StateImages", &Self::StateImages, &Self::SetStateImages),
   Prop("SortType", &Self::SortType, &Self::SetSortType).Default(stNone),
   Prop("BorderStyle", &Self::BorderStyle, &Self::SetBorderStyle).Default(bsSingle),

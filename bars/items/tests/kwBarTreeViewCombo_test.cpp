@@ -2,6 +2,7 @@
 // walked with the keys and chosen with Enter, single and double clicks on nodes, the choice refused
 // by OnCanSelectNode, the node's picture drawn before the text, and the "Select item" dialog whose
 // size the next drop-down keeps.
+#include "Filer.h"
 #include "ImageList.h"
 #include "ItemsTestSupport.h"
 #include "StdCtrls.h"
@@ -349,6 +350,68 @@ TEST_F(TreeViewCombos, TheStatePictureIsDrawnBeforeTheNodesPicture) {
   shot = CaptureScreen(r);
   EXPECT_EQ(FirstOf(shot.get(), clLime).X, state.X);
   EXPECT_EQ(FirstOf(shot.get(), clRed).X, -1);
+}
+
+// Level, text and indexes of every node in display order: the whole tree at a glance.
+std::vector<String> Outline(TTreeNodes* Nodes) {
+  std::vector<String> lines;
+  for (TTreeNode* n = Nodes->GetFirstNode(); n; n = n->GetNext())
+    lines.push_back(String(std::size_t(2 * n->Level()), ' ') + n->Text() + " " + std::to_string(n->ImageIndex()) + "/" +
+                    std::to_string(n->SelectedIndex()) + "/" + std::to_string(n->StateIndex()));
+  return lines;
+}
+
+// The nodes are written with the item and read back as the same tree; the text read with them
+// finds its node once everything is read, and a bad level is refused.
+TEST_F(TreeViewCombos, TheNodesAreWrittenAndReadBackWithTheItem) {
+  RegisterBarManagerClasses();
+  RegisterClass(TImageList::StaticClass());
+  Form->SetName("frmLieux");
+  Manager->SetName("kwBarManager1");
+  Combo->SetName("tvcLieu");
+  Images->SetName("ilLieux");
+  Combo->SetImages(Images);
+  Italie->SetStateIndex(1);
+  Combo->Items()->AddChild(Italie, "Sicile")->SetImageIndex(1);
+  Combo->SetText("Italie");
+  String text = WriteComponentToText(Form.get());
+  ASSERT_NE(text.find("Items.Nodes"), String::npos) << text;
+
+  TFormPtr<TForm> copy(CreateForm<TForm>(nullptr));
+  ASSERT_NO_THROW(ReadComponentFromText(copy.get(), text, "frmLieux")) << text;
+  auto* combo = dynamic_cast<TkwBarTreeViewCombo*>(copy->FindComponent("tvcLieu"));
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(Outline(combo->Items()), (std::vector<String>{"Europe -1/-1/-1", "  France 0/0/-1", "  Italie -1/-1/1",
+                                                          "    Sicile 1/-1/-1", "Asie -1/-1/-1", "  Japon 1/1/-1"}));
+  EXPECT_EQ(Outline(combo->Items()), Outline(Combo->Items()));
+  EXPECT_EQ(combo->Text(), "Italie");
+  ASSERT_NE(combo->SelectedNode(), nullptr);
+  EXPECT_EQ(combo->SelectedNode()->Text(), "Italie");
+  EXPECT_EQ(combo->SelectedNode()->Parent(), combo->Items()->GetFirstNode());
+  EXPECT_EQ(ObjectText(WriteComponentToText(copy.get()), "tvcLieu"), ObjectText(text, "tvcLieu"))
+      << "the copy writes the same item";
+
+  // A level more than one below the node before it has no parent to go under.
+  String skipping = text;
+  std::size_t at = skipping.find("'Sicile'");
+  ASSERT_NE(at, String::npos);
+  std::size_t level = skipping.rfind('2', at);
+  ASSERT_NE(level, String::npos);
+  skipping[level] = '3';
+  TFormPtr<TForm> bad(CreateForm<TForm>(nullptr));
+  EXPECT_THROW(ReadComponentFromText(bad.get(), skipping, "frmLieux"), EReadError) << skipping;
+
+  // Without nodes nothing is written, and the description reads as before.
+  Combo->Items()->Clear();
+  text = WriteComponentToText(Form.get());
+  EXPECT_EQ(text.find("Nodes"), String::npos) << text;
+  TFormPtr<TForm> empty(CreateForm<TForm>(nullptr));
+  ASSERT_NO_THROW(ReadComponentFromText(empty.get(), text, "frmLieux")) << text;
+  combo = dynamic_cast<TkwBarTreeViewCombo*>(empty->FindComponent("tvcLieu"));
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->Items()->Count(), 0);
+  EXPECT_EQ(combo->Text(), "Italie");
+  EXPECT_EQ(combo->SelectedNode(), nullptr);
 }
 
 // A click on the item (from a menu, where no editor runs) opens the "Select item" dialog on the

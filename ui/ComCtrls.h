@@ -373,6 +373,8 @@ class TTreeNode : public TPersistent {
 
  private:
   void CreateNativeItem(HTREEITEM InsertAfter);
+  // Sends Item (its mask and values; the item handle is filled in) to the window's item, if any.
+  void UpdateNativeItem(TVITEMA Item);
   void ForgetNativeItems();
   TTreeNodes* FOwner;
   TTreeNode* FParent = nullptr;

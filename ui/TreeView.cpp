@@ -27,15 +27,18 @@ TTreeNode::~TTreeNode() {
 
 TCustomTreeView* TTreeNode::TreeView() const { return FOwner ? FOwner->Owner() : nullptr; }
 
+void TTreeNode::UpdateNativeItem(TVITEMA Item) {
+  if (!FItemId) return;
+  Item.hItem = FItemId;
+  TreeView()->Send(TVM_SETITEMA, 0, LPARAM(&Item));
+}
+
 void TTreeNode::SetText(const String& Value) {
   FText = Value;
-  if (FItemId) {
-    TVITEMA item{};
-    item.mask = TVIF_TEXT;
-    item.hItem = FItemId;
-    item.pszText = FText.data();
-    TreeView()->Send(TVM_SETITEMA, 0, LPARAM(&item));
-  }
+  TVITEMA item{};
+  item.mask = TVIF_TEXT;
+  item.pszText = FText.data();
+  UpdateNativeItem(item);
   TreeView()->KeepSorted(FParent);
 }
 
@@ -46,13 +49,10 @@ TTreeNode* TTreeNode::Item(int Index) const {
 
 void TTreeNode::SetHasChildren(bool Value) {
   FHasChildren = Value;
-  if (FItemId) {
-    TVITEMA item{};
-    item.mask = TVIF_CHILDREN;
-    item.hItem = FItemId;
-    item.cChildren = HasChildren() ? 1 : 0;
-    TreeView()->Send(TVM_SETITEMA, 0, LPARAM(&item));
-  }
+  TVITEMA item{};
+  item.mask = TVIF_CHILDREN;
+  item.cChildren = HasChildren() ? 1 : 0;
+  UpdateNativeItem(item);
 }
 
 void TTreeNode::SetExpanded(bool Value) {
@@ -101,25 +101,19 @@ void TTreeNode::SetImageIndex(int Value) {
   // Unchanged stays quiet: OnGetImageIndex may set it while the node is drawn.
   if (FImageIndex == Value) return;
   FImageIndex = Value;
-  if (FItemId) {
-    TVITEMA item{};
-    item.mask = TVIF_IMAGE;
-    item.hItem = FItemId;
-    item.iImage = I_IMAGECALLBACK;
-    TreeView()->Send(TVM_SETITEMA, 0, LPARAM(&item));
-  }
+  TVITEMA item{};
+  item.mask = TVIF_IMAGE;
+  item.iImage = I_IMAGECALLBACK;
+  UpdateNativeItem(item);
 }
 
 void TTreeNode::SetSelectedIndex(int Value) {
   if (FSelectedIndex == Value) return;
   FSelectedIndex = Value;
-  if (FItemId) {
-    TVITEMA item{};
-    item.mask = TVIF_SELECTEDIMAGE;
-    item.hItem = FItemId;
-    item.iSelectedImage = I_IMAGECALLBACK;
-    TreeView()->Send(TVM_SETITEMA, 0, LPARAM(&item));
-  }
+  TVITEMA item{};
+  item.mask = TVIF_SELECTEDIMAGE;
+  item.iSelectedImage = I_IMAGECALLBACK;
+  UpdateNativeItem(item);
 }
 
 static UINT StateImageMask(int StateIndex) { return StateIndex > 0 ? INDEXTOSTATEIMAGEMASK(StateIndex) : 0; }
@@ -128,14 +122,11 @@ void TTreeNode::SetStateIndex(int Value) {
   if (Value < 0) Value = -1;
   if (FStateIndex == Value) return;
   FStateIndex = Value;
-  if (FItemId) {
-    TVITEMA item{};
-    item.mask = TVIF_STATE;
-    item.hItem = FItemId;
-    item.stateMask = TVIS_STATEIMAGEMASK;
-    item.state = StateImageMask(FStateIndex);
-    TreeView()->Send(TVM_SETITEMA, 0, LPARAM(&item));
-  }
+  TVITEMA item{};
+  item.mask = TVIF_STATE;
+  item.stateMask = TVIS_STATEIMAGEMASK;
+  item.state = StateImageMask(FStateIndex);
+  UpdateNativeItem(item);
 }
 
 bool TTreeNode::IsVisible() const {

@@ -345,6 +345,10 @@ class TTreeNode : public TPersistent {
   void SetImageIndex(int Value);
   int SelectedIndex() const { return FSelectedIndex; }
   void SetSelectedIndex(int Value);
+  // The picture of the tree's StateImages drawn before the node's own (-1: none). The native
+  // control keeps state 0 for "no picture": the list's first image never shows in the tree.
+  int StateIndex() const { return FStateIndex; }
+  void SetStateIndex(int Value);
   HTREEITEM ItemId() const { return FItemId; }
   bool IsVisible() const;
 
@@ -369,6 +373,8 @@ class TTreeNode : public TPersistent {
 
  private:
   void CreateNativeItem(HTREEITEM InsertAfter);
+  // Sends Item (its mask and values; the item handle is filled in) to the window's item, if any.
+  void UpdateNativeItem(TVITEMA Item);
   void ForgetNativeItems();
   TTreeNodes* FOwner;
   TTreeNode* FParent = nullptr;
@@ -379,6 +385,7 @@ class TTreeNode : public TPersistent {
   bool FHasChildren = false;
   int FImageIndex = -1;
   int FSelectedIndex = -1;
+  int FStateIndex = -1;
 };
 
 class TTreeNodes : public TPersistent {
@@ -412,7 +419,15 @@ class TTreeNodes : public TPersistent {
   void EndUpdate();
   void Assign(TPersistent* Source) override;
 
+ protected:
+  // The nodes in form descriptions: "Nodes", a list of five values per node in display order
+  // (level, text, image index, selected index, state index), each node's parent the last one
+  // before it a level up.
+  void DefineProperties(TFiler* Filer) override;
+
  private:
+  void ReadNodes(TReader* Reader);
+  void WriteNodes(TWriter* Writer);
   TTreeNode* InsertNode(TTreeNode* Parent, int Position, const String& S, void* Ptr);
   std::vector<TTreeNode*>& Siblings(TTreeNode* Parent) { return Parent ? Parent->FChildren : FRoots; }
   TCustomTreeView* FOwner;
@@ -426,6 +441,11 @@ using TTVExpandingEvent = TEvent<void(TObject* Sender, TTreeNode* Node, bool& Al
 using TTVCollapsingEvent = TEvent<void(TObject* Sender, TTreeNode* Node, bool& AllowCollapse)>;
 using TTVExpandedEvent = TEvent<void(TObject* Sender, TTreeNode* Node)>;
 using TTVEditedEvent = TEvent<void(TObject* Sender, TTreeNode* Node, String& S)>;
+using TTVCompareEvent = TEvent<void(TObject* Sender, TTreeNode* Node1, TTreeNode* Node2, LPARAM Data, int& Compare)>;
+
+// stText and stBoth keep siblings sorted as nodes are added or renamed; stData sorts once.
+enum TSortType { stNone, stData, stText, stBoth };
+VELBOR_ENUM(TSortType, "stNone", "stData", "stText", "stBoth")
 
 class TCustomTreeView : public TWinControl {
   VELBOR_DECLARE_CLASS(TCustomTreeView, TWinControl)
@@ -459,6 +479,10 @@ class TCustomTreeView : public TWinControl {
   void SetIndent(int Value);
   TCustomImageList* Images() const { return FImages; }
   void SetImages(TCustomImageList* Value);
+  TCustomImageList* StateImages() const { return FStateImages; }
+  void SetStateImages(TCustomImageList* Value);
+  TSortType SortType() const { return FSortType; }
+  void SetSortType(TSortType Value);
   TBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TBorderStyle Value);
 
@@ -468,6 +492,10 @@ class TCustomTreeView : public TWinControl {
   void FullCollapse();
   // The node of a native item (nullptr for none).
   TTreeNode* NodeFromItem(HTREEITEM Item) const;
+  // Sorts the siblings of every level (only the top level unless ARecurse) by text, or by
+  // OnCompare when assigned; CustomSort by SortProc (lParam1, lParam2: the nodes) when given.
+  bool AlphaSort(bool ARecurse = true);
+  bool CustomSort(PFNTVCOMPARE SortProc, LPARAM Data, bool ARecurse = true);
 
   TTVChangingEvent OnChanging;
   TTVChangedEvent OnChange;
@@ -477,6 +505,10 @@ class TCustomTreeView : public TWinControl {
   TTVExpandedEvent OnCollapsed;
   TTVExpandedEvent OnDeletion;
   TTVEditedEvent OnEdited;
+  TTVCompareEvent OnCompare;
+  // Asked each time a node is drawn: the handler may change the node's ImageIndex/SelectedIndex.
+  TTVExpandedEvent OnGetImageIndex;
+  TTVExpandedEvent OnGetSelectedIndex;
 
  protected:
   // Overridables.
@@ -487,6 +519,9 @@ class TCustomTreeView : public TWinControl {
   virtual bool CanCollapse(TTreeNode* Node);
   virtual void Collapse(TTreeNode* Node);
   virtual void Delete(TTreeNode* Node);
+  virtual int CompareNodes(TTreeNode* Node1, TTreeNode* Node2, LPARAM Data);
+  virtual void GetImageIndex(TTreeNode* Node);
+  virtual void GetSelectedIndex(TTreeNode* Node);
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   void DestroyWnd() override;
@@ -498,8 +533,16 @@ class TCustomTreeView : public TWinControl {
 
  private:
   LRESULT Send(UINT Msg, WPARAM W = 0, LPARAM L = 0) const;
+  void GetDispInfo(TMessage& Message);
+  // Puts the children of Parent (the roots for nullptr) in the order of Less, in the model and in
+  // the window.
+  template <class LessFn> void SortSiblings(TTreeNode* Parent, LessFn Less, bool Recurse);
+  // After a node is added or renamed: its siblings sorted again when the sort type asks it.
+  void KeepSorted(TTreeNode* Parent);
   TTreeNodes* FItems;
   TCustomImageList* FImages = nullptr;
+  TCustomImageList* FStateImages = nullptr;
+  TSortType FSortType = stNone;
   TBorderStyle FBorderStyle = bsSingle;
   bool FShowLines = true;
   bool FShowRoot = true;

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Filer.h"
 #include "Format.h"
 #include "ScopeGuard.h"
+#include "TextOrder.h"
 
 // --- TTreeNode ------------------------------------------------------------------------------
 
@@ -25,15 +27,19 @@ TTreeNode::~TTreeNode() {
 
 TCustomTreeView* TTreeNode::TreeView() const { return FOwner ? FOwner->Owner() : nullptr; }
 
+void TTreeNode::UpdateNativeItem(TVITEMA Item) {
+  if (!FItemId) return;
+  Item.hItem = FItemId;
+  TreeView()->Send(TVM_SETITEMA, 0, LPARAM(&Item));
+}
+
 void TTreeNode::SetText(const String& Value) {
   FText = Value;
-  if (FItemId) {
-    TVITEMA item{};
-    item.mask = TVIF_TEXT;
-    item.hItem = FItemId;
-    item.pszText = FText.data();
-    TreeView()->Send(TVM_SETITEMA, 0, LPARAM(&item));
-  }
+  TVITEMA item{};
+  item.mask = TVIF_TEXT;
+  item.pszText = FText.data();
+  UpdateNativeItem(item);
+  TreeView()->KeepSorted(FParent);
 }
 
 TTreeNode* TTreeNode::Item(int Index) const {
@@ -43,13 +49,10 @@ TTreeNode* TTreeNode::Item(int Index) const {
 
 void TTreeNode::SetHasChildren(bool Value) {
   FHasChildren = Value;
-  if (FItemId) {
-    TVITEMA item{};
-    item.mask = TVIF_CHILDREN;
-    item.hItem = FItemId;
-    item.cChildren = HasChildren() ? 1 : 0;
-    TreeView()->Send(TVM_SETITEMA, 0, LPARAM(&item));
-  }
+  TVITEMA item{};
+  item.mask = TVIF_CHILDREN;
+  item.cChildren = HasChildren() ? 1 : 0;
+  UpdateNativeItem(item);
 }
 
 void TTreeNode::SetExpanded(bool Value) {
@@ -92,26 +95,38 @@ int TTreeNode::AbsoluteIndex() const {
   return index;
 }
 
+// The window asks for the pictures each time it draws the node (TVN_GETDISPINFO), so that
+// OnGetImageIndex can choose them; setting the item again redraws it.
 void TTreeNode::SetImageIndex(int Value) {
+  // Unchanged stays quiet: OnGetImageIndex may set it while the node is drawn.
+  if (FImageIndex == Value) return;
   FImageIndex = Value;
-  if (FItemId) {
-    TVITEMA item{};
-    item.mask = TVIF_IMAGE;
-    item.hItem = FItemId;
-    item.iImage = Value;
-    TreeView()->Send(TVM_SETITEMA, 0, LPARAM(&item));
-  }
+  TVITEMA item{};
+  item.mask = TVIF_IMAGE;
+  item.iImage = I_IMAGECALLBACK;
+  UpdateNativeItem(item);
 }
 
 void TTreeNode::SetSelectedIndex(int Value) {
+  if (FSelectedIndex == Value) return;
   FSelectedIndex = Value;
-  if (FItemId) {
-    TVITEMA item{};
-    item.mask = TVIF_SELECTEDIMAGE;
-    item.hItem = FItemId;
-    item.iSelectedImage = Value;
-    TreeView()->Send(TVM_SETITEMA, 0, LPARAM(&item));
-  }
+  TVITEMA item{};
+  item.mask = TVIF_SELECTEDIMAGE;
+  item.iSelectedImage = I_IMAGECALLBACK;
+  UpdateNativeItem(item);
+}
+
+static UINT StateImageMask(int StateIndex) { return StateIndex > 0 ? INDEXTOSTATEIMAGEMASK(StateIndex) : 0; }
+
+void TTreeNode::SetStateIndex(int Value) {
+  if (Value < 0) Value = -1;
+  if (FStateIndex == Value) return;
+  FStateIndex = Value;
+  TVITEMA item{};
+  item.mask = TVIF_STATE;
+  item.stateMask = TVIS_STATEIMAGEMASK;
+  item.state = StateImageMask(FStateIndex);
+  UpdateNativeItem(item);
 }
 
 bool TTreeNode::IsVisible() const {
@@ -194,6 +209,7 @@ void TTreeNode::Assign(TPersistent* Source) {
     Data = n->Data;
     SetImageIndex(n->FImageIndex);
     SetSelectedIndex(n->FSelectedIndex);
+    SetStateIndex(n->FStateIndex);
     FHasChildren = n->FHasChildren;
     return;
   }
@@ -205,11 +221,13 @@ void TTreeNode::CreateNativeItem(HTREEITEM InsertAfter) {
   TVINSERTSTRUCTA ins{};
   ins.hParent = FParent ? FParent->FItemId : TVI_ROOT;
   ins.hInsertAfter = InsertAfter;
-  ins.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN;
+  ins.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN | TVIF_STATE;
   ins.item.pszText = FText.data();
   ins.item.lParam = LPARAM(this);
-  ins.item.iImage = FImageIndex;
-  ins.item.iSelectedImage = FSelectedIndex;
+  ins.item.iImage = I_IMAGECALLBACK;
+  ins.item.iSelectedImage = I_IMAGECALLBACK;
+  ins.item.stateMask = TVIS_STATEIMAGEMASK;
+  ins.item.state = StateImageMask(FStateIndex);
   ins.item.cChildren = HasChildren() ? 1 : 0;
   FItemId = reinterpret_cast<HTREEITEM>(tree->Send(TVM_INSERTITEMA, 0, LPARAM(&ins)));
   if (!FItemId) throw EOutOfResources(Format("Impossible d'insérer le nœud '%s'"_a, {FText}));
@@ -265,6 +283,7 @@ TTreeNode* TTreeNodes::InsertNode(TTreeNode* Parent, int Position, const String&
     // The parent shows its button now.
     if (Parent && Parent->FItemId && siblings.size() == 1) Parent->SetHasChildren(Parent->FHasChildren);
   }
+  FOwner->KeepSorted(Parent);
   return node;
 }
 
@@ -345,6 +364,68 @@ void TTreeNodes::Assign(TPersistent* Source) {
   EndUpdate();
 }
 
+namespace {
+struct TNodeRecord {
+  int Level;
+  String Text;
+  int ImageIndex, SelectedIndex, StateIndex;
+  bool operator==(const TNodeRecord&) const = default;
+};
+
+std::vector<TNodeRecord> NodeRecords(const TTreeNodes* Nodes) {
+  std::vector<TNodeRecord> records;
+  for (TTreeNode* n = Nodes->GetFirstNode(); n; n = n->GetNext())
+    records.push_back({n->Level(), n->Text(), n->ImageIndex(), n->SelectedIndex(), n->StateIndex()});
+  return records;
+}
+}  // namespace
+
+void TTreeNodes::DefineProperties(TFiler* Filer) {
+  TPersistent::DefineProperties(Filer);
+  std::vector<TNodeRecord> mine = NodeRecords(this);
+  auto* ancestor = dynamic_cast<TTreeNodes*>(Filer->Ancestor());
+  bool hasData = ancestor ? NodeRecords(ancestor) != mine : !mine.empty();
+  Filer->DefineProperty("Nodes", TReaderProc(this, &TTreeNodes::ReadNodes), TWriterProc(this, &TTreeNodes::WriteNodes),
+                        hasData);
+}
+
+void TTreeNodes::ReadNodes(TReader* Reader) {
+  BeginUpdate();
+  TScopeGuard end([&] { EndUpdate(); });
+  Clear();
+  // The last node read at each level: the parent of the next one a level down.
+  std::vector<TTreeNode*> path;
+  Reader->ReadListBegin();
+  while (!Reader->EndOfList()) {
+    int level = Reader->ReadInteger();
+    String text = Reader->ReadString();
+    int image = Reader->ReadInteger();
+    int selected = Reader->ReadInteger();
+    int state = Reader->ReadInteger();
+    if (level < 0 || level > int(path.size()))
+      Reader->Error(Format("Niveau de nœud %d invalide après le niveau %d"_a, {level, int(path.size()) - 1}));
+    TTreeNode* node = AddChild(level == 0 ? nullptr : path[std::size_t(level - 1)], text);
+    node->SetImageIndex(image);
+    node->SetSelectedIndex(selected);
+    node->SetStateIndex(state);
+    path.resize(std::size_t(level));
+    path.push_back(node);
+  }
+  Reader->ReadListEnd();
+}
+
+void TTreeNodes::WriteNodes(TWriter* Writer) {
+  Writer->WriteListBegin();
+  for (const TNodeRecord& r : NodeRecords(this)) {
+    Writer->WriteInteger(r.Level);
+    Writer->WriteString(r.Text);
+    Writer->WriteInteger(r.ImageIndex);
+    Writer->WriteInteger(r.SelectedIndex);
+    Writer->WriteInteger(r.StateIndex);
+  }
+  Writer->WriteListEnd();
+}
+
 // --- TCustomTreeView ------------------------------------------------------------------------
 
 VELBOR_IMPLEMENT_CLASS(TCustomTreeView)
@@ -357,6 +438,9 @@ VELBOR_PUBLISHED(TCustomTreeView,
   Prop("RowSelect", &Self::RowSelect, &Self::SetRowSelect).Default(false),
   Prop("Indent", &Self::Indent, &Self::SetIndent),
   Prop("Images", &Self::Images, &Self::SetImages),
+  Prop("Items", &Self::Items, &Self::SetItems),
+  Prop("StateImages", &Self::StateImages, &Self::SetStateImages),
+  Prop("SortType", &Self::SortType, &Self::SetSortType).Default(stNone),
   Prop("BorderStyle", &Self::BorderStyle, &Self::SetBorderStyle).Default(bsSingle),
   Prop("OnChanging", &Self::OnChanging),
   Prop("OnChange", &Self::OnChange),
@@ -365,7 +449,10 @@ VELBOR_PUBLISHED(TCustomTreeView,
   Prop("OnCollapsing", &Self::OnCollapsing),
   Prop("OnCollapsed", &Self::OnCollapsed),
   Prop("OnDeletion", &Self::OnDeletion),
-  Prop("OnEdited", &Self::OnEdited))
+  Prop("OnEdited", &Self::OnEdited),
+  Prop("OnCompare", &Self::OnCompare),
+  Prop("OnGetImageIndex", &Self::OnGetImageIndex),
+  Prop("OnGetSelectedIndex", &Self::OnGetSelectedIndex))
 
 VELBOR_IMPLEMENT_CLASS(TTreeView)
 
@@ -472,6 +559,72 @@ void TCustomTreeView::SetImages(TCustomImageList* Value) {
   if (HandleAllocated()) Send(TVM_SETIMAGELIST, TVSIL_NORMAL, LPARAM(FImages ? FImages->Handle() : nullptr));
 }
 
+void TCustomTreeView::SetStateImages(TCustomImageList* Value) {
+  if (FStateImages == Value) return;
+  if (FStateImages) FStateImages->RemoveFreeNotification(this);
+  FStateImages = Value;
+  if (FStateImages) FStateImages->FreeNotification(this);
+  if (HandleAllocated())
+    Send(TVM_SETIMAGELIST, TVSIL_STATE, LPARAM(FStateImages ? FStateImages->Handle() : nullptr));
+}
+
+void TCustomTreeView::SetSortType(TSortType Value) {
+  if (FSortType == Value) return;
+  FSortType = Value;
+  if (FSortType != stNone) AlphaSort(true);
+}
+
+int TCustomTreeView::CompareNodes(TTreeNode* Node1, TTreeNode* Node2, LPARAM Data) {
+  if (!OnCompare) return AnsiCompareText(Node1->Text(), Node2->Text());
+  int compare = 0;
+  OnCompare(this, Node1, Node2, Data, compare);
+  return compare;
+}
+
+namespace {
+// The window's sort callback: the model is already in order, the window follows it.
+int CALLBACK CompareByPlace(LPARAM Node1, LPARAM Node2, LPARAM) {
+  return reinterpret_cast<TTreeNode*>(Node1)->Index() - reinterpret_cast<TTreeNode*>(Node2)->Index();
+}
+}  // namespace
+
+template <class LessFn>
+void TCustomTreeView::SortSiblings(TTreeNode* Parent, LessFn Less, bool Recurse) {
+  auto& siblings = FItems->Siblings(Parent);
+  std::stable_sort(siblings.begin(), siblings.end(), Less);
+  if (HandleAllocated() && (!Parent || Parent->FItemId)) {
+    TVSORTCB sort{};
+    sort.hParent = Parent ? Parent->FItemId : TVI_ROOT;
+    sort.lpfnCompare = CompareByPlace;
+    Send(TVM_SORTCHILDRENCB, 0, LPARAM(&sort));
+  }
+  if (Recurse)
+    for (TTreeNode* n : std::vector<TTreeNode*>(siblings)) SortSiblings(n, Less, true);
+}
+
+bool TCustomTreeView::AlphaSort(bool ARecurse) { return CustomSort(nullptr, 0, ARecurse); }
+
+bool TCustomTreeView::CustomSort(PFNTVCOMPARE SortProc, LPARAM Data, bool ARecurse) {
+  if (SortProc)
+    SortSiblings(nullptr, [&](TTreeNode* a, TTreeNode* b) { return SortProc(LPARAM(a), LPARAM(b), Data) < 0; }, ARecurse);
+  else
+    SortSiblings(nullptr, [&](TTreeNode* a, TTreeNode* b) { return CompareNodes(a, b, Data) < 0; }, ARecurse);
+  return true;
+}
+
+void TCustomTreeView::KeepSorted(TTreeNode* Parent) {
+  if (FSortType != stText && FSortType != stBoth) return;
+  SortSiblings(Parent, [&](TTreeNode* a, TTreeNode* b) { return CompareNodes(a, b, 0) < 0; }, false);
+}
+
+void TCustomTreeView::GetImageIndex(TTreeNode* Node) {
+  if (OnGetImageIndex) OnGetImageIndex(this, Node);
+}
+
+void TCustomTreeView::GetSelectedIndex(TTreeNode* Node) {
+  if (OnGetSelectedIndex) OnGetSelectedIndex(this, Node);
+}
+
 void TCustomTreeView::SetBorderStyle(TBorderStyle Value) {
   if (FBorderStyle == Value) return;
   FBorderStyle = Value;
@@ -481,6 +634,7 @@ void TCustomTreeView::SetBorderStyle(TBorderStyle Value) {
 void TCustomTreeView::Notification(TComponent* AComponent, TOperation Operation) {
   TWinControl::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == FImages) SetImages(nullptr);
+  if (Operation == opRemove && AComponent == FStateImages) SetStateImages(nullptr);
 }
 
 TTreeNode* TCustomTreeView::GetNodeAt(int X, int Y) const {
@@ -548,6 +702,7 @@ void TCustomTreeView::CreateParams(TCreateParams& Params) {
 void TCustomTreeView::CreateWnd() {
   TWinControl::CreateWnd();
   if (FImages) Send(TVM_SETIMAGELIST, TVSIL_NORMAL, LPARAM(FImages->Handle()));
+  if (FStateImages) Send(TVM_SETIMAGELIST, TVSIL_STATE, LPARAM(FStateImages->Handle()));
   Send(TVM_SETINDENT, WPARAM(FIndent));
   // Filling the new window is not the user's doing: no events meanwhile.
   FDestroying = true;
@@ -578,6 +733,11 @@ void TCustomTreeView::Dispatch(TMessage& Message) {
 
 void TCustomTreeView::CNNotify(TMessage& Message) {
   auto* hdr = reinterpret_cast<NMHDR*>(Message.LParam);
+  // Pictures are asked for while the window is filled too.
+  if (hdr->code == TVN_GETDISPINFOA || hdr->code == TVN_GETDISPINFOW) {
+    GetDispInfo(Message);
+    return;
+  }
   if (FDestroying) return;
   // The ANSI and Unicode forms share their layout up to the item's text.
   auto* nm = reinterpret_cast<NMTREEVIEWA*>(Message.LParam);
@@ -626,5 +786,20 @@ void TCustomTreeView::CNNotify(TMessage& Message) {
     default:
       TWinControl::Dispatch(Message);
       break;
+  }
+}
+
+void TCustomTreeView::GetDispInfo(TMessage& Message) {
+  // The ANSI and Unicode forms agree on the fields read and written here.
+  auto* info = reinterpret_cast<NMTVDISPINFOA*>(Message.LParam);
+  auto* node = reinterpret_cast<TTreeNode*>(info->item.lParam);
+  if (!node) return;
+  if (info->item.mask & TVIF_IMAGE) {
+    GetImageIndex(node);
+    info->item.iImage = node->FImageIndex;
+  }
+  if (info->item.mask & TVIF_SELECTEDIMAGE) {
+    GetSelectedIndex(node);
+    info->item.iSelectedImage = node->FSelectedIndex;
   }
 }

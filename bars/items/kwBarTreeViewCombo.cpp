@@ -380,19 +380,25 @@ VELBOR_PUBLISHED(TkwBarTreeViewCombo,
   Prop("FullExpand", &Self::FullExpand, &Self::SetFullExpand).Default(false),
   Prop("Images", &Self::Images, &Self::SetImages),
   Prop("Indent", &Self::Indent, &Self::SetIndent),
+  Prop("Items", &Self::Items, &Self::SetItems),
   Prop("ShowButtons", &Self::ShowButtons, &Self::SetShowButtons).Default(true),
   Prop("ShowEditor", &Self::ShowEditor, &Self::SetShowEditor).Default(false),
   Prop("ShowImageInEdit", &Self::ShowImageInEdit, &Self::SetShowImageInEdit).Default(true),
   Prop("ShowLines", &Self::ShowLines, &Self::SetShowLines).Default(true),
   Prop("ShowRoot", &Self::ShowRoot, &Self::SetShowRoot).Default(true),
+  Prop("SortType", &Self::SortType, &Self::SetSortType).Default(stNone),
+  Prop("StateImages", &Self::StateImages, &Self::SetStateImages),
   Prop("Text", static_cast<const String& (Self::*)() const>(&Self::Text),
        static_cast<void (Self::*)(const String&)>(&Self::SetText)),
   Prop("OnCanSelectNode", &Self::OnCanSelectNode),
   Prop("OnChanging", &Self::GetOnChanging, &Self::SetOnChanging),
   Prop("OnCollapsed", &Self::GetOnCollapsed, &Self::SetOnCollapsed),
   Prop("OnCollapsing", &Self::GetOnCollapsing, &Self::SetOnCollapsing),
+  Prop("OnCompare", &Self::GetOnCompare, &Self::SetOnCompare),
   Prop("OnExpanded", &Self::GetOnExpanded, &Self::SetOnExpanded),
   Prop("OnExpanding", &Self::GetOnExpanding, &Self::SetOnExpanding),
+  Prop("OnGetImageIndex", &Self::GetOnGetImageIndex, &Self::SetOnGetImageIndex),
+  Prop("OnGetSelectedIndex", &Self::GetOnGetSelectedIndex, &Self::SetOnGetSelectedIndex),
   Prop("OnTreeViewChange", &Self::GetOnTreeViewChange, &Self::SetOnTreeViewChange))
 
 TkwBarTreeViewCombo::TkwBarTreeViewCombo(TComponent* AOwner) : TCustomkwBarCombo(AOwner) {
@@ -420,10 +426,21 @@ void TkwBarTreeViewCombo::SetImages(TCustomImageList* Value) {
   RepaintControls();
 }
 
+void TkwBarTreeViewCombo::SetStateImages(TCustomImageList* Value) {
+  if (Value == FTree->StateImages()) return;
+  if (Value) Value->FreeNotification(this);
+  FTree->SetStateImages(Value);
+  RepaintControls();
+}
+
 void TkwBarTreeViewCombo::SetShowImageInEdit(bool Value) {
   if (Value == FShowImageInEdit) return;
   FShowImageInEdit = Value;
-  if (Images()) RepaintControls();
+  if (Images() || StateImages()) RepaintControls();
+}
+
+bool TkwBarTreeViewCombo::ImageShownInEdit() const {
+  return FShowImageInEdit && (Images() || StateImages());
 }
 
 void TkwBarTreeViewCombo::RepaintControls() {
@@ -481,6 +498,7 @@ void TkwBarTreeViewCombo::Notification(TComponent* AComponent, TOperation Operat
   if (Operation != opRemove) return;
   if (AComponent == FTree) FTree = nullptr;
   if (FTree && AComponent == FTree->Images()) FTree->SetImages(nullptr);
+  if (FTree && AComponent == FTree->StateImages()) FTree->SetStateImages(nullptr);
 }
 
 bool TkwBarTreeViewCombo::CheckKeyForDropDownWindow(WORD Key, TShiftState Shift) {
@@ -519,7 +537,8 @@ void TkwBarTreeViewCombo::PrepareDropDownWindow() {
 void TkwBarTreeViewCombo::DrawValue(TkwBarWinControl* Control, TkwBarItemLink* Link, TCanvas* Canvas,
                                     const TRect& Rect) {
   TCustomImageList* images = Images();
-  if (!FShowImageInEdit || !images) {
+  TCustomImageList* states = StateImages();
+  if (!ImageShownInEdit()) {
     TCustomkwBarCombo::DrawValue(Control, Link, Canvas, Rect);
     return;
   }
@@ -528,7 +547,11 @@ void TkwBarTreeViewCombo::DrawValue(TkwBarWinControl* Control, TkwBarItemLink* L
   InflateBy(r, -1, -1);
   bool editing = Control && Control->IsEditing();
   TTreeNode* node = editing && FTree->HandleAllocated() ? FTree->Selected() : FSelectedNode;
-  if (node) {
+  if (node && ValidImage(states, node->StateIndex())) {
+    states->Draw(Canvas, r.Left, r.Top + (r.Height() - states->Height()) / 2, node->StateIndex(), Enabled());
+    r.Left += states->Width();
+  }
+  if (node && images) {
     int index = ValidImage(images, node->SelectedIndex()) ? node->SelectedIndex()
                 : ValidImage(images, node->ImageIndex())  ? node->ImageIndex()
                                                           : -1;
@@ -589,6 +612,10 @@ void TkwBarTreeViewCombo::DoClick() {
   FDialogTree->SetShowButtons(ShowButtons());
   FDialogTree->SetShowLines(ShowLines());
   FDialogTree->SetShowRoot(ShowRoot());
+  FDialogTree->SetStateImages(StateImages());
+  // Sorted as the popup is: a copy sorted another way would show another order.
+  FDialogTree->OnCompare = FTree->OnCompare;
+  FDialogTree->SetSortType(SortType());
   FDialogTree->SetHideSelection(false);
   FDialogTree->Items()->Assign(Items());
   FDialogTree->SetParent(form);
@@ -644,8 +671,9 @@ int TkwBarTreeViewComboControl::CalcHeight() {
   int height = TCustomkwBarComboControl::CalcHeight();
   TkwBarTreeViewCombo* combo = TreeCombo();
   TCustomkwBarControl* window = Window();
-  if (combo && combo->ShowImageInEdit() && combo->Images() && !IsRotatedBarControl(window))
-    height = std::max(height, combo->Images()->Height() + 6);
+  if (combo && combo->ImageShownInEdit() && !IsRotatedBarControl(window))
+    for (TCustomImageList* images : {combo->Images(), combo->StateImages()})
+      if (images) height = std::max(height, images->Height() + 6);
   return height;
 }
 

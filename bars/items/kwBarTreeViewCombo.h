@@ -89,6 +89,8 @@ class TkwBarTreeViewCombo : public TCustomkwBarCombo {
   bool ShowImageInEdit() const { return FShowImageInEdit; }
   // Repaints the controls when pictures are assigned.
   void SetShowImageInEdit(bool Value);
+  // Whether the edit area draws the node's pictures: ShowImageInEdit with Images or StateImages.
+  bool ImageShownInEdit() const;
   TkwBarCanSelectNodeEvent OnCanSelectNode;
   // Properties of the popup tree.
   int DropDownHeight() const;
@@ -107,6 +109,10 @@ class TkwBarTreeViewCombo : public TCustomkwBarCombo {
   void SetShowLines(bool Value) { FTree->SetShowLines(Value); }
   bool ShowRoot() const { return FTree->ShowRoot(); }
   void SetShowRoot(bool Value) { FTree->SetShowRoot(Value); }
+  TSortType SortType() const { return FTree->SortType(); }
+  void SetSortType(TSortType Value) { FTree->SetSortType(Value); }
+  TCustomImageList* StateImages() const { return FTree->StateImages(); }
+  void SetStateImages(TCustomImageList* Value);
   TTVExpandedEvent GetOnExpanded() const { return FTree->OnExpanded; }
   void SetOnExpanded(TTVExpandedEvent Value) { FTree->OnExpanded = Value; }
   TTVExpandingEvent GetOnExpanding() const { return FTree->OnExpanding; }
@@ -117,6 +123,12 @@ class TkwBarTreeViewCombo : public TCustomkwBarCombo {
   void SetOnCollapsed(TTVExpandedEvent Value) { FTree->OnCollapsed = Value; }
   TTVCollapsingEvent GetOnCollapsing() const { return FTree->OnCollapsing; }
   void SetOnCollapsing(TTVCollapsingEvent Value) { FTree->OnCollapsing = Value; }
+  TTVCompareEvent GetOnCompare() const { return FTree->OnCompare; }
+  void SetOnCompare(TTVCompareEvent Value) { FTree->OnCompare = Value; }
+  TTVExpandedEvent GetOnGetImageIndex() const { return FTree->OnGetImageIndex; }
+  void SetOnGetImageIndex(TTVExpandedEvent Value) { FTree->OnGetImageIndex = Value; }
+  TTVExpandedEvent GetOnGetSelectedIndex() const { return FTree->OnGetSelectedIndex; }
+  void SetOnGetSelectedIndex(TTVExpandedEvent Value) { FTree->OnGetSelectedIndex = Value; }
   TTVChangedEvent GetOnTreeViewChange() const { return FTree->OnChange; }
   void SetOnTreeViewChange(TTVChangedEvent Value) { FTree->OnChange = Value; }
 

@@ -9,6 +9,8 @@
 
 #include "ComCtrls.h"
 #include "Splitter.h"
+#include "ScopeGuard.h"
+#include "TextOrder.h"
 #include "TestForms.h"
 
 namespace {
@@ -364,6 +366,161 @@ TEST_F(TreeViewTest, ExpandingAndSelectingByProgramAndByUser) {
   EXPECT_FALSE(Wetlands->Expanded());
   EXPECT_FALSE(Peat->Expanded());
   EXPECT_NE(std::find(Log.Events.begin(), Log.Events.end(), "collapsed Zones humides"), Log.Events.end());
+}
+
+// The texts of the window's own items under Parent (the roots for nullptr), in the window's order.
+std::vector<String> NativeChildren(TCustomTreeView* Tree, TTreeNode* Parent) {
+  std::vector<String> texts;
+  HTREEITEM item = reinterpret_cast<HTREEITEM>(
+      SendMessageA(Tree->Handle(), TVM_GETNEXTITEM, Parent ? TVGN_CHILD : TVGN_ROOT, LPARAM(Parent ? Parent->ItemId() : nullptr)));
+  for (; item; item = reinterpret_cast<HTREEITEM>(SendMessageA(Tree->Handle(), TVM_GETNEXTITEM, TVGN_NEXT, LPARAM(item)))) {
+    char buffer[64] = {};
+    TVITEMA tv{};
+    tv.mask = TVIF_TEXT;
+    tv.hItem = item;
+    tv.pszText = buffer;
+    tv.cchTextMax = sizeof buffer;
+    SendMessageA(Tree->Handle(), TVM_GETITEMA, 0, LPARAM(&tv));
+    texts.push_back(buffer);
+  }
+  return texts;
+}
+
+std::vector<String> ModelChildren(TCustomTreeView* Tree, TTreeNode* Parent) {
+  std::vector<String> texts;
+  for (TTreeNode* n = Parent ? Parent->GetFirstChild() : Tree->Items()->GetFirstNode(); n; n = n->GetNextSibling())
+    texts.push_back(n->Text());
+  return texts;
+}
+
+class TSortLog : public TObject {
+ public:
+  int Calls = 0;
+  LPARAM LastData = -1;
+  // Reverse text order.
+  void Compare(TObject*, TTreeNode* Node1, TTreeNode* Node2, LPARAM Data, int& Result) {
+    ++Calls;
+    LastData = Data;
+    Result = AnsiCompareText(Node2->Text(), Node1->Text());
+  }
+  std::vector<String> Drawn;
+  void GetImage(TObject*, TTreeNode* Node) {
+    Drawn.push_back("image " + Node->Text());
+    Node->SetImageIndex(Node->Level() + 1);
+  }
+  void GetSelected(TObject*, TTreeNode* Node) {
+    Drawn.push_back("selected " + Node->Text());
+    Node->SetSelectedIndex(0);
+  }
+};
+
+// Shortest text first.
+int CALLBACK ByLength(LPARAM Node1, LPARAM Node2, LPARAM Data) {
+  EXPECT_EQ(Data, 7);
+  return int(reinterpret_cast<TTreeNode*>(Node1)->Text().size()) - int(reinterpret_cast<TTreeNode*>(Node2)->Text().size());
+}
+
+TEST_F(TreeViewTest, SortTypeKeepsSiblingsInOrderInTheModelAndInTheWindow) {
+  using Texts = std::vector<String>;
+  // Without a sort type nodes stay where they are added.
+  Tree->Items()->Add(Rivers, "Ancienne gravière"_a);
+  EXPECT_EQ(NativeChildren(Tree, nullptr), (Texts{"Zones humides", "Cours d'eau", "Ancienne gravière"_a}));
+  Tree->SetSortType(stText);
+  for (TTreeNode* parent : {static_cast<TTreeNode*>(nullptr), Wetlands}) {
+    SCOPED_TRACE(parent ? parent->Text() : String("roots"));
+    EXPECT_EQ(ModelChildren(Tree, parent), NativeChildren(Tree, parent));
+  }
+  EXPECT_EQ(NativeChildren(Tree, nullptr), (Texts{"Ancienne gravière"_a, "Cours d'eau", "Zones humides"}));
+  // Added and renamed nodes take their place; accents and case do not come first.
+  Tree->Items()->AddChild(Wetlands, "lagune");
+  Marsh->SetText("Vasière"_a);
+  EXPECT_EQ(NativeChildren(Tree, Wetlands), (Texts{"lagune", "Tourbière"_a, "Vasière"_a}));
+  EXPECT_EQ(ModelChildren(Tree, Wetlands), NativeChildren(Tree, Wetlands));
+  EXPECT_EQ(Wetlands->Item(0)->Text(), "lagune");
+  // OnCompare decides when assigned.
+  TSortLog sortLog;
+  Tree->OnCompare = TTVCompareEvent(&sortLog, &TSortLog::Compare);
+  EXPECT_TRUE(Tree->AlphaSort(true));
+  EXPECT_GT(sortLog.Calls, 0);
+  EXPECT_EQ(NativeChildren(Tree, nullptr), (Texts{"Zones humides", "Cours d'eau", "Ancienne gravière"_a}));
+  EXPECT_EQ(NativeChildren(Tree, Wetlands), (Texts{"Vasière"_a, "Tourbière"_a, "lagune"}));
+  // Only the top level without ARecurse; CustomSort passes its data along.
+  Tree->SetSortType(stNone);
+  Tree->OnCompare = TTVCompareEvent();
+  EXPECT_TRUE(Tree->CustomSort(ByLength, 7, false));
+  EXPECT_EQ(NativeChildren(Tree, nullptr), (Texts{"Cours d'eau", "Zones humides", "Ancienne gravière"_a}));
+  EXPECT_EQ(ModelChildren(Tree, nullptr), NativeChildren(Tree, nullptr));
+  EXPECT_EQ(NativeChildren(Tree, Wetlands), (Texts{"Vasière"_a, "Tourbière"_a, "lagune"}));
+  // The order survives a re-created window.
+  Tree->SetShowLines(false);
+  EXPECT_EQ(NativeChildren(Tree, nullptr), (Texts{"Cours d'eau", "Zones humides", "Ancienne gravière"_a}));
+}
+
+TEST_F(TreeViewTest, StateImagesAndStateIndexReachTheWindow) {
+  TImageList states(nullptr, 16, 16);
+  auto picture = std::make_unique<TBitmap>();
+  picture->SetSize(16, 16);
+  for (int i = 0; i < 3; ++i) states.Add(picture.get(), nullptr);
+  Tree->SetStateImages(&states);
+  EXPECT_EQ(HIMAGELIST(SendMessageA(Tree->Handle(), TVM_GETIMAGELIST, TVSIL_STATE, 0)), states.Handle());
+  auto nativeState = [&](TTreeNode* Node) {
+    return int((SendMessageA(Tree->Handle(), TVM_GETITEMSTATE, WPARAM(Node->ItemId()), TVIS_STATEIMAGEMASK) &
+                TVIS_STATEIMAGEMASK) >> 12);
+  };
+  EXPECT_EQ(Marsh->StateIndex(), -1);
+  EXPECT_EQ(nativeState(Marsh), 0);
+  Marsh->SetStateIndex(2);
+  EXPECT_EQ(nativeState(Marsh), 2);
+  // Set before the node has a window item, and kept through a re-created window.
+  TTreeNode* added = Tree->Items()->AddChild(Peat, "Bas-marais");
+  added->SetStateIndex(1);
+  Tree->SetShowRoot(false);
+  EXPECT_EQ(nativeState(Marsh), 2);
+  EXPECT_EQ(nativeState(added), 1);
+  EXPECT_EQ(HIMAGELIST(SendMessageA(Tree->Handle(), TVM_GETIMAGELIST, TVSIL_STATE, 0)), states.Handle());
+  Marsh->SetStateIndex(-5);
+  EXPECT_EQ(Marsh->StateIndex(), -1);
+  EXPECT_EQ(nativeState(Marsh), 0);
+  // Copies keep the state index.
+  TTreeView copy(Form.get());
+  copy.Items()->Assign(Tree->Items());
+  EXPECT_EQ(copy.Items()->Item(4)->Text(), "Bas-marais");
+  EXPECT_EQ(copy.Items()->Item(4)->StateIndex(), 1);
+}
+
+TEST_F(TreeViewTest, StateImagesFreedAreLetGo) {
+  auto* states = new TImageList(Form.get(), 16, 16);
+  Tree->SetStateImages(states);
+  delete states;
+  EXPECT_EQ(Tree->StateImages(), nullptr);
+  EXPECT_EQ(HIMAGELIST(SendMessageA(Tree->Handle(), TVM_GETIMAGELIST, TVSIL_STATE, 0)), nullptr);
+}
+
+TEST_F(TreeViewTest, PicturesAreAskedForWhenANodeIsDrawn) {
+  TImageList images(nullptr, 16, 16);
+  auto picture = std::make_unique<TBitmap>();
+  picture->SetSize(16, 16);
+  for (int i = 0; i < 4; ++i) images.Add(picture.get(), nullptr);
+  Tree->SetImages(&images);
+  TSortLog log;
+  Tree->OnGetImageIndex = TTVExpandedEvent(&log, &TSortLog::GetImage);
+  Tree->OnGetSelectedIndex = TTVExpandedEvent(&log, &TSortLog::GetSelected);
+  TScopeGuard unhook([&] { Tree->OnGetImageIndex = Tree->OnGetSelectedIndex = TTVExpandedEvent(); });
+  Wetlands->Expand(false);
+  Tree->SetSelected(Marsh);
+  InvalidateRect(Tree->Handle(), nullptr, TRUE);
+  auto asked = [&](const String& What) { return std::find(log.Drawn.begin(), log.Drawn.end(), What) != log.Drawn.end(); };
+  ASSERT_TRUE(WaitFor("the visible nodes drawn", [&] { return asked("image Marais") && asked("selected Marais"); }));
+  EXPECT_TRUE(asked("image Zones humides"));
+  EXPECT_FALSE(asked("image Haut-marais")) << "a node inside a closed one is not drawn";
+  EXPECT_EQ(Marsh->ImageIndex(), 2);
+  EXPECT_EQ(Wetlands->ImageIndex(), 1);
+  // Asked for again at each drawing, without drawing in a loop.
+  log.Drawn.clear();
+  PumpPending();
+  EXPECT_TRUE(log.Drawn.empty());
+  Tree->Invalidate();
+  ASSERT_TRUE(WaitFor("the nodes drawn again", [&] { return asked("image Marais"); }));
 }
 
 TEST_F(ComCtrlsTest, HeaderSectionsReportClicksAndResizes) {

@@ -2,6 +2,7 @@
 // walked with the keys and chosen with Enter, single and double clicks on nodes, the choice refused
 // by OnCanSelectNode, the node's picture drawn before the text, and the "Select item" dialog whose
 // size the next drop-down keeps.
+#include "Filer.h"
 #include "ImageList.h"
 #include "ItemsTestSupport.h"
 #include "StdCtrls.h"
@@ -278,17 +279,158 @@ TEST_F(TreeViewCombos, TheNodesPictureIsDrawnInTheEdit) {
   EXPECT_FALSE(ScreenRectHas(r, RGB(255, 0, 0)));
 }
 
+// The screen area as a picture, read pixel by pixel without a trip to the display each time.
+std::unique_ptr<TBitmap> CaptureScreen(const TRect& Area) {
+  auto shot = std::make_unique<TBitmap>();
+  shot->SetPixelFormat(pf24bit);
+  shot->SetSize(Area.Width(), Area.Height());
+  TWindowDC screen;
+  BitBlt(shot->Canvas()->Handle(), 0, 0, Area.Width(), Area.Height(), screen, Area.Left, Area.Top, SRCCOPY);
+  return shot;
+}
+
+// The leftmost column holding Colour, and the top row there (-1, -1: nowhere).
+TPoint FirstOf(TBitmap* Shot, TColor Colour) {
+  for (int x = 0; x < Shot->Width(); ++x)
+    for (int y = 0; y < Shot->Height(); ++y)
+      if (Shot->Canvas()->Pixels(x, y) == Colour) return TPoint(x, y);
+  return TPoint(-1, -1);
+}
+
+// The node's state picture comes first, exactly as its list draws it, and the node's picture
+// follows one state picture's width further; a state index outside the list draws nothing.
+TEST_F(TreeViewCombos, TheStatePictureIsDrawnBeforeTheNodesPicture) {
+  auto* states = new TImageList(Form.get());
+  states->SetWidth(16);
+  states->SetHeight(16);
+  for (TColor colour : {clYellow, clLime}) {
+    TBitmap glyph;
+    MakeGlyph(&glyph, 16, colour, 2);
+    states->AddMasked(&glyph, clFuchsia);
+  }
+  Tree()->HandleNeeded();
+  Combo->SetImages(Images);
+  Combo->SetStateImages(states);
+  France->SetStateIndex(1);
+  Combo->SetText("France");
+  ASSERT_TRUE(Painted());
+  TRect r = ScreenRectOf(Combo->GetLink(0));
+  SaveScreenArea(r, "tree-view-combo-state-picture");
+  auto shot = CaptureScreen(r);
+  TPoint state = FirstOf(shot.get(), clLime), image = FirstOf(shot.get(), clRed);
+  ASSERT_GE(state.X, 2);
+  ASSERT_GE(image.X, 0);
+  EXPECT_EQ(FirstOf(shot.get(), clYellow).X, -1) << "only the node's own state picture";
+  EXPECT_EQ(image.X - state.X, 16) << "the node's picture follows the state picture";
+  EXPECT_EQ(image.Y, state.Y) << "both centred alike";
+  // The same state picture drawn by its list on the same background.
+  TPoint origin(state.X - 2, state.Y - 2);
+  TBitmap expected;
+  expected.SetPixelFormat(pf24bit);
+  expected.SetSize(16, 16);
+  expected.Canvas()->Brush()->SetColor(shot->Canvas()->Pixels(origin.X, origin.Y));
+  expected.Canvas()->FillRect(TRect(0, 0, 16, 16));
+  states->Draw(expected.Canvas(), 0, 0, 1);
+  int differing = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      if (shot->Canvas()->Pixels(origin.X + x, origin.Y + y) != expected.Canvas()->Pixels(x, y)) ++differing;
+  EXPECT_EQ(differing, 0) << "pixels of the state picture unlike its list's drawing";
+
+  // Outside the list: no state picture, the node's picture moves back to its place.
+  France->SetStateIndex(5);
+  ASSERT_TRUE(Painted());
+  shot = CaptureScreen(r);
+  EXPECT_EQ(FirstOf(shot.get(), clLime).X, -1);
+  EXPECT_EQ(FirstOf(shot.get(), clRed).X, state.X);
+  // Without Images the state picture still shows, and the text follows it.
+  Combo->SetImages(nullptr);
+  France->SetStateIndex(1);
+  ASSERT_TRUE(Painted());
+  shot = CaptureScreen(r);
+  EXPECT_EQ(FirstOf(shot.get(), clLime).X, state.X);
+  EXPECT_EQ(FirstOf(shot.get(), clRed).X, -1);
+}
+
+// Level, text and indexes of every node in display order: the whole tree at a glance.
+std::vector<String> Outline(TTreeNodes* Nodes) {
+  std::vector<String> lines;
+  for (TTreeNode* n = Nodes->GetFirstNode(); n; n = n->GetNext())
+    lines.push_back(String(std::size_t(2 * n->Level()), ' ') + n->Text() + " " + std::to_string(n->ImageIndex()) + "/" +
+                    std::to_string(n->SelectedIndex()) + "/" + std::to_string(n->StateIndex()));
+  return lines;
+}
+
+// The nodes are written with the item and read back as the same tree; the text read with them
+// finds its node once everything is read, and a bad level is refused.
+TEST_F(TreeViewCombos, TheNodesAreWrittenAndReadBackWithTheItem) {
+  RegisterBarManagerClasses();
+  RegisterClass(TImageList::StaticClass());
+  Form->SetName("frmLieux");
+  Manager->SetName("kwBarManager1");
+  Combo->SetName("tvcLieu");
+  Images->SetName("ilLieux");
+  Combo->SetImages(Images);
+  Italie->SetStateIndex(1);
+  Combo->Items()->AddChild(Italie, "Sicile")->SetImageIndex(1);
+  Combo->SetText("Italie");
+  String text = WriteComponentToText(Form.get());
+  ASSERT_NE(text.find("Items.Nodes"), String::npos) << text;
+
+  TFormPtr<TForm> copy(CreateForm<TForm>(nullptr));
+  ASSERT_NO_THROW(ReadComponentFromText(copy.get(), text, "frmLieux")) << text;
+  auto* combo = dynamic_cast<TkwBarTreeViewCombo*>(copy->FindComponent("tvcLieu"));
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(Outline(combo->Items()), (std::vector<String>{"Europe -1/-1/-1", "  France 0/0/-1", "  Italie -1/-1/1",
+                                                          "    Sicile 1/-1/-1", "Asie -1/-1/-1", "  Japon 1/1/-1"}));
+  EXPECT_EQ(Outline(combo->Items()), Outline(Combo->Items()));
+  EXPECT_EQ(combo->Text(), "Italie");
+  ASSERT_NE(combo->SelectedNode(), nullptr);
+  EXPECT_EQ(combo->SelectedNode()->Text(), "Italie");
+  EXPECT_EQ(combo->SelectedNode()->Parent(), combo->Items()->GetFirstNode());
+  EXPECT_EQ(ObjectText(WriteComponentToText(copy.get()), "tvcLieu"), ObjectText(text, "tvcLieu"))
+      << "the copy writes the same item";
+
+  // A level more than one below the node before it has no parent to go under.
+  String skipping = text;
+  std::size_t at = skipping.find("'Sicile'");
+  ASSERT_NE(at, String::npos);
+  std::size_t level = skipping.rfind('2', at);
+  ASSERT_NE(level, String::npos);
+  skipping[level] = '3';
+  TFormPtr<TForm> bad(CreateForm<TForm>(nullptr));
+  EXPECT_THROW(ReadComponentFromText(bad.get(), skipping, "frmLieux"), EReadError) << skipping;
+
+  // Without nodes nothing is written, and the description reads as before.
+  Combo->Items()->Clear();
+  text = WriteComponentToText(Form.get());
+  EXPECT_EQ(text.find("Nodes"), String::npos) << text;
+  TFormPtr<TForm> empty(CreateForm<TForm>(nullptr));
+  ASSERT_NO_THROW(ReadComponentFromText(empty.get(), text, "frmLieux")) << text;
+  combo = dynamic_cast<TkwBarTreeViewCombo*>(empty->FindComponent("tvcLieu"));
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->Items()->Count(), 0);
+  EXPECT_EQ(combo->Text(), "Italie");
+  EXPECT_EQ(combo->SelectedNode(), nullptr);
+}
+
 // A click on the item (from a menu, where no editor runs) opens the "Select item" dialog on the
 // item's node; OK takes the node selected, Cancel nothing; the dialog's size is the next
 // drop-down's.
 TEST_F(TreeViewCombos, TheSelectItemDialog) {
   Combo->SetText("France");
+  auto* states = new TImageList(Form.get());
+  Combo->SetStateImages(states);
+  Combo->SetSortType(stText);
   Clicks.clear();
   struct Seen {
     String Caption;
     TTreeNode* Selected = nullptr;
     String SelectedText;
     int Buttons = 0;
+    TCustomImageList* StateImages = nullptr;
+    TSortType SortType = stNone;
+    String FirstRoot;
     int FirstWidth = 0, FirstHeight = 0, TreeWidth = 0, TreeHeight = 0;
   } seen;
   Later([&] {
@@ -296,6 +438,9 @@ TEST_F(TreeViewCombos, TheSelectItemDialog) {
     TkwBarTreeView* tree = Combo->DialogTree();
     if (!form || !tree) return;
     seen.Caption = form->Caption();
+    seen.StateImages = tree->StateImages();
+    seen.SortType = tree->SortType();
+    if (TTreeNode* root = tree->Items()->GetFirstNode()) seen.FirstRoot = root->Text();
     if (TTreeNode* node = tree->Selected()) seen.SelectedText = node->Text();
     for (int i = 0; i < form->ComponentCount(); ++i)
       if (dynamic_cast<TButton*>(form->Components(i))) ++seen.Buttons;
@@ -320,6 +465,9 @@ TEST_F(TreeViewCombos, TheSelectItemDialog) {
   EXPECT_EQ(seen.Caption, "Select item");
   EXPECT_EQ(seen.SelectedText, "France");
   EXPECT_EQ(seen.Buttons, 2);
+  EXPECT_EQ(seen.StateImages, states);
+  EXPECT_EQ(seen.SortType, stText);
+  EXPECT_EQ(seen.FirstRoot, "Asie") << "the dialog's tree is sorted like the popup";
   EXPECT_EQ(Combo->Text(), "Japon");
   EXPECT_EQ(Combo->SelectedNode(), Japon);
   EXPECT_EQ(Clicks[Combo], 1);

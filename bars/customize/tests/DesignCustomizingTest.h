@@ -119,7 +119,7 @@ class DesignCustomizing : public BarItemsTest {
     ADD_FAILURE() << "no entry for " << Item->Caption();
   }
   void ChooseFromMenu(TCheckableButton* Button, TkwBarItem* Item) {
-    WithMenu(Button, [=](TkwBarPopupMenu* Menu) { ClickEntry(Menu, Item); });
+    WithMenu(Button, [=, this](TkwBarPopupMenu* Menu) { ClickEntry(Menu, Item); });
   }
   // Answers the next name dialog with Name (OK), recording its caption.
   void AnswerNameDialog(const String& Name, String* Caption = nullptr) {

@@ -340,7 +340,7 @@ class DesignCategoryDrag : public DesignCustomizing {
     MoveMouseTo(from);
     bool dragging = false, reached = false;
     WhenReady([&] { return Window->DraggedCategory() >= 0; },
-              [=, &dragging, &reached] {
+              [=, this, &dragging, &reached] {
                 dragging = Window->DraggedCategory() == Row;
                 MouseEventAt(To, 0);
                 // The display may report an earlier position after the move: the move is made
@@ -348,7 +348,7 @@ class DesignCategoryDrag : public DesignCustomizing {
                 // failure cannot leave it running.
                 DWORD start = GetTickCount();
                 WhenReady(
-                    [=, &reached] {
+                    [=, this, &reached] {
                       POINT p{};
                       bool there = GetCursorPos(&p) && p.x == To.X && p.y == To.Y;
                       if (!there) MouseEventAt(To, 0);
@@ -404,7 +404,9 @@ TEST_F(DesignCategoryDrag, CategoryDroppedOnAnotherRowTakesIt) {
       }
       MouseEventAt(to, MOUSEEVENTF_LEFTUP);
     });
-    if (moves) EXPECT_EQ(mark, GetSysColor(COLOR_WINDOWTEXT)) << "the drop line";
+    if (moves) {
+      EXPECT_EQ(mark, GetSysColor(COLOR_WINDOWTEXT)) << "the drop line";
+    }
     EXPECT_EQ(Categories(), c.Order);
     EXPECT_EQ(Rows(Window->LCategories), c.Order);
     EXPECT_EQ(ItemCategories(), itemCategories);

@@ -160,7 +160,7 @@ TEST_F(DesignGroups, MembersAddedThroughTheDialog) {
 TEST_F(DesignGroups, RecursiveGroupRefusedTheOthersAdded) {
   Tools->Add(Files);
   ClickRow(Window->lbGroups, 0);
-  WhenReady([] { return TfrmAddGroupItems::Active && TfrmAddGroupItems::Active->Visible(); }, [=] {
+  WhenReady([] { return TfrmAddGroupItems::Active && TfrmAddGroupItems::Active->Visible(); }, [=, this] {
     TListBox* list = TfrmAddGroupItems::Active->lbGroupItems;
     list->SetSelected(list->Items()->IndexOfObject(Tools), true);
     list->SetSelected(list->Items()->IndexOfObject(Zoom), true);

@@ -365,7 +365,9 @@ TEST_F(SubMenuEditor, GoesWithItsMenu) {
     ASSERT_TRUE(WaitFor("the editor gone", [] { return GetActiveSubMenuEditor() == nullptr; }));
     PumpPending();
     EXPECT_FALSE(IsWindow(menuWindow));
-    if (File) EXPECT_EQ(File->ItemLinks()->BarControl(), nullptr);
+    if (File) {
+      EXPECT_EQ(File->ItemLinks()->BarControl(), nullptr);
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 // and on a tool bar the arrow buttons and the Up and Down keys stepping the typed value, the
 // characters it refuses, and the repeat of a held button.
 #include <windows.h>
+#include <string>
 
 #include "ItemsTestSupport.h"
 #include "kwBarSpinEdit.h"
@@ -207,6 +208,17 @@ TEST_F(SpinEdits, AHeldButtonRepeatsAfterTheDoubleClickTime) {
 
 // While the button is held, the pointer moved off it takes the pressed look away and stops the
 // repeat; back over it, both come back; released off it, nothing more steps.
+// Where the pointer is and who holds the mouse: said when a wait for the pointer's effect fails.
+std::string PointerState() {
+  POINT p{};
+  GetCursorPos(&p);
+  char name[64] = "";
+  HWND capture = GetCapture();
+  if (capture) GetClassNameA(capture, name, sizeof(name));
+  return "pointer at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + "), capture " +
+         (capture ? std::string(name) : std::string("none"));
+}
+
 TEST_F(SpinEdits, AHeldButtonRepeatsOnlyWhileThePointerIsOverIt) {
   // The editor opened by the other button, so that the press below is a press of its own.
   ClickAt(ButtonPoint(sbDown));
@@ -221,7 +233,8 @@ TEST_F(SpinEdits, AHeldButtonRepeatsOnlyWhileThePointerIsOverIt) {
   PressButton(up);
   ASSERT_TRUE(WaitFor("repeating", [&] { return Steps.size() >= 3; }));
   MoveMouseTo(off);
-  ASSERT_TRUE(WaitFor("the pressed look gone", [&] { return Control()->ShownButton() == sbNone; }));
+  ASSERT_TRUE(WaitFor("the pressed look gone", [&] { return Control()->ShownButton() == sbNone; }))
+      << PointerState();
   EXPECT_EQ(Control()->PressedButton(), sbUp) << "still held";
   std::size_t paused = Steps.size();
   PumpFor(400);

@@ -82,12 +82,7 @@ void TkwBarCustomizingForm::LCategoriesMouseDown(TObject*, TMouseButton Button, 
     if (GetCursorPos(&now)) over(now);
     while (GetCapture() == list) {
       MSG msg;
-      BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-      if (got == -1) break;
-      if (got == 0) {
-        PostQuitMessage(int(msg.wParam));
-        break;
-      }
+      if (!GetModalLoopMessage(msg)) break;
       if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) break;
       if (msg.message == WM_MOUSEMOVE) {
         over(msg.pt);

@@ -196,12 +196,7 @@ void TkwBars::TrackBarDrag(TkwBarWindow* Window) {
   TPoint last(-1, -1);
   while (GetCapture() == captureWindow && IsLiveBarControl(Window)) {
     MSG msg;
-    BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-    if (got == -1) break;
-    if (got == 0) {
-      PostQuitMessage(int(msg.wParam));
-      break;
-    }
+    if (!GetModalLoopMessage(msg)) break;
     bool move = false;
     TPoint pos(msg.pt.x, msg.pt.y);
     if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {

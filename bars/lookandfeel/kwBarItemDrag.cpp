@@ -193,12 +193,7 @@ void TkwBarManager::DragItemLink(TkwBarItem* Item, TkwBarItemLink* Link, bool De
     }
     while (captureWindow && GetCapture() == captureWindow) {
       MSG msg;
-      BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-      if (got == -1) break;
-      if (got == 0) {
-        PostQuitMessage(int(msg.wParam));
-        break;
-      }
+      if (!GetModalLoopMessage(msg)) break;
       if ((msg.message == WM_KEYDOWN || msg.message == WM_KEYUP) && msg.wParam == VK_ESCAPE) break;
       if ((msg.message == WM_KEYDOWN || msg.message == WM_KEYUP) && msg.wParam == VK_CONTROL) {
         bool nowCopy = GetKeyState(VK_CONTROL) < 0;

@@ -245,12 +245,7 @@ void TkwBarPopupMenu::PopupAt(int X, int Y) {
   // fetched after it is passed on in its turn, and the loop ends.)
   while (*alive && FIsShown) {
     MSG msg;
-    BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-    if (got == -1) break;
-    if (got == 0) {
-      PostQuitMessage(int(msg.wParam));
-      break;
-    }
+    if (!GetModalLoopMessage(msg)) break;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }

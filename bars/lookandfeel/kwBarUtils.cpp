@@ -532,3 +532,13 @@ COLORREF GetThemedToolbarColor() {
   if (theme && SUCCEEDED(ThemeGetColor(theme, 0, 0, TmtFillColor, &themed))) return themed;
   return GetSysColor(COLOR_BTNFACE);
 }
+
+bool GetModalLoopMessage(MSG& Msg) {
+  BOOL got = GetMessageA(&Msg, nullptr, 0, 0);
+  if (got == -1) return false;
+  if (got == 0) {
+    PostQuitMessage(int(Msg.wParam));
+    return false;
+  }
+  return true;
+}

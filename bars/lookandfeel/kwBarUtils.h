@@ -14,6 +14,11 @@
 #include "WinApi.h"
 #include "kwThemes.h"
 
+// Fetches the next message for one of the library's own modal loops (drags, menus): false when
+// the loop must end, on an error or on the program's quit message, which is posted again so that
+// the outer loop ends too.
+bool GetModalLoopMessage(MSG& Msg);
+
 // --- Registries ---------------------------------------------------------------------------------
 
 // Registers ItemClass (and for form streaming) with the control class that shows it; Listed:

@@ -223,12 +223,7 @@ void TkwBarControl::TrackCloseButton() {
   bool pressed = true;
   MSG msg;
   while (GetCapture() == Handle()) {
-    BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-    if (got == -1) break;
-    if (got == 0) {
-      PostQuitMessage(int(msg.wParam));
-      break;
-    }
+    if (!GetModalLoopMessage(msg)) break;
     if (msg.message == WM_MOUSEMOVE && msg.hwnd == Handle()) {
       POINT p = {short(LOWORD(msg.lParam)), short(HIWORD(msg.lParam))};
       ::ClientToScreen(Handle(), &p);

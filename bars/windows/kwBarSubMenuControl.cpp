@@ -1144,12 +1144,7 @@ void TkwBarSubMenuControl::Detach() {
   int caption = Painter()->GetFloatingCaptionHeight();
   MSG msg;
   while (GetCapture() == captureWindow) {
-    BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-    if (got == -1) break;
-    if (got == 0) {
-      PostQuitMessage(int(msg.wParam));
-      break;
-    }
+    if (!GetModalLoopMessage(msg)) break;
     if (msg.message == WM_MOUSEMOVE) {
       POINT p;
       GetCursorPos(&p);

@@ -8,6 +8,7 @@
 #include "Colors.h"
 #include "DataSet.h"
 #include "ScopeGuard.h"
+#include "ScrollBarState.h"
 
 // The grid's view of the dataset: one buffer per panel.
 class TDBCtrlGridLink : public TDataLink {
@@ -187,13 +188,9 @@ void TDBCtrlGrid::UpdateScrollBar() {
     si.nPos = recNo < 0 ? 0 : recNo - PanelIndex();
   }
   int bar = FOrientation == goVertical ? SB_VERT : SB_HORZ;
-  // The bar is drawn again only when it changes: drawing a themed bar costs milliseconds.
-  SCROLLINFO now{};
-  now.cbSize = sizeof(now);
-  now.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-  if (FScrollBarSet && GetScrollInfo(FHandle, bar, &now) && now.nMin == si.nMin && now.nMax == si.nMax &&
-      now.nPage == si.nPage && now.nPos == si.nPos)
-    return;
+  // The bar is drawn again only when it changes; a new window's bar is set once all the same, so
+  // that an empty grid shows it disabled.
+  if (FScrollBarSet && ScrollBarShows(FHandle, bar, si)) return;
   FScrollBarSet = true;
   SetScrollInfo(FHandle, bar, &si, TRUE);
 }

@@ -7,6 +7,7 @@
 #include "Forms.h"
 #include "Grids.h"
 #include "ScopeGuard.h"
+#include "ScrollBarState.h"
 
 namespace {
 [[noreturn]] void IndexOutOfRange() { throw EInvalidGridOperation("Indice de grille hors limites"); }
@@ -504,14 +505,9 @@ void TCustomGrid::UpdateScrollRange() {
       // The page is what shows at the end, so that the largest position is the last first cell.
       si.nPage = UINT(std::max(Count - Max, 1));
       si.nPos = std::max(Pos - Fixed, 0);
-      // A bar set to what it shows already is not drawn again: drawing a themed bar costs
-      // milliseconds, and a data grid sets its rows twice at each change of its data.
-      SCROLLINFO now{};
-      now.cbSize = sizeof(now);
-      now.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-      if (GetScrollInfo(FHandle, Bar, &now) && now.nMin == si.nMin && now.nMax == si.nMax && now.nPage == si.nPage &&
-          now.nPos == si.nPos)
-        return;
+      // A data grid sets its rows twice at each change of its data: a bar that shows them
+      // already is not drawn again.
+      if (ScrollBarShows(FHandle, Bar, si)) return;
       SetScrollInfo(FHandle, Bar, &si, TRUE);
     };
     if (FScrollBars == ssVertical || FScrollBars == ssBoth) set(SB_VERT, RowCount(), FFixedRows, maxTopLeft.Y, TopRow());

@@ -537,8 +537,9 @@ class TCustomTreeView : public TWinControl {
   // Puts the children of Parent (the roots for nullptr) in the order of Less, in the model and in
   // the window.
   template <class LessFn> void SortSiblings(TTreeNode* Parent, LessFn Less, bool Recurse);
-  // After a node is added or renamed: its siblings sorted again when the sort type asks it.
-  void KeepSorted(TTreeNode* Parent);
+  // After a node is added or renamed: its siblings sorted again when the sort type asks it (at the
+  // end of an update, the whole tree once).
+  void KeepSorted(TTreeNode* Parent, bool Recurse = false);
   TTreeNodes* FItems;
   TCustomImageList* FImages = nullptr;
   TCustomImageList* FStateImages = nullptr;

@@ -338,7 +338,10 @@ void TTreeNodes::BeginUpdate() {
 }
 
 void TTreeNodes::EndUpdate() {
-  if (--FUpdateCount == 0 && FOwner->HandleAllocated()) {
+  if (--FUpdateCount != 0) return;
+  // Nodes added or renamed meanwhile are put in order once, here.
+  FOwner->KeepSorted(nullptr, true);
+  if (FOwner->HandleAllocated()) {
     FOwner->Send(WM_SETREDRAW, TRUE);
     FOwner->Invalidate();
   }
@@ -612,9 +615,11 @@ bool TCustomTreeView::CustomSort(PFNTVCOMPARE SortProc, LPARAM Data, bool ARecur
   return true;
 }
 
-void TCustomTreeView::KeepSorted(TTreeNode* Parent) {
+void TCustomTreeView::KeepSorted(TTreeNode* Parent, bool Recurse) {
   if (FSortType != stText && FSortType != stBoth) return;
-  SortSiblings(Parent, [&](TTreeNode* a, TTreeNode* b) { return CompareNodes(a, b, 0) < 0; }, false);
+  // Within an update the nodes are sorted once, when it ends, not at each addition.
+  if (FItems->FUpdateCount > 0) return;
+  SortSiblings(Parent, [&](TTreeNode* a, TTreeNode* b) { return CompareNodes(a, b, 0) < 0; }, Recurse);
 }
 
 void TCustomTreeView::GetImageIndex(TTreeNode* Node) {

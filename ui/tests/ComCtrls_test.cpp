@@ -437,6 +437,15 @@ TEST_F(TreeViewTest, SortTypeKeepsSiblingsInOrderInTheModelAndInTheWindow) {
   EXPECT_EQ(NativeChildren(Tree, Wetlands), (Texts{"lagune", "Tourbière"_a, "Vasière"_a}));
   EXPECT_EQ(ModelChildren(Tree, Wetlands), NativeChildren(Tree, Wetlands));
   EXPECT_EQ(Wetlands->Item(0)->Text(), "lagune");
+  // Nodes added within an update (as when read from a description) are in order when it ends.
+  Tree->Items()->BeginUpdate();
+  Tree->Items()->AddChild(Wetlands, "Mare");
+  Tree->Items()->AddChild(Wetlands, "Étang"_a);
+  Tree->Items()->EndUpdate();
+  EXPECT_EQ(NativeChildren(Tree, Wetlands), (Texts{"Étang"_a, "lagune", "Mare", "Tourbière"_a, "Vasière"_a}));
+  EXPECT_EQ(ModelChildren(Tree, Wetlands), NativeChildren(Tree, Wetlands));
+  Wetlands->Item(2)->Delete();  // the checks below expect the three nodes from before
+  Wetlands->Item(0)->Delete();
   // OnCompare decides when assigned.
   TSortLog sortLog;
   Tree->OnCompare = TTVCompareEvent(&sortLog, &TSortLog::Compare);

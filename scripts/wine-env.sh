@@ -30,7 +30,7 @@ mkdir -p "$(dirname "$WINEPREFIX")"
 
 # The version of what settle_prefix puts in a prefix: raise it whenever that changes. A prefix
 # records the version it was settled with (with its kind) in .velbor-ready.
-prefix_version=3
+prefix_version=4
 
 # Wine's own fonts (package fonts-wine). This Wine looks for them in a wrong folder, so without a
 # copy in the prefix "MS Sans Serif" and the system font fall back to an anti-aliased system face
@@ -46,8 +46,11 @@ pinned_fonts=/usr/share/fonts/truetype/liberation
 
 # Everything the program and the tests see of the prefix beyond Wine's defaults, pinned: the fonts,
 # what stands for the shell dialog faces and for the common faces the reports ask for, no font
-# smoothing, 96 dots per inch, and for the tests a virtual desktop (focus and activation behave as
-# on Windows without a window manager).
+# smoothing, 96 dots per inch, the classic look (no visual style), and for the tests a virtual
+# desktop (focus and activation behave as on Windows without a window manager).
+# The classic look because Wine draws a visual style's parts through the display server piece by
+# piece: one grid's frame and scroll bars took 7-27 ms themed against 0.2 ms classic, which made a
+# record page with four grids take over 50 ms to show, and loading the style slowed every start.
 settle_prefix() {
   local kind=$1
   if [ ! -f "$wine_fonts/sserife.fon" ]; then
@@ -84,6 +87,9 @@ REGEDIT4
 
 [HKEY_LOCAL_MACHINE\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts]
 "LogPixels"=dword:00000060
+
+[HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\ThemeManager]
+"ThemeActive"="0"
 REG
   if [ "$kind" = desktop ]; then
     cat >>"$settings" <<'REG'

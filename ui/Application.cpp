@@ -12,6 +12,7 @@
 #include "Resources.h"
 #include "SqliteSession.h"
 #include "TextOrder.h"
+#include "UtilityWindow.h"
 
 VELBOR_IMPLEMENT_CLASS(TApplication)
 
@@ -399,6 +400,8 @@ void TApplication::WndProc(TMessage& Message) {
       }
       return;
     default:
+      // The system's broadcast changes reach the library's listeners through this window.
+      NotifySystemChangeListeners(Message);
       break;
   }
   Message.Result = DefWindowProcA(FHandle, Message.Msg, Message.WParam, Message.LParam);

@@ -53,7 +53,7 @@ TClipboard::~TClipboard() {
 void TClipboard::Open() {
   if (FOpenRefCount == 0) {
     if (!FClipboardWindow) {
-      FClipboardWindow = AllocateHWnd(TWndMethod(&ClipboardWindowTarget, &TClipboardWindowTarget::WndProc));
+      FClipboardWindow = AllocateTopLevelHWnd(TWndMethod(&ClipboardWindowTarget, &TClipboardWindowTarget::WndProc));
       ClipboardWindowTarget.Window = FClipboardWindow;
     }
     // Another program may hold the clipboard for a moment (the desktop copies it for the

@@ -738,7 +738,7 @@ bool TFindDialog::Execute() {
     ApplyAnswer(a);
     return true;
   }
-  if (!FOwnerWindow) FOwnerWindow = AllocateHWnd(TWndMethod(this, &TFindDialog::OwnerWndProc));
+  if (!FOwnerWindow) FOwnerWindow = AllocateTopLevelHWnd(TWndMethod(this, &TFindDialog::OwnerWndProc));
   std::memset(&FData, 0, sizeof(FData));
   std::strncpy(FFindBuffer, FindText.c_str(), sizeof(FFindBuffer) - 1);
   std::strncpy(FReplaceBuffer, GetReplaceText().c_str(), sizeof(FReplaceBuffer) - 1);

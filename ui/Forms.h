@@ -350,9 +350,14 @@ class TScreen : public TComponent {
   // The cursor shown everywhere while not crDefault (the hourglass of long operations).
   TCursor Cursor() const { return FCursor; }
   void SetCursor(TCursor Value);
-  // The cursor of an identifier: the standard ones, and those registered with SetCursors.
+  // The cursor of an identifier: the standard ones, and those registered with SetCursors or
+  // SetCursorResource.
   HCURSOR Cursors(TCursor Index) const;
   void SetCursors(TCursor Index, HCURSOR Handle);
+  // Registers the cursor resource Name of Instance under Index, loaded when first asked for:
+  // a library registers all its cursors at its start, and a program seldom shows most of them.
+  // Name is of static storage.
+  void SetCursorResource(TCursor Index, HINSTANCE Instance, const char* Name);
   int Width() const { return GetSystemMetrics(SM_CXSCREEN); }
   int Height() const { return GetSystemMetrics(SM_CYSCREEN); }
   int DesktopWidth() const { return GetSystemMetrics(SM_CXVIRTUALSCREEN); }
@@ -382,7 +387,13 @@ class TScreen : public TComponent {
 
   std::vector<TCustomForm*> FForms;
   std::vector<TDataModule*> FDataModules;
-  std::vector<std::pair<TCursor, HCURSOR>> FCursors;
+  struct TCursorEntry {
+    TCursor Index;
+    HCURSOR Handle;  // null until a registered resource is loaded
+    HINSTANCE Instance;
+    const char* Resource;
+  };
+  mutable std::vector<TCursorEntry> FCursors;
   TCustomForm* FActiveForm = nullptr;
   TCustomForm* FFocusedForm = nullptr;
   TWinControl* FActiveControl = nullptr;

@@ -78,7 +78,7 @@ namespace {
 class TPopupList : public TObject {
  public:
   HWND Window() {
-    if (!FWindow) FWindow = AllocateHWnd(TWndMethod(this, &TPopupList::WndProc));
+    if (!FWindow) FWindow = AllocateTopLevelHWnd(TWndMethod(this, &TPopupList::WndProc));
     return FWindow;
   }
 

@@ -40,7 +40,8 @@ TScreen::~TScreen() {
   delete FHintFont;
   delete FMenuFont;
   delete FIconFont;
-  for (auto& entry : FCursors) DestroyCursor(entry.second);
+  for (auto& entry : FCursors)
+    if (entry.Handle) DestroyCursor(entry.Handle);
 }
 
 void TScreen::ResetFonts() {
@@ -115,8 +116,13 @@ void TScreen::SetCursor(TCursor Value) {
 }
 
 HCURSOR TScreen::Cursors(TCursor Index) const {
-  for (auto& entry : FCursors) {
-    if (entry.first == Index) return entry.second;
+  for (auto it = FCursors.begin(); it != FCursors.end(); ++it) {
+    if (it->Index != Index) continue;
+    if (!it->Handle) it->Handle = LoadCursorA(it->Instance, it->Resource);
+    if (it->Handle) return it->Handle;
+    // A resource that is not there: the standard cursor of the identifier, as if never registered.
+    FCursors.erase(it);
+    break;
   }
   LPCSTR id = IDC_ARROW;
   switch (Index) {
@@ -145,13 +151,23 @@ HCURSOR TScreen::Cursors(TCursor Index) const {
 
 void TScreen::SetCursors(TCursor Index, HCURSOR Handle) {
   for (auto it = FCursors.begin(); it != FCursors.end(); ++it) {
-    if (it->first != Index) continue;
-    DestroyCursor(it->second);
-    if (Handle) it->second = Handle;
+    if (it->Index != Index) continue;
+    if (it->Handle) DestroyCursor(it->Handle);
+    if (Handle) *it = {Index, Handle, nullptr, nullptr};
     else FCursors.erase(it);
     return;
   }
-  if (Handle) FCursors.emplace_back(Index, Handle);
+  if (Handle) FCursors.push_back({Index, Handle, nullptr, nullptr});
+}
+
+void TScreen::SetCursorResource(TCursor Index, HINSTANCE Instance, const char* Name) {
+  for (auto it = FCursors.begin(); it != FCursors.end(); ++it) {
+    if (it->Index != Index) continue;
+    if (it->Handle) DestroyCursor(it->Handle);
+    *it = {Index, nullptr, Instance, Name};
+    return;
+  }
+  FCursors.push_back({Index, nullptr, Instance, Name});
 }
 
 TRect TScreen::WorkAreaRect() const {

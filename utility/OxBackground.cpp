@@ -163,20 +163,17 @@ TBitmap* BitmapOf(TGraphic* Graphic) {
 // Watches the system colours for every image: the gray map follows them.
 class TSysColorWatcher : public TObject {
  public:
-  TSysColorWatcher() { FWindow = AllocateHWnd(TWndMethod(this, &TSysColorWatcher::WndProc)); }
-  ~TSysColorWatcher() override { DeallocateHWnd(FWindow); }
+  TSysColorWatcher() { AddSystemChangeListener(TWndMethod(this, &TSysColorWatcher::Changed)); }
+  ~TSysColorWatcher() override { RemoveSystemChangeListener(TWndMethod(this, &TSysColorWatcher::Changed)); }
 
  private:
-  void WndProc(TMessage& Message) {
-    if (Message.Msg == WM_SYSCOLORCHANGE) {
-      if (GrayMap) BuildGrayMap();
-      for (TBackgroundImage* image : AllImages) {
-        if (image->GrayMapped()) image->Rebuild();
-      }
+  void Changed(TMessage& Message) {
+    if (Message.Msg != WM_SYSCOLORCHANGE) return;
+    if (GrayMap) BuildGrayMap();
+    for (TBackgroundImage* image : AllImages) {
+      if (image->GrayMapped()) image->Rebuild();
     }
-    Message.Result = DefWindowProcA(FWindow, Message.Msg, Message.WParam, Message.LParam);
   }
-  HWND FWindow;
 };
 
 TSysColorWatcher* Watcher = nullptr;

@@ -90,7 +90,7 @@ TkwBarDropDownListBox::TkwBarDropDownListBox(TComponent* AOwner, TkwBarCustomCom
   SetBorderStyle(bsNone);
   SetVisible(false);
   // The list is a top-level window: its rows are drawn and measured through a hidden owner.
-  FOwnerWindow = AllocateHWnd(TWndMethod(this, &TkwBarDropDownListBox::OwnerWndProc));
+  FOwnerWindow = AllocateTopLevelHWnd(TWndMethod(this, &TkwBarDropDownListBox::OwnerWndProc));
   SetParentWindow(FOwnerWindow);
 }
 

@@ -427,7 +427,7 @@ TkwBarDateNavigator::TkwBarDateNavigator(TComponent* AOwner, TkwBarDateCombo* Co
   SetVisible(false);
   if (FIsPopup) {
     // A top-level window: owned by a hidden window, never by a form.
-    FOwnerWindow = AllocateHWnd(TWndMethod(this, &TkwBarDateNavigator::OwnerWndProc));
+    FOwnerWindow = AllocateTopLevelHWnd(TWndMethod(this, &TkwBarDateNavigator::OwnerWndProc));
     SetParentWindow(FOwnerWindow);
   }
   CalcMetrics();

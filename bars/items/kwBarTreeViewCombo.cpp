@@ -48,7 +48,7 @@ TkwBarTreeView::TkwBarTreeView(TComponent* AOwner, TkwBarTreeViewCombo* Combo, b
   SetHideSelection(false);
   if (FIsPopup) {
     // A top-level window: owned by a hidden window, which also passes the tree's notifications back.
-    FOwnerWindow = AllocateHWnd(TWndMethod(this, &TkwBarTreeView::OwnerWndProc));
+    FOwnerWindow = AllocateTopLevelHWnd(TWndMethod(this, &TkwBarTreeView::OwnerWndProc));
     SetParentWindow(FOwnerWindow);
   }
 }

@@ -39,9 +39,7 @@ struct TControlsFinisher {
 void StartLookAndFeelControls() {
   if (Started) return;
   Started = true;
-  for (int i = 0; i < 14; ++i)
-    if (HCURSOR cursor = LoadCursorA(MainInstance(), LookAndFeelCursorNames[i]))
-      Screen->SetCursors(crkjDragCopy + i, cursor);
+  for (int i = 0; i < 14; ++i) Screen->SetCursorResource(crkjDragCopy + i, MainInstance(), LookAndFeelCursorNames[i]);
   User32 = LoadLibraryA("USER32");
 }
 

@@ -182,19 +182,15 @@ TkjRadioButtonImageList* RadioImages = nullptr;
 class TkjSysColorChangeEventListener : public TObject {
  public:
   TkjSysColorChangeEventListener() {
-    FWindow = AllocateHWnd(TWndMethod(this, &TkjSysColorChangeEventListener::WndProc));
+    AddSystemChangeListener(TWndMethod(this, &TkjSysColorChangeEventListener::Changed));
   }
 
  private:
-  void WndProc(TMessage& Message) {
-    Message.Result = DefWindowProcA(FWindow, Message.Msg, Message.WParam, Message.LParam);
-    if (Message.Msg == CM_SYSCOLORCHANGE || Message.Msg == WM_SYSCOLORCHANGE) {
-      Message.Result = 0;
-      if (RadioImages) RadioImages->Clear();
-      RebuildScrollBarPatterns();
-    }
+  void Changed(TMessage& Message) {
+    if (Message.Msg != WM_SYSCOLORCHANGE) return;
+    if (RadioImages) RadioImages->Clear();
+    RebuildScrollBarPatterns();
   }
-  HWND FWindow = nullptr;
 };
 TkjSysColorChangeEventListener* ColorListener = nullptr;
 
@@ -260,8 +256,7 @@ void FinishLookAndFeelPainters() {
   }
   delete RadioImages;
   RadioImages = nullptr;
-  // The listener's window stays to the end of the process: windows are not destroyed while it
-  // exits.
+  // The listener stays to the end of the process.
   PaintersStarted = false;
 }
 

@@ -100,8 +100,7 @@ void StartBarLibrary() {
   MakeCheckerBrush();
   static const char* const cursors[4] = {"KWBARDRAGCURSOR", "KWBARDRAGCOPYCURSOR", "KWBARDRAGNODROPCURSOR",
                                          "KWBAREDITSIZINGCURSOR"};
-  for (int i = 0; i < 4; ++i)
-    if (HCURSOR cursor = LoadCursorA(MainInstance(), cursors[i])) Screen->SetCursors(crkwBarDrag + i, cursor);
+  for (int i = 0; i < 4; ++i) Screen->SetCursorResource(crkwBarDrag + i, MainInstance(), cursors[i]);
   StartLookAndFeelControls();
 }
 

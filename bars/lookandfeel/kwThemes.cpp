@@ -56,28 +56,23 @@ TThemeData Cache[tkThemeKindCount];
 bool ThemesActive = false;
 std::vector<TkwThemeChangedNotificator*>* Notificators = nullptr;
 
-// The receiver of WM_THEMECHANGED: closes the cached handles (they reopen lazily with the class
+// The listener of WM_THEMECHANGED: closes the cached handles (they reopen lazily with the class
 // they had), reads whether themes are active now and tells the notificators.
 class TThemeChangeReceiver : public TObject {
  public:
-  TThemeChangeReceiver() { FWindow = AllocateHWnd(TWndMethod(this, &TThemeChangeReceiver::WndProc)); }
+  TThemeChangeReceiver() { AddSystemChangeListener(TWndMethod(this, &TThemeChangeReceiver::Changed)); }
   ~TThemeChangeReceiver() override {
     ThemesActive = false;
-    DeallocateHWnd(FWindow);
+    RemoveSystemChangeListener(TWndMethod(this, &TThemeChangeReceiver::Changed));
   }
-  HWND Window() const { return FWindow; }
+  HWND Window() const { return SystemChangeWindow(); }
 
  private:
-  void WndProc(TMessage& Message) {
-    if (Message.Msg != WM_THEMECHANGED) {
-      Message.Result = DefWindowProcA(FWindow, Message.Msg, Message.WParam, Message.LParam);
-      return;
-    }
+  void Changed(TMessage& Message) {
+    if (Message.Msg != WM_THEMECHANGED) return;
     try {
       CloseAllThemeHandles();
-      DefWindowProcA(FWindow, Message.Msg, Message.WParam, Message.LParam);
       ThemesActive = ThemeIsActive() != 0;
-      Message.Result = 0;
       if (Notificators) {
         std::size_t count = Notificators->size();
         for (std::size_t i = 0; i < count && i < Notificators->size(); ++i) {
@@ -89,7 +84,6 @@ class TThemeChangeReceiver : public TObject {
       HandleApplicationException(this);
     }
   }
-  HWND FWindow = nullptr;
 };
 TThemeChangeReceiver* Receiver = nullptr;
 bool ThemesStarted = false;

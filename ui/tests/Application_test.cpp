@@ -94,6 +94,15 @@ TEST(Screen, CursorsStandardAndRegistered) {
   EXPECT_EQ(Screen->Cursors(5), own);
   Screen->SetCursors(5, nullptr);
   EXPECT_EQ(Screen->Cursors(5), LoadCursorA(nullptr, IDC_ARROW));
+  // Registered resources are loaded when asked for; a missing one gives the arrow.
+  Screen->SetCursorResource(6, nullptr, IDC_CROSS);
+  Screen->SetCursorResource(7, MainInstance(), "NO_SUCH_CURSOR");
+  EXPECT_EQ(Screen->Cursors(6), LoadCursorA(nullptr, IDC_CROSS));
+  EXPECT_EQ(Screen->Cursors(7), LoadCursorA(nullptr, IDC_ARROW));
+  HCURSOR replacing = CopyCursor(LoadCursorA(nullptr, IDC_SIZEALL));
+  Screen->SetCursors(6, replacing);
+  EXPECT_EQ(Screen->Cursors(6), replacing);
+  Screen->SetCursors(6, nullptr);
   Screen->SetCursor(crHourGlass);
   EXPECT_EQ(Screen->Cursor(), crHourGlass);
   Screen->SetCursor(crDefault);

@@ -159,7 +159,7 @@ void TBitmap::Changed(TObject* Sender) {
 }
 
 void TBitmap::NewImage(int AWidth, int AHeight, int BitCount, bool Rgb565, const std::vector<RGBQUAD>& Colors,
-                       const void* Bits) {
+                       const void* Bits, bool Whiten) {
   FreeContext();
   FreeMask();
   FreePalette();
@@ -187,7 +187,7 @@ void TBitmap::NewImage(int AWidth, int AHeight, int BitCount, bool Rgb565, const
   FStride = StrideOf(AWidth, BitCount);
   if (Bits) {
     std::memcpy(FBits, Bits, std::size_t(FStride) * std::size_t(FHeight));
-  } else {
+  } else if (Whiten) {
     TBitmapDC dc(FHandle);
     ::PatBlt(dc, 0, 0, FWidth, FHeight, WHITENESS);
     ::GdiFlush();
@@ -467,6 +467,11 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
     ::BitBlt(dst, 0, 0, std::min(oldW, AWidth), std::min(oldH, AHeight), src, 0, 0, SRCCOPY);
     ::GdiFlush();
   }
+  Changed(this);
+}
+
+void TBitmap::AllocateImage(int AWidth, int AHeight) {
+  NewImage(std::max(AWidth, 0), std::max(AHeight, 0), FBitCount, FRgb565, FColors, nullptr, false);
   Changed(this);
 }
 

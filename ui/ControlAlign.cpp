@@ -22,6 +22,16 @@ void TWinControl::AlignControl(TControl* AControl) {
   AlignControls(AControl, r);
 }
 
+void TWinControl::RealignIn(TRect Rect) {
+  if (ComponentState().Contains(csDestroying) || ComponentState().Contains(csLoading) || FAlignLevel != 0) return;
+  DisableAlign();
+  TScopeGuard restore([&] {
+    ControlState.Exclude(csAlignmentNeeded);
+    --FAlignLevel;
+  });
+  AlignControls(nullptr, Rect);
+}
+
 void TWinControl::AdjustClientRect(TRect& Rect) {
   Rect.Left += FBorderWidth;
   Rect.Top += FBorderWidth;

@@ -447,6 +447,9 @@ class TWinControl : public TControl {
   void EnableAlign();
   bool AlignDisabled() const { return FAlignLevel > 0; }
   void Realign();
+  // Lays the controls out in Rect in place of the client rectangle: a window about to take
+  // another size places them once, at that size, before it shows.
+  void RealignIn(TRect Rect);
   void InsertControl(TControl* AControl);
   void RemoveControl(TControl* AControl);
   // Destroys and re-creates the window, keeping its content (text, children).

@@ -343,8 +343,14 @@ void TCustomForm::DestroyWindowHandle() {
 void TCustomForm::AlignControls(TControl* AControl, TRect& Rect) {
   TWinControl::AlignControls(AControl, Rect);
   if (FClientHandle) {
-    SetWindowPos(FClientHandle, HWND_BOTTOM, Rect.Left, Rect.Top, std::max(Rect.Width(), 0),
-                 std::max(Rect.Height(), 0), SWP_NOZORDER | SWP_NOACTIVATE);
+    const TRect target = Bounds(Rect.Left, Rect.Top, std::max(Rect.Width(), 0), std::max(Rect.Height(), 0));
+    // Laid out again where it already is (placed before the form showed): not moved again.
+    RECT now;
+    GetWindowRect(FClientHandle, &now);
+    MapWindowPoints(nullptr, FHandle, reinterpret_cast<POINT*>(&now), 2);
+    if (TRect(now.left, now.top, now.right, now.bottom) == target) return;
+    SetWindowPos(FClientHandle, HWND_BOTTOM, target.Left, target.Top, target.Width(), target.Height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
   }
 }
 
@@ -393,6 +399,28 @@ void TCustomForm::PositionForm() {
   }
 }
 
+bool TCustomForm::MaximizedClientRect(TRect& Rect) const {
+  // The maximized window covers the work area of its monitor, its borders (the frame without the
+  // caption) pushed off the area; the client is what its whole frame leaves.
+  HMONITOR monitor = MonitorFromWindow(FHandle, MONITOR_DEFAULTTOPRIMARY);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!monitor || !GetMonitorInfoA(monitor, &info)) return false;
+  const DWORD style = DWORD(GetWindowLongA(FHandle, GWL_STYLE)) & ~(WS_MINIMIZE | WS_MAXIMIZE);
+  const DWORD ex = DWORD(GetWindowLongA(FHandle, GWL_EXSTYLE));
+  if ((style & (WS_CHILD | WS_POPUP)) || (style & WS_CAPTION) != WS_CAPTION || !(style & WS_MAXIMIZEBOX)) return false;
+  RECT borders{0, 0, 0, 0};
+  AdjustWindowRectEx(&borders, style & ~WS_BORDER, FALSE, ex);
+  RECT frame{0, 0, 0, 0};
+  AdjustWindowRectEx(&frame, style, GetMenu(FHandle) != nullptr, ex);
+  const RECT& work = info.rcWork;
+  const int width = work.right - work.left - 2 * borders.left - (frame.right - frame.left);
+  const int height = work.bottom - work.top - 2 * borders.top - (frame.bottom - frame.top);
+  if (width <= 0 || height <= 0) return false;
+  Rect = TRect(0, 0, width, height);
+  return true;
+}
+
 void TCustomForm::CMShowingChanged(TMessage&) {
   static const int ShowCommands[] = {SW_SHOWNORMAL, SW_SHOWMINNOACTIVE, SW_SHOWMAXIMIZED};
   if (FFormState.Contains(fsShowing)) throw EInvalidOperation("Impossible de modifier Visible dans OnShow ou OnHide");
@@ -416,6 +444,12 @@ void TCustomForm::CMShowingChanged(TMessage&) {
       // windows: the active control takes the focus now that they show.
       if (FActive) SetWindowFocus();
     } else {
+      // Shown maximized, the form lays its controls out at that size while it is still hidden:
+      // placed on the visible window, each would be moved and redrawn in turn.
+      TRect maximized;
+      if (FWindowState == wsMaximized && !IsWindowVisible(FHandle) && MaximizedClientRect(maximized)) {
+        RealignIn(maximized);
+      }
       ShowWindow(FHandle, ShowCommands[FWindowState]);
     }
   } else {

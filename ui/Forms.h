@@ -240,6 +240,9 @@ class TCustomForm : public TWinControl {
  private:
   DWORD FrameStyle(DWORD& ExStyle) const;
   void PositionForm();
+  // The client rectangle the window will have once maximized, computed as the system does;
+  // false when it cannot be told.
+  bool MaximizedClientRect(TRect& Rect) const;
   void CreateClientWindow();
 
   TFormStyle FFormStyle = fsNormal;

@@ -512,6 +512,10 @@ class TBitmap : public TGraphic {
   // Operations.
   void Assign(TPersistent* Source) override;
   void SetSize(int AWidth, int AHeight) override;
+  // Replaces the image by one of this size and format left as fresh memory (black), for a caller
+  // that writes every pixel: SetSize keeps the old image and whitens the rest, which on a
+  // screen-sized image costs as much as writing it.
+  void AllocateImage(int AWidth, int AHeight);
   void SetWidth(int Value) override { SetSize(Value, FHeight); }
   void SetHeight(int Value) override { SetSize(FWidth, Value); }
   void SetTransparent(bool Value) override;
@@ -539,9 +543,10 @@ class TBitmap : public TGraphic {
   void WriteData(TStream* Stream) override;
 
  private:
-  // Replaces the image by a new DIB section (bottom-up) with Bits, or white without them.
+  // Replaces the image by a new DIB section (bottom-up) with Bits, or without them white (black
+  // when not Whiten).
   void NewImage(int AWidth, int AHeight, int BitCount, bool Rgb565, const std::vector<RGBQUAD>& Colors,
-                const void* Bits);
+                const void* Bits, bool Whiten = true);
   // Copies the image of a bitmap (a device bitmap or a DIB section), which stays the caller's.
   void CopyFromHandle(HBITMAP Source);
   // Converts the image to another layout, through GDI.

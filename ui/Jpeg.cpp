@@ -1,6 +1,7 @@
 // This file implements TJPEGImage over the JPEG codec.
 #include "Jpeg.h"
 
+#include <cstring>
 #include <memory>
 
 #include "Format.h"
@@ -18,11 +19,25 @@ struct TJPEGImage::TDecodeAhead {
   std::string Error;
   bool Decoded = false;
   HANDLE Thread = nullptr;
+  // A stretched copy asked for while decoding: Scaled's rows, written by ScaleThread once the
+  // decoding is over (Image is read by it, and moved away only after it).
+  std::unique_ptr<TBitmap> Scaled;
+  std::vector<int> Columns, Rows;
+  std::vector<std::uint32_t*> ScaledRows;
+  bool ScaledDone = false;
+  HANDLE ScaleThread = nullptr;
 
   ~TDecodeAhead() {
+    WaitForScaling();
     if (!Thread) return;
     WaitForSingleObject(Thread, INFINITE);
     CloseHandle(Thread);
+  }
+  void WaitForScaling() {
+    if (!ScaleThread) return;
+    WaitForSingleObject(ScaleThread, INFINITE);
+    CloseHandle(ScaleThread);
+    ScaleThread = nullptr;
   }
   bool Decodes(const JpegCodec::TDecodeOptions& O) const {
     return O.ScaleDenom == Options.ScaleDenom && O.Grayscale == Options.Grayscale && O.Quantize == Options.Quantize &&
@@ -38,6 +53,40 @@ DWORD WINAPI TJPEGImage::DecodeAheadThread(void* Parameter) {
     // Out of memory: the picture is decoded again when it is needed, where the failure is reported.
     ahead->Decoded = false;
   }
+  return 0;
+}
+
+DWORD WINAPI TJPEGImage::ScaleAheadThread(void* Parameter) {
+  auto* ahead = static_cast<TDecodeAhead*>(Parameter);
+  WaitForSingleObject(ahead->Thread, INFINITE);
+  const JpegCodec::TDecodedImage& image = ahead->Image;
+  if (!ahead->Decoded || image.Channels != 3) return 0;
+  for (int column : ahead->Columns)
+    if (column < 0 || column >= image.Width) return 0;
+  for (int row : ahead->Rows)
+    if (row < 0 || row >= image.Height) return 0;
+  const std::size_t width = ahead->Columns.size();
+  std::vector<std::size_t> offsets(width);
+  for (std::size_t x = 0; x < width; ++x) offsets[x] = std::size_t(ahead->Columns[x]) * 3;
+  const std::uint32_t* previous = nullptr;
+  int previousRow = -1;
+  for (std::size_t y = 0; y < ahead->Rows.size(); ++y) {
+    std::uint32_t* out = ahead->ScaledRows[y];
+    const int row = ahead->Rows[y];
+    if (row == previousRow) {
+      std::memcpy(out, previous, width * 4);
+      continue;
+    }
+    // Decoded as R, G, B; a 32-bit DIB holds B, G, R, x.
+    const std::uint8_t* in = image.Pixels.data() + std::size_t(row) * std::size_t(image.Width) * 3;
+    for (std::size_t x = 0; x < width; ++x) {
+      const std::uint8_t* p = in + offsets[x];
+      out[x] = std::uint32_t(p[2]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[0]) << 16;
+    }
+    previous = out;
+    previousRow = row;
+  }
+  ahead->ScaledDone = true;
   return 0;
 }
 
@@ -123,6 +172,36 @@ void TJPEGImage::DecodeAhead() {
   if (ahead->Thread) FDecodeAhead = std::move(ahead);
 }
 
+void TJPEGImage::ScaleAhead(std::vector<int> Columns, std::vector<int> Rows) {
+  TDecodeAhead* ahead = FDecodeAhead.get();
+  if (!ahead || Columns.empty() || Rows.empty() || ahead->Options.Grayscale || ahead->Options.Quantize) return;
+  if (ahead->Scaled && ahead->Scaled->Width() == int(Columns.size()) && ahead->Scaled->Height() == int(Rows.size()))
+    return;
+  ahead->WaitForScaling();
+  auto scaled = std::make_unique<TBitmap>();
+  scaled->SetPixelFormat(pf32bit);
+  scaled->AllocateImage(int(Columns.size()), int(Rows.size()));  // written whole by the worker
+  ahead->ScaledRows.resize(Rows.size());
+  for (std::size_t y = 0; y < Rows.size(); ++y)
+    ahead->ScaledRows[y] = static_cast<std::uint32_t*>(scaled->ScanLine(int(y)));
+  ahead->Scaled = std::move(scaled);
+  ahead->Columns = std::move(Columns);
+  ahead->Rows = std::move(Rows);
+  ahead->ScaledDone = false;
+  ahead->ScaleThread = CreateThread(nullptr, 0, &ScaleAheadThread, ahead, 0, nullptr);
+  if (!ahead->ScaleThread) ahead->Scaled.reset();
+}
+
+std::unique_ptr<TBitmap> TJPEGImage::TakeScaled(int Width, int Height) {
+  TDecodeAhead* ahead = FDecodeAhead.get();
+  if (!ahead || !ahead->Scaled) return nullptr;
+  ahead->WaitForScaling();
+  std::unique_ptr<TBitmap> scaled = std::move(ahead->Scaled);
+  if (!ahead->ScaledDone || scaled->Width() != Width || scaled->Height() != Height || !ahead->Decodes(DecodeOptions()))
+    return nullptr;
+  return scaled;
+}
+
 void TJPEGImage::DIBNeeded() {
   if (FBitmap || FData.empty()) return;
   const JpegCodec::TDecodeOptions options = DecodeOptions();
@@ -131,6 +210,7 @@ void TJPEGImage::DIBNeeded() {
   bool decoded = false;
   if (FDecodeAhead && FDecodeAhead->Decodes(options)) {
     std::unique_ptr<TDecodeAhead> ahead = std::move(FDecodeAhead);
+    ahead->WaitForScaling();
     WaitForSingleObject(ahead->Thread, INFINITE);
     decoded = ahead->Decoded;
     image = std::move(ahead->Image);
@@ -153,7 +233,7 @@ void TJPEGImage::DIBNeeded() {
   } else {
     bitmap->SetPixelFormat(pf24bit);
   }
-  bitmap->SetSize(image.Width, image.Height);
+  bitmap->AllocateImage(image.Width, image.Height);  // every row is written below
   for (int y = 0; y < image.Height; ++y) {
     auto* out = static_cast<std::uint8_t*>(bitmap->ScanLine(y));
     const std::uint8_t* in = image.Pixels.data() + std::size_t(y) * std::size_t(image.Width) * std::size_t(image.Channels);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "Graphics.h"
 
@@ -55,6 +56,14 @@ class TJPEGImage : public TGraphic {
   // program was busy elsewhere (a large picture shown at start-up). Bitmap() waits for it; changing
   // the data or how it is decoded drops it.
   void DecodeAhead();
+  // While the picture is decoded ahead, starts making on another worker, once it is decoded, a
+  // 32-bit bitmap whose pixel (x, y) is the picture's pixel (Columns[x], Rows[y]): a stretched
+  // copy made while the program is busy elsewhere, with its memory's first touch off the caller's
+  // thread. Nothing without a decoding ahead, or for a picture decoded to one channel.
+  void ScaleAhead(std::vector<int> Columns, std::vector<int> Rows);
+  // The copy ScaleAhead made for a Width x Height stretch, waited for and handed over; nullptr
+  // when none was asked for at that size, it could not be made, or the decoding options changed.
+  std::unique_ptr<TBitmap> TakeScaled(int Width, int Height);
   // Encodes the bitmap when the picture came from a bitmap and has no JPEG data yet.
   void JPEGNeeded();
   void Compress();
@@ -79,6 +88,7 @@ class TJPEGImage : public TGraphic {
  private:
   struct TDecodeAhead;
   static DWORD WINAPI DecodeAheadThread(void* Parameter);
+  static DWORD WINAPI ScaleAheadThread(void* Parameter);
   void FreeBitmap();
   void SetData(std::string Bytes);
   int Denominator() const { return 1 << int(FScale); }

@@ -300,6 +300,8 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
       wp.length = sizeof(wp);
       GetWindowPlacement(FHandle, &wp);
       wp.rcNormalPosition = r;
+      // The placement's command is applied too: a hidden window stays hidden.
+      if (!IsWindowVisible(FHandle)) wp.showCmd = SW_HIDE;
       SetWindowPlacement(FHandle, &wp);
     } else if (!ComponentState().Contains(csLoading)) {
       Realign();

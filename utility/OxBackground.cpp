@@ -39,8 +39,11 @@ int HueToValue(int M1, int M2, int H) {
 std::vector<COLORREF>* GrayMap = nullptr;
 std::vector<TBackgroundImage*> AllImages;
 
+void WatchSysColors();
+
 void BuildGrayMap() {
   if (!GrayMap) GrayMap = new std::vector<COLORREF>(256);
+  WatchSysColors();
   THLS face = RGBToHLS(ColorToRGB(clBtnFace));
   THLS highlight = RGBToHLS(ColorToRGB(clBtnHighlight));
   for (int i = 0; i <= 192; ++i) (*GrayMap)[std::size_t(i)] = HLSToRGB({face.H, face.L * i / 192, face.S});
@@ -178,6 +181,12 @@ class TSysColorWatcher : public TObject {
 
 TSysColorWatcher* Watcher = nullptr;
 
+// Only the gray map follows the system colours: the watcher's window is made with it, not with
+// every image (a top-level window costs milliseconds to make).
+void WatchSysColors() {
+  if (!Watcher) Watcher = new TSysColorWatcher();
+}
+
 }  // namespace
 
 THLS RGBToHLS(COLORREF Color) {
@@ -250,15 +259,17 @@ TBackgroundImage::TBackgroundImage() {
   FPicture->OwnerObject = this;
   FPicture->OnChange = TNotifyEvent(this, &TBackgroundImage::PictureChanged);
   FDrawCanvas = new TCanvas();
-  if (AllImages.empty() && !Watcher) Watcher = new TSysColorWatcher();
   AllImages.push_back(this);
 }
 
 TBackgroundImage::~TBackgroundImage() {
   AllImages.erase(std::remove(AllImages.begin(), AllImages.end(), this), AllImages.end());
   if (AllImages.empty()) {
+    // Without a watcher the map would miss a change of the system colours: it is made again.
     delete Watcher;
     Watcher = nullptr;
+    delete GrayMap;
+    GrayMap = nullptr;
   }
   delete FPicture;
   delete FPrepared;
@@ -542,6 +553,17 @@ TGraphic* TBackgroundImage::Composed(TBrush* Brush, TBitmap& Composed) {
   return &Composed;
 }
 
+void TBackgroundImage::ScaleAhead(int Width, int Height) {
+  if (FMode != bmStretch || !FEnabled || !FHasPicture || FPrepared || Width <= 0 || Height <= 0) return;
+  auto* jpeg = dynamic_cast<TJPEGImage*>(FPicture->Graphic());
+  if (!jpeg || jpeg->Transparent() || (Width == jpeg->Width() && Height == jpeg->Height())) return;
+  if (FScaled && FScaled->Width() == Width && FScaled->Height() == Height && FScaledBrush == -1) return;
+  // The lines GDI's stretching picks, as ScaleStraight takes them.
+  std::vector<int> columns = StretchedLines(jpeg->Width(), Width, false);
+  std::vector<int> rows = StretchedLines(jpeg->Height(), Height, true);
+  if (!columns.empty() && !rows.empty()) jpeg->ScaleAhead(std::move(columns), std::move(rows));
+}
+
 // Draws the picture scaled into Picture on the draw canvas. Scaling a screen-sized picture costs
 // far more than copying it, and a window's background is erased again and again at one size: the
 // scaled copy is kept and only copied while the size, the brush and the picture stay the same.
@@ -558,13 +580,22 @@ void TBackgroundImage::DrawScaled(const TRect& Picture, TBrush* Brush) {
   const int brush = overBrush ? int(ColorToRGB(Brush->Color()) & 0x00FFFFFF) : -1;
   if (!FScaled || FScaled->Width() != Picture.Width() || FScaled->Height() != Picture.Height() ||
       FScaledBrush != brush) {
-    auto scaled = std::make_unique<TBitmap>();
-    scaled->SetPixelFormat(pf32bit);
-    scaled->SetSize(Picture.Width(), Picture.Height());
-    TBitmap composed;
-    TGraphic* graphic = Composed(Brush, composed);
-    if (!ScaleStraight(BitmapOf(graphic), scaled.get()))
-      scaled->Canvas()->StretchDraw(Rect(0, 0, Picture.Width(), Picture.Height()), graphic);
+    // The copy made ahead for this size (ScaleAhead), or one scaled now.
+    auto* jpeg = overBrush ? nullptr : dynamic_cast<TJPEGImage*>(own);
+    std::unique_ptr<TBitmap> scaled = jpeg ? jpeg->TakeScaled(Picture.Width(), Picture.Height()) : nullptr;
+    if (!scaled) {
+      scaled = std::make_unique<TBitmap>();
+      scaled->SetPixelFormat(pf32bit);
+      TBitmap composed;
+      TGraphic* graphic = Composed(Brush, composed);
+      // Written whole by the scaling; GDI's stretching is drawn over a white image.
+      scaled->AllocateImage(Picture.Width(), Picture.Height());
+      if (!ScaleStraight(BitmapOf(graphic), scaled.get())) {
+        scaled->Canvas()->Brush()->SetColor(clWhite);
+        scaled->Canvas()->FillRect(Rect(0, 0, Picture.Width(), Picture.Height()));
+        scaled->Canvas()->StretchDraw(Rect(0, 0, Picture.Width(), Picture.Height()), graphic);
+      }
+    }
     FScaled = std::move(scaled);
     FScaledBrush = brush;
   }
@@ -829,6 +860,16 @@ LRESULT TClientLink::ClientWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LPa
         // The client may have freed itself.
         if (Msg == CM_RELEASE) return result;
       }
+    } else if (Msg == WM_WINDOWPOSCHANGING) {
+      // The frame places its client before it shows: the picture is scaled for the area the
+      // client will have while the frame goes on with its layout.
+      const auto* pos = reinterpret_cast<const WINDOWPOS*>(LParam);
+      if (!(pos->flags & SWP_NOSIZE)) {
+        RECT frame{0, 0, 0, 0};
+        AdjustWindowRectEx(&frame, DWORD(GetWindowLongA(Wnd, GWL_STYLE)) & ~(WS_HSCROLL | WS_VSCROLL), FALSE,
+                           DWORD(GetWindowLongA(Wnd, GWL_EXSTYLE)));
+        image->ScaleAhead(pos->cx - (frame.right - frame.left), pos->cy - (frame.bottom - frame.top));
+      }
     } else if (Msg == WM_ERASEBKGND && image->Enabled() && image->PaintOn(FClient, HDC(WParam))) {
       result = 1;
       consumed = true;
@@ -903,7 +944,6 @@ void RegisterOxBackground() {
 }
 
 TqzBackground::TqzBackground(TComponent* AOwner) : TComponent(AOwner) {
-  FUtilityWindow = AllocateHWnd(TWndMethod(this, &TqzBackground::UtilityProc));
   FInfo = new TqzComponentInfo(this, kBackgroundVersion, "Velbor", "2024",
                                "Image de fond des fenêtres"_a, "", "");
   FImage = new TBackgroundImage();
@@ -921,7 +961,7 @@ TqzBackground::TqzBackground(TComponent* AOwner) : TComponent(AOwner) {
 }
 
 TqzBackground::~TqzBackground() {
-  DeallocateHWnd(FUtilityWindow);
+  if (FUtilityWindow) DeallocateHWnd(FUtilityWindow);
   FUtilityWindow = nullptr;
   // The links are ours to free, hooked or not (the list itself does not own them).
   std::vector<TClientLink*> links = FClients->FLinks;
@@ -933,6 +973,11 @@ TqzBackground::~TqzBackground() {
   AllBackgrounds.erase(std::remove(AllBackgrounds.begin(), AllBackgrounds.end(), this), AllBackgrounds.end());
   delete FImage;
   delete FInfo;
+}
+
+HWND TqzBackground::UtilityWindow() {
+  if (!FUtilityWindow) FUtilityWindow = AllocateHWnd(TWndMethod(this, &TqzBackground::UtilityProc));
+  return FUtilityWindow;
 }
 
 TqzBackground* TqzBackground::FindLinking(const TComponent* Control) {

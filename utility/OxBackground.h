@@ -85,6 +85,10 @@ class TBackgroundImage : public TPersistent {
   bool PaintOn(TControl* Control, HDC DC);
   // Rebuilds the drawing-ready bitmap (after a setting or the system colours changed).
   void Rebuild();
+  // A stretched picture about to be painted over a Width x Height area (a window being laid out
+  // before it shows) is scaled on a worker while the picture is decoded ahead; PaintOn takes the
+  // copy when it paints at that size.
+  void ScaleAhead(int Width, int Height);
   // The area PaintOn fills for Control.
   static TRect PaintArea(TControl* Control);
 
@@ -190,7 +194,9 @@ class TqzBackground : public TComponent {
   // The component's own information record: a description's values do not replace it (only its
   // version is noted, as FileImageVersion).
   TqzComponentInfo* Info() const { return FInfo; }
-  HWND UtilityWindow() const { return FUtilityWindow; }
+  // The window the links post their deferred work to, made when first needed: most backgrounds
+  // never need it, and a window costs milliseconds to make at start-up.
+  HWND UtilityWindow();
 
   // Every linked client window is invalidated (the image's change handler).
   void InvalidateAll(TObject* Sender = nullptr);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -428,6 +429,65 @@ TEST_F(FormTest, AnMDIFramesClientOnlyEverTakesTheRoomItsAlignedControlsLeave) {
   TRect room = frame->ClientRect();
   EXPECT_EQ(TClientPlaces::Place(client), Rect(0, 30, room.Right, room.Bottom));
   SetWindowLongPtrA(client, GWLP_WNDPROC, LONG_PTR(TClientPlaces::Previous));
+}
+
+// Windows moved or sized while the frame they lie in shows.
+struct TMovesWhileShown {
+  static inline HWND Frame = nullptr;
+  static inline std::map<HWND, WNDPROC> Previous;
+  static inline std::vector<HWND> Moved;
+  static void Watch(HWND Wnd) { Previous[Wnd] = WNDPROC(SetWindowLongPtrA(Wnd, GWLP_WNDPROC, LONG_PTR(&Record))); }
+  static void Unwatch() {
+    for (auto& [wnd, proc] : Previous) SetWindowLongPtrA(wnd, GWLP_WNDPROC, LONG_PTR(proc));
+    Previous.clear();
+  }
+  static LRESULT CALLBACK Record(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
+    if (Msg == WM_WINDOWPOSCHANGED && IsWindowVisible(Frame)) {
+      const auto* pos = reinterpret_cast<const WINDOWPOS*>(LParam);
+      if ((pos->flags & (SWP_NOSIZE | SWP_NOMOVE)) != (SWP_NOSIZE | SWP_NOMOVE)) Moved.push_back(Wnd);
+    }
+    return CallWindowProcA(Previous[Wnd], Wnd, Msg, WParam, LParam);
+  }
+};
+
+// A frame made minimized and shown maximized, as the program's main window is, stays hidden while
+// it is given its normal bounds, and places its aligned controls and its client at the maximized
+// size before it shows: nothing is moved, and drawn again, on the visible window.
+TEST_F(FormTest, AFrameShownMaximizedPlacesItsControlsBeforeItShows) {
+  TFormPtr<TForm> frame(CreateForm<TForm>(nullptr));
+  frame->SetFormStyle(fsMDIForm);
+  frame->SetWindowState(wsMinimized);
+  auto* bar = new TPanel(frame.get());
+  bar->SetParent(frame.get());
+  bar->SetAlign(alTop);
+  bar->SetHeight(30);
+  auto* side = new TPanel(frame.get());
+  side->SetParent(frame.get());
+  side->SetAlign(alLeft);
+  side->SetWidth(50);
+  frame->HandleNeeded();
+  ASSERT_TRUE(IsIconic(frame->Handle()));
+
+  frame->SetBounds(40, 40, 400, 300);
+  EXPECT_FALSE(IsWindowVisible(frame->Handle()));
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  GetWindowPlacement(frame->Handle(), &placement);
+  EXPECT_EQ(TRect(placement.rcNormalPosition), Rect(40, 40, 440, 340));
+
+  TMovesWhileShown::Frame = frame->Handle();
+  TMovesWhileShown::Moved.clear();
+  for (HWND wnd : {bar->Handle(), side->Handle(), frame->ClientHandle()}) TMovesWhileShown::Watch(wnd);
+  frame->SetWindowState(wsMaximized);
+  frame->Show();
+  ASSERT_TRUE(Painted(frame.get()));
+  TMovesWhileShown::Unwatch();
+  EXPECT_TRUE(IsZoomed(frame->Handle()));
+  EXPECT_EQ(TMovesWhileShown::Moved.size(), 0u);
+  const TRect room = frame->ClientRect();
+  EXPECT_EQ(bar->BoundsRect(), Rect(0, 0, room.Right, 30));
+  EXPECT_EQ(side->BoundsRect(), Rect(0, 30, 50, room.Bottom));
+  EXPECT_EQ(TClientPlaces::Place(frame->ClientHandle()), Rect(50, 30, room.Right, room.Bottom));
 }
 
 // An MDI client is made without its scroll bars showing: the system hides them at the frame's

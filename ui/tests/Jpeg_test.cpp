@@ -293,6 +293,83 @@ TEST(Jpeg, DecodingAheadGivesThePictureAsDecodedThenEvenAfterChanges) {
   }
 }
 
+// A copy stretched while decoding ahead holds, at each pixel, the decoded picture's pixel its
+// column and row name; it is handed over once, at its own size only, and not after the decoding
+// options changed.
+TEST(Jpeg, AStretchedCopyMadeAheadTakesThePixelsItsLinesName) {
+  const std::string data = GradientJpeg(97, 61);
+  TJPEGImage reference;
+  Load(reference, data);
+  TBitmap* decoded = reference.Bitmap();
+  // Columns and rows out of order and repeated, as a stretch picks them.
+  std::vector<int> columns, rows;
+  for (int x = 0; x < 150; ++x) columns.push_back((x * 61) % 97);
+  for (int y = 0; y < 40; ++y) rows.push_back(y < 20 ? (y * 3) % 61 : 60 - y / 2);
+  auto Differences = [&](TBitmap& Scaled) {
+    int count = 0;
+    for (int y = 0; y < int(rows.size()); ++y) {
+      const auto* out = static_cast<const std::uint32_t*>(Scaled.ScanLine(y));
+      const auto* in = static_cast<const std::uint8_t*>(decoded->ScanLine(rows[std::size_t(y)]));
+      for (int x = 0; x < int(columns.size()); ++x) {
+        const std::uint8_t* p = in + 3 * columns[std::size_t(x)];  // B, G, R
+        const std::uint32_t expected = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16;
+        if ((out[x] & 0x00FFFFFF) != expected) ++count;
+      }
+    }
+    return count;
+  };
+
+  TJPEGImage j;
+  Load(j, data);
+  j.DecodeAhead();
+  j.ScaleAhead(columns, rows);
+  EXPECT_EQ(j.TakeScaled(150, 41), nullptr);  // another size: dropped
+  j.ScaleAhead(columns, rows);
+  std::unique_ptr<TBitmap> scaled = j.TakeScaled(150, 40);
+  ASSERT_NE(scaled, nullptr);
+  EXPECT_EQ(scaled->BitsPerPixel(), 32);
+  EXPECT_EQ(Differences(*scaled), 0);
+  EXPECT_EQ(j.TakeScaled(150, 40), nullptr);  // handed over once
+  // The decoding ahead still gives the picture.
+  EXPECT_TRUE(Decoded(j) == Decoded(reference));
+
+  struct Case {
+    const char* What;
+    std::function<void(TJPEGImage&)> Change;
+  };
+  const Case changes[] = {
+      {"no smoothing", [](TJPEGImage& J) { J.Smoothing = false; }},
+      {"half size", [](TJPEGImage& J) { J.SetScale(jsHalf); }},
+      {"freed data", [](TJPEGImage& J) { J.Assign(nullptr); }},
+  };
+  for (const Case& c : changes) {
+    TJPEGImage changed;
+    Load(changed, data);
+    changed.DecodeAhead();
+    changed.ScaleAhead(columns, rows);
+    c.Change(changed);
+    EXPECT_EQ(changed.TakeScaled(150, 40), nullptr) << c.What;
+  }
+  // Without a decoding ahead, or for a picture decoded to grays, nothing is made.
+  TJPEGImage plain;
+  Load(plain, data);
+  plain.ScaleAhead(columns, rows);
+  EXPECT_EQ(plain.TakeScaled(150, 40), nullptr);
+  TJPEGImage gray;
+  Load(gray, data);
+  gray.SetGrayscale(true);
+  gray.DecodeAhead();
+  gray.ScaleAhead(columns, rows);
+  EXPECT_EQ(gray.TakeScaled(150, 40), nullptr);
+  // Freed while its copy may still be made: waits for the worker.
+  {
+    TJPEGImage freed;
+    Load(freed, data);
+    freed.DecodeAhead();
+    freed.ScaleAhead(columns, rows);
+  }
+}
+
 TEST(Jpeg, APictureDecodingAheadCanBeDroppedOrFreed) {
   const std::string data = GradientJpeg(640, 480);
   {

@@ -255,20 +255,23 @@ String ColourDifferences(TBitmap& Painted, TBitmap& Expected) {
 
 // Whatever the sizes, the scaled copy holds the pixels a stretch by the system draws: enlarged,
 // reduced, enlarged one way and reduced the other, from 24- and 32-bit pictures and from a JPEG
-// picture's decoded image.
+// picture's decoded image, scaled at the paint or ahead of it while the picture was decoded.
 TEST_F(OxBackgroundPaint, AScaledPictureHasThePixelsOfAStretchByTheSystem) {
   struct TCase {
     const char* What;
     TPixelFormat Format;
     int PictureWidth, PictureHeight, FormWidth, FormHeight;
     bool Jpeg;
+    bool Ahead;
   };
   const TCase cases[] = {
       {"24 bits, enlarged to about the screen", pf24bit, 859, 563, 1280, 1000, false},
       {"24 bits, reduced", pf24bit, 640, 480, 301, 203, false},
       {"32 bits, wider and lower", pf32bit, 97, 301, 703, 157, false},
       {"32 bits, a few pixels enlarged", pf32bit, 3, 2, 641, 479, false},
-      {"JPEG, enlarged", pf24bit, 430, 282, 900, 700, true},
+      {"JPEG, enlarged", pf24bit, 430, 282, 900, 700, true, false},
+      {"JPEG scaled ahead, enlarged", pf24bit, 430, 282, 900, 700, true, true},
+      {"JPEG scaled ahead, reduced", pf24bit, 430, 282, 301, 203, true, true},
   };
   Image.SetMode(bmStretch);
   for (const TCase& c : cases) {
@@ -285,6 +288,14 @@ TEST_F(OxBackgroundPaint, AScaledPictureHasThePixelsOfAStretchByTheSystem) {
     }
     Form->SetBounds(0, 0, c.FormWidth, c.FormHeight);
     const TRect area = Form->ClientRect();
+    auto* shown = dynamic_cast<TJPEGImage*>(Image.Picture()->Graphic());
+    if (c.Ahead) {
+      ASSERT_NE(shown, nullptr);
+      shown->DecodeAhead();
+      Image.ScaleAhead(area.Width(), area.Height());
+      ASSERT_NE(shown->TakeScaled(area.Width(), area.Height()), nullptr);  // made; asked again
+      Image.ScaleAhead(area.Width(), area.Height());
+    }
     TBitmap painted, expected;
     for (TBitmap* b : {&painted, &expected}) {
       b->SetPixelFormat(pf32bit);
@@ -293,6 +304,8 @@ TEST_F(OxBackgroundPaint, AScaledPictureHasThePixelsOfAStretchByTheSystem) {
     ASSERT_TRUE(Image.PaintOn(Form, painted.Canvas()->Handle()));
     ASSERT_NE(Image.Scaled(), nullptr);
     ASSERT_EQ(Image.Scaled()->Width(), area.Width());
+    // The copy made ahead is the one the paint took.
+    if (c.Ahead) EXPECT_EQ(shown->TakeScaled(area.Width(), area.Height()), nullptr);
     expected.Canvas()->StretchDraw(area, Image.Picture()->Graphic());
     EXPECT_EQ(ColourDifferences(painted, expected), "");
   }

@@ -325,6 +325,8 @@ TCustomForm* TfrmMainForm::FenetreCommande(const String& ClassName) const {
   if (ClassName == kFenetreFiches) return FormExiste(frmZoneHumide) ? frmZoneHumide : nullptr;
   auto Found = FenetresParClasse().find(ClassName);
   if (Found == FenetresParClasse().end() || !FormExiste(Found->second)) return nullptr;
+  // A window made since at the address of the closed one is another window: its own is made again.
+  if (Found->second->ClassName() != ClassName) return nullptr;
   return Found->second;
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <set>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "ZR_View.h"
 #include "MainWindowFixture.h"
 #include "pFrmZoneHumide.h"
+#include "pExportZH.h"
 #include "pFrmMain.h"
 #include "kwBarCustomizingForm.h"
 #include "kwBarToolbarsPopup.h"
@@ -516,6 +518,34 @@ TEST_F(MainWindowTest, TheSpreadsheetExportCommandCreatesOrReusesItsDialog) {
   ASSERT_TRUE(Main->actVersEXCEL->Execute());
   EXPECT_TRUE(FormExiste(Main->FenetreCommande("TfrmExportZH")));
   Main->FenetreCommande("TfrmExportZH")->Free();
+}
+
+// The commands find their windows by address: a window made since at the address of the freed
+// export is another window, and the command makes the export again instead of showing that one.
+TEST_F(MainWindowTest, TheExportCommandIsNotFooledByAnotherWindowMadeWhereTheFreedOneWas) {
+  CreerFenetrePrincipale();
+  TfrmMainForm* Main = frmMainForm;
+  ASSERT_TRUE(Etat(Main->actVersEXCEL, true));
+  ASSERT_TRUE(Main->actVersEXCEL->Execute());
+  TCustomForm* Export = Main->FenetreCommande("TfrmExportZH");
+  ASSERT_TRUE(FormExiste(Export));
+  // The export destroyed as Free does, its memory kept, and another window made in it: what the
+  // allocator does when it gives the freed block to the next window.
+  void* Block = dynamic_cast<void*>(Export);
+  Export->BeforeDestruction();
+  Export->~TCustomForm();
+  auto* Other = new (Block) TForm(nullptr);
+  ASSERT_TRUE(FormExiste(Other));
+  EXPECT_EQ(Main->FenetreCommande("TfrmExportZH"), nullptr);
+  ASSERT_TRUE(Main->actVersEXCEL->Execute());
+  TCustomForm* Again = Main->FenetreCommande("TfrmExportZH");
+  ASSERT_TRUE(FormExiste(Again));
+  EXPECT_EQ(Again->ClassName(), "TfrmExportZH");
+  EXPECT_TRUE(Again->Visible());
+  EXPECT_FALSE(Other->Visible());
+  Again->Free();
+  Other->~TForm();
+  ::operator delete(Block);
 }
 
 TEST_F(MainWindowTest, TheWindowCommandsActOnTheActiveChildAndAreGreyedWithoutOne) {

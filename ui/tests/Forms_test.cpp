@@ -434,11 +434,12 @@ TEST_F(FormTest, AnMDIFramesClientOnlyEverTakesTheRoomItsAlignedControlsLeave) {
 // Windows moved or sized while the frame they lie in shows.
 struct TMovesWhileShown {
   static inline HWND Frame = nullptr;
-  static inline std::map<HWND, WNDPROC> Previous;
+  // Kept as the window's long value: a map of WNDPROC would lose the calling convention.
+  static inline std::map<HWND, LONG_PTR> Previous;
   static inline std::vector<HWND> Moved;
-  static void Watch(HWND Wnd) { Previous[Wnd] = WNDPROC(SetWindowLongPtrA(Wnd, GWLP_WNDPROC, LONG_PTR(&Record))); }
+  static void Watch(HWND Wnd) { Previous[Wnd] = SetWindowLongPtrA(Wnd, GWLP_WNDPROC, LONG_PTR(&Record)); }
   static void Unwatch() {
-    for (auto& [wnd, proc] : Previous) SetWindowLongPtrA(wnd, GWLP_WNDPROC, LONG_PTR(proc));
+    for (auto& [wnd, proc] : Previous) SetWindowLongPtrA(wnd, GWLP_WNDPROC, proc);
     Previous.clear();
   }
   static LRESULT CALLBACK Record(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
@@ -446,7 +447,7 @@ struct TMovesWhileShown {
       const auto* pos = reinterpret_cast<const WINDOWPOS*>(LParam);
       if ((pos->flags & (SWP_NOSIZE | SWP_NOMOVE)) != (SWP_NOSIZE | SWP_NOMOVE)) Moved.push_back(Wnd);
     }
-    return CallWindowProcA(Previous[Wnd], Wnd, Msg, WParam, LParam);
+    return CallWindowProcA(WNDPROC(Previous[Wnd]), Wnd, Msg, WParam, LParam);
   }
 };
 

@@ -265,10 +265,10 @@ TEST_F(OxBackgroundPaint, AScaledPictureHasThePixelsOfAStretchByTheSystem) {
     bool Ahead;
   };
   const TCase cases[] = {
-      {"24 bits, enlarged to about the screen", pf24bit, 859, 563, 1280, 1000, false},
-      {"24 bits, reduced", pf24bit, 640, 480, 301, 203, false},
-      {"32 bits, wider and lower", pf32bit, 97, 301, 703, 157, false},
-      {"32 bits, a few pixels enlarged", pf32bit, 3, 2, 641, 479, false},
+      {"24 bits, enlarged to about the screen", pf24bit, 859, 563, 1280, 1000, false, false},
+      {"24 bits, reduced", pf24bit, 640, 480, 301, 203, false, false},
+      {"32 bits, wider and lower", pf32bit, 97, 301, 703, 157, false, false},
+      {"32 bits, a few pixels enlarged", pf32bit, 3, 2, 641, 479, false, false},
       {"JPEG, enlarged", pf24bit, 430, 282, 900, 700, true, false},
       {"JPEG scaled ahead, enlarged", pf24bit, 430, 282, 900, 700, true, true},
       {"JPEG scaled ahead, reduced", pf24bit, 430, 282, 301, 203, true, true},
@@ -305,7 +305,9 @@ TEST_F(OxBackgroundPaint, AScaledPictureHasThePixelsOfAStretchByTheSystem) {
     ASSERT_NE(Image.Scaled(), nullptr);
     ASSERT_EQ(Image.Scaled()->Width(), area.Width());
     // The copy made ahead is the one the paint took.
-    if (c.Ahead) EXPECT_EQ(shown->TakeScaled(area.Width(), area.Height()), nullptr);
+    if (c.Ahead) {
+      EXPECT_EQ(shown->TakeScaled(area.Width(), area.Height()), nullptr);
+    }
     expected.Canvas()->StretchDraw(area, Image.Picture()->Graphic());
     EXPECT_EQ(ColourDifferences(painted, expected), "");
   }

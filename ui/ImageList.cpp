@@ -1,9 +1,10 @@
 // This file implements TCustomImageList, TImageList and TChangeLink over the common controls'
-// image lists.
+// image lists, made when first needed.
 #include "ImageList.h"
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "Filer.h"
 #include "Format.h"
@@ -49,6 +50,25 @@ void TChangeLink::Change() {
 
 // --- TCustomImageList ---------------------------------------------------------------------------
 
+// An image given to the list before it was made: the copies the list would have been given, or
+// a copy of the icon.
+struct TCustomImageList::TPendingImage {
+  enum TKind { pkBitmap, pkMasked, pkIcon };
+  TKind Kind = pkBitmap;
+  TOwnedBitmap Image;
+  TOwnedBitmap Mask;
+  COLORREF MaskColor = 0;
+  HICON Icon = nullptr;
+  TPendingImage() = default;
+  TPendingImage(TPendingImage&& Other) noexcept
+      : Kind(Other.Kind), Image(std::move(Other.Image)), Mask(std::move(Other.Mask)), MaskColor(Other.MaskColor),
+        Icon(std::exchange(Other.Icon, nullptr)) {}
+  TPendingImage& operator=(TPendingImage&&) = delete;
+  ~TPendingImage() {
+    if (Icon) ::DestroyIcon(Icon);
+  }
+};
+
 VELBOR_IMPLEMENT_CLASS(TCustomImageList)
 VELBOR_PUBLISHED(TCustomImageList,
   Prop("AllocBy", &Self::AllocBy, &Self::SetAllocBy).Default(4),
@@ -77,14 +97,35 @@ TCustomImageList::~TCustomImageList() {
 
 void TCustomImageList::CreateList() {
   if (FHandle) return;
-  FHandle = ImageList_Create(FWidth, FHeight, ILC_COLOR24 | (FMasked ? ILC_MASK : 0), FAllocBy, FAllocBy);
+  int initial = std::max(FAllocBy, FPendingCount);
+  FHandle = ImageList_Create(FWidth, FHeight, ILC_COLOR24 | (FMasked ? ILC_MASK : 0), initial, FAllocBy);
   if (!FHandle) throw EInvalidOperation("Impossible de créer la liste d'images"_a);
   ImageList_SetBkColor(FHandle, ListColor(FBkColor));
+  std::vector<TPendingImage> pending = std::move(FPending);
+  FPending.clear();
+  FPendingCount = 0;
+  for (TPendingImage& image : pending) {
+    switch (image.Kind) {
+      case TPendingImage::pkBitmap: ImageList_Add(FHandle, image.Image, image.Mask); break;
+      case TPendingImage::pkMasked: ImageList_AddMasked(FHandle, image.Image, image.MaskColor); break;
+      case TPendingImage::pkIcon: ImageList_AddIcon(FHandle, image.Icon); break;
+    }
+  }
 }
 
 void TCustomImageList::FreeList() {
   if (FHandle && !ShareImages) ImageList_Destroy(FHandle);
   FHandle = nullptr;
+  FPending.clear();
+  FPendingCount = 0;
+}
+
+int TCustomImageList::AddPending(TPendingImage Image, int Width) {
+  int index = FPendingCount;
+  FPendingCount += Image.Kind == TPendingImage::pkIcon ? 1 : Width / FWidth;
+  FPending.push_back(std::move(Image));
+  Change();
+  return index;
 }
 
 HIMAGELIST TCustomImageList::Handle() {
@@ -104,7 +145,7 @@ void TCustomImageList::SetHandle(HIMAGELIST Value) {
   Change();
 }
 
-int TCustomImageList::Count() { return FHandle ? ImageList_GetImageCount(FHandle) : 0; }
+int TCustomImageList::Count() { return FHandle ? ImageList_GetImageCount(FHandle) : FPendingCount; }
 
 void TCustomImageList::SetWidth(int Value) {
   if (Value == FWidth) return;
@@ -153,15 +194,22 @@ void TCustomImageList::SetImageType(TImageType Value) {
 }
 
 void TCustomImageList::CheckIndex(int Index) const {
-  int count = FHandle ? ImageList_GetImageCount(FHandle) : 0;
+  int count = FHandle ? ImageList_GetImageCount(FHandle) : FPendingCount;
   if (Index < 0 || Index >= count) throw EInvalidOperation(Format("Indice d'image hors limites (%d)", {Index}));
 }
 
 int TCustomImageList::Add(TBitmap* Image, TBitmap* Mask) {
   if (!Image || Image->Empty()) return -1;
-  CreateList();
   TOwnedBitmap image = DetachedCopy(Image);
   TOwnedBitmap mask = MonochromeCopy(Mask);
+  // Narrower than an image: the list's own answer.
+  if (!FHandle && Image->Width() >= FWidth) {
+    TPendingImage pending;
+    pending.Image = std::move(image);
+    pending.Mask = std::move(mask);
+    return AddPending(std::move(pending), Image->Width());
+  }
+  CreateList();
   int index = ImageList_Add(FHandle, image, mask);
   Change();
   return index;
@@ -169,9 +217,16 @@ int TCustomImageList::Add(TBitmap* Image, TBitmap* Mask) {
 
 int TCustomImageList::AddMasked(TBitmap* Image, TColor MaskColor) {
   if (!Image || Image->Empty()) return -1;
-  CreateList();
   // The list changes the image it is given (transparent pixels become black): a copy.
   TOwnedBitmap image = DetachedCopy(Image);
+  if (!FHandle && Image->Width() >= FWidth) {
+    TPendingImage pending;
+    pending.Kind = FMasked ? TPendingImage::pkMasked : TPendingImage::pkBitmap;
+    pending.Image = std::move(image);
+    pending.MaskColor = ColorToRGB(MaskColor);
+    return AddPending(std::move(pending), Image->Width());
+  }
+  CreateList();
   int index = FMasked ? ImageList_AddMasked(FHandle, image, ColorToRGB(MaskColor)) : ImageList_Add(FHandle, image, nullptr);
   Change();
   return index;
@@ -179,6 +234,12 @@ int TCustomImageList::AddMasked(TBitmap* Image, TColor MaskColor) {
 
 int TCustomImageList::AddIcon(TIcon* Image) {
   if (!Image || !Image->Handle()) return -1;
+  if (!FHandle) {
+    TPendingImage pending;
+    pending.Kind = TPendingImage::pkIcon;
+    pending.Icon = ::CopyIcon(Image->Handle());
+    if (pending.Icon) return AddPending(std::move(pending), FWidth);
+  }
   CreateList();
   int index = ImageList_AddIcon(FHandle, Image->Handle());
   Change();
@@ -187,6 +248,7 @@ int TCustomImageList::AddIcon(TIcon* Image) {
 
 void TCustomImageList::Replace(int Index, TBitmap* Image, TBitmap* Mask) {
   CheckIndex(Index);
+  CreateList();
   TOwnedBitmap image = DetachedCopy(Image);
   TOwnedBitmap mask = MonochromeCopy(Mask);
   if (!ImageList_Replace(FHandle, Index, image, mask)) throw EInvalidOperation("Impossible de remplacer l'image"_a);
@@ -196,6 +258,7 @@ void TCustomImageList::Replace(int Index, TBitmap* Image, TBitmap* Mask) {
 // The common controls have no masked replacement: the colour's mask is made here.
 void TCustomImageList::ReplaceMasked(int Index, TBitmap* NewImage, TColor MaskColor) {
   CheckIndex(Index);
+  CreateList();
   TBitmap image;
   image.Assign(NewImage);
   TOwnedBitmap mask(image.CreateMaskHandle(MaskColor));
@@ -206,16 +269,20 @@ void TCustomImageList::ReplaceMasked(int Index, TBitmap* NewImage, TColor MaskCo
 
 void TCustomImageList::Delete(int Index) {
   CheckIndex(Index);
+  CreateList();
   ImageList_Remove(FHandle, Index);
   Change();
 }
 
 void TCustomImageList::Clear() {
   if (FHandle) ImageList_Remove(FHandle, -1);
+  FPending.clear();
+  FPendingCount = 0;
   Change();
 }
 
 void TCustomImageList::ExtractImage(int Index, TBitmap& Image, TBitmap& Mask) {
+  CreateList();
   Image.SetPixelFormat(pf24bit);
   Image.SetSize(FWidth, FHeight);
   ::PatBlt(Image.Canvas()->Handle(), 0, 0, FWidth, FHeight, BLACKNESS);
@@ -260,7 +327,8 @@ void TCustomImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabl
 
 void TCustomImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, TDrawingStyle ADrawingStyle,
                             TImageType AImageType, bool Enabled) {
-  if (!FHandle || Index < 0 || Index >= Count()) return;
+  if (Index < 0 || Index >= Count()) return;
+  CreateList();
   static const UINT Styles[] = {ILD_FOCUS, ILD_SELECTED, ILD_NORMAL, ILD_TRANSPARENT};
   UINT style = Styles[ADrawingStyle];
   if (AImageType == itMask) style |= ILD_MASK;
@@ -322,6 +390,7 @@ void TCustomImageList::DoDraw(int Index, TCanvas* Canvas, int X, int Y, UINT Sty
 
 void TCustomImageList::GetBitmap(int Index, TBitmap* Image) {
   CheckIndex(Index);
+  CreateList();
   Image->SetSize(FWidth, FHeight);
   Image->Canvas()->Brush()->SetColor(FBkColor == clNone ? clWhite : FBkColor);
   Image->Canvas()->FillRect(TRect(0, 0, FWidth, FHeight));
@@ -331,6 +400,7 @@ void TCustomImageList::GetBitmap(int Index, TBitmap* Image) {
 
 void TCustomImageList::GetIcon(int Index, TIcon* Image) {
   CheckIndex(Index);
+  CreateList();
   Image->SetHandle(ImageList_GetIcon(FHandle, Index, ILD_NORMAL));
 }
 
@@ -345,7 +415,7 @@ void TCustomImageList::Assign(TPersistent* Source) {
     FDrawingStyle = list->FDrawingStyle;
     FImageType = list->FImageType;
     FMasked = list->FMasked;
-    if (list->FHandle) FHandle = ImageList_Duplicate(list->FHandle);
+    if (list->FHandle || list->FPendingCount > 0) FHandle = ImageList_Duplicate(list->Handle());
     Change();
     return;
   }
@@ -397,6 +467,7 @@ void TCustomImageList::DefineProperties(TFiler* Filer) {
 // transparent pixels black), then their mask (white where transparent).
 void TCustomImageList::WriteBitmaps(TStream* Stream) {
   int count = Count();
+  if (count > 0) CreateList();
   TBitmap images, masks;
   images.SetPixelFormat(pf24bit);
   images.SetSize(FWidth * count, FHeight);
@@ -429,9 +500,8 @@ void TCustomImageList::ReadBitmaps(TStream* Stream) {
     strip.LoadFromStream(&file);
   }
   FreeList();
-  CreateList();
-  TOwnedBitmap image = DetachedCopy(&strips[0]);
-  TOwnedBitmap mask = FMasked ? DetachedCopy(&strips[1]) : TOwnedBitmap();
-  ImageList_Add(FHandle, image, mask);
-  Change();
+  TPendingImage pending;
+  pending.Image = DetachedCopy(&strips[0]);
+  if (FMasked) pending.Mask = DetachedCopy(&strips[1]);
+  AddPending(std::move(pending), strips[0].Width());
 }

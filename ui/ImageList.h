@@ -1,6 +1,8 @@
 // This file implements the image list: TCustomImageList and TImageList over the common
 // controls' image lists (images of one size, with masks), drawn normal, selected, focused or
-// disabled, and TChangeLink, through which users of a list hear of its changes.
+// disabled, and TChangeLink, through which users of a list hear of its changes. The images added
+// before anything needs the common controls' list are kept here and given to it when it is made,
+// so that a program can fill its lists without loading the common controls at start-up.
 #pragma once
 
 #include "Graphics.h"
@@ -38,6 +40,7 @@ class TCustomImageList : public TComponent {
   ~TCustomImageList() override;
 
   // Properties.
+  // Makes the common controls' list (with the images kept so far) when it does not exist yet.
   HIMAGELIST Handle();
   // Takes ownership of Value; its image size becomes the list's.
   void SetHandle(HIMAGELIST Value);
@@ -99,8 +102,13 @@ class TCustomImageList : public TComponent {
   void DefineProperties(TFiler* Filer) override;
 
  private:
+  struct TPendingImage;
+  // Makes the list and gives it the pending images, in order.
   void CreateList();
+  // Frees the list and drops the pending images.
   void FreeList();
+  // Kept until the list is made; returns the index of its first image.
+  int AddPending(TPendingImage Image, int Width);
   void CheckIndex(int Index) const;
   // The image drawn on black (its transparent pixels black) and its mask drawn on white (black
   // where the image is opaque), both 24-bit bitmaps of the list's size.
@@ -120,6 +128,9 @@ class TCustomImageList : public TComponent {
   int FUpdateCount = 0;
   bool FChanged = false;
   std::vector<TChangeLink*> FLinks;
+  // Images added before the list was made, and how many images they give.
+  std::vector<TPendingImage> FPending;
+  int FPendingCount = 0;
 };
 
 class TImageList : public TCustomImageList {

@@ -36,7 +36,6 @@ void Bind() {
   version.dwOSVersionInfoSize = sizeof(version);
   Binding.VersionSupported = GetVersionExA(&version) && IsThemeVersionSupported(version.dwMajorVersion,
                                                                                   version.dwMinorVersion);
-  InitCommonControls();
   if (!Binding.VersionSupported) return;
   Binding.Library = LoadLibraryA("UxTheme.dll");
   if (!Binding.Library) return;

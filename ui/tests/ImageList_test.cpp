@@ -1,8 +1,12 @@
 // Tests of the image list: masked adding with a transparent colour, drawing in the normal,
-// selected and disabled states, editing, change links, and the images kept in form data.
+// selected and disabled states, editing, change links, the images kept in form data, and the
+// images kept before the common controls' list is made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Filer.h"
 #include "ImageList.h"
@@ -222,4 +226,203 @@ TEST_F(ImageListTest, ImagesAreKeptInFormData) {
   EXPECT_EQ(dest->Canvas()->Pixels(22, 6), clGreen);
   EXPECT_EQ(dest->Canvas()->Pixels(1, 1), clWhite) << "masks survive";
   EXPECT_EQ(dest->Canvas()->Pixels(17, 1), clWhite);
+}
+
+// --- The common controls' list made late ----------------------------------------------------------
+
+namespace {
+
+// How an image goes into the lists compared below.
+enum TAddKind { akMasked, akWithMask, akStrip, akIcon };
+
+// 16 wide per image: the glyph in Square, or a strip of three glyphs (red, green, blue).
+void AddTo(TCustomImageList& List, TAddKind Kind, TColor Square) {
+  switch (Kind) {
+    case akMasked: {
+      auto glyph = Glyph(Square);
+      List.AddMasked(glyph.get(), clFuchsia);
+      break;
+    }
+    case akWithMask: {
+      auto glyph = Glyph(Square);
+      TBitmap mask;
+      mask.Assign(glyph.get());
+      mask.Mask(clFuchsia);
+      List.Add(glyph.get(), &mask);
+      break;
+    }
+    case akStrip: {
+      TBitmap strip;
+      strip.SetPixelFormat(pf24bit);
+      strip.SetSize(48, 16);
+      strip.Canvas()->Brush()->SetColor(clFuchsia);
+      strip.Canvas()->FillRect(Rect(0, 0, 48, 16));
+      const TColor colours[] = {clRed, clGreen, clBlue};
+      for (int i = 0; i < 3; ++i) {
+        strip.Canvas()->Brush()->SetColor(colours[i]);
+        strip.Canvas()->FillRect(Rect(16 * i + 2, 2, 16 * i + 14, 14));
+      }
+      List.AddMasked(&strip, clFuchsia);
+      break;
+    }
+    case akIcon: {
+      auto glyph = Glyph(Square);
+      TOwnedBitmap monochrome(glyph->CreateMaskHandle(clFuchsia));
+      TBitmap copy;
+      copy.Assign(glyph.get());
+      TOwnedBitmap colour(copy.ReleaseHandle());
+      ICONINFO info{TRUE, 0, 0, monochrome, colour};
+      TIcon icon;
+      icon.SetHandle(::CreateIconIndirect(&info));
+      List.AddIcon(&icon);
+      break;
+    }
+  }
+}
+
+// Every image of the list drawn side by side on yellow (the transparent pixels stay yellow).
+std::unique_ptr<TBitmap> DrawAll(TCustomImageList& List, TDrawingStyle Style = dsNormal, bool Enabled = true) {
+  int count = List.Count();
+  auto b = std::make_unique<TBitmap>();
+  b->SetPixelFormat(pf24bit);
+  b->SetSize(std::max(1, 18 * count), 18);
+  b->Canvas()->Brush()->SetColor(clYellow);
+  b->Canvas()->FillRect(Rect(0, 0, b->Width(), 18));
+  for (int i = 0; i < count; ++i) List.Draw(b->Canvas(), 18 * i + 1, 1, i, Style, itImage, Enabled);
+  return b;
+}
+
+// The first pixel where the two bitmaps differ, empty when they are the same.
+std::string FirstDifference(TBitmap& A, TBitmap& B) {
+  if (A.Width() != B.Width() || A.Height() != B.Height()) return "sizes differ";
+  for (int y = 0; y < A.Height(); ++y)
+    for (int x = 0; x < A.Width(); ++x)
+      if (A.Canvas()->Pixels(x, y) != B.Canvas()->Pixels(x, y))
+        return "(" + std::to_string(x) + "," + std::to_string(y) + ")";
+  return "";
+}
+
+}  // namespace
+
+// Images given before the handle is asked for are kept here, counted and indexed as the list
+// would, and reach the common controls' list in order, masks included: what is drawn then is what
+// a list given them at once draws.
+TEST(ImageListLate, ImagesKeptBeforeTheHandleDrawAsAListMadeAtOnce) {
+  struct TCase {
+    const char* Name;
+    std::vector<TAddKind> Kinds;
+    int Count;
+  } cases[] = {
+      {"masked", {akMasked, akMasked}, 2},
+      {"with a mask", {akWithMask}, 1},
+      {"a strip", {akStrip}, 3},
+      {"an icon", {akIcon}, 1},
+      {"mixed", {akMasked, akStrip, akIcon, akWithMask}, 6},
+  };
+  const TColor squares[] = {clBlue, clGreen, clRed, clNavy};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TImageList late(nullptr, 16, 16), early(nullptr, 16, 16);
+    ASSERT_NE(early.Handle(), nullptr);
+    for (std::size_t i = 0; i < c.Kinds.size(); ++i) {
+      AddTo(late, c.Kinds[i], squares[i]);
+      AddTo(early, c.Kinds[i], squares[i]);
+      EXPECT_EQ(late.Count(), early.Count());
+    }
+    EXPECT_FALSE(late.HandleAllocated()) << "adding does not make the list";
+    EXPECT_EQ(late.Count(), c.Count);
+    for (TDrawingStyle style : {dsNormal, dsSelected}) {
+      auto drawnLate = DrawAll(late, style), drawnEarly = DrawAll(early, style);
+      EXPECT_EQ(FirstDifference(*drawnLate, *drawnEarly), "") << "style " << int(style);
+    }
+    EXPECT_TRUE(late.HandleAllocated()) << "drawing makes the list";
+    EXPECT_EQ(ImageList_GetImageCount(late.Handle()), c.Count);
+    auto disabledLate = DrawAll(late, dsNormal, false), disabledEarly = DrawAll(early, dsNormal, false);
+    EXPECT_EQ(FirstDifference(*disabledLate, *disabledEarly), "");
+  }
+}
+
+// What the list draws is what the common controls draw for the same image added to their own
+// list directly.
+TEST(ImageListLate, DrawingIsTheCommonControlsOwn) {
+  auto glyph = Glyph(clBlue);
+  TImageList list(nullptr, 16, 16);
+  list.AddMasked(glyph.get(), clFuchsia);
+
+  HIMAGELIST reference = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 4, 4);
+  ASSERT_NE(reference, nullptr);
+  TBitmap copy;
+  copy.Assign(glyph.get());
+  TOwnedBitmap bits(copy.ReleaseHandle());
+  ASSERT_EQ(ImageList_AddMasked(reference, bits, ColorToRGB(clFuchsia)), 0);
+  auto expected = White(20, 20), drawn = White(20, 20);
+  expected->Canvas()->Brush()->SetColor(clYellow);
+  expected->Canvas()->FillRect(Rect(0, 0, 20, 20));
+  drawn->Canvas()->Brush()->SetColor(clYellow);
+  drawn->Canvas()->FillRect(Rect(0, 0, 20, 20));
+  ImageList_Draw(reference, 0, expected->Canvas()->Handle(), 2, 2, ILD_NORMAL);
+  ImageList_Destroy(reference);
+  expected->Modified = true;
+  list.Draw(drawn->Canvas(), 2, 2, 0);
+  EXPECT_EQ(FirstDifference(*drawn, *expected), "");
+  EXPECT_EQ(drawn->Canvas()->Pixels(2, 2), clYellow);
+  EXPECT_EQ(drawn->Canvas()->Pixels(8, 8), clBlue);
+}
+
+// Images added after the list is made follow those kept before it.
+TEST(ImageListLate, ImagesAddedBeforeAndAfterTheHandleKeepTheirOrder) {
+  TImageList list(nullptr, 16, 16);
+  auto blue = Glyph(clBlue), green = Glyph(clGreen), red = Glyph(clRed);
+  EXPECT_EQ(list.AddMasked(blue.get(), clFuchsia), 0);
+  EXPECT_EQ(list.AddMasked(green.get(), clFuchsia), 1);
+  ASSERT_NE(list.Handle(), nullptr);
+  EXPECT_EQ(list.AddMasked(red.get(), clFuchsia), 2);
+  ASSERT_EQ(list.Count(), 3);
+  auto drawn = DrawAll(list);
+  EXPECT_EQ(drawn->Canvas()->Pixels(1 + 8, 9), clBlue);
+  EXPECT_EQ(drawn->Canvas()->Pixels(19 + 8, 9), clGreen);
+  EXPECT_EQ(drawn->Canvas()->Pixels(37 + 8, 9), clRed);
+  EXPECT_EQ(drawn->Canvas()->Pixels(37 + 1, 2), clYellow) << "masked";
+}
+
+// Editing kept images: replaced, deleted, cleared, emptied by a new size, copied and stored in
+// form data, each before the handle exists.
+TEST(ImageListLate, KeptImagesCanBeEditedBeforeTheHandle) {
+  auto blue = Glyph(clBlue), green = Glyph(clGreen), red = Glyph(clRed);
+  {
+    TImageList list(nullptr, 16, 16);
+    list.AddMasked(blue.get(), clFuchsia);
+    list.AddMasked(green.get(), clFuchsia);
+    list.ReplaceMasked(0, red.get(), clFuchsia);
+    list.Delete(1);
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_THROW(list.Delete(1), EInvalidOperation);
+    auto drawn = DrawAll(list);
+    EXPECT_EQ(drawn->Canvas()->Pixels(9, 9), clRed);
+    EXPECT_EQ(drawn->Canvas()->Pixels(2, 2), clYellow);
+  }
+  {
+    TImageList list(nullptr, 16, 16);
+    list.AddMasked(blue.get(), clFuchsia);
+    EXPECT_THROW(list.Replace(1, green.get(), nullptr), EInvalidOperation);
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(ImageList_GetImageCount(list.Handle()), 0) << "cleared images do not come back";
+  }
+  {
+    TImageList list(nullptr, 16, 16);
+    list.AddMasked(blue.get(), clFuchsia);
+    list.SetWidth(24);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(ImageList_GetImageCount(list.Handle()), 0);
+  }
+  {
+    TImageList source(nullptr, 16, 16), copy(nullptr, 16, 16);
+    source.AddMasked(blue.get(), clFuchsia);
+    source.AddMasked(green.get(), clFuchsia);
+    copy.Assign(&source);
+    ASSERT_EQ(copy.Count(), 2);
+    auto a = DrawAll(source), b = DrawAll(copy);
+    EXPECT_EQ(FirstDifference(*a, *b), "");
+  }
 }

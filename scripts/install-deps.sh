@@ -7,6 +7,7 @@ packages=(
   libsqlite3-dev sqlite3 libjpeg62-turbo-dev libxlsxwriter-dev zlib1g-dev libgtest-dev libbenchmark-dev
   cups printer-driver-cups-pdf poppler-utils
   fonts-wine fonts-liberation
+  openbox xdotool x11vnc x11-apps netpbm
   clang libclang-rt-14-dev
 )
 

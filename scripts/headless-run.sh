@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Runs a command (the program under Wine) on a virtual display of its own, for machines without
+# one: a 1280 x 1024 screen with a small window manager (so the main window is maximised and
+# decorated, and dialogs come and go as on an operator's desktop) and a VNC server on the local
+# machine to see and use it. Once the program's first window shows and has settled, a screenshot
+# of the screen is written and its path printed.
+#   headless-run.sh SCREENSHOT command...
+# Ends when the command ends; the display, the window manager and the VNC server go with it.
+set -euo pipefail
+screenshot=${1:?screenshot path}
+shift
+
+fifo=$(mktemp -u)
+mkfifo "$fifo"
+Xvfb -displayfd 4 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 4>"$fifo" >/dev/null 2>&1 &
+xvfb=$!
+number=
+read -r number <"$fifo"
+rm -f "$fifo"
+if [ -z "$number" ]; then
+  echo "headless-run.sh: the virtual display did not start" >&2
+  exit 1
+fi
+export DISPLAY=":$number"
+helpers=()
+cleanup() {
+  local pid
+  for pid in "${helpers[@]}"; do kill "$pid" 2>/dev/null || true; done
+  kill "$xvfb" 2>/dev/null || true
+  wait 2>/dev/null || true
+}
+trap cleanup EXIT
+trap 'exit 143' TERM INT HUP
+
+openbox >/dev/null 2>&1 &
+helpers+=($!)
+
+# The VNC server listens on the local machine only; it prints the port it took.
+vnc_log=$(mktemp)
+x11vnc -display "$DISPLAY" -localhost -nopw -forever -shared -autoport 5900 -quiet >"$vnc_log" 2>&1 &
+helpers+=($!)
+port=
+for _ in $(seq 100); do
+  port=$(sed -n 's/^PORT=\([0-9]*\)$/\1/p' "$vnc_log" | head -n 1)
+  [ -n "$port" ] && break
+  sleep 0.1
+done
+
+"$@" &
+program=$!
+
+# The program's first window: the main window, or at the first start the question of the
+# operator's name and organisation, which comes before it.
+shown=false
+for _ in $(seq 600); do
+  if xdotool search --onlyvisible --name 'Inventaire des zones humides|Personnalisation' >/dev/null 2>&1; then
+    shown=true
+    break
+  fi
+  kill -0 "$program" 2>/dev/null || break
+  sleep 0.1
+done
+
+if $shown; then
+  # Settled: two dumps of the screen a moment apart are the same (the record window opens and
+  # paints after the main window's first paint).
+  previous=$(mktemp) current=$(mktemp)
+  xwd -root -silent >"$previous"
+  for _ in $(seq 60); do
+    sleep 0.5
+    xwd -root -silent >"$current"
+    cmp -s "$previous" "$current" && break
+    cp "$current" "$previous"
+  done
+  mkdir -p "$(dirname "$screenshot")"
+  xwdtopnm <"$current" 2>/dev/null | pnmtopng >"$screenshot" 2>/dev/null
+  rm -f "$previous" "$current"
+  echo "The program runs on the virtual display $DISPLAY (no display was given)."
+  echo "A picture of its screen: $screenshot"
+else
+  echo "headless-run.sh: the program showed no window within 60 s" >&2
+fi
+if [ -n "$port" ]; then
+  echo "To see and use it, connect a VNC viewer to this machine's port $port (only from this"
+  echo "machine, e.g. 'vncviewer localhost::$port', or through 'ssh -L $port:localhost:$port')."
+fi
+echo "Close the program (or press Ctrl+C here) to end it."
+rm -f "$vnc_log"
+wait "$program"

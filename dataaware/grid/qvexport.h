@@ -198,8 +198,11 @@ struct TqvExportFormat {
   TqvSylkLayout Sylk;
 };
 
+// The error of the format that has no writer (qvgetXML).
+extern const char* const qvExportNoXmlWriter;
+
 // The export of the table in the given format, written to Path through qvWriteFileReplacing. False
-// with Error set when the format has no writer (qvgetXML) or the file cannot be written; Path is
-// then left as it was.
+// with Error set when the format has no writer (qvgetXML: qvExportNoXmlWriter) or the file cannot
+// be written; Path is then left as it was.
 bool qvSaveExportTable(const String& Path, TqvGridExportType Type, const TqvExportTable& Table,
                        const TqvExportFormat& Format, TqvExportSaveOptions Options, String& Error);

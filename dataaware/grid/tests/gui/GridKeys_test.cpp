@@ -136,8 +136,8 @@ TEST_F(GridDelete, UpOnAnUntouchedAppendedRecordCancelsIt) {
   EXPECT_EQ(Code(), 12);
 }
 
-// URL cells: a left click opens the address the cell holds, through the shell, when it is a web
-// or mail address; a mail address without its scheme gets one.
+// URL cells: a left click opens the address the cell holds, through the shell, when it is a web,
+// ftp or mail address; a mail address or a web host without its scheme gets one.
 std::vector<String> Opened;
 bool RecordOpen(HWND, const String& Address) {
   Opened.push_back(Address);
@@ -153,15 +153,18 @@ const TURLCase URLCases[] = {
     {"Site#https://ex.org", "https://ex.org"},  // the field holds 20 characters
     {"http://example.org", "http://example.org"},
     {"jean@example.org", "MailTo:jean@example.org"},
-    // A full stop before the at sign: no scheme is added, and without one it is not opened.
-    {"jean.dupont@example.org", ""},
+    {"jean.dupont@ex.org", "MailTo:jean.dupont@ex.org"},
+    {"Ecrire#jo@ex.org", "MailTo:jo@ex.org"},
+    {"ftp://ex.org/zh.pdf", "ftp://ex.org/zh.pdf"},
+    {"www.ex.org", "http://www.ex.org"},
+    {"Marais", ""},
     {"Calc#c:\\windows\\system32\\calc.exe", ""},
     {"file:///c:/windows/win.ini", ""},
 };
 
 class GridURL : public GridFormTest, public testing::WithParamInterface<TURLCase> {};
 
-TEST_P(GridURL, ALeftClickOpensOnlyWebAndMailAddresses) {
+TEST_P(GridURL, ALeftClickOpensOnlyWebFtpAndMailAddresses) {
   Grid->ControlType()->Add("NOM;URL-Link");
   Grid->ControlInfoInDataset = false;
   ASSERT_TRUE(Data->Locate("CODE", 4, {}));

@@ -189,6 +189,7 @@ VELBOR_PUBLISHED(TqvCustomDBGrid,
   Prop("OnFieldChanged", &Self::OnFieldChanged),
   Prop("OnCreateHintWindow", &Self::OnCreateHintWindow),
   Prop("OnURLOpen", &Self::OnURLOpen),
+  Prop("OnCreateDateTimePicker", &Self::OnCreateDateTimePicker),
   Prop("OnBeforeDrawCell", &Self::OnBeforeDrawCell),
   Prop("OnAfterDrawCell", &Self::OnAfterDrawCell),
   Prop("OnDitto", &Self::OnDitto))

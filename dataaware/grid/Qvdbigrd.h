@@ -372,6 +372,8 @@ using TqvCreateHintWindowEvent =
     TEvent<void(TObject* Sender, TqvGridHintWindow* HintWindow, TField* AField, const TRect& R, bool& WordWrap,
                 int& MaxWidth, int& MaxHeight, bool& DoDefault)>;
 using TqvGridURLOpenEvent = TEvent<void(TObject* Sender, String& URLLink, TField* Field, bool& UseDefault)>;
+// The in-place date picker ("TqvDBDateTimePicker", made by class name) once the grid has made it.
+using TqvCreateDateTimePickerEvent = TEvent<void(TObject* Sender, TWinControl* ADateTimePicker)>;
 using TqvDrawCellInfoEvent = TEvent<void(TObject* Sender, TqvCustomDrawGridCellInfo* DrawCellInfo)>;
 using TqvDittoEvent =
     TEvent<void(TObject* Sender, TDataSet* DataSet, TField* Field, String& DittoValue, bool& AllowDitto)>;
@@ -596,6 +598,7 @@ class TqvCustomDBGrid : public TCustomGrid {
   TqvFieldChangedEvent OnFieldChanged;
   TqvCreateHintWindowEvent OnCreateHintWindow;
   TqvGridURLOpenEvent OnURLOpen;
+  TqvCreateDateTimePickerEvent OnCreateDateTimePicker;
   TqvDrawCellInfoEvent OnBeforeDrawCell, OnAfterDrawCell;
   TqvDittoEvent OnDitto;
 
@@ -676,6 +679,7 @@ class TqvCustomDBGrid : public TCustomGrid {
   String GetEditText(int ACol, int ARow) override;
   void SetEditText(int ACol, int ARow, const String& Value) override;
   virtual void CreateDateTimePicker();
+  virtual void DoCreateDateTimePicker(TWinControl* ADateTimePicker);
   virtual void CacheColumnControls();
   virtual void UpdateCellEditor();
   void PrepareCellControl(TWinControl* Control);
@@ -781,6 +785,10 @@ class TqvCustomDBGrid : public TCustomGrid {
   bool HandleDittoKey(WORD Key, LPARAM KeyData);
   void HoldKeyboardHook();
   void ReleaseKeyboardHook();
+  // Editing (QvdbigrdEditor.cpp).
+  // The in-place date picker, made and announced (OnCreateDateTimePicker) on first need; null when
+  // the program has no picker class.
+  TWinControl* NeededDateTimePicker();
   // Columns (QvdbigrdColumns.cpp).
   void RebuildColumns();
   void ResetURLHover();

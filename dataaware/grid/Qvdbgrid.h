@@ -188,6 +188,8 @@ class TqvDBGrid : public TqvCustomDBGrid {
   void WMLButtonDblClk(TMessage& Message);
   // Characters typed on a memo cell or a cell with a control go to the control shown there.
   void WMChar(TMessage& Message);
+  // The 3-D look changed: a framed grid (csFramed) applies Selected again.
+  void CMCtl3DChanged(TMessage& Message);
 
  private:
   // The position of Bookmark among the selected ones; -1 when not selected.

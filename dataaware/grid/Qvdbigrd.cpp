@@ -648,6 +648,24 @@ void TqvCustomDBGrid::GetChildren(TGetChildProc Proc, TComponent* Root) {
   (void)Root;
 }
 
+TObject* TqvCustomDBGrid::ActionTarget(TBasicAction* Action) {
+  if (Action->HandlesTarget(this)) return this;
+  TDataSource* Source = GetDataSource();
+  return Source != nullptr && Action->HandlesTarget(Source) ? Source : nullptr;
+}
+
+bool TqvCustomDBGrid::ExecuteAction(TBasicAction* Action) {
+  TObject* Target = ActionTarget(Action);
+  if (Target != nullptr) Action->ExecuteTarget(Target);
+  return Target != nullptr;
+}
+
+bool TqvCustomDBGrid::UpdateAction(TBasicAction* Action) {
+  TObject* Target = ActionTarget(Action);
+  if (Target != nullptr) Action->UpdateTarget(Target);
+  return Target != nullptr;
+}
+
 void TqvCustomDBGrid::DoExit() {
   HideCustomControl();
   HideEditor();

@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "ActnList.h"
 #include "Buttons.h"
 #include "DataSet.h"
 #include "DataSource.h"
@@ -338,7 +339,7 @@ class TqvGridHintWindow : public TCustomControl {
 // Behaviour switches (the published grid's PatchFlags, by element).
 struct TqvGridPatchFlags {
   bool EditorTextUnchanged = false;      // 0: the editor's text equalled the field's when written
-  bool NoRealignWhenEmpty = false;       // 1
+  bool NoRealignWhenEmpty = false;       // 1: a grid shown with no width or height is not realigned
   int SizingColumn = 0;                  // 2: the column under the mouse when a sizing started
   bool NoAutoFillRetry = false;          // 3
   bool ColExitBeforeHide = false;        // 4: OnColExit before the embedded control is hidden
@@ -380,7 +381,7 @@ using TqvDittoEvent =
 
 // --- The engine --------------------------------------------------------------------------------
 
-class TqvCustomDBGrid : public TCustomGrid {
+class TqvCustomDBGrid : public TCustomGrid, public IActionClient {
   VELBOR_DECLARE_CLASS(TqvCustomDBGrid, TCustomGrid)
   friend class TqvGridDataLink;
   friend class TqvInplaceEdit;
@@ -553,6 +554,10 @@ class TqvCustomDBGrid : public TCustomGrid {
   void AlignCellControl();
   TWinControl* CurrentCellControl() const { return FCellControl; }
   TWinControl* DateTimePicker() const { return FDateTimePicker; }
+  // An action run while the grid has the focus: the grid's own when the action handles the grid,
+  // else its data source's (a dataset action); true when either took it.
+  bool ExecuteAction(TBasicAction* Action) override;
+  bool UpdateAction(TBasicAction* Action) override;
   bool GetPriorRecordValue(const String& FieldName, String& Value);
   bool GetNextRecordValue(const String& FieldName, String& Value);
   void FitColumnToContents(int ACol);
@@ -796,6 +801,9 @@ class TqvCustomDBGrid : public TCustomGrid {
   void WatchCellHint(TObject* Sender);
   void SetActiveRecordFor(int DataRow);
   void TitleFontChanged(TObject* Sender);
+  // Component life (Qvdbigrd.cpp).
+  // The grid when the action handles it, else its data source when the action handles that.
+  TObject* ActionTarget(TBasicAction* Action);
 
   TqvDBGridOptions FOptions = qvDefaultGridOptions;
   TFont* FTitleFont;

@@ -1,9 +1,11 @@
 // Tests of the grid's keys, sent as real keyboard input to a shown grid: each navigation and
 // editing key from a known record, column and dataset state, and the record, column and state it
-// leaves; the delete question; the keyboard hook every grid shares.
+// leaves; the delete question; the keyboard hook every grid shares; link cells; actions run by
+// their shortcut while the grid has the focus.
 #include "GridTestSupport.h"
 
 #include "Field.h"
+#include "Menus.h"
 #include "Qvintl.h"
 #include "ShellLaunch.h"
 
@@ -189,5 +191,52 @@ TEST_P(GridURL, ALeftClickOpensOnlyWebFtpAndMailAddresses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachAddress, GridURL, testing::ValuesIn(URLCases));
+
+// An action that works on a data source (a dataset action: the next record), or on the grid too.
+class TRecordAction : public TAction {
+ public:
+  using TAction::TAction;
+  bool TakesGrid = false;
+  std::vector<TObject*> Executed, Updated;
+  bool HandlesTarget(TObject* Target) override {
+    return dynamic_cast<TDataSource*>(Target) != nullptr || (TakesGrid && dynamic_cast<TqvCustomDBGrid*>(Target));
+  }
+  void ExecuteTarget(TObject* Target) override {
+    Executed.push_back(Target);
+    if (auto* Source = dynamic_cast<TDataSource*>(Target)) Source->DataSet()->Next();
+  }
+  void UpdateTarget(TObject* Target) override {
+    Updated.push_back(Target);
+    auto* Source = dynamic_cast<TDataSource*>(Target);
+    SetEnabled(Source == nullptr || !Source->DataSet()->Eof());
+  }
+};
+
+class GridActions : public GridFormTest {};
+
+// An action run while the grid has the focus goes to the grid when it works on grids, else to the
+// grid's data source; its update too (here it is enabled while a next record exists).
+TEST_F(GridActions, AnActionReachesTheGridOrItsDataSource) {
+  auto* List = new TActionList(Form.get());
+  auto* Action = new TRecordAction(Form.get());
+  Action->SetActionList(List);
+  Action->SetShortCut(ShortCut('N', {ssCtrl}));
+  ShowGrid();
+  ASSERT_EQ(Code(), 1);
+  PressCombo(VK_CONTROL, 'N');
+  EXPECT_EQ(Code(), 2);
+  EXPECT_EQ(Action->Executed, std::vector<TObject*>{Source});
+  ASSERT_FALSE(Action->Updated.empty());
+  EXPECT_EQ(Action->Updated.back(), Source);
+  Data->Last();
+  EXPECT_TRUE(Action->Update());
+  EXPECT_FALSE(Action->Enabled());
+  Data->First();
+  Action->TakesGrid = true;
+  Action->Executed.clear();
+  PressCombo(VK_CONTROL, 'N');
+  EXPECT_EQ(Action->Executed, std::vector<TObject*>{Grid});
+  EXPECT_EQ(Code(), 1);
+}
 
 }  // namespace

@@ -203,7 +203,7 @@ TqvExportTable TqvExportOptions::BuildTable() {
     Table.Addresses.push_back(std::move(Addresses));
     if (Dynamic) Table.Styles.push_back(std::move(Styles));
   };
-  // The program's messages are handled after each record; the user's input is dropped meanwhile.
+  // The program's messages are handled as the records are read; the user's input is dropped.
   TqvExportMessagePump Pump(Set);
   if (Options.Contains(esoSaveSelectedOnly)) {
     Grid->SortSelectedBookmarks();

@@ -273,31 +273,26 @@ void TContainedAction::SetParentComponent(TComponent* Value) {
   if (auto* list = dynamic_cast<TCustomActionList*>(Value)) SetActionList(list);
 }
 
-TObject* TContainedAction::FindTarget() {
-  if (!Screen.Exists()) return nullptr;
-  TWinControl* control = Screen->ActiveControl();
-  if (control && HandlesTarget(control)) return control;
-  return nullptr;
-}
+TWinControl* TContainedAction::FocusedControl() { return Screen.Exists() ? Screen->ActiveControl() : nullptr; }
 
 bool TContainedAction::Execute() {
   if (FActionList && FActionList->ExecuteAction(this)) return true;
   if (TBasicAction::Execute()) return true;
-  if (TObject* target = FindTarget()) {
-    ExecuteTarget(target);
-    return true;
-  }
-  return false;
+  TWinControl* control = FocusedControl();
+  if (auto* client = dynamic_cast<IActionClient*>(control)) return client->ExecuteAction(this);
+  if (!control || !HandlesTarget(control)) return false;
+  ExecuteTarget(control);
+  return true;
 }
 
 bool TContainedAction::Update() {
   if (FActionList && FActionList->UpdateAction(this)) return true;
   if (TBasicAction::Update()) return true;
-  if (TObject* target = FindTarget()) {
-    UpdateTarget(target);
-    return true;
-  }
-  return false;
+  TWinControl* control = FocusedControl();
+  if (auto* client = dynamic_cast<IActionClient*>(control)) return client->UpdateAction(this);
+  if (!control || !HandlesTarget(control)) return false;
+  UpdateTarget(control);
+  return true;
 }
 
 // --- TCustomAction ------------------------------------------------------------------------------

@@ -165,6 +165,18 @@ class TBasicAction : public TComponent {
   TComponent* FActionComponent = nullptr;
 };
 
+// A control that takes the actions run while it has the focus itself, rather than only being
+// their target: it may hand them on to what it shows (a data-aware grid to its data source).
+// True when it took the action.
+class IActionClient {
+ public:
+  virtual bool ExecuteAction(TBasicAction* Action) = 0;
+  virtual bool UpdateAction(TBasicAction* Action) = 0;
+
+ protected:
+  ~IActionClient() = default;
+};
+
 // An action kept in an action list, under a category.
 class TContainedAction : public TBasicAction {
   VELBOR_DECLARE_CLASS(TContainedAction, TBasicAction)
@@ -182,9 +194,10 @@ class TContainedAction : public TBasicAction {
   int Index() const;
   void SetIndex(int Value);
 
-  // The list's OnExecute, then OnExecute, then the focused control as a target.
+  // The list's OnExecute, then OnExecute, then the focused control (an IActionClient takes the
+  // action itself, any other is its target).
   bool Execute() override;
-  // The list's OnUpdate, then OnUpdate, then the focused control as a target.
+  // The list's OnUpdate, then OnUpdate, then the focused control as for Execute.
   bool Update() override;
 
   bool HasParent() const override { return FActionList != nullptr; }
@@ -192,8 +205,8 @@ class TContainedAction : public TBasicAction {
   void SetParentComponent(TComponent* Value) override;
 
  protected:
-  // The focused control of the focused form when the action handles it, else nullptr.
-  TObject* FindTarget();
+  // The focused control of the focused form, else nullptr.
+  static TWinControl* FocusedControl();
 
  private:
   TCustomActionList* FActionList = nullptr;

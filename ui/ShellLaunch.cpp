@@ -24,7 +24,7 @@ bool IsDataAddressAllowed(const String& Address) {
     // A blank or control character could end the address and start arguments of another kind.
     if (c <= ' ' || c == 0x7F) return false;
   }
-  if (StartsWithText(Address, "http://") || StartsWithText(Address, "https://"))
+  if (StartsWithText(Address, "http://") || StartsWithText(Address, "https://") || StartsWithText(Address, "ftp://"))
     return Address.find_first_not_of('/', Address.find(':') + 1) != String::npos;
   return StartsWithText(Address, "mailto:");
 }

@@ -1,6 +1,6 @@
 // This file implements the opening of addresses taken from data (a hyperlink cell, a label's
-// address): only web (http, https) and mail (mailto) addresses are handed to the shell, so that a
-// value stored in the database can never start a program or open a file; and the unchecked
+// address): only web (http, https), ftp and mail (mailto) addresses are handed to the shell, so
+// that a value stored in the database can never start a program or open a file; and the unchecked
 // opening of targets the program itself names (a form's hyperlink label), files included.
 #pragma once
 
@@ -8,8 +8,8 @@
 
 #include "AnsiString.h"
 
-// True for "http://host...", "https://host..." and "mailto:someone..." (scheme without case),
-// with no blank or control character anywhere.
+// True for "http://host...", "https://host...", "ftp://host..." and "mailto:someone..." (scheme
+// without case), with no blank or control character anywhere.
 bool IsDataAddressAllowed(const String& Address);
 
 // Opens an allowed address with the shell's "open" verb; false for a refused address or when the

@@ -697,8 +697,15 @@ void TqvDBGrid::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case WM_LBUTTONDBLCLK: WMLButtonDblClk(Message); break;
     case WM_CHAR: WMChar(Message); break;
+    case CM_CTL3DCHANGED: CMCtl3DChanged(Message); break;
     default: TqvCustomDBGrid::Dispatch(Message);
   }
+}
+
+void TqvDBGrid::CMCtl3DChanged(TMessage& Message) {
+  TqvCustomDBGrid::Dispatch(Message);
+  // A framed grid lays its columns out again in its new frame.
+  if (ControlStyle.Contains(csFramed)) RefreshFromDataSet();
 }
 
 void TqvDBGrid::DoExportField(TField* Field, bool& Accept) {

@@ -153,9 +153,10 @@ class TqvDBGrid : public TqvCustomDBGrid {
   String GetFieldDisplayText(int DataCol) override;
   // Column layout storage (QvdbgridLayout.cpp). SaveLayout writes one entry per column (the
   // registry also keeps their order); RestoreLayout puts the stored columns back in order. An
-  // entry without its delimiter keeps its column as it is (said once, qvLayoutDelimiterNotFound),
-  // a width that is no number takes the column's present one, a field the dataset lacks is left
-  // out; with CheckNewFields the columns the store does not name follow the stored ones.
+  // entry without its delimiter abandons the restore (qvLayoutDelimiterNotFound): the columns
+  // stay as they were. A width that is no number takes the column's present one, a field the
+  // dataset lacks is left out; with CheckNewFields the columns the store does not name follow the
+  // stored ones.
   virtual void SaveLayout();
   virtual void RestoreLayout();
   virtual void DoExportField(TField* Field, bool& Accept);
@@ -187,6 +188,8 @@ class TqvDBGrid : public TqvCustomDBGrid {
   void WMLButtonDblClk(TMessage& Message);
   // Characters typed on a memo cell or a cell with a control go to the control shown there.
   void WMChar(TMessage& Message);
+  // The 3-D look changed: a framed grid (csFramed) applies Selected again.
+  void CMCtl3DChanged(TMessage& Message);
 
  private:
   // The position of Bookmark among the selected ones; -1 when not selected.

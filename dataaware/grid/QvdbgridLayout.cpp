@@ -242,23 +242,19 @@ void TqvDBGrid::RestoreLayout() {
   };
   std::vector<String> Lines;
   std::vector<String> Names;
-  bool Damaged = false;
   for (const String& Line : Entries) {
     std::size_t Equals = Line.find('=');
     String Key = Line.substr(0, Equals);
     String Value = Equals == String::npos ? String() : Line.substr(Equals + 1);
-    // A field the dataset no longer has, or named twice, is left out.
-    if (Key.empty() || (Set != nullptr && Set->Active() && Set->FindField(Key) == nullptr)) continue;
-    if (std::any_of(Names.begin(), Names.end(), [&](const String& Name) { return qvSameText(Name, Key); })) continue;
     if (Value.find(Delimiter) == String::npos) {
-      // A damaged entry: its column keeps the settings it has now (said once, below).
-      Damaged = true;
-      if (const String* Old = PreviousLine(Key)) {
-        Lines.push_back(*Old);
-        Names.push_back(Key);
-      }
-      continue;
+      // A damaged entry abandons the whole layout: the columns stay as they were (with UseTFields
+      // the fields keep their settings and Selected is left empty).
+      Warn(qvLayoutDelimiterNotFound);
+      if (UseTFields()) Selected()->Clear();
+      return;
     }
+    // A field the dataset no longer has is left out, as the field map would leave it out.
+    if (Key.empty() || (Set != nullptr && Set->Active() && Set->FindField(Key) == nullptr)) continue;
     std::vector<String> Parts = SplitTabs(ReplaceAll(Value, Delimiter, "\t"));
     // A width that is not a number takes the column's present width, else the field's own.
     if (!IsWidth(Parts[0])) {
@@ -273,7 +269,6 @@ void TqvDBGrid::RestoreLayout() {
     Lines.push_back(Restored);
     Names.push_back(Key);
   }
-  if (Damaged) Warn(qvLayoutDelimiterNotFound);
   if (Ini->CheckNewFields) {
     for (const String& Line : Previous) {
       String Name = SplitTabs(Line)[0];

@@ -189,6 +189,7 @@ VELBOR_PUBLISHED(TqvCustomDBGrid,
   Prop("OnFieldChanged", &Self::OnFieldChanged),
   Prop("OnCreateHintWindow", &Self::OnCreateHintWindow),
   Prop("OnURLOpen", &Self::OnURLOpen),
+  Prop("OnCreateDateTimePicker", &Self::OnCreateDateTimePicker),
   Prop("OnBeforeDrawCell", &Self::OnBeforeDrawCell),
   Prop("OnAfterDrawCell", &Self::OnAfterDrawCell),
   Prop("OnDitto", &Self::OnDitto))
@@ -645,6 +646,24 @@ void TqvCustomDBGrid::Loaded() {
 void TqvCustomDBGrid::GetChildren(TGetChildProc Proc, TComponent* Root) {
   if (FIndicatorButton != nullptr) Proc(FIndicatorButton);
   (void)Root;
+}
+
+TObject* TqvCustomDBGrid::ActionTarget(TBasicAction* Action) {
+  if (Action->HandlesTarget(this)) return this;
+  TDataSource* Source = GetDataSource();
+  return Source != nullptr && Action->HandlesTarget(Source) ? Source : nullptr;
+}
+
+bool TqvCustomDBGrid::ExecuteAction(TBasicAction* Action) {
+  TObject* Target = ActionTarget(Action);
+  if (Target != nullptr) Action->ExecuteTarget(Target);
+  return Target != nullptr;
+}
+
+bool TqvCustomDBGrid::UpdateAction(TBasicAction* Action) {
+  TObject* Target = ActionTarget(Action);
+  if (Target != nullptr) Action->UpdateTarget(Target);
+  return Target != nullptr;
 }
 
 void TqvCustomDBGrid::DoExit() {

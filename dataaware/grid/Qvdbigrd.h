@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "ActnList.h"
 #include "Buttons.h"
 #include "DataSet.h"
 #include "DataSource.h"
@@ -338,7 +339,7 @@ class TqvGridHintWindow : public TCustomControl {
 // Behaviour switches (the published grid's PatchFlags, by element).
 struct TqvGridPatchFlags {
   bool EditorTextUnchanged = false;      // 0: the editor's text equalled the field's when written
-  bool NoRealignWhenEmpty = false;       // 1
+  bool NoRealignWhenEmpty = false;       // 1: a grid shown with no width or height is not realigned
   int SizingColumn = 0;                  // 2: the column under the mouse when a sizing started
   bool NoAutoFillRetry = false;          // 3
   bool ColExitBeforeHide = false;        // 4: OnColExit before the embedded control is hidden
@@ -372,13 +373,15 @@ using TqvCreateHintWindowEvent =
     TEvent<void(TObject* Sender, TqvGridHintWindow* HintWindow, TField* AField, const TRect& R, bool& WordWrap,
                 int& MaxWidth, int& MaxHeight, bool& DoDefault)>;
 using TqvGridURLOpenEvent = TEvent<void(TObject* Sender, String& URLLink, TField* Field, bool& UseDefault)>;
+// The in-place date picker ("TqvDBDateTimePicker", made by class name) once the grid has made it.
+using TqvCreateDateTimePickerEvent = TEvent<void(TObject* Sender, TWinControl* ADateTimePicker)>;
 using TqvDrawCellInfoEvent = TEvent<void(TObject* Sender, TqvCustomDrawGridCellInfo* DrawCellInfo)>;
 using TqvDittoEvent =
     TEvent<void(TObject* Sender, TDataSet* DataSet, TField* Field, String& DittoValue, bool& AllowDitto)>;
 
 // --- The engine --------------------------------------------------------------------------------
 
-class TqvCustomDBGrid : public TCustomGrid {
+class TqvCustomDBGrid : public TCustomGrid, public IActionClient {
   VELBOR_DECLARE_CLASS(TqvCustomDBGrid, TCustomGrid)
   friend class TqvGridDataLink;
   friend class TqvInplaceEdit;
@@ -551,6 +554,10 @@ class TqvCustomDBGrid : public TCustomGrid {
   void AlignCellControl();
   TWinControl* CurrentCellControl() const { return FCellControl; }
   TWinControl* DateTimePicker() const { return FDateTimePicker; }
+  // An action run while the grid has the focus: the grid's own when the action handles the grid,
+  // else its data source's (a dataset action); true when either took it.
+  bool ExecuteAction(TBasicAction* Action) override;
+  bool UpdateAction(TBasicAction* Action) override;
   bool GetPriorRecordValue(const String& FieldName, String& Value);
   bool GetNextRecordValue(const String& FieldName, String& Value);
   void FitColumnToContents(int ACol);
@@ -596,6 +603,7 @@ class TqvCustomDBGrid : public TCustomGrid {
   TqvFieldChangedEvent OnFieldChanged;
   TqvCreateHintWindowEvent OnCreateHintWindow;
   TqvGridURLOpenEvent OnURLOpen;
+  TqvCreateDateTimePickerEvent OnCreateDateTimePicker;
   TqvDrawCellInfoEvent OnBeforeDrawCell, OnAfterDrawCell;
   TqvDittoEvent OnDitto;
 
@@ -676,6 +684,7 @@ class TqvCustomDBGrid : public TCustomGrid {
   String GetEditText(int ACol, int ARow) override;
   void SetEditText(int ACol, int ARow, const String& Value) override;
   virtual void CreateDateTimePicker();
+  virtual void DoCreateDateTimePicker(TWinControl* ADateTimePicker);
   virtual void CacheColumnControls();
   virtual void UpdateCellEditor();
   void PrepareCellControl(TWinControl* Control);
@@ -781,6 +790,10 @@ class TqvCustomDBGrid : public TCustomGrid {
   bool HandleDittoKey(WORD Key, LPARAM KeyData);
   void HoldKeyboardHook();
   void ReleaseKeyboardHook();
+  // Editing (QvdbigrdEditor.cpp).
+  // The in-place date picker, made and announced (OnCreateDateTimePicker) on first need; null when
+  // the program has no picker class.
+  TWinControl* NeededDateTimePicker();
   // Columns (QvdbigrdColumns.cpp).
   void RebuildColumns();
   void ResetURLHover();
@@ -788,6 +801,9 @@ class TqvCustomDBGrid : public TCustomGrid {
   void WatchCellHint(TObject* Sender);
   void SetActiveRecordFor(int DataRow);
   void TitleFontChanged(TObject* Sender);
+  // Component life (Qvdbigrd.cpp).
+  // The grid when the action handles it, else its data source when the action handles that.
+  TObject* ActionTarget(TBasicAction* Action);
 
   TqvDBGridOptions FOptions = qvDefaultGridOptions;
   TFont* FTitleFont;

@@ -521,7 +521,14 @@ void TqvCustomDBGrid::CalcSizingState(int X, int Y, TGridState& State, int& Inde
   TCustomGrid::CalcSizingState(X, Y, State, Index, SizingPos, SizingOfs, FixedInfo);
 }
 
-void TqvCustomDBGrid::CMShowingChanged(TMessage& Message) { TCustomGrid::Dispatch(Message); }
+void TqvCustomDBGrid::CMShowingChanged(TMessage& Message) {
+  TCustomGrid::Dispatch(Message);
+  // An aligned grid laid out while it had no room (in a parent not shown yet) takes its place
+  // once it shows.
+  if (Showing() && Align() != alNone && (Width() == 0 || Height() == 0) && !PatchFlags.NoRealignWhenEmpty &&
+      qvClassInheritsFrom(ClassType(), "TqvDBGrid"))
+    RequestAlign();
+}
 
 // --- TqvGridHintWindow ------------------------------------------------------------------------
 

@@ -355,8 +355,7 @@ bool TqvCustomDBGrid::GetCellControl(int ACol, int ARow, TWinControl*& Control) 
   }
   if (Control == nullptr && !EditControlOptions.Contains(ecoDisableDateTimePicker) &&
       Field->InheritsFrom(TDateTimeField::StaticClass())) {
-    if (FDateTimePicker == nullptr && GetClass(DateTimePickerClassName) != nullptr) CreateDateTimePicker();
-    Control = FDateTimePicker;
+    Control = NeededDateTimePicker();
   }
   return Control != nullptr;
 }
@@ -428,6 +427,18 @@ void TqvCustomDBGrid::CreateDateTimePicker() {
   if (FDateTimePicker == nullptr) delete Made;
 }
 
+void TqvCustomDBGrid::DoCreateDateTimePicker(TWinControl* ADateTimePicker) {
+  if (OnCreateDateTimePicker) OnCreateDateTimePicker(this, ADateTimePicker);
+}
+
+TWinControl* TqvCustomDBGrid::NeededDateTimePicker() {
+  if (FDateTimePicker == nullptr && GetClass(DateTimePickerClassName) != nullptr) {
+    CreateDateTimePicker();
+    if (FDateTimePicker != nullptr) DoCreateDateTimePicker(FDateTimePicker);
+  }
+  return FDateTimePicker;
+}
+
 void TqvCustomDBGrid::PrepareCellControl(TWinControl* Control) {
   if (Control->Parent() != this) Control->SetParent(this);
   if (qvGetControlDataSource(Control) != GetDataSource()) qvSetControlDataSource(Control, GetDataSource());
@@ -449,8 +460,7 @@ void TqvCustomDBGrid::PositionCellControl() {
   if (EditControlOptions.Contains(ecoDisableDateTimePicker) || Field == nullptr ||
       !Field->InheritsFrom(TDateTimeField::StaticClass()))
     return;
-  if (FDateTimePicker == nullptr) CreateDateTimePicker();
-  if (FDateTimePicker == nullptr) return;
+  if (NeededDateTimePicker() == nullptr) return;
   bool ReadOnlyPicker = Field->ReadOnly() || GetColumn(SelectedIndex())->ReadOnly();
   if (IsPublishedProp(FDateTimePicker, "ReadOnly")) SetOrdProp(FDateTimePicker, "ReadOnly", ReadOnlyPicker ? 1 : 0);
   FDateTimePicker->SetVisible(false);

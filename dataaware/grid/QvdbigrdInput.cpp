@@ -16,6 +16,7 @@
 #include "ShellLaunch.h"
 #include "StdCtrls.h"
 #include "qvControlUtils.h"
+#include "qvLinkAddress.h"
 #include "qvPropAccess.h"
 #include "qvStrUtils.h"
 
@@ -446,19 +447,15 @@ void TqvCustomDBGrid::OpenURLCell(int ACol) {
   SplitURLLink(Field->AsString(), Display, Address);
   bool UseDefault = true;
   DoURLOpen(Address, Field, UseDefault);
-  if (!UseDefault || Address.empty()) return;
-  String Upper = Address;
-  for (char& C : Upper) C = char(std::toupper(static_cast<unsigned char>(C)));
-  std::size_t At = Address.find('@');
-  std::size_t Dot = Address.find('.');
-  if (Upper.find("MAILTO:") == String::npos && At != String::npos && At > 0 && (Dot == String::npos || At < Dot))
-    Address = "MailTo:" + Address;
+  if (!UseDefault) return;
+  Address = qvLinkAddress(Address);
+  if (Address.empty()) return;
   TCursor Saved = Screen != nullptr ? Screen->Cursor() : crDefault;
   if (Screen != nullptr) Screen->SetCursor(crHourGlass);
   TScopeGuard Restore([&] {
     if (Screen != nullptr) Screen->SetCursor(Saved == crHourGlass ? crDefault : Saved);
   });
-  // Only web and mail addresses read from data reach the shell.
+  // Only web, ftp and mail addresses read from data reach the shell.
   OpenDataAddress(Address, FHandle);
 }
 

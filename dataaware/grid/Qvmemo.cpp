@@ -31,14 +31,15 @@ VELBOR_IMPLEMENT_CLASS(TqvMemoDlg)
 VELBOR_HANDLERS(TqvMemoDlg, VELBOR_HANDLER(FormShow), VELBOR_HANDLER(FormCloseQuery), VELBOR_HANDLER(ResizeControls),
                 VELBOR_HANDLER(MemoKeyDown), VELBOR_HANDLER(UserButton1Click), VELBOR_HANDLER(UserButton2Click))
 VELBOR_FIELDS(TqvMemoDlg, VELBOR_FIELD(Memo), VELBOR_FIELD(UserButtonPanel), VELBOR_FIELD(UserButton1),
-              VELBOR_FIELD(UserButton2))
+              VELBOR_FIELD(UserButton2), VELBOR_FIELD(PopupMenu1))
 
 namespace {
 
 // The description creates its controls by class name.
 struct TMemoClassRegistration {
   TMemoClassRegistration() {
-    for (TClass Class : {TMemo::StaticClass(), TPanel::StaticClass(), TButton::StaticClass()}) RegisterClass(Class);
+    for (TClass Class : {TMemo::StaticClass(), TPanel::StaticClass(), TButton::StaticClass(), TPopupMenu::StaticClass()})
+      RegisterClass(Class);
   }
 } MemoClassRegistration;
 

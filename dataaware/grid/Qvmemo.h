@@ -6,6 +6,7 @@
 #include "DataSource.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
+#include "Menus.h"
 #include "Qvdbgrid.h"
 #include "StdCtrls.h"
 
@@ -77,6 +78,9 @@ class TqvMemoDlg : public TForm {
   TButton* UserButton2 = nullptr;
   TButton* OKBtn = nullptr;
   TButton* CancelBtn = nullptr;
+  // Empty and attached to no control: a program may fill it and give it to the memo in
+  // OnInitDialog.
+  TPopupMenu* PopupMenu1 = nullptr;
 
   void FormShow(TObject* Sender);
   void FormCloseQuery(TObject* Sender, bool& CanClose);

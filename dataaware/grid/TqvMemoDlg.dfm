@@ -56,4 +56,6 @@ object qvMemoDlg: TqvMemoDlg
       OnClick = UserButton2Click
     end
   end
+  object PopupMenu1: TPopupMenu
+  end
 end

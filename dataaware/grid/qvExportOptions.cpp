@@ -10,9 +10,10 @@
 #include "Forms.h"
 #include "Qvdbgrid.h"
 #include "ScopeGuard.h"
+#include "qvExportMessagePump.h"
 #include "qvStrUtils.h"
 
-const char* const qvExportNoDataSet = "The grid has no open dataset to export.";
+const char* const qvExportNoDataSet = "La grille n'a aucun ensemble de données ouvert à exporter"_a;
 
 namespace {
 
@@ -202,18 +203,23 @@ TqvExportTable TqvExportOptions::BuildTable() {
     Table.Addresses.push_back(std::move(Addresses));
     if (Dynamic) Table.Styles.push_back(std::move(Styles));
   };
-  // The records are read without processing messages: nothing can free the grid meanwhile.
+  // The program's messages are handled as the records are read; the user's input is dropped.
+  TqvExportMessagePump Pump(Set);
   if (Options.Contains(esoSaveSelectedOnly)) {
     Grid->SortSelectedBookmarks();
-    for (const TBookmark& Bookmark : Grid->SelectedBookmarks()) {
+    // A copy: a handler may change the selection while the records are read.
+    const std::vector<TBookmark> Selected = Grid->SelectedBookmarks();
+    for (const TBookmark& Bookmark : Selected) {
       if (!Set->BookmarkValid(Bookmark)) continue;
       Set->GotoBookmark(Bookmark);
       AddRecord();
+      Pump.AfterRecord();
     }
   } else {
     Set->First();
     while (!Set->Eof()) {
       AddRecord();
+      Pump.AfterRecord();
       Set->Next();
     }
   }
@@ -256,7 +262,7 @@ String TqvExportOptions::ExportText() {
     case qvgetSYLK: return qvExportSylk(Table, Format.Sylk, Options);
     case qvgetXML: break;
   }
-  throw EInvalidOperation("The XML export format has no writer.");
+  throw EInvalidOperation(qvExportNoXmlWriter);
 }
 
 void TqvExportOptions::CopyToClipboard(const String& Text) {
@@ -283,14 +289,14 @@ void TqvExportOptions::CopyToClipboard(const String& Text) {
 void TqvExportOptions::Save() {
   TDataSet* Set = FGrid != nullptr && FGrid->DataSource() != nullptr ? FGrid->DataSource()->DataSet() : nullptr;
   if (Set == nullptr || !Set->Active() || !FGrid->DataLink()->Active()) throw EInvalidOperation(qvExportNoDataSet);
-  if (ExportType == qvgetXML) throw EInvalidOperation("The XML export format has no writer.");
+  if (ExportType == qvgetXML) throw EInvalidOperation(qvExportNoXmlWriter);
   String Text;
   TBookmark Mark = Set->GetBookmark();
   int FormerRow = FGrid->DataLink()->ActiveRecord();
   {
     Set->DisableControls();
     TScopeGuard Restore([&] {
-      if (!Mark.empty() && Set->BookmarkValid(Mark)) Set->GotoBookmark(Mark);
+      if (Set->Active() && !Mark.empty() && Set->BookmarkValid(Mark)) Set->GotoBookmark(Mark);
       Set->EnableControls();
     });
     Text = ExportText();

@@ -32,12 +32,14 @@ class TqvExportOptions : public TPersistent {
 
   // A value as the text export writes it (qvQuoteExportField).
   virtual String QuoteField(const String& Text);
-  // Exports the grid. A grid without an open dataset raises qvExportNoDataSet before any file or
-  // the clipboard is touched; the target file is replaced only once the whole export is written
-  // (an error leaves it as it was and is raised). The grid's current record and its row are kept.
+  // Exports the grid. A grid without an open dataset raises qvExportNoDataSet, the XML format
+  // qvExportNoXmlWriter, before any file or the clipboard is touched; the target file is replaced
+  // only once the whole export is written (an error leaves it as it was and is raised). The
+  // grid's current record and its row are kept.
   virtual void Save();
   // The table Save writes: the columns of the grid (OnExportField deciding which are exported)
-  // and the display texts of the records it exports.
+  // and the display texts of the records it exports. The program's messages are handled while the
+  // records are read, the user's input dropped (TqvExportMessagePump).
   TqvExportTable BuildTable();
   // The whole export as text, as Save writes it to a file.
   String ExportText();

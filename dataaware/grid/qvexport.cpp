@@ -5,6 +5,8 @@
 
 #include "OsPort.h"
 
+const char* const qvExportNoXmlWriter = "Le format d'export XML n'est pas pris en charge";
+
 namespace {
 
 const char* const CRLF = "\r\n";
@@ -144,7 +146,7 @@ bool qvSaveExportTable(const String& Path, TqvGridExportType Type, const TqvExpo
     case qvgetTxt: Content = qvExportText(Table, Format.Delimiter, Options); break;
     case qvgetHTML: Content = qvExportHtml(Table, Format.Html, Options); break;
     case qvgetSYLK: Content = qvExportSylk(Table, Format.Sylk, Options); break;
-    case qvgetXML: Error = "The XML export format has no writer."; return false;
+    case qvgetXML: Error = qvExportNoXmlWriter; return false;
   }
   return qvWriteFileReplacing(Path, Content, Error);
 }

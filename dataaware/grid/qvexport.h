@@ -175,19 +175,14 @@ struct TqvHtmlLayout {
   int PixelsPerInch = 96;
 };
 
-// The address a link cell points to in the HTML export: a bare mail address
-// (the cell's text, holding "@" after its first character and a point after the
-// "@") gets "MailTo:" in front; empty when the address has a scheme other than
-// http, https and mailto.
-String qvExportLinkAddress(const String& Display, const String& Address);
-
 // The whole export of the table as an HTML document in code page 1252, which it
 // declares: the title row (esoShowTitle), the column titles (esoShowHeader) under
 // the headers of their groups, the footer (esoShowFooter, when the grid shows
 // one), then a row per record, alternate records in the alternating colour
 // (esoShowAlternating), check-box cells as check boxes (esoAddControls), link
-// cells as links (esoEmbedURL), titles and cells in the styles the grid's events
-// gave them (esoDynamicColors). Every text is escaped.
+// cells as links to their address (esoEmbedURL, qvLinkAddress: none for an
+// address it refuses), titles and cells in the styles the grid's events gave
+// them (esoDynamicColors). Every text is escaped.
 String qvExportHtml(const TqvExportTable& Table, const TqvHtmlLayout& Layout, TqvExportSaveOptions Options);
 
 // How a table is exported besides its options: the text delimiter and what the HTML and SYLK
@@ -198,8 +193,11 @@ struct TqvExportFormat {
   TqvSylkLayout Sylk;
 };
 
+// The error of the format that has no writer (qvgetXML).
+extern const char* const qvExportNoXmlWriter;
+
 // The export of the table in the given format, written to Path through qvWriteFileReplacing. False
-// with Error set when the format has no writer (qvgetXML) or the file cannot be written; Path is
-// then left as it was.
+// with Error set when the format has no writer (qvgetXML: qvExportNoXmlWriter) or the file cannot
+// be written; Path is then left as it was.
 bool qvSaveExportTable(const String& Path, TqvGridExportType Type, const TqvExportTable& Table,
                        const TqvExportFormat& Format, TqvExportSaveOptions Options, String& Error);

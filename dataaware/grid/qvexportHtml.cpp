@@ -1,8 +1,8 @@
 // The HTML writer of the grid export.
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
+#include "qvLinkAddress.h"
 #include "qvStrUtils.h"
 #include "qvexport.h"
 
@@ -72,24 +72,6 @@ String TitleLines(const String& Title) {
 }
 
 }  // namespace
-
-String qvExportLinkAddress(const String& Display, const String& Address) {
-  String Upper = Address;
-  for (char& C : Upper) C = char(std::toupper(static_cast<unsigned char>(C)));
-  std::size_t Colon = Address.find(':');
-  bool Scheme = Colon != String::npos && Colon > 0 &&
-                std::all_of(Address.begin(), Address.begin() + std::ptrdiff_t(Colon), [](char C) {
-                  return std::isalpha(static_cast<unsigned char>(C)) || C == '+' || C == '-' || C == '.';
-                });
-  if (Scheme) {
-    String Name = Upper.substr(0, Colon);
-    return Name == "HTTP" || Name == "HTTPS" || Name == "MAILTO" ? Address : String();
-  }
-  std::size_t At = Address.find('@');
-  bool Mail = At != String::npos && At > 0 && Address.find('.', At) != String::npos;
-  if (Mail && qvSameText(Display, Address)) return "MailTo:" + Address;
-  return Address;
-}
 
 String qvExportHtml(const TqvExportTable& Table, const TqvHtmlLayout& Layout, TqvExportSaveOptions Options) {
   bool RecordNo = Options.Contains(esoShowRecordNo);
@@ -212,7 +194,7 @@ String qvExportHtml(const TqvExportTable& Table, const TqvHtmlLayout& Layout, Tq
       }
       if (V.empty()) V = "&nbsp;";
       if (Column.Link && Options.Contains(esoEmbedURL) && Addresses != nullptr && C < Addresses->size()) {
-        String Address = qvExportLinkAddress(Text, (*Addresses)[C]);
+        String Address = qvLinkAddress((*Addresses)[C]);
         if (!Address.empty()) V = "<A href=\"" + qvHtmlEscape(Address) + "\">" + V + "</A>";
       }
       TqvExportFont Font = Layout.Font;

@@ -1,4 +1,5 @@
-// Tests of the opening of addresses taken from data: only web and mail addresses reach the shell.
+// Tests of the opening of addresses taken from data: only web, ftp and mail addresses reach the
+// shell.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -14,7 +15,7 @@ bool RecordOpen(HWND, const String& Address) {
   return true;
 }
 
-TEST(ShellLaunch, OnlyWebAndMailAddressesAreOpened) {
+TEST(ShellLaunch, OnlyWebFtpAndMailAddressesAreOpened) {
   struct Case {
     const char* Address;
     bool Allowed;
@@ -31,7 +32,9 @@ TEST(ShellLaunch, OnlyWebAndMailAddressesAreOpened) {
       {"c:\\windows\\notepad.exe", false},
       {"notepad.exe", false},
       {"javascript:alert(1)", false},
-      {"ftp://example.org", false},
+      {"ftp://example.org/cartes/zh.pdf", true},
+      {"FTP://example.org", true},
+      {"ftp://", false},
       {"http://example.org notepad.exe", false},  // a blank would start arguments
       {"http://example.org\r\ncalc", false},
       {" http://example.org", false},

@@ -1,11 +1,12 @@
 // Tests of the keys a published grid hands to the control shown over its current cell: F2 and the
 // edit keys give it the focus (what is typed lands in it), Alt+Down gives it the focus and the key
 // with Alt held (a combo opens its list) without moving the record; Delete on a plain cell
-// empties it through the editor.
+// empties it through the editor; the in-place date picker announced when it is made.
 #include "DBGridTestSupport.h"
 
 #include "DBCtrls.h"
 #include "Field.h"
+#include "ScopeGuard.h"
 
 namespace {
 
@@ -119,6 +120,45 @@ TEST_F(DBGridCellControls, DeleteOnAPlainCellEmptiesItThroughTheEditor) {
   EXPECT_EQ(DB->InplaceEditor()->Text(), "");
   EXPECT_EQ(Code(), 1);
   EXPECT_EQ(Data->RecordCount(), 12);
+}
+
+// The grid makes its date picker by class name. The picker of the library above is not linked
+// into these tests (their date cells take the in-place editor); this one stands in for it, under
+// its name, in the test that registers it.
+class TqvDBDateTimePicker : public TWinControl {
+  VELBOR_DECLARE_CLASS(TqvDBDateTimePicker, TWinControl)
+ public:
+  using TWinControl::TWinControl;
+};
+VELBOR_IMPLEMENT_CLASS(TqvDBDateTimePicker)
+
+// The grid makes its in-place date picker when a date cell first needs it and tells the program
+// once (OnCreateDateTimePicker), with the picker it then shows over the cell.
+TEST_F(DBGridCellControls, TheDatePickerIsAnnouncedOnceWhenFirstMade) {
+  RegisterClass(TqvDBDateTimePicker::StaticClass());
+  TScopeGuard Unregister([] { UnRegisterClass(TqvDBDateTimePicker::StaticClass()); });
+  struct TRecorder : TObject {
+    std::vector<TWinControl*> Made;
+    void Created(TObject*, TWinControl* Picker) { Made.push_back(Picker); }
+  } Recorder;
+  DB->OnCreateDateTimePicker = TqvCreateDateTimePickerEvent(&Recorder, &TRecorder::Created);
+  ShowGrid();
+  DB->SetSelectedIndex(ColOfField("CODE") - DB->IndicatorOffset());
+  ASSERT_TRUE(Painted(DB));
+  EXPECT_TRUE(Recorder.Made.empty());
+  for (int Pass = 0; Pass < 2; ++Pass) {
+    Press(VK_TAB);
+    ASSERT_EQ(DB->SelectedField()->FieldName(), "DATE_OBS");
+    ASSERT_TRUE(WaitFor("the picker over the cell", [&] {
+      return DB->DateTimePicker() != nullptr && DB->CurrentCellControl() == DB->DateTimePicker() &&
+             DB->DateTimePicker()->Visible();
+    }));
+    ASSERT_EQ(Recorder.Made.size(), 1u);
+    EXPECT_EQ(Recorder.Made[0], DB->DateTimePicker());
+    EXPECT_NE(dynamic_cast<TqvDBDateTimePicker*>(Recorder.Made[0]), nullptr);
+    Press(VK_TAB, true);
+    ASSERT_EQ(DB->SelectedField()->FieldName(), "CODE");
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "Field.h"
 #include "OsPort.h"
 #include "Qvdbcomb.h"
+#include "qvExportMessagePump.h"
 #include "qvExportOptions.h"
 #include "../qvReadDelimited.h"
 
@@ -38,10 +39,11 @@ class DBGridExport : public DBGridFormTest {
   String Read() {
     OsPort::FileHandle File = OsPort::OpenFile(Path, OsPort::fmOpenRead);
     if (File == OsPort::InvalidHandle) return "<missing>";
-    String Text(65536, '\0');
-    std::int64_t Count = OsPort::ReadFile(File, Text.data(), std::int64_t(Text.size()));
+    String Text;
+    char Chunk[65536];
+    for (std::int64_t Count; (Count = OsPort::ReadFile(File, Chunk, sizeof Chunk)) > 0;)
+      Text.append(Chunk, std::size_t(Count));
     OsPort::CloseFile(File);
-    Text.resize(std::size_t(std::max<std::int64_t>(Count, 0)));
     return Text;
   }
 
@@ -128,20 +130,87 @@ TEST_F(DBGridExport, TheClipboardGetsTheColumnsTheEventLeaves) {
   EXPECT_EQ((*Records)[4], (std::vector<String>{"Nom 4", "4", "05/01/2020", "6", "Vrai", "01002"}));
 }
 
+// Nothing to export is an error, said in the library's language, and the file stays as it was.
 TEST_F(DBGridExport, AGridWithoutADatasetTouchesNoFile) {
   ShowGrid();
   String Error;
   ASSERT_TRUE(qvWriteFileReplacing(Path, "kept\r\n", Error)) << Error;
-  Data->Close();
   TqvExportOptions* Export = DB->ExportOptions();
   Export->SetFileName(Path);
-  EXPECT_THROW(Export->Save(), EInvalidOperation);
+  auto Refusal = [&] {
+    try {
+      Export->Save();
+    } catch (const EInvalidOperation& E) {
+      return E.Message;
+    }
+    return String("no error");
+  };
+  Data->Close();
+  EXPECT_EQ(Refusal(), "La grille n'a aucun ensemble de données ouvert à exporter"_a);
   EXPECT_EQ(Read(), "kept\r\n");
   // Nor does the format that has no writer.
   Data->Open();
   Export->ExportType = qvgetXML;
-  EXPECT_THROW(Export->Save(), EInvalidOperation);
+  EXPECT_EQ(Refusal(), "Le format d'export XML n'est pas pris en charge");
   EXPECT_EQ(Read(), "kept\r\n");
+}
+
+// The export lets the program's messages run while it writes, and keeps the dataset to itself:
+// keys and clicks meant for the grid are dropped, and work that moves the dataset meanwhile does
+// not change what is written.
+TEST_F(DBGridExport, MessagesRunDuringALongExportWithoutDisturbingIt) {
+  Reload(3000);
+  ShowGrid();
+  ASSERT_EQ(Code(), 1);
+  TqvExportOptions* Export = DB->ExportOptions();
+  Export->SetDelimiter(";");
+  Export->SetFileName(Path);
+  bool Exporting = false, HandledWhileExporting = false;
+  Later([&] {
+    HandledWhileExporting = Exporting;
+    Data->Next();
+    Data->Next();
+  });
+  // Down three times, a letter typed into the current cell, a click on the fourth record.
+  for (int i = 0; i < 3; ++i) PostMessageA(DB->Handle(), WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageA(DB->Handle(), WM_CHAR, 'Z', 0);
+  TRect Cell;
+  DB->GetCellBounds(ColOfField("NOM"), RowOfCode(4), Cell);
+  LPARAM At = MAKELPARAM((Cell.Left + Cell.Right) / 2, (Cell.Top + Cell.Bottom) / 2);
+  PostMessageA(DB->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, At);
+  PostMessageA(DB->Handle(), WM_LBUTTONUP, 0, At);
+  Exporting = true;
+  Export->Save();
+  Exporting = false;
+  EXPECT_TRUE(HandledWhileExporting);
+  std::optional<TRecords> Records = ReadDelimited(Read(), ';');
+  ASSERT_TRUE(Records.has_value());
+  ASSERT_EQ(Records->size(), 3001u);
+  for (int i = 1; i <= 3000; ++i) ASSERT_EQ((*Records)[std::size_t(i)][1], std::to_string(i)) << "line " << i;
+  // Nothing of the input reached the grid.
+  PumpPending();
+  EXPECT_EQ(Code(), 1);
+  EXPECT_EQ(Data->State(), dsBrowse);
+  EXPECT_EQ(Text("NOM"), "Nom 1");
+  EXPECT_TRUE(DB->InplaceEditor() == nullptr || !DB->InplaceEditor()->Visible());
+}
+
+// A dataset closed while the export runs ends it with an error; the file stays as it was.
+TEST_F(DBGridExport, ADatasetClosedDuringTheExportEndsIt) {
+  Reload(500);
+  ShowGrid();
+  String Error;
+  ASSERT_TRUE(qvWriteFileReplacing(Path, "kept\r\n", Error)) << Error;
+  TqvExportOptions* Export = DB->ExportOptions();
+  Export->SetFileName(Path);
+  Later([&] { Data->Close(); });
+  try {
+    Export->Save();
+    ADD_FAILURE() << "the export ended without an error";
+  } catch (const EInvalidOperation& E) {
+    EXPECT_EQ(E.Message, qvExportDataSetClosed);
+  }
+  EXPECT_TRUE(Read() == "kept\r\n") << "the file was replaced";
 }
 
 TEST_F(DBGridExport, TheSpreadsheetFormatTakesTheEventsNumberFormat) {

@@ -1,7 +1,7 @@
 // Tests of the published grid's layout storage: the columns saved to an ini file or the registry,
 // changed, then restored (order, widths, titles, read-only marks, groups); a grid that saves when
-// freed and restores when shown; a damaged section read with what the columns had; new fields kept
-// or not; the settings that store nothing.
+// freed and restores when shown; a damaged section; new fields kept or not; the settings that
+// store nothing.
 #include "DBGridTestSupport.h"
 
 #include <cstdint>
@@ -130,22 +130,42 @@ TEST_F(DBGridLayoutStorage, AGridSavesWhenFreedAndTheNextRestoresWhenShown) {
   EXPECT_EQ(DB->ColWidths(ColOfField("SURFACE")), 30 * ZeroWidth() + 4);
 }
 
-TEST_F(DBGridLayoutStorage, ADamagedSectionIsReadWithTheColumnsPresentSettings) {
+// A width that is no number takes the column's own, a field the dataset lacks is left out.
+TEST_F(DBGridLayoutStorage, AWidthThatIsNoNumberTakesTheColumnsOwn) {
   ShowGrid();
   String Error;
-  ASSERT_TRUE(qvWriteFileReplacing(Ini,
-                                   "[FicheGrid]\r\nCODE=abc;;Code X;;F\r\nNOM=sans délimiteur\r\nGONE=5;;Parti;;F\r\n"
-                                   "SURFACE=12;;Surf;;F\r\n"_a,
+  ASSERT_TRUE(qvWriteFileReplacing(Ini, "[FicheGrid]\r\nCODE=abc;;Code X;;F\r\nGONE=5;;Parti;;F\r\nSURFACE=12;;Surf;;F\r\n",
                                    Error))
       << Error;
-  Script.Push(mrOk);
   DB->RestoreLayout();
-  ASSERT_EQ(Script.Asked.size(), 1u);
-  EXPECT_EQ(Script.Asked[0].Text, "Key Delimiter Not Found");
-  // The width that is no number takes the column's own; the entry without its delimiter keeps
-  // the column as it was; the field the dataset lacks is left out.
-  EXPECT_EQ(Lines(DB), (std::vector<String>{"CODE\t6\tCode X\tF", "NOM\t20\tNom\tF", "SURFACE\t12\tSurf\tF"}));
-  EXPECT_EQ(Columns(DB), (std::vector<String>{"CODE", "NOM", "SURFACE"}));
+  EXPECT_TRUE(Script.Asked.empty());
+  EXPECT_EQ(Lines(DB), (std::vector<String>{"CODE\t6\tCode X\tF", "SURFACE\t12\tSurf\tF"}));
+  EXPECT_EQ(Columns(DB), (std::vector<String>{"CODE", "SURFACE"}));
+}
+
+// An entry without its delimiter abandons the restore, whatever came before it: the columns stay
+// as they were (with UseTFields the fields keep theirs and Selected is left empty).
+TEST_F(DBGridLayoutStorage, ADamagedEntryAbandonsTheRestore) {
+  String Error;
+  ASSERT_TRUE(qvWriteFileReplacing(Ini, "[FicheGrid]\r\nCODE=9;;Code X;;F\r\nNOM=sans délimiteur\r\nSURFACE=12;;Surf;;F\r\n"_a,
+                                   Error))
+      << Error;
+  for (bool UseTFields : {false, true}) {
+    SCOPED_TRACE(UseTFields ? "UseTFields" : "Selected");
+    DB->SetUseTFields(UseTFields);
+    SetLines(DB, Designed);
+    ShowGrid();
+    const std::vector<String> Before = Columns(DB);
+    ASSERT_EQ(Before, (std::vector<String>{"NOM", "CODE", "SURFACE"}));
+    Script.Asked.clear();
+    Script.Push(mrOk);
+    DB->RestoreLayout();
+    ASSERT_EQ(Script.Asked.size(), 1u);
+    EXPECT_EQ(Script.Asked[0].Text, "Key Delimiter Not Found");
+    EXPECT_EQ(Columns(DB), Before);
+    EXPECT_EQ(Lines(DB), UseTFields ? std::vector<String>{} : Designed);
+    EXPECT_EQ(DB->GetColumn(1)->DisplayLabel(), "Code");
+  }
 }
 
 struct TNewFieldCase {

@@ -1,6 +1,6 @@
 // Tests of the memo dialog opened from the published grid's memo cells: editing a memo field and
-// posting it, the question before typed text is dropped, the read-only window of a grid that
-// cannot edit, and the grid that opens no dialog.
+// posting it, the window's own popup menu, the question before typed text is dropped, the
+// read-only window of a grid that cannot edit, and the grid that opens no dialog.
 #include "DBGridTestSupport.h"
 
 #include "Field.h"
@@ -72,6 +72,17 @@ TEST_F(DBGridMemoDialog, F2EditsTheMemoAndTheRecordIsPosted) {
   // The window is gone with its dialog component.
   EXPECT_EQ(MemoWindow(), nullptr);
   EXPECT_EQ(Screen->ActiveForm(), Form.get());
+}
+
+// The window carries an empty popup menu that no control uses, for the program to fill.
+TEST_F(DBGridMemoDialog, TheWindowHasAnEmptyPopupMenuOfItsOwn) {
+  TqvMemoDlg* Window = CreateForm<TqvMemoDlg>(Application);
+  ASSERT_NE(Window->PopupMenu1, nullptr);
+  EXPECT_EQ(Window->PopupMenu1->Owner(), Window);
+  EXPECT_EQ(Window->PopupMenu1->Items()->Count(), 0);
+  EXPECT_EQ(Window->Memo->PopupMenu(), nullptr);
+  EXPECT_EQ(Window->PopupMenu(), nullptr);
+  Window->Free();
 }
 
 TEST_F(DBGridMemoDialog, EscapeAsksBeforeTypedTextIsDropped) {

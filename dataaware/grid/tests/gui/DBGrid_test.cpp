@@ -1,10 +1,12 @@
 // Tests of the published grid on a shown form, with real input: the multi-selection by clicks with
 // Ctrl and Shift and by Space, the events that refuse a selection, the column of a field, fixed
-// data columns, check-box cells, memo cells and the class registered for form descriptions.
+// data columns, an aligned grid shown, a framed grid's look changed, check-box cells, memo cells
+// and the class registered for form descriptions.
 #include "DBGridTestSupport.h"
 
 #include "Field.h"
 #include "Clipbrd.h"
+#include "ExtCtrls.h"
 #include "RichEdit.h"
 #include "TypInfo.h"
 #include "Filer.h"
@@ -256,6 +258,62 @@ TEST_F(DBGridColumns, ThePointerIsAHandOverLinkCellsOnly) {
     EXPECT_TRUE(WaitFor("the pointer's shape", [&] { return GetCursor() == Wanted; }));
     EXPECT_EQ(DB->Cursor(), Stop.OnLink ? crHandPoint : crDefault);
   }
+}
+
+// A grid that can be given the bounds a layout gives, without asking for one.
+class TLaidOutGrid : public TqvDBGrid {
+ public:
+  using TqvDBGrid::TqvDBGrid;
+  using TControl::UpdateBoundsRect;
+};
+
+// An aligned grid that a layout left without room while its parent was hidden takes its place when
+// the parent shows, unless element 1 of PatchFlags says not to.
+TEST_F(DBGridColumns, AnAlignedGridLeftWithoutRoomTakesItsPlaceWhenShown) {
+  ShowGrid();
+  for (bool NoRealign : {false, true}) {
+    SCOPED_TRACE(NoRealign ? "NoRealignWhenEmpty" : "by default");
+    auto* Panel = Add<TPanel>(8, 312, 300, 90);
+    Panel->SetVisible(false);
+    auto* Aligned = new TLaidOutGrid(Panel);
+    Aligned->SetParent(Panel);
+    Aligned->SetDataSource(Source);
+    Aligned->SetAlign(alClient);
+    Aligned->PatchFlags.NoRealignWhenEmpty = NoRealign;
+    const TRect Place = Aligned->BoundsRect();
+    ASSERT_GT(Place.Width(), 0);
+    Aligned->UpdateBoundsRect(TRect());
+    Panel->Show();
+    ASSERT_TRUE(Painted(Form.get()));
+    EXPECT_EQ(Aligned->BoundsRect(), NoRealign ? TRect() : Place);
+    delete Panel;
+  }
+}
+
+// A change of the 3-D look makes a framed grid (csFramed) apply Selected again; others keep their
+// columns.
+TEST_F(DBGridColumns, AFramedGridAppliesSelectedAgainWhenItsLookChanges) {
+  auto SetLines = [&](std::initializer_list<const char*> Lines) {
+    TStringList List;
+    for (const char* Line : Lines) List.Add(Line);
+    DB->SetSelected(&List);
+  };
+  auto Columns = [&] {
+    std::vector<String> Names;
+    for (int i = 0; i < DB->GetFieldCount(); ++i) Names.push_back(DB->GetFields(i)->FieldName());
+    return Names;
+  };
+  DB->SetUseTFields(false);
+  SetLines({"NOM\t20\tNom\tF", "CODE\t6\tCode\tF"});
+  DB->RefreshSelectedFromDataSet();
+  ShowGrid();
+  ASSERT_EQ(Columns(), (std::vector<String>{"NOM", "CODE"}));
+  SetLines({"SURFACE\t8\tSurface\tF", "NOM\t20\tNom\tF"});
+  DB->Perform(CM_CTL3DCHANGED);
+  EXPECT_EQ(Columns(), (std::vector<String>{"NOM", "CODE"}));
+  DB->ControlStyle.Include(csFramed);
+  DB->Perform(CM_CTL3DCHANGED);
+  EXPECT_EQ(Columns(), (std::vector<String>{"SURFACE", "NOM"}));
 }
 
 // The dictionary windows place their grid in their description, with these settings.

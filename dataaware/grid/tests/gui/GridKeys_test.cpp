@@ -1,9 +1,11 @@
 // Tests of the grid's keys, sent as real keyboard input to a shown grid: each navigation and
 // editing key from a known record, column and dataset state, and the record, column and state it
-// leaves; the delete question; the keyboard hook every grid shares.
+// leaves; the delete question; the keyboard hook every grid shares; link cells; actions run by
+// their shortcut while the grid has the focus.
 #include "GridTestSupport.h"
 
 #include "Field.h"
+#include "Menus.h"
 #include "Qvintl.h"
 #include "ShellLaunch.h"
 
@@ -136,8 +138,8 @@ TEST_F(GridDelete, UpOnAnUntouchedAppendedRecordCancelsIt) {
   EXPECT_EQ(Code(), 12);
 }
 
-// URL cells: a left click opens the address the cell holds, through the shell, when it is a web
-// or mail address; a mail address without its scheme gets one.
+// URL cells: a left click opens the address the cell holds, through the shell, when it is a web,
+// ftp or mail address; a mail address or a web host without its scheme gets one.
 std::vector<String> Opened;
 bool RecordOpen(HWND, const String& Address) {
   Opened.push_back(Address);
@@ -153,15 +155,18 @@ const TURLCase URLCases[] = {
     {"Site#https://ex.org", "https://ex.org"},  // the field holds 20 characters
     {"http://example.org", "http://example.org"},
     {"jean@example.org", "MailTo:jean@example.org"},
-    // A full stop before the at sign: no scheme is added, and without one it is not opened.
-    {"jean.dupont@example.org", ""},
+    {"jean.dupont@ex.org", "MailTo:jean.dupont@ex.org"},
+    {"Ecrire#jo@ex.org", "MailTo:jo@ex.org"},
+    {"ftp://ex.org/zh.pdf", "ftp://ex.org/zh.pdf"},
+    {"www.ex.org", "http://www.ex.org"},
+    {"Marais", ""},
     {"Calc#c:\\windows\\system32\\calc.exe", ""},
     {"file:///c:/windows/win.ini", ""},
 };
 
 class GridURL : public GridFormTest, public testing::WithParamInterface<TURLCase> {};
 
-TEST_P(GridURL, ALeftClickOpensOnlyWebAndMailAddresses) {
+TEST_P(GridURL, ALeftClickOpensOnlyWebFtpAndMailAddresses) {
   Grid->ControlType()->Add("NOM;URL-Link");
   Grid->ControlInfoInDataset = false;
   ASSERT_TRUE(Data->Locate("CODE", 4, {}));
@@ -186,5 +191,52 @@ TEST_P(GridURL, ALeftClickOpensOnlyWebAndMailAddresses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachAddress, GridURL, testing::ValuesIn(URLCases));
+
+// An action that works on a data source (a dataset action: the next record), or on the grid too.
+class TRecordAction : public TAction {
+ public:
+  using TAction::TAction;
+  bool TakesGrid = false;
+  std::vector<TObject*> Executed, Updated;
+  bool HandlesTarget(TObject* Target) override {
+    return dynamic_cast<TDataSource*>(Target) != nullptr || (TakesGrid && dynamic_cast<TqvCustomDBGrid*>(Target));
+  }
+  void ExecuteTarget(TObject* Target) override {
+    Executed.push_back(Target);
+    if (auto* Source = dynamic_cast<TDataSource*>(Target)) Source->DataSet()->Next();
+  }
+  void UpdateTarget(TObject* Target) override {
+    Updated.push_back(Target);
+    auto* Source = dynamic_cast<TDataSource*>(Target);
+    SetEnabled(Source == nullptr || !Source->DataSet()->Eof());
+  }
+};
+
+class GridActions : public GridFormTest {};
+
+// An action run while the grid has the focus goes to the grid when it works on grids, else to the
+// grid's data source; its update too (here it is enabled while a next record exists).
+TEST_F(GridActions, AnActionReachesTheGridOrItsDataSource) {
+  auto* List = new TActionList(Form.get());
+  auto* Action = new TRecordAction(Form.get());
+  Action->SetActionList(List);
+  Action->SetShortCut(ShortCut('N', {ssCtrl}));
+  ShowGrid();
+  ASSERT_EQ(Code(), 1);
+  PressCombo(VK_CONTROL, 'N');
+  EXPECT_EQ(Code(), 2);
+  EXPECT_EQ(Action->Executed, std::vector<TObject*>{Source});
+  ASSERT_FALSE(Action->Updated.empty());
+  EXPECT_EQ(Action->Updated.back(), Source);
+  Data->Last();
+  EXPECT_TRUE(Action->Update());
+  EXPECT_FALSE(Action->Enabled());
+  Data->First();
+  Action->TakesGrid = true;
+  Action->Executed.clear();
+  PressCombo(VK_CONTROL, 'N');
+  EXPECT_EQ(Action->Executed, std::vector<TObject*>{Grid});
+  EXPECT_EQ(Code(), 1);
+}
 
 }  // namespace

@@ -394,19 +394,8 @@ bool TqvTable::FindKey(const std::vector<String>& Values) {
       Holds = AnsiSameText(IndexField(int(i))->AsString(), Values[i]) && IndexField(int(i))->AsString().size() == Values[i].size();
     if (Holds) return true;
   }
-  std::vector<Variant> Keys;
-  for (std::size_t i = 0; i < Values.size(); ++i) {
-    TField* Field = IndexField(int(i));
-    Variant Key(Values[i]);
-    double Number;
-    TDateTime Moment;
-    TFieldType Type = Field->DataType();
-    if ((qvIsNumericFieldType(Type) || Type == ftBCD || Type == ftLargeint) && TryStrToFloat(Values[i], Number))
-      Key = Variant(Number);
-    else if ((Type == ftDate || Type == ftDateTime || Type == ftTimeStamp) && TryStrToDateTime(Values[i], Moment))
-      Key = Variant(Moment);
-    Keys.push_back(Key);
-  }
+  // The texts are read as the key fields' types by the table's own search.
+  std::vector<Variant> Keys(Values.begin(), Values.end());
   return TTable::FindKey(Keys);
 }
 

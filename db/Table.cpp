@@ -282,10 +282,27 @@ void TTable::FindNearest(const std::vector<Variant>& Values) {
   if (Eof()) Last();
 }
 
+// The values of a range end as keys of the index fields, up to the first null one: a null key sorts
+// before every value, so the fields from it on bound nothing. A text no key can be stays a text.
+std::vector<Variant> TTable::RangeKeys(const std::vector<Variant>& Values) {
+  std::vector<Variant> Keys;
+  std::vector<String> Fields = SplitFields(FIndexFields);
+  std::size_t N = std::min(Values.size(), Fields.size());
+  for (std::size_t i = 0; i < N; ++i) {
+    // Without its fields (a closed table) a value is taken as it is.
+    TField* Field = FindField(Fields[i]);
+    Variant Key;
+    if (Field == nullptr || !KeyForField(Field, Values[i], Key)) Key = Values[i];
+    if (VarIsNull(Key) || VarIsEmpty(Key)) break;
+    Keys.push_back(Key);
+  }
+  return Keys;
+}
+
 void TTable::SetRange(const std::vector<Variant>& Start, const std::vector<Variant>& End) {
   if (IndexFieldCount() == 0) DatabaseError("No index for a range", this);
-  FRangeStart = Start;
-  FRangeEnd = End;
+  FRangeStart = RangeKeys(Start);
+  FRangeEnd = RangeKeys(End);
   Reread();
 }
 

@@ -11,6 +11,7 @@
 #include "SqliteTableData.h"
 #include "TestFolder.h"
 #include "VectorDataSet.h"
+#include "Qvintl.h"
 #include "qvDataSetUtils.h"
 #include "qvRecordSearch.h"
 
@@ -32,8 +33,11 @@ class TableServices : public TestFolder, public SqliteTableData {
                   " (5, '61', 'écouché', 26.5), (6, '61', 'Écouen', 7.5), (7, '62', 'Ecouis', 9.4);"_a,
                   "Commune");
     Table->Open();
+    // These tests are about the nearest key; the located record is qvDBTableSearch_test's.
+    qvIntl->UseLocateMethodForSearch = false;
   }
   void TearDown() override {
+    qvIntl->UseLocateMethodForSearch = true;
     FreeTableData();
     TestFolder::TearDown();
   }

@@ -181,8 +181,9 @@ class TqvTable : public TTable, public IqvLookupTableOwner, public IqvLookupTabl
   void SwitchToIndex(const String& Name);
   // A range from Values, open at its end.
   void SetRangeStartOnly(const std::vector<Variant>& Values);
-  // Removes a search range: with the strings' CancelRangeByReopen (the default) the table is
-  // opened again without it, its field layout kept; otherwise the range is cancelled.
+  // Removes a search range: a table kept in ranges (SyncSQLByRange) is, with the strings'
+  // CancelRangeByReopen (the default), opened again without it, its field layout kept; otherwise
+  // the range is cancelled.
   void CancelSearchRange();
   // qvFindNearestInIndex on this table, its find counter raised meanwhile.
   bool FindNearestInIndex(const String& Text, int Position);

@@ -134,9 +134,8 @@ void TqvTable::SetRangeStartOnly(const std::vector<Variant>& Values) {
 }
 
 void TqvTable::CancelSearchRange() {
-  // Every engine-like table reads an SQL database (SQLite): by default the table is opened again
-  // without its range, its field layout kept.
-  if (!qvIntl->CancelRangeByReopen || !Active()) {
+  // A table kept in ranges is, by default, opened again without its range, its field layout kept.
+  if (!qvKeepsPlaceByRange(this) || !qvIntl->CancelRangeByReopen || !Active()) {
     CancelRange();
     return;
   }
@@ -173,8 +172,7 @@ bool qvFindKey(TqvTable* Table, const std::vector<Variant>& Values) {
       if (AnsiLowerCase(Table->IndexField(int(i))->AsString()) != AnsiLowerCase(KeyText(Values[i]))) return false;
     return true;
   };
-  // Every engine-like table reads an SQL database (SQLite): SyncSQLByRange searches through ranges.
-  if (Table->SyncSQLByRange) {
+  if (qvKeepsPlaceByRange(Table)) {
     if (Holds() && (!Table->HasRangeEnd() || Table->InLookupLink)) return true;
     if (Values.empty() || KeyText(Values[0]).empty()) {
       if (Table->InLookupLink) return false;

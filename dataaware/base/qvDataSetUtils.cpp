@@ -234,13 +234,17 @@ void LocateText(TTable* Table, const String& Text, int Position) {
 
 }  // namespace
 
+bool qvKeepsPlaceByRange(TDataSet* DataSet) {
+  auto* Table = dynamic_cast<TqvTable*>(DataSet);
+  return Table != nullptr && Table->SyncSQLByRange;
+}
+
 bool qvFindNearestInIndex(TDataSet* DataSet, const String& Text, int Position) {
   auto* Table = dynamic_cast<TTable*>(DataSet);
   if (Table == nullptr) return false;
   auto* Library = dynamic_cast<TqvTable*>(Table);
   bool Narrow = Library != nullptr && Library->NarrowSearch;
-  // Every engine-like table reads an SQL database (SQLite): SyncSQLByRange alone decides.
-  bool ByRange = Library != nullptr && Library->SyncSQLByRange && Library->GetDataSource() == nullptr;
+  bool ByRange = qvKeepsPlaceByRange(Table) && Table->GetDataSource() == nullptr;
   if (Table->IndexFieldCount() == 0) {
     MessageDlg("Table " + Table->TableName() + ": Table index not found", mtWarning, TMsgDlgButtons{mbOK}, 0);
     return false;
@@ -276,11 +280,7 @@ bool qvFindNearestInIndex(TDataSet* DataSet, const String& Text, int Position) {
 void qvSwitchTableIndex(TDataSet* DataSet, const String& IndexName) {
   auto* Table = dynamic_cast<TTable*>(DataSet);
   if (Table == nullptr) return;
-  // Every engine-like table reads an SQL database (SQLite): a plain table always keeps its place by
-  // a range, a table of the library when SyncSQLByRange asks for it.
-  auto* Library = dynamic_cast<TqvTable*>(Table);
-  bool ByRange = Library == nullptr || Library->SyncSQLByRange;
-  if (!ByRange || AnsiSameText(Table->IndexName(), IndexName) || !Table->Active()) {
+  if (!qvKeepsPlaceByRange(Table) || AnsiSameText(Table->IndexName(), IndexName) || !Table->Active()) {
     Table->SetIndexName(IndexName);
     return;
   }

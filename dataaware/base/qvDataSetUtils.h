@@ -75,9 +75,12 @@ class TqvQuietStep {
   TDataSet* FDataSet;
   int FCursor;
 };
-// Makes IndexName the table's active index; on an engine-like table that keeps its place by a
-// range (a plain table, or a TqvTable with SyncSQLByRange), the open table is read again in the
-// new order from the current record's values of the new index's fields on.
+// Whether the table keeps its place by ranges, as the tables of SQL databases did: a TqvTable with
+// SyncSQLByRange. The SQLite file is otherwise read as a local file, whose tables are positioned
+// directly and take a new order with every record.
+bool qvKeepsPlaceByRange(TDataSet* DataSet);
+// Makes IndexName the table's active index; a table that keeps its place by a range is read again
+// in the new order from the current record's values of the new index's fields on.
 void qvSwitchTableIndex(TDataSet* DataSet, const String& IndexName);
 // Makes active the first index whose fields begin with Fields, case-sensitive ones first.
 void qvSetIndexForFields(TDataSet* DataSet, const String& Fields);

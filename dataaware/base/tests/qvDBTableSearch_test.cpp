@@ -165,6 +165,7 @@ TEST_F(TableSearch, AnIndexSwitchKeepsThePlaceByARangeWithSyncSQLByRange) {
 
 // Cancelling a search range reads the table again and keeps its field layout.
 TEST_F(TableSearch, CancellingASearchRangeKeepsTheFieldLayout) {
+  Table->SyncSQLByRange = true;
   Table->SetIndexName("ByNom");
   Table->Open();
   Table->SetRangeStartOnly({Variant("Mar")});

@@ -483,7 +483,7 @@ bool TqvFilterDlg::UpdateCriteria(bool Reload) {
                        GetOrdProp(ValueControl, "MapList") != 0;
     String Value = ValueControl->Text();
     if (!MappedCombo && IsRangeType(Type)) {
-      const TqvFieldOperators& Words = Dialog->FieldOperators();
+      const TqvValueOperators& Words = Dialog->ValueOperators();
       for (const String& Part : qvValueParts(Value, Words.OrChar, Words)) {
         String Trimmed = Trim(Part);
         if (qvSameText(Trimmed, Words.NullChar) || qvIsValidTextForType(Type, Trimmed)) continue;

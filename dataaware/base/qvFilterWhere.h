@@ -11,7 +11,7 @@
 #include "qvFilterCriteria.h"
 
 struct TqvWhereOptions {
-  TqvFieldOperators Operators;
+  TqvValueOperators Operators;
   String UpperFunction = "Upper";
   bool QuoteFieldNames = false;  // quote every column name, not only those that need it
   char UpperRangePadChar = 'z';  // pads the end of a text range to the field's size

@@ -347,9 +347,9 @@ TEST_F(FilterDialog, RefusalsOfTheComponent) {
   Dialog->SetDlgHeight(300);
   EXPECT_EQ(Dialog->DlgHeight(), 300);
   Script.Asked.clear();
-  Dialog->SetOrChar("  ET ");
-  Dialog->SetAndChar("et");
-  EXPECT_EQ(Dialog->FieldOperators().OrChar, "ET");
+  Dialog->FieldOperators()->SetOrChar("  ET ");
+  Dialog->FieldOperators()->SetAndChar("et");
+  EXPECT_EQ(Dialog->FieldOperators()->OrChar(), "ET");
   EXPECT_EQ(Script.Asked.size(), 1u);  // the second assignment makes two words equal
   Dialog->SetDataSource(nullptr);
 }

@@ -567,6 +567,7 @@ bool TqvFilterDialog::ApplyQueryFilter() {
   Options.UpperFunction = GetSQLUpperFunction();
   Options.QuoteFieldNames = QuoteFieldNames;
   Options.UpperRangePadChar = UpperRangePadChar;
+  Options.Hooks = ValueHooks();
   try {
     FLastWhereClause = qvBuildWhereClause(Criteria, DBFieldInfos, Options);
   } catch (const EDatabaseError& E) {
@@ -604,6 +605,15 @@ namespace {
 
 // A number as the filter text reads it (a point before the decimals); false for a text that is
 // not a number, which never reaches the filter.
+bool IsMomentType(TFieldType T) { return T == ftDate || T == ftTime || T == ftDateTime || T == ftTimeStamp; }
+
+// A moment as the dataset's filter reads it: the locale's short format.
+String FilterMoment(TDateTime Value, TFieldType Type) {
+  if (Type == ftDate) return DateToStr(Value);
+  if (Type == ftTime) return TimeToStr(Value);
+  return DateTimeToStr(Value);
+}
+
 bool FilterNumber(const String& Part, String& Out) {
   double Value;
   String Text = Trim(Part);
@@ -632,8 +642,14 @@ std::vector<String> TqvFilterDialog::BuildFilterText() {
     if (dynamic_cast<TBlobField*>(Field) || Field->Lookup() || Field->Calculated()) continue;
     TFieldType Type = Field->DataType();
     auto Invalid = [&](const String& Text) { DatabaseError("Invalid value for " + C.FieldName + ": " + Text); };
-    auto Encode = [&](String& Text) {
-      if (OnEncodeValue) OnEncodeValue(Type, F, Text);
+    TqvValueHooks Hooks = ValueHooks();
+    auto Encode = [&](String& Text) { Text = Hooks.Value(Type, F, Text); };
+    // A date, time or date-time typed: the text a hook made of it, else the filter's own form.
+    auto Moment = [&](const String& Text, bool RangeEnd) {
+      TDateTime V;
+      if (!(Type == ftTime ? TryStrToTime(Text, V) : TryStrToDateTime(Text, V))) Invalid(Text);
+      String Shaped;
+      return Hooks.ShapedMoment(V, Type, C.FieldName, RangeEnd ? &F : nullptr, Shaped) ? Shaped : FilterMoment(V, Type);
     };
     std::vector<String> Own;
     if (Value) {
@@ -659,6 +675,10 @@ std::vector<String> TqvFilterDialog::BuildFilterText() {
           }
           Encode(Number);
           Test = Ref + "=" + Number;
+        } else if (IsMomentType(Type)) {
+          // Compared whole: no wildcard.
+          Encode(Part);
+          Test = (Type == ftDate ? "" : "   ") + Ref + "=" + QuoteSql(Moment(Trim(Part), false), '\'');
         } else {
           String Wild = P.UseLikeOperator ? String(1, P.LikeWildcardChar) : String("*");
           if (C.MatchType == fdMatchStart) Part += Wild;
@@ -685,8 +705,13 @@ std::vector<String> TqvFilterDialog::BuildFilterText() {
         if (!Low.empty() && !FilterNumber(Low, Low)) Invalid(C.MinValue);
         if (!High.empty() && !FilterNumber(High, High)) Invalid(C.MaxValue);
       }
-      if (!Low.empty()) Encode(Low);
-      if (!High.empty()) Encode(High);
+      if (IsMomentType(Type)) {
+        if (!Low.empty()) Low = Moment(Low, true);
+        if (!High.empty()) High = Moment(High, true);
+      } else {
+        if (!Low.empty()) Encode(Low);
+        if (!High.empty()) Encode(High);
+      }
       auto Side = [&](const char* Op, const String& V) { return "(" + F + Op + (Number ? V : QuoteSql(V, '\'')) + ")"; };
       if (!Low.empty()) Own.push_back(Side(" >= ", Low));
       if (!High.empty()) {
@@ -703,6 +728,14 @@ std::vector<String> TqvFilterDialog::BuildFilterText() {
     Lines.insert(Lines.end(), Own.begin(), Own.end());
   }
   return Lines;
+}
+
+TqvValueHooks TqvFilterDialog::ValueHooks() const {
+  TqvValueHooks Hooks;
+  Hooks.DateMode = QueryFormatDateMode;
+  Hooks.OnEncodeValue = OnEncodeValue;
+  Hooks.OnEncodeDateTime = OnEncodeDateTime;
+  return Hooks;
 }
 
 bool TqvFilterDialog::ApplyFilterProperty() {

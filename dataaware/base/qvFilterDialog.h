@@ -127,10 +127,6 @@ class TqvSQLTablesCollection : public TOwnedCollection {
 using TqvOnExecuteSQLEvent = TEvent<void(TObject* Dialog, TDataSet* Query)>;
 using TqvOnInitTempDataSetEvent = TEvent<void(TObject* Sender, TDataSet* OrigDataSet, TDataSet* TempDataSet)>;
 using TqvOnInitFilterDlgEvent = TEvent<void(TObject* Dialog)>;
-using TqvOnEncodeValueEvent = TEvent<void(TFieldType AFieldType, const String& AFieldName, String& AUserValue)>;
-// May rewrite a date, time or date-time encoded for SQL or a filter text.
-using TqvOnEncodeDateTimeEvent =
-    TEvent<void(TDateTime ADateTime, TFieldType AFieldType, const String& AFieldName, String& FormattedDateStr)>;
 // Supplies a picture mask and a list of values for the field the window shows.
 using TqvOnSelectFilterField = TEvent<void(TObject* Sender, const String& FieldName, String& PictureMask, TStrings* ComboList)>;
 // Replaces the summary window: DoDefault (false on entry) set true shows it as well.
@@ -243,6 +239,8 @@ class TqvFilterDialog : public TqvCustomDialog {
   // The index ranges of FilterOptimization on a table, before local filtering.
   void ApplyIndexRange(TqvTable* Table);
   bool RangeApplied() const { return FRangeApplied; }
+  // QueryFormatDateMode, OnEncodeValue and OnEncodeDateTime, for the SQL clause and the filter text.
+  TqvValueHooks ValueHooks() const;
   // The filter text of the criteria, one line per connector and per criterion; a criterion whose
   // field the dataset lacks raises EDatabaseError.
   std::vector<String> BuildFilterText();

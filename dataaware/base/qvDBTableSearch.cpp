@@ -3,10 +3,8 @@
 // qvFieldsMapToIndex.
 #include "qvDBDataSets.h"
 
-#include "Controls.h"
 #include "Dialogs.h"
 #include "Field.h"
-#include "Forms.h"
 #include "Qvintl.h"
 #include "StrUtils.h"
 #include "TextOrder.h"
@@ -117,7 +115,6 @@ void TqvTable::SetReadOnly(bool Value) {
   if (Active()) return;
   SetLockType(Value ? ltReadOnly : ltOptimistic);
 }
-
 
 bool TqvTable::IsDBaseTable() { return EndsText(".DBF", TTable::TableName()); }
 

@@ -5,7 +5,10 @@
 #include <cstdio>
 
 #include "DataSet.h"
+#include "DateTimeFormat.h"
 #include "Field.h"
+#include "FloatFormat.h"
+#include "ScopeGuard.h"
 #include "SqlTokens.h"
 #include "SqliteSession.h"
 #include "SqliteStatement.h"
@@ -57,6 +60,43 @@ String Literal(const Variant& Value) {
 bool IsTextField(TField* Field) {
   TFieldType T = Field->DataType();
   return T == ftString || T == ftFixedChar || T == ftWideString || T == ftMemo || T == ftFmtMemo || T == ftGuid;
+}
+
+// A key value as the index field holds it: a text given for a number, a date, a time or a Boolean
+// is read as one (an empty text stands for a null key); false when the text is none, so that no
+// record can have that key.
+bool KeyForField(TField* Field, const Variant& Value, Variant& Key) {
+  Key = Value;
+  if (VarType(Value) != varString || IsTextField(Field)) return true;
+  String Text = Trim(Value.AsString());
+  if (Text.empty()) {
+    Key = Variant::Null();
+    return true;
+  }
+  double Number;
+  TDateTime Moment;
+  bool IsBoolean;
+  switch (Field->DataType()) {
+    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint:
+    case ftFloat: case ftCurrency: case ftBCD: case ftFMTBcd:
+      if (!TryStrToFloat(Text, Number)) return false;
+      Key = Variant(Number);
+      return true;
+    case ftDate: case ftDateTime: case ftTimeStamp:
+      if (!TryStrToDateTime(Text, Moment)) return false;
+      Key = Variant(Moment);
+      return true;
+    case ftTime:
+      if (!TryStrToTime(Text, Moment)) return false;
+      Key = Variant(Moment);
+      return true;
+    case ftBoolean:
+      if (!TryStrToBool(Text, IsBoolean)) return false;
+      Key = Variant(IsBoolean);
+      return true;
+    default:
+      return true;
+  }
 }
 
 // Field's value against Value in the order the index sorts: texts in the text order, the rest as
@@ -189,25 +229,38 @@ void TTable::Reread() {
 
 // --- Searches ------------------------------------------------------------------------------------
 
-int TTable::CompareKey(const std::vector<Variant>& Values) {
-  std::size_t N = std::min(Values.size(), std::size_t(IndexFieldCount()));
+int TTable::CompareKey(const std::vector<Variant>& Keys) {
+  std::size_t N = std::min(Keys.size(), std::size_t(IndexFieldCount()));
   for (std::size_t i = 0; i < N; ++i) {
     TField* Field = IndexField(int(i));
-    int Order = CompareFieldValue(Field, Values[i]);
+    int Order = CompareFieldValue(Field, Keys[i]);
     // A downward key field: a greater value comes first.
     if (Order != 0) return ListsField(FIndexDescFields, Field->FieldName()) ? -Order : Order;
   }
   return 0;
 }
 
+bool TTable::KeysFor(const std::vector<Variant>& Values, std::vector<Variant>& Keys) {
+  Keys.clear();
+  std::size_t N = std::min(Values.size(), std::size_t(IndexFieldCount()));
+  for (std::size_t i = 0; i < N; ++i) {
+    Variant Key;
+    if (!KeyForField(IndexField(int(i)), Values[i], Key)) return false;
+    Keys.push_back(Key);
+  }
+  return true;
+}
+
 bool TTable::FindKey(const std::vector<Variant>& Values) {
   CheckBrowseMode();
-  if (IndexFieldCount() == 0 || Values.empty()) return false;
+  std::vector<Variant> Keys;
+  if (IndexFieldCount() == 0 || Values.empty() || !KeysFor(Values, Keys)) return false;
   TBookmark Saved = GetBookmark();
-  DisableControls();
   bool Found = false;
+  DisableControls();
+  TScopeGuard Enable([&] { EnableControls(); });
   for (First(); !Eof(); Next()) {
-    int Order = CompareKey(Values);
+    int Order = CompareKey(Keys);
     if (Order == 0) {
       Found = true;
       break;
@@ -215,24 +268,41 @@ bool TTable::FindKey(const std::vector<Variant>& Values) {
     if (Order > 0) break;  // past the key in index order
   }
   if (!Found) GotoBookmark(Saved);
-  EnableControls();
   return Found;
 }
 
 void TTable::FindNearest(const std::vector<Variant>& Values) {
   CheckBrowseMode();
-  if (IndexFieldCount() == 0) return;
+  std::vector<Variant> Keys;
+  if (IndexFieldCount() == 0 || !KeysFor(Values, Keys)) return;
   DisableControls();
+  TScopeGuard Enable([&] { EnableControls(); });
   for (First(); !Eof(); Next())
-    if (CompareKey(Values) >= 0) break;
+    if (CompareKey(Keys) >= 0) break;
   if (Eof()) Last();
-  EnableControls();
+}
+
+// The values of a range end as keys of the index fields, up to the first null one: a null key sorts
+// before every value, so the fields from it on bound nothing. A text no key can be stays a text.
+std::vector<Variant> TTable::RangeKeys(const std::vector<Variant>& Values) {
+  std::vector<Variant> Keys;
+  std::vector<String> Fields = SplitFields(FIndexFields);
+  std::size_t N = std::min(Values.size(), Fields.size());
+  for (std::size_t i = 0; i < N; ++i) {
+    // Without its fields (a closed table) a value is taken as it is.
+    TField* Field = FindField(Fields[i]);
+    Variant Key;
+    if (Field == nullptr || !KeyForField(Field, Values[i], Key)) Key = Values[i];
+    if (VarIsNull(Key) || VarIsEmpty(Key)) break;
+    Keys.push_back(Key);
+  }
+  return Keys;
 }
 
 void TTable::SetRange(const std::vector<Variant>& Start, const std::vector<Variant>& End) {
   if (IndexFieldCount() == 0) DatabaseError("No index for a range", this);
-  FRangeStart = Start;
-  FRangeEnd = End;
+  FRangeStart = RangeKeys(Start);
+  FRangeEnd = RangeKeys(End);
   Reread();
 }
 

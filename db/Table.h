@@ -42,22 +42,30 @@ class TTable : public TDBDataSet {
   TField* IndexField(int Index);
 
   // The first record whose leading index fields equal Values; false, the position unchanged, when
-  // none does or there is no active index.
+  // none does or there is no active index. A value given as text is read as its field's type (an
+  // empty text is a null key); a text that type cannot hold finds nothing.
   bool FindKey(const std::vector<Variant>& Values);
-  // The first record whose leading index fields are not below Values (the last one when all are).
+  // The first record whose leading index fields are not below Values (the last one when all are);
+  // no move for a text its field cannot hold.
   void FindNearest(const std::vector<Variant>& Values);
   // Keeps the records whose leading index fields lie between Start and End, both inclusive; an
-  // empty side is open. The values become literals quoted so that no value can leave its quotes.
+  // empty side is open. Texts are read as their fields' types, as keys are; a side bounds only the
+  // fields before its first null value. The values become literals quoted so that no value can
+  // leave its quotes.
   void SetRange(const std::vector<Variant>& Start, const std::vector<Variant>& End);
   void CancelRange();
   bool HasRange() const { return !FRangeStart.empty() || !FRangeEnd.empty(); }
+  bool HasRangeEnd() const { return !FRangeEnd.empty(); }
 
  protected:
   String StatementText() const override;
 
  private:
   void Reread();
-  int CompareKey(const std::vector<Variant>& Values);
+  // Values as keys of the index fields; false when a text cannot be one.
+  bool KeysFor(const std::vector<Variant>& Values, std::vector<Variant>& Keys);
+  std::vector<Variant> RangeKeys(const std::vector<Variant>& Values);
+  int CompareKey(const std::vector<Variant>& Keys);
 
   std::vector<TIndexDef> FIndexDefs;
   bool FIndexDefsRead = false;

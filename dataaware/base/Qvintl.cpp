@@ -47,10 +47,11 @@ struct TIntlClassRegistration {
   }
 } IntlClassRegistration;
 
-// The name the layouts are stored under: ".ini" added unless the name already has it.
+// The name the layouts are stored under: the placed name with ".ini" appended, even to a name that
+// already ends with it; ".ini" alone names nothing.
 String GlobalIniFileName(const String& Name) {
   if (Name.empty() || Name == ".ini") return String();
-  return EndsText(".ini", Name) ? Name : Name + ".ini";
+  return Name + ".ini";
 }
 
 // An object made by registered class name, when its library is linked.

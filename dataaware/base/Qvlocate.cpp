@@ -86,9 +86,10 @@ void TqvLocateDialog::DoInitDialog() {
 bool TqvLocateDialog::Execute() {
   TDataSet* DataSet = GetPrimaryDataSet();
   if (DataSet == nullptr || !DataSet->Active()) {
-    // Nothing was searched: the caller hears of a failure.
+    // The error box is the whole answer: the dialog counts as dealt with (the navigator, its one
+    // caller, does not read the result).
     MessageDlg("DataSource does not reference an active DataSet", mtError, TMsgDlgButtons{mbOK}, 0);
-    return false;
+    return true;
   }
   std::unique_ptr<TqvLocateDlg, TFormFree> Form(CreateForm<TqvLocateDlg>(Application));
   FForm = Form.get();

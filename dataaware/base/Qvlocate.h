@@ -62,7 +62,7 @@ class TqvLocateDialog : public TqvCustomDialog {
   // Operations.
   // Shows the window on the data source's dataset and keeps what the user chose; true when the
   // user closed it with OK (a match with ldoCloseOnMatch). Without an open dataset: an error box
-  // and false.
+  // and true, as the library's dialogs have always answered there.
   bool Execute() override;
   TDataSet* GetPrimaryDataSet() override;
 

@@ -16,9 +16,6 @@
 #include "qvStrUtils.h"
 
 namespace {
-// The first name of a ";"-separated list.
-String FirstOf(const String& Fields) { return Trim(Fields.substr(0, Fields.find(';'))); }
-
 bool IsNameChar(char C) {
   return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9') || C == '#' || C == '_';
 }
@@ -180,8 +177,9 @@ VELBOR_PUBLISHED(TqvTable, QV_DATASET_PUBLISHED,
   Prop("qvFilter", &Self::qvFilter, &Self::SetqvFilter),
   Prop("Query", &Self::Query, &Self::SetQuery),
   Prop("TableName", &Self::TableName, &Self::SetTableName),
-  Prop("SyncSQLByRange", &Self::SyncSQLByRange),
-  Prop("NarrowSearch", &Self::NarrowSearch))
+  Prop("SyncSQLByRange", &Self::SyncSQLByRange).Default(false),
+  Prop("NarrowSearch", &Self::NarrowSearch).Default(false),
+  Prop("NarrowSearchUpperChar", &Self::NarrowSearchUpperChar).Default(char(0xB5)))
 QV_DATASET_SETTINGS_IMPL(TqvTable, TTable)
 
 TqvTable::TqvTable(TComponent* AOwner)
@@ -288,132 +286,6 @@ void TqvTable::InternalClose() {
 }
 
 bool TqvTable::IsSequenced() { return !FParts.OnFilter && GetFilterText().empty() && TTable::IsSequenced(); }
-
-// --- TqvTable: indexes and searches --------------------------------------------------------------
-
-void TqvTable::RefreshIndexDefs() {
-  const std::vector<TIndexDef>& Defs = IndexDefs();
-  if (Defs.empty()) UpdateIndexDefs();
-}
-
-String TqvTable::IndexFieldsOf(const String& Name) {
-  String Wanted = Name.empty() ? String("PrimaryKey") : Name;
-  for (const TIndexDef& Def : IndexDefs())
-    if (AnsiSameText(Def.Name, Wanted)) return Def.Fields;
-  return String();
-}
-
-bool TqvTable::FindIndex(const String& Fields, bool CaseSensitive, bool Exact, String& Name) {
-  String Wanted = AnsiUpperCase(Fields);
-  for (const TIndexDef& Def : IndexDefs()) {
-    String Have = AnsiUpperCase(Def.Fields);
-    if (Have.compare(0, Wanted.size(), Wanted) != 0) continue;
-    if (Have.size() > Wanted.size() && Have[Wanted.size()] != ';') continue;
-    if (Exact && Have.size() != Wanted.size()) continue;
-    if (Def.CaseInsensitive == CaseSensitive) continue;
-    Name = Def.Name;
-    return true;
-  }
-  return false;
-}
-
-String TqvTable::IndexForFields(const String& Fields, bool CaseSensitive) {
-  String Name;
-  if (FindIndex(Fields, CaseSensitive, true, Name) || FindIndex(Fields, CaseSensitive, false, Name)) return Name;
-  return String();
-}
-
-String TqvTable::IndexForFieldsAnyCase(const String& Fields) {
-  String Name;
-  for (bool Exact : {true, false})
-    for (bool CaseSensitive : {false, true})
-      if (FindIndex(Fields, CaseSensitive, Exact, Name)) return Name;
-  return String();
-}
-
-String TqvTable::FirstIndexFieldName() {
-  String Fields = IndexFieldNames().empty() ? IndexFields() : IndexFieldNames();
-  return FirstOf(Fields);
-}
-
-bool TqvTable::SelectIndexForFields(const String& Fields) {
-  if (Fields.empty() || FQuery->Count() > 0) return false;
-  UpdateIndexDefs();
-  if (GetDataSource() == nullptr && AnsiSameText(FirstIndexFieldName(), Fields)) return true;
-  String Wanted = Fields;
-  if (GetDataSource() != nullptr && !IgnoreMasterLink) {
-    // A detail table keeps its master fields in front of the searched one.
-    std::size_t Masters = 1;
-    for (char C : MasterFields()) Masters += C == ';';
-    String Own = IndexFields(), Prefix;
-    std::size_t Start = 0;
-    for (std::size_t i = 0; i < Masters && Start <= Own.size(); ++i) {
-      std::size_t Semi = Own.find(';', Start);
-      if (Semi == String::npos) Semi = Own.size();
-      Prefix += Own.substr(Start, Semi - Start) + ";";
-      Start = Semi + 1;
-    }
-    Wanted = Prefix + FirstOf(Fields);
-  }
-  String Name = IndexForFieldsAnyCase(Wanted);
-  if (Name.empty()) return false;
-  if (!AnsiSameText(Name, TTable::IndexName())) SwitchToIndex(Name);
-  return true;
-}
-
-void TqvTable::SetIndexFromSelected(TStrings* Lines) {
-  if (Lines == nullptr || Lines->Count() == 0) return;
-  String Line = Lines->Strings(0);
-  SelectIndexForFields(Line.substr(0, Line.find('\t')));
-}
-
-void TqvTable::SwitchToIndex(const String& Name) {
-  for (const TIndexDef& Def : IndexDefs())
-    if (AnsiSameText(Def.Name, Name)) qvSwitchTableIndex(this, Def.Name);
-}
-
-void TqvTable::SetRangeStartOnly(const std::vector<Variant>& Values) {
-  CheckBrowseMode();
-  SetRange(Values, {});
-}
-
-void TqvTable::CancelSearchRange() { CancelRange(); }
-
-bool TqvTable::FindKey(const std::vector<String>& Values) {
-  if (TTable::IndexFieldCount() == 0) return false;
-  if (int(Values.size()) > TTable::IndexFieldCount()) {
-    MessageDlg("Table " + Name() + ": FindKey has too many lookup values for index " + TTable::IndexName(), mtWarning,
-               TMsgDlgButtons{mbOK}, 0);
-    return false;
-  }
-  if (NarrowSearch) CancelRange();
-  // The current record may already hold the values.
-  if (!IsEmpty()) {
-    bool Holds = true;
-    for (std::size_t i = 0; i < Values.size() && Holds; ++i)
-      Holds = AnsiSameText(IndexField(int(i))->AsString(), Values[i]) && IndexField(int(i))->AsString().size() == Values[i].size();
-    if (Holds) return true;
-  }
-  std::vector<Variant> Keys;
-  for (std::size_t i = 0; i < Values.size(); ++i) {
-    TField* Field = IndexField(int(i));
-    Variant Key(Values[i]);
-    double Number;
-    TDateTime Moment;
-    TFieldType Type = Field->DataType();
-    if ((qvIsNumericFieldType(Type) || Type == ftBCD || Type == ftLargeint) && TryStrToFloat(Values[i], Number))
-      Key = Variant(Number);
-    else if ((Type == ftDate || Type == ftDateTime || Type == ftTimeStamp) && TryStrToDateTime(Values[i], Moment))
-      Key = Variant(Moment);
-    Keys.push_back(Key);
-  }
-  return TTable::FindKey(Keys);
-}
-
-void TqvTable::SetReadOnly(bool Value) {
-  if (Active()) return;
-  SetLockType(Value ? ltReadOnly : ltOptimistic);
-}
 
 const char* const LiveQueryFilterRefusal =
     "Local filtering is not supported on a Live-Query which contains a Where clause in the SQL string. "

@@ -20,6 +20,7 @@
 #include "Table.h"
 #include "qvDataSetUtils.h"
 #include "qvLookupTables.h"
+#include "qvRecordSearch.h"
 
 class TqvTable;
 
@@ -144,10 +145,25 @@ class TqvTable : public TTable, public IqvLookupTableOwner, public IqvLookupTabl
   String QueryType() const;
   // Setting a name clears the query text.
   void SetTableName(const String& Value);
-  bool SyncSQLByRange = false;  // accepted: an SQLite file is searched by key, not through ranges
+  // Key searches and index switches keep the table in a range from the key on, rather than
+  // positioning it (qvFindKey, qvFindNearestInIndex, qvSwitchTableIndex).
+  bool SyncSQLByRange = false;
+  // Incremental searches narrow the table to the keys that begin with the typed text.
   bool NarrowSearch = false;
-  char NarrowSearchUpperChar = char(255);
+  // Pads the end of such a range to the key field's size: a character that sorts after every
+  // letter in the program's text order.
+  char NarrowSearchUpperChar = char(0xB5);
   TNotifyEvent OnDestroy;
+  // Raised while a search of the library moves the table, so that its own reactions to the moves
+  // can stay quiet.
+  int InFindRecordCount = 0;
+  struct TFindRecordCounter {
+    explicit TFindRecordCounter(TqvTable* Table) : FTable(Table) { ++FTable->InFindRecordCount; }
+    ~TFindRecordCounter() { --FTable->InFindRecordCount; }
+    TFindRecordCounter(const TFindRecordCounter&) = delete;
+    TFindRecordCounter& operator=(const TFindRecordCounter&) = delete;
+    TqvTable* FTable;
+  };
 
   // Index helpers.
   void RefreshIndexDefs();
@@ -165,7 +181,15 @@ class TqvTable : public TTable, public IqvLookupTableOwner, public IqvLookupTabl
   void SwitchToIndex(const String& Name);
   // A range from Values, open at its end.
   void SetRangeStartOnly(const std::vector<Variant>& Values);
+  // Removes a search range: a table kept in ranges (SyncSQLByRange) is, with the strings'
+  // CancelRangeByReopen (the default), opened again without it, its field layout kept; otherwise
+  // the range is cancelled.
   void CancelSearchRange();
+  // qvFindNearestInIndex on this table, its find counter raised meanwhile.
+  bool FindNearestInIndex(const String& Text, int Position);
+  // A table name ending in ".dbf" / holding ".db" and ending in "b" (case ignored).
+  bool IsDBaseTable();
+  bool IsParadoxTable();
 
   // Key searches: the platform's FindKey, and the lookup search over texts.
   using TTable::FindKey;
@@ -197,6 +221,25 @@ class TqvTable : public TTable, public IqvLookupTableOwner, public IqvLookupTabl
   bool FPreparing = false;
   bool FSettingFilter = false;
 };
+
+// Key search over the leading index fields (texts, numbers, dates or Booleans); more values than
+// index fields warn "Table X: FindKey has too many lookup values for index Y" and find nothing.
+// The current record is kept when it already holds the values (as texts, case ignored). With
+// SyncSQLByRange the table is kept in a range from the values on (from the values to the values
+// while it is positioned for a lookup) and stands on its first record; an empty first value
+// cancels the range (finds nothing while positioned for a lookup). With NarrowSearch the search
+// range is cancelled first.
+bool qvFindKey(TqvTable* Table, const std::vector<Variant>& Values);
+// The range of the table's index fields from the source's texts of the fields of the same names,
+// open at its end (nothing when both are one dataset).
+void qvSetRangeFromDataSet(TqvTable* Table, TDataSet* Source);
+// qvLocateFieldValue on the table, its find counter raised meanwhile.
+bool qvTableLocate(TqvTable* Table, const String& Value, const String& FieldName, TqvLocateMatchType MatchType,
+                   bool CaseSensitive);
+// Whether the ";"-separated fields (each must exist: EDatabaseError) lead the active index of an
+// engine-like table in that order and, when one of them is text, the index compares texts with
+// (CaseSensitive) or without case. False for other datasets.
+bool qvFieldsMapToIndex(TDataSet* DataSet, const String& Fields, bool CaseSensitive);
 
 class TqvQuery : public TQuery, public IqvLookupTableOwner {
   VELBOR_DECLARE_CLASS(TqvQuery, TQuery)

@@ -229,8 +229,8 @@ void TqvNavButton::UpdateButtonState(TqvUpdateCause Cause) {
 
 void TqvNavButton::Click() {
   TqvSpeedButton::Click();
-  // A button of the program's own does what its OnClick does, with or without a dataset.
-  if (FStyle == nbsCustom) return;
+  // Every button, the program's own too, works on the navigator's dataset: its OnClick has run,
+  // and a navigator without one says so.
   try {
     TqvDBNavigator* Navigator = GetNavigator();
     TDataSet* DataSet = Navigator->GetDataSet(true);

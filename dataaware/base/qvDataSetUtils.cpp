@@ -11,7 +11,9 @@
 #include "FloatFormat.h"
 #include "StrUtils.h"
 #include "Table.h"
+#include "Forms.h"
 #include "Qvintl.h"
+#include "qvDBDataSets.h"
 #include "ScopeGuard.h"
 #include "Strings.h"
 #include "TextOrder.h"
@@ -73,6 +75,16 @@ bool qvReadOnThroughSameLetters(TTable* Table, int Position, const String& Text,
   }
   Table->GotoBookmark(Start);
   return false;
+}
+
+TqvQuietStep::TqvQuietStep(TDataSet* DataSet) : FDataSet(DataSet), FCursor(Screen->Cursor()) {
+  Screen->SetCursor(crHourGlass);
+  FDataSet->DisableControls();
+}
+
+TqvQuietStep::~TqvQuietStep() {
+  FDataSet->EnableControls();
+  Screen->SetCursor(FCursor);
 }
 
 bool qvIsValidTextForType(TFieldType DataType, const String& Text) {
@@ -153,9 +165,86 @@ int qvCompareBookmarks(TDataSet* DataSet, const TBookmark& A, const TBookmark& B
   return DataSet->CompareBookmarks(A, B);
 }
 
+namespace {
+
+bool IsTextLike(TFieldType Type) {
+  return Type == ftString || Type == ftFixedChar || Type == ftWideString || Type == ftMemo;
+}
+
+// The texts of the index fields before Position in the current record, then Text.
+std::vector<Variant> LeadingKeys(TTable* Table, int Position, const String& Text) {
+  std::vector<Variant> Values;
+  for (int i = 0; i < Position; ++i) Values.push_back(Variant(Table->IndexField(i)->AsString()));
+  Values.push_back(Variant(Text));
+  return Values;
+}
+
+// NarrowSearch: the table keeps the keys of its first index field that begin with the text (the
+// text, and the text padded with NarrowSearchUpperChar to the field's size); an empty text shows
+// every record again. A first field that is not text keeps the keys from the text on. The table's
+// ranges run from the lower value to the higher whatever the index's direction, so a downward
+// index takes the same range.
+void NarrowToText(TqvTable* Table, const String& Text) {
+  TqvQuietStep Quiet(Table);
+  TField* First = Table->IndexField(0);
+  if (Text.empty()) {
+    Table->CancelSearchRange();
+    return;
+  }
+  if (!IsTextLike(First->DataType())) {
+    Table->SetRangeStartOnly({Variant(Text)});
+    return;
+  }
+  String Upper = Text;
+  if (int(Upper.size()) < First->Size()) Upper.append(std::size_t(First->Size()) - Upper.size(), Table->NarrowSearchUpperChar);
+  Table->SetRange({Variant(Text)}, {Variant(Upper)});
+}
+
+// SyncSQLByRange: the table keeps the keys from the typed one on.
+void RangeFromText(TqvTable* Table, const String& Text, int Position) {
+  TqvQuietStep Quiet(Table);
+  if (Text.empty()) Table->CancelSearchRange();
+  else Table->SetRangeStartOnly(LeadingKeys(Table, Position, Text));
+}
+
+// UseLocateMethodForSearch: the first record whose index fields before Position hold their current
+// values and whose field at Position begins with the text; case is ignored when the first index
+// field leads a case-insensitive index. A null value among the leading fields prevents the search.
+void LocateText(TTable* Table, const String& Text, int Position) {
+  TLocateOptions Options{loPartialKey};
+  if (qvFieldsMapToIndex(Table, Table->IndexField(0)->FieldName(), false)) Options.Include(loCaseInsensitive);
+  if (Text.empty()) {
+    Table->First();
+    return;
+  }
+  if (Position == 0) {
+    Table->Locate(Table->IndexField(0)->FieldName(), Variant(Text), Options);
+    return;
+  }
+  String Names;
+  Variant Values = VarArrayCreate(0, Position, varVariant);
+  for (int i = 0; i <= Position; ++i) {
+    TField* Field = Table->IndexField(i);
+    if (i < Position && Field->IsNull()) return;
+    Names += (i ? ";" : "") + Field->FieldName();
+    VarArrayPut(Values, Variant(i < Position ? Field->AsString() : Text), i);
+  }
+  Table->Locate(Names, Values, Options);
+}
+
+}  // namespace
+
+bool qvKeepsPlaceByRange(TDataSet* DataSet) {
+  auto* Table = dynamic_cast<TqvTable*>(DataSet);
+  return Table != nullptr && Table->SyncSQLByRange;
+}
+
 bool qvFindNearestInIndex(TDataSet* DataSet, const String& Text, int Position) {
   auto* Table = dynamic_cast<TTable*>(DataSet);
   if (Table == nullptr) return false;
+  auto* Library = dynamic_cast<TqvTable*>(Table);
+  bool Narrow = Library != nullptr && Library->NarrowSearch;
+  bool ByRange = qvKeepsPlaceByRange(Table) && Table->GetDataSource() == nullptr;
   if (Table->IndexFieldCount() == 0) {
     MessageDlg("Table " + Table->TableName() + ": Table index not found", mtWarning, TMsgDlgButtons{mbOK}, 0);
     return false;
@@ -164,23 +253,18 @@ bool qvFindNearestInIndex(TDataSet* DataSet, const String& Text, int Position) {
   TField* Field = Table->IndexField(Position);
   TFieldType Type = Field->DataType();
   // A text the field's type cannot hold moves nothing.
-  if (!Text.empty() && Type != ftString && Type != ftFixedChar && Type != ftWideString && Type != ftMemo &&
-      !qvIsValidTextForType(Type, Text))
-    return false;
-  if (Position > 3) return false;
-  std::vector<Variant> Values;
-  for (int i = 0; i < Position; ++i) Values.push_back(Variant(Table->IndexField(i)->AsString()));
-  if (Text.empty()) {
-    Table->First();
+  if (!Text.empty() && !IsTextLike(Type) && !qvIsValidTextForType(Type, Text)) return false;
+  if (Narrow) {
+    NarrowToText(Library, Text);
+  } else if (ByRange) {
+    if (Position > 3) return false;
+    RangeFromText(Library, Text, Position);
+  } else if (qvIntl->UseLocateMethodForSearch) {
+    LocateText(Table, Text, Position);
   } else {
-    Variant Value(Text);
-    double Number;
-    TDateTime Moment;
-    if ((qvIsNumericFieldType(Type) || Type == ftBCD) && TryStrToFloat(Text, Number)) Value = Variant(Number);
-    else if ((Type == ftDate || Type == ftDateTime || Type == ftTimeStamp) && TryStrToDateTime(Text, Moment)) Value = Variant(Moment);
-    else if (Type == ftTime && TryStrToTime(Text, Moment)) Value = Variant(Moment);
-    Values.push_back(Value);
-    Table->FindNearest(Values);
+    if (Position > 3) return false;
+    if (Text.empty()) Table->First();
+    else Table->FindNearest(LeadingKeys(Table, Position, Text));
   }
   // Whether index field Position now holds the text.
   if (Type == ftFloat || Type == ftCurrency) {
@@ -189,13 +273,29 @@ bool qvFindNearestInIndex(TDataSet* DataSet, const String& Text, int Position) {
     return TryStrToFloat(Text, Number) && !Field->IsNull() && Field->AsFloat() == Number;
   }
   if (qvIsNumericFieldType(Type)) return Field->AsString() == Text;
-  bool IsText = Type == ftString || Type == ftFixedChar || Type == ftWideString || Type == ftMemo;
-  if (IsText && !Text.empty()) return ReadOnToText(Table, Field, Text, Position);
+  if (IsTextLike(Type) && !Text.empty()) return ReadOnToText(Table, Field, Text, Position);
   return AnsiLowerCase(Field->AsString()).compare(0, Text.size(), AnsiLowerCase(Text)) == 0;
 }
 
 void qvSwitchTableIndex(TDataSet* DataSet, const String& IndexName) {
-  if (auto* Table = dynamic_cast<TTable*>(DataSet)) Table->SetIndexName(IndexName);
+  auto* Table = dynamic_cast<TTable*>(DataSet);
+  if (Table == nullptr) return;
+  if (!qvKeepsPlaceByRange(Table) || AnsiSameText(Table->IndexName(), IndexName) || !Table->Active()) {
+    Table->SetIndexName(IndexName);
+    return;
+  }
+  // The current record's values of the new index's fields become the start of its range.
+  String Fields;
+  for (const TIndexDef& Def : Table->IndexDefs())
+    if (AnsiSameText(Def.Name, IndexName)) Fields = Def.Fields;
+  std::vector<Variant> Start;
+  TqvLineParts Names(Fields, ';');
+  for (int i = 0; i < Names.Count(); ++i) Start.push_back(Variant(Table->FieldByName(Names.Part(i))->AsString()));
+  TqvQuietStep Quiet(Table);
+  Table->Close();
+  Table->SetIndexName(IndexName);
+  Table->Open();
+  Table->SetRange(Start, {});
 }
 
 void qvSetIndexForFields(TDataSet* DataSet, const String& Fields) {

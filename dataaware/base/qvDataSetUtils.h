@@ -44,10 +44,16 @@ int qvCompareBookmarks(TDataSet* DataSet, const TBookmark& A, const TBookmark& B
 
 // The engine-like tables (TTable of db/). Other datasets: a search answers false without moving,
 // the index services change nothing, the tests answer false or empty.
-// Moves a table to the nearest key whose index field Position (0-based; the fields before it keep
-// the current record's values) is Text; whether that field then holds the text (a text field: it
-// begins with it, case ignored, accents counted: the rows after an accented variant are read on). A table without active index warns and answers false; a text
-// the field cannot hold moves nothing.
+// The incremental search of a table's active index: Text typed for its field Position (0-based).
+// A TqvTable with NarrowSearch is narrowed to the keys of its first index field that begin with
+// the text; with SyncSQLByRange it keeps the keys from [the current values of the fields before
+// Position, Text] on; otherwise, with the strings' UseLocateMethodForSearch, the first record
+// whose fields before Position keep their values and whose field Position begins with the text
+// is located (nothing when one of those values is null); otherwise the table moves to the nearest
+// key. An empty text shows every record again, or goes to the first one. The answer: whether that
+// field then holds the text (a text field: it begins with it, case ignored, accents counted: the
+// rows after an accented variant are read on). A table without active index warns and answers
+// false; a text the field cannot hold moves nothing.
 bool qvFindNearestInIndex(TDataSet* DataSet, const String& Text, int Position);
 // The index orders text by its letters, then by accents among equal letters, without case. From
 // the current row, reads on through the rows with the same leading index fields whose field at
@@ -56,7 +62,25 @@ bool qvFindNearestInIndex(TDataSet* DataSet, const String& Text, int Position);
 // index sorts downward is not read on.
 bool qvReadOnThroughSameLetters(TTable* Table, int Position, const String& Text, bool Partial,
                                 const std::function<bool()>& Holds);
-// Makes IndexName the table's active index.
+// The hour-glass shown and the dataset's controls disabled while it lives, both given back on
+// every path: one step of a search that moves a table.
+class TqvQuietStep {
+ public:
+  explicit TqvQuietStep(TDataSet* DataSet);
+  ~TqvQuietStep();
+  TqvQuietStep(const TqvQuietStep&) = delete;
+  TqvQuietStep& operator=(const TqvQuietStep&) = delete;
+
+ private:
+  TDataSet* FDataSet;
+  int FCursor;
+};
+// Whether the table keeps its place by ranges, as the tables of SQL databases did: a TqvTable with
+// SyncSQLByRange. The SQLite file is otherwise read as a local file, whose tables are positioned
+// directly and take a new order with every record.
+bool qvKeepsPlaceByRange(TDataSet* DataSet);
+// Makes IndexName the table's active index; a table that keeps its place by a range is read again
+// in the new order from the current record's values of the new index's fields on.
 void qvSwitchTableIndex(TDataSet* DataSet, const String& IndexName);
 // Makes active the first index whose fields begin with Fields, case-sensitive ones first.
 void qvSetIndexForFields(TDataSet* DataSet, const String& Fields);

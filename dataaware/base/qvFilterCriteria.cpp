@@ -3,11 +3,11 @@
 
 #include "TextOrder.h"
 
-bool TqvFieldOperators::Ambiguous() const {
+bool TqvValueOperators::Ambiguous() const {
   return AnsiSameText(OrChar, AndChar) || AnsiSameText(OrChar, NullChar) || AnsiSameText(AndChar, NullChar);
 }
 
-std::vector<String> qvValueWords(const String& Value, const TqvFieldOperators& Operators) {
+std::vector<String> qvValueWords(const String& Value, const TqvValueOperators& Operators) {
   auto IsStop = [&](char C) {
     return (Operators.OrChar.size() == 1 && C == Operators.OrChar[0]) ||
            (Operators.AndChar.size() == 1 && C == Operators.AndChar[0]);
@@ -35,7 +35,7 @@ std::vector<String> qvValueWords(const String& Value, const TqvFieldOperators& O
   return Words;
 }
 
-String qvFindValueOperator(const String& Value, const TqvFieldOperators& Operators) {
+String qvFindValueOperator(const String& Value, const TqvValueOperators& Operators) {
   std::vector<String> Words = qvValueWords(Value, Operators);
   for (std::size_t i = 1; i < Words.size(); ++i) {
     if (AnsiSameText(Words[i], Operators.OrChar)) return Operators.OrChar;
@@ -44,7 +44,7 @@ String qvFindValueOperator(const String& Value, const TqvFieldOperators& Operato
   return String();
 }
 
-std::vector<String> qvValueParts(const String& Value, const String& Joining, const TqvFieldOperators& Operators) {
+std::vector<String> qvValueParts(const String& Value, const String& Joining, const TqvValueOperators& Operators) {
   std::vector<String> Parts;
   String Part;
   bool Any = false;

@@ -1,15 +1,18 @@
 // This file implements the criteria model of the filter dialog, free of any window: the criteria
 // (TqvFieldInfo), the field catalogue (TqvDBFieldInfo), the words that join the parts of a search
-// value (TqvFieldOperators) and the reading of those parts.
+// value (TqvValueOperators) and the reading of those parts.
 #pragma once
 
 #include <vector>
 
 #include "AnsiString.h"
 #include "DBConsts.h"
+#include "TypInfo.h"
 
 enum TqvFilterMatchType : std::uint8_t { fdMatchStart, fdMatchAny, fdMatchExact, fdMatchEnd, fdMatchRange, fdMatchNone };
+VELBOR_ENUM(TqvFilterMatchType, "fdMatchStart", "fdMatchAny", "fdMatchExact", "fdMatchEnd", "fdMatchRange", "fdMatchNone")
 enum TqvQueryFormatDateMode { qfdMonthDayYear, qfdDayMonthYear, qfdYearMonthDay };
+VELBOR_ENUM(TqvQueryFormatDateMode, "qfdMonthDayYear", "qfdDayMonthYear", "qfdYearMonthDay")
 
 // One criterion. A value criterion uses FilterValue, CaseSensitive and NonMatching; a range
 // criterion (fdMatchRange) MinValue and MaxValue, either of which may be empty (open side).
@@ -35,7 +38,7 @@ struct TqvDBFieldInfo {
 };
 
 // The words inside a search value: "a or b", "a and b", "null" for an empty field.
-struct TqvFieldOperators {
+struct TqvValueOperators {
   String OrChar = "or";
   String AndChar = "and";
   String NullChar = "null";
@@ -45,14 +48,14 @@ struct TqvFieldOperators {
 
 // The words of a value: separated by blanks and TABs, a double-quoted text one word without its
 // quotes; a one-character joining word is also a word of its own where it touches others.
-std::vector<String> qvValueWords(const String& Value, const TqvFieldOperators& Operators);
+std::vector<String> qvValueWords(const String& Value, const TqvValueOperators& Operators);
 // The joining word of a value: from its second word on, the first word equal (ignoring case) to
 // the or-word or the and-word; empty when there is none.
-String qvFindValueOperator(const String& Value, const TqvFieldOperators& Operators);
+String qvFindValueOperator(const String& Value, const TqvValueOperators& Operators);
 // The parts of a value between its joining words, each of its words joined by one blank; the
 // whole value is one part when Joining is empty. Empty parts (two joining words in a row) are left
 // out.
-std::vector<String> qvValueParts(const String& Value, const String& Joining, const TqvFieldOperators& Operators);
+std::vector<String> qvValueParts(const String& Value, const String& Joining, const TqvValueOperators& Operators);
 // Text padded on the right with Pad up to Size characters (unchanged when already that long or
 // when Pad is 0): the end of a text range.
 String qvPadUpperRange(const String& Text, int Size, char Pad);

@@ -129,31 +129,91 @@ void TqvSQLTablesCollectionItem::Assign(TPersistent* Source) {
   TCollectionItem::Assign(Source);
 }
 
+// --- Settings objects ----------------------------------------------------------------------------
+
+VELBOR_IMPLEMENT_CLASS(TqvFilterPropertyOptions)
+VELBOR_PUBLISHED(TqvFilterPropertyOptions,
+  Prop("DatasetFilterType", &Self::DatasetFilterType).Default(fdUseOnFilter),
+  Prop("UseLikeOperator", &Self::UseLikeOperator).Default(false),
+  Prop("LikeWildcardChar", &Self::LikeWildcardChar).Default('%'),
+  Prop("LikeSupportsUpperKeyword", &Self::LikeSupportsUpperKeyword).Default(false),
+  Prop("UseBracketsAroundFields", &Self::UseBracketsAroundFields).Default(true))
+
+void TqvFilterPropertyOptions::Assign(TPersistent* Source) {
+  auto* Other = dynamic_cast<TqvFilterPropertyOptions*>(Source);
+  if (Other == nullptr) return TPersistent::Assign(Source);
+  DatasetFilterType = Other->DatasetFilterType;
+  UseLikeOperator = Other->UseLikeOperator;
+  LikeWildcardChar = Other->LikeWildcardChar;
+  LikeSupportsUpperKeyword = Other->LikeSupportsUpperKeyword;
+  UseBracketsAroundFields = Other->UseBracketsAroundFields;
+}
+
+VELBOR_IMPLEMENT_CLASS(TqvFieldOperators)
+VELBOR_PUBLISHED(TqvFieldOperators,
+  Prop("OrChar", &Self::OrChar, &Self::SetOrChar),
+  Prop("AndChar", &Self::AndChar, &Self::SetAndChar),
+  Prop("NullChar", &Self::NullChar, &Self::SetNullChar))
+
+void TqvFieldOperators::SetWord(String& Word, const String& Value) {
+  if (Value != Word) {
+    Word = Value;
+    qvTrimBlanks(Word);
+  }
+  if (FWords.Ambiguous()) Warn("Operators do not have a unique value.");
+}
+
+void TqvFieldOperators::Assign(TPersistent* Source) {
+  auto* Other = dynamic_cast<TqvFieldOperators*>(Source);
+  if (Other == nullptr) return TPersistent::Assign(Source);
+  FWords = Other->FWords;
+}
+
+VELBOR_IMPLEMENT_CLASS(TqvFilterDialogRounding)
+VELBOR_PUBLISHED(TqvFilterDialogRounding,
+  Prop("Epsilon", &Self::Epsilon).Default(0.0001),
+  Prop("RoundingMethod", &Self::RoundingMethod).Default(fdrmFixed))
+
+void TqvFilterDialogRounding::Assign(TPersistent* Source) {
+  auto* Other = dynamic_cast<TqvFilterDialogRounding*>(Source);
+  if (Other == nullptr) return TPersistent::Assign(Source);
+  Epsilon = Other->Epsilon;
+  RoundingMethod = Other->RoundingMethod;
+}
+
 // --- The component -------------------------------------------------------------------------------
 
 VELBOR_IMPLEMENT_CLASS(TqvFilterDialog)
 VELBOR_PUBLISHED(TqvFilterDialog,
   Prop("DataSource", &Self::DataSource, &Self::SetDataSource),
+  Prop("OnDialogSummary", &Self::OnDialogSummary),
   Prop("Options", &Self::Options),
   Prop("SortBy", &Self::SortBy).Default(fdSortByFieldNo),
   Prop("Caption", &Self::Caption),
   Prop("FilterMethod", &Self::FilterMethod, &Self::SetFilterMethod).Default(fdByFilter),
+  Prop("DefaultMatchType", &Self::DefaultMatchType).Default(fdMatchStart),
+  Prop("DefaultFilterBy", &Self::DefaultFilterBy).Default(fdSmartFilter),
   Prop("DefaultField", &Self::DefaultField),
   Prop("FieldsFetchMethod", &Self::FieldsFetchMethod).Default(fmUseTTable),
+  Prop("FieldOperators", &Self::FieldOperators),
+  Prop("Rounding", &Self::Rounding),
+  Prop("FilterPropertyOptions", &Self::GetFilterPropertyOptions),
   Prop("OnFilterPropertyOptions", &Self::OnFilterPropertyOptions),
   Prop("SelectedFields", &Self::SelectedFields, &Self::SetSelectedFields),
   Prop("FilterOptimization", &Self::FilterOptimization).Default(fdNone),
+  Prop("UpperRangePadChar", &Self::UpperRangePadChar).Default('z'),
   Prop("DlgHeight", &Self::DlgHeight, &Self::SetDlgHeight).Default(267),
+  Prop("QueryFormatDateMode", &Self::QueryFormatDateMode).Default(qfdMonthDayYear),
   Prop("SQLTables", &Self::SQLTables, &Self::SetSQLTables),
   Prop("SQLUpperString", &Self::SQLUpperString),
   Prop("SQLPropertyName", &Self::SQLPropertyName),
   Prop("OnInitDialog", &Self::OnInitDialog),
   Prop("OnExecuteSQL", &Self::OnExecuteSQL),
   Prop("OnEncodeValue", &Self::OnEncodeValue),
-  Prop("OnInitTempDataSet", &Self::OnInitTempDataSet),
-  Prop("OnAcceptFilterRecord", &Self::OnAcceptFilterRecord),
+  Prop("OnEncodeDateTime", &Self::OnEncodeDateTime),
   Prop("OnSelectField", &Self::OnSelectField),
-  Prop("OnDialogSummary", &Self::OnDialogSummary))
+  Prop("OnInitTempDataSet", &Self::OnInitTempDataSet),
+  Prop("OnAcceptFilterRecord", &Self::OnAcceptFilterRecord))
 
 TqvFilterDialog::TqvFilterDialog(TComponent* AOwner)
     : TqvCustomDialog(AOwner),
@@ -208,18 +268,6 @@ void TqvFilterDialog::SetFilterMethod(TqvFilterMethod Value) {
   FFilterMethod = fdByFilter;
   Warn("Invalid FilterMethod for Dataset. \rOnly fdByFilter is supported for this type of Dataset");
 }
-
-void TqvFilterDialog::SetOperator(String& Word, const String& Value) {
-  if (Value != Word) {
-    Word = Value;
-    qvTrimBlanks(Word);
-  }
-  if (FOperators.Ambiguous()) Warn("Operators do not have a unique value.");
-}
-
-void TqvFilterDialog::SetOrChar(const String& Value) { SetOperator(FOperators.OrChar, Value); }
-void TqvFilterDialog::SetAndChar(const String& Value) { SetOperator(FOperators.AndChar, Value); }
-void TqvFilterDialog::SetNullChar(const String& Value) { SetOperator(FOperators.NullChar, Value); }
 
 void TqvFilterDialog::SetDlgHeight(int Value) {
   if (Value > 267) FDlgHeight = Value;
@@ -335,7 +383,7 @@ void TqvFilterDialog::BuildFieldInfosFromSQL() {
       Entry.FieldName = Entry.SQLFieldName = Field->FieldName();
       Entry.TableName = Table;
       // "table.column": the column and the table it comes from.
-      if (UseFieldOrigin && !Field->Origin.empty()) {
+      if (!VarArrayGet(SQLOptionFlags, 2).AsBoolean() && !Field->Origin.empty()) {
         std::size_t Dot = Field->Origin.rfind('.');
         Entry.SQLFieldName = Trim(Field->Origin.substr(Dot == String::npos ? 0 : Dot + 1));
         if (Dot != String::npos) Entry.TableName = Trim(Field->Origin.substr(0, Dot));
@@ -424,7 +472,7 @@ bool TqvFilterDialog::Execute() {
                TMsgDlgButtons{mbOK}, 0);
     return false;
   }
-  if (FOperators.OrChar == FOperators.AndChar) Warn("And and Or Operators have the same value.");
+  if (ValueOperators().OrChar == ValueOperators().AndChar) Warn("And and Or Operators have the same value.");
   TCursor SavedCursor = Screen->Cursor();
   Screen->SetCursor(crHourGlass);
   TScopeGuard RestoreCursor([&] { Screen->SetCursor(SavedCursor); });
@@ -485,8 +533,8 @@ void TqvFilterDialog::ApplyLocalFilter() {
     return;
   }
   FRecordFilter.Criteria = FieldInfos;
-  FRecordFilter.Operators = FOperators;
-  FRecordFilter.Epsilon = Epsilon;
+  FRecordFilter.Operators = ValueOperators();
+  FRecordFilter.Epsilon = FRounding.Epsilon;
   FRecordFilter.UpperRangePadChar = UpperRangePadChar;
   FRecordFilter.Reset();
   SetFilterEvent(DataSet);
@@ -515,10 +563,11 @@ bool TqvFilterDialog::ApplyQueryFilter() {
     }
   }
   TqvWhereOptions Options;
-  Options.Operators = FOperators;
+  Options.Operators = ValueOperators();
   Options.UpperFunction = GetSQLUpperFunction();
   Options.QuoteFieldNames = QuoteFieldNames;
   Options.UpperRangePadChar = UpperRangePadChar;
+  Options.Hooks = ValueHooks();
   try {
     FLastWhereClause = qvBuildWhereClause(Criteria, DBFieldInfos, Options);
   } catch (const EDatabaseError& E) {
@@ -556,6 +605,15 @@ namespace {
 
 // A number as the filter text reads it (a point before the decimals); false for a text that is
 // not a number, which never reaches the filter.
+bool IsMomentType(TFieldType T) { return T == ftDate || T == ftTime || T == ftDateTime || T == ftTimeStamp; }
+
+// A moment as the dataset's filter reads it: the locale's short format.
+String FilterMoment(TDateTime Value, TFieldType Type) {
+  if (Type == ftDate) return DateToStr(Value);
+  if (Type == ftTime) return TimeToStr(Value);
+  return DateTimeToStr(Value);
+}
+
 bool FilterNumber(const String& Part, String& Out) {
   double Value;
   String Text = Trim(Part);
@@ -584,21 +642,27 @@ std::vector<String> TqvFilterDialog::BuildFilterText() {
     if (dynamic_cast<TBlobField*>(Field) || Field->Lookup() || Field->Calculated()) continue;
     TFieldType Type = Field->DataType();
     auto Invalid = [&](const String& Text) { DatabaseError("Invalid value for " + C.FieldName + ": " + Text); };
-    auto Encode = [&](String& Text) {
-      if (OnEncodeValue) OnEncodeValue(Type, F, Text);
+    TqvValueHooks Hooks = ValueHooks();
+    auto Encode = [&](String& Text) { Text = Hooks.Value(Type, F, Text); };
+    // A date, time or date-time typed: the text a hook made of it, else the filter's own form.
+    auto Moment = [&](const String& Text, bool RangeEnd) {
+      TDateTime V;
+      if (!(Type == ftTime ? TryStrToTime(Text, V) : TryStrToDateTime(Text, V))) Invalid(Text);
+      String Shaped;
+      return Hooks.ShapedMoment(V, Type, C.FieldName, RangeEnd ? &F : nullptr, Shaped) ? Shaped : FilterMoment(V, Type);
     };
     std::vector<String> Own;
     if (Value) {
-      String Joining = qvFindValueOperator(C.FilterValue, FOperators);
-      bool Or = !Joining.empty() && AnsiSameText(Joining, FOperators.OrChar);
+      String Joining = qvFindValueOperator(C.FilterValue, ValueOperators());
+      bool Or = !Joining.empty() && AnsiSameText(Joining, ValueOperators().OrChar);
       bool Upper = P.UseLikeOperator && P.LikeSupportsUpperKeyword && !C.CaseSensitive && !IsNumberType(Type) &&
                    Type != ftDate && Type != ftTime && Type != ftDateTime && Type != ftTimeStamp;
       String Ref = Upper ? GetSQLUpperFunction() + "(" + F + ")" : F;
       String Clause;
-      for (String Part : qvValueParts(C.FilterValue, Joining, FOperators)) {
+      for (String Part : qvValueParts(C.FilterValue, Joining, ValueOperators())) {
         if (Upper) Part = AnsiUpperCase(Part);
         String Test;
-        if (AnsiSameText(Part, FOperators.NullChar)) {
+        if (AnsiSameText(Part, ValueOperators().NullChar)) {
           Test = Ref + " is NULL";
         } else if (IsNumberType(Type)) {
           String Number;
@@ -611,6 +675,10 @@ std::vector<String> TqvFilterDialog::BuildFilterText() {
           }
           Encode(Number);
           Test = Ref + "=" + Number;
+        } else if (IsMomentType(Type)) {
+          // Compared whole: no wildcard.
+          Encode(Part);
+          Test = (Type == ftDate ? "" : "   ") + Ref + "=" + QuoteSql(Moment(Trim(Part), false), '\'');
         } else {
           String Wild = P.UseLikeOperator ? String(1, P.LikeWildcardChar) : String("*");
           if (C.MatchType == fdMatchStart) Part += Wild;
@@ -637,8 +705,13 @@ std::vector<String> TqvFilterDialog::BuildFilterText() {
         if (!Low.empty() && !FilterNumber(Low, Low)) Invalid(C.MinValue);
         if (!High.empty() && !FilterNumber(High, High)) Invalid(C.MaxValue);
       }
-      if (!Low.empty()) Encode(Low);
-      if (!High.empty()) Encode(High);
+      if (IsMomentType(Type)) {
+        if (!Low.empty()) Low = Moment(Low, true);
+        if (!High.empty()) High = Moment(High, true);
+      } else {
+        if (!Low.empty()) Encode(Low);
+        if (!High.empty()) Encode(High);
+      }
       auto Side = [&](const char* Op, const String& V) { return "(" + F + Op + (Number ? V : QuoteSql(V, '\'')) + ")"; };
       if (!Low.empty()) Own.push_back(Side(" >= ", Low));
       if (!High.empty()) {
@@ -655,6 +728,14 @@ std::vector<String> TqvFilterDialog::BuildFilterText() {
     Lines.insert(Lines.end(), Own.begin(), Own.end());
   }
   return Lines;
+}
+
+TqvValueHooks TqvFilterDialog::ValueHooks() const {
+  TqvValueHooks Hooks;
+  Hooks.DateMode = QueryFormatDateMode;
+  Hooks.OnEncodeValue = OnEncodeValue;
+  Hooks.OnEncodeDateTime = OnEncodeDateTime;
+  return Hooks;
 }
 
 bool TqvFilterDialog::ApplyFilterProperty() {
@@ -748,7 +829,7 @@ void TqvFilterDialog::ApplyIndexRange(TqvTable* Table) {
   };
   auto Usable = [&](const TqvFieldInfo& C) {
     return !C.NonMatching && !C.FieldName.empty() &&
-           (C.MatchType == fdMatchRange || qvFindValueOperator(C.FilterValue, FOperators).empty());
+           (C.MatchType == fdMatchRange || qvFindValueOperator(C.FilterValue, ValueOperators()).empty());
   };
   if (FilterOptimization == fdUseActiveIndex) {
     if (Table->IndexFieldCount() == 0) return;

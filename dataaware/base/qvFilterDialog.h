@@ -40,6 +40,9 @@ VELBOR_ENUM(TqvFilterFieldsFetchType, "fmUseTTable", "fmUseSQL", "fmUseTFields")
 enum TqvFilterOptimization { fdNone, fdUseAllIndexes, fdUseActiveIndex };
 VELBOR_ENUM(TqvFilterOptimization, "fdNone", "fdUseAllIndexes", "fdUseActiveIndex")
 enum TqvDatasetFilterType { fdUseOnFilter, fdUseFilterProp, fdUseBothFilterTypes };
+VELBOR_ENUM(TqvDatasetFilterType, "fdUseOnFilter", "fdUseFilterProp", "fdUseBothFilterTypes")
+enum TqvFilterDialogRoundingMethod { fdrmFixed, fdrmRelative };
+VELBOR_ENUM(TqvFilterDialogRoundingMethod, "fdrmFixed", "fdrmRelative")
 enum TqvOnFilterPropertyOption { fdClearWhenNoCriteria, fdClearWhenCloseDataSet };
 VELBOR_ENUM(TqvOnFilterPropertyOption, "fdClearWhenNoCriteria", "fdClearWhenCloseDataSet")
 using TqvOnFilterPropertyOptions = TSet<TqvOnFilterPropertyOption>;
@@ -47,12 +50,48 @@ enum TqvFilterDialogSort { fdSortByFieldNo, fdSortByFieldName };
 VELBOR_ENUM(TqvFilterDialogSort, "fdSortByFieldNo", "fdSortByFieldName")
 
 // How a Filter text is written.
-struct TqvFilterPropertyOptions {
+class TqvFilterPropertyOptions : public TPersistent {
+  VELBOR_DECLARE_CLASS(TqvFilterPropertyOptions, TPersistent)
+ public:
+  TqvFilterPropertyOptions() = default;
   TqvDatasetFilterType DatasetFilterType = fdUseOnFilter;
   bool UseLikeOperator = false;
   char LikeWildcardChar = '%';
   bool LikeSupportsUpperKeyword = false;
   bool UseBracketsAroundFields = true;
+  void Assign(TPersistent* Source) override;
+};
+
+// The words inside a search value, published by the dialog. A changed word is stored without the
+// blanks and TABs around it; after every assignment any two words equal ignoring case are warned
+// of ("Operators do not have a unique value."), and the word stays.
+class TqvFieldOperators : public TPersistent {
+  VELBOR_DECLARE_CLASS(TqvFieldOperators, TPersistent)
+ public:
+  TqvFieldOperators() = default;
+  const String& OrChar() const { return FWords.OrChar; }
+  void SetOrChar(const String& Value) { SetWord(FWords.OrChar, Value); }
+  const String& AndChar() const { return FWords.AndChar; }
+  void SetAndChar(const String& Value) { SetWord(FWords.AndChar, Value); }
+  const String& NullChar() const { return FWords.NullChar; }
+  void SetNullChar(const String& Value) { SetWord(FWords.NullChar, Value); }
+  const TqvValueOperators& Words() const { return FWords; }
+  void Assign(TPersistent* Source) override;
+
+ private:
+  void SetWord(String& Word, const String& Value);
+  TqvValueOperators FWords;
+};
+
+// The tolerance of floating-point ranges in local filtering: they widen by Epsilon.
+// RoundingMethod is kept for the programs that set it; nothing reads it.
+class TqvFilterDialogRounding : public TPersistent {
+  VELBOR_DECLARE_CLASS(TqvFilterDialogRounding, TPersistent)
+ public:
+  TqvFilterDialogRounding() = default;
+  double Epsilon = 0.0001;
+  TqvFilterDialogRoundingMethod RoundingMethod = fdrmFixed;
+  void Assign(TPersistent* Source) override;
 };
 
 // A table whose fields are offered for query modification.
@@ -88,7 +127,6 @@ class TqvSQLTablesCollection : public TOwnedCollection {
 using TqvOnExecuteSQLEvent = TEvent<void(TObject* Dialog, TDataSet* Query)>;
 using TqvOnInitTempDataSetEvent = TEvent<void(TObject* Sender, TDataSet* OrigDataSet, TDataSet* TempDataSet)>;
 using TqvOnInitFilterDlgEvent = TEvent<void(TObject* Dialog)>;
-using TqvOnEncodeValueEvent = TEvent<void(TFieldType AFieldType, const String& AFieldName, String& AUserValue)>;
 // Supplies a picture mask and a list of values for the field the window shows.
 using TqvOnSelectFilterField = TEvent<void(TObject* Sender, const String& FieldName, String& PictureMask, TStrings* ComboList)>;
 // Replaces the summary window: DoDefault (false on entry) set true shows it as well.
@@ -124,12 +162,11 @@ class TqvFilterDialog : public TqvCustomDialog {
   TqvDefaultFilterBy DefaultFilterBy = fdSmartFilter;
   String DefaultField;
   TqvFilterFieldsFetchType FieldsFetchMethod = fmUseTTable;
-  // The words inside a search value, stored trimmed; any two equal (ignoring case) are warned of.
-  const TqvFieldOperators& FieldOperators() const { return FOperators; }
-  void SetOrChar(const String& Value);
-  void SetAndChar(const String& Value);
-  void SetNullChar(const String& Value);
-  double Epsilon = 0.0001;  // widens floating-point ranges of local filtering
+  // The words inside a search value.
+  TqvFieldOperators* FieldOperators() { return &FFieldOperators; }
+  const TqvValueOperators& ValueOperators() const { return FFieldOperators.Words(); }
+  TqvFilterDialogRounding* Rounding() { return &FRounding; }
+  TqvFilterPropertyOptions* GetFilterPropertyOptions() { return &FilterPropertyOptions; }
   TqvFilterPropertyOptions FilterPropertyOptions;
   TqvOnFilterPropertyOptions OnFilterPropertyOptions{fdClearWhenNoCriteria, fdClearWhenCloseDataSet};
   // "field[;label]" lines: the fields offered.
@@ -150,6 +187,7 @@ class TqvFilterDialog : public TqvCustomDialog {
   TqvOnInitFilterDlgEvent OnInitDialog;
   TqvOnExecuteSQLEvent OnExecuteSQL;
   TqvOnEncodeValueEvent OnEncodeValue;
+  TqvOnEncodeDateTimeEvent OnEncodeDateTime;
   TqvOnInitTempDataSetEvent OnInitTempDataSet;
   TqvOnAcceptFilterRecord OnAcceptFilterRecord;
   TqvOnSelectFilterField OnSelectField;
@@ -158,7 +196,10 @@ class TqvFilterDialog : public TqvCustomDialog {
   // State the windows read and change.
   bool ShowDialog = true;
   bool QuoteFieldNames = false;
-  bool UseFieldOrigin = true;  // a field's Origin names its table and column
+  // Three Booleans (0..2), all false: element 2 stops the fields' Origin from naming their table
+  // and column for query modification. Element 1 (quotes doubled inside SQL values) has nothing
+  // to do, the values being bound, and element 0 is not read.
+  Variant SQLOptionFlags = VarArrayCreate(0, 2, varBoolean);
   std::vector<TqvFieldInfo> FieldInfos;      // the criteria
   std::vector<TqvDBFieldInfo> DBFieldInfos;  // the field catalogue
   // The query's SQL as it was before the first query build: every build starts from it.
@@ -198,6 +239,8 @@ class TqvFilterDialog : public TqvCustomDialog {
   // The index ranges of FilterOptimization on a table, before local filtering.
   void ApplyIndexRange(TqvTable* Table);
   bool RangeApplied() const { return FRangeApplied; }
+  // QueryFormatDateMode, OnEncodeValue and OnEncodeDateTime, for the SQL clause and the filter text.
+  TqvValueHooks ValueHooks() const;
   // The filter text of the criteria, one line per connector and per criterion; a criterion whose
   // field the dataset lacks raises EDatabaseError.
   std::vector<String> BuildFilterText();
@@ -230,14 +273,14 @@ class TqvFilterDialog : public TqvCustomDialog {
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
-  void SetOperator(String& Word, const String& Value);
   void ClearFilterEvent(TDataSet* DataSet);
   void SetFilterEvent(TDataSet* DataSet);
   void AcceptRecord(TObject* Sender, TDataSet* DataSet, bool& Accept, bool& DefaultFiltering);
 
   std::unique_ptr<class TqvFilterDataLink> FDataLink;
   TqvFilterMethod FFilterMethod = fdByFilter;
-  TqvFieldOperators FOperators;
+  TqvFieldOperators FFieldOperators;
+  TqvFilterDialogRounding FRounding;
   std::unique_ptr<TStringList> FSelectedFields, FSavedSQL;
   std::unique_ptr<TqvSQLTablesCollection> FSQLTables;
   int FDlgHeight = 267;

@@ -483,13 +483,12 @@ bool TqvFilterDlg::UpdateCriteria(bool Reload) {
                        GetOrdProp(ValueControl, "MapList") != 0;
     String Value = ValueControl->Text();
     if (!MappedCombo && IsRangeType(Type)) {
-      const TqvFieldOperators& Words = Dialog->FieldOperators();
+      const TqvValueOperators& Words = Dialog->ValueOperators();
       for (const String& Part : qvValueParts(Value, Words.OrChar, Words)) {
         String Trimmed = Trim(Part);
         if (qvSameText(Trimmed, Words.NullChar) || qvIsValidTextForType(Type, Trimmed)) continue;
         SelectNotebook->SetActivePage(TabSheet1);
         FieldsListBox->SetItemIndex(CurrentIndex);
-        ShowInvalidValue(Label, Trimmed);
         FocusValueControl();
         return false;
       }
@@ -510,7 +509,6 @@ bool TqvFilterDlg::UpdateCriteria(bool Reload) {
       if (Valid) continue;
       SelectNotebook->SetActivePage(TabSheet2);
       FieldsListBox->SetItemIndex(CurrentIndex);
-      ShowInvalidValue(Label, Text);
       SelectAllOf(Control);
       if (Control->CanFocus()) Control->SetFocus();
       else SetActiveControl(Control);
@@ -680,22 +678,6 @@ void TqvFilterDlg::UpdateTabVisibility() {
   bool Visible = Dialog->Options.Contains(fdShowValueRangeTab);
   TabSheet1->SetTabVisible(Visible);
   TabSheet2->SetTabVisible(Visible);
-}
-
-// The operator is told which value was refused; the caller then focuses and selects it, so the
-// focus is where the message box gave it back.
-void TqvFilterDlg::ShowInvalidValue(const String& Label, const String& Text) {
-  // The text's first "%s" takes the field's label, the second the value (a "%s" typed in either
-  // is never read as a place-holder).
-  String Message = qvIntl->UserMessages()->FilterDlgInvalidValue;
-  std::size_t From = 0;
-  for (const String& Part : {qvReplaceChar(Label, '~', ' '), Text}) {
-    std::size_t At = Message.find("%s", From);
-    if (At == String::npos) break;
-    Message.replace(At, 2, Part);
-    From = At + Part.size();
-  }
-  MessageDlg(Message, mtError, TMsgDlgButtons{mbOK}, 0);
 }
 
 void TqvFilterDlg::FocusValueControl() {

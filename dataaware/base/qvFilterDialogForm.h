@@ -97,7 +97,6 @@ class TqvFilterDlg : public TForm {
   void SelectValueEditor();
   void UpdateTabVisibility();
   void FocusValueControl();
-  void ShowInvalidValue(const String& Label, const String& Text);
   void UpdateButtons();
   void ApplyIntlStrings();
   // Widens the middle column for texts longer than its design and heightens the window when the

@@ -71,7 +71,7 @@ void TqvFilterDialogView::FormCreate(TObject*) {
 
 void TqvFilterDialogView::FormShow(TObject*) { Font()->SetStyle(qvIntl->DialogFontStyle); }
 
-void TqvFilterDialogView::ShowCriteria(const std::vector<TqvFieldInfo>& Criteria, const TqvFieldOperators& Operators) {
+void TqvFilterDialogView::ShowCriteria(const std::vector<TqvFieldInfo>& Criteria, const TqvValueOperators& Operators) {
   TqvFilterDialogIntl* Texts = qvIntl->FilterDialog();
   StringGrid1->SetRowCount(int(Criteria.size()) + 1);
   int Row = 1;
@@ -125,6 +125,6 @@ struct TFormFree {
 void qvShowFilterSummary(TqvFilterDialog* Dialog, const std::vector<TqvFieldInfo>& Criteria) {
   std::unique_ptr<TqvFilterDialogView, TFormFree> View(new TqvFilterDialogView(Application));
   View->AfterConstruction();
-  View->ShowCriteria(Criteria, Dialog->FieldOperators());
+  View->ShowCriteria(Criteria, Dialog->ValueOperators());
   View->ShowModal();
 }

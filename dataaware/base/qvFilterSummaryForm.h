@@ -23,7 +23,7 @@ class TqvFilterDialogView : public TForm {
   TButton* OKButton = nullptr;
 
   // One row per criterion below the header.
-  void ShowCriteria(const std::vector<TqvFieldInfo>& Criteria, const TqvFieldOperators& Operators);
+  void ShowCriteria(const std::vector<TqvFieldInfo>& Criteria, const TqvValueOperators& Operators);
 
   // Handlers.
   void FormCreate(TObject* Sender);

@@ -11,6 +11,37 @@
 #include "StrUtils.h"
 #include "TextOrder.h"
 
+String qvEncodeQueryDateTime(TDateTime Value, TFieldType Type, TqvQueryFormatDateMode Mode) {
+  int Year, Month, Day, Hour, Min, Sec, MSec;
+  DecodeDate(Value, Year, Month, Day);
+  DecodeTime(Value, Hour, Min, Sec, MSec);
+  String Date;
+  switch (Mode) {
+    case qfdMonthDayYear: Date = IntToStr(Month) + "/" + IntToStr(Day) + "/" + IntToStr(Year); break;
+    case qfdDayMonthYear: Date = IntToStr(Day) + "/" + IntToStr(Month) + "/" + IntToStr(Year); break;
+    case qfdYearMonthDay: Date = IntToStr(Year) + "/" + IntToStr(Month) + "/" + IntToStr(Day); break;
+  }
+  String Time = IntToStr(Hour) + ":" + IntToStr(Min) + ":" + IntToStr(Sec);
+  if (Type == ftDate) return Date;
+  if (Type == ftTime) return Time;
+  return Date + " " + Time;
+}
+
+String TqvValueHooks::Value(TFieldType Type, const String& FieldName, const String& Text) const {
+  String Result = Text;
+  if (OnEncodeValue) OnEncodeValue(Type, FieldName, Result);
+  return Result;
+}
+
+bool TqvValueHooks::ShapedMoment(TDateTime Moment, TFieldType Type, const String& FieldName,
+                                 const String* RangeFieldName, String& Text) const {
+  String Encoded = qvEncodeQueryDateTime(Moment, Type, DateMode);
+  Text = Encoded;
+  if (OnEncodeDateTime) OnEncodeDateTime(Moment, Type, FieldName, Text);
+  if (RangeFieldName != nullptr) Text = Value(Type, *RangeFieldName, Text);
+  return Text != Encoded;
+}
+
 String TqvWhereClause::Text() const {
   String Result;
   for (const String& Line : Lines) Result += (Result.empty() ? "" : " ") + Line;
@@ -108,37 +139,60 @@ class TWhereBuilder {
     return Result.empty() ? Result : "(" + Result + ")";
   }
 
+  // A value shaped by OnEncodeValue.
+  String Hooked(const TqvDBFieldInfo& Field, const String& Text) const {
+    return FOptions.Hooks.Value(Field.FieldType, Field.FieldName, Text);
+  }
+
   String PartTest(const TqvFieldInfo& C, const TqvDBFieldInfo& Field, const String& F, const String& Part) {
     switch (KindOf(Field.FieldType)) {
       case TKind::Integer: {
+        String Text = Hooked(Field, Part);
         long long V;
-        if (!TryStrToInt64(Part, V)) Invalid(Field, Part);
+        if (!TryStrToInt64(Trim(Text), V)) Invalid(Field, Text);
         return F + " = " + Param(Variant(V));
       }
       case TKind::Float: {
+        String Text = Hooked(Field, Part);
         double V;
-        if (!TryStrToFloat(Part, V)) Invalid(Field, Part);
+        if (!TryStrToFloat(Trim(Text), V)) Invalid(Field, Text);
         return F + " = " + Param(Variant(V));
       }
       case TKind::Boolean: {
         // Stored as 0 and 1 (or -1 by older writers): any non-zero value is true.
-        String U = AnsiUpperCase(Part);
+        String Text = Hooked(Field, Part);
+        String U = AnsiUpperCase(Trim(Text));
         if (U == "TRUE" || U == "VRAI" || U == "1" || U == "-1") return F + " <> 0";
         if (U == "FALSE" || U == "FAUX" || U == "0") return F + " = 0";
-        Invalid(Field, Part);
+        Invalid(Field, Text);
       }
       case TKind::Date: case TKind::DateTime: case TKind::Time: {
+        String Text = Hooked(Field, Part);
         TDateTime V;
         bool Time = KindOf(Field.FieldType) == TKind::Time;
-        if (!(Time ? TryStrToTime(Part, V) : TryStrToDateTime(Part, V))) Invalid(Field, Part);
+        if (!(Time ? TryStrToTime(Text, V) : TryStrToDateTime(Text, V))) Invalid(Field, Text);
+        String Shaped;
+        if (FOptions.Hooks.ShapedMoment(V, Field.FieldType, Field.FieldName, nullptr, Shaped))
+          return F + " = " + Param(Variant(Shaped));
         // A date alone stands for the whole day.
-        if (!Time && !HasTime(Part))
+        if (!Time && !HasTime(Text))
           return F + " >= " + Param(Variant(V)) + " and " + F + " < " + Param(Variant(V + 1));
         return F + " >= " + Param(Variant(V - HalfMSec)) + " and " + F + " < " +
                Param(Variant(V + HalfMSec));
       }
-      default:
-        return TextTest(C, F, Part);
+      default: {
+        // The value as a LIKE pattern would write it, which OnEncodeValue sees: a pattern it
+        // changes is bound as it stands, wildcards and all.
+        String Shaped = C.CaseSensitive ? Part : AnsiUpperCase(Part);
+        if (C.MatchType == fdMatchStart || C.MatchType == fdMatchAny) Shaped += "%";
+        if (C.MatchType == fdMatchAny || C.MatchType == fdMatchEnd) Shaped = "%" + Shaped;
+        String Text = Hooked(Field, Shaped);
+        if (Text == Shaped) return TextTest(C, F, Part);
+        String Ref = C.CaseSensitive ? F : FOptions.UpperFunction + "(" + F + ")";
+        bool Exact = C.MatchType == fdMatchExact && Field.FieldType != ftBlob && Field.FieldType != ftMemo &&
+                     Field.FieldType != ftOraBlob && Field.FieldType != ftOraClob;
+        return Ref + (Exact ? " = " : " LIKE ") + Param(Variant(Text));
+      }
     }
   }
 
@@ -175,19 +229,27 @@ class TWhereBuilder {
     Variant Low, High;
     bool HighExclusive = false;
     TKind Kind = KindOf(Field.FieldType);
+    // A range end shaped by OnEncodeValue, under the column's name.
+    auto End = [&](const String& Text) { return FOptions.Hooks.Value(Field.FieldType, Field.SQLFieldName, Text); };
     auto Number = [&](const String& Text, Variant& Out) {
       if (Text.empty()) return;
+      String Shaped = End(Text);
       double V;
-      if (!TryStrToFloat(Text, V)) Invalid(Field, Text);
+      if (!TryStrToFloat(Trim(Shaped), V)) Invalid(Field, Shaped);
       Out = Variant(V);
     };
-    auto Moment = [&](const String& Text, Variant& Out, bool End) {
+    auto Moment = [&](const String& Text, Variant& Out, bool IsEnd) {
       if (Text.empty()) return;
       TDateTime V;
       bool Time = Kind == TKind::Time;
       if (!(Time ? TryStrToTime(Text, V) : TryStrToDateTime(Text, V))) Invalid(Field, Text);
+      String Shaped;
+      if (FOptions.Hooks.ShapedMoment(V, Field.FieldType, Field.FieldName, &Field.SQLFieldName, Shaped)) {
+        Out = Variant(Shaped);
+        return;
+      }
       // An end given as a date alone takes in the whole of that day.
-      if (End && !Time && !HasTime(Text)) {
+      if (IsEnd && !Time && !HasTime(Text)) {
         V += 1;
         HighExclusive = true;
       }
@@ -195,8 +257,8 @@ class TWhereBuilder {
     };
     switch (Kind) {
       case TKind::Text:
-        if (!Min.empty()) Low = Variant(Min);
-        if (!Max.empty()) High = Variant(qvPadUpperRange(Max, Field.Size, FOptions.UpperRangePadChar));
+        if (!Min.empty()) Low = Variant(End(Min));
+        if (!Max.empty()) High = Variant(End(qvPadUpperRange(Max, Field.Size, FOptions.UpperRangePadChar)));
         break;
       case TKind::Integer: case TKind::Float: case TKind::Boolean:
         Number(Min, Low);

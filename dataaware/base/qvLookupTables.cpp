@@ -66,20 +66,15 @@ void HideField(TDataSet* Set, const String& Name) {
   if (TField* Field = Set->FindField(Name)) Field->SetVisible(false);
 }
 
-// Opens a table that is closed; a failure is reported the first time only.
+// Opens a table that is closed. A table that cannot be opened leaves its fields empty for this
+// record, without a word: the next calculation tries it again.
 bool EnsureOpen(IqvLookupTable* Table) {
   TDataSet* Data = Table->LookupDataSet();
   if (Data->Active()) return true;
   try {
     Data->Open();
-    Table->OpenFailed = false;
     return true;
-  } catch (Exception& E) {
-    if (!Table->OpenFailed) {
-      Table->OpenFailed = true;
-      MessageDlg("Lookup table " + Table->TableName() + " cannot be opened: " + E.Message, mtWarning,
-                 TMsgDlgButtons{mbOK}, 0);
-    }
+  } catch (Exception&) {
     return false;
   }
 }

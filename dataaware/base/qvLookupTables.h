@@ -48,8 +48,6 @@ class IqvLookupTable {
   // Set while the table is being positioned, or its index switched for a lookup list.
   bool InLookupLink = false;
   bool IgnoreMasterLink = false;
-  // Its opening failed once (and was reported then).
-  bool OpenFailed = false;
 };
 
 using TqvLookupTableList = std::vector<IqvLookupTable*>;
@@ -75,8 +73,8 @@ bool qvLookupTableMatches(IqvLookupTable* Table, const std::vector<String>& Part
 
 // Fills the dataset's lookup fields for its current record (from the dataset's OnCalcFields):
 // each "LookupFields" line's table, made and opened the first time, is positioned once per pass
-// for its links and gives the line's result field. A table that cannot be made or opened is
-// reported once (a warning) and leaves its fields empty; it is tried again on later passes.
+// for its links and gives the line's result field. A table that cannot be opened leaves its fields
+// empty, silently; it is tried again on later passes.
 void qvCalcLookupFields(TDataSet* Set, TStrings* LookupFields, TStrings* LookupLinks, TqvLookupTableList& Tables);
 // Positions Table on the master's link values: a key search on its active index with the values
 // of the master fields at the even parts of Links, or a value search of part 1 when the index has

@@ -15,6 +15,8 @@ VELBOR_IMPLEMENT_CLASS(TqvRecordFilter)
 
 namespace {
 bool IsIntegerType(TFieldType T) { return T == ftSmallint || T == ftInteger || T == ftWord || T == ftAutoInc || T == ftLargeint; }
+// The integers a range compares; a large-integer range passes every record.
+bool IsRangeIntegerType(TFieldType T) { return T != ftLargeint && IsIntegerType(T); }
 bool IsFloatType(TFieldType T) { return T == ftFloat || T == ftCurrency || T == ftBCD || T == ftFMTBcd; }
 bool IsTextType(TFieldType T) { return T == ftString || T == ftFixedChar || T == ftWideString; }
 bool IsMemoType(TFieldType T) { return T == ftMemo || T == ftFmtMemo || T == ftBlob || T == ftOraClob || T == ftOraBlob; }
@@ -124,13 +126,13 @@ bool TqvRecordFilter::MatchValue(TField* Field, const TqvFieldInfo& C) {
   return !Or;
 }
 
-// An empty end leaves that side open; a null field is outside any range that has a side.
+// An empty end leaves that side open. A null text reads as an empty one; a null number, date or
+// time lies outside any range that has a side (read as 0 it would fall inside ranges around 0).
+// Types without an order of their own here (Booleans, large integers, memos...) pass.
 bool TqvRecordFilter::MatchRange(TField* Field, const TqvFieldInfo& C) {
   TFieldType Type = Field->DataType();
   const String &Min = C.MinValue, &Max = C.MaxValue;
   if (Min.empty() && Max.empty()) return true;
-  if (IsMemoType(Type)) return true;
-  if (Field->IsNull()) return false;
   if (IsTextType(Type)) {
     String Text = Field->AsString(), Low = Min, High = qvPadUpperRange(Max, Field->Size(), UpperRangePadChar);
     if (!C.CaseSensitive) {
@@ -140,7 +142,11 @@ bool TqvRecordFilter::MatchRange(TField* Field, const TqvFieldInfo& C) {
     }
     return (Low.empty() || Low <= Text) && (Max.empty() || Text <= High);
   }
-  if (IsIntegerType(Type)) {
+  bool Ordered = IsRangeIntegerType(Type) || IsFloatType(Type) || Type == ftDate || Type == ftTime || Type == ftDateTime ||
+                 Type == ftTimeStamp;
+  if (!Ordered) return true;
+  if (Field->IsNull()) return false;
+  if (IsRangeIntegerType(Type)) {
     long long V = Field->AsLargeInt(), A, B;
     if ((!Min.empty() && !TryStrToInt64(Trim(Min), A)) || (!Max.empty() && !TryStrToInt64(Trim(Max), B))) return false;
     return (Min.empty() || A <= V) && (Max.empty() || V <= B);
@@ -151,23 +157,16 @@ bool TqvRecordFilter::MatchRange(TField* Field, const TqvFieldInfo& C) {
     return (Min.empty() || A <= V + Epsilon) && (Max.empty() || V - Epsilon <= B);
   }
   TDateTime V = Field->AsDateTime(), A, B;
-  switch (Type) {
-    case ftDate:
-      if ((!Min.empty() && !TryStrToDate(Min, A)) || (!Max.empty() && !TryStrToDate(Max, B))) return false;
-      return (Min.empty() || A <= V) && (Max.empty() || V <= B);
-    case ftTime:
-      if ((!Min.empty() && !TryStrToTime(Min, A)) || (!Max.empty() && !TryStrToTime(Max, B))) return false;
-      return (Min.empty() || A <= V) && (Max.empty() || V <= B);
-    case ftDateTime: case ftTimeStamp: {
-      if ((!Min.empty() && !TryStrToDateTime(Min, A)) || (!Max.empty() && !TryStrToDateTime(Max, B))) return false;
-      if (!Min.empty() && V < A) return false;
-      if (Max.empty()) return true;
-      // An end given as a date alone takes in the whole of that day.
-      bool HasTime = Max.find(FormatSettings.TimeSeparator) != String::npos;
-      if (FormatSettings.TimeSeparator == FormatSettings.DateSeparator) HasTime = B != std::trunc(B);
-      return HasTime ? V <= B : V < B + 1;
-    }
-    default:
-      return true;
+  if (Type == ftDate || Type == ftTime) {
+    bool (*Convert)(const String&, TDateTime&) = Type == ftDate ? TryStrToDate : TryStrToTime;
+    if ((!Min.empty() && !Convert(Min, A)) || (!Max.empty() && !Convert(Max, B))) return false;
+    return (Min.empty() || A <= V) && (Max.empty() || V <= B);
   }
+  if ((!Min.empty() && !TryStrToDateTime(Min, A)) || (!Max.empty() && !TryStrToDateTime(Max, B))) return false;
+  if (!Min.empty() && V < A) return false;
+  if (Max.empty()) return true;
+  // An end given as a date alone takes in the whole of that day.
+  bool HasTime = Max.find(FormatSettings.TimeSeparator) != String::npos;
+  if (FormatSettings.TimeSeparator == FormatSettings.DateSeparator) HasTime = B != std::trunc(B);
+  return HasTime ? V <= B : V < B + 1;
 }

@@ -21,7 +21,7 @@ class TqvRecordFilter : public TObject {
   TqvRecordFilter() = default;
 
   std::vector<TqvFieldInfo> Criteria;
-  TqvFieldOperators Operators;
+  TqvValueOperators Operators;
   double Epsilon = 0.0001;       // widens floating-point ranges
   char UpperRangePadChar = 'z';  // pads the end of a text range to the field's size
   bool CancelOnEscape = true;    // look for Escape every hundred records

@@ -136,10 +136,9 @@ void TqvSpeedButton::Notification(TComponent* AComponent, TOperation Operation) 
 bool TqvSpeedButton::Pressed() const { return ControlState.Contains(csLButtonDown) && FMouseInside; }
 
 int TqvSpeedButton::PaintImageIndex() const {
-  // The index stored (a descendant may read it otherwise), moved to the state's image; no glyph
-  // stays no glyph, whatever the state.
+  // The index stored (a descendant may read it otherwise), moved to the state's image: a button
+  // without glyph (-1) whose state has an image of its own shows that image (0 when disabled).
   int Index = FImageIndex;
-  if (Index < 0) return -1;
   if (!Enabled()) {
     if (FNumGlyphs > 1) Index += 1;
   } else if (Pressed()) {

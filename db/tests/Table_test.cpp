@@ -87,6 +87,45 @@ TEST_F(TableTest, FindKeyAndFindNearest) {
   EXPECT_EQ(Code(), 3);
 }
 
+// A key given as text is read as the key field's type; a text that type cannot hold is no key of
+// the table, and an empty one stands for a null key.
+TEST_F(TableTest, KeysGivenAsTextAreReadAsTheFieldsType) {
+  Table->SetIndexName("PrimaryKey");
+  Table->Open();
+  EXPECT_TRUE(Table->FindKey({Variant("3")}));
+  EXPECT_EQ(Code(), 3);
+  for (const char* Text : {"", "abc", "3x"}) {
+    SCOPED_TRACE(Text);
+    bool Found = true;
+    EXPECT_NO_THROW(Found = Table->FindKey({Variant(Text)}));
+    EXPECT_FALSE(Found);
+    EXPECT_EQ(Code(), 3);
+  }
+  Table->SetIndexName("BySurface");
+  EXPECT_TRUE(Table->FindKey({Variant("12,5")}));
+  EXPECT_EQ(Code(), 1);
+  EXPECT_TRUE(Table->FindKey({Variant("")}));  // Baie has no surface
+  EXPECT_EQ(Code(), 5);
+  Table->FindNearest({Variant("3,2")});
+  EXPECT_EQ(Code(), 4);
+}
+
+// Whatever a search meets on its way, the table's controls are enabled again after it.
+TEST_F(TableTest, ASearchThatFailsEnablesTheControlsAgain) {
+  struct TScrollFault : TObject {
+    void AfterScroll(TDataSet* DataSet) {
+      if (DataSet->FieldByName("Code")->AsInteger() == 4) throw EDatabaseError("enregistrement illisible");
+    }
+  } Fault;
+  Table->SetIndexName("PrimaryKey");
+  Table->Open();
+  Table->AfterScroll = TDataSetNotifyEvent(&Fault, &TScrollFault::AfterScroll);
+  EXPECT_THROW(Table->FindKey({Variant(5)}), EDatabaseError);
+  EXPECT_FALSE(Table->ControlsDisabled());
+  EXPECT_THROW(Table->FindNearest({Variant(5)}), EDatabaseError);
+  EXPECT_FALSE(Table->ControlsDisabled());
+}
+
 TEST_F(TableTest, RangesKeepTheKeysBetweenTheirEnds) {
   Table->SetIndexName("ByNom");
   Table->Open();

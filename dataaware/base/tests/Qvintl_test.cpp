@@ -166,13 +166,13 @@ TEST_F(IntlTest, CopyOnTheGlobalInstanceDoesNothing) {
   EXPECT_EQ(qvIntl->IniFileName, "grid");
 }
 
-TEST_F(IntlTest, SettingsFileNameReachesTheGlobalInstanceWithOneIni) {
+TEST_F(IntlTest, SettingsFileNameReachesTheGlobalInstanceWithIniAppended) {
   struct {
     String Placed;
     String Global;
   } Cases[] = {{"layouts", "layouts.ini"},
-               {"c:\\velbor\\grilles.ini", "c:\\velbor\\grilles.ini"},
-               {"GRILLES.INI", "GRILLES.INI"},
+               {"c:\\velbor\\grilles.ini", "c:\\velbor\\grilles.ini.ini"},
+               {"GRILLES.INI", "GRILLES.INI.ini"},
                {"grilles.ini.bak", "grilles.ini.bak.ini"},
                {".ini", ""},
                {"", ""}};

@@ -293,6 +293,36 @@ TEST_F(DataSetClasses, LookupFieldsAreFilledFromATableOfTheLibrary) {
   EXPECT_TRUE(Script.Asked.empty());
 }
 
+// Observations linked to a basin by its integer code, which may be missing or unknown: the label
+// stays empty for those, silently, and browsing goes on past them.
+TEST_F(DataSetClasses, ANullOrUnknownLinkLeavesTheLookupFieldEmpty) {
+  SqliteSession(Path, TSqliteOpenMode::OpenExisting)
+      .ExecuteScript("CREATE TABLE Bassin (Code INTEGER PRIMARY KEY, Libelle VARCHAR(40));"
+                     "INSERT INTO Bassin VALUES (10, 'Rhône'), (20, 'Loire');"_a
+                     "CREATE TABLE Obs (Num INTEGER PRIMARY KEY, Bassin INTEGER);"
+                     "INSERT INTO Obs VALUES (1, 10), (2, NULL), (3, 20), (4, 99);");
+  Table->SetTableName("Obs");
+  for (const char* Name : {"Num", "Bassin"}) {
+    auto* Field = new TIntegerField(Table.get());
+    Field->SetFieldName(Name);
+    Field->SetDataSet(Table.get());
+  }
+  auto* Label = new TStringField(Table.get());
+  Label->SetFieldName("LIB_BASSIN");
+  Label->SetSize(40);
+  Label->SetFieldKind(fkCalculated);
+  Label->SetDataSet(Table.get());
+  Table->LookupFields()->Add("LIB_BASSIN;" + Path + ";Bassin;Libelle;PrimaryKey");
+  Table->LookupLinks()->Add("Bassin;Code");
+  std::vector<String> Labels;
+  ASSERT_NO_THROW({
+    Table->Open();
+    for (Table->First(); !Table->Eof(); Table->Next()) Labels.push_back(Label->AsString());
+  });
+  EXPECT_EQ(Labels, (std::vector<String>{"Rhône"_a, "", "Loire", ""}));
+  EXPECT_TRUE(Script.Asked.empty());
+}
+
 TEST_F(DataSetClasses, FilterFieldValuesOfTheRecordUnderTest) {
   Table->Open();
   struct TRead : TObject {

@@ -5,11 +5,13 @@
 
 #include "Dialogs.h"
 #include "Field.h"
+#include "DateTimeFormat.h"
 #include "FormatSettings.h"
 #include "OsPort.h"
 #include "ScopeGuard.h"
 #include "SqliteQueryData.h"
 #include "TestFolder.h"
+#include "VectorDataSet.h"
 #include "qvDBDataSets.h"
 #include "qvFilterDialog.h"
 
@@ -347,9 +349,9 @@ TEST_F(FilterDialog, RefusalsOfTheComponent) {
   Dialog->SetDlgHeight(300);
   EXPECT_EQ(Dialog->DlgHeight(), 300);
   Script.Asked.clear();
-  Dialog->SetOrChar("  ET ");
-  Dialog->SetAndChar("et");
-  EXPECT_EQ(Dialog->FieldOperators().OrChar, "ET");
+  Dialog->FieldOperators()->SetOrChar("  ET ");
+  Dialog->FieldOperators()->SetAndChar("et");
+  EXPECT_EQ(Dialog->FieldOperators()->OrChar(), "ET");
   EXPECT_EQ(Script.Asked.size(), 1u);  // the second assignment makes two words equal
   Dialog->SetDataSource(nullptr);
 }
@@ -380,6 +382,36 @@ TEST_F(FilterDialog, ATableIsNarrowedByAnIndexRangeBeforeTheRecordTest) {
   Table.Close();
   EXPECT_TRUE(Dialog->FieldInfos.empty());
   Dialog->SetDataSource(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+struct TMomentHook : TObject {
+  std::vector<String> Seen;
+  void Moment(TDateTime Value, TFieldType, const String& Name, String& Text) {
+    Seen.push_back(Name + "@" + Text);
+    if (Name == "Saisie") Text = FormatDateTime("yyyy-mm-dd", Value);
+  }
+};
+
+// A date in a filter text: the text OnEncodeDateTime makes of it, or the form the dataset's
+// filter reads (the short date format) when the hook leaves it as encoded.
+TEST(FilterText, DatesAreShapedByTheHookOrWrittenAsTheFilterReadsThem) {
+  FormatSettings = TFormatSettings::French();
+  TVectorDataSet Set{{{"Code", ftInteger}, {"Visite", ftDate}, {"Saisie", ftDate}}};
+  Set.Open();
+  TDataSource Source(nullptr);
+  Source.SetDataSet(&Set);
+  TqvFilterDialog Dialog(nullptr);
+  Dialog.SetDataSource(&Source);
+  TMomentHook Hook;
+  Dialog.OnEncodeDateTime = TqvOnEncodeDateTimeEvent(&Hook, &TMomentHook::Moment);
+  Dialog.FieldInfos = {Value("Visite", "5/3/2024", fdMatchExact), Range("Saisie", "16/03/2024", "")};
+  std::vector<String> Lines = Dialog.BuildFilterText();
+  EXPECT_EQ(Lines, (std::vector<String>{"([Visite]='05/03/2024')", " and", "([Saisie] >= '2024-03-16')"}));
+  EXPECT_EQ(Hook.Seen, (std::vector<String>{"Visite@3/5/2024", "Saisie@3/16/2024"}));
 }
 
 }  // namespace

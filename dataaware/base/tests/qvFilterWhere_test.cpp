@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DateTime.h"
+#include "DateTimeFormat.h"
 #include "FormatSettings.h"
 #include "SqliteSession.h"
 #include "SqliteStatement.h"
@@ -196,4 +197,65 @@ TEST_F(FilterWhere, KeepsTheStatementsConditionTogetherWhenRun) {
   EXPECT_EQ(Ids({Value("Actif", fdMatchExact, "faux")}, "SELECT Id FROM Site WHERE Id = 1 OR Id = 2 ORDER BY Id"), "2");
   EXPECT_EQ(Ids({Value("Nom", fdMatchStart, "ma")}, "SELECT Id FROM Site WHERE Actif = 0 ORDER BY Id"), "4");
 }
+}  // namespace
+
+namespace {
+
+TEST(QueryDateTime, EncodesThePartsWithoutLeadingZerosInTheModesOrder) {
+  TDateTime Moment = EncodeDateTime(2024, 3, 5, 7, 4, 9, 0);
+  EXPECT_EQ(qvEncodeQueryDateTime(Moment, ftDate, qfdMonthDayYear), "3/5/2024");
+  EXPECT_EQ(qvEncodeQueryDateTime(Moment, ftDate, qfdDayMonthYear), "5/3/2024");
+  EXPECT_EQ(qvEncodeQueryDateTime(Moment, ftDate, qfdYearMonthDay), "2024/3/5");
+  EXPECT_EQ(qvEncodeQueryDateTime(Moment, ftTime, qfdYearMonthDay), "7:4:9");
+  EXPECT_EQ(qvEncodeQueryDateTime(Moment, ftDateTime, qfdMonthDayYear), "3/5/2024 7:4:9");
+}
+
+// What the program's hooks see, and what they make of the values.
+struct THookLog : TObject {
+  std::vector<String> Seen;
+  void Value(TFieldType, const String& Name, String& Text) {
+    Seen.push_back(Name + "=" + Text);
+    if (Text == "LAG%") Text = "MAR%";
+    if (Name == "Surface" && Text == "8") Text = "20";
+  }
+  // Dates of the column Saisie are kept as "yyyy-mm-dd" texts.
+  void Moment(TDateTime Value, TFieldType, const String& Name, String& Text) {
+    Seen.push_back(Name + "@" + Text);
+    if (Name == "Saisie") Text = FormatDateTime("yyyy-mm-dd", Value);
+  }
+};
+
+TEST_F(FilterWhere, TheProgramsHooksSeeTheValuesAndMayShapeThem) {
+  Session->ExecuteScript("ALTER TABLE Site ADD COLUMN Saisie TEXT;"
+                         "UPDATE Site SET Saisie = '2024-03-15' WHERE Id = 1;"
+                         "UPDATE Site SET Saisie = '2024-03-16' WHERE Id = 3;");
+  Catalogue.push_back({"Saisie", "Saisie", "Site", ftDate, "Saisie", 0});
+  THookLog Log;
+  Options.Hooks.DateMode = qfdYearMonthDay;
+  Options.Hooks.OnEncodeValue = TqvOnEncodeValueEvent(&Log, &THookLog::Value);
+  Options.Hooks.OnEncodeDateTime = TqvOnEncodeDateTimeEvent(&Log, &THookLog::Moment);
+  struct TCase {
+    const char* What;
+    TqvFieldInfo Criterion;
+    const char* Ids;
+    std::vector<String> Seen;
+  };
+  const TCase Cases[] = {
+      {"a date shaped as text", Value("Saisie", fdMatchExact, "15/03/2024"), "1", {"Saisie=15/03/2024", "Saisie@2024/3/15"}},
+      {"a range end shaped as text", Range("Saisie", "16/03/2024", ""), "3", {"Saisie@2024/3/16", "Saisie=2024-03-16"}},
+      {"a date left as it is stays a date", Value("Visite", fdMatchExact, "15/03/2024"), "1",
+       {"Visite=15/03/2024", "Visite@2024/3/15"}},
+      {"a pattern changed", Value("Nom", fdMatchStart, "lag"), "4,5", {"Nom=LAG%"}},
+      {"a pattern left as it is", Value("Note", fdMatchAny, "%"), "1,3", {"Note=%%%"}},
+      {"a number changed", Value("Surface", fdMatchExact, "8"), "3", {"Surface=8"}},
+      {"a text range", Range("Nom", "Ma", "Ma"), "4,5", {"Nom=Ma", "Nom=Mazzzzzzzzzzzzzzzzzz"}},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    Log.Seen.clear();
+    EXPECT_EQ(Ids({Case.Criterion}), Case.Ids);
+    EXPECT_EQ(Log.Seen, Case.Seen);
+  }
+}
+
 }  // namespace

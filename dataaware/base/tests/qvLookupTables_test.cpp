@@ -200,21 +200,19 @@ TEST_F(LookupTables, ALineEndingWithNNamesItsTableWithoutExtension) {
   EXPECT_EQ(Opens, 1);
 }
 
-TEST_F(LookupTables, ATableThatCannotBeOpenedIsMadeOnceAndReportedOnce) {
+TEST_F(LookupTables, ATableThatCannotBeOpenedIsMadeOnceAndLeavesItsFieldsEmptySilently) {
   Set->LookupFields()->Add("LIB_REG;BASE;D_ABSENTE;LIB;IDX_CODE");
   Set->LookupLinks()->Add("REG;CODE");
   Set->Open();
   EXPECT_EQ(Column("LIB_REG"), (std::vector<String>{"", "", ""}));
   EXPECT_GE(Set->Passes, 3);
   EXPECT_EQ(Set->LookupTableList().size(), 1u);
-  ASSERT_EQ(Script.Asked.size(), 1u);
-  EXPECT_EQ(Script.Asked[0].Text, "Lookup table D_ABSENTE cannot be opened: Table D_ABSENTE introuvable");
-  EXPECT_EQ(Script.Asked[0].DlgType, mtWarning);
+  EXPECT_TRUE(Script.Asked.empty());
   // It is tried again: once there, it serves.
   Tables["D_ABSENTE"] = {{"93", "", "Sud"}};
   EXPECT_EQ(Column("LIB_REG"), (std::vector<String>{"", "Sud", ""}));
   EXPECT_EQ(Set->LookupTableList().size(), 1u);
-  EXPECT_EQ(Script.Asked.size(), 1u);
+  EXPECT_TRUE(Script.Asked.empty());
 }
 
 TEST_F(LookupTables, AMissingLinkFieldHidesTheLookupFieldAndEndsThePass) {

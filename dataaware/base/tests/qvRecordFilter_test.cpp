@@ -87,6 +87,41 @@ TEST_F(RecordFilter, KeepsTheRecordsOfEachCriterion) {
   }
 }
 
+// A range on a type without an order of its own passes every record, and the dataset stays
+// readable; a null text reads as an empty one.
+TEST(RecordFilterRanges, BooleanAndLargeIntegerRangesPassAndANullTextIsEmpty) {
+  FormatSettings = TFormatSettings::French();
+  Variant N = Variant::Null();
+  TVectorDataSet Table{{{"Code", ftInteger}, {"Nom", ftString, 5}, {"Actif", ftBoolean}, {"Grand", ftLargeint}}};
+  Table.AddRow({1, "Aa", true, 5LL});
+  Table.AddRow({2, N, false, 1000000000000LL});
+  Table.AddRow({3, "C", N, N});
+  Table.Open();
+  TqvRecordFilter Filter;
+  struct TCase {
+    const char* What;
+    TqvFieldInfo Criterion;
+    const char* Codes;
+  };
+  const TCase Cases[] = {
+      {"Boolean", Range("Actif", "Faux", "Vrai"), "1,2,3"},
+      {"large integer", Range("Grand", "1", "2"), "1,2,3"},
+      {"null text inside an open start", Range("Nom", "", "B"), "1,2"},
+      {"null text outside a start", Range("Nom", "A", ""), "1,3"},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    Filter.Criteria = {Case.Criterion};
+    String Codes;
+    ASSERT_NO_THROW({
+      Filter.Install(&Table);
+      for (Table.First(); !Table.Eof(); Table.Next())
+        Codes += (Codes.empty() ? "" : ",") + Table.FieldByName("Code")->AsString();
+    });
+    EXPECT_EQ(Codes, Case.Codes);
+  }
+}
+
 TEST_F(RecordFilter, NoCriteriaLeaveTheDatasetUnfiltered) {
   EXPECT_EQ(Codes({Value("Code", fdMatchExact, "2")}), "2");
   EXPECT_EQ(Codes({}), "1,2,3,4,5");

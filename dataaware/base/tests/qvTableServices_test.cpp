@@ -11,6 +11,7 @@
 #include "SqliteTableData.h"
 #include "TestFolder.h"
 #include "VectorDataSet.h"
+#include "Qvintl.h"
 #include "qvDataSetUtils.h"
 #include "qvRecordSearch.h"
 
@@ -32,8 +33,11 @@ class TableServices : public TestFolder, public SqliteTableData {
                   " (5, '61', 'écouché', 26.5), (6, '61', 'Écouen', 7.5), (7, '62', 'Ecouis', 9.4);"_a,
                   "Commune");
     Table->Open();
+    // These tests are about the nearest key; the located record is qvDBTableSearch_test's.
+    qvIntl->UseLocateMethodForSearch = false;
   }
   void TearDown() override {
+    qvIntl->UseLocateMethodForSearch = true;
     FreeTableData();
     TestFolder::TearDown();
   }
@@ -121,6 +125,29 @@ TEST_F(TableServices, TheRecordSearchUsesTheKey) {
   EXPECT_TRUE(qvFindFieldValue(true, Table.get(), "Nom", "Sète"_a, mtExactMatch, true, false));
   EXPECT_EQ(Code(), 2);
   EXPECT_FALSE(qvFindFieldValue(true, Table.get(), "Nom", "sète"_a, mtExactMatch, true, false));
+}
+
+// A text a numeric key cannot hold finds nothing and moves nothing; an empty one stands for a
+// null key, which these keys never hold.
+TEST_F(TableServices, AnExactKeySearchForTextThatIsNoNumberFindsNothing) {
+  struct TCase {
+    const char* Index;
+    const char* Field;
+  } Cases[] = {{"PrimaryKey", "Code"}, {"BySurface", "Surface"}};
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Index);
+    Table->SetIndexName(Case.Index);
+    ASSERT_TRUE(Table->Locate("Code", Variant(3), TLocateOptions{}));
+    for (const char* Text : {"", "abc", "3x"}) {
+      SCOPED_TRACE(Text);
+      bool Found = true;
+      EXPECT_NO_THROW(Found = qvFindFieldValue(true, Table.get(), Case.Field, Text, mtExactMatch, false, false));
+      EXPECT_FALSE(Found);
+      EXPECT_EQ(Code(), 3);
+    }
+  }
+  EXPECT_TRUE(qvFindFieldValue(true, Table.get(), "Surface", "57,8", mtExactMatch, false, false));
+  EXPECT_EQ(Code(), 4);
 }
 
 TEST_F(TableServices, ATableWithoutIndexWarns) {

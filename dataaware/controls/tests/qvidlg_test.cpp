@@ -447,8 +447,9 @@ TEST_F(LookupDialogTest, TheSearchDialogBrowsesAShadowTableAndMovesTheSearchTabl
       SearchBy = Window->qvKeyCombo1->Visible() && Window->SortByLabel->Visible();
       Caption = Window->Caption();
       if (Confirm) Save(Window, "qvidlg_search.png");
-      TypeText("mars");
-      EXPECT_TRUE(WaitFor("the search", [&] { return Window->qvIncrementalSearch1->LastSearchedText() == "mars"; }));
+      // The index compares names with their case, and so does the search.
+      TypeText("Mars");
+      EXPECT_TRUE(WaitFor("the search", [&] { return Window->qvIncrementalSearch1->LastSearchedText() == "Mars"; }));
       PressKey(Confirm ? VK_RETURN : VK_ESCAPE);
     });
     EXPECT_EQ(Search.Execute(), Confirm);
@@ -619,8 +620,9 @@ TEST_F(LookupComboDlgTest, OverAnIndexedTableTheWindowIsInTheFirstColumnsOrder) 
         Shown.push_back(Engine.FieldByName("COM_LIB")->AsString());
       Engine.GotoBookmark(Kept);
       if (Case.OrderByDisplay) {
-        TypeText("amb");
-        EXPECT_TRUE(WaitFor("the search", [&] { return Window->qvIncrementalSearch1->LastSearchedText() == "amb"; }));
+        // The index compares names with their case, and so does the search.
+        TypeText("Amb");
+        EXPECT_TRUE(WaitFor("the search", [&] { return Window->qvIncrementalSearch1->LastSearchedText() == "Amb"; }));
         Found = Engine.FieldByName("COM_LIB")->AsString();
       }
       PressKey(VK_ESCAPE);

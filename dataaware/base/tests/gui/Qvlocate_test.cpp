@@ -153,10 +153,10 @@ TEST_F(LocateTest, TheWindowShowsTheLibraryTextsAndTheSearchableFields) {
   Source->SetDataSet(DataSet.get());
 }
 
-TEST_F(LocateTest, WithoutAnOpenDataSetExecuteFailsWithAnError) {
+TEST_F(LocateTest, WithoutAnOpenDataSetExecuteShowsAnErrorAndAnswersTrue) {
   DataSet->Close();
   Script.Push(mrOk);
-  EXPECT_FALSE(Dialog->Execute());
+  EXPECT_TRUE(Dialog->Execute());
   ASSERT_EQ(Script.Asked.size(), 1u);
   EXPECT_EQ(Script.Asked[0].Text, "DataSource does not reference an active DataSet");
   EXPECT_EQ(Script.Asked[0].DlgType, mtError);

@@ -252,7 +252,9 @@ TEST_F(NavigatorTest, ABookmarkOfAFreedDataSetIsForgotten) {
   EXPECT_FALSE(Nav->SaveOrFindBookmark(DataSet.get(), false).empty());
 }
 
-TEST_F(NavigatorTest, CustomButtonsWorkWithoutADataSource) {
+// A custom button's OnClick runs first; without a data source the click then says so, as a
+// standard button's does.
+TEST_F(NavigatorTest, EveryButtonNeedsADataSourceAfterItsOnClick) {
   TqvNavButton* Plus = Nav->Buttons()->AddButton(nbsCustom);
   Plus->SetName("Plus");
   Plus->SetCaption("+");
@@ -262,14 +264,16 @@ TEST_F(NavigatorTest, CustomButtonsWorkWithoutADataSource) {
   ShowForm();
   EXPECT_TRUE(Plus->Enabled());
   EXPECT_FALSE(First->Enabled());
+  Script.Push(IDOK);
   ClickControl(Plus);
   EXPECT_EQ(Clicks, std::vector<String>{"Plus"});
-  // A standard button still needs its dataset: the click says so through the error display.
+  ASSERT_EQ(Script.Asked.size(), 1u);
+  EXPECT_EQ(Script.Asked[0].Text, "Error, DataSource not assigned.");
   First->SetEnabled(true);
   Script.Push(IDOK);
   ClickControl(First);
-  ASSERT_EQ(Script.Asked.size(), 1u);
-  EXPECT_EQ(Script.Asked[0].Text, "Error, DataSource not assigned.");
+  ASSERT_EQ(Script.Asked.size(), 2u);
+  EXPECT_EQ(Script.Asked[1].Text, "Error, DataSource not assigned.");
   // A data source without a dataset is named in the message.
   auto* Empty = new TDataSource(Form.get());
   Empty->SetName("dsVide");
@@ -390,6 +394,7 @@ TEST_F(NavigatorTest, TheLocateButtonShowsItsDialogOnTheDataSet) {
 }
 
 TEST_F(NavigatorTest, TheAcceleratorOfACaptionClicksItsButton) {
+  Nav->SetDataSource(Source);
   TqvNavButton* Add = Nav->Buttons()->AddButton(nbsCustom);
   Add->SetName("Ajout");
   Add->SetCaption("&A");
@@ -432,9 +437,11 @@ TEST_F(NavigatorTest, StandardButtonsDrawTheirGlyphsAndADisabledOneItsDisabledGl
     TPixelArea Seen = CaptureArea(Form.get(), Bounds(X, Y, 18, 18));
     EXPECT_EQ(Seen.Pixels, Want.Pixels);
   }
-  // No image of its own, however many images it would have: a disabled custom button shows none.
+  // No image of its own: disabled, with two images per state, it would show the first image of its
+  // list, and it has no list, so it shows none.
   Custom->SetEnabled(false);
-  EXPECT_EQ(Custom->PaintImageIndex(), -1);
+  EXPECT_EQ(Custom->PaintImageIndex(), 0);
+  EXPECT_EQ(Custom->ImageList(), nullptr);
   Form->Repaint();
   TPixelArea Face = CaptureArea(Form.get(), Bounds(Nav->Left() + Custom->Left() + 2, Nav->Top() + 2, 21, 21));
   EXPECT_EQ(std::count(Face.Pixels.begin(), Face.Pixels.end(), PixelValue(Nav->Color())), long(Face.Pixels.size()));

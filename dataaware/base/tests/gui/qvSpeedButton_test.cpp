@@ -112,8 +112,9 @@ struct TDisabledCase {
   int Shown;  // the image shown, -1: none (the parent's colour)
 };
 
+// A button without glyph but with two images per state shows the list's first image when disabled.
 TEST_F(SpeedButtonTest, ADisabledButtonShowsItsDisabledImageOnlyWhenItHasOne) {
-  const TDisabledCase Cases[] = {{0, 2, 1}, {0, 1, 0}, {2, 2, 3}, {-1, 2, -1}, {-1, 1, -1}};
+  const TDisabledCase Cases[] = {{0, 2, 1}, {0, 1, 0}, {2, 2, 3}, {-1, 2, 0}, {-1, 1, -1}};
   Button->SetEnabled(false);
   for (const TDisabledCase& Case : Cases) {
     SCOPED_TRACE(std::to_string(Case.ImageIndex) + " of " + std::to_string(Case.NumGlyphs));

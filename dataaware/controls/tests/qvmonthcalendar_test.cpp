@@ -250,8 +250,10 @@ TEST_F(CalendarTest, MouseEventsTellTheDayUnderTheMouse) {
   ClickAt(At22);
   EXPECT_EQ(std::trunc(C->Date()), Day(2005, 6, 22));
   MoveMouseTo(At25);
-  ASSERT_TRUE(WaitFor("the move", [&] { return !Moves.empty() && Moves.back()[3] == 25; }));
-  EXPECT_EQ(Moves.back(), (TMouseAt{Client(At25).X, Client(At25).Y, 6, 25, 2005}));
+  // The pointer may be reported on its way there first, over the same day.
+  const TMouseAt Over25{Client(At25).X, Client(At25).Y, 6, 25, 2005};
+  EXPECT_TRUE(WaitFor("the move to the 25th", [&] { return !Moves.empty() && Moves.back() == Over25; }))
+      << "last move at x " << (Moves.empty() ? -1 : Moves.back()[0]);
 }
 
 // --- Ranges -----------------------------------------------------------------------------------------

@@ -1,11 +1,12 @@
 // Tests of whole dates typed into a picker bound to a date field, digit by digit with real keys,
 // the field read back once the picker is left: over a value in every month of a common and of a
 // leap year, and over an empty field (the first key starts from today), the date stored is the
-// date typed, day first as the program shows dates, and month or year first; and the dates a typed-part rule stores
-// otherwise, each row naming its rule.
+// date typed, day first as the program shows dates, and month or year first; and the dates a
+// typed-part rule stores otherwise, each row naming its rule.
 #include "ControlsTestSupport.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "DateTimeFormat.h"
 #include "qvdbdatetimepicker.h"
@@ -36,17 +37,18 @@ class TypedDatesTest : public ControlsFormTest {
     DataSet->Cancel();
     return Stored;
   }
-  // The last day of every month of 2023 and of 2024, and the empty field.
-  static std::vector<TDateTime> Starts() {
-    std::vector<TDateTime> All;
-    for (int Year : {2023, 2024})
-      for (int Month = 1; Month <= 12; ++Month) All.push_back(Day(Year, Month, DaysInAMonth(Year, Month)));
-    All.push_back(0);
-    return All;
-  }
 
   TqvDBDateTimePicker* Picker = nullptr;
 };
+
+// The last day of every month of 2023 and of 2024, and the empty field.
+std::vector<TDateTime> EveryMonthEnd() {
+  std::vector<TDateTime> All;
+  for (int Year : {2023, 2024})
+    for (int Month = 1; Month <= 12; ++Month) All.push_back(Day(Year, Month, DaysInAMonth(Year, Month)));
+  All.push_back(0);
+  return All;
+}
 
 String Shown(TDateTime Value) { return Value == 0 ? String("(vide)") : FormatDateTime("dd/mm/yyyy", Value); }
 
@@ -58,14 +60,15 @@ const TDateTime Typed[] = {Day(2025, 5, 31), Day(2024, 2, 29), Day(2024, 6, 30),
 // The program's order, day first: the picker shows the field with the short date format.
 TEST_F(TypedDatesTest, ADateTypedDayFirstIsTheDateStored) {
   ASSERT_EQ(Picker->GetExpandedDisplayFormat(), "dd/mm/yyyy");
-  for (TDateTime Start : Starts())
+  for (TDateTime Start : EveryMonthEnd())
     for (TDateTime Date : Typed)
       EXPECT_EQ(Shown(TypeOver(Start, FormatDateTime("ddmmyyyy", Date))), Shown(Date)) << "over " << Shown(Start);
 }
 
 // The other orders, over the ends of months whose lengths differ.
 TEST_F(TypedDatesTest, ADateTypedMonthFirstOrYearFirstIsTheDateStored) {
-  const TDateTime Ends[] = {Day(2023, 1, 31), Day(2023, 2, 28), Day(2023, 4, 30), Day(2024, 2, 29), Day(2024, 11, 30), 0};
+  const TDateTime Ends[] = {Day(2023, 1, 31), Day(2023, 2, 28), Day(2023, 4, 30), Day(2024, 2, 29),
+                            Day(2024, 11, 30), 0};
   for (const char* Format : {"mm/dd/yyyy", "yyyy/mm/dd"}) {
     SCOPED_TRACE(Format);
     Picker->SetDisplayFormat(Format);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 
 #include "DateTimeFormat.h"
 #include "qvdbdatetimepicker.h"
@@ -250,10 +251,14 @@ TEST_F(CalendarTest, MouseEventsTellTheDayUnderTheMouse) {
   ClickAt(At22);
   EXPECT_EQ(std::trunc(C->Date()), Day(2005, 6, 22));
   MoveMouseTo(At25);
-  // The pointer may be reported on its way there first, over the same day.
-  const TMouseAt Over25{Client(At25).X, Client(At25).Y, 6, 25, 2005};
-  EXPECT_TRUE(WaitFor("the move to the 25th", [&] { return !Moves.empty() && Moves.back() == Over25; }))
-      << "last move at x " << (Moves.empty() ? -1 : Moves.back()[0]);
+  ASSERT_TRUE(WaitFor("the move", [&] { return !Moves.empty() && Moves.back()[3] == 25; }));
+  // The pointer goes there by way of the pixel to its left, and the display may report that one
+  // last: the event gives the point it reports, which lies over the day it names.
+  TMouseAt Last = Moves.back();
+  EXPECT_LE(std::abs(Last[0] - Client(At25).X), 1);
+  EXPECT_EQ(Last[1], Client(At25).Y);
+  MCHITTESTINFO Hit = CalendarHit(C, Last[0], Last[1]);
+  EXPECT_EQ((TMouseAt{Last[0], Last[1], Hit.st.wMonth, Hit.st.wDay, Hit.st.wYear}), Last);
 }
 
 // --- Ranges -----------------------------------------------------------------------------------------

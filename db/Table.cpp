@@ -213,12 +213,25 @@ String TTable::StatementText() const {
   if (!FRangeStart.empty()) Where = Bound(FRangeStart, ">=");
   if (!FRangeEnd.empty()) Where += (Where.empty() ? "" : " and ") + Bound(FRangeEnd, "<=");
   if (!Where.empty()) Sql += " where " + Where;
-  if (!Fields.empty()) {
+  std::vector<String> Order = SplitFields(OrderFields());
+  if (!Order.empty()) {
     Sql += " order by ";
-    for (std::size_t i = 0; i < Fields.size(); ++i)
-      Sql += (i ? ", " : "") + Bracketed(Fields[i]) + (ListsField(FIndexDescFields, Fields[i]) ? " desc" : "");
+    for (std::size_t i = 0; i < Order.size(); ++i)
+      Sql += (i ? ", " : "") + Bracketed(Order[i]) + (ListsField(FIndexDescFields, Order[i]) ? " desc" : "");
   }
   return Sql;
+}
+
+String TTable::OrderFields() const {
+  if (!FIndexFields.empty()) return FIndexFields;
+  for (const TIndexDef& Def : FIndexDefs)
+    if (Def.Primary) return Def.Fields;
+  return String();
+}
+
+void TTable::InternalOpen() {
+  IndexDefs();  // the primary key orders the rows while no index is named
+  TDBDataSet::InternalOpen();
 }
 
 void TTable::Reread() {

@@ -33,7 +33,8 @@ class TTable : public TDBDataSet {
   const std::vector<TIndexDef>& IndexDefs();
   void UpdateIndexDefs();
   // The active index; an unknown name raises EDatabaseError. Changing it re-reads an open table
-  // and cancels its range.
+  // and cancels its range. With no index named the rows come in the primary key's order (in the
+  // file's order without a primary key).
   const String& IndexName() const { return FIndexName; }
   void SetIndexName(const String& Value);
   // The active index's fields; empty without an active index.
@@ -59,8 +60,11 @@ class TTable : public TDBDataSet {
 
  protected:
   String StatementText() const override;
+  void InternalOpen() override;
 
  private:
+  // The fields the rows are read in order of: the active index's, else the primary key's.
+  String OrderFields() const;
   void Reread();
   // Values as keys of the index fields; false when a text cannot be one.
   bool KeysFor(const std::vector<Variant>& Values, std::vector<Variant>& Keys);

@@ -11,6 +11,7 @@ VELBOR_PUBLISHED(TCustomEdit,
   Prop("AutoSize", &Self::AutoSize, &Self::SetAutoSize).Default(true),
   Prop("BorderStyle", &Self::BorderStyle, &Self::SetBorderStyle).Default(bsSingle),
   Prop("CharCase", &Self::CharCase, &Self::SetCharCase).Default(ecNormal),
+  Prop("Ctl3D", &Self::Ctl3D, &Self::SetCtl3D).Default(true),
   Prop("HideSelection", &Self::HideSelection, &Self::SetHideSelection).Default(true),
   Prop("MaxLength", &Self::MaxLength, &Self::SetMaxLength).Default(0),
   Prop("OEMConvert", &Self::OEMConvert, &Self::SetOEMConvert).Default(false),
@@ -33,6 +34,13 @@ TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
 void TCustomEdit::SetBorderStyle(TBorderStyle Value) {
   if (FBorderStyle == Value) return;
   FBorderStyle = Value;
+  RecreateWnd();
+  AdjustSize();
+}
+
+void TCustomEdit::SetCtl3D(bool Value) {
+  if (FCtl3D == Value) return;
+  FCtl3D = Value;
   RecreateWnd();
   AdjustSize();
 }
@@ -164,7 +172,8 @@ void TCustomEdit::CreateParams(TCreateParams& Params) {
   TWinControl::CreateParams(Params);
   CreateSubClass(Params, "EDIT");
   Params.Style |= ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_LEFT;
-  if (FBorderStyle == bsSingle) Params.ExStyle |= WS_EX_CLIENTEDGE;
+  if (FBorderStyle == bsSingle && FCtl3D) Params.ExStyle |= WS_EX_CLIENTEDGE;
+  if (FBorderStyle == bsSingle && !FCtl3D) Params.Style |= WS_BORDER;
   if (FCharCase == ecUpperCase) Params.Style |= ES_UPPERCASE;
   if (FCharCase == ecLowerCase) Params.Style |= ES_LOWERCASE;
   if (!FHideSelection) Params.Style |= ES_NOHIDESEL;
@@ -195,8 +204,9 @@ void TCustomEdit::DestroyWnd() {
 bool TCustomEdit::CanAutoSize(int& NewWidth, int& NewHeight) {
   (void)NewWidth;
   TEXTMETRICA tm = Font()->TextMetrics();
-  // The text line, the client edge and a little room above and below the text.
-  NewHeight = tm.tmHeight + (FBorderStyle == bsSingle ? 8 : 2);
+  // The text line, the border (the client edge, or one flat line) and a little room above and
+  // below the text.
+  NewHeight = tm.tmHeight + (FBorderStyle == bsNone ? 2 : FCtl3D ? 8 : 6);
   return true;
 }
 

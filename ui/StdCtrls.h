@@ -101,6 +101,9 @@ class TCustomEdit : public TWinControl {
   bool AutoSelect = true;
   TBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TBorderStyle Value);
+  // A single border drawn as the sunken 3D edge, or as one flat line.
+  bool Ctl3D() const { return FCtl3D; }
+  void SetCtl3D(bool Value);
   TEditCharCase CharCase() const { return FCharCase; }
   void SetCharCase(TEditCharCase Value);
   bool HideSelection() const { return FHideSelection; }
@@ -161,6 +164,7 @@ class TCustomEdit : public TWinControl {
   // multi-line window does not send, is not counted then.
   bool FSettingText = false;
   TBorderStyle FBorderStyle = bsSingle;
+  bool FCtl3D = true;
   TEditCharCase FCharCase = ecNormal;
   bool FHideSelection = true;
   int FMaxLength = 0;

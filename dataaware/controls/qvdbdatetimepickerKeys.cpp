@@ -343,15 +343,56 @@ void TqvDBCustomDateTimePicker::ComposeParts(const TWorking& Parts) {
   else RefreshText();
 }
 
-// A typed value is taken only when the date it makes exists and lies within the limits: the other
-// parts never change to make room for it.
+namespace {
+
+// Whether the format shows a part of kind A (d day, m month, y year) and, after it, one of kind B.
+bool ComesBefore(const std::vector<TPiece>& Pieces, char A, char B) {
+  auto PlaceOf = [&](char Kind) {
+    for (std::size_t i = 0; i < Pieces.size(); ++i)
+      if (TokenKind(Pieces[i].Token) == Kind) return int(i);
+    return -1;
+  };
+  int PlaceA = PlaceOf(A), PlaceB = PlaceOf(B);
+  return PlaceA >= 0 && PlaceB > PlaceA;
+}
+
+// The year of a date whose year is still to be typed: Year, or for a 29 February the first leap
+// year from Year on.
+int YearToHold(int Year, int Month, int Day) {
+  if (Month != 2 || Day != 29) return Year;
+  for (int Leap = Year; Leap <= 9999; ++Leap)
+    if (IsLeapYear(Leap)) return Leap;
+  return Year;
+}
+
+}  // namespace
+
+// A typed value is taken when the date it makes exists and lies within the limits. The parts the
+// format shows after it are still to be typed: they make room for it (the month moves to one long
+// enough for the day, the year to a leap year for 29 February, the day is cut to the month).
 bool TqvDBCustomDateTimePicker::IsValidPartValue(char Kind, int Number, TWorking& W) {
-  bool AmPm = HasAmPm(GetExpandedDisplayFormat());
+  String Format = GetExpandedDisplayFormat();
+  std::vector<TPiece> Pieces = Tokenize(Format);
   switch (Kind) {
-    case 'd': return Number >= 1 && Number <= DaysInAMonth(W.Year, W.Month) && InsideLimits(W.Year, W.Month, Number);
-    case 'm': return Number >= 1 && Number <= 12 && W.Day <= DaysInAMonth(W.Year, Number) && InsideLimits(W.Year, Number, W.Day);
-    case 'y': return Number >= 1 && Number <= 9999 && W.Day <= DaysInAMonth(Number, W.Month) && InsideLimits(Number, W.Month, W.Day);
-    case 'h': return AmPm ? Number >= 1 && Number <= 12 : Number < 24;
+    case 'd':
+      if (Number < 1 || Number > 31) return false;
+      if (Number > DaysInAMonth(W.Year, W.Month) && ComesBefore(Pieces, 'd', 'm')) {
+        W.Month = 1;
+        while (DaysInAMonth(W.Year, W.Month) < Number) ++W.Month;
+      }
+      if (ComesBefore(Pieces, 'd', 'y')) W.Year = YearToHold(W.Year, W.Month, Number);
+      return Number <= DaysInAMonth(W.Year, W.Month) && InsideLimits(W.Year, W.Month, Number);
+    case 'm':
+      if (Number < 1 || Number > 12) return false;
+      if (ComesBefore(Pieces, 'm', 'y')) W.Year = YearToHold(W.Year, Number, W.Day);
+      W.Day = std::min(W.Day, DaysInAMonth(W.Year, Number));
+      return InsideLimits(W.Year, Number, W.Day);
+    case 'y':
+      if (Number < 1 || Number > 9999) return false;
+      // Only a day typed before the year is kept as typed; otherwise the day is still to come.
+      if (!ComesBefore(Pieces, 'd', 'y')) W.Day = std::min(W.Day, DaysInAMonth(Number, W.Month));
+      return W.Day <= DaysInAMonth(Number, W.Month) && InsideLimits(Number, W.Month, W.Day);
+    case 'h': return HasAmPm(Format) ? Number >= 1 && Number <= 12 : Number < 24;
     case 'n':
     case 's': return Number < 60;
   }
@@ -409,10 +450,8 @@ int TqvDBCustomDateTimePicker::TypedDigit(int Digit, TWorking& W, const TqvDTPar
     }
     int Number = std::stoi(Digits);
     if (Number == 0) Number = Decode(FEntryValue).Year;
-    if (!IsValidPartValue('y', Number, W)) {
-      FTypedDigits.clear();
-      return -1;
-    }
+    // Refused, the three digits before it stay typed: the next digit is the fourth again.
+    if (!IsValidPartValue('y', Number, W)) return -1;
     return Complete(Number);
   }
   if (WasTyping && FTypedDigits.size() == 1) {
@@ -520,29 +559,44 @@ int TqvDBCustomDateTimePicker::DaysIntoWeek(TDateTime D) const {
   return (FromMonday - qvFirstDayIndex(FCalendarAttributes->FirstDayOfWeek) + 7) % 7;
 }
 
+// Home and End take the current part to the first or last value the limits leave it, the other
+// parts kept: the day to the month's first or last (the limit's, in its month), the month to January
+// or December (the limit's month or the one next to it, in its year), the year to the limit's year
+// or the one next to it, so that the date stays within the limits.
 void TqvDBCustomDateTimePicker::HomeEndKey(bool End, TWorking& W, const String& Token) {
-  int MaxY = 0, MaxM = 0, MaxD = 0, MinY = 0, MinM = 0, MinD = 0;
-  DecodeDate(EffectiveMaxDate(), MaxY, MaxM, MaxD);
-  DecodeDate(EffectiveMinDate(), MinY, MinM, MinD);
+  int LimitY = 0, LimitM = 0, LimitD = 0;
+  DecodeDate(End ? EffectiveMaxDate() : EffectiveMinDate(), LimitY, LimitM, LimitD);
+  // Whether a month and day lie past the limit's, in the direction of the key.
+  auto Past = [&](int Month, int Day) {
+    int Here = Month * 100 + Day, Limit = LimitM * 100 + LimitD;
+    return End ? Here > Limit : Here < Limit;
+  };
+  int Step = End ? -1 : 1;
   switch (TokenKind(Token)) {
     case 'a':
       if (End && W.Hour < 12) W.Hour += 12;
       if (!End && W.Hour > 11) W.Hour -= 12;
       break;
-    case 'd': W.Day = End ? DaysInAMonth(W.Year, W.Month) : 1; break;
+    case 'd':
+      if (W.Year == LimitY && W.Month == LimitM) W.Day = LimitD;
+      else W.Day = End ? DaysInAMonth(W.Year, W.Month) : 1;
+      break;
     case 'w': {
       TDateTime D = EncodeDate(W.Year, W.Month, W.Day);
       int Into = DaysIntoWeek(D);
       DecodeDate(End ? D + 6 - Into : D - Into, W.Year, W.Month, W.Day);
+      ClampToLimits(W);
       break;
     }
+    case 'm':
+      if (W.Year != LimitY) W.Month = End ? 12 : 1;
+      else W.Month = std::clamp(Past(LimitM, W.Day) ? LimitM + Step : LimitM, 1, 12);
+      break;
+    case 'y': W.Year = std::clamp(Past(W.Month, W.Day) ? LimitY + Step : LimitY, 1, 9999); break;
     case 'h': W.Hour = End ? 23 : 0; break;
-    case 'm': W.Month = End ? 12 : 1; break;
     case 'n': W.Minute = End ? 59 : 0; break;
     case 's': W.Second = End ? 59 : 0; break;
-    case 'y': W.Year = End ? MaxY : MinY; break;
   }
-  if (IsDateKind(TokenKind(Token))) ClampToLimits(W);
 }
 
 bool TqvDBCustomDateTimePicker::LetterKey(char Letter, TWorking& W, const String& Token) {

@@ -133,8 +133,9 @@ void TqvDBCustomEdit::PaintSelf(HDC GivenDC) {
 
   TRect Client = ClientRect();
   TRect R = Client;
+  // The flat border of an edit without Ctl3D lies inside the client area, as a grid's line does.
   bool Bordered = BorderStyle() != bsNone;
-  if (Bordered && ParentGrid("TqvDBGrid") != nullptr && !PaintCopy) {
+  if (Bordered && (!Ctl3D() || (ParentGrid("TqvDBGrid") != nullptr && !PaintCopy))) {
     C->Brush()->SetColor(clWindowFrame);
     C->FrameRect(R);
   }

@@ -156,8 +156,11 @@ void TqvEditFrame::GetTextOffsets(int& X, int& Y, bool Focused) {
 int TqvEditFrame::AutoHeight() const {
   if (FControl == nullptr) return 0;
   int H = FControl->Font()->TextMetrics().tmHeight;
-  // Controls are always of the new style here: the system font's height does not count.
-  int Extra = qvHasBorder(FControl) ? GetSystemMetrics(SM_CYBORDER) * 8 : 6;
+  // Controls are always of the new style here: the system font's height does not count. A flat
+  // border (no Ctl3D) is one line where the 3D edge is two.
+  auto* Edit = dynamic_cast<TCustomEdit*>(FControl);
+  bool Ctl3D = Edit == nullptr || Edit->Ctl3D();
+  int Extra = qvHasBorder(FControl) ? GetSystemMetrics(SM_CYBORDER) * (Ctl3D ? 8 : 6) : 6;
   if (FEnabled) Extra += AutoSizeHeightAdjust;
   return H + Extra;
 }

@@ -1,5 +1,5 @@
-// Tests of the engine-like table: index definitions from the file, ordering by the active index,
-// FindKey and FindNearest, ranges, and engine filters seeing every record.
+// Tests of the engine-like table: index definitions from the file, ordering by the active index or
+// the primary key, FindKey and FindNearest, ranges, and engine filters seeing every record.
 #include <gtest/gtest.h>
 
 #include "ADODB.h"
@@ -64,6 +64,30 @@ TEST_F(TableTest, TheActiveIndexOrdersTheRows) {
   Table->SetIndexName("ByDeptNom");
   EXPECT_EQ(Codes(), "4,5,2,1,3");
   EXPECT_THROW(Table->SetIndexName("Nothing"), EDatabaseError);
+}
+
+// With no index named the rows come in the primary key's order, not in the order they were
+// written; a table without a primary key keeps the file's order.
+TEST_F(TableTest, WithNoIndexNamedThePrimaryKeyOrdersTheRows) {
+  Connection->Session()->ExecuteScript(
+      "CREATE TABLE Commune (Insee TEXT PRIMARY KEY COLLATE VELBOR, Nom TEXT);"
+      "INSERT INTO Commune VALUES ('34172', 'Montpellier'), ('2A004', 'Ajaccio'), ('01004', 'Amberieu');"
+      "CREATE TABLE Plain (Nom TEXT);"
+      "INSERT INTO Plain VALUES ('b'), ('a');");
+  struct TCase {
+    const char* Name;
+    const char* Field;
+    const char* Rows;
+  } Cases[] = {{"Commune", "Insee", "01004,2A004,34172"}, {"Plain", "Nom", "b,a"}};
+  for (const TCase& Case : Cases) {
+    TTable Other(nullptr);
+    Other.SetConnection(Connection.get());
+    Other.SetTableName(Case.Name);
+    Other.Open();
+    String Rows;
+    for (; !Other.Eof(); Other.Next()) Rows += (Rows.empty() ? "" : ",") + Other.FieldByName(Case.Field)->AsString();
+    EXPECT_EQ(Rows, Case.Rows) << Case.Name;
+  }
 }
 
 TEST_F(TableTest, FindKeyAndFindNearest) {

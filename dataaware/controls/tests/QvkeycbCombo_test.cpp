@@ -16,7 +16,8 @@ namespace {
 // Zone: CODE (integer primary key), LIB (text in the program's order, labelled "Nom~du~site"),
 // DEPT (text compared byte for byte), SURFACE (real), PHOTO (blob). Indexes, listed by name:
 // AIRE (SURFACE, CODE), DEPTA (DEPT), DEPTB (DEPT, LIB: case-insensitive through LIB), LIBDESC
-// (LIB descending), ZSURFACE (SURFACE).
+// (LIB descending), ZSURFACE (SURFACE). Plain: no key. Commune: a text primary key, the rows
+// written out of its order.
 const char* const ZoneScript =
     "CREATE TABLE Zone (CODE INTEGER PRIMARY KEY, LIB TEXT COLLATE VELBOR, DEPT TEXT, SURFACE REAL, PHOTO BLOB);"
     "CREATE INDEX AIRE ON Zone (SURFACE, CODE);"
@@ -25,7 +26,10 @@ const char* const ZoneScript =
     "CREATE INDEX LIBDESC ON Zone (LIB DESC);"
     "CREATE INDEX ZSURFACE ON Zone (SURFACE);"
     "CREATE TABLE Plain (NOM TEXT, NUM INTEGER);"
-    "INSERT INTO Plain VALUES ('b', 2), ('a', 1);";
+    "INSERT INTO Plain VALUES ('b', 2), ('a', 1);"
+    "CREATE TABLE Commune (INSEE TEXT PRIMARY KEY COLLATE VELBOR, NOM TEXT);"
+    "INSERT INTO Commune VALUES ('34172', 'Montpellier'), ('2A004', 'Ajaccio'), ('01004', 'Amberieu'),"
+    " ('13055', 'Marseille');";
 
 // Publishes "Selected" as the grid does: one line per shown field, its name first.
 class TGridColumns : public TComponent {
@@ -250,6 +254,25 @@ TEST_F(KeyComboTest, TheChosenOrderIsTheIncrementalSearchsField) {
   EXPECT_TRUE(Found.back());
   EXPECT_EQ(Table->FieldByName("CODE")->AsInteger(), 5) << "the area 7";
   EXPECT_EQ(Table->FieldByName("LIB")->AsString(), "Baie");
+}
+
+// With no index named the combo names the primary index: the rows come in its order, also over a
+// text key the rows were not written in.
+TEST_F(KeyComboTest, WithNoIndexNamedTheRowsComeInThePrimaryOrderTheComboNames) {
+  TTable Communes(nullptr);
+  Communes.SetConnection(Connection.get());
+  Communes.SetTableName("Commune");
+  Communes.Open();
+  TDataSource CommuneSource(nullptr);
+  CommuneSource.SetDataSet(&Communes);
+  Combo->SetDataSource(&CommuneSource);
+  EXPECT_EQ(Combo->Text(), "INSEE");
+  String Keys;
+  for (Communes.First(); !Communes.Eof(); Communes.Next()) Keys += Communes.FieldByName("INSEE")->AsString() + " ";
+  EXPECT_EQ(Keys, "01004 13055 2A004 34172 ");
+  Combo->SetShowAllIndexes(true);
+  EXPECT_EQ(Combo->Text(), "PrimaryKey");
+  Combo->SetDataSource(nullptr);
 }
 
 TEST_F(KeyComboTest, ATableWithoutIndexesOffersNothing) {

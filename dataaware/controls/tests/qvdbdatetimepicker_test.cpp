@@ -87,12 +87,36 @@ const TKeyCase KeyCases[] = {
     {"DayUpWrapsInTheMonth", qvDTEdtDate, "dd/mm/yyyy", Day(2024, 1, 31), 1, {VK_UP}, "01/01/2024", Day(2024, 1, 1)},
     {"DayDownWrapsInTheMonth", qvDTEdtDate, "dd/mm/yyyy", Day(2024, 3, 1), 1, {VK_DOWN}, "31/03/2024", Day(2024, 3, 31)},
     {"DayEnd", qvDTEdtDate, "dd/mm/yyyy", Day(2023, 2, 10), 1, {VK_END}, "28/02/2023", Day(2023, 2, 28)},
-    // 31 does not exist in February: refused, and the month stays February.
-    {"Day31InFebruaryIsRefused", qvDTEdtDate, "dd/mm/yyyy", Day(2024, 2, 15), 1, {'3', '1'}, "3/02/2024", Day(2024, 2, 15)},
-    {"Day31InFebruaryThenRightTakesThe3", qvDTEdtDate, "dd/mm/yyyy", Day(2024, 2, 15), 1, {'3', '1', VK_RIGHT},
-     "03/02/2024", Day(2024, 2, 3)},
-    {"Day29InACommonYearIsRefused", qvDTEdtDate, "dd/mm/yyyy", Day(2023, 2, 15), 1, {'2', '9'}, "2/02/2023",
-     Day(2023, 2, 15)},
+    // A day the month cannot hold, typed before the month, moves the month to the first one long
+    // enough: January.
+    {"Day31InFebruaryTypedBeforeTheMonthMovesItToJanuary", qvDTEdtDate, "dd/mm/yyyy", Day(2024, 2, 15), 1,
+     {'3', '1'}, "31/01/2024", Day(2024, 1, 31)},
+    {"Day29InFebruaryOfACommonYearTypedBeforeTheMonthMovesItToJanuary", qvDTEdtDate, "dd/mm/yyyy",
+     Day(2023, 2, 15), 1, {'2', '9'}, "29/01/2023", Day(2023, 1, 29)},
+    // Typed after the month, the day must fit it: the second digit is refused and the first stays
+    // typed, for Right to take.
+    {"Day31AfterFebruaryIsRefused", qvDTEdtDate, "mm/dd/yyyy", Day(2024, 2, 15), 2, {'3', '1'}, "02/3/2024",
+     Day(2024, 2, 15)},
+    {"Day31AfterFebruaryIsRefusedThenRightTakesThe3", qvDTEdtDate, "mm/dd/yyyy", Day(2024, 2, 15), 2,
+     {'3', '1', VK_RIGHT}, "02/03/2024", Day(2024, 2, 3)},
+    // 29 February of a common year, typed before the year, moves the year to the next leap year.
+    {"Day29AfterFebruaryOfACommonYearMovesToTheNextLeapYear", qvDTEdtDate, "mm/dd/yyyy", Day(2023, 2, 15), 2,
+     {'2', '9'}, "02/29/2024", Day(2024, 2, 29)},
+    {"FebruaryAfterDay29OfACommonYearMovesToTheNextLeapYear", qvDTEdtDate, "dd/mm/yyyy", Day(2023, 1, 29), 2,
+     {'0', '2'}, "29/02/2024", Day(2024, 2, 29)},
+    {"FebruaryAfterDay29Of2100MovesTo2104", qvDTEdtDate, "dd/mm/yyyy", Day(2100, 1, 29), 2, {'0', '2'},
+     "29/02/2104", Day(2104, 2, 29)},
+    {"AMonthShorterThanTheDayCutsTheDay", qvDTEdtDate, "dd/mm/yyyy", Day(2024, 3, 31), 2, {'0', '4'}, "30/04/2024",
+     Day(2024, 4, 30)},
+    // The year typed after 29 February must be a leap year: its last digit is refused, the three
+    // before it stay typed, and the next digit is the fourth again.
+    {"ACommonYearAfter29FebruaryIsRefused", qvDTEdtDate, "dd/mm/yyyy", Day(2024, 2, 29), 3, {'2', '0', '2', '3'},
+     "29/02/202", Day(2024, 2, 29)},
+    {"ACommonYearAfter29FebruaryIsRefusedThenALeapYearIsTaken", qvDTEdtDate, "dd/mm/yyyy", Day(2024, 2, 29), 3,
+     {'2', '0', '2', '3', '8'}, "29/02/2028", Day(2028, 2, 29)},
+    // The year typed before the day: the day is still to come, and is cut to the month.
+    {"AYearBeforeTheDayCutsTheDay", qvDTEdtDate, "yyyy/mm/dd", Day(2024, 2, 29), 1, {'2', '0', '2', '3'},
+     "2023/02/28", Day(2023, 2, 28)},
     {"MonthTwoDigits", qvDTEdtDate, "dd/mm/yyyy", Day(2024, 3, 15), 2, {'1', '2'}, "15/12/2024", Day(2024, 12, 15)},
     {"MonthUpCutsTheDay", qvDTEdtDate, "dd/mm/yyyy", Day(2024, 1, 31), 2, {VK_UP}, "29/02/2024", Day(2024, 2, 29)},
     {"MonthUpWrapsInTheYear", qvDTEdtDate, "dd/mm/yyyy", Day(2024, 12, 5), 2, {VK_UP}, "05/01/2024", Day(2024, 1, 5)},
@@ -292,6 +316,71 @@ TEST_F(DateTimePickerTest, KeysStopAtTheLimits) {
   EXPECT_EQ(P->DateTime(), Day(2024, 11, 5));
   EXPECT_TRUE(Script.Unexpected.empty());
 }
+
+struct THomeEndCase {
+  const char* Name;
+  const char* Format;
+  TDateTime Start;
+  int Part;
+  WORD Key;
+  TDateTime Min;  // 0: none
+  TDateTime Max;  // 0: none
+  TDateTime Value;
+};
+
+class PickerHomeEnd : public DateTimePickerTest, public ::testing::WithParamInterface<THomeEndCase> {};
+
+// Home and End take the current part to its first or last value, within the limits; the other
+// parts keep theirs (the day is cut to a shorter month).
+TEST_P(PickerHomeEnd, TakeThePartToItsFirstOrLastValue) {
+  const THomeEndCase& Case = GetParam();
+  auto* P = Make(String(Case.Format) == "yyyy" ? qvDTEdtDateTime : qvDTEdtDate, Case.Format, Case.Start);
+  P->SetMinDate(Case.Min);
+  P->SetMaxDate(Case.Max);
+  Focus(P);
+  Press(VK_HOME, true);
+  for (int i = 1; i < Case.Part; ++i) Press(VK_RIGHT);
+  ASSERT_EQ(P->CurrentPart(), Case.Part);
+  Press(Case.Key);
+  EXPECT_EQ(P->Text(), FormatDateTime(Case.Format, Case.Value));
+  EXPECT_EQ(FormatDateTime("dd/mm/yyyy", P->DateTime()), FormatDateTime("dd/mm/yyyy", Case.Value));
+}
+
+// Over 15/03/2024 in dd/mm/yyyy: part 1 the day, 2 the month, 3 the year.
+const TDateTime Mid = Day(2024, 3, 15);
+const THomeEndCase HomeEndCases[] = {
+    {"DayHome", "dd/mm/yyyy", Mid, 1, VK_HOME, 0, 0, Day(2024, 3, 1)},
+    {"DayHomeInTheMonthOfTheMinimum", "dd/mm/yyyy", Mid, 1, VK_HOME, Day(2024, 3, 10), 0, Day(2024, 3, 10)},
+    {"DayHomeWithAMinimumInAnotherMonth", "dd/mm/yyyy", Mid, 1, VK_HOME, Day(2000, 6, 1), 0, Day(2024, 3, 1)},
+    {"DayEnd", "dd/mm/yyyy", Mid, 1, VK_END, 0, 0, Day(2024, 3, 31)},
+    {"DayEndInTheMonthOfTheMaximum", "dd/mm/yyyy", Mid, 1, VK_END, 0, Day(2024, 3, 20), Day(2024, 3, 20)},
+    {"DayEndWithAMaximumInAnotherMonth", "dd/mm/yyyy", Mid, 1, VK_END, 0, Day(2030, 1, 10), Day(2024, 3, 31)},
+    {"MonthHome", "dd/mm/yyyy", Mid, 2, VK_HOME, 0, 0, Day(2024, 1, 15)},
+    {"MonthHomeInTheYearOfTheMinimum", "dd/mm/yyyy", Mid, 2, VK_HOME, Day(2024, 2, 1), 0, Day(2024, 2, 15)},
+    {"MonthHomeInTheYearOfTheMinimumBeforeItsDay", "dd/mm/yyyy", Mid, 2, VK_HOME, Day(2024, 2, 20), 0,
+     Day(2024, 3, 15)},
+    {"MonthHomeWithAMinimumInAnotherYear", "dd/mm/yyyy", Mid, 2, VK_HOME, Day(2000, 6, 1), 0, Day(2024, 1, 15)},
+    {"MonthEnd", "dd/mm/yyyy", Mid, 2, VK_END, 0, 0, Day(2024, 12, 15)},
+    {"MonthEndInTheYearOfTheMaximum", "dd/mm/yyyy", Mid, 2, VK_END, 0, Day(2024, 6, 20), Day(2024, 6, 15)},
+    {"MonthEndInTheYearOfTheMaximumPastItsDay", "dd/mm/yyyy", Mid, 2, VK_END, 0, Day(2024, 6, 10), Day(2024, 5, 15)},
+    {"MonthEndWithAMaximumInAnotherYear", "dd/mm/yyyy", Mid, 2, VK_END, 0, Day(2030, 1, 10), Day(2024, 12, 15)},
+    {"MonthHomeCutsTheDay", "dd/mm/yyyy", Day(2024, 3, 31), 2, VK_HOME, Day(2024, 2, 1), 0, Day(2024, 2, 29)},
+    // With no minimum the first year is 1900, and 1899 only for 31 December (the day before day 1).
+    {"YearHome", "dd/mm/yyyy", Mid, 3, VK_HOME, 0, 0, Day(1900, 3, 15)},
+    {"YearHomeOn31December", "dd/mm/yyyy", Day(2024, 12, 31), 3, VK_HOME, 0, 0, Day(1899, 12, 31)},
+    {"YearHomeOn29February", "dd/mm/yyyy", Day(2024, 2, 29), 3, VK_HOME, 0, 0, Day(1900, 2, 28)},
+    {"YearHomeWithAMinimumLaterInItsYear", "dd/mm/yyyy", Mid, 3, VK_HOME, Day(2000, 6, 1), 0, Day(2001, 3, 15)},
+    {"YearHomeWithAMinimumEarlierInItsYear", "dd/mm/yyyy", Mid, 3, VK_HOME, Day(2000, 2, 1), 0, Day(2000, 3, 15)},
+    {"YearEnd", "dd/mm/yyyy", Mid, 3, VK_END, 0, 0, Day(9999, 3, 15)},
+    {"YearEndWithAMaximumEarlierInItsYear", "dd/mm/yyyy", Mid, 3, VK_END, 0, Day(2030, 1, 10), Day(2029, 3, 15)},
+    {"YearEndWithAMaximumLaterInItsYear", "dd/mm/yyyy", Mid, 3, VK_END, 0, Day(2030, 6, 20), Day(2030, 3, 15)},
+    // The bibliography year of the record window: a date-time shown as its year alone.
+    {"YearAloneHome", "yyyy", Day(1995, 1, 1), 1, VK_HOME, 0, 0, Day(1900, 1, 1)},
+    {"YearAloneEnd", "yyyy", Day(1995, 1, 1), 1, VK_END, 0, 0, Day(9999, 1, 1)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, PickerHomeEnd, ::testing::ValuesIn(HomeEndCases),
+                         [](const ::testing::TestParamInfo<THomeEndCase>& Info) { return std::string(Info.param.Name); });
 
 TEST_F(DateTimePickerTest, TheFirstKeyOnAnEmptyPickerStartsWithinTheLimits) {
   auto* P = Make(qvDTEdtDate, "dd/mm/yyyy", 0);

@@ -139,6 +139,66 @@ TEST_F(FrameControlTest, AFrameInAGridIsNotActiveAndLeavesTheCellsMargins) {
   EXPECT_EQ(Format.right, Outside->ClientWidth() - 2);
 }
 
+// The automatic height is the font's line and what the border takes: the 3D edge, a flat line
+// without Ctl3D, or the frame drawn inside a borderless edit.
+TEST_F(FrameControlTest, TheAutomaticHeightMakesRoomForTheBorderDrawn) {
+  struct TCase {
+    const char* Name;
+    TBorderStyle Border;
+    bool Ctl3D;
+    bool Framed;
+    int Adjust;
+    int Extra;
+  };
+  int Line = GetSystemMetrics(SM_CYBORDER);
+  const TCase Cases[] = {
+      {"SunkenEdge", bsSingle, true, false, 0, 8 * Line},
+      {"FlatLine", bsSingle, false, false, 0, 6 * Line},
+      {"NoBorder", bsNone, true, false, 0, 6},
+      {"FramedWithAnAdjustment", bsSingle, false, true, 3, 6 + 3},
+  };
+  ShowForm();
+  int Top = 10;
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    auto* Edit = Add<TqvDBEdit>(10, Top, 120);
+    Top += 40;
+    Edit->SetBorderStyle(Case.Border);
+    Edit->SetCtl3D(Case.Ctl3D);
+    Edit->Frame()->AutoSizeHeightAdjust = Case.Adjust;
+    Edit->Frame()->SetEnabled(Case.Framed);
+    Edit->HandleNeeded();
+    EXPECT_EQ(Edit->Height(), Edit->Font()->TextMetrics().tmHeight + Case.Extra);
+    // The 3D edge lies outside the client area; the flat line inside it (the edit draws it).
+    bool Sunken = (GetWindowLongA(Edit->Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0;
+    EXPECT_EQ(Sunken, Case.Border == bsSingle && Case.Ctl3D && !Case.Framed);
+    EXPECT_EQ(Edit->ClientHeight(), Sunken ? Edit->Height() - 4 : Edit->Height());
+  }
+}
+
+// The flat line is drawn both by the native edit (focused) and by the edit painting its display
+// text itself (a right-aligned number while unfocused).
+TEST_F(FrameControlTest, AFlatBorderIsDrawnWhoeverPaintsTheText) {
+  auto* Edit = Bound<TqvDBEdit>("SURFACE", 20, 120);
+  Edit->SetCtl3D(false);
+  ShowUnfocused();
+  unsigned Line = PixelValue(clWindowFrame);
+  for (bool Focused : {false, true}) {
+    SCOPED_TRACE(Focused ? "focused" : "unfocused");
+    if (Focused) {
+      ASSERT_TRUE(GiveFocus(Edit));
+    }
+    ASSERT_TRUE(Painted(Edit));
+    TPixelArea Shown = CaptureArea(Edit, Edit->ClientRect());
+    int Middle = Shown.Height / 2;
+    EXPECT_EQ(Shown.At(0, Middle), Line);
+    EXPECT_EQ(Shown.At(Shown.Width - 1, Middle), Line);
+    EXPECT_EQ(Shown.At(Shown.Width / 2, 0), Line);
+    EXPECT_EQ(Shown.At(Shown.Width / 2, Shown.Height - 1), Line);
+    EXPECT_TRUE(WritePng(Shown, BuildPicturePath(Focused ? "qvdbedit_flat_focused.png" : "qvdbedit_flat.png")));
+  }
+}
+
 TEST_F(FrameControlTest, ControlsFindTheirSettingsByPropertyName) {
   auto* Edit = Add<TqvDBEdit>(10, 10, 120);
   auto* Combo = Add<TqvDBComboDlg>(10, 40, 120);

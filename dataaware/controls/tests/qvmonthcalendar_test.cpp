@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 
 #include "DateTimeFormat.h"
 #include "qvdbdatetimepicker.h"
@@ -251,7 +252,13 @@ TEST_F(CalendarTest, MouseEventsTellTheDayUnderTheMouse) {
   EXPECT_EQ(std::trunc(C->Date()), Day(2005, 6, 22));
   MoveMouseTo(At25);
   ASSERT_TRUE(WaitFor("the move", [&] { return !Moves.empty() && Moves.back()[3] == 25; }));
-  EXPECT_EQ(Moves.back(), (TMouseAt{Client(At25).X, Client(At25).Y, 6, 25, 2005}));
+  // The pointer goes there by way of the pixel to its left, and the display may report that one
+  // last: the event gives the point it reports, which lies over the day it names.
+  TMouseAt Last = Moves.back();
+  EXPECT_LE(std::abs(Last[0] - Client(At25).X), 1);
+  EXPECT_EQ(Last[1], Client(At25).Y);
+  MCHITTESTINFO Hit = CalendarHit(C, Last[0], Last[1]);
+  EXPECT_EQ((TMouseAt{Last[0], Last[1], Hit.st.wMonth, Hit.st.wDay, Hit.st.wYear}), Last);
 }
 
 // --- Ranges -----------------------------------------------------------------------------------------

@@ -127,12 +127,9 @@ const String Cancelled = "Exportation annulée : le fichier n'a pas été écrit
 
 TExchangeResult ExportInventaire(SqliteSession& Session, const String& FirstCode, const String& LastCode,
                                  const String& Path, TDateTime Today, IExchangeHost& Host) {
-  String target = StringReplace(Path, "\"", "", rfReplaceAll);
-  String shown = Path;
-  if (shown.size() >= 2 && shown.front() == '"' && shown.back() == '"') shown = shown.substr(1, shown.size() - 2);
-  String folder = FolderOf(target);
-  if (target.empty() || (!folder.empty() && !OsPort::DirectoryExists(folder)))
-    return {TExchangeResult::Refused, "Le chemin " + target + " n'est pas valide\r\nVeuillez recommencer !"};
+  String folder = FolderOf(Path);
+  if (Path.empty() || (!folder.empty() && !OsPort::DirectoryExists(folder)))
+    return {TExchangeResult::Refused, "Le chemin " + Path + " n'est pas valide\r\nVeuillez recommencer !"};
   if (!FirstCode.empty() && !LastCode.empty() && FirstCode > LastCode)
     return {TExchangeResult::Refused, "La zone humide de début doit être inférieure à celle de fin"_a};
 
@@ -160,7 +157,7 @@ TExchangeResult ExportInventaire(SqliteSession& Session, const String& FirstCode
           Session, "select " + distinct + "* from " + d.Table + " where ZH_CODE = ?"));
     }
 
-    TExchangeWriter writer(KindInventory, shown, Today);
+    TExchangeWriter writer(KindInventory, Path, Today);
     const std::vector<String> ivzNames = {"ZH_CODE", "INV_TYPE", "INV_CODE", "", "", "INV_LIB", "INV_TYPE", "INV_TYPE",
                                           "INV_COUV"};
 
@@ -205,7 +202,7 @@ TExchangeResult ExportInventaire(SqliteSession& Session, const String& FirstCode
       }
       Host.ProgressStep();
     }
-    writer.SaveToFile(target);
+    writer.SaveToFile(Path);
   } catch (const EExchangeValue& E) {
     return {TExchangeResult::Refused, "Exportation refusée, aucun fichier n'a été écrit : "_a + E.Message};
   } catch (const Exception& E) {
@@ -498,10 +495,9 @@ const String UnchangedBase = "Votre base d'inventaires est restée dans son éta
 }  // namespace
 
 TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IExchangeHost& Host) {
-  String file = StringReplace(Path, "\"", "", rfReplaceAll);
   std::vector<String> lines;
   try {
-    lines = SplitLines(ReadFileBytes(file));
+    lines = SplitLines(ReadFileBytes(Path));
   } catch (const Exception& E) {
     return {TExchangeResult::Failed, E.Message};
   }
@@ -529,7 +525,7 @@ TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IEx
   for (const String& r : work) saved.append(r).append("\r\n");
   try {
     // A working copy, deleted once the import is done: not forced to the disk.
-    WriteFileBytes(file + "2", saved, false);
+    WriteFileBytes(Path + "2", saved, false);
   } catch (const Exception& E) {
     return {TExchangeResult::Failed, E.Message + "\r\n" + UnchangedBase};
   }
@@ -598,7 +594,7 @@ TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IEx
     String logError;
     if (!log.empty()) {
       try {
-        WriteErrorLog(file, log);
+        WriteErrorLog(Path, log);
       } catch (const Exception& E) {
         logError = "\r\n" + E.Message;
       }
@@ -617,11 +613,11 @@ TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IEx
   }
 
   try {
-    WriteErrorLog(file, log);  // a clean run deletes an older log
+    WriteErrorLog(Path, log);  // a clean run deletes an older log
   } catch (const Exception&) {
     // The database is imported; a log that cannot be deleted changes nothing to that.
   }
-  OsPort::DeleteFile(file + "2");
+  OsPort::DeleteFile(Path + "2");
   return {TExchangeResult::Done, "Fin de l'importation"};
 }
 

@@ -10,8 +10,7 @@ class SqliteSession;
 namespace Exchange {
 
 // Writes the wetlands whose codes lie between FirstCode and LastCode (an empty bound is open), in
-// code order, to Path (quotes removed; the DEB record carries Path without its surrounding
-// quotes). The file goes through Path + "2" and replaces Path only once complete, so a cancelled
+// code order, to Path (which the DEB record carries). The file goes through Path + "2" and replaces Path only once complete, so a cancelled
 // or failed run leaves an existing Path as it was. Today is the date of the DEB record. A value
 // the format cannot carry refuses the whole export, naming the wetland and the field.
 TExchangeResult ExportInventaire(SqliteSession& Session, const String& FirstCode, const String& LastCode,

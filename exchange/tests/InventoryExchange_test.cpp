@@ -171,13 +171,6 @@ TEST_F(InventoryExchangeTest, ReversedRangeAndMissingFolderAreRefused) {
   EXPECT_NE(r.Message.find("absent"), String::npos) << r.Message;
 }
 
-TEST_F(InventoryExchangeTest, QuotedPathIsWrittenUnquotedAndNamedInTheHeader) {
-  TScriptedHost host;
-  TExchangeResult r = ExportInventaire(*Session, "971PNG   0001", "", "\"" + Target + "\"", EncodeDate(2026, 12, 10), host);
-  ASSERT_EQ(r.Outcome, TExchangeResult::Done) << r.Message;
-  EXPECT_EQ(SplitLines(ReadFileBytes(Target))[3], "DEB|INVZH|" + Target + "|2026/12/10||1.0||||||||2002-1|");
-}
-
 TEST_F(InventoryExchangeTest, ValuesTheFormatCannotCarryRefuseTheExport) {
   struct Case {
     const char* Sql;

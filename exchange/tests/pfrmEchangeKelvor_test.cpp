@@ -250,6 +250,66 @@ TEST_F(EchangeKelvorTest, OkRefusesAMissingFileOrFolderWithItsMessageAndRunsNoth
   EXPECT_EQ(Fiche->RetoursListe, 1);
 }
 
+// A folder whose name holds a blank: the file button puts such a path in double quotes, which
+// every operation must see through.
+class EchangeDossierBlancTest : public EchangeKelvorTest {
+ protected:
+  void Arrange() override {
+    Blanc = Dossier + "dossier avec blanc\\";
+    OsPort::CreateDirectory(Blanc);
+    for (const char* f : {"dicos.rzh", "inv.uzh", "erreur.log", "inv.uzh2"}) OsPort::DeleteFile(Blanc + f);
+  }
+  // The operation's button, then the file chosen in the dialog of the file edit's button.
+  void ChoisirParLeBouton(TRadioButton* Bouton, const String& Fichier) {
+    Bouton->SetChecked(true);
+    TModalAnswer Choisi;
+    Choisi.Result = 1;
+    Choisi.Value = Fichier;
+    Script.Push(Choisi);
+    ClickAt(CentreOf(Form->OxFilenameEdit->Button()));
+  }
+  String Blanc;
+};
+
+TEST_F(EchangeDossierBlancTest, EveryOperationTakesAFileChosenWithTheButtonInAFolderWithABlank) {
+  ModeAdministrateur = true;
+  Activate(Form);
+  struct Cas {
+    TRadioButton* TfrmEchangeKelvor::*Bouton;
+    const char* Fichier;
+    String Fin;
+  } cas[] = {
+      {&TfrmEchangeKelvor::rbtnExportDictionnaire, "dicos.rzh", FinExport},
+      {&TfrmEchangeKelvor::rbtnImportDictionnaire, "dicos.rzh", FinImport},
+      {&TfrmEchangeKelvor::rbtnExportInventaire, "inv.uzh", FinExport},
+      {&TfrmEchangeKelvor::rbtnImportInventaire, "inv.uzh", FinImport},
+  };
+  for (const Cas& C : cas) {
+    const String Chemin = Blanc + C.Fichier;
+    Script.Asked.clear();
+    ChoisirParLeBouton(Form->*C.Bouton, Chemin);
+    ASSERT_EQ(Form->OxFilenameEdit->Text(), "\"" + Chemin + "\"") << "the edit quotes a path with a blank";
+    // The imports are confirmed; the inventory export shows its range dialog.
+    if (Form->rbtnImportDictionnaire->Checked() || Form->rbtnImportInventaire->Checked()) Script.Push(IDYES);
+    if (Form->rbtnExportInventaire->Checked()) FermerRequeteParTitre();
+    Script.Push(IDOK);
+    Form->bbtnOk->Click();
+    ASSERT_FALSE(Questions().empty());
+    EXPECT_EQ(Questions().back(), (TQuestion{"Message", 0, C.Fin})) << Chemin;
+    ExpectIdle();
+  }
+  // The files name themselves without the quotes, and the round trip kept the wetlands.
+  for (const auto& [Fichier, Sorte] : {std::pair<String, String>{"dicos.rzh", KindDictionary},
+                                        std::pair<String, String>{"inv.uzh", KindInventory}}) {
+    std::vector<String> Lignes = SplitLines(ReadFileBytes(Blanc + Fichier));
+    ASSERT_GE(Lignes.size(), 4u);
+    EXPECT_TRUE(Lignes[3].starts_with("DEB|" + Sorte + "|" + Blanc + Fichier + "|")) << Lignes[3];
+  }
+  EXPECT_EQ(AppTest::ReadNumber("select count(*) from T_ZONE_HUMIDE"), 3);
+  EXPECT_FALSE(OsPort::FileExists(Blanc + "erreur.log"));
+  EXPECT_TRUE(Script.Unexpected.empty());
+}
+
 // --- Inventory export ---------------------------------------------------------------------------
 
 class EchangeExportTest : public EchangeKelvorTest {

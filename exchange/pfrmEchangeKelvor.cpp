@@ -220,6 +220,14 @@ bool TfrmEchangeKelvor::FermerFiche() {
   return Etat != dsEdit && Etat != dsInsert;
 }
 
+bool TfrmEchangeKelvor::FermerFichePourImporter() {
+  if (FermerFiche()) return true;
+  Application->MessageBox(
+      "L'importation n'a pas été effectuée : les modifications de la fiche en cours ont été conservées."_a, "Message",
+      MB_OK | MB_ICONWARNING);
+  return false;
+}
+
 bool TfrmEchangeKelvor::CibleAcceptee() {
   String Chemin = FichierSaisi();
   String Dossier = ExtractFilePath(Chemin);
@@ -274,7 +282,7 @@ void TfrmEchangeKelvor::ImportInventaires() {
     return;
   // A record being edited must not be posted over the imported rows, nor lose its edits when the
   // datasets are reopened: an operator who keeps them does not import.
-  if (!FermerFiche()) return;
+  if (!FermerFichePourImporter()) return;
   OxSpecialProgress1->SetCaption("Vérification du nombre de trame"_a);
   Application->ProcessMessages();
   // The import is all or nothing: only a complete one changed the database.
@@ -287,7 +295,7 @@ void TfrmEchangeKelvor::ImportDictionnaires() {
                               "base seront modifiés.\n\rVoulez-vous continuer ?"_a,
                               "Message", kQuestion) != IDYES)
     return;
-  if (!FermerFiche()) return;
+  if (!FermerFichePourImporter()) return;
   // Rows are written one by one: a cancelled or partly refused import changed the dictionaries
   // too. Only a refused file changed nothing.
   Executer(

@@ -83,6 +83,9 @@ class TfrmEchangeKelvor : public TForm, protected IExchangeHost {
   // Puts the record window back on its list (its own question while a record is edited); false
   // when the operator kept the record's edits.
   bool FermerFiche();
+  // The same before an import, which does not run while the record keeps its edits: false then,
+  // after saying so.
+  bool FermerFichePourImporter();
 
   bool FEnCours = false;
 };

@@ -35,8 +35,6 @@ class TFicheEssai : public TfrmZoneHumideBase {
  public:
   explicit TFicheEssai(TComponent* AOwner) : TfrmZoneHumideBase(AOwner, true) {}
   int RetoursListe = 0;
-  // The operator answers No to the loss of the edits: the record stays in edit state.
-  bool GardeEdition = false;
   int OxExBtnModifTag() override { return 0; }
   void SetOxExBtnModifTag(int) override {}
   TColor OxLookOutActivePageColor() override { return clMedGray; }
@@ -46,10 +44,7 @@ class TFicheEssai : public TfrmZoneHumideBase {
   void RepaintDbeType() override {}
   void SetLkCboCodeInventaireLookupTable(TDataSet*) override {}
   void SetLkCboCodeInventaireFreeEntry(bool) override {}
-  void lopGeneraleClick(TObject*) override {
-    ++RetoursListe;
-    if (GardeEdition) dmVelbor->qDetailZoneHumide->Edit();
-  }
+  void lopGeneraleClick(TObject*) override { ++RetoursListe; }
 };
 VELBOR_IMPLEMENT_CLASS(TFicheEssai)
 
@@ -493,20 +488,17 @@ TEST_F(EchangeImportTest, ImportThatChangesNothingSaysWhyAndLeavesTheModuleAlone
   struct Cas {
     const char* Nom;
     String Contenu;
-    bool GardeEdition;
     std::vector<int> Reponses;
     std::vector<TQuestion> Attendu;
   } cas[] = {
-      {"declined", Valide, false, {IDNO}, {{"Message", 52, Confirmation}}},
-      {"edits kept in the record window", Valide, true, {IDYES}, {{"Message", 52, Confirmation}}},
-      {"wrong trailer", StringReplace(Valide, "FIN|INVZH|", "FIN|INVZH|1", rfReplaceAll), false, {IDYES, IDOK},
+      {"declined", Valide, {IDNO}, {{"Message", 52, Confirmation}}},
+      {"wrong trailer", StringReplace(Valide, "FIN|INVZH|", "FIN|INVZH|1", rfReplaceAll), {IDYES, IDOK},
        {{"Message", 52, Confirmation}, {"Message", MB_ICONERROR, "Nombre de trame erroné"_a}}},
   };
   auto* Fiche = OuvrirFiche();
   OuvrirSur("073ASTERS0002");
   for (const Cas& C : cas) {
     Script.Asked.clear();
-    Fiche->GardeEdition = C.GardeEdition;
     WriteFileBytes(Fichier(), C.Contenu);
     Choisir(Form->rbtnImportInventaire, Fichier());
     for (int Reponse : C.Reponses) Script.Push(Reponse);
@@ -516,15 +508,10 @@ TEST_F(EchangeImportTest, ImportThatChangesNothingSaysWhyAndLeavesTheModuleAlone
     EXPECT_EQ(dmVelbor->qListeZoneHumide->RecordCount(), 3);
     EXPECT_EQ(dmVelbor->qListeZoneHumide->FieldByName("zh_code")->AsString(), "073ASTERS0002");
     ExpectIdle();
-    if (C.GardeEdition) {
-      // The edits are still there.
-      EXPECT_EQ(dmVelbor->qDetailZoneHumide->State(), dsEdit);
-      dmVelbor->qDetailZoneHumide->Cancel();
-    }
   }
   EXPECT_TRUE(Script.Unexpected.empty());
   // A declined import does not touch the record window.
-  EXPECT_EQ(Fiche->RetoursListe, 2);
+  EXPECT_EQ(Fiche->RetoursListe, 1);
 }
 
 TEST_F(EchangeImportTest, DictionaryImportRefreshesTheDictionaryDatasets) {

@@ -176,11 +176,14 @@ TEST_F(InventoryExchangeTest, ValuesTheFormatCannotCarryRefuseTheExport) {
     const char* Sql;
     const char* Field;
     const char* Wetland;
+    const char* Characters;
   } cases[] = {
-      {"update T_ALIAS set ALIAS_LIB = 'Lac|Nord' where ZH_CODE = '073ASTERS0002'", "ALIAS_LIB", "073ASTERS0002"},
+      {"update T_ALIAS set ALIAS_LIB = 'Lac|Nord' where ZH_CODE = '073ASTERS0002'", "ALIAS_LIB", "073ASTERS0002",
+       "(\"Lac|Nord\")"},
       {"update T_ZONE_HUMIDE set ZH_COMMENTAIRE = 'Voir' || char(13, 10) || 'CMZ|73008' where ZH_CODE = '971PNG   0001'",
-       "ZH_COMMENTAIRE", "971PNG   0001"},
-      {"update T_ORIENT_ZH set ORZ_MODAL = 'Voir' || char(10) || 'zhi|x'", "ORZ_MODAL", "073ASTERS0001"},
+       "ZH_COMMENTAIRE", "971PNG   0001", "(\"Voir CMZ|73008\")"},
+      {"update T_ORIENT_ZH set ORZ_MODAL = 'Voir' || char(10) || 'zhi|x'", "ORZ_MODAL", "073ASTERS0001",
+       "(\"Voir zhi|x\")"},
   };
   for (const Case& c : cases) {
     TearDown();
@@ -192,6 +195,7 @@ TEST_F(InventoryExchangeTest, ValuesTheFormatCannotCarryRefuseTheExport) {
     EXPECT_EQ(r.Outcome, TExchangeResult::Refused) << c.Field;
     EXPECT_NE(r.Message.find(c.Field), String::npos) << r.Message;
     EXPECT_NE(r.Message.find(c.Wetland), String::npos) << r.Message;
+    EXPECT_NE(r.Message.find(c.Characters), String::npos) << r.Message;
     ExpectOldFileKept(r);
   }
 }

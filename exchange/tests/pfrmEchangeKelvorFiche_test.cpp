@@ -109,7 +109,8 @@ class EchangeFicheTest : public AppTest::RecordWindowFixture {
 // "Oui" drops the record's edits and the import runs; "Non" keeps them, and the dialog says that
 // nothing was imported. Either way the operator is told what happened.
 TEST_F(EchangeFicheTest, AnImportAskedDuringAnEditRunsOnOuiAndSaysWhyNotOnNon) {
-  const TQuestion Perte = {"Attention", MB_YESNO | MB_ICONWARNING, MsgPerteSaisie};
+  const TQuestion Perte = {"Attention", MB_YESNO | MB_ICONWARNING,
+                           "Les informations saisies seront perdues\r\nVoulez vous continuer ?"};
   const TQuestion ConfirmationDictionnaires = {
       "Message", 52,
       "Attention !\n\rVous allez importer des dictionnaires :\n\rLes dictionnaires de votre base seront "

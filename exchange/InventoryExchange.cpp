@@ -556,6 +556,10 @@ TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IEx
     log.push_back("Trame : " + Record + " Erreur : " + why);
     ++refused;
   };
+  auto leaveOut = [&](const String& Record, const String& EmptyField) {
+    log.push_back("Trame : " + Record + " Non importée : "_a + EmptyField + " est vide");
+    ++skipped;
+  };
   // The detail rows of the wetlands written go before the first detail record (or at the end of a
   // file of main records only); should that fail, wetland by wetland, naming the main record of
   // each wetland whose rows cannot go.
@@ -584,11 +588,7 @@ TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IEx
       }
       if (!writer.DetailsCleared() && record.compare(0, 4, "ZHI|") != 0) clearDetails(writer);
       try {
-        String empty = writer.Apply(record);
-        if (!empty.empty()) {
-          log.push_back("Trame : " + record + " Non importée : "_a + empty + " est vide");
-          ++skipped;
-        }
+        if (String empty = writer.Apply(record); !empty.empty()) leaveOut(record, empty);
       } catch (const Exception& E) {
         refuse(record, E);
       }
@@ -638,14 +638,14 @@ TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IEx
   try {
     WriteErrorLog(Path, log);  // a clean run deletes an older log
   } catch (const Exception& E) {
-    // The database is imported; a log that cannot be deleted changes nothing to that.
+    // The database is imported all the same; the message says why the rows left out are not listed.
     if (skipped > 0) logError = "\r\n" + E.Message;
   }
   OsPort::DeleteFile(Path + "2");
   if (skipped == 0) return {TExchangeResult::Done, "Fin de l'importation"};
-  return {TExchangeResult::Done, "Fin de l'importation\r\n"_a + IntToStr(skipped) +
-                                     " trame(s) incomplète(s) non importée(s), répertoriée(s) dans le fichier erreur.log."_a +
-                                     logError};
+  return {TExchangeResult::Done,
+          "Fin de l'importation\r\n"_a + IntToStr(skipped) +
+              " trame(s) incomplète(s) non importée(s), répertoriée(s) dans le fichier erreur.log."_a + logError};
 }
 
 }  // namespace Exchange

@@ -566,7 +566,7 @@ class EchangeFicheTest : public AppTest::RecordWindowFixture {
   }
 
   std::vector<TQuestion> Questions() const { return QuestionsDe(Script); }
-  // F12 on the record window's list: Code in edit mode; then a new name and a new alias, as the
+  // F12 on the record window's list: kCodeEdite in edit mode; then a new name and a new alias, as the
   // operator types them.
   void Editer() {
     Activate(Cadre);

@@ -463,8 +463,8 @@ TEST_F(RecordWindowTest, CancellationRestoresTheRecordAndDropsTheDetailCaches) {
 }
 
 // Every way out of an edit asks first: No keeps the page and every edit; Yes drops the record's
-// edits and its details' cached rows there and then, whatever has the focus, so the record leaves
-// edit state and nothing of them is left to write.
+// edits and its details' cached rows, so the record leaves edit state and nothing of them is left
+// to write (the exchange dialog's tests ask from another window, which keeps the focus).
 TEST_F(RecordWindowTest, EveryOuiToLosingTheEditsDropsThem) {
   struct TSortie {
     const char* Nom;

@@ -483,9 +483,12 @@ void TfrmZoneHumide::FormResize(TObject*) {
 
 void TfrmZoneHumide::FormClose(TObject*, TCloseAction& Action) {
   Action = caFree;
-  if (EnEdition() && Demander(MsgPerteSaisie, "Attention", MB_YESNO | MB_ICONWARNING) == IDNO) {
-    Action = caNone;
-    return;
+  if (EnEdition()) {
+    if (Demander(MsgPerteSaisie, "Attention", MB_YESNO | MB_ICONWARNING) == IDNO) {
+      Action = caNone;
+      return;
+    }
+    AbandonnerEdition();
   }
   dmVelbor->qDetailZoneHumideAfterOpen(nullptr);
   if (frmZoneHumide == this) frmZoneHumide = nullptr;
@@ -807,21 +810,24 @@ void TfrmZoneHumide::OxExBtnModifClick(TObject*) {
 }
 
 void TfrmZoneHumide::lopGeneraleClick(TObject*) {
-  bool Edition = [this] {
+  auto Edition = [this] {
     TDataSet* Fiche = dmVelbor->qDetailZoneHumide;
     return (Fiche->Active() && Fiche->State() == dsEdit) || OxExBtnModif->Tag == 1;
-  }();
-  if (EnEdition() && Demander(MsgPerteSaisie, "Attention", MB_YESNO | MB_ICONWARNING) == IDNO) {
-    TTabSheet* Page = OxPageControl->ActivePage();
-    ActiverGroupe(StrToIntDef(Copy(Page->Caption(), 3, 1), 0));
-    ts1_1Enter(Page);
-    ColorierGroupeActif(Edition);
-    TraiterMessages();
-    return;
+  };
+  if (EnEdition()) {
+    if (Demander(MsgPerteSaisie, "Attention", MB_YESNO | MB_ICONWARNING) == IDNO) {
+      TTabSheet* Page = OxPageControl->ActivePage();
+      ActiverGroupe(StrToIntDef(Copy(Page->Caption(), 3, 1), 0));
+      ts1_1Enter(Page);
+      ColorierGroupeActif(Edition());
+      TraiterMessages();
+      return;
+    }
+    AbandonnerEdition();
   }
   OxLookOut->SetActivePage(lopGenerale);
   oxebtnListeClick(nullptr);
-  ColorierGroupeActif(Edition);
+  ColorierGroupeActif(Edition());
   OxExBtnModif->Tag = 0;
   TraiterMessages();
 }
@@ -959,6 +965,12 @@ void TfrmZoneHumide::bbtnAnnulationClick(TObject*) {
   OxExBtnModif->Tag = 0;
   Screen->SetCursor(crHourGlass);
   TScopeGuard restore([] { Screen->SetCursor(crDefault); });
+  AbandonnerEdition();
+  lopGeneraleClick(nullptr);
+  oxebtnListeClick(nullptr);
+}
+
+void TfrmZoneHumide::AbandonnerEdition() {
   TdmVelbor* dm = dmVelbor;
   for (int i = 0; i < dm->ComponentCount(); ++i) {
     auto* Detail = dynamic_cast<TCustomADODataSet*>(dm->Components(i));
@@ -970,10 +982,8 @@ void TfrmZoneHumide::bbtnAnnulationClick(TObject*) {
   try {
     if (dm->qDetailZoneHumide->State() == dsEdit) dm->qDetailZoneHumide->Cancel();
   } catch (Exception&) {
-    // The record keeps what it holds; the list is shown below.
+    // The record keeps what it holds.
   }
-  lopGeneraleClick(nullptr);
-  oxebtnListeClick(nullptr);
 }
 
 // --- Add and delete buttons ------------------------------------------------------------------------

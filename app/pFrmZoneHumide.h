@@ -173,6 +173,10 @@ class TfrmZoneHumide : public TfrmZoneHumideBase {
 
   // Runs the validation; false when nothing was written (the edits stay on screen).
   bool Valider();
+  // Drops the record's unsaved edits, whatever has the focus: the rows cached in its details and
+  // its own changes; the record leaves edit state. Run by Annulation, and by every "Oui" to
+  // losing the edits.
+  void AbandonnerEdition();
 
   // Keys and focus of the record pages (pFrmZoneHumideClavier.cpp): the window hooks that route
   // Up, Down and Tab inside the control grids, the key filters, and what entering or leaving a

@@ -34,4 +34,4 @@ bool ArgumentsAdministrateur(const std::vector<String>& Arguments) {
   return false;
 }
 
-const char* const MsgPerteSaisie = "Les informations saisies seront perdues\nVoulez vous continuer ?";
+const char* const MsgPerteSaisie = "Les informations saisies seront perdues\r\nVoulez vous continuer ?";

@@ -282,6 +282,9 @@ struct TdmVelborClassRegistration {
 
 const char* const kDejaExistante = "Information déjà existante !"_a;
 const char* const kCodeInexistant = "Code inexistant !"_a;
+// The blank the notice's repair puts in a refused code: a text of the single character of code 0,
+// which a string field keeps as an empty text.
+const String kCodeProvisoire(1, '\0');
 
 bool EnEdition(TDataSet* DataSet) { return DataSet->State() == dsEdit || DataSet->State() == dsInsert; }
 
@@ -754,11 +757,9 @@ void TdmVelbor::qCorineBioTCB_CODEChange(TField* Sender) {
     SetCopieTag(1);
     Variant Trouve = Libelle->LookupDataSet()->Lookup(Sender->FieldName(), Sender->AsString(), Sender->FieldName());
     if (!VarIsNull(Trouve)) continue;
-    // The unknown code leaves the row, so it cannot be saved; the row is not posted either.
-    Sender->Clear();
+    // The operator is told; the code stays as typed.
     ParcourirChamps(Sender);
     AfficherAvertissement(kCodeInexistant);
-    return;
   }
 
   SetCopieTag(0);
@@ -790,13 +791,12 @@ void TdmVelbor::qEntEauTYPE_ES_CODEChange(TField* Sender) {
       TraiterMessages();
       AfficherAvertissement(kDejaExistante);
       SetCopieTag(0);
-      // The refused row stays as typed, in edit, to be completed: rebuilding the snapshot would
-      // post it into the cache.
-      return;
     }
   } catch (Exception&) {
     // The row stays as typed.
   }
+  // Also after a repeated pair: the row goes into the cache, where the database's key refuses it
+  // at the validation unless the operator changes it.
   ReconstruireCopie(DataSet);
 }
 
@@ -910,8 +910,6 @@ void TdmVelbor::qInventaireINV_TYPEChange(TField* Sender) {
           TraiterMessages();
           FComboActif->DropDown();
         }
-        // The refused row stays in edit; rebuilding the snapshot would post it into the cache.
-        return;
       }
     } catch (Exception&) {
       // The row stays as typed.
@@ -982,12 +980,15 @@ void TdmVelbor::ReparerLigneRefusee() {
   TField* Code = nullptr;
   for (int i = 0; i < DataSet->FieldCount(); ++i)
     if (DataSet->Fields()->Fields(i)->Tag == 3) Code = DataSet->Fields()->Fields(i);
+  // The refused code gives way to a blank that is not null, so that the row is posted, and the
+  // snapshots made from it later too, while the operator chooses another code in the list
+  // dropped down below.
+  if (Code != nullptr) Code->SetRequired(false);
   if (!EnEdition(DataSet)) Source->Edit();
-  // The refused code leaves the row, which stays in edit with its code required: it cannot be
-  // saved blank, and the snapshot taken before this edit already holds the other rows.
-  if (Code != nullptr) Code->Clear();
-  if (FCopieControle != nullptr) FCopieControle->SetFiltered(false);
+  if (Code != nullptr) Code->SetAsString(kCodeProvisoire);
   TraiterMessages();
+  ReconstruireCopie(DataSet);
+  if (Code != nullptr && DataSet->Name() != "qInventaire") Code->SetRequired(true);
   FComboActif->DropDown();
   FComboActif->ClearEditText();
   TraiterMessages();

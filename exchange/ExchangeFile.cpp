@@ -46,6 +46,18 @@ bool InSorted(const char* const (&List)[N], const String& FirstFour) {
 const char* const IssuerRecord = "EMT|27419035500048|1|VIRQ|||||Lyon|69|Service des zones humides|";
 const char* const DestinationRecord = "DES|27419035500048|1|||||||||";
 
+// The characters of Value around At, quoted for a message that must let the operator find them:
+// up to 20 on each side, "..." where the value goes on, its line breaks (CR LF) shown as blanks.
+String Extrait(const String& Value, std::size_t At) {
+  constexpr std::size_t Marge = 20;
+  std::size_t from = At > Marge ? At - Marge : 0;
+  std::size_t to = std::min(Value.size(), At + Marge + 1);
+  String text = StringReplace(Value.substr(from, to - from), "\r\n", " ", rfReplaceAll);
+  for (char& c : text)
+    if (c == '\r' || c == '\n') c = ' ';  // half a line break, cut at an end
+  return "\"" + String(from > 0 ? "..." : "") + text + (to < Value.size() ? "..." : "") + "\"";
+}
+
 }  // namespace
 
 bool IsHeaderStart(const String& FirstFour) { return FirstFour.size() >= 4 && InSorted(HeaderStarts, FirstFour); }
@@ -133,9 +145,11 @@ void TExchangeWriter::AddRecord(const String& Tag, const std::vector<String>& Fi
       ++lines;
       String next = value.substr(at + 2, 4);
       if (IsRecordStart(next) || (next.size() == 4 && InSorted(DictionaryStarts, next)))
-        refuse("une ligne commence par \""_a + next + "\", qui serait lue comme un nouvel enregistrement");
+        refuse("une ligne commence par \""_a + next + "\", qui serait lue comme un nouvel enregistrement (" +
+               Extrait(value, at + 2) + ")");
     }
-    if (value.find('|') != String::npos) refuse("le caractère \"|\" ne peut pas être transmis"_a);
+    if (std::size_t bar = value.find('|'); bar != String::npos)
+      refuse("le caractère \"|\" ne peut pas être transmis ("_a + Extrait(value, bar) + ")");
     record += value;
     record += "|";
   }

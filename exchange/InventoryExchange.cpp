@@ -127,12 +127,9 @@ const String Cancelled = "Exportation annulée : le fichier n'a pas été écrit
 
 TExchangeResult ExportInventaire(SqliteSession& Session, const String& FirstCode, const String& LastCode,
                                  const String& Path, TDateTime Today, IExchangeHost& Host) {
-  String target = StringReplace(Path, "\"", "", rfReplaceAll);
-  String shown = Path;
-  if (shown.size() >= 2 && shown.front() == '"' && shown.back() == '"') shown = shown.substr(1, shown.size() - 2);
-  String folder = FolderOf(target);
-  if (target.empty() || (!folder.empty() && !OsPort::DirectoryExists(folder)))
-    return {TExchangeResult::Refused, "Le chemin " + target + " n'est pas valide\r\nVeuillez recommencer !"};
+  String folder = FolderOf(Path);
+  if (Path.empty() || (!folder.empty() && !OsPort::DirectoryExists(folder)))
+    return {TExchangeResult::Refused, "Le chemin " + Path + " n'est pas valide\r\nVeuillez recommencer !"};
   if (!FirstCode.empty() && !LastCode.empty() && FirstCode > LastCode)
     return {TExchangeResult::Refused, "La zone humide de début doit être inférieure à celle de fin"_a};
 
@@ -160,7 +157,7 @@ TExchangeResult ExportInventaire(SqliteSession& Session, const String& FirstCode
           Session, "select " + distinct + "* from " + d.Table + " where ZH_CODE = ?"));
     }
 
-    TExchangeWriter writer(KindInventory, shown, Today);
+    TExchangeWriter writer(KindInventory, Path, Today);
     const std::vector<String> ivzNames = {"ZH_CODE", "INV_TYPE", "INV_CODE", "", "", "INV_LIB", "INV_TYPE", "INV_TYPE",
                                           "INV_COUV"};
 
@@ -205,7 +202,7 @@ TExchangeResult ExportInventaire(SqliteSession& Session, const String& FirstCode
       }
       Host.ProgressStep();
     }
-    writer.SaveToFile(target);
+    writer.SaveToFile(Path);
   } catch (const EExchangeValue& E) {
     return {TExchangeResult::Refused, "Exportation refusée, aucun fichier n'a été écrit : "_a + E.Message};
   } catch (const Exception& E) {
@@ -222,11 +219,23 @@ class TInventoryWriter {
   explicit TInventoryWriter(SqliteSession& Session) : FSession(Session) {}
 
   // Runs the parser of the record's tag; raises on a refused row or a value that does not convert.
-  void Apply(const String& Record) {
+  // A detail record whose identifying fields are not all given is left out, as the format's
+  // readers do: the result is then the name of its first empty one, and empty when the row was
+  // written.
+  String Apply(const String& Record) {
     TExchangeFields f(Record, true);
-    if (Record.compare(0, 4, "ZHI|") == 0) return MainRecord(Record, f);
-    if (Record.compare(0, 4, "PNZ|") == 0) return UpdateMain(FPnz, PnzNames, f);
-    if (Record.compare(0, 4, "VAZ|") == 0) return UpdateMain(FVaz, VazNames, f);
+    if (Record.compare(0, 4, "ZHI|") == 0) {
+      MainRecord(Record, f);
+      return String();
+    }
+    if (Record.compare(0, 4, "PNZ|") == 0) {
+      UpdateMain(FPnz, PnzNames, f);
+      return String();
+    }
+    if (Record.compare(0, 4, "VAZ|") == 0) {
+      UpdateMain(FVaz, VazNames, f);
+      return String();
+    }
     if (Record.compare(0, 4, "IVZ|") == 0) return Inventory(f);
     for (std::size_t k = 0; k < std::size(DetailRecords); ++k) {
       const TDetailRecord& d = DetailRecords[k];
@@ -283,6 +292,7 @@ class TInventoryWriter {
   struct TPlan {
     SqliteStatement* Statement = nullptr;
     std::vector<TSqliteColumnKind> Kinds;
+    std::vector<String> Columns;  // of a detail record: the columns its fields go to
   };
 
   // Prepares the plan's statement, which binds Columns of Table in their order.
@@ -350,10 +360,11 @@ class TInventoryWriter {
     if (update.Execute() == 0) throw EDatabaseError("La zone humide " + code + " n'existe pas");
   }
 
-  void Inventory(TExchangeFields& F) {
+  String Inventory(TExchangeFields& F) {
     String v[9];
     for (String& s : v) s = F.Next();
-    if (v[0].empty() || v[2].empty()) return;
+    if (v[0].empty()) return "ZH_CODE";
+    if (v[2].empty()) return "INV_CODE";
     int type = 7;
     if (v[1] == "ZNIEFF" && v[6] == "1") type = 1;
     else if (v[1] == "ZNIEFF" && v[6] == "2") type = 2;
@@ -367,30 +378,32 @@ class TInventoryWriter {
     String values[] = {v[0], v[6], IntToStr(type), v[2], v[5], v[8]};
     for (int i = 0; i < 6; ++i) Bind(insert, i + 1, FInventory.Kinds[std::size_t(i)], values[i]);
     insert.Execute();
+    return String();
   }
 
   // One row of a detail table, its fields put in the columns the export took them from. History
   // and bibliography rows need only their code, the others also their second field.
-  void Detail(std::size_t Index, TExchangeFields& F) {
+  String Detail(std::size_t Index, TExchangeFields& F) {
     const TDetailRecord& d = DetailRecords[Index];
     std::vector<String> v(d.Fields.size());
     for (String& value : v) value = F.Next();
-    bool codeOnly = std::strcmp(d.Table, "T_HISTORIQUE") == 0 || std::strcmp(d.Table, "T_REF_BIBLIO") == 0;
-    if (v[0].empty() || (!codeOnly && v[1].empty())) return;
     if (FDetails.size() <= Index) FDetails.resize(std::size(DetailRecords));
     TPlan& plan = FDetails[Index];
     if (!plan.Statement) {
-      std::vector<String> columns;
       for (const char* field : d.Fields) {
         String column = field;
         if (column[0] == '#') column = Columns(d.Table).at(std::size_t(StrToInt(column.substr(1)) - 1)).Name;
-        columns.push_back(column);
+        plan.Columns.push_back(column);
       }
-      Prepare(plan, InsertSql(d.Table, columns), d.Table, columns);
+      Prepare(plan, InsertSql(d.Table, plan.Columns), d.Table, plan.Columns);
     }
+    bool codeOnly = std::strcmp(d.Table, "T_HISTORIQUE") == 0 || std::strcmp(d.Table, "T_REF_BIBLIO") == 0;
+    if (v[0].empty()) return plan.Columns[0];
+    if (!codeOnly && v[1].empty()) return plan.Columns[1];
     SqliteStatement& insert = Fresh(plan);
     for (std::size_t i = 0; i < v.size(); ++i) Bind(insert, int(i) + 1, plan.Kinds[i], v[i]);
     insert.Execute();
+    return String();
   }
 
   void Run(const String& Sql, const String& Code) {
@@ -498,10 +511,9 @@ const String UnchangedBase = "Votre base d'inventaires est restée dans son éta
 }  // namespace
 
 TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IExchangeHost& Host) {
-  String file = StringReplace(Path, "\"", "", rfReplaceAll);
   std::vector<String> lines;
   try {
-    lines = SplitLines(ReadFileBytes(file));
+    lines = SplitLines(ReadFileBytes(Path));
   } catch (const Exception& E) {
     return {TExchangeResult::Failed, E.Message};
   }
@@ -529,17 +541,24 @@ TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IEx
   for (const String& r : work) saved.append(r).append("\r\n");
   try {
     // A working copy, deleted once the import is done: not forced to the disk.
-    WriteFileBytes(file + "2", saved, false);
+    WriteFileBytes(Path + "2", saved, false);
   } catch (const Exception& E) {
     return {TExchangeResult::Failed, E.Message + "\r\n" + UnchangedBase};
   }
 
   Host.ProgressStart(int(work.size()), "2 - Enregistrement des données"_a);
+  // One line per record refused or left out: the engine's messages may span lines.
   std::vector<String> log;
-  // One line per refused record: the engine's messages may span lines.
-  auto refuse = [&log](const String& Record, const Exception& E) {
+  int refused = 0;
+  int skipped = 0;
+  auto refuse = [&](const String& Record, const Exception& E) {
     String why = StringReplace(NormaliseLineBreaks(E.Message), "\r\n", " ", rfReplaceAll);
     log.push_back("Trame : " + Record + " Erreur : " + why);
+    ++refused;
+  };
+  auto leaveOut = [&](const String& Record, const String& EmptyField) {
+    log.push_back("Trame : " + Record + " Non importée : "_a + EmptyField + " est vide");
+    ++skipped;
   };
   // The detail rows of the wetlands written go before the first detail record (or at the end of a
   // file of main records only); should that fail, wetland by wetland, naming the main record of
@@ -569,20 +588,20 @@ TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IEx
       }
       if (!writer.DetailsCleared() && record.compare(0, 4, "ZHI|") != 0) clearDetails(writer);
       try {
-        writer.Apply(record);
+        if (String empty = writer.Apply(record); !empty.empty()) leaveOut(record, empty);
       } catch (const Exception& E) {
         refuse(record, E);
       }
       Host.ProgressStep();
     }
     if (!stopped && !writer.DetailsCleared()) clearDetails(writer);
-    if (!stopped && log.empty()) Session.Commit();
+    if (!stopped && refused == 0) Session.Commit();
   } catch (const Exception& E) {
     failure = E.Message;  // the transaction could not start or commit
   }
   writer.Clear();
 
-  if (stopped || !log.empty() || !failure.empty()) {
+  if (stopped || refused > 0 || !failure.empty()) {
     // All or nothing: the rollback undoes every row; should it fail, the copy goes back in.
     String restoreError;
     try {
@@ -598,7 +617,7 @@ TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IEx
     String logError;
     if (!log.empty()) {
       try {
-        WriteErrorLog(file, log);
+        WriteErrorLog(Path, log);
       } catch (const Exception& E) {
         logError = "\r\n" + E.Message;
       }
@@ -607,22 +626,26 @@ TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IEx
                          ? UnchangedBase
                          : "La base n'a pas pu être remise dans son état de départ ("_a + restoreError +
                                ").\r\nUne copie de la base prise avant l'importation se trouve dans "_a + backup + ".";
-    if (stopped && log.empty()) return {TExchangeResult::Cancelled, "Importation annulée.\r\n"_a + outcome};
+    if (stopped && refused == 0) return {TExchangeResult::Cancelled, "Importation annulée.\r\n"_a + outcome};
     String why = !failure.empty()
                      ? failure
-                     : IntToStr(static_cast<long long>(log.size())) +
-                           " erreur(s) répertoriée(s) dans le fichier erreur.log."_a + logError;
+                     : IntToStr(refused) + " erreur(s) répertoriée(s) dans le fichier erreur.log."_a + logError;
     return {stopped ? TExchangeResult::Cancelled : TExchangeResult::Failed,
             "L'importation ne s'est pas effectuée correctement.\r\n"_a + why + "\r\n" + outcome};
   }
 
+  String logError;
   try {
-    WriteErrorLog(file, log);  // a clean run deletes an older log
-  } catch (const Exception&) {
-    // The database is imported; a log that cannot be deleted changes nothing to that.
+    WriteErrorLog(Path, log);  // a clean run deletes an older log
+  } catch (const Exception& E) {
+    // The database is imported all the same; the message says why the rows left out are not listed.
+    if (skipped > 0) logError = "\r\n" + E.Message;
   }
-  OsPort::DeleteFile(file + "2");
-  return {TExchangeResult::Done, "Fin de l'importation"};
+  OsPort::DeleteFile(Path + "2");
+  if (skipped == 0) return {TExchangeResult::Done, "Fin de l'importation"};
+  return {TExchangeResult::Done,
+          "Fin de l'importation\r\n"_a + IntToStr(skipped) +
+              " trame(s) incomplète(s) non importée(s), répertoriée(s) dans le fichier erreur.log."_a + logError};
 }
 
 }  // namespace Exchange

@@ -10,10 +10,10 @@ class SqliteSession;
 namespace Exchange {
 
 // Writes the wetlands whose codes lie between FirstCode and LastCode (an empty bound is open), in
-// code order, to Path (quotes removed; the DEB record carries Path without its surrounding
-// quotes). The file goes through Path + "2" and replaces Path only once complete, so a cancelled
-// or failed run leaves an existing Path as it was. Today is the date of the DEB record. A value
-// the format cannot carry refuses the whole export, naming the wetland and the field.
+// code order, to Path (which the DEB record carries). The file goes through Path + "2" and
+// replaces Path only once complete, so a cancelled or failed run leaves an existing Path as it
+// was. Today is the date of the DEB record. A value the format cannot carry refuses the whole
+// export, naming the wetland, the field and the characters around the fault.
 TExchangeResult ExportInventaire(SqliteSession& Session, const String& FirstCode, const String& LastCode,
                                  const String& Path, TDateTime Today, IExchangeHost& Host);
 
@@ -21,8 +21,10 @@ TExchangeResult ExportInventaire(SqliteSession& Session, const String& FirstCode
 // and adds the new ones, in one transaction. First a copy of the database, "sauvvelbor.mdb" beside
 // it, is taken with SQLite's online backup. Any refused row, value that does not convert, failing
 // delete or cancel rolls everything back (the copy is put back only if the rollback fails, and the
-// message then says where it is). Refused rows are listed in "erreur.log" beside the file; the
-// work list is kept as the file's path + "2" unless the import succeeds.
+// message then says where it is). Refused rows are listed in "erreur.log" beside the file, and so
+// are the detail records left out for an empty identifying field, which the message of a
+// successful import counts; the work list is kept as the file's path + "2" unless the import
+// succeeds.
 TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IExchangeHost& Host);
 
 }  // namespace Exchange

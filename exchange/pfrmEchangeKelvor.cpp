@@ -124,12 +124,9 @@ void TfrmEchangeKelvor::PreparerFichier(TObject* Sender, const String& Filtre, c
 }
 
 String TfrmEchangeKelvor::FichierSaisi() const {
-  String Texte = OxFilenameEdit->Text();
-  if (Texte.size() >= 2 && Texte.front() == '"' && Texte.back() == '"') Texte = Texte.substr(1, Texte.size() - 2);
-  return Texte;
+  // The file edit puts a path holding a blank in double quotes; a file name never holds one.
+  return StringReplace(OxFilenameEdit->Text(), "\"", "", rfReplaceAll);
 }
-
-String TfrmEchangeKelvor::CheminSaisi() const { return StringReplace(OxFilenameEdit->Text(), "\"", "", rfReplaceAll); }
 
 void TfrmEchangeKelvor::bbtnOkClick(TObject*) {
   if (FEnCours) return;
@@ -223,8 +220,16 @@ bool TfrmEchangeKelvor::FermerFiche() {
   return Etat != dsEdit && Etat != dsInsert;
 }
 
+bool TfrmEchangeKelvor::FermerFichePourImporter() {
+  if (FermerFiche()) return true;
+  Application->MessageBox(
+      "L'importation n'a pas été effectuée : les modifications de la fiche en cours ont été conservées."_a, "Message",
+      MB_OK | MB_ICONWARNING);
+  return false;
+}
+
 bool TfrmEchangeKelvor::CibleAcceptee() {
-  String Chemin = CheminSaisi();
+  String Chemin = FichierSaisi();
   String Dossier = ExtractFilePath(Chemin);
   if (Dossier.empty() || !DirectoryExists(Dossier)) {
     Application->MessageBox("Le chemin " + Chemin + " n'est pas valid\r\nVeuillez recommencer !", "Attention",
@@ -253,7 +258,7 @@ void TfrmEchangeKelvor::ExportInventaires() {
   Application->ProcessMessages();
   Executer(
       [this](SqliteSession& Session) {
-        return Exchange::ExportInventaire(Session, CodeDebut, CodeFin, OxFilenameEdit->Text(), Date(), *this);
+        return Exchange::ExportInventaire(Session, CodeDebut, CodeFin, FichierSaisi(), Date(), *this);
       },
       nullptr);
 }
@@ -262,7 +267,7 @@ void TfrmEchangeKelvor::ExportDictionnaires() {
   if (!CibleAcceptee()) return;
   Executer(
       [this](SqliteSession& Session) {
-        return Exchange::ExportDictionnaires(Session, OxFilenameEdit->Text(), Date(), *this);
+        return Exchange::ExportDictionnaires(Session, FichierSaisi(), Date(), *this);
       },
       nullptr);
 }
@@ -277,11 +282,11 @@ void TfrmEchangeKelvor::ImportInventaires() {
     return;
   // A record being edited must not be posted over the imported rows, nor lose its edits when the
   // datasets are reopened: an operator who keeps them does not import.
-  if (!FermerFiche()) return;
+  if (!FermerFichePourImporter()) return;
   OxSpecialProgress1->SetCaption("Vérification du nombre de trame"_a);
   Application->ProcessMessages();
   // The import is all or nothing: only a complete one changed the database.
-  Executer([this](SqliteSession& Session) { return Exchange::ImportInventaire(Session, OxFilenameEdit->Text(), *this); },
+  Executer([this](SqliteSession& Session) { return Exchange::ImportInventaire(Session, FichierSaisi(), *this); },
            [](const TExchangeResult& Result) { return Result.Outcome == TExchangeResult::Done; });
 }
 
@@ -290,10 +295,10 @@ void TfrmEchangeKelvor::ImportDictionnaires() {
                               "base seront modifiés.\n\rVoulez-vous continuer ?"_a,
                               "Message", kQuestion) != IDYES)
     return;
-  if (!FermerFiche()) return;
+  if (!FermerFichePourImporter()) return;
   // Rows are written one by one: a cancelled or partly refused import changed the dictionaries
   // too. Only a refused file changed nothing.
   Executer(
-      [this](SqliteSession& Session) { return Exchange::ImportDictionnaires(Session, OxFilenameEdit->Text(), *this); },
+      [this](SqliteSession& Session) { return Exchange::ImportDictionnaires(Session, FichierSaisi(), *this); },
       [](const TExchangeResult& Result) { return Result.Outcome != TExchangeResult::Refused; });
 }

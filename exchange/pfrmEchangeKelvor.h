@@ -68,9 +68,9 @@ class TfrmEchangeKelvor : public TForm, protected IExchangeHost {
   // Sets the file edit, the label and the dialog for a kind of file and a direction.
   void PreparerFichier(TObject* Sender, const String& Filtre, const String& Extension, const String& Export,
                        const String& Import);
-  // The file edit's text without surrounding double quotes, and with every double quote removed.
+  // The file the operations read or write: the file edit's text without its double quotes. Every
+  // use of the file goes through here.
   String FichierSaisi() const;
-  String CheminSaisi() const;
   // The export's checks of the target: its folder exists, and the operator agrees to replace it.
   bool CibleAcceptee();
   // Asks whether to stop the running operation; Yes sets the cancel request.
@@ -83,6 +83,9 @@ class TfrmEchangeKelvor : public TForm, protected IExchangeHost {
   // Puts the record window back on its list (its own question while a record is edited); false
   // when the operator kept the record's edits.
   bool FermerFiche();
+  // The same before an import, which does not run while the record keeps its edits: false then,
+  // after saying so.
+  bool FermerFichePourImporter();
 
   bool FEnCours = false;
 };

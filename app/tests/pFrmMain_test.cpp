@@ -1120,7 +1120,7 @@ TEST_F(ClosingTest, AnsweredNoTheProgramGoesOnWithTheRecordAsItWas) {
   frmMainForm->Close();
   ASSERT_EQ(Script.Asked.size(), 1u);
   EXPECT_EQ(Script.Asked[0].Caption, "Attention");
-  EXPECT_EQ(Script.Asked[0].Text, "Les informations saisies seront perdues\nVoulez vous continuer ?");
+  EXPECT_EQ(Script.Asked[0].Text, "Les informations saisies seront perdues\r\nVoulez vous continuer ?");
   EXPECT_EQ(Script.Asked[0].Flags & MB_TYPEMASK, unsigned(MB_YESNO));
   EXPECT_EQ(Script.Asked[0].Flags & MB_ICONMASK, unsigned(MB_ICONWARNING));
   PumpPending();

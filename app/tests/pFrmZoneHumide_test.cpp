@@ -462,6 +462,50 @@ TEST_F(RecordWindowTest, CancellationRestoresTheRecordAndDropsTheDetailCaches) {
   EXPECT_EQ(dmVelbor->qAlias->RecordCount(), 1);
 }
 
+// Every way out of an edit asks first: No keeps the page and every edit; Yes drops the record's
+// edits and its details' cached rows, so the record leaves edit state and nothing of them is left
+// to write (the exchange dialog's tests ask from another window, which keeps the focus).
+TEST_F(RecordWindowTest, EveryOuiToLosingTheEditsDropsThem) {
+  struct TSortie {
+    const char* Nom;
+    std::function<void()> Sortir;
+  } sorties[] = {
+      {"F5 to the list", [] { Press(VK_F5); }},
+      {"the group of the list", [this] { Fiche->lopGenerale->Click(); }},
+      {"closing the window", [this] { Fiche->Close(); }},
+  };
+  for (const TSortie& Sortie : sorties) {
+    SCOPED_TRACE(Sortie.Nom);
+    Modifier(kCode1);
+    dmVelbor->qDetailZoneHumide->FieldByName("ZH_NOM")->SetAsString("Nom abandonné"_a);
+    Bouton("qvNavBtnAliasPlus");
+    dmVelbor->qAlias->FieldByName("ALIAS_LIB")->SetAsString("Alias abandonné"_a);
+    dmVelbor->qAlias->Post();
+    for (int Reponse : {IDNO, IDYES}) {
+      TModalScript Script;
+      Script.Push(Reponse);
+      Sortie.Sortir();
+      PumpPending();
+      ASSERT_EQ(Script.Asked.size(), 1u);
+      EXPECT_EQ(Script.Asked[0].Text, "Les informations saisies seront perdues\r\nVoulez vous continuer ?");
+      if (Reponse == IDNO) {
+        ASSERT_TRUE(FormExiste(Fiche));
+        EXPECT_TRUE(Fiche->EnEdition());
+        EXPECT_EQ(dmVelbor->qDetailZoneHumide->State(), dsEdit);
+        EXPECT_TRUE(dmVelbor->qAlias->HasPendingChanges());
+      }
+    }
+    EXPECT_NE(dmVelbor->qDetailZoneHumide->State(), dsEdit);
+    EXPECT_FALSE(dmVelbor->qAlias->Active() && dmVelbor->qAlias->HasPendingChanges());
+    EXPECT_EQ(AppTest::ReadNumber("select count(*) from T_ZONE_HUMIDE where ZH_NOM = 'Nom abandonné'"_a), 0);
+    if (FormExiste(Fiche)) {
+      EXPECT_FALSE(Fiche->EnEdition());
+      EXPECT_EQ(ActiveName(), "tsListe");
+    }
+  }
+  ASSERT_TRUE(WaitFor("the window freed", [] { return !FormExiste(frmZoneHumide); }));
+}
+
 // --- Lookup combos -------------------------------------------------------------------------------
 
 // A commune added with "+" on a record without any: the code's list opens on the new row; the

@@ -478,15 +478,17 @@ TEST_F(ApostropheDuplicateTest, ACodeHoldingAnApostropheIsStillFoundTwice) {
   EXPECT_TRUE(NoticeMontree("Code inexistant !"));
 }
 
-TEST_F(DataModuleTest, AnUnknownCodeIsNoticedAndDoesNotStayInTheRow) {
+// The operator is told, and the code stays: the check then goes on as for a known code.
+TEST_F(DataModuleTest, AnUnknownCodeIsNoticedAndKept) {
   OuvrirFiche("073ASTERS0001");
   dm->qCorineBio->Append();
   dm->qCorineBio->FieldByName("TCB_CODE")->SetAsString("99.9");
   EXPECT_TRUE(NoticeMontree("Code inexistant !"));
-  EXPECT_TRUE(dm->qCorineBio->FieldByName("TCB_CODE")->IsNull());
-  EXPECT_EQ(dm->qCorineBio->State(), dsInsert);
-  EXPECT_FALSE(dm->qCorineBio->HasPendingChanges());
+  EXPECT_EQ(dm->qCorineBio->FieldByName("TCB_CODE")->AsString(), "99.9");
+  EXPECT_EQ(dm->qCorineBio->State(), dsBrowse);
+  EXPECT_TRUE(dm->qCorineBio->HasPendingChanges());
   EXPECT_EQ(dm->CopieControle()->Tag, 0);
+  EXPECT_EQ(dm->CopieControle()->RecordCount(), 3);
 }
 
 TEST_F(DataModuleTest, AnErrorInsideACheckLeavesTheChecksOn) {
@@ -548,9 +550,9 @@ INSTANTIATE_TEST_SUITE_P(Pairs, WaterInletTest,
                                            TEntree{"02", "1", false}, TEntree{"01", "1", true},
                                            TEntree{"01", nullptr, false}, TEntree{"03", "2", false}));
 
-// A second inlet of a type without permanence is refused and stays in edit, out of the cache; put
-// there all the same, the database's key refuses it, empty permanence and all.
-TEST_F(DataModuleTest, ARefusedInletStaysOutOfTheBatchAndTheKeyHoldsWithoutPermanence) {
+// A second inlet of a type without permanence is noticed, kept as typed and cached with the
+// snapshot rebuilt; the database's key refuses it at the save, empty permanence and all.
+TEST_F(DataModuleTest, ARepeatedInletIsNoticedCachedAndRefusedByTheKeyWithoutPermanence) {
   OuvrirFiche("073ASTERS0001");
   const String Inlets03 = "SELECT count(*) FROM T_ENT_EAU_ZH WHERE ZH_CODE = '073ASTERS0001' AND TYPE_ES_CODE = '03'";
   dm->qEntEau->Append();
@@ -560,19 +562,12 @@ TEST_F(DataModuleTest, ARefusedInletStaysOutOfTheBatchAndTheKeyHoldsWithoutPerma
   dm->qEntEau->Append();
   dm->qEntEau->FieldByName("TYPE_ES_CODE")->SetAsString("03");
   EXPECT_TRUE(NoticeMontree("Information déjà existante !"_a));
-  EXPECT_EQ(dm->qEntEau->State(), dsInsert);
   EXPECT_EQ(dm->qEntEau->FieldByName("TYPE_ES_CODE")->AsString(), "03");
+  EXPECT_EQ(dm->qEntEau->State(), dsBrowse);
   EXPECT_EQ(dm->CopieControle()->Tag, 0);
-  frmAttention->Hide();
-  dm->qEntEau->Cancel();
-  dm->qEntEau->UpdateBatch();
-  EXPECT_EQ(AppTest::ReadNumber(Inlets03), 1);
-
-  dm->qEntEau->Append();
-  dm->qEntEau->FieldByName("TYPE_ES_CODE")->SetAsString("03");
-  dm->qEntEau->Post();
+  EXPECT_EQ(dm->CopieControle()->RecordCount(), 4);
   EXPECT_THROW(dm->qEntEau->UpdateBatch(), EDatabaseError);
-  EXPECT_EQ(AppTest::ReadNumber(Inlets03), 1);
+  EXPECT_EQ(AppTest::ReadNumber(Inlets03), 0);
 }
 
 struct TRetape {
@@ -691,36 +686,75 @@ TEST_F(DataModuleTest, ARepeatedInventoryIsNoticed) {
   EXPECT_TRUE(dm->qInventaire->FieldByName("INV_LIB")->IsNull());
 }
 
+// A second row of the same nature without a code is refused by a message box; the row is cached
+// all the same, with the snapshot made again.
+TEST_F(DataModuleTest, ARepeatedInventoryNatureIsRefusedByAMessageAndCached) {
+  OuvrirFiche("073ASTERS0002");
+  dm->qInventaire->Append();
+  dm->qInventaire->FieldByName("INV_TYPE")->SetAsString("3");
+  ASSERT_EQ(dm->qInventaire->State(), dsBrowse);
+  TModalScript Script;
+  Script.Push(IDOK);
+  dm->qInventaire->Append();
+  dm->qInventaire->FieldByName("INV_TYPE")->SetAsString("3");
+  ASSERT_EQ(Script.Asked.size(), 1u);
+  EXPECT_EQ(Script.Asked[0].Text, "Information déjà existante !"_a);
+  EXPECT_EQ(Script.Asked[0].Caption, "Attention");
+  EXPECT_EQ(dm->qInventaire->State(), dsBrowse);
+  EXPECT_EQ(dm->CopieControle()->RecordCount(), 2);
+}
+
 // --- The notice's repair ----------------------------------------------------------------------------
 
-TEST_F(DataModuleTest, ClosingTheNoticeBlanksTheRefusedCodeAndDropsTheListDown) {
+// Closing the notice puts a blank placeholder in the refused code, posts the row into the cache
+// in a snapshot made again, and opens the combo's list for another code; the code is required
+// again, except an inventory's.
+TEST_F(DataModuleTest, ClosingTheNoticePutsAPlaceholderRebuildsTheSnapshotAndDropsTheListDown) {
   OuvrirFiche("073ASTERS0001");
-  TFakeCombo Combo(dm->dsCorineBio, "TCB_CODE");
-  dm->SetComboActif(&Combo);
-  dm->qCorineBio->Append();
-  dm->qCorineBio->FieldByName("TCB_CODE")->SetAsString("22.1");
-  ASSERT_TRUE(frmAttention->Visible());
-  frmAttention->Button1->Click();
-  EXPECT_FALSE(frmAttention->Visible());
-  EXPECT_EQ(Combo.DropDowns, 1);
-  EXPECT_EQ(Combo.Clears, 1);
-  TField* Code = dm->qCorineBio->FieldByName("TCB_CODE");
-  EXPECT_TRUE(Code->IsNull());
-  EXPECT_TRUE(Code->Required());
-  EXPECT_EQ(dm->qCorineBio->State(), dsInsert);
-  EXPECT_FALSE(dm->CopieControle()->Filtered());
-  EXPECT_EQ(dm->CopieControle()->Tag, 0);
-  EXPECT_EQ(dm->CopieControle()->RecordCount(), 2);
-  // The blank row cannot be saved; a listed code can.
-  try {
-    dm->qCorineBio->Post();
-    ADD_FAILURE() << "posted blank";
-  } catch (EDatabaseError& E) {
-    EXPECT_EQ(E.Message, "Le code Corine BIOTOPE doit avoir une valeur");
+  struct TRepare {
+    const char* DataSet;
+    TDataSource* Source;
+    const char* Field;
+    const char* Repeated;
+    bool RequiredAgain;
+  };
+  for (const TRepare& Case : {TRepare{"qCorineBio", dm->dsCorineBio, "TCB_CODE", "22.1", true},
+                              TRepare{"qInventaire", dm->dsInventaire, "INV_CODE", "820030287", false}}) {
+    SCOPED_TRACE(Case.DataSet);
+    auto* DataSet = static_cast<TCustomADODataSet*>(dm->FindComponent(Case.DataSet));
+    TFakeCombo Combo(Case.Source, Case.Field);
+    dm->SetComboActif(&Combo);
+    int Avant = DataSet->RecordCount();
+    DataSet->Append();
+    if (DataSet == dm->qInventaire) {
+      // The nature first, as its combo comes first; its check caches the row.
+      DataSet->FieldByName("INV_TYPE")->SetAsString("1");
+      DataSet->Edit();
+    }
+    DataSet->FieldByName(Case.Field)->SetAsString(Case.Repeated);
+    ASSERT_TRUE(NoticeMontree("Information déjà existante !"_a));
+    frmAttention->Button1->Click();
+    EXPECT_FALSE(frmAttention->Visible());
+    EXPECT_EQ(Combo.DropDowns, 1);
+    EXPECT_EQ(Combo.Clears, 1);
+    TField* Code = DataSet->FieldByName(Case.Field);
+    EXPECT_FALSE(Code->IsNull());
+    EXPECT_EQ(Code->AsString(), "");
+    EXPECT_EQ(Code->Required(), Case.RequiredAgain);
+    EXPECT_EQ(DataSet->State(), dsBrowse);
+    EXPECT_TRUE(DataSet->HasPendingChanges());
+    EXPECT_FALSE(dm->CopieControle()->Filtered());
+    EXPECT_EQ(dm->CopieControle()->Tag, 0);
+    EXPECT_EQ(dm->CopieControle()->RecordCount(), Avant + 1);
+    dm->SetComboActif(nullptr);
   }
+  // The code chosen then in the list is checked and written.
   Execute("INSERT INTO D_CORINE_BIO VALUES ('44.9', 'Saulaies', 2)");
   dm->D_CORINE_BIO->Requery();
-  Code->SetAsString("44.9");
+  ASSERT_TRUE(dm->qCorineBio->Locate("TCB_CODE", "", {}));
+  dm->qCorineBio->Edit();
+  dm->qCorineBio->FieldByName("TCB_CODE")->SetAsString("44.9");
+  EXPECT_FALSE(frmAttention->Visible());
   dm->qCorineBio->UpdateBatch();
   EXPECT_EQ(AppTest::ReadNumber("SELECT count(*) FROM T_CORINE_BIO_ZH WHERE ZH_CODE = '073ASTERS0001'"), 3);
 }

@@ -43,11 +43,16 @@ TEST(ExchangeWriter, DateSeparatorComesFromTheLocale) {
   EXPECT_NE(w.Contents().find("|p|2004-03-12||1.0|"), String::npos);
 }
 
+// The refusal names the place, the field and the characters where the value goes wrong, so that
+// the operator finds them in a long memo.
 TEST(ExchangeWriter, RefusesValuesTheFormatCannotCarry) {
-  struct Case { const char* Value; const char* Expected; };
+  struct Case { const char* Value; String Expected; };
   const Case cases[] = {
-      {"a|b", "champ 2"},
-      {"ligne\r\nZHI|faux", "ZHI|"},
+      {"a|b", "champ 2 : le caract\xE8re \"|\" ne peut pas \xEAtre transmis (\"a|b\")"},
+      {"Le marais est born\xE9 au nord par la route|d\xE9partementale 991 et au sud par le canal",
+       "transmis (\"...au nord par la route|d\xE9partementale 991 e...\")"},
+      {"Vue du sud\r\nacc\xE8s | parking", "transmis (\"Vue du sud acc\xE8s | parking\")"},
+      {"ligne\r\nZHI|faux", "\"ZHI|\", qui serait lue comme un nouvel enregistrement (\"ligne ZHI|faux\")"},
       {"ligne\nzhi|faux", "zhi|"},
       {"ligne\r\nAZH|faux", "AZH|"},
       {"ligne\r\nfin|INVZH", "fin|"},

@@ -171,23 +171,19 @@ TEST_F(InventoryExchangeTest, ReversedRangeAndMissingFolderAreRefused) {
   EXPECT_NE(r.Message.find("absent"), String::npos) << r.Message;
 }
 
-TEST_F(InventoryExchangeTest, QuotedPathIsWrittenUnquotedAndNamedInTheHeader) {
-  TScriptedHost host;
-  TExchangeResult r = ExportInventaire(*Session, "971PNG   0001", "", "\"" + Target + "\"", EncodeDate(2026, 12, 10), host);
-  ASSERT_EQ(r.Outcome, TExchangeResult::Done) << r.Message;
-  EXPECT_EQ(SplitLines(ReadFileBytes(Target))[3], "DEB|INVZH|" + Target + "|2026/12/10||1.0||||||||2002-1|");
-}
-
 TEST_F(InventoryExchangeTest, ValuesTheFormatCannotCarryRefuseTheExport) {
   struct Case {
     const char* Sql;
     const char* Field;
     const char* Wetland;
+    const char* Characters;
   } cases[] = {
-      {"update T_ALIAS set ALIAS_LIB = 'Lac|Nord' where ZH_CODE = '073ASTERS0002'", "ALIAS_LIB", "073ASTERS0002"},
+      {"update T_ALIAS set ALIAS_LIB = 'Lac|Nord' where ZH_CODE = '073ASTERS0002'", "ALIAS_LIB", "073ASTERS0002",
+       "(\"Lac|Nord\")"},
       {"update T_ZONE_HUMIDE set ZH_COMMENTAIRE = 'Voir' || char(13, 10) || 'CMZ|73008' where ZH_CODE = '971PNG   0001'",
-       "ZH_COMMENTAIRE", "971PNG   0001"},
-      {"update T_ORIENT_ZH set ORZ_MODAL = 'Voir' || char(10) || 'zhi|x'", "ORZ_MODAL", "073ASTERS0001"},
+       "ZH_COMMENTAIRE", "971PNG   0001", "(\"Voir CMZ|73008\")"},
+      {"update T_ORIENT_ZH set ORZ_MODAL = 'Voir' || char(10) || 'zhi|x'", "ORZ_MODAL", "073ASTERS0001",
+       "(\"Voir zhi|x\")"},
   };
   for (const Case& c : cases) {
     TearDown();
@@ -199,6 +195,7 @@ TEST_F(InventoryExchangeTest, ValuesTheFormatCannotCarryRefuseTheExport) {
     EXPECT_EQ(r.Outcome, TExchangeResult::Refused) << c.Field;
     EXPECT_NE(r.Message.find(c.Field), String::npos) << r.Message;
     EXPECT_NE(r.Message.find(c.Wetland), String::npos) << r.Message;
+    EXPECT_NE(r.Message.find(c.Characters), String::npos) << r.Message;
     ExpectOldFileKept(r);
   }
 }
@@ -294,14 +291,26 @@ class InventoryImportTest : public InventoryExchangeTest {
   String Source;
 };
 
-TEST_F(InventoryImportTest, RoundTripIntoAnEmptyDatabaseGivesTheSameRows) {
+// Export, import into an empty database, export again. Rows whose second field is empty (a
+// water measure without its place, an inlet without permanence, an orientation without rank)
+// cannot come back, as the format's readers skip them: each is listed in the log and counted.
+TEST_F(InventoryImportTest, RoundTripIntoAnEmptyDatabaseGivesTheSameRowsAndLogsTheRowsLeftOut) {
+  Session->ExecuteScript(
+      "insert into T_QUALITE_EAU_ZH values ('073ASTERS0001', NULL, 'Phosphates');"
+      "insert into T_ENT_EAU_ZH values ('073ASTERS0002', NULL, '01');"
+      "insert into T_ORIENT_ZH values ('073ASTERS0002', NULL, 'Suivre le niveau', NULL);");
+  const std::vector<String> LeftOut = {
+      "QUZ|073ASTERS0001||Phosphates| Non import\xE9" "e : QU_LOC_MES est vide",
+      "EEZ|073ASTERS0002||01| Non import\xE9" "e : RES_CODE est vide",
+      "ORZ|073ASTERS0002||Suivre le niveau|| Non import\xE9" "e : ORZ_RANG est vide",
+  };
   TScriptedHost out;
   ASSERT_EQ(Export("", "", out).Outcome, TExchangeResult::Done);
   String exported = ReadFileBytes(Target);
 
   // The documented lossy changes, applied to the source: null measures of the main record come
-  // back as 0, times of history dates are dropped, the ZNIEFF type follows the generation, and
-  // identical detail rows (but other names) come back once.
+  // back as 0, times of history dates are dropped, the ZNIEFF type follows the generation,
+  // identical detail rows (but other names) come back once, and the rows above are left out.
   Session->ExecuteScript(
       "update T_ZONE_HUMIDE set ZH_ALTITUDE = coalesce(ZH_ALTITUDE, 0), ZH_SUPERFICIE = coalesce(ZH_SUPERFICIE, 0),"
       " ZH_LONGUEUR = coalesce(ZH_LONGUEUR, 0);"
@@ -309,6 +318,8 @@ TEST_F(InventoryImportTest, RoundTripIntoAnEmptyDatabaseGivesTheSameRows) {
       "update T_INVENTAIRE set INV_TYPE_ZNIEFF = case when INV_TYPE in ('1', '2') then INV_TYPE end;"
       "delete from T_QUALITE_EAU_ZH where rowid not in"
       " (select min(rowid) from T_QUALITE_EAU_ZH group by ZH_CODE, QU_LOC_MES, QU_NAT_MESURES);"
+      "delete from T_QUALITE_EAU_ZH where QU_LOC_MES is null; delete from T_ENT_EAU_ZH where RES_CODE is null;"
+      "delete from T_ORIENT_ZH where ORZ_RANG is null;"
       "delete from T_ESP_ANI_DIREN_ZH; delete from T_ESP_VEG_DIREN_ZH;");
   String expected = Dump(*Session);
 
@@ -320,11 +331,17 @@ TEST_F(InventoryImportTest, RoundTripIntoAnEmptyDatabaseGivesTheSameRows) {
   TScriptedHost in;
   TExchangeResult r = Import(exported, in);
   ASSERT_EQ(r.Outcome, TExchangeResult::Done) << r.Message;
-  EXPECT_EQ(r.Message, "Fin de l'importation");
+  EXPECT_EQ(r.Message, "Fin de l'importation\r\n3 trame(s) incompl\xE8te(s) non import\xE9" "e(s), r\xE9pertori\xE9"
+                       "e(s) dans le fichier erreur.log.");
   EXPECT_EQ(Dump(*Session), expected);
   EXPECT_EQ(Query("select ZH_DESC_PAYS from T_ZONE_HUMIDE where ZH_CODE = '073ASTERS0001'"),
             "Marais tourbeux\r\nen rive du lac\r\nau pied du mont");
-  EXPECT_FALSE(OsPort::FileExists(Folder + "erreur.log")) << "a clean run deletes an older log";
+  std::vector<String> log = SplitLines(ReadFileBytes(Folder + "erreur.log"));
+  std::vector<String> expectedLog;
+  for (const String& line : LeftOut) expectedLog.push_back("Trame : " + line);
+  std::sort(log.begin(), log.end());
+  std::sort(expectedLog.begin(), expectedLog.end());
+  EXPECT_EQ(log, expectedLog) << "the older log is replaced by the rows left out";
   EXPECT_FALSE(OsPort::FileExists(Source + "2"));
   {
     SqliteSession backup(Folder + "sauvvelbor.mdb");
@@ -333,10 +350,26 @@ TEST_F(InventoryImportTest, RoundTripIntoAnEmptyDatabaseGivesTheSameRows) {
     EXPECT_EQ(s.ColumnInt64(0), 0) << "the backup is the database before the import";
   }
 
-  // Exported again, the imported rows give the same bytes.
+  // Exported again, the imported rows give the same lines but those left out.
   TScriptedHost again;
   ASSERT_EQ(Export("", "", again).Outcome, TExchangeResult::Done);
-  EXPECT_EQ(ReadFileBytes(Target), exported);
+  std::vector<String> first = SplitLines(exported);
+  std::vector<String> second = SplitLines(ReadFileBytes(Target));
+  std::vector<String> kept;
+  for (const String& line : std::vector<String>(first.begin(), first.end() - 1)) {
+    bool out = std::any_of(LeftOut.begin(), LeftOut.end(), [&](const String& l) { return l.starts_with(line + " "); });
+    if (!out) kept.push_back(line);
+  }
+  ASSERT_EQ(kept.size() + LeftOut.size() + 1, first.size()) << "each row left out was in the first export";
+  EXPECT_EQ(std::vector<String>(second.begin(), second.end() - 1), kept);
+  EXPECT_TRUE(TrailerMatches(second, KindInventory));
+
+  // A second import of that file leaves nothing out, and deletes the log.
+  TScriptedHost clean;
+  TExchangeResult r2 = Import(ReadFileBytes(Target), clean);
+  ASSERT_EQ(r2.Outcome, TExchangeResult::Done) << r2.Message;
+  EXPECT_EQ(r2.Message, "Fin de l'importation");
+  EXPECT_FALSE(OsPort::FileExists(Folder + "erreur.log")) << "a clean run deletes an older log";
 }
 
 TEST_F(InventoryImportTest, WetlandIsReplacedWholeAndDetailsMayPrecedeTheirMainRecord) {
@@ -366,6 +399,37 @@ TEST_F(InventoryImportTest, WetlandIsReplacedWholeAndDetailsMayPrecedeTheirMainR
       {"select ZH_NOM from T_ZONE_HUMIDE where ZH_CODE = '001NEW   0001'", "Ajout"},
   };
   for (const auto& c : checks) EXPECT_EQ(Query(c.first), c.second) << c.first;
+}
+
+// The records a reader leaves out, each for the empty field that identifies its row; the others
+// are imported. History and bibliography rows need only their wetland's code.
+TEST_F(InventoryImportTest, EachRecordLeftOutNamesItsEmptyField) {
+  const std::pair<std::pair<String, std::vector<String>>, const char*> cases[] = {
+      {{"AZH", {"073ASTERS0002", ""}}, "ALIAS_LIB"},
+      {{"IVZ", {"073ASTERS0002", "ZICO", "", "", "", "Lac", "", "", ""}}, "INV_CODE"},
+      {{"IVZ", {"", "ZICO", "RA4", "", "", "Lac", "", "", ""}}, "ZH_CODE"},
+      {{"HFZ", {"", "2004/03/12", "Org", "Moi", "M"}}, "ZH_CODE"},
+      {{"ICZ", {"073ASTERS0002", "", "2004/03/12", "", ""}}, "ICF_CODE"},
+      {{"HFZ", {"073ASTERS0002", "", "Org", "Moi", "M"}}, nullptr},
+      {{"RBZ", {"073ASTERS0002", "", "", ""}}, nullptr},
+  };
+  std::vector<std::pair<String, std::vector<String>>> records = {{"ZHI", Zhi("073ASTERS0002", "Remplac\xE9")}};
+  std::vector<String> expected;
+  for (const auto& c : cases) {
+    records.push_back(c.first);
+    if (c.second == nullptr) continue;
+    String record = c.first.first + "|";
+    for (const String& f : c.first.second) record += f + "|";
+    expected.push_back("Trame : " + record + " Non import\xE9" "e : " + c.second + " est vide");
+  }
+  TScriptedHost host;
+  TExchangeResult r = Import(FileOf(records), host);
+  ASSERT_EQ(r.Outcome, TExchangeResult::Done) << r.Message;
+  EXPECT_NE(r.Message.find("\r\n5 trame(s) incompl\xE8te(s)"), String::npos) << r.Message;
+  EXPECT_EQ(SplitLines(ReadFileBytes(Folder + "erreur.log")), expected);
+  EXPECT_EQ(Query("select count(*) from T_HISTORIQUE where ZH_CODE = '073ASTERS0002'"), "1");
+  EXPECT_EQ(Query("select count(*) from T_REF_BIBLIO where ZH_CODE = '073ASTERS0002'"), "1");
+  EXPECT_EQ(Query("select count(*) from T_INVENTAIRE where ZH_CODE = '073ASTERS0002'"), "0");
 }
 
 TEST_F(InventoryImportTest, MainRecordsAloneEmptyTheDetailsOfTheirWetlandsOnly) {

@@ -1,7 +1,8 @@
 // Tests of the exchange dialog over the program's data module: its file edit for each choice,
 // administrator mode, Quitter, the messages of Ok, an export run end to end through the range
 // dialog, the cancel request (Quitter and the title bar) during a run, and imports that refresh
-// the data module's datasets.
+// the data module's datasets; an import asked for beside the real record window while a record is
+// being edited.
 #include "OsPort.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +19,10 @@
 #include "OxFilenameEdit.h"
 #include "OxLookupCombo.h"
 #include "OxProgressBar.h"
+#include "RecordWindowFixture.h"
 #include "StrUtils.h"
 #include "UiTestSupport.h"
+#include "pFrmZoneHumide.h"
 #include "pUtilZH.h"
 #include "pdmVelbor.h"
 #include "pfrmEchangeKelvor.h"
@@ -35,8 +38,6 @@ class TFicheEssai : public TfrmZoneHumideBase {
  public:
   explicit TFicheEssai(TComponent* AOwner) : TfrmZoneHumideBase(AOwner, true) {}
   int RetoursListe = 0;
-  // The operator answers No to the loss of the edits: the record stays in edit state.
-  bool GardeEdition = false;
   int OxExBtnModifTag() override { return 0; }
   void SetOxExBtnModifTag(int) override {}
   TColor OxLookOutActivePageColor() override { return clMedGray; }
@@ -46,10 +47,7 @@ class TFicheEssai : public TfrmZoneHumideBase {
   void RepaintDbeType() override {}
   void SetLkCboCodeInventaireLookupTable(TDataSet*) override {}
   void SetLkCboCodeInventaireFreeEntry(bool) override {}
-  void lopGeneraleClick(TObject*) override {
-    ++RetoursListe;
-    if (GardeEdition) dmVelbor->qDetailZoneHumide->Edit();
-  }
+  void lopGeneraleClick(TObject*) override { ++RetoursListe; }
 };
 VELBOR_IMPLEMENT_CLASS(TFicheEssai)
 
@@ -78,6 +76,11 @@ struct TQuestion {
 };
 std::ostream& operator<<(std::ostream& Out, const TQuestion& Q) {
   return Out << "[" << Q.Caption << " " << Q.Flags << "] " << Q.Text;
+}
+std::vector<TQuestion> QuestionsDe(const TModalScript& Script) {
+  std::vector<TQuestion> List;
+  for (const TModalQuestion& Q : Script.Asked) List.push_back({Q.Caption, Q.Flags, Q.Text});
+  return List;
 }
 
 const String FinExport = "Fin de l'exportation";
@@ -114,11 +117,7 @@ class EchangeKelvorTest : public ::testing::Test {
   // What a test puts in the database or on disk before the module loads.
   virtual void Arrange() {}
 
-  std::vector<TQuestion> Questions() const {
-    std::vector<TQuestion> List;
-    for (const TModalQuestion& Q : Script.Asked) List.push_back({Q.Caption, Q.Flags, Q.Text});
-    return List;
-  }
+  std::vector<TQuestion> Questions() const { return QuestionsDe(Script); }
   // The choice of operation, by its button, and the file.
   void Choisir(TRadioButton* Bouton, const String& Fichier) {
     Bouton->SetChecked(true);
@@ -250,6 +249,66 @@ TEST_F(EchangeKelvorTest, OkRefusesAMissingFileOrFolderWithItsMessageAndRunsNoth
   EXPECT_EQ(Fiche->RetoursListe, 1);
 }
 
+// A folder whose name holds a blank: the file button puts such a path in double quotes, which
+// every operation must see through.
+class EchangeDossierBlancTest : public EchangeKelvorTest {
+ protected:
+  void Arrange() override {
+    Blanc = Dossier + "dossier avec blanc\\";
+    OsPort::CreateDirectory(Blanc);
+    for (const char* f : {"dicos.rzh", "inv.uzh", "erreur.log", "inv.uzh2"}) OsPort::DeleteFile(Blanc + f);
+  }
+  // The operation's button, then the file chosen in the dialog of the file edit's button.
+  void ChoisirParLeBouton(TRadioButton* Bouton, const String& Fichier) {
+    Bouton->SetChecked(true);
+    TModalAnswer Choisi;
+    Choisi.Result = 1;
+    Choisi.Value = Fichier;
+    Script.Push(Choisi);
+    ClickAt(CentreOf(Form->OxFilenameEdit->Button()));
+  }
+  String Blanc;
+};
+
+TEST_F(EchangeDossierBlancTest, EveryOperationTakesAFileChosenWithTheButtonInAFolderWithABlank) {
+  ModeAdministrateur = true;
+  Activate(Form);
+  struct Cas {
+    TRadioButton* TfrmEchangeKelvor::*Bouton;
+    const char* Fichier;
+    String Fin;
+  } cas[] = {
+      {&TfrmEchangeKelvor::rbtnExportDictionnaire, "dicos.rzh", FinExport},
+      {&TfrmEchangeKelvor::rbtnImportDictionnaire, "dicos.rzh", FinImport},
+      {&TfrmEchangeKelvor::rbtnExportInventaire, "inv.uzh", FinExport},
+      {&TfrmEchangeKelvor::rbtnImportInventaire, "inv.uzh", FinImport},
+  };
+  for (const Cas& C : cas) {
+    const String Chemin = Blanc + C.Fichier;
+    Script.Asked.clear();
+    ChoisirParLeBouton(Form->*C.Bouton, Chemin);
+    ASSERT_EQ(Form->OxFilenameEdit->Text(), "\"" + Chemin + "\"") << "the edit quotes a path with a blank";
+    // The imports are confirmed; the inventory export shows its range dialog.
+    if (Form->rbtnImportDictionnaire->Checked() || Form->rbtnImportInventaire->Checked()) Script.Push(IDYES);
+    if (Form->rbtnExportInventaire->Checked()) FermerRequeteParTitre();
+    Script.Push(IDOK);
+    Form->bbtnOk->Click();
+    ASSERT_FALSE(Questions().empty());
+    EXPECT_EQ(Questions().back(), (TQuestion{"Message", 0, C.Fin})) << Chemin;
+    ExpectIdle();
+  }
+  // The files name themselves without the quotes, and the round trip kept the wetlands.
+  for (const auto& [Fichier, Sorte] : {std::pair<String, String>{"dicos.rzh", KindDictionary},
+                                        std::pair<String, String>{"inv.uzh", KindInventory}}) {
+    std::vector<String> Lignes = SplitLines(ReadFileBytes(Blanc + Fichier));
+    ASSERT_GE(Lignes.size(), 4u);
+    EXPECT_TRUE(Lignes[3].starts_with("DEB|" + Sorte + "|" + Blanc + Fichier + "|")) << Lignes[3];
+  }
+  EXPECT_EQ(AppTest::ReadNumber("select count(*) from T_ZONE_HUMIDE"), 3);
+  EXPECT_FALSE(OsPort::FileExists(Blanc + "erreur.log"));
+  EXPECT_TRUE(Script.Unexpected.empty());
+}
+
 // --- Inventory export ---------------------------------------------------------------------------
 
 class EchangeExportTest : public EchangeKelvorTest {
@@ -369,22 +428,25 @@ TEST_F(EchangeExportTest, CancelRequestDuringARunIsAskedAndStopsTheExportOnYesOn
 
 // --- Imports ------------------------------------------------------------------------------------
 
-// A file of a new wetland 073ASTERS0009, made from the export of 073ASTERS0002 with its rows.
+// The contents of an inventory file of a new wetland 073ASTERS0009, made from the export of
+// 073ASTERS0002 with its rows (through Dossier's "source.uzh").
+String FichierNouvelleZone(const String& Dossier) {
+  auto Session = AppTest::OpenModuleDatabase();
+  struct : IExchangeHost {
+    void ProgressStart(int, const String&) override {}
+    void ProgressStep() override {}
+    bool CancelRequested() override { return false; }
+  } Hote;
+  String Source = Dossier + "source.uzh";
+  TExchangeResult R =
+      ExportInventaire(*Session, "073ASTERS0002", "073ASTERS0002", Source, EncodeDate(2026, 12, 10), Hote);
+  EXPECT_EQ(R.Outcome, TExchangeResult::Done) << R.Message;
+  return StringReplace(ReadFileBytes(Source), "073ASTERS0002", "073ASTERS0009", rfReplaceAll);
+}
+
 class EchangeImportTest : public EchangeKelvorTest {
  protected:
-  void Arrange() override {
-    auto Session = AppTest::OpenModuleDatabase();
-    struct : IExchangeHost {
-      void ProgressStart(int, const String&) override {}
-      void ProgressStep() override {}
-      bool CancelRequested() override { return false; }
-    } Hote;
-    String Source = Dossier + "source.uzh";
-    TExchangeResult R =
-        ExportInventaire(*Session, "073ASTERS0002", "073ASTERS0002", Source, EncodeDate(2026, 12, 10), Hote);
-    ASSERT_EQ(R.Outcome, TExchangeResult::Done) << R.Message;
-    Valide = StringReplace(ReadFileBytes(Source), "073ASTERS0002", "073ASTERS0009", rfReplaceAll);
-  }
+  void Arrange() override { Valide = FichierNouvelleZone(Dossier); }
   String Fichier() const { return Dossier + "in.uzh"; }
   // The record window open on Code with its details, as when the operator looks at it.
   void OuvrirSur(const String& Code) {
@@ -433,20 +495,17 @@ TEST_F(EchangeImportTest, ImportThatChangesNothingSaysWhyAndLeavesTheModuleAlone
   struct Cas {
     const char* Nom;
     String Contenu;
-    bool GardeEdition;
     std::vector<int> Reponses;
     std::vector<TQuestion> Attendu;
   } cas[] = {
-      {"declined", Valide, false, {IDNO}, {{"Message", 52, Confirmation}}},
-      {"edits kept in the record window", Valide, true, {IDYES}, {{"Message", 52, Confirmation}}},
-      {"wrong trailer", StringReplace(Valide, "FIN|INVZH|", "FIN|INVZH|1", rfReplaceAll), false, {IDYES, IDOK},
+      {"declined", Valide, {IDNO}, {{"Message", 52, Confirmation}}},
+      {"wrong trailer", StringReplace(Valide, "FIN|INVZH|", "FIN|INVZH|1", rfReplaceAll), {IDYES, IDOK},
        {{"Message", 52, Confirmation}, {"Message", MB_ICONERROR, "Nombre de trame erroné"_a}}},
   };
   auto* Fiche = OuvrirFiche();
   OuvrirSur("073ASTERS0002");
   for (const Cas& C : cas) {
     Script.Asked.clear();
-    Fiche->GardeEdition = C.GardeEdition;
     WriteFileBytes(Fichier(), C.Contenu);
     Choisir(Form->rbtnImportInventaire, Fichier());
     for (int Reponse : C.Reponses) Script.Push(Reponse);
@@ -456,15 +515,10 @@ TEST_F(EchangeImportTest, ImportThatChangesNothingSaysWhyAndLeavesTheModuleAlone
     EXPECT_EQ(dmVelbor->qListeZoneHumide->RecordCount(), 3);
     EXPECT_EQ(dmVelbor->qListeZoneHumide->FieldByName("zh_code")->AsString(), "073ASTERS0002");
     ExpectIdle();
-    if (C.GardeEdition) {
-      // The edits are still there.
-      EXPECT_EQ(dmVelbor->qDetailZoneHumide->State(), dsEdit);
-      dmVelbor->qDetailZoneHumide->Cancel();
-    }
   }
   EXPECT_TRUE(Script.Unexpected.empty());
   // A declined import does not touch the record window.
-  EXPECT_EQ(Fiche->RetoursListe, 2);
+  EXPECT_EQ(Fiche->RetoursListe, 1);
 }
 
 TEST_F(EchangeImportTest, DictionaryImportRefreshesTheDictionaryDatasets) {
@@ -483,6 +537,131 @@ TEST_F(EchangeImportTest, DictionaryImportRefreshesTheDictionaryDatasets) {
   ASSERT_TRUE(dmVelbor->D_REGION->Locate("REG_CODE", "99", {}));
   EXPECT_EQ(dmVelbor->D_REGION->FieldByName("REG_LIB")->AsString(), "Région d'essai"_a);
   ExpectIdle();
+}
+
+// --- Beside the real record window -----------------------------------------------------------------
+
+const char* const kCodeEdite = "073ASTERS0001";
+
+class EchangeFicheTest : public AppTest::RecordWindowFixture {
+ protected:
+  // An inventory file of a new wetland 073ASTERS0009 (the export of 073ASTERS0002 renamed) and a
+  // dictionary file of a new region, beside each other.
+  void Arrange() override {
+    Dossier = OsPort::TempFolder() + "velbor_echange_fiche\\";
+    OsPort::CreateDirectory(Dossier);
+    for (const char* f : {"in.uzh", "in.uzh2", "in.rzh", "source.uzh", "erreur.log"}) OsPort::DeleteFile(Dossier + f);
+    WriteFileBytes(Dossier + "in.uzh", FichierNouvelleZone(Dossier));
+    TExchangeWriter Dictionnaires(KindDictionary, Dossier + "in.rzh", EncodeDate(2026, 12, 10));
+    Dictionnaires.AddRecord("RGN", {"99", "", "Région d'essai"_a, ""});
+    WriteFileBytes(Dossier + "in.rzh", Dictionnaires.Contents());
+  }
+  void SetUp() override {
+    AppTest::RecordWindowFixture::SetUp();
+    Echange = CreateForm<TfrmEchangeKelvor>(Application);
+    frmEchangeKelvor = Echange;
+  }
+  void CloseOwnWindows() override {
+    if (FormExiste(Echange)) Echange->Free();
+  }
+
+  std::vector<TQuestion> Questions() const { return QuestionsDe(Script); }
+  // F12 on the record window's list: kCodeEdite in edit mode; then a new name and a new alias, as the
+  // operator types them.
+  void Editer() {
+    Activate(Cadre);
+    if (Fiche->OxPageControl->ActivePage() != Fiche->tsListe) Fiche->oxebtnListeClick(nullptr);
+    ASSERT_TRUE(dmVelbor->qListeZoneHumide->Locate("zh_code", kCodeEdite, {}));
+    ASSERT_TRUE(GiveFocus(Fiche->OxDBGrid1));
+    Press(VK_F12);
+    ASSERT_TRUE(WaitFor("edit mode", [&] { return Fiche->bbtnValidation->Visible(); }));
+    ASSERT_EQ(dmVelbor->qDetailZoneHumide->State(), dsEdit);
+    dmVelbor->qDetailZoneHumide->FieldByName("ZH_NOM")->SetAsString("Nom abandonné"_a);
+    dmVelbor->qAlias->Append();
+    dmVelbor->qAlias->FieldByName("ALIAS_LIB")->SetAsString("Alias abandonné"_a);
+    dmVelbor->qAlias->Post();
+  }
+  // The exchange dialog in front, with the focus: the record window's list cannot take it.
+  void Lancer(TRadioButton* Bouton, const String& Fichier) {
+    Echange->Show();
+    Activate(Echange);
+    Bouton->SetChecked(true);
+    Echange->OxFilenameEdit->SetText(Fichier);
+    Echange->bbtnOk->Click();
+    PumpPending();
+  }
+  bool EditionsEcrites() const {
+    return AppTest::ReadNumber("select count(*) from T_ZONE_HUMIDE where ZH_NOM = 'Nom abandonné'"_a) +
+               AppTest::ReadNumber("select count(*) from T_ALIAS where ALIAS_LIB = 'Alias abandonné'"_a) >
+           0;
+  }
+
+  TModalScript Script;
+  TfrmEchangeKelvor* Echange = nullptr;
+  String Dossier;
+};
+
+// "Oui" drops the record's edits and the import runs; "Non" keeps them, and the dialog says that
+// nothing was imported. Either way the operator is told what happened.
+TEST_F(EchangeFicheTest, AnImportAskedDuringAnEditRunsOnOuiAndSaysWhyNotOnNon) {
+  const TQuestion Perte = {"Attention", MB_YESNO | MB_ICONWARNING,
+                           "Les informations saisies seront perdues\r\nVoulez vous continuer ?"};
+  const TQuestion ConfirmationDictionnaires = {
+      "Message", 52,
+      "Attention !\n\rVous allez importer des dictionnaires :\n\rLes dictionnaires de votre base seront "
+      "modifiés.\n\rVoulez-vous continuer ?"_a};
+  const TQuestion ConfirmationInventaires = {
+      "Message", 52,
+      "Attention !\n\rVous allez importer des inventaires :\n\r1/Les inventaires déjà présents dans votre base "
+      "seront modifiés.\n\r2/Les inventaires absents de votre base seront ajoutés.\n\rVoulez-vous continuer ?"_a};
+  const TQuestion Fin = {"Message", 0, "Fin de l'importation"};
+  const TQuestion Gardee = {"Message", MB_ICONWARNING,
+                            "L'importation n'a pas été effectuée : les modifications de la fiche en cours ont été conservées."_a};
+  struct Cas {
+    const char* Nom;
+    TRadioButton* TfrmEchangeKelvor::*Bouton;
+    const char* Fichier;
+    TQuestion Confirmation;
+    int Reponse;
+    const char* Importe;  // what the import adds, counted
+  } cas[] = {
+      {"dictionaries, Non", &TfrmEchangeKelvor::rbtnImportDictionnaire, "in.rzh", ConfirmationDictionnaires, IDNO,
+       "select count(*) from D_REGION where REG_CODE = '99'"},
+      {"dictionaries, Oui", &TfrmEchangeKelvor::rbtnImportDictionnaire, "in.rzh", ConfirmationDictionnaires, IDYES,
+       "select count(*) from D_REGION where REG_CODE = '99'"},
+      {"inventories, Non", &TfrmEchangeKelvor::rbtnImportInventaire, "in.uzh", ConfirmationInventaires, IDNO,
+       "select count(*) from T_ZONE_HUMIDE where ZH_CODE = '073ASTERS0009'"},
+      {"inventories, Oui", &TfrmEchangeKelvor::rbtnImportInventaire, "in.uzh", ConfirmationInventaires, IDYES,
+       "select count(*) from T_ZONE_HUMIDE where ZH_CODE = '073ASTERS0009'"},
+  };
+  for (const Cas& C : cas) {
+    SCOPED_TRACE(C.Nom);
+    if (!Fiche->EnEdition()) Editer();
+    Script.Asked.clear();
+    Script.Push(IDYES);
+    Script.Push(C.Reponse);
+    Script.Push(IDOK);
+    Lancer(Echange->*C.Bouton, Dossier + C.Fichier);
+    bool Oui = C.Reponse == IDYES;
+    EXPECT_EQ(Questions(), (std::vector<TQuestion>{C.Confirmation, Perte, Oui ? Fin : Gardee}));
+    EXPECT_EQ(AppTest::ReadNumber(C.Importe), Oui ? 1 : 0);
+    EXPECT_FALSE(EditionsEcrites());
+    EXPECT_TRUE(Echange->bbtnOk->Enabled());
+    if (Oui) {
+      // The edits are gone from the record and its details; the window shows its list.
+      EXPECT_NE(dmVelbor->qDetailZoneHumide->State(), dsEdit);
+      EXPECT_FALSE(dmVelbor->qAlias->Active() && dmVelbor->qAlias->HasPendingChanges());
+      EXPECT_EQ(Fiche->OxPageControl->ActivePage(), Fiche->tsListe);
+      EXPECT_FALSE(Fiche->EnEdition());
+    } else {
+      // Still on the page, in edit mode, with every edit.
+      EXPECT_TRUE(Fiche->EnEdition());
+      EXPECT_EQ(dmVelbor->qDetailZoneHumide->State(), dsEdit);
+      EXPECT_EQ(dmVelbor->qDetailZoneHumide->FieldByName("ZH_NOM")->AsString(), "Nom abandonné"_a);
+      EXPECT_TRUE(dmVelbor->qAlias->HasPendingChanges());
+    }
+  }
+  EXPECT_TRUE(Script.Unexpected.empty());
 }
 
 }  // namespace

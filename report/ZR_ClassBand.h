@@ -142,6 +142,9 @@ class TzrBand : public TObject, public TzrAggregateBand {
   void DrawObject(TzrView* View);
   void DrawPageBreak();
   void ShiftObjectsBelow(TzrView* View, int Delta);
+  // Measures the stretched objects and works out how far each object is pushed down by the growth
+  // of those above it (FPlaces).
+  void PlaceStretchedObjects();
   void StretchObjects(int MaxHeight);
   void UnstretchObjects();
   void DrawCross();
@@ -150,7 +153,18 @@ class TzrBand : public TObject, public TzrAggregateBand {
   void StartSubReports();
   bool PrintSubReports();
   bool IsFixedBand() const;
-  std::vector<int> FSavedHeights;
+  // Where a stretched print puts each object (parallel to Objects): how far it is pushed down, and
+  // the height its content needs (-1 when it is not measured).
+  struct TStretchPlace {
+    int Shift = 0;
+    int Needed = -1;
+  };
+  std::vector<TStretchPlace> FPlaces;
+  struct TSavedPlace {
+    int Top;
+    int Height;
+  };
+  std::vector<TSavedPlace> FSavedPlaces;
   // The memos of a split whose first part was announced to the print listeners.
   std::vector<TzrView*> FAnnounced;
   // Records accumulated since each footer's reset, by footer name (upper case).

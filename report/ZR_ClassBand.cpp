@@ -24,6 +24,8 @@ namespace {
 constexpr char kKeySeparator = '\x01';
 // A height no page holds: the fit test then always breaks.
 constexpr int kUnreachable = 1000000000;
+// The growth of a stretched object that nothing lies below: it reaches the band's bottom.
+constexpr int kToBottom = kUnreachable;
 
 // Keys of cross-tab bands carry the column as a first field: five fields instead of four.
 bool IsCrossKey(const String& Key) { return std::count(Key.begin(), Key.end(), kKeySeparator) == 5; }
@@ -268,16 +270,20 @@ int TzrBand::CalcStretchHeight() {
 }
 
 void TzrBand::PlaceStretchedObjects() {
+  // The band's objects stay the same for the whole build: which of them can measure themselves is
+  // found once, not at every record.
+  if (FStretchables.size() != Objects.size()) {
+    FStretchables.clear();
+    for (TzrView* v : Objects) FStretchables.push_back(dynamic_cast<TzrStretcheable*>(v));
+  }
   FPlaces.assign(Objects.size(), TStretchPlace());
   bool grows = false;
   for (std::size_t i = 0; i < Objects.size(); ++i) {
     TzrView* v = Objects[i];
-    if (v->CrossBand != nullptr || !(v->Flags & 1)) continue;
-    if (auto* s = dynamic_cast<TzrStretcheable*>(v)) {
-      zrEngine.CurBand = this;
-      FPlaces[i].Needed = s->CalcHeight();
-      grows = grows || FPlaces[i].Needed > v->Height;
-    }
+    if (v->CrossBand != nullptr || !(v->Flags & 1) || FStretchables[i] == nullptr) continue;
+    zrEngine.CurBand = this;
+    FPlaces[i].Needed = FStretchables[i]->CalcHeight();
+    grows = grows || FPlaces[i].Needed > v->Height;
   }
   if (!grows) return;
   // Top to bottom, each object goes down by the largest push of the growing objects above it, so
@@ -301,21 +307,23 @@ void TzrBand::PlaceStretchedObjects() {
 void TzrBand::StretchObjects(int MaxHeight) {
   // A band printed without being measured (a fixed band) pushes nothing.
   if (FPlaces.size() != Objects.size()) FPlaces.assign(Objects.size(), TStretchPlace());
-  std::vector<bool> covers(Objects.size());
-  for (std::size_t i = 0; i < Objects.size(); ++i)
-    covers[i] = std::any_of(Objects.begin(), Objects.end(), [&](const TzrView* o) { return LiesBelow(Objects[i], o); });
+  // A stretched object reaches the band's bottom, unless others lie below it: then it grows by as
+  // much as the nearest of them went down, keeping the gap above it. Which objects lie below which
+  // is read from the places as designed.
+  FGrowth.assign(Objects.size(), kToBottom);
+  for (std::size_t i = 0; i < Objects.size(); ++i) {
+    const TzrView* v = Objects[i];
+    if (!(v->Flags & 1) || v->Height <= 0) continue;
+    for (std::size_t k = 0; k < Objects.size(); ++k)
+      if (LiesBelow(v, Objects[k])) FGrowth[i] = std::min(FGrowth[i], FPlaces[k].Shift - FPlaces[i].Shift);
+  }
   FSavedPlaces.clear();
   for (std::size_t i = 0; i < Objects.size(); ++i) {
     TzrView* v = Objects[i];
     FSavedPlaces.push_back({v->Top, v->Height});
     v->Top += FPlaces[i].Shift;
     if (!(v->Flags & 1) || v->Height <= 0) continue;
-    // An object with others below it keeps the height of its content; the others reach the band's
-    // bottom.
-    if (covers[i])
-      v->Height = std::max(v->Height, FPlaces[i].Needed);
-    else
-      v->Height = MaxHeight - v->Top;
+    v->Height = FGrowth[i] == kToBottom ? MaxHeight - v->Top : std::max(v->Height + FGrowth[i], FPlaces[i].Needed);
   }
 }
 

@@ -19,6 +19,7 @@ class TzrPage;
 class TzrView;
 class TzrBandView;
 class TzrDataset;
+class TzrStretcheable;
 
 // Band kinds, the index of the page's band chains.
 enum TzrBandKind {
@@ -160,6 +161,8 @@ class TzrBand : public TObject, public TzrAggregateBand {
     int Needed = -1;
   };
   std::vector<TStretchPlace> FPlaces;
+  std::vector<int> FGrowth;  // how much each stretched object grows when it prints
+  std::vector<TzrStretcheable*> FStretchables;  // parallel to Objects; nullptr: not stretchable
   struct TSavedPlace {
     int Top;
     int Height;

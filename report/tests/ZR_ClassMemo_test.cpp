@@ -233,7 +233,8 @@ TEST_F(ZrMemoBuild, StretchedBandGrowsWithItsWrappedMemo) {
 }
 
 // A memo that grows pushes down what lies below it in its columns, keeping the designed gap; what
-// lies beside it is not moved, and a stretched object beside it reaches the grown band's bottom.
+// lies beside it is not moved; a stretched object beside it reaches the grown band's bottom, and one
+// with objects below it grows by as much as they went down (a rule down to a rule across).
 TEST_F(ZrMemoBuild, AGrowingMemoPushesDownTheObjectsBelowIt) {
   Master->Flags |= zrbfStretched;
   Master->Height = 44;
@@ -241,18 +242,24 @@ TEST_F(ZrMemoBuild, AGrowingMemoPushesDownTheObjectsBelowIt) {
   AddMemo(Page, "Dessous", 60, 44, 120, 18, "[qZones.\"REGION\"]");
   TzrMemoView* side = AddMemo(Page, "Cote", 300, 20, 60, 18, "[qZones.\"SURFACE\"]");
   side->Flags |= 1;
+  auto* rule = new TzrLineView();
+  rule->Name = "Filet";
+  rule->PlaceAt(150, 20, 0, 18);
+  Page->AddObject(rule);
   ASSERT_TRUE(Report->Prepare());
   std::vector<TPrintedObject> objects = PrintedObjects(0);
   int y = TemplatePage()->TopOffset();
   std::size_t row = 0;
-  for (std::size_t i = 0; i + 3 < objects.size() && row < FixtureWetlands().size(); i += 4, ++row) {
+  for (std::size_t i = 0; i + 4 < objects.size() && row < FixtureWetlands().size(); i += 5, ++row) {
     const TPrintedObject& notice = objects[i];
     ASSERT_EQ(notice.Name, "Notice");
     ASSERT_EQ(objects[i + 1].Name, "Apres");
     ASSERT_EQ(objects[i + 2].Name, "Dessous");
     ASSERT_EQ(objects[i + 3].Name, "Cote");
+    ASSERT_EQ(objects[i + 4].Name, "Filet");
     const TPrintedObject& under = objects[i + 2];
     const TPrintedObject& beside = objects[i + 3];
+    const TPrintedObject& down = objects[i + 4];
     int lines = int(std::count(notice.Text.begin(), notice.Text.end(), '|')) + 1;
     ASSERT_GE(lines, 2) << notice.Text;
     EXPECT_EQ(notice.Top, y) << notice.Text;
@@ -262,6 +269,8 @@ TEST_F(ZrMemoBuild, AGrowingMemoPushesDownTheObjectsBelowIt) {
     EXPECT_EQ(objects[i + 1].Height, 18) << "not stretched";
     EXPECT_EQ(beside.Top, notice.Top);
     EXPECT_EQ(beside.Top + beside.Height, under.Top + under.Height) << "a stretched neighbour takes the band's height";
+    EXPECT_EQ(down.Top, notice.Top);
+    EXPECT_EQ(down.Top + down.Height, under.Top - 6) << "the rule grows with what lies below it, the gap kept";
     y = under.Top + under.Height;
   }
   EXPECT_EQ(row, FixtureWetlands().size());

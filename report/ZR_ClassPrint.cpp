@@ -23,9 +23,12 @@ namespace {
 // The number written by the digits Digits of the list Whole; no digit is an error, and so is a
 // number no report reaches (a range up to it would never end).
 int PageNumber(const String& Digits, const String& Whole) {
-  if (Digits.empty() || Digits.size() > 7) BadPageList(Whole);
-  int value = std::stoi(Digits);
-  if (value > 1000000) BadPageList(Whole);
+  if (Digits.empty()) BadPageList(Whole);
+  int value = 0;
+  for (char c : Digits) {
+    value = value * 10 + (c - '0');
+    if (value > 1000000) BadPageList(Whole);
+  }
   return value;
 }
 

@@ -1,8 +1,10 @@
 // Tests of the main window's reports on the test database: the two lists and the three sheets of
-// the current wetland prepared from the templates the build makes and read back page by page, the
-// question before a sheet drops a record's pending edits, the preparation window and the cursor
-// put back on every path, a missing template named in a message, the RTF export of the detailed
-// sheet read back by the rich edit, printing on the PDF printer, and a screenshot of a preview.
+// the current wetland prepared from the templates the build makes and read back page by page (the
+// coded values by their labels, a name on two lines, the bibliography's year, the connection
+// picture), the question before a sheet drops a record's pending edits, the preparation window and
+// the cursor put back on every path, a missing template named in a message, the RTF export of the
+// detailed sheet read back by the rich edit, printing on the PDF printer (the sheets of a rich
+// record read back with their texts, picture and fonts), and screenshots of previews.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,8 +22,8 @@
 #include "FormatSettings.h"
 #include "OsPort.h"
 #include "PrintedPdfs.h"
-#include "ScopeGuard.h"
 #include "Printers.h"
+#include "ScopeGuard.h"
 #include "ScreenshotFiles.h"
 #include "StrUtils.h"
 #include "Streams.h"

@@ -1316,6 +1316,33 @@ object dmVelbor: TdmVelbor
       KeyFields = 'ZH_CONNEXION'
       Size = 50
     end
+    object qDetailZoneHumidelibSysAlt: TStringField
+      FieldKind = fkLookup
+      FieldName = 'libSysAlt'
+      LookupDataSet = D_SYS_ALT
+      LookupKeyFields = 'SYS_ALT_CODE'
+      LookupResultField = 'SYS_ALT_LIB'
+      KeyFields = 'ZH_SYS_ALT'
+      Size = 100
+    end
+    object qDetailZoneHumidelibFrequence: TStringField
+      FieldKind = fkLookup
+      FieldName = 'libFrequence'
+      LookupDataSet = D_FREQ_SUB
+      LookupKeyFields = 'FREQ_SUB_CODE'
+      LookupResultField = 'FREQ_SUB_LIB'
+      KeyFields = 'ZH_FREQUENCE'
+      Size = 100
+    end
+    object qDetailZoneHumidelibEtendue: TStringField
+      FieldKind = fkLookup
+      FieldName = 'libEtendue'
+      LookupDataSet = D_ETE_SUB
+      LookupKeyFields = 'ETE_SUB_CODE'
+      LookupResultField = 'ETE_SUB_LIB'
+      KeyFields = 'ZH_ETENDUE'
+      Size = 100
+    end
     object qDetailZoneHumidelibType: TStringField
       FieldKind = fkCalculated
       FieldName = 'libType'

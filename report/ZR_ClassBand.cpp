@@ -24,9 +24,18 @@ namespace {
 constexpr char kKeySeparator = '\x01';
 // A height no page holds: the fit test then always breaks.
 constexpr int kUnreachable = 1000000000;
+// The growth of a stretched object that nothing lies below: it reaches the band's bottom.
+constexpr int kToBottom = kUnreachable;
 
 // Keys of cross-tab bands carry the column as a first field: five fields instead of four.
 bool IsCrossKey(const String& Key) { return std::count(Key.begin(), Key.end(), kKeySeparator) == 5; }
+
+// Lower lies below Upper when its top is at or under Upper's bottom and the two overlap
+// horizontally: a growing Upper pushes it down.
+bool LiesBelow(const TzrView* Upper, const TzrView* Lower) {
+  return Lower != Upper && Lower->Top >= Upper->Top + Upper->Height && Lower->Left < Upper->Left + Upper->Width &&
+         Lower->Left + Lower->Width > Upper->Left;
+}
 
 // Tells every object that listens to printed memos (listed when its page was compiled).
 void NotifyPrintListeners(TzrView* Memo) {
@@ -121,6 +130,7 @@ bool TzrBand::PrintBand() {
   zrEngine.CurBand = this;
   zrEngine.CurView = View;
   CalculatedHeight = -1;
+  FPlaces.clear();
   PendingNewPages = 0;
   PendingNewColumns = 0;
   if (report->OnBeginBand) report->OnBeginBand(this);
@@ -249,27 +259,80 @@ int TzrBand::CalcStretchHeight() {
       }
     return h;
   }
-  for (TzrView* v : Objects) {
-    if (v->CrossBand != nullptr || !(v->Flags & 1)) continue;
-    if (auto* s = dynamic_cast<TzrStretcheable*>(v)) {
-      zrEngine.CurBand = this;
-      h = std::max(h, v->Top + s->CalcHeight());
-    }
+  PlaceStretchedObjects();
+  for (std::size_t i = 0; i < Objects.size(); ++i) {
+    const TzrView* v = Objects[i];
+    const TStretchPlace& place = FPlaces[i];
+    if (place.Needed >= 0) h = std::max(h, v->Top + place.Shift + place.Needed);
+    else if (place.Shift > 0) h = std::max(h, v->Top + place.Shift + v->Height);
   }
   return h;
 }
 
+void TzrBand::PlaceStretchedObjects() {
+  // The band's objects stay the same for the whole build: which of them can measure themselves is
+  // found once, not at every record.
+  if (FStretchables.size() != Objects.size()) {
+    FStretchables.clear();
+    for (TzrView* v : Objects) FStretchables.push_back(dynamic_cast<TzrStretcheable*>(v));
+  }
+  FPlaces.assign(Objects.size(), TStretchPlace());
+  bool grows = false;
+  for (std::size_t i = 0; i < Objects.size(); ++i) {
+    TzrView* v = Objects[i];
+    if (v->CrossBand != nullptr || !(v->Flags & 1) || FStretchables[i] == nullptr) continue;
+    zrEngine.CurBand = this;
+    FPlaces[i].Needed = FStretchables[i]->CalcHeight();
+    grows = grows || FPlaces[i].Needed > v->Height;
+  }
+  if (!grows) return;
+  // Top to bottom, each object goes down by the largest push of the growing objects above it, so
+  // that a push carries on through what lies below.
+  std::vector<std::size_t> order(Objects.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [this](std::size_t a, std::size_t b) { return Objects[a]->Top < Objects[b]->Top; });
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    std::size_t lower = order[k];
+    if (Objects[lower]->CrossBand != nullptr) continue;
+    for (std::size_t m = 0; m < k; ++m) {
+      std::size_t upper = order[m];
+      const TStretchPlace& above = FPlaces[upper];
+      int push = above.Shift + std::max(0, above.Needed - Objects[upper]->Height);
+      if (push > FPlaces[lower].Shift && LiesBelow(Objects[upper], Objects[lower])) FPlaces[lower].Shift = push;
+    }
+  }
+}
+
 void TzrBand::StretchObjects(int MaxHeight) {
-  FSavedHeights.clear();
-  for (TzrView* v : Objects) {
-    FSavedHeights.push_back(v->Height);
-    if ((v->Flags & 1) && v->Height > 0) v->Height = MaxHeight - v->Top;
+  // A band printed without being measured (a fixed band) pushes nothing.
+  if (FPlaces.size() != Objects.size()) FPlaces.assign(Objects.size(), TStretchPlace());
+  // A stretched object reaches the band's bottom, unless others lie below it: then it grows by as
+  // much as the nearest of them went down, keeping the gap above it. Which objects lie below which
+  // is read from the places as designed.
+  FGrowth.assign(Objects.size(), kToBottom);
+  for (std::size_t i = 0; i < Objects.size(); ++i) {
+    const TzrView* v = Objects[i];
+    if (!(v->Flags & 1) || v->Height <= 0) continue;
+    for (std::size_t k = 0; k < Objects.size(); ++k)
+      if (LiesBelow(v, Objects[k])) FGrowth[i] = std::min(FGrowth[i], FPlaces[k].Shift - FPlaces[i].Shift);
+  }
+  FSavedPlaces.clear();
+  for (std::size_t i = 0; i < Objects.size(); ++i) {
+    TzrView* v = Objects[i];
+    FSavedPlaces.push_back({v->Top, v->Height});
+    v->Top += FPlaces[i].Shift;
+    if (!(v->Flags & 1) || v->Height <= 0) continue;
+    v->Height = FGrowth[i] == kToBottom ? MaxHeight - v->Top : std::max(v->Height + FGrowth[i], FPlaces[i].Needed);
   }
 }
 
 void TzrBand::UnstretchObjects() {
-  for (std::size_t i = 0; i < Objects.size() && i < FSavedHeights.size(); ++i) Objects[i]->Height = FSavedHeights[i];
-  FSavedHeights.clear();
+  for (std::size_t i = 0; i < Objects.size() && i < FSavedPlaces.size(); ++i) {
+    Objects[i]->Top = FSavedPlaces[i].Top;
+    Objects[i]->Height = FSavedPlaces[i].Height;
+  }
+  FSavedPlaces.clear();
 }
 
 void TzrBand::DoPrint() {
@@ -498,11 +561,8 @@ void TzrBand::DrawPageBreak() {
 
 // The objects still to print that lie below View and overlap it horizontally move by Delta.
 void TzrBand::ShiftObjectsBelow(TzrView* View, int Delta) {
-  int bottom = View->Top + View->Height;
   for (TzrView* other : Objects)
-    if (other != View && other->Selected && other->Top >= bottom && other->Left < View->Left + View->Width &&
-        other->Left + other->Width > View->Left)
-      other->Top += Delta;
+    if (other->Selected && LiesBelow(View, other)) other->Top += Delta;
 }
 
 // ---- Sub-reports

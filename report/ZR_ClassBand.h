@@ -19,6 +19,7 @@ class TzrPage;
 class TzrView;
 class TzrBandView;
 class TzrDataset;
+class TzrStretcheable;
 
 // Band kinds, the index of the page's band chains.
 enum TzrBandKind {
@@ -142,6 +143,9 @@ class TzrBand : public TObject, public TzrAggregateBand {
   void DrawObject(TzrView* View);
   void DrawPageBreak();
   void ShiftObjectsBelow(TzrView* View, int Delta);
+  // Measures the stretched objects and works out how far each object is pushed down by the growth
+  // of those above it (FPlaces).
+  void PlaceStretchedObjects();
   void StretchObjects(int MaxHeight);
   void UnstretchObjects();
   void DrawCross();
@@ -150,7 +154,20 @@ class TzrBand : public TObject, public TzrAggregateBand {
   void StartSubReports();
   bool PrintSubReports();
   bool IsFixedBand() const;
-  std::vector<int> FSavedHeights;
+  // Where a stretched print puts each object (parallel to Objects): how far it is pushed down, and
+  // the height its content needs (-1 when it is not measured).
+  struct TStretchPlace {
+    int Shift = 0;
+    int Needed = -1;
+  };
+  std::vector<TStretchPlace> FPlaces;
+  std::vector<int> FGrowth;  // how much each stretched object grows when it prints
+  std::vector<TzrStretcheable*> FStretchables;  // parallel to Objects; nullptr: not stretchable
+  struct TSavedPlace {
+    int Top;
+    int Height;
+  };
+  std::vector<TSavedPlace> FSavedPlaces;
   // The memos of a split whose first part was announced to the print listeners.
   std::vector<TzrView*> FAnnounced;
   // Records accumulated since each footer's reset, by footer name (upper case).

@@ -20,17 +20,16 @@ namespace {
   throw EConvertError("Liste de pages incorrecte : \""_a + Text + "\"");
 }
 
-// The number in Text from its position P (1-based), P moved past it; 0 digits is an error.
-int ReadPageNumber(const String& Text, const String& Whole, std::size_t& P) {
-  std::size_t start = P;
-  long long value = 0;
-  while (P < Text.size() && Text[P] >= '0' && Text[P] <= '9') {
-    value = value * 10 + (Text[P] - '0');
+// The number written by the digits Digits of the list Whole; no digit is an error, and so is a
+// number no report reaches (a range up to it would never end).
+int PageNumber(const String& Digits, const String& Whole) {
+  if (Digits.empty()) BadPageList(Whole);
+  int value = 0;
+  for (char c : Digits) {
+    value = value * 10 + (c - '0');
     if (value > 1000000) BadPageList(Whole);
-    ++P;
   }
-  if (P == start || value < 1) BadPageList(Whole);
-  return int(value);
+  return value;
 }
 
 }  // namespace
@@ -41,23 +40,32 @@ std::vector<int> TzrReport::ParsePageList(const String& Text) const {
     if (c != ' ' && c != '\t') s += c;
   std::vector<int> list;
   if (s.empty()) return list;
-  int last = FEMFPages->Count();
-  std::size_t p = 0;
-  for (;;) {
-    int first = ReadPageNumber(s, Text, p);
-    int to = first;
-    if (p < s.size() && s[p] == '-') {
-      ++p;
-      // "8-" runs to the last page.
-      to = p < s.size() && s[p] != ',' ? ReadPageNumber(s, Text, p) : std::max(last, first);
+  // An open range runs to the last page.
+  if (s.back() == '-') s += IntToStr(FEMFPages->Count());
+  s += ',';
+  String digits;
+  bool range = false;
+  int first = 0;
+  for (char c : s) {
+    if (c >= '0' && c <= '9') {
+      digits += c;
+    } else if (c == '-') {
+      first = PageNumber(digits, Text);
+      range = true;
+      digits.clear();
+    } else if (c == ',') {
+      int number = PageNumber(digits, Text);
+      if (range) {
+        // A range written backwards holds no page.
+        for (int n = first; n <= number; ++n) list.push_back(n);
+      } else {
+        list.push_back(number);
+      }
+      range = false;
+      digits.clear();
+    } else {
+      BadPageList(Text);
     }
-    // A range written backwards is read as its pages.
-    int low = std::min(first, to);
-    int high = std::max(first, to);
-    for (int n = low; n <= high; ++n) list.push_back(n);
-    if (p == s.size()) break;
-    if (s[p] != ',' || p + 1 == s.size()) BadPageList(Text);
-    ++p;
   }
   return list;
 }

@@ -372,8 +372,6 @@ bool TzrReport::RunPasses() {
   if (DoublePass != 0) {
     zrEngine.FirstPassRunning = true;
     FinalPass = false;
-    // The first pass counts the pages: it lays out with no count rather than another build's.
-    zrEngine.TotalPages = 0;
     if (progress == nullptr) {
       RunBuildPass(nullptr);
       return true;
@@ -387,8 +385,8 @@ bool TzrReport::RunPasses() {
     FProgress = nullptr;
     return modal != mrCancel;
   }
-  // A single pass does not count the pages: TOTALPAGES is 0 rather than another build's count.
-  if (!FDoublePassRequested) zrEngine.TotalPages = 0;
+  // A single pass does not count the pages: TOTALPAGES keeps the count of the last two-pass build
+  // or export, unless the progress window runs the build.
   if (progress == nullptr) {
     DoublePass = FDoublePassRequested ? 1 : 0;
     RunBuildPass(nullptr);
@@ -403,6 +401,7 @@ bool TzrReport::RunPasses() {
     RunBuildPass(nullptr);
     return true;
   }
+  zrEngine.TotalPages = 0;
   FProgress = progress;
   int modal = progress->Run(this);
   FProgress = nullptr;

@@ -20,6 +20,11 @@
 //        [fill=RRGGBB] [color=RRGGBB] [nowrap] [fixed] [text='...']
 //                                            a text; "|" separates its lines, '' is an
 //                                            apostrophe; [expressions] are evaluated when printed
+//   line NAME x=X y=Y (w=W | h=H)            a rule, across (w) or down (h); a rule down
+//                                            reaches the bottom of a band that grows
+//   picture NAME x=X y=Y w=W h=H [field='[dataset."FIELD"]'] [center] [keepaspect]
+//                                            a picture drawn over its box, read from a picture
+//                                            field when it is printed
 //
 // Values with blanks are written between single quotes. The file is UTF-8; the template holds
 // code page 1252, as the program does.
@@ -93,7 +98,9 @@ class TWriter {
 // ---- The layout read from the text.
 
 constexpr int kKindMemo = 0;
+constexpr int kKindPicture = 1;
 constexpr int kKindBand = 2;
+constexpr int kKindLine = 4;
 constexpr int kNoColor = 0x1FFFFFFF;
 constexpr int kPageWidth = 757;
 
@@ -291,6 +298,45 @@ TReportLayout ReadLayout(std::istream& In) {
       bandTop = band.Top;
       nextBandTop = band.Top + band.Height + 8;
       report.Pages.back().Objects.push_back(band);
+    } else if (verb == "line") {
+      if (report.Pages.empty()) fail("line before any page");
+      if (flags.size() != 1) fail("line NAME expected");
+      TObjectLayout line;
+      line.Kind = kKindLine;
+      line.Name = flags[0];
+      line.Left = Number(take("x", true), lineNo);
+      line.Top = bandTop + Number(take("y", true), lineNo);
+      std::string across = take("w", false);
+      std::string down = take("h", false);
+      if (across.empty() == down.empty()) fail("a line is w= across or h= down");
+      line.Width = across.empty() ? 0 : Number(across, lineNo);
+      line.Height = down.empty() ? 0 : Number(down, lineNo);
+      line.Flags = 0x01;  // a rule down follows the band's height
+      line.FrameTyp = down.empty() ? 8 : 4;
+      line.FillColor = 0xFFFFFF;
+      line.FormatCode = 512 + ',';
+      report.Pages.back().Objects.push_back(line);
+    } else if (verb == "picture") {
+      if (report.Pages.empty()) fail("picture before any page");
+      if (flags.empty()) fail("picture NAME expected");
+      TObjectLayout picture;
+      picture.Kind = kKindPicture;
+      picture.Name = flags[0];
+      picture.Left = Number(take("x", true), lineNo);
+      picture.Top = bandTop + Number(take("y", true), lineNo);
+      picture.Width = Number(take("w", true), lineNo);
+      picture.Height = Number(take("h", true), lineNo);
+      picture.Flags = 0x01;  // drawn over its box
+      picture.FormatCode = 512 + ',';
+      std::string field = take("field", false);
+      if (!field.empty()) picture.Memo = {Utf8ToAnsi(field)};
+      for (std::size_t i = 1; i < flags.size(); ++i) {
+        const std::string& f = flags[i];
+        if (f == "center") picture.Flags |= 0x02;
+        else if (f == "keepaspect") picture.Flags |= 0x04;
+        else fail("unknown picture flag " + f);
+      }
+      report.Pages.back().Objects.push_back(picture);
     } else if (verb == "memo") {
       if (report.Pages.empty()) fail("memo before any page");
       if (flags.empty()) fail("memo NAME expected");
@@ -409,6 +455,12 @@ void WriteObject(TWriter& W, const TObjectLayout& O, int PageIndex) {
     W.I32(0);
     W.I32(0);
     W.Counted(O.Master);
+  } else if (O.Kind == kKindLine) {
+    // A rule is the frame of its box: nothing follows the common part.
+  } else if (O.Kind == kKindPicture) {
+    W.U8(0);  // no picture of its own
+    W.U8(0);  // the field holds a bitmap
+    W.U32(std::uint32_t(W.Bytes.size() + 4));  // where the (empty) picture data ends
   } else {
     W.Counted(O.Font);
     W.I32(O.Size);

@@ -1,14 +1,19 @@
 // Tests of the main window's reports on the test database: the two lists and the three sheets of
-// the current wetland prepared from the templates the build makes and read back page by page, the
-// question before a sheet drops a record's pending edits, the preparation window and the cursor
-// put back on every path, a missing template named in a message, the RTF export of the detailed
-// sheet read back by the rich edit, printing on the PDF printer, and a screenshot of a preview.
+// the current wetland prepared from the templates the build makes and read back page by page (the
+// coded values by their labels, a name on two lines, the bibliography's year, the connection
+// picture), the question before a sheet drops a record's pending edits, the preparation window and
+// the cursor put back on every path, a missing template named in a message, the RTF export of the
+// detailed sheet read back by the rich edit, printing on the PDF printer (the sheets of a rich
+// record read back with their texts, picture and fonts), and screenshots of previews.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
+#include <regex>
+#include <set>
 #include <vector>
 
 #include "ADODB.h"
@@ -18,6 +23,7 @@
 #include "OsPort.h"
 #include "PrintedPdfs.h"
 #include "Printers.h"
+#include "ScopeGuard.h"
 #include "ScreenshotFiles.h"
 #include "StrUtils.h"
 #include "Streams.h"
@@ -25,6 +31,7 @@
 #include "UiTestSupport.h"
 #include "ZR_ClassMemo.h"
 #include "ZR_ClassReport.h"
+#include "ZR_ClassViews.h"
 #include "ZR_DBSet.h"
 #include "ZR_E_RTF.h"
 #include "ZR_View.h"
@@ -44,10 +51,18 @@ namespace {
 const char* const kModeles[] = {"ListeActive.zrf", "ListeNonActive.zrf", "ENTETE_Signaletique.zrf",
                                 "ENTETE_detaillee.zrf", "ENTETE_SYNTHESE.zrf"};
 
-// One printed object: its name and its lines joined by "|".
+// One printed object: its name, its lines joined by "|", its place, and for a memo the lines the
+// page shows, laid out in its box as the preview and the printer lay them out, with the height
+// they take.
 struct TObjetImprime {
   String Name;
   String Text;
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+  std::vector<String> LinesShown;
+  int TextHeight = 0;
+  // The size of a picture's graphic (0 when it has none).
+  int PictureWidth = 0, PictureHeight = 0;
+  int Bottom() const { return Top + Height; }
 };
 
 std::vector<TObjetImprime> ObjetsDeLaPage(TzrEMFPages* Pages, int Index) {
@@ -55,13 +70,34 @@ std::vector<TObjetImprime> ObjetsDeLaPage(TzrEMFPages* Pages, int Index) {
   TzrPage* Page = Pages->UnpackPage(Index);
   for (int i = 0; i < Page->ObjectCount(); ++i) {
     TzrView* View = Page->Objects(i);
-    TObjetImprime Objet{View->Name, String()};
+    TObjetImprime Objet;
+    Objet.Name = View->Name;
+    Objet.Left = View->Left;
+    Objet.Top = View->Top;
+    Objet.Width = View->Width;
+    Objet.Height = View->Height;
     for (int k = 0; k < View->Memo()->Count(); ++k) {
       String Line = View->Memo()->Strings(k);
       Line.erase(std::remove(Line.begin(), Line.end(), zrLineEnd), Line.end());
       if (Line.empty() && k == View->Memo()->Count() - 1) continue;
       if (k > 0) Objet.Text += "|";
       Objet.Text += Line;
+    }
+    if (auto* Memo = dynamic_cast<TzrMemoView*>(View)) {
+      TStringList* Lines = Memo->OutLines();
+      Lines->Assign(Memo->Memo());
+      Memo->PreWrapped = Lines->Text().find(zrLineEnd) != String::npos;
+      if (Lines->Count() > 0 && Lines->Strings(Lines->Count() - 1) == String(1, zrLineEnd)) Lines->Delete(Lines->Count() - 1);
+      Memo->LayOutLines();
+      for (String Line : Memo->LaidOutLines()) {
+        Line.erase(std::remove(Line.begin(), Line.end(), zrLineEnd), Line.end());
+        Objet.LinesShown.push_back(Line);
+      }
+      Objet.TextHeight = Memo->TextExtent;
+    }
+    if (auto* Picture = dynamic_cast<TzrPictureView*>(View); Picture != nullptr && Picture->Picture()->Graphic() != nullptr) {
+      Objet.PictureWidth = Picture->Picture()->Graphic()->Width();
+      Objet.PictureHeight = Picture->Picture()->Graphic()->Height();
     }
     Objets.push_back(Objet);
   }
@@ -134,6 +170,18 @@ class EtatsTest : public AppTest::MainWindowFixture {
     return Nouveaux.front();
   }
 
+  // Prepares again the report a command just showed (the preview took its pages) and prints it on
+  // the PDF printer under a title of its own: the PDF's path, empty when none came.
+  std::string ImprimerEnPdf(TzrReport* Report) {
+    if (Report == frmMainForm->zrReportListeActive) frmMainForm->qListeActive->Open();
+    if (!Report->Prepare()) return std::string();
+    std::string Titre = UniqueTitle("velboretat");
+    Report->Title = Titre;
+    if (!Report->PrintPrepared("", 1, 0, true)) return std::string();
+    std::vector<std::string> Pdfs = WaitForPdfs(Titre, 1);
+    return Pdfs.size() == 1 ? Pdfs[0] : std::string();
+  }
+
   // Selects the wetland of that code in the record list.
   void Selectionner(const String& Code) {
     ASSERT_TRUE(dmVelbor->qListeZoneHumide->Locate("zh_code", Variant(Code), {})) << Code;
@@ -198,7 +246,7 @@ TEST_F(EtatsTest, TheListsShowEachWetlandOfTheirStatusOnceWithTitleTotalAndPageN
     if (O.Name == "Dep" || O.Name == "Statut" || O.Name == "Creation" || O.Name == "Maj") Ligne.push_back(O.Text);
   ASSERT_GE(Ligne.size(), 8u);
   EXPECT_EQ(std::vector<String>(Ligne.begin(), Ligne.begin() + 8),
-            (std::vector<String>{"73", "active", "12/03/2004", "30/06/2005", "73", "active", "12/03/2004", "12/03/2004"}));
+            (std::vector<String>{"73", "Active", "12/03/2004", "30/06/2005", "73", "Active", "12/03/2004", "12/03/2004"}));
   EXPECT_FALSE(frmMainForm->qListeActive->Active()) << "the data link closes the list after the report";
 }
 
@@ -335,6 +383,195 @@ TEST_F(EtatsTest, TheSheetsPrintTheWetlandSelectedInTheList) {
     EXPECT_FALSE(Contient(Textes, "Aix-les-Bains")) << "a commune of another wetland";
     VerifierRemisEnEtat();
   }
+}
+
+// --- What the sheets say ------------------------------------------------------------------------
+
+// The text of the object printed next to the right of the one whose text is Text, on the same line
+// (its lines joined by blanks); empty when there is none.
+String ADroiteDe(const std::vector<TObjetImprime>& Objets, const String& Text) {
+  const TObjetImprime* Gauche = nullptr;
+  for (const TObjetImprime& O : Objets)
+    if (O.Text == Text) {
+      Gauche = &O;
+      break;
+    }
+  if (Gauche == nullptr) return String();
+  const TObjetImprime* Voisin = nullptr;
+  for (const TObjetImprime& O : Objets)
+    if (O.Top == Gauche->Top && O.Left > Gauche->Left && (Voisin == nullptr || O.Left < Voisin->Left)) Voisin = &O;
+  if (Voisin == nullptr) return String();
+  String Valeur = Voisin->Text;
+  std::replace(Valeur.begin(), Valeur.end(), '|', ' ');
+  return Valeur;
+}
+
+// Every label of a report ("Type :") with the value printed right of it, over all its pages.
+std::map<String, String> LibellesEtValeurs(TzrEMFPages* Pages) {
+  std::map<String, String> Valeurs;
+  for (int p = 0; p < Pages->Count(); ++p) {
+    std::vector<TObjetImprime> Objets = ObjetsDeLaPage(Pages, p);
+    for (const TObjetImprime& O : Objets)
+      if (O.Text.size() > 2 && O.Text.compare(O.Text.size() - 2, 2, " :") == 0 && !Valeurs.count(O.Text))
+        Valeurs[O.Text] = ADroiteDe(Objets, O.Text);
+  }
+  return Valeurs;
+}
+
+bool SeChevauchent(const TObjetImprime& A, const TObjetImprime& B) {
+  return A.Left < B.Left + B.Width && B.Left < A.Left + A.Width && A.Top < B.Bottom() && B.Top < A.Bottom();
+}
+
+// The sheets of the current wetland, and what each shows besides the identification.
+struct TFiche {
+  const char* Nom;
+  TAction* TfrmMainForm::*Action;
+  TzrReport* TfrmMainForm::*Report;
+  bool Hydrologie;   // altimetric system, submersion, diagnoses and SDAGE types
+  bool Inventaires;  // the inventories that cover the site
+  bool Biblio;       // the bibliography
+};
+const TFiche kFiches[] = {
+    {"signalétique"_a, &TfrmMainForm::actFichesignaltique, &TfrmMainForm::zrReportEnteteSignaletique, false, true, false},
+    {"synthèse"_a, &TfrmMainForm::actFichedesynthse1, &TfrmMainForm::zrReportEnteteSynthese, true, false, false},
+    {"détaillée"_a, &TfrmMainForm::actFichedtaill, &TfrmMainForm::zrReportEnteteDetail, true, true, true},
+};
+
+// The labels of the coded values of 073ASTERS0001, as the record window shows them.
+struct TLibelle {
+  const char* Libelle;
+  const char* Valeur;
+};
+const TLibelle kIdentite[] = {
+    {"Statut :", "Active"},          {"Type :", "Elémentaire"_a}, {"Filiation :", "Inconnu"},
+    {"Précision :"_a, "Précise"_a}, {"Connexion :", "Entrée et sortie"_a},
+};
+const TLibelle kHydrologie[] = {
+    {"Système altimétrique :"_a, "NGF (IGN 1969)"},
+    {"Fréquence de submersion :"_a, "Jamais submergé"_a},
+    {"Étendue de submersion :"_a, "Partiellement submergé"_a},
+    {"Diagnostic hydraulique :",
+     R"(Fonctionnement observé "sensiblement dégradé ne remettant pas en cause les équilibres naturels")"_a},
+    {"Diagnostic patrimonial :", "Habitats non dégradés"_a},
+    {"Type principal :", "5 - Bordures de cours d'eau"},
+};
+
+// A name that takes two lines wherever it prints (at most 100 characters).
+const char* const kNomLong = "Marais tourbeux de l'Étang Noir, prairies humides et roselières des rives du lac du Bourget"_a;
+
+void DonnerLeNomLong() {
+  AppTest::OpenModuleDatabase()->ExecuteScript("update T_ZONE_HUMIDE set ZH_NOM = " + QuotedStr(kNomLong) +
+                                               " where ZH_CODE = '073ASTERS0001'");
+}
+
+// A connection picture of 48 x 30 pixels in two colours, written where the program reads it.
+void EcrireSchemaDeConnexion(const String& Code) {
+  TBitmap Schema;
+  Schema.SetPixelFormat(pf24bit);
+  Schema.SetSize(48, 30);
+  Schema.Canvas()->Brush()->SetColor(TColor(0x00C000));
+  Schema.Canvas()->FillRect(TRect(0, 0, 48, 30));
+  Schema.Canvas()->Brush()->SetColor(TColor(0xC00000));
+  Schema.Canvas()->FillRect(TRect(8, 8, 40, 22));
+  Schema.SaveToFile(CheminBase + "connexion" + Code + ".bmp");
+}
+
+TEST_F(EtatsTest, EveryCodedValueOfTheSheetsPrintsItsLabel) {
+  Selectionner("073ASTERS0001");
+  for (const TFiche& F : kFiches) {
+    SCOPED_TRACE(F.Nom);
+    TzrEMFPages* Pages = Executer(frmMainForm->*F.Action);
+    ASSERT_NE(Pages, nullptr);
+    std::map<String, String> Valeurs = LibellesEtValeurs(Pages);
+    for (const TLibelle& L : kIdentite) EXPECT_EQ(Valeurs[L.Libelle], L.Valeur) << L.Libelle;
+    std::vector<String> Textes = TousLesTextes(Pages);
+    if (F.Hydrologie) {
+      for (const TLibelle& L : kHydrologie) EXPECT_EQ(Valeurs[L.Libelle], L.Valeur) << L.Libelle;
+      EXPECT_TRUE(Contient(Textes, "Zones humides de bas-fonds en tête de bassin"_a)) << "the other SDAGE types";
+    }
+    if (F.Inventaires) {
+      EXPECT_TRUE(Contient(Textes, "ZNIEFF 1ère génération"_a)) << "the inventory's type";
+      EXPECT_TRUE(Contient(Textes, "ZPS"));
+    }
+  }
+}
+
+// A name that needs two lines grows its box and its band on the sheets and on the list: each box
+// holds all its lines, and nothing else is printed over it.
+TEST_F(EtatsTest, ANameOfTwoLinesIsPrintedWholeAndNothingOverIt) {
+  DonnerLeNomLong();
+  Selectionner("073ASTERS0001");
+  std::vector<TAction* TfrmMainForm::*> Actions = {&TfrmMainForm::actListedesZHactives};
+  for (const TFiche& F : kFiches) Actions.push_back(F.Action);
+  for (TAction* TfrmMainForm::*Action : Actions) {
+    SCOPED_TRACE((frmMainForm->*Action)->Name());
+    TzrEMFPages* Pages = Executer(frmMainForm->*Action);
+    ASSERT_NE(Pages, nullptr);
+    int Vus = 0;
+    int SurDeuxLignes = 0;
+    for (int p = 0; p < Pages->Count(); ++p) {
+      std::vector<TObjetImprime> Objets = ObjetsDeLaPage(Pages, p);
+      for (const TObjetImprime& Nom : Objets) {
+        String Texte = Nom.Text;
+        std::replace(Texte.begin(), Texte.end(), '|', ' ');
+        if (Texte.find(kNomLong) == String::npos) continue;
+        ++Vus;
+        if (Nom.LinesShown.size() >= 2) ++SurDeuxLignes;
+        EXPECT_GE(Nom.Height, Nom.TextHeight) << Nom.Name << " holds its " << Nom.LinesShown.size() << " lines";
+        for (const TObjetImprime& Autre : Objets)
+          if (&Autre != &Nom && SeChevauchent(Nom, Autre)) ADD_FAILURE() << Autre.Name << " printed over " << Nom.Name;
+      }
+    }
+    EXPECT_GE(Vus, 1);
+    EXPECT_GE(SurDeuxLignes, 1) << "the name takes two lines somewhere";
+  }
+}
+
+TEST_F(EtatsTest, TheBibliographyPrintsTheYearAloneAndNothingWhenItIsUnknown) {
+  const struct {
+    const char* Annee;
+    const char* Imprime;
+  } Cas[] = {{"35796", "1998"}, {"NULL", ""}};
+  Selectionner("073ASTERS0001");
+  for (const auto& C : Cas) {
+    SCOPED_TRACE(C.Annee);
+    AppTest::OpenModuleDatabase()->ExecuteScript(String("update T_REF_BIBLIO set REF_ANNEE = ") + C.Annee);
+    TzrEMFPages* Pages = Executer(frmMainForm->actFichedtaill);
+    ASSERT_NE(Pages, nullptr);
+    bool Vue = false;
+    for (int p = 0; p < Pages->Count(); ++p) {
+      std::vector<TObjetImprime> Objets = ObjetsDeLaPage(Pages, p);
+      if (std::none_of(Objets.begin(), Objets.end(), [](const TObjetImprime& O) { return O.Text == "Les marais du Bourget"; }))
+        continue;
+      Vue = true;
+      EXPECT_EQ(ADroiteDe(Objets, "Les marais du Bourget"), C.Imprime);
+    }
+    EXPECT_TRUE(Vue) << "the reference is printed";
+  }
+}
+
+TEST_F(EtatsTest, TheSheetsPrintTheConnectionPictureOfTheRecordsCode) {
+  EcrireSchemaDeConnexion("1");
+  TScopeGuard Effacer([] { DeleteFile(CheminBase + "connexion1.bmp"); });
+  auto Images = [](TzrEMFPages* Pages) {
+    std::vector<std::pair<int, int>> Tailles;
+    for (int p = 0; p < Pages->Count(); ++p)
+      for (const TObjetImprime& O : ObjetsDeLaPage(Pages, p))
+        if (O.PictureWidth > 0) Tailles.push_back({O.PictureWidth, O.PictureHeight});
+    return Tailles;
+  };
+  Selectionner("073ASTERS0001");
+  for (const TFiche& F : kFiches) {
+    SCOPED_TRACE(F.Nom);
+    TzrEMFPages* Pages = Executer(frmMainForm->*F.Action);
+    ASSERT_NE(Pages, nullptr);
+    EXPECT_EQ(Images(Pages), (std::vector<std::pair<int, int>>{{48, 30}})) << "the picture of the code 1, once";
+  }
+  // A code whose picture is not there prints none.
+  AppTest::OpenModuleDatabase()->ExecuteScript("update T_ZONE_HUMIDE set ZH_CONNEXION = '2' where ZH_CODE = '073ASTERS0001'");
+  TzrEMFPages* Pages = Executer(frmMainForm->actFichedtaill);
+  ASSERT_NE(Pages, nullptr);
+  EXPECT_TRUE(Images(Pages).empty());
 }
 
 TEST_F(EtatsTest, ASheetAsksBeforeDroppingPendingEditsAndNoKeepsThem) {
@@ -529,18 +766,96 @@ TEST_F(EtatsTest, AListAndASheetPrintedOnThePdfPrinterReadBack) {
   Selectionner("073ASTERS0002");
   for (const auto& C : Cas) {
     ASSERT_NE(Executer(frmMainForm->*C.Action), nullptr);
-    // The preview took the pages: the report prepares them again from the template it loaded.
-    TzrReport* Report = frmMainForm->*C.Report;
-    if (C.Report == &TfrmMainForm::zrReportListeActive) frmMainForm->qListeActive->Open();
-    ASSERT_TRUE(Report->Prepare());
-    std::string Titre = UniqueTitle("velboretat");
-    Report->Title = Titre;
-    ASSERT_TRUE(Report->PrintPrepared("", 1, 0, true));
-    std::vector<std::string> Pdfs = WaitForPdfs(Titre, 1);
-    ASSERT_EQ(Pdfs.size(), 1u);
-    std::string Texte = PdfText(Pdfs[0]);
+    std::string Pdf = ImprimerEnPdf(frmMainForm->*C.Report);
+    ASSERT_FALSE(Pdf.empty());
+    std::string Texte = PdfText(Pdf);
     for (const char* Attendu : C.Attendus) EXPECT_NE(Texte.find(AnsiToUtf8(Attendu)), std::string::npos) << Attendu << "\n" << Texte;
-    std::remove(Pdfs[0].c_str());
+    std::remove(Pdf.c_str());
+  }
+}
+
+// The lines of a PDF's text, blanks runs made one blank. The printer driver's hyphen reads back as
+// a soft hyphen: it is read as the hyphen it is.
+std::vector<std::string> LignesDuPdf(std::string Texte) {
+  for (std::size_t at; (at = Texte.find("\xC2\xAD")) != std::string::npos;) Texte.replace(at, 2, "-");
+  std::vector<std::string> Lignes(1);
+  for (char c : Texte) {
+    if (c == '\n' || c == '\f') {
+      Lignes.emplace_back();
+    } else if (c != ' ' || (!Lignes.back().empty() && Lignes.back().back() != ' ')) {
+      Lignes.back() += c;
+    }
+  }
+  for (std::string& L : Lignes)
+    while (!L.empty() && L.back() == ' ') L.pop_back();
+  return Lignes;
+}
+
+// Whether a line holds A and the next line B.
+bool SurDeuxLignesDuPdf(const std::vector<std::string>& Lignes, const std::string& A, const std::string& B) {
+  for (std::size_t i = 0; i + 1 < Lignes.size(); ++i)
+    if (Lignes[i].find(A) != std::string::npos && Lignes[i + 1].find(B) != std::string::npos) return true;
+  return false;
+}
+
+// The three sheets of a rich record on paper: every coded value with its label, the title on its
+// two lines, the year of the bibliography, the connection picture, and the fonts of the sheet
+// embedded in the PDF, upright, bold and italic.
+TEST_F(EtatsTest, TheSheetsOfARichRecordReadBackFromThePdfPrinter) {
+  if (Printer()->Printers()->IndexOf("PDF") < 0) GTEST_SKIP() << "no printer named PDF: scripts/printer-env.sh installs it";
+  Printer()->SetPrinterIndex(Printer()->Printers()->IndexOf("PDF"));
+  DonnerLeNomLong();
+  EcrireSchemaDeConnexion("1");
+  TScopeGuard Effacer([] { DeleteFile(CheminBase + "connexion1.bmp"); });
+  Selectionner("073ASTERS0001");
+  for (const TFiche& F : kFiches) {
+    SCOPED_TRACE(F.Nom);
+    TzrEMFPages* Pages = Executer(frmMainForm->*F.Action);
+    ASSERT_NE(Pages, nullptr);
+    // The title's lines as the preview lays them out: the code and the name take two.
+    std::vector<String> Titre;
+    for (const TObjetImprime& O : ObjetsDeLaPage(Pages, 0))
+      if (O.Name == "Zone") Titre = O.LinesShown;
+    ASSERT_EQ(Titre.size(), 2u) << "the title takes two lines";
+    std::string Pdf = ImprimerEnPdf(frmMainForm->*F.Report);
+    ASSERT_FALSE(Pdf.empty());
+    TScopeGuard EffacerPdf([Pdf] { std::remove(Pdf.c_str()); });
+    const std::string Texte = PdfText(Pdf);
+    const std::vector<std::string> Lignes = LignesDuPdf(Texte);
+    auto Ligne = [&](const String& Libelle, const String& Valeur) {
+      // A long value wraps: its first words are on the label's line.
+      String Debut = Valeur.size() <= 24 ? Valeur : Valeur.substr(0, Valeur.rfind(' ', 24));
+      std::string Attendu = AnsiToUtf8(Libelle + " " + Debut);
+      return std::any_of(Lignes.begin(), Lignes.end(), [&](const std::string& L) { return L.find(Attendu) != std::string::npos; });
+    };
+    for (const TLibelle& L : kIdentite) EXPECT_TRUE(Ligne(L.Libelle, L.Valeur)) << L.Libelle << "\n" << Texte;
+    if (F.Hydrologie) {
+      for (const TLibelle& L : kHydrologie) EXPECT_TRUE(Ligne(L.Libelle, L.Valeur)) << L.Libelle << "\n" << Texte;
+    }
+    EXPECT_TRUE(SurDeuxLignesDuPdf(Lignes, AnsiToUtf8(Titre[0]), AnsiToUtf8(Titre[1]))) << Texte;
+    EXPECT_TRUE(Ligne("Nom :", kNomLong)) << Texte;
+    if (F.Biblio) {
+      EXPECT_TRUE(Ligne("Les marais du Bourget", "1998")) << Texte;
+      EXPECT_EQ(Texte.find("01/01/1998"), std::string::npos);
+    }
+    // The picture of the connection, at its own size, on the first page.
+    std::string Images = HostCommand("pdfimages -list '" + Pdf + "'");
+    EXPECT_TRUE(std::regex_search(Images, std::regex("\\n +1 +[0-9]+ +image +48 +30 "))) << Images;
+    // The sheet's faces: one family, upright, bold and italic, every one embedded.
+    std::string Polices = HostCommand("pdffonts '" + Pdf + "'");
+    std::set<std::string> Familles;
+    std::set<std::string> Styles;
+    const std::regex LigneDePolice("\\n(\\S+) +.* (yes|no) +(yes|no) +(yes|no) +[0-9]+ +[0-9]+");
+    for (auto it = std::sregex_iterator(Polices.begin(), Polices.end(), LigneDePolice); it != std::sregex_iterator(); ++it) {
+      std::string Nom = (*it)[1];
+      Nom = Nom.substr(Nom.find('+') + 1);  // the subset's tag
+      std::size_t Tiret = Nom.find('-');
+      Familles.insert(Nom.substr(0, Tiret));
+      Styles.insert(Tiret == std::string::npos ? std::string() : Nom.substr(Tiret + 1));
+      EXPECT_EQ((*it)[2], "yes") << Nom << " embedded\n" << Polices;
+    }
+    EXPECT_EQ(Familles.size(), 1u) << Polices;
+    EXPECT_EQ(Styles, (std::set<std::string>{"", "Bold", "Italic"})) << Polices;
   }
 }
 
@@ -548,6 +863,10 @@ TEST_F(EtatsTest, ThePreviewOfTheDetailedSheetIsKeptForAPersonToLookAt) {
   frmMainForm->SetWindowState(wsNormal);
   frmMainForm->SetBounds(0, 0, 1000, 740);
   ASSERT_TRUE(WaitFor("the main window at its size", [] { return !IsIconic(frmMainForm->Handle()); }));
+  // A name on two lines and a connection picture, as a full record has them.
+  DonnerLeNomLong();
+  EcrireSchemaDeConnexion("1");
+  TScopeGuard Effacer([] { DeleteFile(CheminBase + "connexion1.bmp"); });
   Selectionner("073ASTERS0001");
   TzrPreviewForm* Apercu = ExecuterApercu(frmMainForm->actFichedtaill);
   ASSERT_NE(Apercu, nullptr);

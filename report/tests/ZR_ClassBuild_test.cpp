@@ -165,13 +165,24 @@ TEST_F(ZrPageBreaks, TwoPassesGiveTheTotalPageCountOnTheFirstPage) {
   EXPECT_EQ(Report->DoublePass, 1) << "the template keeps its flag";
 }
 
-TEST_F(ZrPageBreaks, SinglePassAfterTwoPassesDoesNotPrintTheOldCount) {
+// A single pass does not count its pages: TOTALPAGES keeps the count of the last two-pass build.
+// So does the first pass of a two-pass build, until it has counted its own.
+TEST_F(ZrPageBreaks, SinglePassKeepsTheCountOfTheLastTwoPassBuild) {
   Report->DoublePass = 1;
   ASSERT_TRUE(Report->Prepare());
-  ASSERT_GE(zrEngine.TotalPages, 2);
+  int count = zrEngine.TotalPages;
+  ASSERT_GE(count, 2);
   Report->DoublePass = 0;
   ASSERT_TRUE(Report->Prepare());
-  EXPECT_EQ(Texts(0, "Foot"), std::vector<String>{"Page 1 / 0"});
+  EXPECT_EQ(Texts(0, "Foot"), std::vector<String>{"Page 1 / " + IntToStr(count)});
+  EXPECT_EQ(zrEngine.TotalPages, count);
+
+  zrEngine.TotalPages = 7;
+  Report->DoublePass = 1;
+  Report->FindObjectByName("Title")->Script()->SetText("if FINALPASS = 0 then VuAuPremierPassage := TOTALPAGES");
+  ASSERT_TRUE(Report->Prepare());
+  EXPECT_EQ(zrGlobals().ScriptVariables()->GetByName("VuAuPremierPassage").AsInteger(), 7);
+  EXPECT_EQ(Texts(0, "Foot"), std::vector<String>{"Page 1 / " + IntToStr(count)});
 }
 
 TEST_F(ZrBandLoop, EmptyMasterGivesNoPageUnlessPrintIfEmpty) {

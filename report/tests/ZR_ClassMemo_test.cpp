@@ -232,6 +232,86 @@ TEST_F(ZrMemoBuild, StretchedBandGrowsWithItsWrappedMemo) {
   }
 }
 
+// A memo that grows pushes down what lies below it in its columns, keeping the designed gap; what
+// lies beside it is not moved; a stretched object beside it reaches the grown band's bottom, and one
+// with objects below it grows by as much as they went down (a rule down to a rule across).
+TEST_F(ZrMemoBuild, AGrowingMemoPushesDownTheObjectsBelowIt) {
+  Master->Flags |= zrbfStretched;
+  Master->Height = 44;
+  Text->Flags |= 1;
+  AddMemo(Page, "Dessous", 60, 44, 120, 18, "[qZones.\"REGION\"]");
+  TzrMemoView* side = AddMemo(Page, "Cote", 300, 20, 60, 18, "[qZones.\"SURFACE\"]");
+  side->Flags |= 1;
+  auto* rule = new TzrLineView();
+  rule->Name = "Filet";
+  rule->PlaceAt(150, 20, 0, 18);
+  Page->AddObject(rule);
+  ASSERT_TRUE(Report->Prepare());
+  std::vector<TPrintedObject> objects = PrintedObjects(0);
+  int y = TemplatePage()->TopOffset();
+  std::size_t row = 0;
+  for (std::size_t i = 0; i + 4 < objects.size() && row < FixtureWetlands().size(); i += 5, ++row) {
+    const TPrintedObject& notice = objects[i];
+    ASSERT_EQ(notice.Name, "Notice");
+    ASSERT_EQ(objects[i + 1].Name, "Apres");
+    ASSERT_EQ(objects[i + 2].Name, "Dessous");
+    ASSERT_EQ(objects[i + 3].Name, "Cote");
+    ASSERT_EQ(objects[i + 4].Name, "Filet");
+    const TPrintedObject& under = objects[i + 2];
+    const TPrintedObject& beside = objects[i + 3];
+    const TPrintedObject& down = objects[i + 4];
+    int lines = int(std::count(notice.Text.begin(), notice.Text.end(), '|')) + 1;
+    ASSERT_GE(lines, 2) << notice.Text;
+    EXPECT_EQ(notice.Top, y) << notice.Text;
+    EXPECT_EQ(notice.Height, lines * 15 + 2) << "the memo keeps the height of its lines: something lies below it";
+    EXPECT_EQ(under.Top, notice.Top + notice.Height + 6) << "pushed down by the memo's growth, the gap kept";
+    EXPECT_EQ(objects[i + 1].Top, notice.Top) << "beside the memo: not moved";
+    EXPECT_EQ(objects[i + 1].Height, 18) << "not stretched";
+    EXPECT_EQ(beside.Top, notice.Top);
+    EXPECT_EQ(beside.Top + beside.Height, under.Top + under.Height) << "a stretched neighbour takes the band's height";
+    EXPECT_EQ(down.Top, notice.Top);
+    EXPECT_EQ(down.Top + down.Height, under.Top - 6) << "the rule grows with what lies below it, the gap kept";
+    y = under.Top + under.Height;
+  }
+  EXPECT_EQ(row, FixtureWetlands().size());
+}
+
+// The same when the band is taller than a page and splits: the object below the memo prints after
+// the memo's last line, on the page where the memo ends.
+TEST_F(ZrMemoBuild, AnObjectBelowASplitMemoPrintsAfterItsLastLine) {
+  Zones->Close();
+  Zones->SQL()->SetText("select * from ZONE where CODE = '001'");
+  Zones->Open();
+  Text->Memo()->Clear();
+  for (int i = 1; i <= 120; ++i) Text->Memo()->Add("ligne " + IntToStr(i));
+  Text->Flags |= 1;
+  Master->Flags |= zrbfStretched;
+  Master->Height = 44;
+  AddMemo(Page, "Dessous", 20, 44, 120, 18, "[qZones.\"REGION\"]");
+  ASSERT_TRUE(Report->Prepare());
+  int pages = Report->EMFPages()->Count();
+  ASSERT_GE(pages, 2);
+  int lastLineBottom = -1;
+  int lastLinePage = -1;
+  int belowPage = -1;
+  TPrintedObject below;
+  for (int p = 0; p < pages; ++p)
+    for (const TPrintedObject& o : PrintedObjects(p)) {
+      if (o.Name == "Notice" && o.Text.find("ligne 120") != String::npos) {
+        lastLinePage = p;
+        lastLineBottom = o.Top + o.Height;
+      } else if (o.Name == "Dessous") {
+        belowPage = p;
+        below = o;
+      }
+    }
+  ASSERT_GE(lastLinePage, 1);
+  ASSERT_EQ(belowPage, lastLinePage) << "printed once, with the memo's last part";
+  EXPECT_EQ(below.Text, "Bretagne");
+  EXPECT_GE(below.Top, lastLineBottom) << "not over the memo";
+  EXPECT_LE(below.Top, lastLineBottom + 15 + 6) << "right after it";
+}
+
 // Wrapping as the prepared page holds it: every line within the box, the accented names measured
 // with their own widths, a word longer than the box cut where it stops fitting, nothing lost.
 TEST_F(ZrMemoBuild, WrappedLinesOnThePreparedPageFitTheBox) {

@@ -19,6 +19,8 @@ report
 page margins=38,38,38,38
 band ReportTitle Titre height=30
 memo Titre x=38 y=0 w=681 h=26 size=14 bold align=center text='Liste de l''inventaire|Été'
+picture Schema x=38 y=30 w=136 h=88 center keepaspect field='[dmVelbor.qmtMemTableImage."image"]'
+line Filet x=38 y=30 h=18
 LAYOUT
 "$maker" good.etat out.zrf
 check "good layout: exit status" 0 $?
@@ -26,6 +28,8 @@ check "good layout: format version first" 19 "$(head -c1 out.zrf | od -An -tx1 |
 # The text in code page 1252 (É is C9, é is E9), the apostrophe single, the lines apart.
 check "good layout: texts in the program's code page" yes \
   "$(grep -qaF "$(printf "Liste de l'inventaire")" out.zrf && grep -qaF "$(printf '\xc9t\xe9')" out.zrf && echo yes)"
+check "good layout: the picture reads its field" yes \
+  "$(grep -qaF 'qmtMemTableImage."image"' out.zrf && echo yes)"
 cp out.zrf before.zrf
 
 bad_case() {  # bad_case NAME LAYOUT-TEXT REASON
@@ -37,7 +41,9 @@ bad_case() {  # bad_case NAME LAYOUT-TEXT REASON
   check "$1: no temporary file left" absent "$([ -e out.zrf.tmp ] && echo present || echo absent)"
   check "$1: names the line and says why" yes "$(grep -qF "line 3: $3" stderr.txt && echo yes)"
 }
-bad_case "unknown statement" "picture P x=1" "unknown statement picture"
+bad_case "unknown statement" "shape S x=1" "unknown statement shape"
+bad_case "unknown picture flag" "picture P x=1 y=1 w=1 h=1 tiled" "unknown picture flag tiled"
+bad_case "line both ways" "line L x=1 y=1 w=5 h=5" "a line is w= across or h= down"
 bad_case "unterminated quote" "memo M x=1 y=1 w=1 h=1 text='open" "unterminated quote"
 bad_case "missing size" "band MasterData Ligne source=zrListe" "band needs height="
 bad_case "unknown band kind" "band Middle B height=10" "unknown band kind Middle"

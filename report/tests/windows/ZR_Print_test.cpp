@@ -80,7 +80,7 @@ TEST_F(ZrPrint, PageListsOddOrEvenPagesAndCollatedCopies) {
     std::vector<int> Printed;
   } kJobs[] = {
       {"2-3", 1, 0, {2, 3}},
-      {"5-3", 1, 0, {3, 4, 5}},
+      {"5-3", 1, 0, {1, 2, 3, 4, 5}},
       {"1,3", 1, 0, {1, 3}},
       {"", 1, 2, {2, 4}},
       {"", 1, 1, {1, 3, 5}},

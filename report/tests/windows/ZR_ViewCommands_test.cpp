@@ -37,7 +37,7 @@ TEST_F(ZrCommands, ThePrintDialogPrintsThePagesTypedWithItsCopies) {
     // Entering the pages' edit chooses the page list.
     ClickControl(dialog->E2);
     EXPECT_TRUE(dialog->RB3->Checked());
-    TypeText("4-3");
+    TypeText("3-4");
     Press(VK_RETURN);
   });
   PressCombo(VK_CONTROL, 'P');

@@ -16,6 +16,7 @@
 #include "ZR_ClassReport.h"
 #include "ZR_ClassViews.h"
 #include "ZR_DSet.h"
+#include "ZR_Limits.h"
 
 VELBOR_IMPLEMENT_ABSTRACT_CLASS(TzrBand)
 
@@ -445,13 +446,17 @@ void TzrBand::DrawPageBreak() {
       for (TzrView* v : pending) DrawObject(v);
       lastBottom = PrintedHeight;
     } else {
-      while (!pending.empty() && !report->Terminated) {
+      for (bool firstPart = true; !pending.empty() && !report->Terminated; firstPart = false) {
         Top = Page->CurY;
         int space = Page->CurBottomY - Page->ColumnFooterHeight() - Top - 2;
         lastBottom = 0;
+        // A part that prints nothing and brings nothing nearer would repeat on every new page (the
+        // first may just start too low on its page).
+        bool progress = false;
         std::vector<TzrView*> next;
         for (TzrView* v : pending) {
           if (v->Top >= space) {
+            progress = progress || space > 0;
             next.push_back(v);
             continue;
           }
@@ -462,6 +467,7 @@ void TzrBand::DrawPageBreak() {
             DrawObject(v);
             v->Selected = false;
             lastBottom = std::max(lastBottom, bottom);
+            progress = true;
           } else if (memo != nullptr && memo->OutLines()->Count() > 0) {
             // The lines that fit print here; the rest waits at the top of the next part.
             int available = space - v->Top + 1;
@@ -470,6 +476,7 @@ void TzrBand::DrawPageBreak() {
               memo->RenderPhase = zrDrawPart;
               DrawObject(v);
               lastBottom = std::max(lastBottom, space);
+              progress = true;
             }
             int rest = memo->OutLines()->Count();
             int remainder = rest * memo->LineStep + 2 * memo->GapY + zrRound(2 * memo->FrameWidth);
@@ -485,6 +492,10 @@ void TzrBand::DrawPageBreak() {
         }
         for (TzrView* v : next) v->Top -= space;
         pending = std::move(next);
+        if (!pending.empty() && !progress && !firstPart) {
+          ReportBuildError(EzrLayoutError("La bande "_a + Name + " ne tient sur aucune page."));
+          break;
+        }
         if (!pending.empty()) {
           CheckPageBreak(Page->CurY, kUnreachable, false);
           zrEngine.CurBand = this;

@@ -379,6 +379,9 @@ void TzrBand::DrawObject(TzrView* View) {
     View->Top += Top;
     View->Parent = this;
     try {
+      // An object beyond the bounds of a page (a memo grown past any page, a script's place) is the
+      // build's error, not a prepared page that fails each time it is painted.
+      View->CheckGeometry();
       TMemoryStream* stream = pages->Pages(report->PageNo).Stream.get();
       stream->Seek(0, soEnd);
       View->WriteToPreparedPage(stream);
@@ -658,6 +661,7 @@ void TzrBand::DrawCrossCells(TzrBand* CrossBand, int X) {
     v->Top = Top + v->Top;
     v->Parent = this;
     try {
+      v->CheckGeometry();
       TMemoryStream* stream = pages->Pages(report->PageNo).Stream.get();
       stream->Seek(0, soEnd);
       v->WriteToPreparedPage(stream);

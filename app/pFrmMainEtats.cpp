@@ -171,11 +171,8 @@ bool TfrmMainForm::ChargerModele(TzrReport* Report, const String& File, const St
   // A missing file leaves the report as it was: the operator is told which template is missing
   // instead of seeing nothing happen. A damaged one is refused by the engine, whose message names
   // the file.
-  if (FileExists(Chemin)) {
-    Screen->SetCursor(crDefault);
-    return Report->LoadTemplateFile(Chemin);
-  }
   Screen->SetCursor(crDefault);
+  if (FileExists(Chemin)) return Report->LoadTemplateFile(Chemin);
   MessageBox("Le modèle de l'état « "_a + Titre + " » est introuvable :\r\n"_a + Chemin,
              "Erreur", MB_OK | MB_ICONERROR);
   return false;

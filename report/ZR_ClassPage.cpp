@@ -13,12 +13,12 @@
 #include "ZR_ClassFunctions.h"
 #include "ZR_ClassMemo.h"
 #include "ZR_ClassReport.h"
-#include "ZR_Limits.h"
 #include "ZR_ClassViews.h"
 #include "ZR_ClassWindows.h"
 #include "ZR_DBSet.h"
 #include "ZR_DSet.h"
 #include "ZR_Intrp.h"
+#include "ZR_Limits.h"
 #include "ZR_Utils.h"
 // The class library's forms come last: the API macros they bring do not reach the declarations
 // above.

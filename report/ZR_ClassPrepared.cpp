@@ -6,10 +6,10 @@
 #include "StrUtils.h"
 #include "TextOrder.h"
 #include "ZR_ClassFactory.h"
-#include "ZR_Limits.h"
 #include "ZR_ClassMemo.h"
 #include "ZR_ClassReport.h"
 #include "ZR_ClassViews.h"
+#include "ZR_Limits.h"
 #include "ZR_Utils.h"
 // The class library's printing and shell come last: the API macros they bring do not reach the
 // declarations above.

@@ -18,9 +18,9 @@
 #include "ZR_ClassMemo.h"
 #include "ZR_ClassPage.h"
 #include "ZR_ClassReport.h"
-#include "ZR_Limits.h"
 #include "ZR_DBRel.h"
 #include "ZR_DSet.h"
+#include "ZR_Limits.h"
 #include "ZR_Utils.h"
 // The class library's windows come last: the API macros they bring do not reach the declarations
 // above.

@@ -12,6 +12,8 @@
 #include "Streams.h"
 #include "ZR_ClassFactory.h"
 #include "ZR_ClassMemo.h"
+#include "ZR_ClassPrepared.h"
+#include "ZR_ClassReport.h"
 #include "ZR_ClassViews.h"
 #include "ZR_ExportForms.h"
 #include "ZR_Utils.h"
@@ -118,7 +120,17 @@ void TzrRTFExport::StartExport() {
   FColors = std::make_unique<TStringList>();
   FPictures.clear();
   FBody = std::make_unique<TMemoryStream>();
-  Append(Stream, "{\\rtf1\\ansi\r\n\\margl600\\margr600\\margt600\\margb600\r\n");
+  // The paper of the first page: a reader's own (often Letter) would cut each page of the report
+  // in two.
+  String paper;
+  TzrReport* report = zrEngine.CurReport;
+  if (report != nullptr && report->EMFPages()->Count() > 0) {
+    const TzrPreparedPage& first = report->EMFPages()->Pages(0);
+    auto twips = [](int TenthsOfMillimetre) { return IntToStr(int(std::lround(TenthsOfMillimetre * 1440.0 / 254))); };
+    if (first.Width > 0 && first.Height > 0)
+      paper = "\\paperw" + twips(first.Width) + "\\paperh" + twips(first.Height) + (first.Orientation == 1 ? "\\landscape" : "");
+  }
+  Append(Stream, "{\\rtf1\\ansi\r\n" + paper + "\\margl600\\margr600\\margt600\\margb600\r\n");
 }
 
 void TzrRTFExport::AbandonExport() {

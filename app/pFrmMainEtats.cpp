@@ -168,10 +168,11 @@ void TfrmMainForm::CreerEtats() {
 
 bool TfrmMainForm::ChargerModele(TzrReport* Report, const String& File, const String& Titre) {
   const String Chemin = CheminBase + File;
-  // LoadTemplateFile answers false for a missing file and leaves the report as it was: the
-  // operator is told which template is missing instead of seeing nothing happen.
-  if (FileExists(Chemin) && Report->LoadTemplateFile(Chemin)) return true;
+  // A missing file leaves the report as it was: the operator is told which template is missing
+  // instead of seeing nothing happen. A damaged one is refused by the engine, whose message names
+  // the file.
   Screen->SetCursor(crDefault);
+  if (FileExists(Chemin)) return Report->LoadTemplateFile(Chemin);
   MessageBox("Le modèle de l'état « "_a + Titre + " » est introuvable :\r\n"_a + Chemin,
              "Erreur", MB_OK | MB_ICONERROR);
   return false;

@@ -16,6 +16,7 @@
 #include "ZR_ClassReport.h"
 #include "ZR_ClassViews.h"
 #include "ZR_DSet.h"
+#include "ZR_Limits.h"
 
 VELBOR_IMPLEMENT_ABSTRACT_CLASS(TzrBand)
 
@@ -441,6 +442,9 @@ void TzrBand::DrawObject(TzrView* View) {
     View->Top += Top;
     View->Parent = this;
     try {
+      // An object beyond the bounds of a page (a memo grown past any page, a script's place) is the
+      // build's error, not a prepared page that fails each time it is painted.
+      View->CheckGeometry();
       TMemoryStream* stream = pages->Pages(report->PageNo).Stream.get();
       stream->Seek(0, soEnd);
       View->WriteToPreparedPage(stream);
@@ -508,13 +512,17 @@ void TzrBand::DrawPageBreak() {
       for (TzrView* v : pending) DrawObject(v);
       lastBottom = PrintedHeight;
     } else {
-      while (!pending.empty() && !report->Terminated) {
+      for (bool firstPart = true; !pending.empty() && !report->Terminated; firstPart = false) {
         Top = Page->CurY;
         int space = Page->CurBottomY - Page->ColumnFooterHeight() - Top - 2;
         lastBottom = 0;
+        // A part that prints nothing and brings nothing nearer would repeat on every new page (the
+        // first may just start too low on its page).
+        bool progress = false;
         std::vector<TzrView*> next;
         for (TzrView* v : pending) {
           if (v->Top >= space) {
+            progress = progress || space > 0;
             next.push_back(v);
             continue;
           }
@@ -525,6 +533,7 @@ void TzrBand::DrawPageBreak() {
             DrawObject(v);
             v->Selected = false;
             lastBottom = std::max(lastBottom, bottom);
+            progress = true;
           } else if (memo != nullptr && memo->OutLines()->Count() > 0) {
             // The lines that fit print here; the rest waits at the top of the next part.
             int available = space - v->Top + 1;
@@ -533,6 +542,7 @@ void TzrBand::DrawPageBreak() {
               memo->RenderPhase = zrDrawPart;
               DrawObject(v);
               lastBottom = std::max(lastBottom, space);
+              progress = true;
             }
             int rest = memo->OutLines()->Count();
             int remainder = rest * memo->LineStep + 2 * memo->GapY + zrRound(2 * memo->FrameWidth);
@@ -548,6 +558,10 @@ void TzrBand::DrawPageBreak() {
         }
         for (TzrView* v : next) v->Top -= space;
         pending = std::move(next);
+        if (!pending.empty() && !progress && !firstPart) {
+          ReportBuildError(EzrLayoutError("La bande "_a + Name + " ne tient sur aucune page."));
+          break;
+        }
         if (!pending.empty()) {
           CheckPageBreak(Page->CurY, kUnreachable, false);
           zrEngine.CurBand = this;
@@ -707,6 +721,7 @@ void TzrBand::DrawCrossCells(TzrBand* CrossBand, int X) {
     v->Top = Top + v->Top;
     v->Parent = this;
     try {
+      v->CheckGeometry();
       TMemoryStream* stream = pages->Pages(report->PageNo).Stream.get();
       stream->Seek(0, soEnd);
       v->WriteToPreparedPage(stream);

@@ -10,6 +10,7 @@
 #include "ZR_ClassFunctions.h"
 #include "ZR_ClassGlobals.h"
 #include "ZR_DBSet.h"
+#include "ZR_Limits.h"
 #include "ZR_Utils.h"
 #include "Graphics.h"
 
@@ -249,9 +250,12 @@ void ResolveDataSource(const String& Name, TzrDataset*& DataSource, bool& Create
   DataSource = nullptr;
   Created = false;
   if (!Name.empty() && Name[0] >= '1' && Name[0] <= '9') {
+    const int count = StrToInt(Name);
+    if (count > zrMaxCountedRows)
+      throw EzrLayoutError("Une bande répétée "_a + Name + " fois (au plus " + IntToStr(zrMaxCountedRows) + ")");
     auto* counted = new TzrUserDataset(nullptr);
     counted->RangeEnd = reCount;
-    counted->RangeEndCount = StrToInt(Name);
+    counted->RangeEndCount = count;
     DataSource = counted;
     Created = true;
   } else {

@@ -11,6 +11,7 @@
 #include "ZR_ClassBand.h"
 #include "ZR_ClassGlobals.h"
 #include "ZR_ClassReport.h"
+#include "ZR_Limits.h"
 #include "ZR_Utils.h"
 
 VELBOR_IMPLEMENT_CLASS(TzrMemoView)
@@ -300,6 +301,10 @@ void TzrMemoView::ReadRecord(TStream* Stream) {
     CharSpacing = ReadI32(Stream);
   }
   if (v == 21) Flags |= zrmfWordWrap;
+  const String object = "Objet "_a + Name + " : ";
+  CheckReadBound(object + "taille de police", Font()->Size(), -zrMaxFontSize, zrMaxFontSize);
+  CheckReadExtent(object + "interligne", LineSpacing);
+  CheckReadExtent(object + "espacement des caractères"_a, CharSpacing);
 }
 
 void TzrMemoView::WriteRecord(TStream* Stream) {

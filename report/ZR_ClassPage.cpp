@@ -18,6 +18,7 @@
 #include "ZR_DBSet.h"
 #include "ZR_DSet.h"
 #include "ZR_Intrp.h"
+#include "ZR_Limits.h"
 #include "ZR_Utils.h"
 // The class library's forms come last: the API macros they bring do not reach the declarations
 // above.
@@ -137,7 +138,17 @@ void TzrPage::ReadPageHeader(TStream* Stream) {
   } else {
     AssignDefaultName();
   }
+  const String page = "Page "_a + Name + " : ";
+  CheckReadBound(page + "largeur du papier", width, 0, zrMaxPaper);
+  CheckReadBound(page + "hauteur du papier", height, 0, zrMaxPaper);
+  CheckReadBound(page + "nombre de colonnes", Columns, 0, zrMaxColumns);
+  CheckReadExtent(page + "écart entre colonnes"_a, ColumnGap);
+  for (int margin : {Margins.Left, Margins.Top, Margins.Right, Margins.Bottom})
+    CheckReadBound(page + "marge", margin, 0, zrMaxExtent);
   ApplyPaper(size, width, orientation, bin == -1 ? zrDefaultBin : bin, height);
+  // The margins leave the bands some room on the paper the page took.
+  if (LeftOffset() >= RightOffset() || TopOffset() >= BottomOffset())
+    throw EReadError(page + "les marges ne laissent aucune place sur le papier");
 }
 
 void TzrPage::WritePageHeader(TStream* Stream) {

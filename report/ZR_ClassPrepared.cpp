@@ -9,6 +9,7 @@
 #include "ZR_ClassMemo.h"
 #include "ZR_ClassReport.h"
 #include "ZR_ClassViews.h"
+#include "ZR_Limits.h"
 #include "ZR_Utils.h"
 // The class library's printing and shell come last: the API macros they bring do not reach the
 // declarations above.
@@ -45,6 +46,14 @@ std::int64_t ReadPageStart(TStream* Stream, TzrPreparedPage& Page) {
   Page.Height = ReadI32(Stream);
   Page.Orientation = ReadU8(Stream);
   return next;
+}
+
+// The paper and the margins a page record gives lie within the bounds of a page.
+void CheckPaper(const TzrPreparedPage& Page) {
+  CheckReadBound("largeur du papier", Page.Width, 0, zrMaxPaper);
+  CheckReadBound("hauteur du papier", Page.Height, 0, zrMaxPaper);
+  for (int margin : {Page.Margins.Left, Page.Margins.Top, Page.Margins.Right, Page.Margins.Bottom})
+    CheckReadBound("marge", margin, 0, zrMaxExtent);
 }
 
 // The next record lies ahead, inside the file.
@@ -88,6 +97,11 @@ void TzrEMFPages::Insert(int Index, TzrPage* Page) {
 
 void TzrEMFPages::Add(TzrPage* Page) {
   Insert(Count(), Page);
+  // A build making more pages than any report needs is running away (a band that fits under no
+  // margin, a script breaking pages for ever): it stops, and its error names the template.
+  if (Count() == zrMaxPreparedPages + 1)
+    ReportBuildError(EzrLayoutError("L'état dépasse "_a + IntToStr(zrMaxPreparedPages) +
+                                    " pages : son modèle est sans doute endommagé."_a));
   TzrReport* current = zrEngine.CurReport;
   int page = current != nullptr ? current->PageNo : Count() - 1;
   if (current != nullptr && current->OnBeginPage) current->OnBeginPage(page);
@@ -96,18 +110,23 @@ void TzrEMFPages::Add(TzrPage* Page) {
 }
 
 TzrPage* TzrEMFPages::UnpackPage(int Index) {
-  RegisterBuiltInViews();
   TzrPreparedPage& record = Pages(Index);
   record.Page.reset();
+  record.Page = Unpack(record);
+  return record.Page.get();
+}
+
+std::unique_ptr<TzrPage> TzrEMFPages::Unpack(const TzrPreparedPage& Record) {
+  RegisterBuiltInViews();
   auto page = std::make_unique<TzrPage>(Report);
-  page->ApplyPaper(record.PaperSize, record.Width, record.Orientation, record.Bin == 0xFFFF ? zrDefaultBin : record.Bin,
-                   record.Height);
-  page->Margins = record.Margins;
-  page->UseMargins = record.UseMargins;
-  page->PrintArea = record.PrintArea;
+  page->ApplyPaper(Record.PaperSize, Record.Width, Record.Orientation, Record.Bin == 0xFFFF ? zrDefaultBin : Record.Bin,
+                   Record.Height);
+  page->Margins = Record.Margins;
+  page->UseMargins = Record.UseMargins;
+  page->PrintArea = Record.PrintArea;
   zrEngine.CurPage = page.get();
   TzrStreamVersionScope version;
-  TMemoryStream* stream = record.Stream.get();
+  TMemoryStream* stream = Record.Stream.get();
   stream->SetPosition(0);
   if (stream->Size() > 0) zrEngine.StreamVersion = ReadU8(stream);
   while (stream->Position() < stream->Size()) {
@@ -123,8 +142,7 @@ TzrPage* TzrEMFPages::UnpackPage(int Index) {
     if (auto* memo = dynamic_cast<TzrMemoView*>(view); memo != nullptr && (memo->Flags & zrmfAutoWidth))
       memo->PaintOnCanvas(zrGlobals().ScratchBitmap()->Canvas());
   }
-  record.Page = std::move(page);
-  return record.Page.get();
+  return page;
 }
 
 void TzrEMFPages::PackPage(int Index) {
@@ -306,6 +324,7 @@ void TzrEMFPages::ReadPreparedFile(TStream* Stream) {
           page->Margins.Bottom = ReadI32(Stream);
         }
         CheckNextPage(Stream, next, i);
+        CheckPaper(*page);
         page->Stream = std::make_unique<TMemoryStream>();
         page->Stream->CopyFrom(Stream, next - Stream->Position());
         page->Stream->SetPosition(0);
@@ -326,6 +345,17 @@ void TzrEMFPages::ReadPreparedFile(TStream* Stream) {
     printer->ChangePaper(page->PaperSize, page->Width, page->Height, page->Bin, page->Orientation);
     printer->GetPrintArea(page->PrintArea);
   }
+  // Every object of every page is read once now: a page that cannot be read or holds an object
+  // beyond the bounds of a page refuses the file, instead of failing each time it is painted.
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    try {
+      Unpack(*pages[i]);
+    } catch (const Exception& E) {
+      zrEngine.CurPage = nullptr;
+      Damaged("page "_a + IntToStr(int(i) + 1) + " : " + E.Message);
+    }
+  }
+  zrEngine.CurPage = nullptr;
   FPages = std::move(pages);
   GeneratorVersion = generator;
   if (Report != nullptr) Report->Info.GeneratorVersion = generator;
@@ -343,6 +373,7 @@ void TzrEMFPages::ReadLegacyPreparedFile(TStream* Stream, std::vector<std::uniqu
     page->UseMargins = ReadU8(Stream) != 0;
     page->Bin = zrDefaultBin;
     CheckNextPage(Stream, next, i);
+    CheckPaper(*page);
     printer->ChangePaper(page->PaperSize, page->Width, page->Height, page->Bin, page->Orientation);
     printer->GetPrintArea(page->PrintArea);
     // The page is one picture: the metafile the older writer recorded.

@@ -58,8 +58,9 @@ class TzrEMFPages : public TObject {
   // OnObjectClick, else OnMouseOverObject. A link object (name beginning with "URL") gives its tag.
   bool ObjectAt(int Index, TPoint Point, String& Url, int& Cursor, bool Click);
 
-  // The prepared-report file. Reading checks the file against its own sizes and offsets and refuses
-  // a damaged one (EReadError) with the pages as they were.
+  // The prepared-report file. Reading checks the file against its own sizes and offsets, and every
+  // page's objects against the bounds of a page, and refuses a damaged one (EReadError) with the
+  // pages as they were.
   void ReadPreparedFile(TStream* Stream);
   void WritePreparedFile(TStream* Stream);
   // The generator version read with the last file.
@@ -67,5 +68,8 @@ class TzrEMFPages : public TObject {
 
  private:
   void ReadLegacyPreparedFile(TStream* Stream, std::vector<std::unique_ptr<TzrPreparedPage>>& Into);
+  // The objects of a page record read from its stream into a new page, which becomes the current
+  // page.
+  std::unique_ptr<TzrPage> Unpack(const TzrPreparedPage& Record);
   std::vector<std::unique_ptr<TzrPreparedPage>> FPages;
 };

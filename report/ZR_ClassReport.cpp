@@ -250,6 +250,11 @@ void TzrReport::Loaded() {
 
 // ---- Files
 
+String TzrReport::ReportName() {
+  if (FileName.empty() || FileName == EngineString(55209)) return Name();
+  return Name() + " (" + FileName + ")";
+}
+
 bool TzrReport::LoadTemplateFile(const String& AFileName) {
   if (!FileExists(AFileName)) return false;
   // The file is read whole first: the records are read a few bytes at a time.
@@ -259,9 +264,9 @@ bool TzrReport::LoadTemplateFile(const String& AFileName) {
     stream.CopyFrom(&file, file.Size());
   }
   stream.SetPosition(0);
-  ReadTemplateFrom(&stream, true);
+  bool read = ReadTemplateFrom(&stream, true, AFileName);
   FileName = AFileName;
-  return true;
+  return read;
 }
 
 void TzrReport::LoadPreparedFile(const String& AFileName) {
@@ -274,7 +279,11 @@ void TzrReport::LoadPreparedFile(const String& AFileName) {
   MakeCurrent(true);
   // The pages are read aside: a damaged file leaves the current ones as they are.
   auto pages = std::make_unique<TzrEMFPages>(this);
-  pages->ReadPreparedFile(&stream);
+  try {
+    pages->ReadPreparedFile(&stream);
+  } catch (const EReadError& E) {
+    throw EReadError(AFileName + " : " + E.Message);
+  }
   ClearReportInfo();
   Info.GeneratorVersion = pages->GeneratorVersion;
   SetEMFPages(std::move(pages));

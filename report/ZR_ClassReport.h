@@ -127,8 +127,9 @@ class TzrReport : public TComponent, public TzrEngineHost, public TzrScriptHost 
   TzrPage* CurrentPage = nullptr;
 
   // ---- Operations.
-  // False when the file does not exist (nothing happens); otherwise reads it and remembers its
-  // name, true even when the reader refused it (it shows its own message).
+  // False when the file does not exist (nothing happens), or when the reader refused it as damaged
+  // (empty, or of a format it cannot read: it showed a message naming the file); otherwise reads
+  // it and remembers its name.
   bool LoadTemplateFile(const String& AFileName);
   // A template read from any stream but a memory stream (a file) asks the password of a protected
   // template.
@@ -207,7 +208,9 @@ class TzrReport : public TComponent, public TzrEngineHost, public TzrScriptHost 
 
   // ---- TzrEngineHost
   TComponent* ReportOwner() override { return Owner(); }
-  String ReportName() override { return Name(); }
+  // The component's name, and the template file it was read from: an error of the build names
+  // the file to mend.
+  String ReportName() override;
   TzrDataset* ReportDataSource() override { return FDataset; }
   void Terminate() override { Terminated = true; }
   int PrintingBandType() override;
@@ -253,7 +256,9 @@ class TzrReport : public TComponent, public TzrEngineHost, public TzrScriptHost 
   void ConnectPreviewPanel(bool Connect);
   void ReadReportForm(TStream* Stream);
   void WriteReportForm(TStream* Stream);
-  void ReadTemplateFrom(TStream* Stream, bool FromFile);
+  // Reads a template; File, when not empty, is the file it comes from, named in the messages.
+  // False when the reader refused it (it showed why).
+  bool ReadTemplateFrom(TStream* Stream, bool FromFile, const String& File);
   void ReadReportInfo(TStream* Stream);
   void WriteReportInfo(TStream* Stream);
   void EmptyToBlankPage();

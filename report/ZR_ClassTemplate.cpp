@@ -217,14 +217,29 @@ void TzrReport::WriteReportInfo(TStream* Stream) {
 // ---- The template
 
 void TzrReport::ReadTemplate(TStream* Stream) {
-  ReadTemplateFrom(Stream, dynamic_cast<TMemoryStream*>(Stream) == nullptr);
+  // A stream other than a memory stream is a file whose name the reader does not know.
+  ReadTemplateFrom(Stream, dynamic_cast<TMemoryStream*>(Stream) == nullptr, String());
 }
 
-void TzrReport::ReadTemplateFrom(TStream* Stream, bool FromFile) {
+bool TzrReport::ReadTemplateFrom(TStream* Stream, bool FromFile, const String& File) {
+  // The messages about a template read from a file name it: the operator knows which to replace.
+  auto refuse = [&File](const String& Reason) {
+    String text = "Format ZRF non supporté"_a;
+    if (!File.empty()) text += "\r" + File;
+    if (!Reason.empty()) text += "\r" + Reason;
+    ShowError(text);
+  };
   zrEngine.Running = false;
   MakeCurrent(false);
   FDictionary->Clear();
-  if (Stream->Position() >= Stream->Size()) return;
+  if (Stream->Position() >= Stream->Size()) {
+    // An empty stream reads nothing; an empty file is a template lost, not one to keep the
+    // previous pages for.
+    if (File.empty()) return true;
+    refuse("Le fichier est vide.");
+    EmptyToBlankPage();
+    return false;
+  }
   TzrStreamVersionScope scope;
   int version = ReadU8(Stream);
   if (version <= 20) {
@@ -234,8 +249,8 @@ void TzrReport::ReadTemplateFrom(TStream* Stream, bool FromFile) {
   zrEngine.BuildError = false;
   zrEngine.BuildErrorText.clear();
   if (version > zrCurrentVersion) {
-    ShowError("Format ZRF non supporté"_a);
-    return;
+    refuse(String());
+    return false;
   }
   zrEngine.StreamVersion = version;
   String missing;
@@ -254,15 +269,13 @@ void TzrReport::ReadTemplateFrom(TStream* Stream, bool FromFile) {
       ClearReportInfo();
   } catch (const Exception& E) {
     zrEngine.CurPage = nullptr;
-    String text = "Format ZRF non supporté"_a;
-    if (!E.Message.empty()) text += "\r" + E.Message;
-    ShowError(text);
+    refuse(E.Message);
     EmptyToBlankPage();
-    return;
+    return false;
   }
   if (!missing.empty())
     ShowError("Report contains the following non-plugged components:\r" + missing +
-              "You must include these components into your project.");
+              "You must include these components into your project." + (File.empty() ? String() : "\r" + File));
   if (Info.Protected != 0 && FromFile) {
     String typed;
     bool accepted = zrPasswordPrompt != nullptr && zrPasswordPrompt(typed) && typed == Info.Password;
@@ -272,6 +285,7 @@ void TzrReport::ReadTemplateFrom(TStream* Stream, bool FromFile) {
       EmptyToBlankPage();
     }
   }
+  return true;
 }
 
 void TzrReport::WriteTemplate(TStream* Stream) {

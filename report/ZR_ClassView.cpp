@@ -14,6 +14,7 @@
 #include "ZR_ClassGlobals.h"
 #include "ZR_ClassPage.h"
 #include "ZR_ClassReport.h"
+#include "ZR_Limits.h"
 #include "ZR_Utils.h"
 
 VELBOR_IMPLEMENT_CLASS(TzrObject)
@@ -392,6 +393,18 @@ void TzrView::ReadRecord(TStream* Stream) {
     GapY = ReadI32(Stream);
   }
   if (RecordMajor > 1) BandAlign = ReadU8(Stream);
+  CheckGeometry();
+}
+
+void TzrView::CheckGeometry() const {
+  const String object = "Objet "_a + Name + " : ";
+  CheckReadExtent(object + "position horizontale"_a, Left);
+  CheckReadExtent(object + "position verticale", Top);
+  CheckReadExtent(object + "largeur", Width);
+  CheckReadExtent(object + "hauteur", Height);
+  CheckReadExtent(object + "marge horizontale", GapX);
+  CheckReadExtent(object + "marge verticale", GapY);
+  CheckReadBound(object + "épaisseur du cadre"_a, FrameWidth, 0, zrMaxFrameWidth);
 }
 
 void TzrView::WriteRecord(TStream* Stream) {

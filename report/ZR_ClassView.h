@@ -193,6 +193,9 @@ class TzrView : public TzrObject, public TzrFactoryProduct {
   virtual void ExportObject();
   virtual void ReadRecord(TStream* Stream);
   virtual void WriteRecord(TStream* Stream);
+  // Raises EReadError naming the object when the place, size, gaps or frame width it read lie
+  // outside the bounds of a page (ZR_Limits.h).
+  void CheckGeometry() const;
   // The opening of the object's element in the XML report format: "<TzrxMemoView Name=..." and the
   // view's attributes; the caller closes it.
   virtual void SaveToXml(TStream* Stream);

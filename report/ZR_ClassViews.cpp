@@ -20,6 +20,7 @@
 #include "ZR_ClassReport.h"
 #include "ZR_DBRel.h"
 #include "ZR_DSet.h"
+#include "ZR_Limits.h"
 #include "ZR_Utils.h"
 // The class library's windows come last: the API macros they bring do not reach the declarations
 // above.
@@ -304,6 +305,10 @@ void TzrBandView::ReadRecord(TStream* Stream) {
   ColumnGap = ReadI32(Stream);
   NewColumnAfter = ReadI32(Stream);
   if (RecordMajor * 10 + RecordMinor > 20) Master = ReadVersionedString(Stream);
+  const String band = "Bande "_a + Name + " : ";
+  CheckReadBound(band + "nombre de colonnes", Columns, 0, zrMaxColumns);
+  CheckReadExtent(band + "largeur de colonne", ColumnWidth);
+  CheckReadExtent(band + "écart entre colonnes"_a, ColumnGap);
 }
 
 void TzrBandView::WriteRecord(TStream* Stream) {

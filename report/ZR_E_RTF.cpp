@@ -12,6 +12,8 @@
 #include "Streams.h"
 #include "ZR_ClassFactory.h"
 #include "ZR_ClassMemo.h"
+#include "ZR_ClassPrepared.h"
+#include "ZR_ClassReport.h"
 #include "ZR_ClassViews.h"
 #include "ZR_ExportForms.h"
 #include "ZR_Utils.h"
@@ -118,7 +120,17 @@ void TzrRTFExport::StartExport() {
   FColors = std::make_unique<TStringList>();
   FPictures.clear();
   FBody = std::make_unique<TMemoryStream>();
-  Append(Stream, "{\\rtf1\\ansi\r\n\\margl600\\margr600\\margt600\\margb600\r\n");
+  // The paper of the first page: a reader's own (often Letter) would cut each page of the report
+  // in two.
+  String paper;
+  TzrReport* report = zrEngine.CurReport;
+  if (report != nullptr && report->EMFPages()->Count() > 0) {
+    const TzrPreparedPage& first = report->EMFPages()->Pages(0);
+    auto twips = [](int TenthsOfMillimetre) { return IntToStr(int(std::lround(TenthsOfMillimetre * 1440.0 / 254))); };
+    if (first.Width > 0 && first.Height > 0)
+      paper = "\\paperw" + twips(first.Width) + "\\paperh" + twips(first.Height) + (first.Orientation == 1 ? "\\landscape" : "");
+  }
+  Append(Stream, "{\\rtf1\\ansi\r\n" + paper + "\\margl600\\margr600\\margt600\\margb600\r\n");
 }
 
 void TzrRTFExport::AbandonExport() {
@@ -183,75 +195,93 @@ void TzrRTFExport::WritePictures() {
   FPictures.clear();
 }
 
+// Each line of text is a paragraph of its own, top to bottom and left to right: lines closer than
+// a grid line (16-pixel rows under a vertical scale of 0.8) would otherwise share a grid line, and
+// its paragraph would hold both rows, their texts interleaved by their left edges. A line takes its
+// grid line's place, or the next one after the line above; the grid lines left between are empty
+// paragraphs.
 void TzrRTFExport::WriteLines() {
-  int last = LastUsedLine();
-  for (int l = 0; l <= last; ++l) {
-    const auto& chain = FLines[std::size_t(l)];
-    if (chain.empty()) {
-      if (!KillEmptyLines) Append(FBody.get(), "{\\pard \\par}\r\n");
-      continue;
-    }
-    String row = ConvertToTable ? "\\trowd \\trgaph108" : "\\pard";
-    String texts;
-    bool first = true;
-    bool haveFont = false, haveSize = false, haveStyle = false, haveColor = false;
-    String font;
-    int size = 0, style = 0;
-    TColor color = 0;
-    for (const TzrTextRec& rec : chain) {
-      int x = Twips(rec.X, ScaleX);
-      if (!ConvertToTable) {
-        if (rec.Alignment == zrtaRight) row += "\\tqr";
-        row += "\\tx" + IntToStr(x);
-      } else if (!first) {
-        row += "\\cellx" + IntToStr(x);
-      }
-      first = false;
-      TColor c = ColorToRGB(rec.FontColor);
-      if (c == 0xFFFFFF) c = 0;
-      String format;
-      if (ConvertToTable || !haveFont || rec.FontName != font) {
-        int index = FFonts->IndexOf(rec.FontName);
-        if (index < 0) index = FFonts->Add(rec.FontName);
-        format += "\\f" + IntToStr(index);
-      }
-      if (ConvertToTable || !haveSize || rec.FontSize != size) format += "\\fs" + IntToStr(rec.FontSize * 2);
-      if (ConvertToTable || !haveStyle || rec.FontStyle != style) {
-        // A style bit that ends is switched off: the paragraph keeps its formatting from text to text.
-        int before = haveStyle && !ConvertToTable ? style : 0;
-        const struct {
-          int Bit;
-          const char* On;
-          const char* Off;
-        } kBits[] = {{1, "\\i", "\\i0"}, {2, "\\b", "\\b0"}, {4, "\\ul", "\\ul0"}};
-        for (const auto& b : kBits) {
-          if (rec.FontStyle & b.Bit) format += b.On;
-          else if (before & b.Bit) format += b.Off;
-        }
-      }
-      if (ConvertToTable || !haveColor || c != color) {
-        String value = IntToStr(int(c));
-        int index = FColors->IndexOf(value);
-        if (index < 0) index = FColors->Add(value);
-        format += "\\cf" + IntToStr(index + 1);
-      }
-      font = rec.FontName;
-      size = rec.FontSize;
-      style = rec.FontStyle;
-      color = c;
-      haveFont = haveSize = haveStyle = haveColor = true;
-      if (ConvertToTable)
-        texts += "{" + format + " " + RtfEscape(rec.Text) + "}\\cell ";
-      else
-        texts += "\\tab" + format + " " + RtfEscape(rec.Text);
-    }
-    if (ConvertToTable)
-      Append(FBody.get(), row + "\\cellx" + IntToStr(Twips(chain.back().Rect.Right, ScaleX)) + " \\trleft" +
-                              IntToStr(Twips(chain.front().X, ScaleX)) + " \\pard \\intbl " + texts +
-                              "\\pard \\intbl \\row\r\n");
-    else
-      Append(FBody.get(), row + "{" + texts + "\\par}\r\n");
+  std::vector<const TzrTextRec*> texts;
+  for (const auto& chain : FLines)
+    for (const TzrTextRec& rec : chain) texts.push_back(&rec);
+  std::stable_sort(texts.begin(), texts.end(), [](const TzrTextRec* a, const TzrTextRec* b) {
+    return a->Y != b->Y ? a->Y < b->Y : a->X < b->X;
+  });
+  int previous = -1;
+  for (std::size_t first = 0; first < texts.size();) {
+    std::size_t end = first;
+    while (end < texts.size() && texts[end]->Y == texts[first]->Y) ++end;
+    int line = std::max(LineOfY(texts[first]->Y), previous + 1);
+    if (!KillEmptyLines)
+      for (int l = previous + 1; l < line; ++l) Append(FBody.get(), "{\\pard \\par}\r\n");
+    WriteRow(std::vector<const TzrTextRec*>(texts.begin() + std::ptrdiff_t(first), texts.begin() + std::ptrdiff_t(end)));
+    previous = line;
+    first = end;
   }
+}
+
+void TzrRTFExport::WriteRow(const std::vector<const TzrTextRec*>& Row) {
+  String row = ConvertToTable ? "\\trowd \\trgaph108" : "\\pard";
+  String texts;
+  bool first = true;
+  bool haveFont = false, haveSize = false, haveStyle = false, haveColor = false;
+  String font;
+  int size = 0, style = 0;
+  TColor color = 0;
+  for (const TzrTextRec* text : Row) {
+    const TzrTextRec& rec = *text;
+    int x = Twips(rec.X, ScaleX);
+    if (!ConvertToTable) {
+      if (rec.Alignment == zrtaRight) row += "\\tqr";
+      row += "\\tx" + IntToStr(x);
+    } else if (!first) {
+      row += "\\cellx" + IntToStr(x);
+    }
+    first = false;
+    TColor c = ColorToRGB(rec.FontColor);
+    if (c == 0xFFFFFF) c = 0;
+    String format;
+    if (ConvertToTable || !haveFont || rec.FontName != font) {
+      int index = FFonts->IndexOf(rec.FontName);
+      if (index < 0) index = FFonts->Add(rec.FontName);
+      format += "\\f" + IntToStr(index);
+    }
+    if (ConvertToTable || !haveSize || rec.FontSize != size) format += "\\fs" + IntToStr(rec.FontSize * 2);
+    if (ConvertToTable || !haveStyle || rec.FontStyle != style) {
+      // A style bit that ends is switched off: the paragraph keeps its formatting from text to text.
+      int before = haveStyle && !ConvertToTable ? style : 0;
+      const struct {
+        int Bit;
+        const char* On;
+        const char* Off;
+      } kBits[] = {{1, "\\i", "\\i0"}, {2, "\\b", "\\b0"}, {4, "\\ul", "\\ul0"}};
+      for (const auto& b : kBits) {
+        if (rec.FontStyle & b.Bit) format += b.On;
+        else if (before & b.Bit) format += b.Off;
+      }
+    }
+    if (ConvertToTable || !haveColor || c != color) {
+      String value = IntToStr(int(c));
+      int index = FColors->IndexOf(value);
+      if (index < 0) index = FColors->Add(value);
+      format += "\\cf" + IntToStr(index + 1);
+    }
+    font = rec.FontName;
+    size = rec.FontSize;
+    style = rec.FontStyle;
+    color = c;
+    haveFont = haveSize = haveStyle = haveColor = true;
+    if (ConvertToTable)
+      texts += "{" + format + " " + RtfEscape(rec.Text) + "}\\cell ";
+    else
+      texts += "\\tab" + format + " " + RtfEscape(rec.Text);
+  }
+  if (ConvertToTable)
+    Append(FBody.get(), row + "\\cellx" + IntToStr(Twips(Row.back()->Rect.Right, ScaleX)) + " \\trleft" +
+                            IntToStr(Twips(Row.front()->X, ScaleX)) + " \\pard \\intbl " + texts +
+                            "\\pard \\intbl \\row\r\n");
+  else
+    Append(FBody.get(), row + "{" + texts + "\\par}\r\n");
 }
 
 void TzrRTFExport::FinishPage() {

@@ -30,6 +30,7 @@ class TzrRTFExport : public TzrTextExport {
  private:
   void WritePictures();
   void WriteLines();
+  void WriteRow(const std::vector<const TzrTextRec*>& Row);
   bool FPageWritten = false;
   bool FEnrolled = false;
   std::unique_ptr<TStringList> FFonts;

@@ -137,6 +137,7 @@ void TzrTextExport::ExportText(const TRect& DrawRect, int X, TzrView* View, int 
   if (View == nullptr) return;
   TzrTextRec rec;
   rec.X = X;
+  rec.Y = Y;
   rec.Text = PrintableText(Text);
   if (auto* memo = dynamic_cast<TzrMemoView*>(View)) {
     rec.FontName = memo->Font()->Name().substr(0, 31);

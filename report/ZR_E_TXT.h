@@ -13,6 +13,7 @@ class TStringList;
 // One text line of an object as the export received it.
 struct TzrTextRec {
   int X = 0;  // report pixels
+  int Y = 0;  // report pixels: the top of the text's line
   String Text;
   String FontName;  // at most 31 characters
   int FontSize = 10;

@@ -6,6 +6,7 @@ packages=(
   wine wine64 wine64-tools xvfb xauth cmake ninja-build g++ pkg-config locales
   libsqlite3-dev sqlite3 libjpeg62-turbo-dev libxlsxwriter-dev zlib1g-dev libgtest-dev libbenchmark-dev
   cups printer-driver-cups-pdf poppler-utils
+  libreoffice-writer-nogui
   fonts-wine fonts-liberation
   openbox xdotool x11vnc x11-apps netpbm
   clang libclang-rt-14-dev

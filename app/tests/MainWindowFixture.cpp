@@ -41,6 +41,11 @@ void MainWindowFixture::SetUp() {
   ModeAdministrateur = false;
 }
 
+void MainWindowFixture::Prolonger(int Seconds) {
+  Deadline.reset();
+  Deadline = std::make_unique<TTestDeadline>(Seconds);
+}
+
 void MainWindowFixture::TearDown() {
   FreeAll();
   DeleteFile(kFichierParametres);

@@ -35,6 +35,8 @@ class MainWindowFixture : public ::testing::Test {
   static void Modifier(const String& Code);
   // Whether the record window is in edit mode (its validation button shows).
   static bool EnEdition();
+  // The case may run Seconds from now before the watch ends the program (120 at its start).
+  void Prolonger(int Seconds);
 
  private:
   std::optional<String> FSaved;

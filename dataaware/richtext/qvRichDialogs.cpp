@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "FloatFormat.h"
-#include "FormatSettings.h"
 #include "Format.h"
 #include "ScopeGuard.h"
 
@@ -106,23 +105,14 @@ void TqvRichTabDialog::Setup(TqvCustomRichEdit* RichEdit) {
   }
 }
 
-void TqvRichTabDialog::RefuseEntry() {
-  MessageDlg(Format("Invalid tab stop position: %s", {Edit1->Text()}), mtError, {mbOK}, 0);
-  if (Edit1->CanFocus()) Edit1->SetFocus();
-  Edit1->SelectAll();
-}
-
 // The typed position joins the list, which stays in ascending order; a position the list holds
 // already is not added twice. A position that is no tab stop (not a number, negative, beyond 22
-// inches) is refused with a message.
+// inches) is ignored: the text stays in the entry.
 void TqvRichTabDialog::SetButtonClick(TObject*) {
   String Text = Edit1->Text();
   if (Text.empty()) return;
   String Number = MeasureNumber(Text);
-  if (Number.empty() || !qvRichMeasureValid(FRichEdit, Text, 0, kFarthest)) {
-    RefuseEntry();
-    return;
-  }
+  if (Number.empty() || !qvRichMeasureValid(FRichEdit, Text, 0, kFarthest)) return;
   double Value = StrToFloat(Number);
   String Item = FRichEdit->FormatMeasure(Value);
   TStrings* Items = ListBox1->Items();
@@ -147,14 +137,16 @@ void TqvRichTabDialog::Button2Click(TObject*) {
 
 void TqvRichTabDialog::Button4Click(TObject*) { ListBox1->Items()->Clear(); }
 
+// A position still in the entry is set first when it is a measure within 22 inches either way (Set
+// then ignores a negative one); any other keeps the dialog open on the entry.
 void TqvRichTabDialog::OKButtonClick(TObject*) {
   if (Edit1->Text().empty()) return;
-  if (qvRichMeasureValid(FRichEdit, Edit1->Text(), 0, kFarthest)) {
+  if (qvRichMeasureValid(FRichEdit, Edit1->Text(), -kFarthest, kFarthest)) {
     SetButtonClick(Edit1);
     return;
   }
   SetModalResult(mrNone);
-  RefuseEntry();
+  if (Edit1->CanFocus()) Edit1->SetFocus();
 }
 
 // Return in the entry sets the tab: the OK button is not the default meanwhile.
@@ -270,13 +262,9 @@ void TqvRichParagraphDialog::LineSpacingComboBoxChange(TObject*) {
 }
 
 // Only what a measure is written with reaches the field.
-void TqvRichParagraphDialog::WithinParagraphEditKeyPress(TObject*, char& Key) {
-  auto Code = static_cast<unsigned char>(Key);
-  if (Code < 32) return;
-  static const String Allowed = " -'cmCM";
-  if ((Key >= '0' && Key <= '9') || Key == FormatSettings.DecimalSeparator || Allowed.find(Key) != String::npos) return;
-  MessageBeep(0);
-  Key = 0;
+// A value typed for single, 1.5 or double spacing, which take none, makes the spacing multiple.
+void TqvRichParagraphDialog::WithinParagraphEditKeyPress(TObject*, char&) {
+  if (LineSpacingComboBox->ItemIndex() >= 0 && LineSpacingComboBox->ItemIndex() <= 2) LineSpacingComboBox->SetItemIndex(5);
 }
 
 bool TqvCustomRichEdit::ShowParagraphDialog() {

@@ -44,7 +44,6 @@ class TqvRichTabDialog : public TForm {
 
  private:
   // The pending entry cannot be a tab stop: the user hears why and the entry keeps the focus.
-  void RefuseEntry();
   TqvCustomRichEdit* FRichEdit = nullptr;
 };
 

@@ -57,6 +57,12 @@ TqvRichLayout::TqvRichLayout(TqvCustomRichEdit* Source, int WidthTwips)
   Send(EM_SETTARGETDEVICE, 0, 0);
   RECT Format{0, 0, Width, 0x3FFFFFFF};
   Send(EM_SETRECT, 0, LPARAM(&Format));
+  // The window's own default is the bold System font, which text in the control's default format
+  // would take: it starts from the control's default instead.
+  CHARFORMAT2A Default{};
+  Default.cbSize = sizeof(Default);
+  SendMessageA(Source->Handle(), EM_GETCHARFORMAT, SCF_DEFAULT, LPARAM(&Default));
+  Send(EM_SETCHARFORMAT, SCF_DEFAULT, LPARAM(&Default));
   TqvRichMemoryStream Content;
   Source->GetRichLines()->SaveToStream(&Content);
   Content.SetPosition(0);
@@ -173,8 +179,8 @@ int TqvRichLayout::FormatRange(FORMATRANGE& Range, bool Render) {
   return After < FLines.size() ? std::min(FLines[After].Start, Limit) : Limit;
 }
 
-// One line: each run in its own font and colours, each character where the layout window puts it,
-// on a common baseline.
+// One line: each run in its own font and colours, each piece of it where the layout window puts
+// it, on a common baseline.
 void TqvRichLayout::DrawLine(HDC DC, const TLine& Line, int LeftPx, int TopPx, int DevicePpiX, int DevicePpiY) {
   std::vector<TRun> LineRuns;
   Runs(Line.Start, Line.End, LineRuns);
@@ -205,11 +211,8 @@ void TqvRichLayout::DrawLine(HDC DC, const TLine& Line, int LeftPx, int TopPx, i
       TextOutA(DC, DeviceX(X), Baseline, "\x95", 1);
     }
   }
-  TWindowDC Screen;
   for (const TRun& Run : LineRuns) {
-    TOwnedFont ScreenFont(RunFont(Run.Format, FPpi));
     TOwnedFont DeviceFont(RunFont(Run.Format, DevicePpiY));
-    TSelectedObject OnScreen(Screen, ScreenFont);
     TSelectedObject OnDevice(DC, DeviceFont);
     SetTextColor(DC, (Run.Format.dwEffects & CFE_AUTOCOLOR) ? GetSysColor(COLOR_WINDOWTEXT) : Run.Format.crTextColor);
     if ((Run.Format.dwMask & CFM_BACKCOLOR) && !(Run.Format.dwEffects & CFE_AUTOBACKCOLOR)) {
@@ -219,7 +222,8 @@ void TqvRichLayout::DrawLine(HDC DC, const TLine& Line, int LeftPx, int TopPx, i
       SetBkMode(DC, TRANSPARENT);
     }
     // Pieces between tabs: each starts where the layout window puts its first character, and its
-    // characters follow at the widths the same font has on the screen.
+    // characters follow at the widths the device's font gives them (a face the device draws in
+    // another font, such as a bitmap face, keeps its words whole).
     int Piece = Run.Start;
     while (Piece < Run.End) {
       while (Piece < Run.End && FText[std::size_t(Piece)] == '\t') ++Piece;
@@ -228,18 +232,7 @@ void TqvRichLayout::DrawLine(HDC DC, const TLine& Line, int LeftPx, int TopPx, i
       int Count = PieceEnd - Piece;
       if (Count <= 0) break;
       const char* Chars = FText.data() + Piece;
-      std::vector<INT> Widths(static_cast<std::size_t>(Count), 0);
-      SIZE Extent{};
-      GetTextExtentExPointA(Screen, Chars, Count, 0, nullptr, Widths.data(), &Extent);
-      double StartX = PositionOf(Piece).x;
-      std::vector<INT> Advance(static_cast<std::size_t>(Count));
-      int Previous = DeviceX(StartX);
-      for (int i = 0; i < Count; ++i) {
-        int Next = DeviceX(StartX + Widths[std::size_t(i)]);
-        Advance[std::size_t(i)] = Next - Previous;
-        Previous = Next;
-      }
-      ExtTextOutA(DC, DeviceX(StartX), Baseline, 0, nullptr, Chars, UINT(Count), Advance.data());
+      ExtTextOutA(DC, DeviceX(PositionOf(Piece).x), Baseline, 0, nullptr, Chars, UINT(Count), nullptr);
       Piece = PieceEnd;
     }
   }

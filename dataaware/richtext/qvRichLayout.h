@@ -2,8 +2,9 @@
 // lays out nothing when asked for a range of its text on a device (EM_FORMATRANGE answering no
 // progress). A hidden rich-edit window holds the same content at the width of the range; its own
 // measures (line starts, line tops, the place of each run of characters) give the lines and
-// where each character goes, and each run is drawn on the device at those places, scaled from
-// the screen's resolution to the device's.
+// where each piece of a run starts, scaled from the screen's resolution to the device's; each
+// piece is drawn there in the device's own font. The window starts from the control's default
+// character format, so that text in it keeps the control's font.
 #pragma once
 
 #include "WinApi.h"

@@ -390,7 +390,8 @@ class TqvCustomRichEdit : public TCustomRichEdit {
 
   // Character formatting.
   void SetSelFont(const String& FaceName, int Size, TColor Color, TFontStyles Style);
-  // Effect 0 bold, 1 italic, 2 underline, 3 strikeout: on or off as asked.
+  // Effect 0 bold, 1 italic, 2 underline, 3 strikeout: the inverse of what the window reports for
+  // the selection, whatever On asks (On only says which way the effects word moves).
   void ToggleSelEffect(int Effect, bool On);
   void ToggleBold(bool On);
   void ToggleItalic(bool On);

@@ -85,9 +85,12 @@ void TqvCustomRichEdit::SetSelFont(const String& FaceName, int Size, TColor Colo
 void TqvCustomRichEdit::ToggleSelEffect(int Effect, bool On) {
   static const DWORD Bits[] = {CFE_BOLD, CFE_ITALIC, CFE_UNDERLINE, CFE_STRIKEOUT};
   if (Effect < 0 || Effect > 3) return;
+  // The effects word the window reports goes up or down by the bit, of which alone the mask keeps
+  // the change: whichever way, the effect ends up the inverse of what the window reported for the
+  // selection (its pop-up menu asks for the inverse of what it shows checked).
   CHARFORMAT2A Format = GetSelCharFormat();
   Format.dwMask = Bits[Effect];
-  Format.dwEffects = On ? Bits[Effect] : 0;
+  Format.dwEffects = On ? Format.dwEffects + Bits[Effect] : Format.dwEffects - Bits[Effect];
   SendRich(EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&Format));
 }
 

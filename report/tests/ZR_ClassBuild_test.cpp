@@ -257,4 +257,38 @@ TEST_F(ZrBandLoop, StopReportEndsTheBuild) {
   EXPECT_EQ(Texts(0, "Zone"), (std::vector<String>{"001 Marais de Brière"_a, "002 Etang du Moulin"}));
 }
 
+// Layouts a damaged template could give, that would otherwise make pages for ever: each build stops
+// with an error naming its bound, and no page is kept.
+class ZrRunawayBuild : public ZrReportTest {};
+
+TEST_F(ZrRunawayBuild, StopsWithAnErrorInsteadOfMakingPagesForEver) {
+  struct TCase {
+    const char* Name;
+    const char* Source;  // the data band's count of records
+    int BandHeight;
+    int Flags;
+    int FontSize;  // of the band's memo
+    const char* Expected;
+  } cases[] = {
+      {"a band repeated a hundred million times", "99999999", 20, 0, 10, "100000"},
+      {"a page for each of twenty thousand records", "20000", 20, zrbfFormNewPage, 10, "10000 pages"},
+      {"a line taller than any page", "1", 2000, 0, 900, "ne tient sur aucune page"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Report->Pages()->Clear();
+    TzrPage* page = AddPage();
+    AddBand(page, btMasterDataKind, 20, c.BandHeight, c.Source, "Lignes")->Flags |= c.Flags;
+    TzrMemoView* memo = AddMemo(page, "Ligne", 20, 20, 300, c.BandHeight - 2, "Ligne [LINE#]");
+    memo->Font()->SetSize(c.FontSize);
+    EXPECT_FALSE(Report->Prepare());
+    EXPECT_EQ(Report->EMFPages()->Count(), 0);
+    ASSERT_EQ(Modal.Unexpected.size(), 1u);
+    const String text = Modal.Unexpected[0].Text;
+    Modal.Unexpected.clear();
+    EXPECT_NE(text.find(c.Expected), String::npos) << text;
+    EXPECT_NE(text.find("Etat: zrEtat"), String::npos) << text;
+  }
+}
+
 }  // namespace

@@ -110,6 +110,9 @@ TEST_F(ZrPrepared, DamagedFilesAreRefusedAndThePagesKept) {
   const std::string good = FileBytes(file);
   const std::size_t count = 2 + 2 + 20 + 1;
   const std::size_t firstNext = count + 4;
+  // The first memo's left edge: after its kind byte, its name and its record version.
+  const std::size_t title = good.find(std::string("\x05\x00Titre\x00", 8)) + 8 + 2;
+  ASSERT_EQ(static_cast<unsigned char>(good[title - 11]), zrKindMemo);
   auto patched = [&](std::size_t At, const std::string& Bytes) { return Patched(good, At, Bytes); };
   const TDamaged cases[] = {
       {"a page count of two thousand million", patched(count, U32(0x7FFFFFFF))},
@@ -119,13 +122,22 @@ TEST_F(ZrPrepared, DamagedFilesAreRefusedAndThePagesKept) {
       {"a compressed file", patched(1, "\x01")},
       {"a file cut inside a page", good.substr(0, good.size() / 2)},
       {"a page stream of an unknown version", patched(firstNext + 4 + 2 + 4 + 4 + 1 + 4 + 1 + 16, "\x63")},
+      {"an object two thousand million pixels wide", patched(title + 8, U32(0x80000028))},
+      {"an object far above the page", patched(title + 4, U32(0xF0000000))},
+      {"an object of an unknown kind", patched(title - 11, "\x09")},
+      {"a paper a million tenths of a millimetre wide", patched(firstNext + 4 + 2, U32(1000000))},
   };
   const int pagesBefore = Report->EMFPages()->Count();
   const std::string firstStream = StreamBytes(Report->EMFPages()->Pages(0).Stream.get());
   for (const TDamaged& c : cases) {
     String damaged = Folder + "\\abime.zrp";
     WriteBytes(damaged, c.Data);
-    EXPECT_THROW(Report->LoadPreparedFile(damaged), EReadError) << c.Fault;
+    try {
+      Report->LoadPreparedFile(damaged);
+      ADD_FAILURE() << c.Fault << ": accepted";
+    } catch (const EReadError& E) {
+      EXPECT_NE(E.Message.find(damaged), String::npos) << c.Fault << ": " << E.Message;
+    }
     ASSERT_EQ(Report->EMFPages()->Count(), pagesBefore) << c.Fault;
     EXPECT_EQ(StreamBytes(Report->EMFPages()->Pages(0).Stream.get()), firstStream) << c.Fault;
   }

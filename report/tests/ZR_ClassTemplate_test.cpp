@@ -409,9 +409,78 @@ TEST_F(ZrTemplate, DamagedFilesAreRefused) {
   }
 }
 
+// Templates read from files of a temporary folder.
+class ZrTemplateFile : public ZrTemplate {
+ protected:
+  void SetUp() override {
+    ZrTemplate::SetUp();
+    Folder = OsPort::TempFolder() + "velbor-zrf-" + std::to_string(std::random_device()());
+    ASSERT_TRUE(ZrFixtureFiles::CreateFolder(Folder));
+  }
+  void TearDown() override {
+    ZrFixtureFiles::RemoveFolder(Folder);
+    ZrTemplate::TearDown();
+  }
+  String Folder;
+};
+
+// A file whose geometry lies beyond any page, or an empty file, is refused as it is read, with a
+// message naming it: nothing is prepared or drawn with it.
+TEST_F(ZrTemplateFile, GeometryBeyondAPageAndAnEmptyFileAreRefusedNamingTheFile) {
+  TzrPage* page = Report->Pages()->Add();
+  auto* band = new TzrBandView();
+  band->Name = "Bande";
+  band->PlaceAt(0, 10, 600, 60);
+  page->AddObject(band);
+  auto* shape = new TzrShapeView();
+  shape->Name = "Forme";
+  shape->Shape = skEllipse;
+  shape->PlaceAt(20, 20, 40, 40);
+  page->AddObject(shape);
+  auto* memo = new TzrMemoView();
+  memo->Name = "Texte";
+  memo->PlaceAt(100, 20, 200, 18);
+  memo->Memo()->SetText("Zone humide");
+  page->AddObject(memo);
+  const std::string good = Written(Report);
+  // Where the fields are: after the object's name, its record version (2 bytes), then left, top,
+  // width, height; the page header's top margin after its tag, script mark, paper and sides.
+  auto field = [&](const char* Name, std::size_t Offset) {
+    std::size_t at = good.find(std::string(1, char(std::strlen(Name))) + std::string(1, '\0') + Name + std::string(1, '\0'));
+    EXPECT_NE(at, std::string::npos) << Name;
+    return at + 2 + std::strlen(Name) + 1 + 2 + Offset;
+  };
+  const std::size_t topMargin = good.find('\xFF') + 1 + 4 * 5;
+  ASSERT_EQ(good.substr(topMargin, 4), U32(std::uint32_t(page->Margins.Top)));
+  auto patched = [&](std::size_t At, std::uint32_t Value) { return Patched(good, At, U32(Value)); };
+  const TDamaged cases[] = {
+      {"an ellipse two thousand million pixels wide", patched(field("Forme", 8), 0x80000028)},
+      {"an ellipse far left of the page", patched(field("Forme", 0), 0xF0000000)},
+      {"a memo a million pixels high", patched(field("Texte", 12), 1000000)},
+      {"a band twenty thousand pixels high", patched(field("Bande", 12), 20000)},
+      {"a top margin of sixteen million pixels", patched(topMargin, 16646182)},
+      {"an empty file", std::string()},
+  };
+  for (const TDamaged& c : cases) {
+    const String file = Folder + "\\abime.zrf";
+    {
+      TFileStream out(file, fmCreate);
+      if (!c.Data.empty()) out.WriteBuffer(c.Data.data(), std::int64_t(c.Data.size()));
+    }
+    TzrReport* r = NewReport("zrAbime" + IntToStr(int(&c - cases)));
+    EXPECT_FALSE(r->LoadTemplateFile(file)) << c.Fault;
+    std::vector<String> messages = Messages();
+    ASSERT_EQ(messages.size(), 1u) << c.Fault;
+    EXPECT_EQ(messages[0].compare(0, std::strlen("Format ZRF non supporté"_a), "Format ZRF non supporté"_a), 0) << c.Fault;
+    EXPECT_NE(messages[0].find(file), String::npos) << c.Fault << ": " << messages[0];
+    ASSERT_EQ(r->Pages()->Count(), 1) << c.Fault;
+    EXPECT_EQ(r->Pages()->Pages(0)->ObjectCount(), 0) << c.Fault;
+  }
+}
+
 // The protected template of a file asks its password; a memory stream (the copy kept by a build)
 // never does.
-class ZrPassword : public ZrTemplate {
+class ZrPassword : public ZrTemplateFile {
  protected:
   static String Answer;
   static bool Prompt(String& Password) {
@@ -419,18 +488,14 @@ class ZrPassword : public ZrTemplate {
     return true;
   }
   void SetUp() override {
-    ZrTemplate::SetUp();
-    Folder = OsPort::TempFolder() + "velbor-zrf-" + std::to_string(std::random_device()());
-    ASSERT_TRUE(ZrFixtureFiles::CreateFolder(Folder));
+    ZrTemplateFile::SetUp();
     Saved = zrPasswordPrompt;
     zrPasswordPrompt = &ZrPassword::Prompt;
   }
   void TearDown() override {
     zrPasswordPrompt = Saved;
-    ZrFixtureFiles::RemoveFolder(Folder);
-    ZrTemplate::TearDown();
+    ZrTemplateFile::TearDown();
   }
-  String Folder;
   TzrPasswordPrompt Saved = nullptr;
 };
 String ZrPassword::Answer;

@@ -1,6 +1,7 @@
 // Tests of the paragraph and tab-stop dialogs, answered by the keyboard and the mouse: the
 // measures they show and take, an empty field, a first line left of the margin, a field that holds
-// no measure, the line spacing entries, and tab stops set, cleared and refused.
+// no measure, the line spacing entries and a value typed for single spacing, and tab stops set,
+// cleared and ignored.
 #include <gtest/gtest.h>
 
 #include "FormatSettings.h"
@@ -142,6 +143,25 @@ TEST_F(RichDialogTest, LineSpacingEntriesGiveTheirValue) {
   EXPECT_EQ(Format.dyLineSpacing, 40);
 }
 
+// A value typed while single, 1.5 lines or double is chosen (they take none) makes it multiple.
+TEST_F(RichDialogTest, AValueTypedForSingleSpacingMakesItMultiple) {
+  std::vector<int> Chosen;
+  WhenShown<TqvRichParagraphDialog>([&](TqvRichParagraphDialog* D) {
+    for (int Entry : {0, 1, 2}) {
+      D->LineSpacingComboBox->SetItemIndex(Entry);
+      RetypeInto(D->WithinParagraphEdit, "3");
+      Chosen.push_back(D->LineSpacingComboBox->ItemIndex());
+    }
+    ClickControl(D->OKBtn);
+  });
+  EXPECT_TRUE(Edit->ShowParagraphDialog());
+  EXPECT_EQ(Chosen, (std::vector<int>{5, 5, 5}));
+  PARAFORMAT2 Format;
+  Edit->GetParaFormat(Format);
+  EXPECT_EQ(Format.bLineSpacingRule, 5);
+  EXPECT_EQ(Format.dyLineSpacing, 60);
+}
+
 TEST_F(RichDialogTest, CancelChangesNothing) {
   WhenShown<TqvRichParagraphDialog>([&](TqvRichParagraphDialog* D) {
     RetypeInto(D->LeftEdit, "2");
@@ -175,29 +195,34 @@ TEST_F(RichDialogTest, TabStopsAreTypedInAnyOrderAndKeptSorted) {
   EXPECT_EQ(Format.rgxTabs[2], 2880);
 }
 
-// A negative position is no tab stop: the dialog says so and stays open, whether the position was
-// set with the button or left pending at OK.
-TEST_F(RichDialogTest, ANegativeTabStopIsRefusedAloud) {
-  int Refusals = 0;
-  bool StayedOpen = false;
+// A position that is no tab stop is ignored without a word: a negative one or one beyond 22 inches
+// is not added by Set; at OK a negative one passes (it is no farther than 22 inches) and the dialog
+// closes without it, one beyond 22 inches keeps the dialog open on the entry.
+TEST_F(RichDialogTest, AnOutOfRangeTabStopIsIgnoredSilently) {
+  bool NotAdded = false, StayedOpen = false, FocusOnIt = false;
   WhenShown<TqvRichTabDialog>([&](TqvRichTabDialog* D) {
-    Script.Push(mrOk);
-    Script.Push(mrOk);
     ClickControl(D->Edit1);
     TypeText("-1");
     ClickControl(D->Button1);
+    RetypeInto(D->Edit1, "23");
+    ClickControl(D->Button1);
+    NotAdded = D->ListBox1->Items()->Count() == 0 && D->Edit1->Text() == "23";
     ClickControl(D->OKButton);
-    StayedOpen = D->Visible() && D->ModalResult() == mrNone && D->ListBox1->Items()->Count() == 0;
-    for (const TModalQuestion& Q : Script.Asked) Refusals += Q.Text.find("-1") != String::npos;
+    StayedOpen = D->Visible() && D->ModalResult() == mrNone;
+    FocusOnIt = D->Edit1->Focused();
     RetypeInto(D->Edit1, "1,5");
+    ClickControl(D->Button1);
+    RetypeInto(D->Edit1, "-2");
     ClickControl(D->OKButton);
   });
   EXPECT_TRUE(Edit->ShowTabsDialog());
-  EXPECT_EQ(Refusals, 2);
+  EXPECT_TRUE(NotAdded);
   EXPECT_TRUE(StayedOpen);
+  EXPECT_TRUE(FocusOnIt);
+  EXPECT_TRUE(Script.Asked.empty() && Script.Unexpected.empty()) << "no message";
   PARAFORMAT2 Format;
   Edit->GetParaFormat(Format);
-  ASSERT_EQ(Format.cTabCount, 1) << "the pending entry was set at OK";
+  ASSERT_EQ(Format.cTabCount, 1) << "the negative entry left at OK is not set";
   EXPECT_EQ(Format.rgxTabs[0], 2160);
 }
 

@@ -63,30 +63,45 @@ TEST_F(RichFormatTest, RoundedMeasuresGoToTheStepAtOrBelow) {
   }
 }
 
-TEST_F(RichFormatTest, AStyleIsSetOrClearedAsAsked) {
+TEST_F(RichFormatTest, AStyleEndsUpTheInverseOfWhatTheWindowReported) {
   ShowForm();
-  LoadRich(Edit, "{\\rtf1\\ansi {\\b gras} maigre\\par}");
   struct TCase {
     const char* Name;
     int Start;
+    int Length;
     int Effect;
     bool On;
     TFontStyle Style;
     bool Expected;
   };
-  // A selection that is bold stays bold when bold is asked for, and a plain one stays plain when
-  // it is cleared: the request is what counts, not what the selection had.
+  // Whichever way the caller asks: a bold selection becomes plain, a plain one bold; a mixed one
+  // (bold and plain) follows what the window reports for it.
   const TCase Cases[] = {
-      {"bold kept", 0, 0, true, fsBold, true},          {"bold cleared", 0, 0, false, fsBold, false},
-      {"plain stays plain", 5, 0, false, fsBold, false}, {"plain made bold", 5, 0, true, fsBold, true},
-      {"italic", 5, 1, true, fsItalic, true},            {"underline", 5, 2, true, fsUnderline, true},
-      {"strikeout", 5, 3, true, fsStrikeOut, true},      {"strikeout cleared", 5, 3, false, fsStrikeOut, false},
+      {"bold, asked bold", 0, 4, 0, true, fsBold, false},     {"bold, asked plain", 0, 4, 0, false, fsBold, false},
+      {"plain, asked plain", 5, 4, 0, false, fsBold, true},   {"plain, asked bold", 5, 4, 0, true, fsBold, true},
+      {"italic", 5, 4, 1, true, fsItalic, true},              {"underline", 5, 4, 2, false, fsUnderline, true},
+      {"strikeout", 5, 4, 3, true, fsStrikeOut, true},        {"strikeout, asked off", 5, 4, 3, false, fsStrikeOut, true},
   };
   for (const TCase& C : Cases) {
-    SelectRange(Edit, C.Start, 4);
+    LoadRich(Edit, "{\\rtf1\\ansi {\\b gras} maigre\\par}");
+    SelectRange(Edit, C.Start, C.Length);
     Edit->ToggleSelEffect(C.Effect, C.On);
-    SelectRange(Edit, C.Start, 4);
+    SelectRange(Edit, C.Start, C.Length);
     EXPECT_EQ(Edit->SelAttributes()->Style().Contains(C.Style), C.Expected) << C.Name;
+  }
+  // A mixed selection: its effects word as the window reports it, inverted for the whole of it.
+  for (bool On : {true, false}) {
+    LoadRich(Edit, "{\\rtf1\\ansi {\\i pench\\'e9} droit\\par}");
+    SelectRange(Edit, 0, 12);
+    CHARFORMAT2A Format{};
+    Format.cbSize = sizeof(Format);
+    SendMessageA(Edit->Handle(), EM_GETCHARFORMAT, SCF_SELECTION, LPARAM(&Format));
+    const bool Reported = (Format.dwEffects & CFE_ITALIC) != 0;
+    Edit->ToggleItalic(On);
+    for (int At : {0, 8}) {
+      SelectRange(Edit, At, 3);
+      EXPECT_EQ(Edit->SelAttributes()->Style().Contains(fsItalic), !Reported) << "mixed, asked " << On << ", at " << At;
+    }
   }
 }
 

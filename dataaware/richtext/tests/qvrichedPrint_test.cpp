@@ -1,8 +1,9 @@
 // Tests of the rich-text control's printing: a text of two pages printed to the PDF printer of the
 // spooler and read back from the PDF (every line once, in order, on the page it belongs to, the
-// header of each page with its number).
+// header of each page with its number), and its fonts read back from the PDF (pdffonts).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -85,6 +86,52 @@ TEST_F(RichPrintTest, ATextOfTwoPagesPrintsEveryLineOnceInOrder) {
     Printed += Times;
   }
   EXPECT_EQ(Printed, 70);
+}
+
+// The fonts of the PDF (pdffonts): their names, one a line.
+std::vector<std::string> PdfFonts(const std::string& Path) {
+  std::vector<std::string> Names;
+  std::string Listing = HostCommand("pdffonts '" + Path + "'");
+  std::size_t Line = Listing.find('\n', Listing.find("----"));
+  while (Line != std::string::npos && Line + 1 < Listing.size()) {
+    std::size_t End = Listing.find('\n', Line + 1);
+    std::string Row = Listing.substr(Line + 1, End == std::string::npos ? std::string::npos : End - Line - 1);
+    if (!Row.empty()) Names.push_back(Row.substr(0, Row.find(' ')));
+    Line = End;
+  }
+  return Names;
+}
+
+bool Bold(const std::string& FontName) { return FontName.find("Bold") != std::string::npos; }
+
+// Plain text prints in the plain face the text gives, bold text in the bold one, each word whole:
+// the page's layout starts from what the control holds, not from the layout window's own font.
+TEST_F(RichPrintTest, TheTextKeepsItsFontsAndItsWordsWhole) {
+  const struct {
+    const char* Name;
+    const char* Face;
+  } Cases[] = {{"a TrueType face", "Arial"}, {"the forms' bitmap face", "MS Sans Serif"}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    std::string Rtf = std::string("{\\rtf1\\ansi{\\fonttbl{\\f0 ") + C.Face +
+                      ";}}\\f0\\fs20 Zone humide tourbeuse\\par {\\b Marais salant}\\par}";
+    ShowForm();
+    LoadRich(Edit, Rtf);
+    std::string Title = UniqueTitle("richfonts");
+    Edit->Print(Title);
+    std::vector<std::string> Pdfs = WaitForPdfs(Title, 1);
+    ASSERT_FALSE(Pdfs.empty()) << "no whole PDF named after " << Title << " in " << PdfFolder();
+    std::string Text = PdfText(Pdfs.front());
+    std::vector<std::string> Fonts = PdfFonts(Pdfs.front());
+    std::remove(Pdfs.front().c_str());
+    EXPECT_NE(Text.find("Zone humide tourbeuse\n"), std::string::npos) << Text;
+    EXPECT_NE(Text.find("Marais salant\n"), std::string::npos) << Text;
+    std::string Listed;
+    for (const std::string& F : Fonts) Listed += F + " ";
+    EXPECT_EQ(std::count_if(Fonts.begin(), Fonts.end(), Bold), 1) << "one bold face, for the bold line: " << Listed;
+    EXPECT_EQ(std::count_if(Fonts.begin(), Fonts.end(), [](const std::string& F) { return !Bold(F); }), 1)
+        << "one plain face: " << Listed;
+  }
 }
 
 }  // namespace

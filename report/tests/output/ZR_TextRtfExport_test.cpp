@@ -200,6 +200,25 @@ TEST_F(ZrRtfExport, StylesThatEndOnALineAreSwitchedOff) {
   EXPECT_NE(rtf.find("\\b\\cf1 gras\\tab\\b0 maigre"), String::npos) << rtf;
 }
 
+// Under the vertical scale 0.8 a grid line is 17.5 pixels: rows 16 pixels apart, and the lines of
+// a memo, would share one. Each stays a paragraph of its own, top to bottom, left to right.
+TEST_F(ZrRtfExport, RowsCloserThanAGridLineStayParagraphsOfTheirOwnInOrder) {
+  TzrPage* page = TemplatePage(1);
+  for (int row = 0; row < 3; ++row) {
+    const int y = 60 + 16 * row;
+    AddMemo(page, "Code" + IntToStr(row), 300, y, 100, 16, "code " + IntToStr(row + 1));
+    AddMemo(page, "Nom" + IntToStr(row), 62, y, 200, 16, "nom " + IntToStr(row + 1));
+  }
+  AddMemo(page, "Double", 62, 120, 300, 36, "Marais de la|Grande Brière"_a);
+  ASSERT_TRUE(Report->Prepare());
+  Report->ExportToFile(Filter.get(), Folder + "\\lignes.rtf");
+  TStrictRtf read = TStrictRtf::Read(ReadFile(Folder + "\\lignes.rtf"));
+  ASSERT_TRUE(read.Ok) << read.Error;
+  const String secondPage = read.Text.substr(read.Text.find('\f'));
+  EXPECT_NE(secondPage.find("\tnom 1\tcode 1\n\tnom 2\tcode 2\n\tnom 3\tcode 3\n"), String::npos) << secondPage;
+  EXPECT_NE(secondPage.find("\tMarais de la\n\tGrande Brière\n"_a), String::npos) << secondPage;
+}
+
 TEST_F(ZrRtfExport, PicturesGoOutAsMetafilesWhenAsked) {
   auto* picture = new TzrPictureView();
   picture->Name = "Carte";

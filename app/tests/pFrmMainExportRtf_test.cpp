@@ -1,0 +1,160 @@
+// Tests of the detailed sheet's RTF export as a word processor reads it: the file the preview's
+// save writes is converted to text by LibreOffice (headless), and its lines are compared with the
+// objects of the preview's pages: the texts of a row on one line, left to right; rows top to
+// bottom, never two rows on one line. It needs LibreOffice (scripts/install-deps.sh installs it).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "FileUtils.h"
+#include "MainWindowFixture.h"
+#include "OsPort.h"
+#include "PrintedPdfs.h"
+#include "StrUtils.h"
+#include "UiTestSupport.h"
+#include "ZR_ClassMemo.h"
+#include "ZR_ClassReport.h"
+#include "ZR_View.h"
+#include "pFrmMain.h"
+#include "pUtilZH.h"
+#include "pdmVelbor.h"
+// The class library's dialogs come last: the API macros they bring do not reach the declarations
+// above.
+#include "Dialogs.h"
+
+namespace {
+
+// One printed text of the preview: its page, its place and its words.
+struct TTexte {
+  int Page;
+  int Top, Bottom, Left;
+  std::string Mots;  // UTF-8, blanks reduced to one
+};
+
+std::string Mots(const std::string& Text) {
+  std::string out;
+  for (char c : Text) {
+    bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == zrLineEnd;
+    if (blank) {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+std::vector<TTexte> TextesDeLApercu(TzrEMFPages* Pages) {
+  std::vector<TTexte> Textes;
+  for (int p = 0; p < Pages->Count(); ++p) {
+    TzrPage* Page = Pages->UnpackPage(p);
+    for (int i = 0; i < Page->ObjectCount(); ++i) {
+      auto* Memo = dynamic_cast<TzrMemoView*>(Page->Objects(i));
+      if (Memo == nullptr) continue;
+      std::string Texte = Mots(AnsiToUtf8(Memo->Memo()->Text()));
+      if (!Texte.empty()) Textes.push_back({p, Memo->Top, Memo->Top + Memo->Height, Memo->Left, Texte});
+    }
+    Pages->Pages(p).Page.reset();
+  }
+  return Textes;
+}
+
+class ExportRtf : public AppTest::MainWindowFixture {
+ protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    for (const char* Modele : {"ENTETE_detaillee.zrf"})
+      ASSERT_TRUE(CopyFile(OsPort::WindowsPath(VELBOR_REPORT_TEMPLATES) + "\\" + Modele,
+                           AppTest::ProgramFolder() + "base\\" + Modele));
+    CreerFenetrePrincipale(1000, 740);
+  }
+  void TearDown() override {
+    for (const TModalQuestion& q : Modal.Unexpected) ADD_FAILURE() << "unexpected question: " << q.Caption << " / " << q.Text;
+    MainWindowFixture::TearDown();
+    DeleteFile(AppTest::ProgramFolder() + "base\\ENTETE_detaillee.zrf");
+  }
+  TModalScript Modal;
+};
+
+TEST_F(ExportRtf, LibreOfficeReadsTheRowsOfThePreviewInOrder) {
+  ASSERT_FALSE(HostCommand("command -v soffice").empty()) << "LibreOffice is missing: scripts/install-deps.sh installs it";
+  ASSERT_TRUE(dmVelbor->qListeZoneHumide->Locate("zh_code", Variant("073ASTERS0001"), {}));
+  frmMainForm->actFichedtaill->Execute();
+  PumpPending();
+  TzrPreviewForm* Apercu = nullptr;
+  for (int i = 0; i < frmMainForm->MDIChildCount(); ++i)
+    if (auto* Form = dynamic_cast<TzrPreviewForm*>(frmMainForm->MDIChildren(i))) Apercu = Form;
+  ASSERT_NE(Apercu, nullptr);
+  const std::vector<TTexte> Textes = TextesDeLApercu(Apercu->Pages());
+  ASSERT_GT(Textes.size(), 100u);
+
+  const String Dossier = AppTest::ProgramFolder() + "export-" + IntToStr(int(std::random_device()() % 100000));
+  ForceDirectories(Dossier);
+  const String Fichier = Dossier + "\\fiche.rtf";
+  TModalAnswer Reponse;
+  Reponse.Result = 1;
+  Reponse.Value = Fichier;
+  Modal.Push(Reponse);
+  frmMainForm->actEnregistrerSous->Execute();
+  ASSERT_TRUE(FileExists(Fichier));
+  const std::string Hote = OsPort::HostPath(Dossier);
+  const std::string Lancer = "cd '" + Hote + "' && soffice -env:UserInstallation=file://" + Hote +
+                             "/profil --headless --convert-to ";
+  HostCommand(Lancer + "'txt:Text (encoded):UTF8' fiche.rtf");
+  std::vector<std::string> Lignes;
+  {
+    std::string Texte = HostCommand("cat '" + Hote + "/fiche.txt'");
+    ASSERT_FALSE(Texte.empty()) << "LibreOffice converted nothing";
+    std::size_t At = 0;
+    while (At < Texte.size()) {
+      std::size_t End = Texte.find('\n', At);
+      if (End == std::string::npos) End = Texte.size();
+      Lignes.push_back(Texte.substr(At, End - At));
+      At = End + 1;
+    }
+  }
+  // Where each text of the preview is in the converted text: its line, and its place on the line.
+  // The texts are looked for in the preview's order of pages, rows and left edges, each after the
+  // one before it on its page.
+  std::vector<TTexte> Ordre = Textes;
+  std::stable_sort(Ordre.begin(), Ordre.end(), [](const TTexte& a, const TTexte& b) {
+    if (a.Page != b.Page) return a.Page < b.Page;
+    return a.Top != b.Top ? a.Top < b.Top : a.Left < b.Left;
+  });
+  struct TPlace {
+    std::size_t Ligne, Colonne;
+  };
+  std::vector<TPlace> Places;
+  TPlace Curseur{0, 0};
+  for (const TTexte& T : Ordre) {
+    // A text of several lines comes out a line at a time: its first word is looked for.
+    std::string Premier = T.Mots.substr(0, T.Mots.find(' '));
+    TPlace Trouve{Lignes.size(), 0};
+    for (std::size_t l = Curseur.Ligne; l < Lignes.size() && Trouve.Ligne == Lignes.size(); ++l) {
+      std::size_t From = l == Curseur.Ligne ? Curseur.Colonne : 0;
+      std::size_t c = Mots(Lignes[l]).find(Premier, From);
+      if (c != std::string::npos) Trouve = {l, c + Premier.size()};
+    }
+    ASSERT_LT(Trouve.Ligne, Lignes.size()) << "\"" << T.Mots << "\" (page " << T.Page + 1 << ", top " << T.Top
+                                           << ") is missing, or out of order, in the converted text";
+    Places.push_back(Trouve);
+    Curseur = Trouve;
+  }
+  // Two texts on different rows of the preview are never on one line of the converted text.
+  for (std::size_t i = 1; i < Ordre.size(); ++i) {
+    if (Ordre[i].Page == Ordre[i - 1].Page && Ordre[i].Top >= Ordre[i - 1].Bottom) {
+      EXPECT_NE(Places[i].Ligne, Places[i - 1].Ligne)
+          << "\"" << Ordre[i - 1].Mots << "\" and \"" << Ordre[i].Mots << "\" on one line: " << Lignes[Places[i].Ligne];
+    }
+  }
+  // Kept for a look when the case failed.
+  if (!HasFailure()) HostCommand("rm -rf '" + Hote + "'");
+}
+
+}  // namespace

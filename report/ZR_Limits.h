@@ -1,0 +1,34 @@
+// This file implements the bounds of what a template or a prepared-report file may hold: the size
+// of a paper, the place and size of an object, its frame width and font size, band and page
+// columns, and the number of pages a build may make. A value read outside them is a damaged file,
+// refused as it is read, before anything is laid out or drawn with it: a byte gone wrong otherwise
+// gives an ellipse two thousand million pixels wide, or a margin that no band ever fits under.
+#pragma once
+
+#include "AnsiString.h"
+#include "Exceptions.h"
+
+// The longest side of a paper, in tenths of a millimetre: the platform's device settings hold it
+// in 16 bits.
+inline constexpr int zrMaxPaper = 32767;
+// The same length in report pixels (91.63 to the inch). No coordinate, size, gap or margin goes
+// beyond it, either way.
+inline constexpr int zrMaxExtent = 11820;
+// A frame of more than an inch, a font of more than a thousand points, or more than 256 columns is
+// no layout anybody drew.
+inline constexpr int zrMaxFrameWidth = 100;
+inline constexpr int zrMaxFontSize = 1000;
+inline constexpr int zrMaxColumns = 256;
+// A build that makes more prepared pages than this is running away (a band no page can hold, a
+// script that breaks pages for ever): it stops with an error.
+inline constexpr int zrMaxPreparedPages = 10000;
+// A band repeated by a count written in the template ("99999999") repeats at most this often.
+inline constexpr int zrMaxCountedRows = 100000;
+
+// A build past these bounds: recorded as the build's error, which names the template.
+VELBOR_EXCEPTION(EzrLayoutError, Exception)
+
+// Raises EReadError "<What> hors limites (<Value>)" when Value lies outside [Lowest, Highest].
+void CheckReadBound(const String& What, double Value, double Lowest, double Highest);
+// The same for a place or a length on a page: within zrMaxExtent either way.
+void CheckReadExtent(const String& What, double Value);

@@ -219,6 +219,11 @@ std::string PointerState() {
          (capture ? std::string(name) : std::string("none"));
 }
 
+bool PointerAt(TPoint Place) {
+  POINT p{};
+  return GetCursorPos(&p) && p.x == Place.X && p.y == Place.Y;
+}
+
 TEST_F(SpinEdits, AHeldButtonRepeatsOnlyWhileThePointerIsOverIt) {
   // The editor opened by the other button, so that the press below is a press of its own.
   ClickAt(ButtonPoint(sbDown));
@@ -232,18 +237,39 @@ TEST_F(SpinEdits, AHeldButtonRepeatsOnlyWhileThePointerIsOverIt) {
   MoveMouseTo(up);
   PressButton(up);
   ASSERT_TRUE(WaitFor("repeating", [&] { return Steps.size() >= 3; }));
-  MoveMouseTo(off);
-  ASSERT_TRUE(WaitFor("the pressed look gone", [&] { return Control()->ShownButton() == sbNone; }))
-      << PointerState();
-  EXPECT_EQ(Control()->PressedButton(), sbUp) << "still held";
+  // A loaded display can still report the pointer over the button after it was moved off (a late
+  // report of an earlier place), and the program then rightly shows the button pressed and repeats:
+  // the pointer is moved again until it stays where it was sent, and a pause proves the repeat
+  // stopped only when the pointer stayed off the button all through it.
+  auto moveTo = [&](TPoint Place, TkwBarSpinEditButton Shown) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      MoveMouseTo(Place);
+      if (WaitFor("the look of the pointer's place",
+                  [&] { return Control()->ShownButton() == Shown || !PointerAt(Place); }) &&
+          PointerAt(Place))
+        return true;
+    }
+    return false;
+  };
+  auto moveOff = [&] { return moveTo(off, sbNone); };
+  bool pausedOff = false;
+  for (int attempt = 0; attempt < 5 && !pausedOff; ++attempt) {
+    ASSERT_TRUE(moveOff()) << "the pressed look stayed; " << PointerState();
+    EXPECT_EQ(Control()->PressedButton(), sbUp) << "still held";
+    std::size_t paused = Steps.size();
+    DWORD start = GetTickCount();
+    pausedOff = true;
+    while (pausedOff && GetTickCount() - start < 400) {
+      PumpFor(10);
+      pausedOff = PointerAt(off);
+    }
+    if (pausedOff) EXPECT_EQ(Steps.size(), paused) << "no step while the pointer is off the button";
+  }
+  ASSERT_TRUE(pausedOff) << "the pointer never stayed off the button for the pause; " << PointerState();
   std::size_t paused = Steps.size();
-  PumpFor(400);
-  EXPECT_EQ(Steps.size(), paused) << "no step while the pointer is off the button";
-  MoveMouseTo(up);
-  ASSERT_TRUE(WaitFor("the pressed look back", [&] { return Control()->ShownButton() == sbUp; }));
+  ASSERT_TRUE(moveTo(up, sbUp)) << "the pressed look did not come back; " << PointerState();
   ASSERT_TRUE(WaitFor("repeating again", [&] { return Steps.size() >= paused + 2; }));
-  MoveMouseTo(off);
-  ASSERT_TRUE(WaitFor("the pressed look gone", [&] { return Control()->ShownButton() == sbNone; }));
+  ASSERT_TRUE(moveOff()) << "the pressed look stayed; " << PointerState();
   ReleaseButton(off);
   ASSERT_TRUE(WaitFor("the button released", [&] { return Control()->PressedButton() == sbNone; }));
   std::size_t released = Steps.size();

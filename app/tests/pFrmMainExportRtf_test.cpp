@@ -50,6 +50,17 @@ std::string Mots(const std::string& Text) {
   return out;
 }
 
+// Where Word stands in Line as a word of its own (blanks or the line's ends around it), at From or
+// after: a short word ("1", a page number) is never found inside a longer one ("073ASTERS0001").
+std::size_t FindWord(const std::string& Line, const std::string& Word, std::size_t From) {
+  for (std::size_t c = Line.find(Word, From); c != std::string::npos; c = Line.find(Word, c + 1)) {
+    bool before = c == 0 || Line[c - 1] == ' ';
+    bool after = c + Word.size() == Line.size() || Line[c + Word.size()] == ' ';
+    if (before && after) return c;
+  }
+  return std::string::npos;
+}
+
 std::vector<TTexte> TextesDeLApercu(TzrEMFPages* Pages) {
   std::vector<TTexte> Textes;
   for (int p = 0; p < Pages->Count(); ++p) {
@@ -138,7 +149,7 @@ TEST_F(ExportRtf, LibreOfficeReadsTheRowsOfThePreviewInOrder) {
     TPlace Trouve{Lignes.size(), 0};
     for (std::size_t l = Curseur.Ligne; l < Lignes.size() && Trouve.Ligne == Lignes.size(); ++l) {
       std::size_t From = l == Curseur.Ligne ? Curseur.Colonne : 0;
-      std::size_t c = Mots(Lignes[l]).find(Premier, From);
+      std::size_t c = FindWord(Mots(Lignes[l]), Premier, From);
       if (c != std::string::npos) Trouve = {l, c + Premier.size()};
     }
     ASSERT_LT(Trouve.Ligne, Lignes.size()) << "\"" << T.Mots << "\" (page " << T.Page + 1 << ", top " << T.Top

@@ -2,7 +2,9 @@
 // than the screen scrolling under the pointer, and a menu that shows its recently used entries
 // until it is expanded.
 #include "BarWindowsTestSupport.h"
+#include "ScopeGuard.h"
 #include "StrUtils.h"
+#include "kjBase.h"
 #include "kwBarHint.h"
 #include "kwBarUtils.h"
 
@@ -209,8 +211,11 @@ TEST_F(CollapsedMenus, TheArrowsHintGoesWithItsLight) {
   }
 }
 
-// The strip that tears a menu off names what it does, in the library's own text.
+// The strip that tears a menu off names what it does, in the library's text, which a localiser's
+// table may replace.
 TEST_F(CollapsedMenus, TheTearOffStripSaysWhatItDoes) {
+  TScopeGuard restore([] { FreeResourceStringOverrides(); });
+  InstallResourceStringOverrides()->Add(&kwSDragMenuToFloat, "Faites glisser pour détacher ce menu"_a);
   File->DetachingBar = AddBar("Fichier", false);
   ClickAt(CentreOf(Bar->ItemLinks()->Items(0)));
   ASSERT_TRUE(WaitFor("the menu", [&] { return Shown() != nullptr; }));
@@ -220,9 +225,9 @@ TEST_F(CollapsedMenus, TheTearOffStripSaysWhatItDoes) {
   RECT window;
   GetWindowRect(menu->Handle(), &window);
   MoveMouseTo(TPoint(window.left + (strip.Left + strip.Right) / 2, window.top + (strip.Top + strip.Bottom) / 2));
-  ASSERT_TRUE(WaitFor("the strip lit", [&] { return menu->Hint == "Drag to make this menu float"; }));
+  ASSERT_TRUE(WaitFor("the strip lit", [&] { return menu->Hint == "Faites glisser pour détacher ce menu"_a; }));
   MoveMouseTo(CentreOf(File->ItemLinks()->Items(0)));
-  ASSERT_TRUE(WaitFor("the strip cooled", [&] { return menu->Hint != "Drag to make this menu float"; }));
+  ASSERT_TRUE(WaitFor("the strip cooled", [&] { return menu->Hint != "Faites glisser pour détacher ce menu"_a; }));
 }
 
 }  // namespace

@@ -460,6 +460,16 @@ int TApplication::MessageBox(const String& Text, const String& Caption, UINT Fla
 
 // --- Hints ----------------------------------------------------------------------------------
 
+bool TApplication::HelpCommand(UINT Command, ULONG_PTR Data) {
+  bool callHelp = true;
+  if (OnHelp) OnHelp(Command, Data, callHelp);
+  if (!callHelp || HelpFile.empty()) return false;
+  HWND owner = ActiveFormHandle();
+  return WinHelpA(owner ? owner : Handle(), HelpFile.c_str(), Command, Data) != FALSE;
+}
+
+bool TApplication::HelpContext(int Context) { return HelpCommand(HELP_CONTEXT, ULONG_PTR(Context)); }
+
 void TApplication::HintMouseMessage(TControl* Control, TMessage& Message) {
   if (!FShowHint || !FHandle) return;
   TWMMouse m(Message);

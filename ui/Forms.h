@@ -415,6 +415,8 @@ class TScreen : public TComponent {
 using TIdleEvent = TEvent<void(TObject* Sender, bool& Done)>;
 using TExceptionEvent = TEvent<void(TObject* Sender, Exception* E)>;
 using TMessageEvent = TEvent<void(MSG& Msg, bool& Handled)>;
+// A help request: Command and Data as WinHelp takes them; CallHelp false keeps it from the help file.
+using THelpEvent = TEvent<void(UINT Command, ULONG_PTR Data, bool& CallHelp)>;
 
 class TApplication : public TComponent {
   VELBOR_DECLARE_CLASS(TApplication, TComponent)
@@ -449,6 +451,8 @@ class TApplication : public TComponent {
   TControl* HintControl() const { return FHintControl; }
   // The dialog whose messages the loop passes through IsDialogMessage.
   HWND DialogHandle = nullptr;
+  // The help file help requests go to (none here: they reach OnHelp only).
+  String HelpFile;
 
   // Operations.
   void Initialize();
@@ -481,6 +485,10 @@ class TApplication : public TComponent {
   void ShowException(Exception* E);
   // A message box owned by the active form (through the modal-question entry).
   int MessageBox(const String& Text, const String& Caption, UINT Flags = MB_OK);
+  // Help: OnHelp hears the request, then the help file gets it unless OnHelp said no or there is
+  // no help file. True when the help file was called.
+  bool HelpCommand(UINT Command, ULONG_PTR Data);
+  bool HelpContext(int Context);
   void Minimize();
   void Restore();
   void BringToFront();
@@ -497,6 +505,7 @@ class TApplication : public TComponent {
   TMessageEvent OnMessage;
   TNotifyEvent OnActivate;
   TNotifyEvent OnDeactivate;
+  THelpEvent OnHelp;
 
  protected:
   virtual void Idle(const MSG& Msg);

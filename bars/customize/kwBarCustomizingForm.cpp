@@ -871,7 +871,11 @@ void StyleChanged(TkwBarManager* Manager) {
 
 // Design mode: what changes in code while the window is open shows on its pages.
 void ItemChanged(TkwBarItem* Item) {
-  if (OpenForm && OpenForm->BarManager() == Item->BarManager()) UpdateCustomizingFormCommands();
+  if (!OpenForm || OpenForm->BarManager() != Item->BarManager()) return;
+  UpdateCustomizingFormCommands();
+  // The all-commands and group-item lists hold the items' names, which may be what changed.
+  OpenForm->UpdateAllCommands();
+  OpenForm->UpdateGroupItems();
 }
 
 // The item may be in its destructor: its rows go without it being asked anything.
@@ -897,6 +901,8 @@ HWND SubMenuEditorWindow() {
   TkwBarSubMenuEditor* editor = GetActiveSubMenuEditor();
   return editor && editor->HandleAllocated() && IsWindowVisible(editor->Handle()) ? editor->Handle() : nullptr;
 }
+
+HWND CustomizingWindow() { return OpenForm && OpenForm->HandleAllocated() ? OpenForm->Handle() : nullptr; }
 }  // namespace
 
 void RegisterBarCustomizing() {
@@ -914,4 +920,5 @@ void RegisterBarCustomizing() {
   hooks.ItemChanged = &ItemChanged;
   hooks.GroupsChanged = &GroupsChanged;
   hooks.ItemRemoved = &ItemRemoved;
+  hooks.Window = &CustomizingWindow;
 }

@@ -11,11 +11,6 @@
 #include "kwBarUtils.h"
 #include "kwBars.h"
 
-namespace {
-// The painters draw a lowered button's frame one pixel wide.
-constexpr int kLoweredBorder = 1;
-}  // namespace
-
 const TkwBarItemControlPainter* PainterOf(const TkwBarItemControl* Control) {
   if (TCustomkwBarControl* window = ControlWindow(Control)) return window->Painter();
   return ItemPainterOf(Control ? Control->GetBarManager() : nullptr);
@@ -309,7 +304,7 @@ int TkwBarButtonControl::CalcButtonHeight() {
     height = std::max(height, buttonHeight);
   else
     height = buttonHeight;
-  if (IsLowered()) height += 2 * kLoweredBorder;
+  if (IsLowered()) height += 2 * window->Painter()->GetButtonExtraBorder(this);
   return height;
 }
 
@@ -331,7 +326,7 @@ int TkwBarButtonControl::CalcButtonWidth() {
                                                                     : (rotated ? manager->ButtonWidth() : manager->ButtonSize()) + 4);
   else
     width = manager->ButtonSize();
-  if (IsLowered()) width += 2 * kLoweredBorder;
+  if (IsLowered()) width += 2 * window->Painter()->GetButtonExtraBorder(this);
   return width;
 }
 

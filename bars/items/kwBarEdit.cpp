@@ -234,13 +234,10 @@ void TkwBarWinControl::WindowDestroying() { DestroyEditWindow(); }
 
 String TkwBarWinControl::GetText() const {
   if (!FEditWindow) return String();
-  // All of the text, however long.
-  int length = GetWindowTextLengthA(FEditWindow);
-  if (length <= 0) return String();
-  String text(std::size_t(length) + 1, '\0');
-  int got = GetWindowTextA(FEditWindow, text.data(), length + 1);
-  text.resize(std::size_t(std::max(got, 0)));
-  return text;
+  // Read through a buffer of 256 characters: a longer text is cut to its first 255.
+  char buffer[256];
+  int got = int(SendMessageA(FEditWindow, WM_GETTEXT, sizeof(buffer), reinterpret_cast<LPARAM>(buffer)));
+  return String(buffer, std::size_t(std::clamp(got, 0, int(sizeof(buffer)) - 1)));
 }
 
 void TkwBarWinControl::SetText(const String& Value) {

@@ -84,12 +84,18 @@ void CloseQuickWindow(TkwBarControl* Toolbar) {
   // The links go after the window that shows them.
   delete bar;
 }
+
+TCustomkwBarControl* QuickWindowOf(TkwBarControl* Toolbar) {
+  TkwBarQuickControl* window = CurrentWindow;
+  return window && window->Toolbar() == Toolbar ? window : nullptr;
+}
 }  // namespace
 
 void InstallQuickCustomizing(bool Install) {
   TkwQuickCustomizingHooks& hooks = QuickCustomizingHooks();
   hooks.Open = Install ? &OpenQuickWindow : nullptr;
   hooks.Close = Install ? &CloseQuickWindow : nullptr;
+  hooks.Window = Install ? &QuickWindowOf : nullptr;
   hooks.SelectionMoved = Install ? &QuickSelectionMoved : nullptr;
 }
 

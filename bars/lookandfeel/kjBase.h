@@ -27,6 +27,10 @@ inline constexpr TResStringRec kwSResetBar{KJ_IDS_RESET_BAR};
 inline constexpr TResStringRec kwSResetUsageData{KJ_IDS_RESET_USAGE};
 inline constexpr TResStringRec kwSNoBarManagers{KJ_IDS_NO_MANAGERS};
 inline constexpr TResStringRec kwSRecursiveGroups{KJ_IDS_RECURSIVE_GROUPS};
+// Hints of a tool bar's mark, of a collapsed menu's expand arrow and of a menu's tear-off strip.
+inline constexpr TResStringRec kwSMoreButtons{KJ_IDS_MORE_BUTTONS};
+inline constexpr TResStringRec kwSExpandMenu{KJ_IDS_EXPAND_MENU};
+inline constexpr TResStringRec kwSDragMenuToFloat{KJ_IDS_DRAG_MENU_TO_FLOAT};
 
 // The string resource itself ("" when the module has none of that identifier).
 String LoadResString(PResStringRec Res);

@@ -362,7 +362,11 @@ void TkwBarItem::ReadState(TReader* Reader) {
   TComponent::ReadState(Reader);
 }
 
-void TkwBarItem::SetName(const String& NewName) { TComponent::SetName(NewName); }
+void TkwBarItem::SetName(const String& NewName) {
+  TComponent::SetName(NewName);
+  // The customizing window of a designed manager lists the items by name.
+  if (FBarManager) FBarManager->ItemChangedAtDesignTime(this);
+}
 
 // --- TkwBarItemActionLink ----------------------------------------------------------------------------
 

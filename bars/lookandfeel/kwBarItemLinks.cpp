@@ -149,6 +149,13 @@ void TkwBarItemLink::SetBeginGroup(bool Value) {
 
 void TkwBarItemLink::SetItem(TkwBarItem* Value) {
   if (Value == FItem) return;
+  if (Value)
+    ChangeItem(Value);
+  else
+    delete this;
+}
+
+void TkwBarItemLink::ChangeItem(TkwBarItem* Value) {
   TkwBarItemLinks* links = GetLinks();
   TkwBarManager* manager = GetBarManager();
   FreeItemControl();
@@ -398,7 +405,8 @@ void TkwBarItemLink::Assign(TPersistent* Source) {
   } else if (item && manager && manager->ComponentState().Contains(csUpdating)) {
     if (TkwBarItem* same = manager->FindItemByName(item->Name())) item = same;
   }
-  SetItem(item);
+  // A copy of a link without item (or whose item this form lacks) stays, without item.
+  if (item != FItem) ChangeItem(item);
   FUserDefine = source->FUserDefine;
   FBeginGroup = source->GetBeginGroup();
   SetVisible(source->FVisible);

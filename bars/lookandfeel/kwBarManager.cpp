@@ -876,7 +876,7 @@ void TkwBarManager::AddCustomizeItemLink(TkwBarItemLinks* Links, bool BeginGroup
   TkwBarItem* item = MakeTemporaryItem(ItemClass);
   if (!item) return;
   item->SetCaption(GetLocalizedResourceString(&kwSCustomize));
-  item->SetEnabled(!FRunTimeCustomizing);
+  item->SetEnabled(!OpenCustomizingWindow());
   item->Tag = 1000;
   item->OnClick = TNotifyEvent(this, &TkwBarManager::ToolbarItemClick);
   TkwBarItemLink* link = Links->Add();

@@ -326,7 +326,7 @@ class TkwBarManager : public TComponent {
 
   // Messages of the owner form (the library's window-procedure hook hands them over before the
   // form handles them): floating bars in step with the form, the layout saved when the window
-  // goes, display and setting changes, help requests closing the menus.
+  // goes, display and setting changes, help requests for items.
   void HandleOwnerFormMessage(UINT Msg, WPARAM WParam, LPARAM LParam);
   void UpdateFloatingBars(bool Active, bool Forced, HWND OtherWindow);
   void KeepFloatingBarsOnScreen();
@@ -422,6 +422,11 @@ class TkwBarManager : public TComponent {
   void WriteCategoryVisibles(TWriter* Writer);
   bool CategoriesHaveFlags() const;
   void ShowFloatingBarWindows(bool Show);
+  void ShowFloatingBarsAfterRefusedClose();
+  // WM_HELP: the help of the item the request is about; the help of a context, as a popup at
+  // PopupPoint (screen) when the form has a help button.
+  void ShowItemHelp(const HELPINFO& Info);
+  void ShowHelp(int Context, const TPoint* PopupPoint);
   void ChildMenuBarVisible(TkwBarManager* ChildManager, bool Visible);
   bool MarkNeeded(TkwBarItemControl* Hovered, bool Outside, bool FirstHalf) const;
   void ImageListChanged(TObject* Sender);

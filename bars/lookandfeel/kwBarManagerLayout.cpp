@@ -6,8 +6,9 @@
 //
 // What is read is checked before it is applied: a value that is missing, of another type or out
 // of its range leaves the current one; a list of links whose count is missing or wrong, or none
-// of whose links names a known item, leaves the design's links; a bar section that is missing
-// leaves the bar as it is. Saving deletes only the keys and sections the manager writes.
+// of whose links names a known item, leaves the design's links. A layout with a bar count hides
+// every bar first: a bar whose section is missing stays hidden, a bar that cannot be read whole
+// shows. Saving deletes only the keys and sections the manager writes.
 #include "kwBarManager.h"
 
 #include <algorithm>
@@ -56,6 +57,8 @@ class TLayoutStore {
   virtual bool ReadString(const String& Name, String& Value) = 0;
   virtual bool ReadUserDefine(int& Bits) = 0;
   virtual bool ReadGlyph(TBitmap* Glyph) = 0;
+  // Whether a bar whose visibility cannot be read shows.
+  virtual bool ShowsUnreadBar() const = 0;
   bool ReadBool(const String& Name, bool& Value) {
     int v = 0;
     if (!ReadInteger(Name, v)) return false;
@@ -157,6 +160,8 @@ class TRegistryStore : public TLayoutStore {
     Glyph->Assign(&read);
     return true;
   }
+  // A registry value that cannot be read is a damaged bar, and a damaged bar shows.
+  bool ShowsUnreadBar() const override { return true; }
 
  private:
   TRegistry FRegistry;
@@ -212,6 +217,8 @@ class TIniStore : public TLayoutStore {
   }
   bool ReadUserDefine(int& Bits) override { return ReadInteger("UserDefine", Bits); }
   bool ReadGlyph(TBitmap*) override { return false; }
+  // An ini value reads as its default when it cannot be read: hidden.
+  bool ShowsUnreadBar() const override { return false; }
 
  private:
   TMemIniFile FFile;
@@ -438,14 +445,13 @@ void LoadBar(TLayoutStore& Store, TkwBarManager* Manager, TkwBar* Bar, const Str
     Bar->SetDockControl(site);
   else if (hasStyle)
     Bar->ChangeDocking(TkwBarDockingStyle(style), nullptr);
-  bool visible = false;
-  if (Store.ReadBool("Visible", visible)) {
-    TkwBars* bars = Manager->Bars();
-    bool busy = bars->Busy;
-    bars->Busy = true;
-    TScopeGuard idle([&] { bars->Busy = busy; });
-    Bar->SetVisible(visible);
-  }
+  bool visible = Store.ShowsUnreadBar();
+  Store.ReadBool("Visible", visible);
+  TkwBars* bars = Manager->Bars();
+  bool busy = bars->Busy;
+  bars->Busy = true;
+  TScopeGuard idle([&] { bars->Busy = busy; });
+  Bar->SetVisible(visible);
 }
 
 void LoadLayout(TLayoutStore& Store, TkwBarManager* Manager) {
@@ -468,6 +474,8 @@ void LoadLayout(TLayoutStore& Store, TkwBarManager* Manager) {
     // The sections there are bound the count: a damaged count cannot make bars from nothing.
     count = std::min(count, Store.SubSectionCount());
     TkwBars* bars = Manager->Bars();
+    // The layout says which bars show: a bar it does not hold stays hidden.
+    for (int i = 0; i < bars->Count(); ++i) bars->Items(i)->SetVisible(false);
     for (int i = 0; i < count; ++i) {
       String section = "Bar" + IntToStr(i);
       if (!Store.OpenSection(section, false)) continue;
@@ -479,7 +487,8 @@ void LoadLayout(TLayoutStore& Store, TkwBarManager* Manager) {
       try {
         LoadBar(Store, Manager, bar, section);
       } catch (Exception&) {
-        // A bar that could not be read whole keeps what it had.
+        // A bar that could not be read whole keeps what it had, and shows: it is not lost.
+        bar->SetVisible(true);
       }
     }
   }

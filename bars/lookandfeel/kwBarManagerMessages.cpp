@@ -28,37 +28,44 @@ std::vector<TkwBarWindow*> FloatingWindows(TkwBars* Bars) {
   return windows;
 }
 
-// The merge runs once the message that changed the active child is over: the system is still
-// activating, creating or destroying children meanwhile (and a child still being made reads its
-// description and shows its bars).
-class TMergeQueue : public TObject {
+// Work of a manager that runs once the message that asked for it is over: the merge after a change
+// of the active child (the system is still activating, creating or destroying children meanwhile,
+// and a child still being made reads its description and shows its bars), the floating bars after
+// a close (which may yet be refused). A manager freed meanwhile is skipped.
+class TLaterQueue : public TObject {
  public:
-  static constexpr UINT WM_MERGELATER = WM_USER + 1;
-  std::vector<TkwBarManager*> Pending;
-  HWND Window = nullptr;
-  void Add(TkwBarManager* Manager) {
-    if (!Window) Window = AllocateHWnd(TWndMethod(this, &TMergeQueue::WndProc));
-    if (std::find(Pending.begin(), Pending.end(), Manager) != Pending.end()) return;
-    Pending.push_back(Manager);
-    PostMessageA(Window, WM_MERGELATER, 0, 0);
+  static constexpr UINT WM_RUNLATER = WM_USER + 1;
+  using TWork = void (*)(TkwBarManager* Manager);
+  void Add(TkwBarManager* Manager, TWork Work) {
+    if (!Window) Window = AllocateHWnd(TWndMethod(this, &TLaterQueue::WndProc));
+    std::pair<TkwBarManager*, TWork> entry(Manager, Work);
+    if (std::find(Pending.begin(), Pending.end(), entry) != Pending.end()) return;
+    Pending.push_back(entry);
+    PostMessageA(Window, WM_RUNLATER, 0, 0);
   }
   void WndProc(TMessage& Message) {
-    if (Message.Msg != WM_MERGELATER) {
+    if (Message.Msg != WM_RUNLATER) {
       Message.Result = DefWindowProcA(Window, Message.Msg, Message.WParam, Message.LParam);
       return;
     }
-    std::vector<TkwBarManager*> pending;
+    std::vector<std::pair<TkwBarManager*, TWork>> pending;
     pending.swap(Pending);
-    for (TkwBarManager* manager : pending)
+    for (auto [manager, work] : pending)
       for (int i = 0; i < BarManagerCount(); ++i)
-        if (GetBarManager(i) == manager) manager->MDIChildChanged(nullptr);
+        if (GetBarManager(i) == manager) work(manager);
   }
+
+ private:
+  std::vector<std::pair<TkwBarManager*, TWork>> Pending;
+  HWND Window = nullptr;
 };
 
-TMergeQueue& MergeQueue() {
-  static TMergeQueue* queue = new TMergeQueue();
+TLaterQueue& Later() {
+  static TLaterQueue* queue = new TLaterQueue();
   return *queue;
 }
+
+void MergeLater(TkwBarManager* Manager) { Later().Add(Manager, [](TkwBarManager* m) { m->MDIChildChanged(nullptr); }); }
 
 bool IsSameProcess(HWND Wnd) {
   DWORD process = 0;
@@ -86,7 +93,11 @@ void TkwBarManager::HandleOwnerFormMessage(UINT Msg, WPARAM WParam, LPARAM LPara
       for (TkwDockSite* site : std::vector<TkwDockSite*>(FDockSites)) site->HandleNeeded();
       std::vector<TkwBar*> bars;
       bars.swap(FBarsToShow);
-      for (auto it = bars.rbegin(); it != bars.rend(); ++it) (*it)->SetVisible(true);
+      for (auto it = bars.rbegin(); it != bars.rend(); ++it) {
+        // The bar's window went with the form's old one: it is hidden and shown again, in a new one.
+        if ((*it)->Visible()) (*it)->SetVisible(false);
+        (*it)->SetVisible(true);
+      }
       break;
     }
     case WM_ACTIVATE: {
@@ -98,6 +109,11 @@ void TkwBarManager::HandleOwnerFormMessage(UINT Msg, WPARAM WParam, LPARAM LPara
             window && IsLiveBarControl(window) && window->GetBarManager() == this)
           break;
       SetFormActive(active, false, other);
+      // A form that its customizing window disabled passes its activation on to that window.
+      if (active && !FActivationGuard && FRunTimeCustomizing && FOwnerForm->HandleAllocated() &&
+          !IsWindowEnabled(FOwnerForm->Handle()))
+        if (HWND customizing = OpenCustomizingWindow())
+          SendMessageA(customizing, WM_ACTIVATE, WParam, reinterpret_cast<LPARAM>(FOwnerForm->Handle()));
       break;
     }
     case WM_SYSCOLORCHANGE: {
@@ -133,8 +149,7 @@ void TkwBarManager::HandleOwnerFormMessage(UINT Msg, WPARAM WParam, LPARAM LPara
         CustomizingFormHooks().OwnerFormMoved(this, *reinterpret_cast<const WINDOWPOS*>(LParam));
       break;
     case WM_HELP:
-      // There is no help file: a help request closes the menus it came from.
-      if (!FDesignMode) HideAllMenus();
+      if (!FDesignMode && LParam) ShowItemHelp(*reinterpret_cast<const HELPINFO*>(LParam));
       break;
     case WM_DISPLAYCHANGE:
       KeepFloatingBarsOnScreen();
@@ -144,9 +159,10 @@ void TkwBarManager::HandleOwnerFormMessage(UINT Msg, WPARAM WParam, LPARAM LPara
       WPARAM command = WParam & 0xFFF0;
       if (command == SC_CLOSE && FDesignMode)
         if (TkwBarWindow* active = GetActiveBarControl(); active && active->GetBarManager() == this) active->HideAll();
-      // A close may yet be refused: the floating bars hide with the form, when it really goes.
-      if (command == SC_MINIMIZE) ShowFloatingBarWindows(false);
+      if (command == SC_MINIMIZE || command == SC_CLOSE) ShowFloatingBarWindows(false);
       if (command == SC_MAXIMIZE || command == SC_RESTORE) ShowFloatingBarWindows(true);
+      // A close may yet be refused: the form stays, and its floating bars come back.
+      if (command == SC_CLOSE) Later().Add(this, [](TkwBarManager* m) { m->ShowFloatingBarsAfterRefusedClose(); });
       break;
     }
     case WM_MDIACTIVATE:
@@ -155,6 +171,55 @@ void TkwBarManager::HandleOwnerFormMessage(UINT Msg, WPARAM WParam, LPARAM LPara
       break;
     default:
       break;
+  }
+}
+
+// --- Help ---------------------------------------------------------------------------------------------
+
+namespace {
+int HelpContextOf(const TkwBarItemControl* Control) {
+  TkwBarItem* item = Control ? Control->GetItem() : nullptr;
+  return item ? item->HelpContext() : 0;
+}
+}  // namespace
+
+void TkwBarManager::ShowItemHelp(const HELPINFO& Info) {
+  if (Info.iContextType != HELPINFO_WINDOW) return;
+  TkwBarItemControl* control = nullptr;
+  TkwBarWindow* window = GetActiveBarControl();
+  if (window) {
+    // The selected entry, else up the menus the item that opened each, until one has a context.
+    control = window->SelectedControl();
+    while (!HelpContextOf(control) && window->ParentBarControl()) {
+      control = window->OwnerItemControl();
+      window = window->ParentBarControl();
+    }
+    if (!HelpContextOf(control)) {
+      HideAllMenus();
+      if (window->HelpContext) ShowHelp(window->HelpContext, nullptr);
+      return;
+    }
+  } else if (auto* under = dynamic_cast<TkwBarWindow*>(FindControl(HWND(Info.hItemHandle)));
+             under && IsLiveBarControl(under) && under->HandleAllocated()) {
+    window = under;
+    control = under->GetItemControlAtPos(under->ScreenToClient(TPoint(Info.MousePos.x, Info.MousePos.y)));
+  }
+  if (!control || !control->Link()) return;
+  // The popup hangs below the middle of the item.
+  const TRect& r = control->Link()->ItemRect;
+  TPoint point = window->ClientToScreen(TPoint((r.Left + r.Right) / 2, r.Bottom));
+  int context = HelpContextOf(control);
+  HideAllMenus();
+  if (context) ShowHelp(context, &point);
+}
+
+void TkwBarManager::ShowHelp(int Context, const TPoint* PopupPoint) {
+  if (!Application.Exists()) return;
+  if (FOwnerForm && FOwnerForm->BorderIcons().Contains(biHelp)) {
+    if (PopupPoint) Application->HelpCommand(HELP_SETPOPUP_POS, ULONG_PTR(MAKELONG(PopupPoint->X, PopupPoint->Y)));
+    Application->HelpCommand(HELP_CONTEXTPOPUP, ULONG_PTR(Context));
+  } else {
+    Application->HelpContext(Context);
   }
 }
 
@@ -167,6 +232,16 @@ void TkwBarManager::ShowFloatingBarWindows(bool Show) {
       ShowWindow(window->Handle(), SW_HIDE);
     }
   }
+}
+
+void TkwBarManager::ShowFloatingBarsAfterRefusedClose() {
+  // A form that closed is hidden; one asking a question is disabled meanwhile, and its floating
+  // bars come back when it is active again.
+  if (!FOwnerForm || !FOwnerForm->HandleAllocated()) return;
+  HWND form = FOwnerForm->Handle();
+  if (!IsWindowVisible(form) || !IsWindowEnabled(form) || IsIconic(form)) return;
+  if (FHideFloatingBarsWhenInactive && !FFormActive) return;
+  ShowFloatingBarWindows(true);
 }
 
 void TkwBarManager::SetFormActive(bool Active, bool Forced, HWND OtherWindow) {
@@ -250,7 +325,7 @@ void TkwBarManager::KeepFloatingBarsOnScreen() {
 
 // --- MDI menu merging -----------------------------------------------------------------------------
 
-void TkwBarManager::RequestMDIChildChanged() { MergeQueue().Add(this); }
+void TkwBarManager::RequestMDIChildChanged() { MergeLater(this); }
 
 void TkwBarManager::MDIChildChanged(HWND) {
   // Merging hides and shows bars of the children, which sends them messages of their own.
@@ -261,7 +336,7 @@ void TkwBarManager::MDIChildChanged(HWND) {
   auto* child = dynamic_cast<TCustomForm*>(FindControl(childWindow));
   if (child && child->ComponentState().Contains(csDestroying)) child = nullptr;
   if (child && child->FormState().Contains(fsCreating)) {
-    MergeQueue().Add(this);
+    MergeLater(this);
     return;
   }
   bool zoomed = childWindow && IsZoomed(childWindow);

@@ -267,6 +267,11 @@ TkwCustomizingFormHooks& CustomizingFormHooks() {
   return hooks;
 }
 
+HWND OpenCustomizingWindow() {
+  TkwCustomizingFormHooks& hooks = CustomizingFormHooks();
+  return hooks.Window ? hooks.Window() : nullptr;
+}
+
 TkwFormDesignerModified& FormDesignerModifiedHook() {
   static TkwFormDesignerModified hook = nullptr;
   return hook;

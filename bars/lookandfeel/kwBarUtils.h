@@ -98,8 +98,12 @@ struct TkwCustomizingFormHooks {
   void (*GroupsChanged)(TkwBarManager* Manager, bool Members) = nullptr;
   // An item leaves the manager (it is freed, or goes to another): no list may keep it.
   void (*ItemRemoved)(TkwBarManager* Manager, TkwBarItem* Item) = nullptr;
+  // The open customizing window (nullptr: none).
+  HWND (*Window)() = nullptr;
 };
 TkwCustomizingFormHooks& CustomizingFormHooks();
+// The open customizing window (nullptr: none, or no customizing window registered).
+HWND OpenCustomizingWindow();
 
 // The form designer of a design environment, told that a designed form changed. This program runs
 // in none: nothing registers one, and a manager's design changes only mark it modified.

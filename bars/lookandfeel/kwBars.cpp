@@ -83,6 +83,7 @@ TkwBar::~TkwBar() {
   std::vector<TkwBarItem*> detaching = FDetachingSubItems;
   for (TkwBarItem* item : detaching) item->BarNotification(this, opRemove);
   if (manager && manager->FMainMenuBar == this) manager->FMainMenuBar = nullptr;
+  if (manager) std::erase(manager->FBarsToShow, this);
   delete FItemLinks;
   FItemLinks = nullptr;
   delete FFont;

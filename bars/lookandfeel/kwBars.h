@@ -28,7 +28,8 @@ class TkwBarItemLink : public TCollectionItem {
   bool BeginGroup() const { return GetBeginGroup(); }
   void SetBeginGroup(bool Value);
   TkwBarItem* Item() const { return FItem; }
-  // nullptr leaves the link without item: it is no longer available, and its collection keeps it.
+  // nullptr frees the link itself (a link without item shows nothing): the caller's pointer to
+  // it is dangling afterwards.
   void SetItem(TkwBarItem* Value);
   bool MostRecentlyUsed() const { return FMostRecentlyUsed; }
   void SetMostRecentlyUsed(bool Value);
@@ -96,6 +97,8 @@ class TkwBarItemLink : public TCollectionItem {
   friend class TkwBarItemControl;
   friend class TkwBarItem;
   void SetControl(TkwBarItemControl* Value) { FControl = Value; }
+  // The link shows Value (nullptr: none) from now on; the link stays.
+  void ChangeItem(TkwBarItem* Value);
 
   bool FBeginGroup = false;
   TkwBarItemControl* FControl = nullptr;  // owned while shown

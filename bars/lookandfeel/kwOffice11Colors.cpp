@@ -271,21 +271,26 @@ void FillMidToneGradientRect(HDC DC, const TRect& Rect, TColor Color1, bool Hori
   int extent = Horizontal ? Rect.Width() : Rect.Height();
   int half = extent / 2;
   int percent = Table.MidTonePercent;
-  auto mid = [&](int a, int b) { return Clamp(a - MulDiv(a - b, percent, 200), 0, 255); };
-  COLORREF middle = RGB(mid(R(c1), R(c2)), mid(G(c1), G(c2)), mid(B(c1), B(c2)));
-  // Band i stands for the pixel at i (extent - 1) / (bands - 1): from Color1 at the first pixel to
-  // the middle tone at the half, and from there to Color2 at the last pixel.
-  auto lerp = [](COLORREF From, COLORREF To, int Num, int Den) {
-    auto channel = [&](int a, int b) { return Clamp(a + MulDiv(b - a, Num, Den), 0, 255); };
-    return RGB(channel(R(From), R(To)), channel(G(From), G(To)), channel(B(From), B(To)));
+  // Per channel: the middle tone; the colour the first half heads for and the one the second half
+  // starts from, each the middle tone's distance scaled from the half to the whole extent. Bands
+  // are counted against the half in pixels: past 256 pixels no band reaches it, and the whole
+  // gradient follows the first half's rule.
+  struct TChannel {
+    int First, Middle, Target, Start, Last;
   };
-  auto colourAt = [&](int Pixel) -> COLORREF {
-    if (Pixel < half) return lerp(c1, middle, Pixel, half);
-    int rest = extent - 1 - half;
-    return rest <= 0 ? c2 : lerp(middle, c2, Pixel - half, rest);
+  auto channel = [&](int a, int b) {
+    int middle = a - MulDiv(a - b, percent, 200);
+    return TChannel{a, middle, a - MulDiv(a - middle, extent, half), b + MulDiv(middle - b, extent, half), b};
   };
-  FillBands(DC, Rect, Horizontal, [&](int Band, int Bands, int Extent) {
-    return Bands == 1 ? c1 : colourAt(MulDiv(Band, Extent - 1, Bands - 1));
+  const TChannel channels[3] = {channel(R(c1), R(c2)), channel(G(c1), G(c2)), channel(B(c1), B(c2))};
+  FillBands(DC, Rect, Horizontal, [&](int Band, int Bands, int) {
+    auto value = [&](const TChannel& c) {
+      int v = Band < half    ? c.First + MulDiv(Band, c.Target - c.First, Bands - 1)
+              : Band == half ? c.Middle
+                             : c.Start + MulDiv(Band, c.Last - c.Start, Bands - 1);
+      return v & 0xFF;
+    };
+    return RGB(value(channels[0]), value(channels[1]), value(channels[2]));
   });
 }
 

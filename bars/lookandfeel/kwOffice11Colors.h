@@ -64,7 +64,8 @@ void FrameRectWithColor(HDC DC, const TRect& Rect, TColor Color);
 void FrameRectOffice11Selected(HDC DC, const TRect& Rect);
 // At most 256 bands from Color1 to Color2 across the width (Horizontal) or the height.
 void FillGradientRect(HDC DC, const TRect& Rect, TColor Color1, bool Horizontal, TColor Color2);
-// From Color1 to a middle tone over the first half, from there to Color2 over the second.
+// From Color1 to a middle tone over the first half, from there to Color2 over the second (an
+// extent above 256 pixels keeps to the first half's rule, and ends short of Color2).
 void FillMidToneGradientRect(HDC DC, const TRect& Rect, TColor Color1, bool Horizontal, TColor Color2);
 // The colour FillGradientRect gives the band that holds Position (Color1 for an empty extent).
 COLORREF GradientColorAt(const TRect& Rect, int Position, TColor Color1, bool Horizontal, TColor Color2);

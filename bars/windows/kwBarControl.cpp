@@ -777,7 +777,19 @@ void TkwBarControl::SetMarkState(int State) {
     if (State == msHot && IsFloating() && HandleAllocated())
       FMarkTimer = SetTimer(Handle(), MarkTimerId, 50, nullptr);
   }
+  UpdateMarkHint(State);
   if (IsLiveBarControl(this) && HandleAllocated()) Painter()->RepaintMark(this);
+}
+
+// A hot mark says what it opens; the hint goes once the mark is pressed (its window says the
+// rest) or cools with no item of the bar selected (an item's own hint may be showing then).
+void TkwBarControl::UpdateMarkHint(int State) {
+  TkwBarManager* manager = GetBarManager();
+  if (!manager || !IsLiveBarControl(this)) return;
+  if (State == msHot)
+    manager->UpdateHint(true, GetLocalizedResourceString(&kwSMoreButtons));
+  else if (State == msPressed || !SelectedControl())
+    manager->UpdateHint(false, String());
 }
 
 void TkwBarControl::UpdateMarkHot(TPoint ClientPoint) {
@@ -804,12 +816,13 @@ void TkwBarControl::WMTimer(TMessage& Message) {
 void TkwBarControl::WMDestroy(TMessage& Message) {
   StopMarkTimer();
   TkwBarManager* manager = GetBarManager();
-  // A window destroyed from outside (not by the bar) hides its bar.
+  // A window destroyed from outside (neither by the bar nor by the class library, which makes it
+  // again itself): the form's window went with its owned windows and is being made anew. The bar
+  // shows again in a new window once the form's new window exists.
   if (!IsDestroying() && !IsPositionLocked() && manager && manager->OwnerForm() &&
-      !manager->OwnerForm()->ComponentState().Contains(csDestroying) && !FMoving && !FRecreating) {
-    TCustomkwBarControl::WMDestroy(Message);
-    return;
-  }
+      !manager->OwnerForm()->ComponentState().Contains(csDestroying) && !FMoving && !FRecreating &&
+      !ControlState.Contains(csDestroyingHandle))
+    manager->AddBarToShow(FBar);
   TCustomkwBarControl::WMDestroy(Message);
 }
 

@@ -160,6 +160,7 @@ class TkwBarControl : public TCustomkwBarControl {
   void TrackCaptionButton(int Index);
   void ToggleDocking();
   void StopMarkTimer();
+  void UpdateMarkHint(int State);
   void UpdateMarkHot(TPoint ClientPoint);
   TPoint ScreenCursor() const;
 
@@ -201,6 +202,8 @@ struct TkwQuickCustomizingHooks {
   void (*Open)(TkwBarControl* Toolbar) = nullptr;
   // Frees the open window when it is the tool bar's.
   void (*Close)(TkwBarControl* Toolbar) = nullptr;
+  // The tool bar's open window (nullptr: none).
+  TCustomkwBarControl* (*Window)(TkwBarControl* Toolbar) = nullptr;
   // The selection of a bar window moved to Control (nullptr: none); the open window may have to
   // close.
   void (*SelectionMoved)(TCustomkwBarControl* Window, TkwBarItemControl* Control) = nullptr;

@@ -24,6 +24,13 @@ HBRUSH FlatBrushOf(TkwBarItemControl* Control, int Index) {
   return manager ? manager->FlatBrush(Index) : SysBrush(COLOR_BTNFACE);
 }
 
+// The quick-customizing window that a tool bar's pressed mark opened (nullptr: none).
+TCustomkwBarControl* QuickWindowOf(TCustomkwBarControl* Window) {
+  auto* bar = dynamic_cast<TkwBarControl*>(Window);
+  TkwQuickCustomizingHooks& hooks = QuickCustomizingHooks();
+  return bar && hooks.Window ? hooks.Window(bar) : nullptr;
+}
+
 void FillSolid(HDC DC, const TRect& Rect, COLORREF Color) {
   if (Rect.IsEmpty()) return;
   TOwnedBrush brush(CreateSolidBrush(Color));
@@ -59,9 +66,10 @@ void TkwBarItemControlFlatPainter::FrameJoinedToMenu(TCustomkwBarControl* Window
   if (Menu && IsLiveBarControl(Menu) && Menu->HandleAllocated()) {
     join = Menu->GetJoinRect(true);
     if (!join.IsEmpty()) {
-      // The window draws in its client coordinates, on its own DC or on its double buffer alike.
+      // A DC of the window itself (its client area, or the whole window for a floating caption)
+      // has its origin on the screen; the window's double buffer draws in client coordinates.
       HWND owner = Window && Window->HandleAllocated() ? Window->Handle() : nullptr;
-      if (owner) {
+      if (owner && WindowFromDC(DC) != owner) {
         MapWindowPoints(nullptr, owner, reinterpret_cast<POINT*>(&join), 2);
       } else {
         POINT origin;
@@ -125,8 +133,7 @@ void TkwBarItemControlFlatPainter::DrawMarkBackground(TCustomkwBarControl* Windo
   InflateBy(inside, -1, -1);
   switch (Window->MarkState()) {
     case msPressed:
-      FrameSelected(DC, Rect);
-      FillRect(DC, AsRECT(inside), GetOpenOwnerBrush(Window->GetBarManager()));
+      DrawJoinedDropDownFrame(Window, DC, QuickWindowOf(Window), Rect);
       break;
     case msHot:
       FrameSelected(DC, Rect);
@@ -350,10 +357,7 @@ void TkwBarItemControlFlatPainter::DrawFloatingMark(TCustomkwBarControl* Window,
   if (bar && bar->Bar()->IsClosable())
     FillSolid(DC, TRect(Rect.Right, Rect.Top, Rect.Right + 1, Rect.Bottom), GetFloatingCaptionColor(Window, true));
   if (Window->MarkState() == msPressed) {
-    FrameSelected(DC, Rect);
-    TRect inside = Rect;
-    InflateBy(inside, -1, -1);
-    FillRect(DC, AsRECT(inside), GetOpenOwnerBrush(Window->GetBarManager()));
+    DrawJoinedDropDownFrame(Window, DC, QuickWindowOf(Window), Rect);
   } else {
     DrawCloseButtonBackground(Window, DC, Window->MarkState(), Rect);
   }

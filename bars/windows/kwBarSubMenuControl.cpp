@@ -733,6 +733,8 @@ void TkwBarSubMenuControl::SetMarkState(int State) {
   if (State == MarkState()) return;
   SetMarkStateField(State);
   if (State == msPressed) {
+    // Expanding answers the arrow's hint.
+    if (!manager->ShowFullMenusAfterDelay()) manager->UpdateHint(false, String());
     if (MarkExists()) Expand();
     return;
   }
@@ -747,6 +749,11 @@ void TkwBarSubMenuControl::SetMarkState(int State) {
     ::ScreenToClient(Handle(), &cursor);
     if (State == msHot && GetExpandArrowRect().Contains(TPoint(cursor.x, cursor.y)))
       StartExpandTimer(ExpandTimerId, 1000);
+  } else if (State == msHot) {
+    // The menu does not expand by itself: the lit arrow says how to.
+    manager->UpdateHint(true, GetLocalizedResourceString(&kwSExpandMenu));
+  } else {
+    manager->UpdateHint(false, String());
   }
 }
 
@@ -1097,7 +1104,7 @@ void TkwBarSubMenuControl::UpdateDetachStrip(TPoint ClientPoint) {
   bool hot = GetDetachStripRect().Contains(windowPoint);
   if (hot == FDetachStripHot) return;
   FDetachStripHot = hot;
-  Hint = hot ? String("Drag to make this menu float") : String();
+  Hint = hot ? GetLocalizedResourceString(&kwSDragMenuToFloat) : String();
   if (hot) ::SetCursor(Screen->Cursors(crSizeAll));
   SendMessageA(Handle(), WM_NCPAINT, 1, 0);
 }

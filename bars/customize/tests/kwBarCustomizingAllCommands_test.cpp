@@ -105,7 +105,7 @@ TEST_F(DesignAllCommands, CommandsWithoutACategoryLeftOut) {
   }
 }
 
-// Captions and shortcuts changed in code while the window is open resize the columns at once;
+// Captions, shortcuts and names changed in code while the window is open resize the columns at once;
 // a command freed leaves the lists.
 TEST_F(DesignAllCommands, ColumnsFollowChangesMadeInCode) {
   String longCaption = "Zoom sur toute la sélection"_a;
@@ -121,6 +121,9 @@ TEST_F(DesignAllCommands, ColumnsFollowChangesMadeInCode) {
            std::max(Width(ShortCutToText(scCtrl | 'O')), Width(ShortCutToText(scCtrl | 'Z'))) + 30},
       {"a longer shortcut", [&] { Save->SetShortCut(scCtrl | scShift | scAlt | VK_F12); },
        Width("btnEnregistrer") + Width(longCaption) + Width(ShortCutToText(scCtrl | scShift | scAlt | VK_F12)) + 30},
+      {"a longer name", [&] { Save->SetName("btnEnregistrerLaFiche"); },
+       Width("btnEnregistrerLaFiche") + Width(longCaption) + Width(ShortCutToText(scCtrl | scShift | scAlt | VK_F12)) +
+           30},
   };
   SelectCategory(1);
   for (const Case& c : cases) {
@@ -128,6 +131,8 @@ TEST_F(DesignAllCommands, ColumnsFollowChangesMadeInCode) {
     c.Change();
     EXPECT_EQ(Extent(), c.Extent);
   }
+  EXPECT_EQ(Rows(Window->LAllCommands),
+            (std::vector<String>{"btnOuvrir", "btnEnregistrerLaFiche", "siRecents", "btnZoom"}));
   // A command freed in code leaves both lists, and the columns narrow to what is left.
   delete Save;
   Save = nullptr;

@@ -161,6 +161,54 @@ TEST_F(BarPopups, ToolbarsPopupFromABarOpensTheCustomizingWindow) {
   EXPECT_FALSE(Edition->Visible());
 }
 
+// "&Customize..." is offered disabled while a customizing window is open, whichever manager's:
+// there is one such window, and another manager's command could not open its own.
+TEST_F(BarPopups, TheCustomizeEntryIsDisabledWhileACustomizingWindowIsOpen) {
+  TFormPtr<TForm> other(CreateForm<TForm>(nullptr));
+  auto* otherManager = new TkwBarManager(other.get());
+  otherManager->Bars()->Add()->SetCaption("Autre");
+  auto customizeEntry = [](TkwBarManager* M) {
+    TkwBarItemLinks links(M, nullptr);
+    M->BuildToolbarsListLinks(&links);
+    TkwBarItem* item = links.Items(links.Count() - 1)->Item();
+    TEntryState entry{item->Caption(), item->Enabled(), false, false};
+    links.Clear();
+    FreeUnlinkedTemporaryItems();
+    return entry;
+  };
+  EXPECT_EQ(customizeEntry(otherManager), (TEntryState{"&Customize...", true, false, false}));
+  Manager->SetCustomizing(true);
+  ASSERT_NE(GetActiveCustomizingForm(), nullptr);
+  ASSERT_FALSE(otherManager->IsRunTimeCustomizing());
+  EXPECT_EQ(customizeEntry(otherManager), (TEntryState{"&Customize...", false, false, false}));
+  EXPECT_EQ(customizeEntry(Manager), (TEntryState{"&Customize...", false, false, false}));
+  Manager->SetCustomizing(false);
+  EXPECT_EQ(customizeEntry(otherManager), (TEntryState{"&Customize...", true, false, false}));
+}
+
+// The form that its customizing window disabled hands its activation on to that window.
+TEST_F(BarPopups, ActivatingTheDisabledFormActivatesTheCustomizingWindow) {
+  Customize();
+  TkwBarCustomizingForm* window = GetActiveCustomizingForm();
+  ASSERT_FALSE(IsWindowEnabled(Form->Handle()));
+  // The activations the window hears, with the window they name.
+  struct TActivations : TObject {
+    TControl* Control;
+    TWndMethod Saved;
+    std::vector<std::pair<WPARAM, HWND>> Seen;
+    explicit TActivations(TControl* AControl) : Control(AControl), Saved(AControl->WindowProc) {
+      Control->WindowProc = TWndMethod(this, &TActivations::Hook);
+    }
+    ~TActivations() override { Control->WindowProc = Saved; }
+    void Hook(TMessage& Message) {
+      if (Message.Msg == WM_ACTIVATE) Seen.emplace_back(Message.WParam, reinterpret_cast<HWND>(Message.LParam));
+      Saved(Message);
+    }
+  } activations(window);
+  SendMessageA(Form->Handle(), WM_ACTIVATE, WA_CLICKACTIVE, 0);
+  EXPECT_EQ(activations.Seen, (std::vector<std::pair<WPARAM, HWND>>{{WA_CLICKACTIVE, Form->Handle()}}));
+}
+
 // A manager that cannot customize and whose bars may not be listed opens nothing.
 TEST_F(BarPopups, NoToolbarsPopupWithNothingToList) {
   Manager->CanCustomize = false;

@@ -4,9 +4,11 @@
 // and combo items typed into and committed or cancelled.
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "ActnList.h"
 #include "ItemsTestSupport.h"
+#include "StandInTheme.h"
 #include "kwBarCombo.h"
 #include "kwBarExtItems.h"
 #include "kwBarUtils.h"
@@ -180,6 +182,35 @@ TEST_F(CheckButtons, ADisabledButtonNeitherTogglesNorClicks) {
   Click(2);
   EXPECT_FALSE(Buttons[2]->Down());
   EXPECT_EQ(Clicks[Buttons[2]], 0);
+}
+
+// A lowered button is larger than a plain one by its painter's lowered border on each side: one
+// pixel in the standard and flat styles, none in the themed style, which draws no extra border.
+TEST_F(CheckButtons, ALoweredButtonGrowsByItsPaintersBorder) {
+  Buttons[1]->SetLowered(true);
+  struct Case {
+    TkwBarManagerStyle Style;
+    bool Themed;
+    int Border;
+  } cases[] = {{bmsStandard, false, 1}, {bmsFlat, false, 1}, {bmsXP, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Style);
+    std::optional<TFakeVisualStyle> themed;
+    if (c.Themed) {
+      themed.emplace(u"C:\\WINDOWS\\Resources\\Themes\\Luna\\Luna.msstyles", u"NormalColor");
+      BindStandInThemeParts();
+    }
+    Manager->SetStyle(c.Style);
+    TkwBarItemControl* lowered = Buttons[1]->GetLink(0)->Control();
+    ASSERT_NE(lowered, nullptr);
+    int width = lowered->GetWidth(), height = lowered->GetHeight();
+    Buttons[1]->SetLowered(false);
+    lowered = Buttons[1]->GetLink(0)->Control();
+    EXPECT_EQ(width - lowered->GetWidth(), 2 * c.Border);
+    EXPECT_EQ(height - lowered->GetHeight(), 2 * c.Border);
+    Buttons[1]->SetLowered(true);
+    Manager->SetStyle(bmsFlat);
+  }
 }
 
 // A tool bar of large buttons drawn by the flat painter.
@@ -449,14 +480,15 @@ TEST_F(EditItems, EnterCommitsTheTypedTextAndEscapeDropsIt) {
   EXPECT_EQ(Clicks[Edit], 1);
 }
 
-TEST_F(EditItems, ALongTextIsCommittedWhole) {
+// The editor's text is read through a buffer of 256 characters: what is committed is cut to 255.
+TEST_F(EditItems, ALongTextIsCommittedCutTo255Characters) {
   ASSERT_TRUE(StartEditing(Edit));
-  String text(400, 'x');
-  text += "fin";
+  String text = String(254, 'x') + "yz" + String(100, 'w');
   Edit->SetCurrentText(text);
+  EXPECT_EQ(Edit->GetCurrentText(), String(254, 'x') + "y");
   Press(VK_RETURN);
   ASSERT_TRUE(Closed(Edit));
-  EXPECT_EQ(Edit->Text(), text);
+  EXPECT_EQ(Edit->Text(), String(254, 'x') + "y");
 }
 
 TEST_F(EditItems, AComboTakesTypedText) {

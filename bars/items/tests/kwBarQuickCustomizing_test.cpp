@@ -3,6 +3,7 @@
 // its place beside the mark inside the work area, and its closing by the mark.
 #include "Filer.h"
 #include "ItemsTestSupport.h"
+#include "kwBarHint.h"
 #include "kwBarQuickCustomizing.h"
 #include "kwBarUtils.h"
 
@@ -282,6 +283,40 @@ TEST_F(QuickCustomizing, ASelectionOnAnotherBarClosesTheWindow) {
   EXPECT_FALSE(IsWindow(window));
   EXPECT_EQ(WindowOf(other)->SelectedControl(), cut->Control());
   EXPECT_EQ(WindowOf(Toolbar)->MarkState(), msNormal);
+}
+
+// The pointer resting on the mark shows what it opens; the hint goes when the mark opens its
+// window, and when the pointer leaves it.
+TEST_F(QuickCustomizing, AHotMarkSaysMoreButtons) {
+  Build(12);
+  auto hintShows = [] { return BarHintWindow() && IsWindowVisible(BarHintWindow()->Handle()); };
+  MoveMouseTo(MarkCentre());
+  ASSERT_TRUE(WaitFor("the mark lit", [&] { return WindowOf(Toolbar)->MarkState() == msHot; }));
+  ASSERT_TRUE(WaitFor("the mark's hint", hintShows));
+  EXPECT_EQ(BarHintWindow()->Text(), "More Buttons");
+  ASSERT_TRUE(OpenQuick());
+  EXPECT_FALSE(hintShows());
+  WindowOf(Toolbar)->SetMarkState(msHot);
+  ASSERT_TRUE(WaitFor("the mark's hint again", hintShows));
+  MoveMouseTo(TPoint(Form->Left() + 20, Form->Top() + 200));
+  ASSERT_TRUE(WaitFor("the mark cooled", [&] { return WindowOf(Toolbar)->MarkState() == msNormal; }));
+  EXPECT_FALSE(hintShows());
+}
+
+// The pressed mark and its window make one shape: the mark's edge that touches the window has no
+// frame line, and takes the mark's inside colour.
+TEST_F(QuickCustomizing, ThePressedMarkIsJoinedToItsWindow) {
+  Build(12);
+  ASSERT_TRUE(OpenQuick());
+  TRect mark = WindowOf(Toolbar)->GetMarkScreenRect();
+  ASSERT_EQ(QuickRect().Top, mark.Bottom);
+  COLORREF frame = GetSysColor(COLOR_HIGHLIGHT);
+  TPoint inside(mark.Left + 1, mark.Top + 1), join(mark.Left + 1, mark.Bottom - 1), corner(mark.Left, mark.Bottom - 1);
+  ASSERT_TRUE(WaitFor("the mark drawn pressed", [&] { return ScreenPixel(corner) == frame; }));
+  EXPECT_NE(ScreenPixel(inside), frame);
+  EXPECT_EQ(ScreenPixel(join), ScreenPixel(inside));
+  EXPECT_EQ(ScreenPixel(TPoint(mark.Left, mark.Top)), frame);
+  SaveScreenArea(TRect(mark.Left - 20, mark.Top - 2, mark.Right + 2, mark.Bottom + 10), "quick-customizing-joined-mark");
 }
 
 // A second click on the mark closes the window, and the same click does not open it again.

@@ -16,7 +16,10 @@ TEST(ResourceStrings, AreTheModuleStringsWithoutATable) {
   } cases[] = {{&kjSDefaultCategory, "Default"},
                {&kwSCustomize, "&Customize..."},
                {&kwSManagerSecond, "A Form should contain only a single TkwBarManager"},
-               {&kwSRecursiveSubItems, "You cannot create recursive subitems"}};
+               {&kwSRecursiveSubItems, "You cannot create recursive subitems"},
+               {&kwSMoreButtons, "More Buttons"},
+               {&kwSExpandMenu, "Expand (Ctrl-Down)"},
+               {&kwSDragMenuToFloat, "Drag to make this menu float"}};
   for (const Case& c : cases) {
     char buffer[256];
     int length = LoadStringA(MainInstance(), UINT(c.Res->Identifier), buffer, sizeof(buffer));

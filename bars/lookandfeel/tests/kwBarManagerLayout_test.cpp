@@ -222,6 +222,30 @@ TEST_F(Layout, BarsMadeAtRunTimeComeBack) {
   EXPECT_EQ(Snapshot(Manager), saved);
 }
 
+// A layout says which bars show: a bar it does not hold is hidden, from either store; one it holds
+// as hidden hides too.
+TEST_F(Layout, LoadingHidesTheBarsTheLayoutDoesNotShow) {
+  String file = TempIni("velbor-bars-layout.ini");
+  Tools->SetVisible(false);
+  Manager->SaveToRegistry(kPath);
+  Manager->SaveToIniFile(file);
+  TkwBar* extra = AddBar("Extra", false);
+  Link(extra, Item("btnImprimer"));
+  for (bool registry : {true, false}) {
+    SCOPED_TRACE(registry ? "registry" : "ini file");
+    extra->SetVisible(true);
+    Tools->SetVisible(true);
+    if (registry)
+      Manager->LoadFromRegistry(kPath);
+    else
+      Manager->LoadFromIniFile(file);
+    EXPECT_TRUE(Standard->Visible());
+    EXPECT_FALSE(Tools->Visible());
+    EXPECT_FALSE(extra->Visible());
+    EXPECT_EQ(extra->GetControl(), nullptr);
+  }
+}
+
 TEST_F(Layout, UsageIsKeptOnlyWithTheEnhancedStyle) {
   Manager->SetStyle(bmsStandard);
   Manager->SaveToRegistry(kPath);

@@ -158,13 +158,12 @@ TEST_F(MainMenuBar, AnItemFreedWhileShownTakesItsLinksAlong) {
   EXPECT_EQ(Manager->GetItemCount(), 4);
 }
 
-TEST_F(MainMenuBar, ALinkLosingItsItemStaysInItsCollectionUnavailable) {
+// A link has nothing to show without item: taking its item away frees it.
+TEST_F(MainMenuBar, ALinkLosingItsItemGoes) {
   TkwBarItemLink* edition = Bar->ItemLinks()->GetShownItem(1);
   edition->SetItem(nullptr);
-  EXPECT_EQ(Bar->ItemLinks()->Count(), 5);
-  EXPECT_EQ(edition->Item(), nullptr);
-  EXPECT_EQ(edition->Control(), nullptr);
-  EXPECT_EQ(Bar->ItemLinks()->IndexOfAvailable(edition), -1);
+  EXPECT_EQ(Bar->ItemLinks()->Count(), 4);
+  for (int i = 0; i < Bar->ItemLinks()->Count(); ++i) EXPECT_NE(Bar->ItemLinks()->Items(i), edition) << i;
   EXPECT_EQ(Items[1]->GetLinkCount(), 0);
   EXPECT_EQ(ShownCaptions(), (std::vector<String>{"&Fichier", "&Outils", "&Gestion des fiches", "?"}));
 }

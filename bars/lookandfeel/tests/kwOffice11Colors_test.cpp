@@ -191,34 +191,33 @@ TEST_F(Office11Drawing, AMidToneGradientRunsThroughTheMiddleToneAtItsHalf) {
   SaveBitmapPng(&Bitmap, "office11-midtone-gradient");
 }
 
-// Taller than 256 pixels, the bands are wider than a pixel: the middle tone still falls at the
-// half of the height and the last band still has the second colour.
-TEST_F(Office11Drawing, AMidToneGradientTallerThanItsBandsStillRunsToTheSecondColour) {
+// Taller than 256 pixels, the bands are wider than a pixel and counted against the half in
+// pixels, which none of them reaches: the whole height follows the first half's rule, towards
+// twice the middle tone's distance. Over 600 pixels from 200 to 100 (middle tone 162 at 75 %) it
+// ends at 124.
+TEST_F(Office11Drawing, AMidToneGradientTallerThanItsBandsKeepsToTheFirstHalfsRule) {
   TFakeVisualStyle classic(u"", u"", false);
   InitOffice11Colors();
-  TRect r(0, 0, 10, 1000);
-  COLORREF light = RGB(240, 220, 200), dark = RGB(20, 60, 100);
-  FillMidToneGradientRect(DC(), r, TColor(light), false, TColor(dark));
-  auto mid = [](int a, int b) { return a - MulDiv(a - b, 75, 200); };
-  COLORREF middle = RGB(mid(240, 20), mid(220, 60), mid(200, 100));
-  EXPECT_EQ(At(5, 0), light);
-  EXPECT_EQ(At(5, 999), dark);
-  // The band that holds the half is the middle tone, give or take a step of the gradient.
-  COLORREF half = At(5, 500);
-  EXPECT_NEAR(GetRValue(half), GetRValue(middle), 1);
-  EXPECT_NEAR(GetGValue(half), GetGValue(middle), 1);
-  EXPECT_NEAR(GetBValue(half), GetBValue(middle), 1);
-  std::vector<int> runs = Runs(5, 0, 1000);
-  EXPECT_LE(runs.size(), 256u);
-  for (int y = 1; y < 1000; ++y) EXPECT_LE(GetRValue(At(5, y)), GetRValue(At(5, y - 1))) << y;
+  ASSERT_EQ(Office11Colors().MidTonePercent, 75);
+  TRect r(0, 0, 10, 600);
+  FillMidToneGradientRect(DC(), r, TColor(RGB(200, 200, 200)), false, TColor(RGB(100, 100, 100)));
+  EXPECT_EQ(At(5, 0), RGB(200, 200, 200));
+  EXPECT_EQ(At(5, 599), RGB(124, 124, 124));
+  // Band 128 of 256 starts at the half: 200 - 128 x 76 / 255.
+  EXPECT_EQ(At(5, 300), RGB(162, 162, 162));
+  for (int y = 1; y < 600; ++y) EXPECT_LE(GetRValue(At(5, y)), GetRValue(At(5, y - 1))) << y;
 }
 
-TEST_F(Office11Drawing, AMidToneGradientOfOneOrTwoPixelsDrawsTheirColours) {
+// One pixel is the half itself: the middle tone; two are the first colour and the middle tone.
+TEST_F(Office11Drawing, AMidToneGradientOfOneOrTwoPixelsDrawsTheFirstColourAndTheMiddleTone) {
+  TFakeVisualStyle classic(u"", u"", false);
+  InitOffice11Colors();
+  COLORREF middle = RGB(10 - MulDiv(10 - 200, 75, 200), 20 - MulDiv(20, 75, 200), 30 - MulDiv(30, 75, 200));
   FillMidToneGradientRect(DC(), TRect(0, 0, 1, 1), TColor(RGB(10, 20, 30)), true, TColor(RGB(200, 0, 0)));
-  EXPECT_EQ(At(0, 0), RGB(10, 20, 30));
+  EXPECT_EQ(At(0, 0), middle);
   FillMidToneGradientRect(DC(), TRect(0, 5, 2, 6), TColor(RGB(10, 20, 30)), true, TColor(RGB(200, 0, 0)));
   EXPECT_EQ(At(0, 5), RGB(10, 20, 30));
-  EXPECT_EQ(At(1, 5), RGB(200, 0, 0));
+  EXPECT_EQ(At(1, 5), middle);
 }
 
 TEST_F(Office11Drawing, AGripperOfFourteenPixelsStartsOneDownWithThreeDots) {

@@ -227,4 +227,91 @@ TEST_F(Menus, ADisabledEntryReachedByTheKeyboardIsSelectedButNotUnderTheMouse) {
   Press(VK_ESCAPE);
 }
 
+// Help asked for with menus open or over a bar: the help of the item it is about. There is no
+// help file: what reaches the application's help is recorded.
+class MenuHelp : public Menus {
+ public:
+  void HelpAsked(UINT Command, ULONG_PTR Data, bool& CallHelp) {
+    Asked.emplace_back(Command, Data);
+    CallHelp = false;
+  }
+
+ protected:
+  void SetUp() override {
+    Menus::SetUp();
+    Application->OnHelp = THelpEvent(this, &MenuHelp::HelpAsked);
+    File->SetHelpContext(5);
+    Open->SetHelpContext(42);
+    Options->SetHelpContext(7);
+  }
+  void TearDown() override {
+    Application->OnHelp = THelpEvent();
+    Menus::TearDown();
+  }
+  // F1 as the system reports it: WM_HELP about the window under Point.
+  void AskHelp(TPoint Point) {
+    HWND under = WindowFromPoint(POINT{Point.X, Point.Y});
+    HELPINFO info{sizeof(HELPINFO), HELPINFO_WINDOW, 0, under, 0, {Point.X, Point.Y}};
+    SendMessageA(Form->Handle(), WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+  }
+  // Below the middle of an item, where a help popup hangs.
+  TPoint BelowItem(TkwBarItem* Item) {
+    TRect r = ScreenRectOf(Item->GetLink(0));
+    return TPoint((r.Left + r.Right) / 2, r.Bottom);
+  }
+  std::vector<std::pair<UINT, ULONG_PTR>> Asked;
+};
+
+TEST_F(MenuHelp, GoesToTheSelectedEntryAndClosesTheMenus) {
+  PressCombo(VK_MENU, 'F');
+  ASSERT_TRUE(WaitFor("Fichier's menu", [&] { return Selected(Shown(File), Open); }));
+  AskHelp(CentreOf(Open->GetLink(0)));
+  EXPECT_EQ(Asked, (std::vector<std::pair<UINT, ULONG_PTR>>{{HELP_CONTEXT, 42}}));
+  EXPECT_TRUE(NoMenuMode());
+  EXPECT_EQ(MenuOf(File), nullptr);
+}
+
+// An entry without help context: the nearest item up the menus with one.
+TEST_F(MenuHelp, AnEntryWithoutContextTakesTheNearestItemAbove) {
+  PressCombo(VK_MENU, 'O');
+  ASSERT_TRUE(WaitFor("Outils' menu", [&] { return Selected(Shown(Tools), Options); }));
+  Press(VK_RIGHT);
+  ASSERT_TRUE(WaitFor("the cascading menu", [&] { return Selected(Shown(Options), First); }));
+  AskHelp(CentreOf(First->GetLink(0)));
+  EXPECT_EQ(Asked, (std::vector<std::pair<UINT, ULONG_PTR>>{{HELP_CONTEXT, 7}}));
+  EXPECT_TRUE(NoMenuMode());
+}
+
+// None up to the bar: the menus close, and the bar window's own context is asked for when it has
+// one.
+TEST_F(MenuHelp, NoContextUpToTheBarAsksForTheBarsOwn) {
+  for (int barContext : {0, 11}) {
+    SCOPED_TRACE(barContext);
+    Asked.clear();
+    Window()->HelpContext = barContext;
+    PressCombo(VK_MENU, 'E');
+    ASSERT_TRUE(WaitFor("Edition's menu", [&] { return Selected(Shown(EditMenu), Copy); }));
+    AskHelp(CentreOf(Copy->GetLink(0)));
+    EXPECT_TRUE(NoMenuMode());
+    if (barContext)
+      EXPECT_EQ(Asked, (std::vector<std::pair<UINT, ULONG_PTR>>{{HELP_CONTEXT, ULONG_PTR(barContext)}}));
+    else
+      EXPECT_TRUE(Asked.empty());
+  }
+}
+
+// Without menu mode, help over a bar is about the item under the pointer; a form with a help
+// button shows it as a popup below the item.
+TEST_F(MenuHelp, OverABarTakesTheItemUnderThePointer) {
+  AskHelp(CentreOf(File->GetLink(0)));
+  EXPECT_EQ(Asked, (std::vector<std::pair<UINT, ULONG_PTR>>{{HELP_CONTEXT, 5}}));
+  Asked.clear();
+  Form->SetBorderIcons({biSystemMenu, biHelp});
+  ASSERT_TRUE(WaitFor("the bar shown again", [&] { return WindowOf(Bar) && IsWindowVisible(WindowOf(Bar)->Handle()); }));
+  TPoint below = BelowItem(File);
+  AskHelp(CentreOf(File->GetLink(0)));
+  EXPECT_EQ(Asked, (std::vector<std::pair<UINT, ULONG_PTR>>{{HELP_SETPOPUP_POS, ULONG_PTR(MAKELONG(below.X, below.Y))},
+                                                             {HELP_CONTEXTPOPUP, 5}}));
+}
+
 }  // namespace

@@ -2,7 +2,10 @@
 // than the screen scrolling under the pointer, and a menu that shows its recently used entries
 // until it is expanded.
 #include "BarWindowsTestSupport.h"
+#include "ScopeGuard.h"
 #include "StrUtils.h"
+#include "kjBase.h"
+#include "kwBarHint.h"
 #include "kwBarUtils.h"
 
 namespace {
@@ -128,6 +131,10 @@ class CollapsedMenus : public BarWindowsTest {
     TkwBarSubMenuControl* menu = MenuOf(File);
     return menu && menu->HandleAllocated() && IsWindowVisible(menu->Handle()) ? menu : nullptr;
   }
+  bool HintShows() const {
+    TkwBarHintWindow* hint = BarHintWindow();
+    return hint && hint->HandleAllocated() && IsWindowVisible(hint->Handle());
+  }
   TkwBar* Bar = nullptr;
   TkwBarSubItem* File = nullptr;
 };
@@ -171,8 +178,56 @@ TEST_F(CollapsedMenus, TheExpandArrowLightsUnderThePointerAndExpandsOnAClick) {
   ClientToScreen(menu->Handle(), AsPOINT(&at));
   MoveMouseTo(at);
   ASSERT_TRUE(WaitFor("the arrow lit", [&] { return menu->MarkState() == msHot; }));
+  // The menu does not expand by itself here: the lit arrow's hint says how to.
+  ASSERT_TRUE(WaitFor("the arrow's hint", [&] { return HintShows(); }));
+  EXPECT_EQ(BarHintWindow()->Text(), "Expand (Ctrl-Down)");
   ClickAt(at);
   ASSERT_TRUE(WaitFor("the menu expanded", [&] { return File->ItemLinks()->GetShownItemCount() == 6; }));
+  EXPECT_FALSE(HintShows());
+}
+
+// Leaving the lit arrow takes its hint away; a menu that expands by itself after a rest on the
+// arrow shows none.
+TEST_F(CollapsedMenus, TheArrowsHintGoesWithItsLight) {
+  for (bool expandsByItself : {false, true}) {
+    SCOPED_TRACE(expandsByItself);
+    Manager->SetShowFullMenusAfterDelay(expandsByItself);
+    ClickAt(CentreOf(Bar->ItemLinks()->Items(0)));
+    ASSERT_TRUE(WaitFor("the menu", [&] { return Shown() != nullptr; }));
+    TkwBarSubMenuControl* menu = Shown();
+    ASSERT_TRUE(menu->MarkExists());
+    menu->SetMarkState(msHot);
+    if (expandsByItself) {
+      PumpFor(kwHintShowDelay + 300);
+      EXPECT_FALSE(HintShows());
+    } else {
+      ASSERT_TRUE(WaitFor("the arrow's hint", [&] { return HintShows(); }));
+      menu->SetMarkState(msNormal);
+      EXPECT_FALSE(HintShows());
+    }
+    Press(VK_ESCAPE);
+    Press(VK_ESCAPE);
+    ASSERT_TRUE(WaitFor("menu mode left", [&] { return !GetActiveBarControl(); }));
+  }
+}
+
+// The strip that tears a menu off names what it does, in the library's text, which a localiser's
+// table may replace.
+TEST_F(CollapsedMenus, TheTearOffStripSaysWhatItDoes) {
+  TScopeGuard restore([] { FreeResourceStringOverrides(); });
+  InstallResourceStringOverrides()->Add(&kwSDragMenuToFloat, "Faites glisser pour détacher ce menu"_a);
+  File->DetachingBar = AddBar("Fichier", false);
+  ClickAt(CentreOf(Bar->ItemLinks()->Items(0)));
+  ASSERT_TRUE(WaitFor("the menu", [&] { return Shown() != nullptr; }));
+  TkwBarSubMenuControl* menu = Shown();
+  ASSERT_TRUE(menu->IsDetachable());
+  TRect strip = menu->GetDetachStripRect();
+  RECT window;
+  GetWindowRect(menu->Handle(), &window);
+  MoveMouseTo(TPoint(window.left + (strip.Left + strip.Right) / 2, window.top + (strip.Top + strip.Bottom) / 2));
+  ASSERT_TRUE(WaitFor("the strip lit", [&] { return menu->Hint == "Faites glisser pour détacher ce menu"_a; }));
+  MoveMouseTo(CentreOf(File->ItemLinks()->Items(0)));
+  ASSERT_TRUE(WaitFor("the strip cooled", [&] { return menu->Hint != "Faites glisser pour détacher ce menu"_a; }));
 }
 
 }  // namespace

@@ -116,6 +116,70 @@ TEST_F(Docking, DoubleClicksToggleBetweenFloatingAndTheDockedPlace) {
   EXPECT_EQ(WindowOf(bar)->DockSite(), Top());
 }
 
+// A new border makes the form's window anew, and its owned windows go with the old one: the
+// floating bar comes back in a window of its own where it was, the docked bar in its dock.
+TEST_F(Docking, BarsComeBackWhenTheFormsWindowIsMadeAgain) {
+  TkwBar* floating = AddToolbar("Outils", 2);
+  floating->SetDockingStyle(dsNone);
+  floating->SetFloatLeft(Form->Left() + 150);
+  floating->SetFloatTop(Form->Top() + 150);
+  TkwBar* docked = AddToolbar("Standard", 2);
+  ShowForm();
+  floating->SetVisible(true);
+  docked->SetVisible(true);
+  for (TkwBar* bar : {floating, docked})
+    ASSERT_TRUE(WaitFor("the bar shown", [&] { return IsWindowVisible(WindowOf(bar)->Handle()); }));
+  HWND old = Form->Handle();
+  HWND oldFloating = WindowOf(floating)->Handle();
+  Form->SetBorderStyle(bsSingle);
+  ASSERT_NE(Form->Handle(), old);
+  EXPECT_FALSE(IsWindow(oldFloating));
+  for (TkwBar* bar : {floating, docked}) {
+    SCOPED_TRACE(bar->Caption());
+    EXPECT_TRUE(bar->Visible());
+    TkwBarControl* window = WindowOf(bar);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->HandleAllocated());
+    ASSERT_TRUE(WaitFor("the bar shown again", [&] { return IsWindowVisible(window->Handle()); }));
+  }
+  EXPECT_EQ(GetWindow(WindowOf(floating)->Handle(), GW_OWNER), Form->Handle());
+  EXPECT_EQ(WindowRect(WindowOf(floating)->Handle()).Left, Form->Left() + 150);
+  EXPECT_EQ(WindowOf(docked)->DockSite(), Top());
+  EXPECT_TRUE(IsChild(Form->Handle(), WindowOf(docked)->Handle()));
+}
+
+class FormClose : public Docking {
+ public:
+  void CloseQuery(TObject*, bool& CanClose) { CanClose = !Refuse; }
+
+ protected:
+  bool Refuse = true;
+};
+
+// Closing the form hides its floating bars as the close begins; a close the form refuses brings
+// them back.
+TEST_F(FormClose, HidesTheFloatingBarsUnlessTheCloseIsRefused) {
+  TkwBar* bar = AddToolbar("Outils", 2);
+  bar->SetDockingStyle(dsNone);
+  bar->SetFloatLeft(Form->Left() + 150);
+  bar->SetFloatTop(Form->Top() + 150);
+  Form->OnCloseQuery = TCloseQueryEvent(static_cast<FormClose*>(this), &FormClose::CloseQuery);
+  ShowForm();
+  bar->SetVisible(true);
+  HWND window = WindowOf(bar)->Handle();
+  ASSERT_TRUE(WaitFor("the bar shown", [&] { return IsWindowVisible(window); }));
+  SendMessageA(Form->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_FALSE(IsWindowVisible(window)) << "hidden as the close began";
+  ASSERT_TRUE(IsWindowVisible(Form->Handle()));
+  ASSERT_TRUE(WaitFor("the bar back", [&] { return IsWindowVisible(window); }));
+  EXPECT_TRUE(bar->Visible());
+  Refuse = false;
+  SendMessageA(Form->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  ASSERT_FALSE(IsWindowVisible(Form->Handle()));
+  PumpPending();
+  EXPECT_FALSE(IsWindowVisible(window));
+}
+
 TEST_F(Docking, DraggingTheFloatingCaptionMovesTheBar) {
   TkwBar* bar = AddToolbar("Outils", 2);
   bar->SetDockingStyle(dsNone);

@@ -99,9 +99,13 @@ class TkwBarSubItem : public TkwBarItem, public IkwMenuOwner {
   TEvent<void(TObject* Sender, TCanvas* Canvas, const TRect& R)> OnPaintBar;
   int Popups = 0;
   int CloseUps = 0;
+  // The menu may be torn off into this bar.
+  TkwBar* DetachingBar = nullptr;
 
   // The menu's questions.
   int MenuBarSize() const override { return BarSize; }
+  bool MenuDetachable() const override { return DetachingBar != nullptr; }
+  TkwBar* MenuDetachingBar() const override { return DetachingBar; }
   void PaintMenuBar(TCanvas* Canvas, const TRect& R) override;
   void MenuPopup() override { ++Popups; }
   void MenuCloseUp() override { ++CloseUps; }

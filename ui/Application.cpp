@@ -184,6 +184,15 @@ void TApplication::SetShowHint(bool Value) {
   if (!Value) CancelHint();
 }
 
+void TApplication::SetControlReference(TControl*& Reference, TControl* Value) {
+  TControl* old = Reference;
+  Reference = Value;
+  if (Value) Value->FreeNotification(this);
+  // One free notification serves every reference to a control: the control under the mouse is
+  // often the hint's too, and must go on being cleared when it is freed after the other let go.
+  if (old && old != Value && old != FMouseControl && old != FHintControl) old->RemoveFreeNotification(this);
+}
+
 void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
@@ -344,9 +353,7 @@ void TApplication::DoMouseIdle() {
   TControl* capture = GetCaptureControl();
   if (FMouseControl == target) return;
   if (FMouseControl && (!capture || capture == FMouseControl)) FMouseControl->Perform(CM_MOUSELEAVE);
-  if (FMouseControl) FMouseControl->RemoveFreeNotification(this);
-  FMouseControl = target;
-  if (FMouseControl) FMouseControl->FreeNotification(this);
+  SetControlReference(FMouseControl, target);
   if (FMouseControl && (!capture || capture == FMouseControl)) FMouseControl->Perform(CM_MOUSEENTER);
   SetHint(target ? GetLongHint(target->Hint) : String());
 }
@@ -477,8 +484,7 @@ void TApplication::HintMouseMessage(TControl* Control, TMessage& Message) {
   bool wasActive = FHintActive;
   CancelHint();
   FHintActive = wasActive;
-  FHintControl = target;
-  FHintControl->FreeNotification(this);
+  SetControlReference(FHintControl, target);
   SetTimer(FHandle, HintShowTimer, UINT(wasActive ? HintShortPause : HintPause), nullptr);
 }
 
@@ -543,8 +549,5 @@ void TApplication::HideHint() {
 
 void TApplication::CancelHint() {
   HideHint();
-  if (FHintControl) {
-    FHintControl->RemoveFreeNotification(this);
-    FHintControl = nullptr;
-  }
+  SetControlReference(FHintControl, nullptr);
 }

@@ -447,6 +447,8 @@ class TApplication : public TComponent {
   // The hint window shown now (null when none); the control it belongs to.
   HWND HintWindow() const { return FHintWindow; }
   TControl* HintControl() const { return FHintControl; }
+  // The control under the mouse as the last idle pass found it (null: none of the library's).
+  TControl* MouseControl() const { return FMouseControl; }
   // The dialog whose messages the loop passes through IsDialogMessage.
   HWND DialogHandle = nullptr;
 
@@ -512,6 +514,8 @@ class TApplication : public TComponent {
   bool IsMDIMsg(MSG& Msg);
   bool IsHintMsg(MSG& Msg);
   void DoMouseIdle();
+  // Points Reference (the mouse or hint control) at Value, watching Value for its freeing.
+  void SetControlReference(TControl*& Reference, TControl* Value);
   void WndProc(TMessage& Message);
   void CreateHandle();
   void HideHint();

@@ -458,6 +458,26 @@ TEST_F(ClosingTest, ClosingADictionaryWithoutNavigatorLeavesTheListsAlone) {
   EXPECT_EQ(Feuilles(), Avant);
 }
 
+// The mouse rests on "+" until its hint shows, then "Fermer" is clicked: the window and its
+// buttons are freed while the application still followed "+" as the control under the mouse.
+TEST_F(DictionaryWindowTest, ClosingWhileTheHintOfPlusShowsLeavesTheProgramRunning) {
+  TfrmDictionnaire* Fenetre = Ouvrir("TfrmTaxonVeg");
+  ASSERT_NE(Fenetre, nullptr);
+  ASSERT_TRUE(Painted(Fenetre));
+  TqvNavButton* Plus = Fenetre->DBNavigatorInsert;
+  MoveMouseTo(CentreOf(Plus));
+  ASSERT_TRUE(IdleUntil("the hint of +", [&] {
+    return Application->HintControl() == Plus && IsWindowVisible(Application->HintWindow());
+  }));
+  ClickControl(Fenetre->bbtnFermer);
+  ASSERT_TRUE(Ferme("TfrmTaxonVeg"));
+  // The idle passes follow the mouse onto what is under it now.
+  EXPECT_TRUE(IdleUntil("the main window's client under the mouse", [] {
+    return Application->MouseControl() == nullptr || Application->MouseControl() == frmMainForm;
+  }));
+  EXPECT_EQ(Application->HintControl(), nullptr);
+}
+
 // --- French texts of the data-aware library ----------------------------------------------------
 
 // Before the record window exists the library speaks its defaults; once it was created, every
@@ -559,3 +579,4 @@ TEST_F(DictionaryWindowTest, ScreenshotsOfARegionalSpeciesListAndAReadOnlyDictio
 }
 
 }  // namespace
+

@@ -69,7 +69,9 @@ class TEventLog : public TObject {
     Events.push_back("resize " + Section->Text() + " " + std::to_string(Section->Width()));
   }
   void UpDownClicked(TObject*, TUDBtnType Button) { Events.push_back(Button == btNext ? "next" : "prev"); }
+  int CanResizeCount = 0;
   void CanResize(TObject*, int& NewSize, bool& Accept) {
+    ++CanResizeCount;
     if (SplitterLimit >= 0 && NewSize > SplitterLimit) Accept = false;
   }
   void Moved(TObject*) { Events.push_back("moved"); }
@@ -661,6 +663,32 @@ TEST_F(ComCtrlsTest, SplitterDragResizesTheControlBeforeIt) {
   DragMouse(grip, TPoint(grip.X + 200, grip.Y));
   EXPECT_LE(left->Width(), 80);
   EXPECT_GE(left->Width(), splitter->MinSize() + 40);
+}
+
+TEST_F(ComCtrlsTest, SplitterDragEndsWhenTheControlItResizesIsFreed) {
+  auto* left = Make<TTestPanel>(Form.get(), "LeftPanel");
+  left->SetWidth(100);
+  left->SetAlign(alLeft);
+  auto* splitter = Make<TSplitter>(Form.get(), "Split");
+  splitter->SetLeft(150);
+  splitter->SetAlign(alLeft);
+  splitter->ResizeStyle = rsUpdate;
+  splitter->OnMoved = TNotifyEvent(&Log, &TEventLog::Moved);
+  splitter->OnCanResize = TCanResizeEvent(&Log, &TEventLog::CanResize);
+  Make<TTestPanel>(Form.get(), "ClientPanel")->SetAlign(alClient);
+  PumpPending();
+  TPoint grip = Form->ClientToScreen(TPoint(splitter->Left() + 1, 100));
+  MoveMouseTo(grip);
+  PressButton(grip);
+  MoveMouseTo(TPoint(grip.X + 20, grip.Y));
+  ASSERT_EQ(left->Width(), 120);
+  delete left;
+  const int Asked = Log.CanResizeCount;
+  MoveMouseTo(TPoint(grip.X + 40, grip.Y));
+  ReleaseButton(TPoint(grip.X + 40, grip.Y));
+  EXPECT_EQ(Log.CanResizeCount, Asked) << "the drag went on without its control";
+  EXPECT_TRUE(Log.Events.empty()) << "nothing moved";
+  EXPECT_EQ(splitter->Left(), 0);
 }
 
 }  // namespace

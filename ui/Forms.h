@@ -243,6 +243,8 @@ class TCustomForm : public TWinControl {
   // The client rectangle the window will have once maximized, computed as the system does;
   // false when it cannot be told.
   bool MaximizedClientRect(TRect& Rect) const;
+  // Whether a child of the MDI client shows maximised.
+  static bool MaximizedChildShown(HWND Client);
   void CreateClientWindow();
 
   TFormStyle FFormStyle = fsNormal;

@@ -547,6 +547,50 @@ TEST_F(FormTest, AnMDIChildOpensInTheWindowStateOfItsDescription) {
   frame->Free();
 }
 
+// As on the platform: while the active child is maximised, a child opened in the normal state
+// opens maximised too, and the one behind it is maximised again when it comes back up, whether the
+// new one closes or the operator switches to it.
+TEST_F(FormTest, AChildOpenedOverAMaximisedOneOpensMaximisedAndTheOtherStaysMaximisedBehindIt) {
+  TTestFrameForm* frame = nullptr;
+  Application->CreateForm(frame);
+  frame->Show();
+  Activate(frame);
+  auto Fills = [&](TForm* Child) {
+    RECT area, client;
+    GetClientRect(frame->ClientHandle(), &area);
+    GetClientRect(Child->Handle(), &client);
+    return IsZoomed(Child->Handle()) && Child->WindowState() == wsMaximized && client.right == area.right &&
+           client.bottom == area.bottom;
+  };
+  auto* first = CreateForm<TTestMaximizedChildForm>(Application);
+  ASSERT_TRUE(Painted(first));
+  ASSERT_TRUE(Fills(first));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "the new child closed" : "the operator switching back");
+    auto* second = CreateForm<TTestChildForm>(Application);
+    ASSERT_TRUE(Painted(second));
+    EXPECT_EQ(frame->ActiveMDIChild(), second);
+    EXPECT_TRUE(Fills(second)) << "the new child opened in the normal state";
+    if (round == 0) {
+      second->Close();
+      ASSERT_TRUE(WaitFor("the new child freed", [&] { return frame->MDIChildCount() == 1; }));
+    } else {
+      frame->Next();
+      ASSERT_TRUE(WaitFor("the first child active", [&] { return frame->ActiveMDIChild() == first; }));
+    }
+    PumpPending();
+    EXPECT_TRUE(Fills(first)) << "the child behind was left restored";
+    if (round == 1) {
+      frame->Next();
+      ASSERT_TRUE(WaitFor("the second child active", [&] { return frame->ActiveMDIChild() == second; }));
+      EXPECT_TRUE(Fills(second));
+      second->Free();
+    }
+  }
+  first->Free();
+  frame->Free();
+}
+
 TEST_F(FormTest, MDIChildNeedsAFrame) {
   TTestChildForm* child = nullptr;
   EXPECT_THROW(

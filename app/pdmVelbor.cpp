@@ -675,8 +675,14 @@ void TdmVelbor::qInstContFinacierICZ_DATESetText(TField* Sender, const String& T
 }
 
 void TdmVelbor::qRefBiblioREF_ANNEESetText(TField* Sender, const String& Text) {
-  if (Text.size() == 4) Sender->SetAsDateTime(StrToDate("01/01/" + Text));
-  else Sender->Clear();
+  if (Text.size() != 4) {
+    Sender->Clear();
+    return;
+  }
+  // The operator typed a year: a refusal quotes it, not the date made of it.
+  TDateTime Annee;
+  if (!TryStrToDate("01/01/" + Text, Annee)) throw EConvertError("'" + Text + "' n'est pas une date correcte");
+  Sender->SetAsDateTime(Annee);
 }
 
 void TdmVelbor::qRefBiblioREF_ANNEEChange(TField* Sender) {

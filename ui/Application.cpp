@@ -248,6 +248,38 @@ HWND TApplication::ActiveFormHandle() const {
   return nullptr;
 }
 
+namespace {
+struct TTopMostList {
+  HWND Except;
+  std::vector<HWND>* Windows;
+};
+
+BOOL CALLBACK CollectTopMost(HWND Window, LPARAM Data) {
+  auto* list = reinterpret_cast<TTopMostList*>(Data);
+  if (Window != list->Except && IsWindowVisible(Window) && (GetWindowLongA(Window, GWL_EXSTYLE) & WS_EX_TOPMOST)) {
+    list->Windows->push_back(Window);
+  }
+  return TRUE;
+}
+}  // namespace
+
+void TApplication::NormalizeTopMosts() {
+  if (FTopMostLevel++ > 0) return;
+  FTopMosts.clear();
+  // The hint window stays above everything.
+  TTopMostList list{FHintWindow, &FTopMosts};
+  EnumThreadWindows(GetCurrentThreadId(), &CollectTopMost, LPARAM(&list));
+  for (HWND w : FTopMosts) SetWindowPos(w, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TApplication::RestoreTopMosts() {
+  if (FTopMostLevel == 0 || --FTopMostLevel > 0) return;
+  for (HWND w : FTopMosts) {
+    if (IsWindow(w)) SetWindowPos(w, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+  FTopMosts.clear();
+}
+
 // --- Message loop ---------------------------------------------------------------------------
 
 bool TApplication::ProcessMessage(MSG& Msg) {

@@ -494,6 +494,11 @@ class TApplication : public TComponent {
   void ActivateHint(TPoint CursorPos);
   // The window the modal forms and boxes are owned by: the active form, else the main form.
   HWND ActiveFormHandle() const;
+  // While a modal form or box runs, the program's stay-on-top windows (a start-up window, a
+  // "please wait" window) are no longer topmost, so that what asks the operator shows above
+  // them; RestoreTopMosts makes them topmost again once the last modal run ends (calls nest).
+  void NormalizeTopMosts();
+  void RestoreTopMosts();
 
   TIdleEvent OnIdle;
   TNotifyEvent OnHint;
@@ -536,6 +541,8 @@ class TApplication : public TComponent {
   TControl* FMouseControl = nullptr;
   UINT_PTR FHintTimer = 0;
   bool FHintActive = false;
+  int FTopMostLevel = 0;
+  std::vector<HWND> FTopMosts;
 };
 
 // The global application and screen, made on first use (never during static initialisation,
@@ -557,7 +564,8 @@ void DoneApplication();
 void HandleApplicationException(TObject* Sender);
 
 // Disables every enabled visible top-level window of the thread but Except, for a modal form or
-// box; EnableTaskWindows gives them back.
+// box, and makes the program's stay-on-top windows step down meanwhile (NormalizeTopMosts);
+// EnableTaskWindows gives both back.
 std::vector<HWND> DisableTaskWindows(HWND Except);
 void EnableTaskWindows(const std::vector<HWND>& Windows);
 

@@ -289,6 +289,47 @@ TEST_F(MainWindowTest, TheFirstStartAsksForTheOperatorAndWritesTheSettingsFile) 
   }
 }
 
+// At the first start the settings dialog runs while the stay-on-top start-up window still shows,
+// over the same middle of the screen: the dialog is what the operator sees and clicks.
+TEST_F(MainWindowTest, AtTheFirstStartTheSettingsDialogShowsAboveTheStartUpWindow) {
+  DeleteFile(kFichierParametres);
+  bool DemarrageVisible = false;
+  HWND Dialogue = nullptr;
+  HWND SousLeNom = nullptr;
+  QuandPret([] { return Modale(frmPersonnalisation); }, [&] {
+    ASSERT_TRUE(Painted(frmPersonnalisation));
+    DemarrageVisible = FormExiste(frmDemarrage) && IsWindowVisible(frmDemarrage->Handle());
+    Dialogue = frmPersonnalisation->Handle();
+    const TPoint Nom = CentreOf(frmPersonnalisation->eNom);
+    SousLeNom = GetAncestor(WindowFromPoint(POINT{Nom.X, Nom.Y}), GA_ROOT);
+    ClickControl(frmPersonnalisation->eNom);
+    TypeText("Lefèvre"_a);
+    Press(VK_RETURN);
+  });
+  DemarrerVelbor();
+  EXPECT_TRUE(DemarrageVisible);
+  EXPECT_FALSE(FormExiste(frmPersonnalisation));
+  EXPECT_EQ(SousLeNom, Dialogue) << "the dialog was covered";
+  EXPECT_EQ(NomUtilisateur, "Lefèvre"_a);
+}
+
+// An error the application reports (here a year typed in the bibliography that makes no date) is
+// titled after the program, not after its file.
+TEST_F(MainWindowTest, TheApplicationsErrorBoxesAreTitledAfterTheProgram) {
+  DemarrerVelbor();
+  EXPECT_EQ(Application->Title(), "Inventaire des zones humides");
+  TModalScript Script;
+  try {
+    dmVelbor->qRefBiblioREF_ANNEESetText(dmVelbor->qRefBiblio->FieldByName("REF_ANNEE"), "19x8");
+    ADD_FAILURE() << "refused";
+  } catch (...) {
+    Application->HandleException(dmVelbor);
+  }
+  ASSERT_EQ(Script.Asked.size(), 1u);
+  EXPECT_EQ(Script.Asked[0].Caption, "Inventaire des zones humides");
+  EXPECT_EQ(Script.Asked[0].Text, "'19x8' n'est pas une date correcte.");
+}
+
 TEST_F(MainWindowTest, ADamagedSettingsFileIsReadWithDefaultsAndAsksNothing) {
   struct TCase {
     const char* Name;

@@ -399,6 +399,24 @@ TEST_F(DataModuleTest, ABibliographyYearBefore1900IsRefusedSilentlyThenWithAWarn
   EXPECT_EQ(Script.Asked[0].Caption, "Attention");
 }
 
+// Four characters that make no year are refused with what the operator typed, not the date the
+// module made of them; the field keeps its value.
+TEST_F(DataModuleTest, ABibliographyYearThatIsNoYearIsRefusedQuotingWhatWasTyped) {
+  OuvrirFiche("073ASTERS0001");
+  TField* Year = dm->qRefBiblio->FieldByName("REF_ANNEE");
+  dm->qRefBiblio->Edit();
+  Year->SetText("2003");
+  for (const char* Typed : {"19x8", "abcd", "-999"}) {
+    try {
+      Year->SetText(Typed);
+      ADD_FAILURE() << Typed;
+    } catch (EConvertError& E) {
+      EXPECT_EQ(E.Message, String("'") + Typed + "' n'est pas une date correcte");
+    }
+    EXPECT_EQ(Year->DisplayText(), "2003") << Typed;
+  }
+}
+
 // An older database whose rows already break one of the newer keys: the module opens it, adds the
 // other keys and tells the operator which tables are left unprotected.
 class OlderDatabaseTest : public DataModuleTest {

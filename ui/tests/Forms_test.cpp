@@ -212,6 +212,35 @@ TEST_F(FormTest, ModalFormDisablesTheOthersAndRefusesWhenVisible) {
   EXPECT_THROW(owner->ShowModal(), EInvalidOperation);
 }
 
+// A stay-on-top window (a start-up window) over the place a modal form opens: while the form runs
+// it shows above it, and the stay-on-top window is topmost again afterwards.
+TEST_F(FormTest, AModalFormShowsAboveTheStayOnTopWindowsWhileItRuns) {
+  TFormPtr<TForm> splash(new TForm(nullptr));
+  splash->SetBorderStyle(bsNone);
+  splash->SetFormStyle(fsStayOnTop);
+  splash->SetBounds(60, 40, 500, 300);
+  splash->Show();
+  ASSERT_TRUE(Painted(splash.get()));
+  auto TopMost = [&] { return (GetWindowLongA(splash->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+  ASSERT_TRUE(TopMost());
+  TFormPtr<TTestDialog> f(CreateForm<TTestDialog>(nullptr));
+  TTestDialog* form = f.get();
+  bool splashTopMost = true;
+  HWND atOk = nullptr;
+  Later([&] {
+    EXPECT_TRUE(Painted(form));
+    splashTopMost = TopMost();
+    const TPoint ok = CentreOf(form->OkButton);
+    atOk = GetAncestor(WindowFromPoint(POINT{ok.X, ok.Y}), GA_ROOT);
+    ClickControl(form->OkButton);
+    if (!WaitFor("the click on OK", [form] { return form->ModalResult() != mrNone; })) form->SetModalResult(mrAbort);
+  });
+  EXPECT_EQ(f->ShowModal(), mrOk) << "the OK button was covered";
+  EXPECT_FALSE(splashTopMost);
+  EXPECT_EQ(atOk, form->Handle());
+  EXPECT_TRUE(TopMost()) << "topmost again once the form closed";
+}
+
 TEST_F(FormTest, CloseQueryCanRefuseAndCloseActionsApply) {
   TFormPtr<TTestDialog> f(CreateForm<TTestDialog>(nullptr));
   struct TVeto : TObject {

@@ -200,17 +200,33 @@ TEST_F(DictionaryWindowTest, EachCommandOpensItsWindowOnItsDatasetReadOnlyExactl
   }
 }
 
+// Each window shows its own columns with their titles, whatever labels the dictionary's fields
+// carry: another window's control may have relabelled them (here the communes', as the record
+// window's commune combo does while its list shows).
 TEST_F(DictionaryWindowTest, TheGridsColumnsFollowTheirWindowsLines) {
   struct TCas {
     const char* Fenetre;
     std::vector<String> Titres;
     int LignesDeTitre;
   };
+  dmVelbor->D_COMMUNE->FieldByName("COM_CODE")->SetDisplayLabel("N° INSEE"_a);
+  dmVelbor->D_COMMUNE->FieldByName("COM_LIB")->SetDisplayLabel("Nom");
   const TCas Cas[] = {
       {"TfrmCommune", {"Code", "Libelle"}, 1},
       {"TfrmConnexion", {"Code", "Libelle"}, 1},
       {"TfrmTypeActions", {"Code", "Libellé"_a}, 1},
       {"TfrmRegion", {"Code", "Libelle"}, 1},
+      {"TfrmZoneHydro", {"Code", "Libelle"}, 1},
+      {"TfrmCorineBio", {"TCB_CODE", "TCB_LIB"}, 1},
+      {"TfrmHabitat", {"Code", "HABITAT_LIB"}, 1},
+      {"TfrmPsic", {"National", "INV_LIB", "Region", "Code"}, 1},
+      {"TfrmSdage", {"TSD_CODE", "TSD_LIB", "Definition"}, 1},
+      {"TfrmSysAlt", {"Code", "Libelle", "Ordre", "Territoire"}, 1},
+      {"TfrmValSE", {"Code", "Libellé"_a}, 1},
+      {"TfrmTaxon",
+       {"TAXON_CODE", "TAXON_LATIN", "TAXON FR", "TAXON_CLAS_ORDRE", "TAXON FAMILLE", "TAXON THEME", "TAXON_OISEAUX",
+        "TAXON_ANNEXE_2", "TAXON_ANNEXE_4", "TAXON_PRIORITAIRE"},
+       1},
       {"TfrmTaxonAni",
        {"Code", "Thème"_a, "Ordre", "Classe", "Famille", "Nom Latin", "Auteur", "Nom Français"_a,
         "Protection~nationale", "Protection~régionale"_a, "Directive~Oiseaux", "Directive~Habitat",

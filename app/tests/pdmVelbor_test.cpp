@@ -303,6 +303,39 @@ INSTANTIATE_TEST_SUITE_P(Measures, RoundingTest,
                                            TArrondi{"ZH_ALTITUDE", 245.5, 246},
                                            TArrondi{"ZH_ALTITUDE", 244.5, 244}));
 
+// A number the field cannot hold exactly with the decimals it keeps (20 digits typed as a length)
+// is refused with a message naming the value, the field and the allowed range, and the field
+// keeps its value; the largest one it holds is shown whole.
+TEST_F(DataModuleTest, ARecordNumberTooLargeForItsFieldIsRefused) {
+  struct TCas {
+    const char* Field;
+    const char* Largest;
+    const char* Range;
+  } Cas[] = {
+      {"ZH_LONGUEUR", "999999999999,999", "-999999999999,999 à 999999999999,999"_a},
+      {"ZH_SUPERFICIE", "99999999999,9999", "-99999999999,9999 à 99999999999,9999"_a},
+      {"ZH_ALTITUDE", "999999999999999", "-999999999999999 à 999999999999999"_a},
+      {"ZH_NBR_VEG", "999999999999999", "-999999999999999 à 999999999999999"_a},
+  };
+  OuvrirFiche("073ASTERS0001");
+  dm->qDetailZoneHumide->Edit();
+  for (const TCas& C : Cas) {
+    SCOPED_TRACE(C.Field);
+    TField* Field = dm->qDetailZoneHumide->FieldByName(C.Field);
+    Field->SetText("12");
+    try {
+      Field->SetText("100000000000000000000");
+      ADD_FAILURE() << "accepted";
+    } catch (EDatabaseError& E) {
+      EXPECT_EQ(E.Message, String("1E20 n'est pas une valeur correcte pour le champ '") + C.Field +
+                               "'. Les valeurs autorisées vont de "_a + C.Range);
+    }
+    EXPECT_EQ(Field->AsFloat(), 12);
+    Field->SetText(C.Largest);
+    EXPECT_EQ(Field->DisplayText(), C.Largest);
+  }
+}
+
 // --- Connection picture -----------------------------------------------------------------------------
 
 TEST_F(DataModuleTest, TheConnectionPictureFollowsTheRecordAndAMissingOneLeavesItEmpty) {

@@ -128,7 +128,8 @@ const TDescriptionDictionnaire DescriptionsDictionnaires[35] = {
     {"TfrmInstCf", "Instruments contractuels et financiers", "D_INST_CF", nullptr, 1, nullptr},
     {"TfrmIntFonct", "Intérêt fonctionnel"_a, "D_INT_FONCT", nullptr, 1, nullptr},
     {"TfrmMesProtEn", "Mesures de protection", "D_MES_PROT_EN", nullptr, 1, nullptr},
-    {"TfrmPsic", "Psic", "D_PSIC", "INV_NATIONAL\t9\tNational\nINV_LIB\t255\tINV_LIB\nINV_REG\t8\tRegion\nREG_CODE\t2\tCode", 1, nullptr},
+    {"TfrmPsic", "Psic", "D_PSIC", "INV_NATIONAL\t9\tNational\nINV_LIB\t255\tINV_LIB\nINV_REG\t8\tRegion\nREG_CODE\t2\tCode",
+     1, nullptr},
     {"TfrmRamsar", "Ramsar", "D_RAMSAR", nullptr, 1, nullptr},
     {"TfrmRegion", "Région"_a, "D_REGION", nullptr, 1, nullptr},
     {"TfrmRythmeES", "Permanence des entrées/sorties des eaux"_a, "D_RYTHME_ES", nullptr, 1, nullptr},
@@ -136,7 +137,8 @@ const TDescriptionDictionnaire DescriptionsDictionnaires[35] = {
      nullptr},
     {"TfrmStatutFonc", "Statut foncier", "D_STATUT_FONC", nullptr, 1, nullptr},
     {"TfrmSysAlt", "Système altimétrique"_a, "D_SYS_ALT",
-     "SYS_ALT_CODE\t2\tCode\nSYS_ALT_LIB\t100\tLibelle\nSYS_ALT_ORDRE\t2\tOrdre\nSYS_ALT_TERRITOIRE\t100\tTerritoire", 1, nullptr},
+     "SYS_ALT_CODE\t2\tCode\nSYS_ALT_LIB\t100\tLibelle\nSYS_ALT_ORDRE\t2\tOrdre\nSYS_ALT_TERRITOIRE\t100\tTerritoire",
+     1, nullptr},
     {"TfrmTaxon", "Taxon", "D_TAXON",
      "TAXON_CODE\t10\tTAXON_CODE\nTAXON_LATIN\t100\tTAXON_LATIN\nTAXON_FR\t100\tTAXON FR\n"
      "TAXON_CLAS_ORDRE\t50\tTAXON_CLAS_ORDRE\nTAXON_FAMILLE\t100\tTAXON FAMILLE\nTAXON_THEME\t50\tTAXON THEME\n"
@@ -148,10 +150,12 @@ const TDescriptionDictionnaire DescriptionsDictionnaires[35] = {
      nullptr},
     {"TfrmTypeES", "Type d'entrées/sorties des eaux"_a, "D_TYPE_ES", nullptr, 1, nullptr},
     {"TfrmTypoPhy", "Typologie physique des cours d'eau", "D_TYPO_PHY", nullptr, 1, nullptr},
-    {"TfrmValSE", "Valeurs socio-économiques"_a, "D_VAL_SE", "VAL_SE_CODE\t2\tCode\nVAL_SE_LIB\t200\tLibellé"_a, 1, nullptr},
+    {"TfrmValSE", "Valeurs socio-économiques"_a, "D_VAL_SE", "VAL_SE_CODE\t2\tCode\nVAL_SE_LIB\t200\tLibellé"_a, 1,
+     nullptr},
     {"TfrmZICO", "ZICO", "D_ZICO", nullptr, 1, nullptr},
     {"TfrmZnieff", "Znieff", "D_ZNIEFF", nullptr, 1, nullptr},
-    {"TfrmZoneHydro", "Bassin versant de surface", "D_ZONE_HYDRO", "ZONE_HYDRO_CODE\t4\tCode\nZONE_HYDRO_LIb\t80\tLibelle", 1, nullptr},
+    {"TfrmZoneHydro", "Bassin versant de surface", "D_ZONE_HYDRO", "ZONE_HYDRO_CODE\t4\tCode\nZONE_HYDRO_LIb\t80\tLibelle",
+     1, nullptr},
     {"TfrmZPS", "ZPS", "D_ZPS", nullptr, 1, nullptr},
 };
 

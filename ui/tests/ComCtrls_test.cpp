@@ -97,6 +97,23 @@ class ComCtrlsTest : public ::testing::Test {
     c->SetParent(Parent);
     return c;
   }
+  // A panel 100 pixels wide at the left, a splitter after it that resizes it as it is dragged and
+  // tells the log, and a panel filling the rest (returned).
+  TTestPanel* SplitterAfterLeftPanel(TTestPanel*& Left, TSplitter*& Splitter) {
+    Left = Make<TTestPanel>(Form.get(), "LeftPanel");
+    Left->SetWidth(100);
+    Left->SetAlign(alLeft);
+    Splitter = Make<TSplitter>(Form.get(), "Split");
+    Splitter->SetLeft(150);
+    Splitter->SetAlign(alLeft);
+    Splitter->ResizeStyle = rsUpdate;
+    Splitter->OnMoved = TNotifyEvent(&Log, &TEventLog::Moved);
+    Splitter->OnCanResize = TCanResizeEvent(&Log, &TEventLog::CanResize);
+    auto* client = Make<TTestPanel>(Form.get(), "ClientPanel");
+    client->SetAlign(alClient);
+    PumpPending();
+    return client;
+  }
   TModalScript Script;
   TFormPtr<TForm> Form;
   TEventLog Log;
@@ -628,18 +645,9 @@ TEST_F(ComCtrlsTest, ProgressBarPositionStaysInItsRange) {
 }
 
 TEST_F(ComCtrlsTest, SplitterDragResizesTheControlBeforeIt) {
-  auto* left = Make<TTestPanel>(Form.get(), "LeftPanel");
-  left->SetWidth(100);
-  left->SetAlign(alLeft);
-  auto* splitter = Make<TSplitter>(Form.get(), "Split");
-  splitter->SetLeft(150);
-  splitter->SetAlign(alLeft);
-  splitter->ResizeStyle = rsUpdate;
-  splitter->OnMoved = TNotifyEvent(&Log, &TEventLog::Moved);
-  splitter->OnCanResize = TCanResizeEvent(&Log, &TEventLog::CanResize);
-  auto* client = Make<TTestPanel>(Form.get(), "ClientPanel");
-  client->SetAlign(alClient);
-  PumpPending();
+  TTestPanel* left = nullptr;
+  TSplitter* splitter = nullptr;
+  TTestPanel* client = SplitterAfterLeftPanel(left, splitter);
   ASSERT_EQ(splitter->Left(), 100);
   EXPECT_EQ(splitter->ResizeControl(), left);
   TPoint grip = Form->ClientToScreen(TPoint(splitter->Left() + 1, 100));
@@ -666,17 +674,9 @@ TEST_F(ComCtrlsTest, SplitterDragResizesTheControlBeforeIt) {
 }
 
 TEST_F(ComCtrlsTest, SplitterDragEndsWhenTheControlItResizesIsFreed) {
-  auto* left = Make<TTestPanel>(Form.get(), "LeftPanel");
-  left->SetWidth(100);
-  left->SetAlign(alLeft);
-  auto* splitter = Make<TSplitter>(Form.get(), "Split");
-  splitter->SetLeft(150);
-  splitter->SetAlign(alLeft);
-  splitter->ResizeStyle = rsUpdate;
-  splitter->OnMoved = TNotifyEvent(&Log, &TEventLog::Moved);
-  splitter->OnCanResize = TCanResizeEvent(&Log, &TEventLog::CanResize);
-  Make<TTestPanel>(Form.get(), "ClientPanel")->SetAlign(alClient);
-  PumpPending();
+  TTestPanel* left = nullptr;
+  TSplitter* splitter = nullptr;
+  SplitterAfterLeftPanel(left, splitter);
   TPoint grip = Form->ClientToScreen(TPoint(splitter->Left() + 1, 100));
   MoveMouseTo(grip);
   PressButton(grip);

@@ -199,14 +199,13 @@ TEST_F(MdiCaptionButtons, FlatButtonsAreTheirGlyphsOnTheBarsColourFramedOnlyWhen
   const TPoint corner = window->ClientToScreen(TPoint(close.Left, close.Top));
   const TPoint inside = window->ClientToScreen(TPoint(close.Left + 1, close.Top + 1));
   PressButton(window->ClientToScreen(TPoint((close.Left + close.Right) / 2, (close.Top + close.Bottom) / 2)));
-  EXPECT_TRUE(WaitFor("the pressed button", [&] {
-    return ScreenPixel(corner) == GetSysColor(COLOR_HIGHLIGHT) && ScreenPixel(inside) == ColorOf(window->GetDownBrush());
-  }));
+  auto Framed = [&](HBRUSH Inside) {
+    return ScreenPixel(corner) == GetSysColor(COLOR_HIGHLIGHT) && ScreenPixel(inside) == ColorOf(Inside);
+  };
+  EXPECT_TRUE(WaitFor("the pressed button", [&] { return Framed(window->GetDownBrush()); }));
   const TPoint away = window->ClientToScreen(TPoint(close.Left + close.Width() / 2, close.Bottom + 20));
   MoveMouseTo(away);
-  EXPECT_TRUE(WaitFor("the button held off", [&] {
-    return ScreenPixel(corner) == GetSysColor(COLOR_HIGHLIGHT) && ScreenPixel(inside) == ColorOf(window->GetCheckedBrush());
-  }));
+  EXPECT_TRUE(WaitFor("the button held off", [&] { return Framed(window->GetCheckedBrush()); }));
   ReleaseButton(away);
   EXPECT_TRUE(WaitFor("the button back to normal", [&] { return ScreenPixel(corner) == Face; }));
   EXPECT_TRUE(IsZoomed(Child->Handle()));

@@ -972,6 +972,40 @@ TEST_F(MenuBarTest, AltAndTheArrowsWalkTheMenusReturnRunsTheCommandEscapeCloses)
   ASSERT_TRUE(WaitFor("menu mode left", [&] { return NoMenuMode() && NoMenuShown(); }));
 }
 
+// The menus are personalised, as the bar manager's settings leave them: a use hides nothing, but
+// once one sub-menu of "Dictionnaires" was used far more than the others, the menu opens on it
+// alone above its expand arrow, and shows every entry a few seconds later without the pointer.
+TEST_F(MenuBarTest, AMenuOpensOnItsMostUsedEntryOnceOneIsUsedFarMoreThanTheOthers) {
+  TkwBarSubItem* Dictionnaires = Menu(4);
+  TkwBarItemLinks* Links = Dictionnaires->ItemLinks();
+  TkwBarItemLink* Renseignements = Links->Items(0);
+  auto Ouvrir = [&] {
+    ClickAt(CentreOf(Entry(4)));
+    return WaitFor("the Dictionnaires menu", [&] { return Shown(Dictionnaires) != nullptr; });
+  };
+  auto Fermer = [&] {
+    Press(VK_ESCAPE);
+    Press(VK_ESCAPE);
+    return WaitFor("the menus closed", [&] { return NoMenuShown() && NoMenuMode(); });
+  };
+  // What a click on one of its commands counts on the sub-menu's entry.
+  auto Utiliser = [&](int Fois) {
+    for (int i = 0; i < Fois; ++i) Renseignements->MarkUsed(true);
+  };
+  Utiliser(1);
+  ASSERT_TRUE(Ouvrir());
+  EXPECT_EQ(Links->GetShownItemCount(), 6);
+  ASSERT_TRUE(Fermer());
+
+  Utiliser(10);
+  ASSERT_TRUE(Ouvrir());
+  ASSERT_TRUE(Painted(Shown(Dictionnaires)));
+  ASSERT_EQ(Links->GetShownItemCount(), 1);
+  EXPECT_EQ(Links->GetShownItem(0), Renseignements);
+  EXPECT_TRUE(WaitFor("the menu expanded", [&] { return Shown(Dictionnaires) && Links->GetShownItemCount() == 6; }));
+  ASSERT_TRUE(Fermer());
+}
+
 // The main window with a menu open, kept for a person to look at (build/app/maintests/screenshots):
 // "Fichier" with its exchanges, and the longest menu, whose dictionaries are greyed here.
 TEST_F(MenuBarTest, TheMainWindowWithAMenuOpenIsKeptForAPersonToLookAt) {

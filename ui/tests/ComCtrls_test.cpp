@@ -681,7 +681,7 @@ TEST_F(ComCtrlsTest, SplitterDragEndsWhenTheControlItResizesIsFreed) {
   MoveMouseTo(grip);
   PressButton(grip);
   MoveMouseTo(TPoint(grip.X + 20, grip.Y));
-  ASSERT_EQ(left->Width(), 120);
+  ASSERT_TRUE(WaitFor("the panel following the drag", [&] { return left->Width() == 120; }));
   delete left;
   const int Asked = Log.CanResizeCount;
   MoveMouseTo(TPoint(grip.X + 40, grip.Y));

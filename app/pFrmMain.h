@@ -143,12 +143,12 @@ class TfrmMainForm : public TForm {
   void CreerEtats();
   // Loads the template File of the "base" folder into Report; false, after a message naming the
   // report and the file, when there is no such file.
-  bool ChargerModele(TzrReport* Report, const String& File, const String& Titre);
+  bool ChargerModele(TzrReport* Report, const String& File);
   // Prepares Report behind the preparation window and opens its preview; the window, the cursor
   // and the report flag are put back whatever happens.
   void PreparerEtMontrer(TzrReport* Report);
-  void ImprimerListe(TADOQuery* Liste, TzrReport* Report, const String& File, const String& Titre);
-  void ImprimerFiche(TzrReport* Report, const String& File, const String& Titre);
+  void ImprimerListe(TADOQuery* Liste, TzrReport* Report, const String& File);
+  void ImprimerFiche(TzrReport* Report, const String& File);
   // Asks, as the record window does, before a record report drops the record's pending edits;
   // false when the operator keeps them (nothing is printed).
   bool SaisieAbandonnee();

@@ -118,9 +118,12 @@ void TfrmMainForm::CreerEtats() {
   NouveauLien("zrListeActive", qListeActive)->CloseDataSource = true;
   NouveauLien("zrListeNonActive", qListeNonActive)->CloseDataSource = true;
 
-  auto NouvelEtat = [this](const char* Name, TzrReportType Type) {
+  // Each report is titled after its command: its preview's caption and its print job say which
+  // report they are.
+  auto NouvelEtat = [this](const char* Name, TzrReportType Type, const char* Titre) {
     auto* Report = new TzrReport(this);
     Report->SetName(Name);
+    Report->Title = Titre;
     Report->InitialZoom = pzDefault;
     Report->MDIPreview = true;
     Report->ModalPreview = false;
@@ -131,12 +134,12 @@ void TfrmMainForm::CreerEtats() {
     Report->ReportType = Type;
     return Report;
   };
-  zrReportListeActive = NouvelEtat("zrReportListeActive", rtSimple);
-  zrReportListeNonActive = NouvelEtat("zrReportListeNonActive", rtSimple);
-  zrReportEnteteSignaletique = NouvelEtat("zrReportEnteteSignaletique", rtSimple);
-  zrReportEnteteDetail = NouvelEtat("zrReportEnteteDetail", rtMultiple);
+  zrReportListeActive = NouvelEtat("zrReportListeActive", rtSimple, "Liste des fiches actives");
+  zrReportListeNonActive = NouvelEtat("zrReportListeNonActive", rtSimple, "Liste des fiches gelées"_a);
+  zrReportEnteteSignaletique = NouvelEtat("zrReportEnteteSignaletique", rtSimple, "Fiche signalétique"_a);
+  zrReportEnteteDetail = NouvelEtat("zrReportEnteteDetail", rtMultiple, "Fiche détaillée"_a);
   zrReportEnteteDetail->SetDataset(zrDetailZoneHumide);
-  zrReportEnteteSynthese = NouvelEtat("zrReportEnteteSynthese", rtMultiple);
+  zrReportEnteteSynthese = NouvelEtat("zrReportEnteteSynthese", rtMultiple, "Fiche de synthèse"_a);
 
   // Their presence makes the shape and rich-text objects available to the templates.
   new TzrShapeObject(this);
@@ -166,14 +169,14 @@ void TfrmMainForm::CreerEtats() {
   actEnregistrerSous->OnExecute = TNotifyEvent(this, &Self::actEnregistrerSousExecute);
 }
 
-bool TfrmMainForm::ChargerModele(TzrReport* Report, const String& File, const String& Titre) {
+bool TfrmMainForm::ChargerModele(TzrReport* Report, const String& File) {
   const String Chemin = CheminBase + File;
   // A missing file leaves the report as it was: the operator is told which template is missing
   // instead of seeing nothing happen. A damaged one is refused by the engine, whose message names
   // the file.
   Screen->SetCursor(crDefault);
   if (FileExists(Chemin)) return Report->LoadTemplateFile(Chemin);
-  MessageBox("Le modèle de l'état « "_a + Titre + " » est introuvable :\r\n"_a + Chemin,
+  MessageBox("Le modèle de l'état « "_a + Report->Title + " » est introuvable :\r\n"_a + Chemin,
              "Erreur", MB_OK | MB_ICONERROR);
   return false;
 }
@@ -198,13 +201,13 @@ void TfrmMainForm::PreparerEtMontrer(TzrReport* Report) {
   Report->ShowPreview();
 }
 
-void TfrmMainForm::ImprimerListe(TADOQuery* Liste, TzrReport* Report, const String& File, const String& Titre) {
+void TfrmMainForm::ImprimerListe(TADOQuery* Liste, TzrReport* Report, const String& File) {
   Screen->SetCursor(crHourGlass);
   TScopeGuard Curseur([] { Screen->SetCursor(crDefault); });
   Application->ProcessMessages();
   const bool Ouverte = Liste->Active();
   if (!Ouverte) Liste->Open();
-  if (!ChargerModele(Report, File, Titre)) {
+  if (!ChargerModele(Report, File)) {
     // Nothing was printed: the query goes back to the state the command found.
     if (!Ouverte) Liste->Close();
     return;
@@ -225,13 +228,13 @@ bool TfrmMainForm::SaisieAbandonnee() {
   return FormExiste(frmZoneHumide) && !Edition();
 }
 
-void TfrmMainForm::ImprimerFiche(TzrReport* Report, const String& File, const String& Titre) {
+void TfrmMainForm::ImprimerFiche(TzrReport* Report, const String& File) {
   if (!SaisieAbandonnee()) return;
   Screen->SetCursor(crHourGlass);
   TScopeGuard Curseur([] { Screen->SetCursor(crDefault); });
   Application->ProcessMessages();
   if (!FileExists(CheminBase + File)) {
-    ChargerModele(Report, File, Titre);
+    ChargerModele(Report, File);
     return;
   }
   // The report flag makes the list's scroll handler select the current wetland again and reopen
@@ -242,28 +245,28 @@ void TfrmMainForm::ImprimerFiche(TzrReport* Report, const String& File, const St
     dmVelbor->qDetailZoneHumide->Open();
     dmVelbor->qListeZoneHumideAfterScroll(dmVelbor->qListeZoneHumide);
   }
-  if (!ChargerModele(Report, File, Titre)) return;
+  if (!ChargerModele(Report, File)) return;
   PreparerEtMontrer(Report);
 }
 
 void TfrmMainForm::mnuListedesZHactivesClick(TObject*) {
-  ImprimerListe(qListeActive, zrReportListeActive, "ListeActive.zrf", "Liste des fiches actives");
+  ImprimerListe(qListeActive, zrReportListeActive, "ListeActive.zrf");
 }
 
 void TfrmMainForm::mnuListedesZHgelesClick(TObject*) {
-  ImprimerListe(qListeNonActive, zrReportListeNonActive, "ListeNonActive.zrf", "Liste des fiches gelées"_a);
+  ImprimerListe(qListeNonActive, zrReportListeNonActive, "ListeNonActive.zrf");
 }
 
 void TfrmMainForm::mnuFichesignaltiqueClick(TObject*) {
-  ImprimerFiche(zrReportEnteteSignaletique, "ENTETE_Signaletique.zrf", "Fiche signalétique"_a);
+  ImprimerFiche(zrReportEnteteSignaletique, "ENTETE_Signaletique.zrf");
 }
 
 void TfrmMainForm::mnuFichedtaillClick(TObject*) {
-  ImprimerFiche(zrReportEnteteDetail, "ENTETE_detaillee.zrf", "Fiche détaillée"_a);
+  ImprimerFiche(zrReportEnteteDetail, "ENTETE_detaillee.zrf");
 }
 
 void TfrmMainForm::mnuFichedesynthse1Click(TObject*) {
-  ImprimerFiche(zrReportEnteteSynthese, "ENTETE_SYNTHESE.zrf", "Fiche de synthèse"_a);
+  ImprimerFiche(zrReportEnteteSynthese, "ENTETE_SYNTHESE.zrf");
 }
 
 void TfrmMainForm::actEnregistrerSousExecute(TObject*) {

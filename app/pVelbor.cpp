@@ -10,6 +10,9 @@
 #include "pfrmPreparationEtat.h"
 
 void DemarrerVelbor() {
+  // The program's title, as its project gives it: the caption of the application's boxes (an
+  // error report) and of its button on the task bar.
+  Application->SetTitle("Inventaire des zones humides");
   // Made with new, not CreateForm: the main window, created below, must be the main form.
   frmDemarrage = new TfrmDemarrage(Application);
   frmDemarrage->AfterConstruction();

@@ -359,6 +359,7 @@ void TdmVelbor::ADOConnectionAfterConnect(TObject*) {
 void TdmVelbor::DataModuleCreate(TObject*) {
   FormatSettings.DecimalSeparator = ',';
   CheminBase = ExtractFileDir(OsPort::ProgramPath()) + "\\base\\";
+  BornerNombresFiche();
   // A database made before the current schema gets what it lacks; a key its rows already break
   // is left out, and the operator told.
   if (!ADOConnection->Connected()) return;
@@ -597,6 +598,21 @@ bool ArrondiDiffere(TField* Field, int Digits, double& Rounded) {
 
 }  // namespace
 
+void TdmVelbor::BornerNombresFiche() {
+  for (int i = 0; i < qDetailZoneHumide->FieldCount(); ++i) {
+    auto* Field = dynamic_cast<TFloatField*>(qDetailZoneHumide->Fields()->Fields(i));
+    if (Field == nullptr) continue;
+    int Digits = 0;
+    for (const TMesure& M : kMesures)
+      if (Field->FieldName() == M.Field) Digits = M.Digits;
+    // A double holds 15 significant digits: beyond, a typed number would be stored changed and
+    // shown in the exponent form ("1E20") instead of its display format. Such a number is refused.
+    const double Max = std::pow(10.0, 15 - Digits) - std::pow(10.0, -Digits);
+    Field->SetMinValue(-Max);
+    Field->SetMaxValue(Max);
+  }
+}
+
 void TdmVelbor::Arrondir(TField* Field, int Digits) {
   double Rounded;
   if (!ArrondiDiffere(Field, Digits, Rounded)) return;
@@ -678,8 +694,14 @@ void TdmVelbor::qInstContFinacierICZ_DATESetText(TField* Sender, const String& T
 }
 
 void TdmVelbor::qRefBiblioREF_ANNEESetText(TField* Sender, const String& Text) {
-  if (Text.size() == 4) Sender->SetAsDateTime(StrToDate("01/01/" + Text));
-  else Sender->Clear();
+  if (Text.size() != 4) {
+    Sender->Clear();
+    return;
+  }
+  // The operator typed a year: a refusal quotes it, not the date made of it.
+  TDateTime Annee;
+  if (!TryStrToDate("01/01/" + Text, Annee)) throw EConvertError("'" + Text + "' n'est pas une date correcte");
+  Sender->SetAsDateTime(Annee);
 }
 
 void TdmVelbor::qRefBiblioREF_ANNEEChange(TField* Sender) {

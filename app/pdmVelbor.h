@@ -300,6 +300,8 @@ class TdmVelbor : public TDataModule {
   bool DrapeauEtat() const;
   void SetDrapeauEtat(int Value);
   void Arrondir(TField* Field, int Digits);
+  // Bounds the record's numbers to what their field holds exactly, with the decimals it keeps.
+  void BornerNombresFiche();
   TADOQuery* RequeteInventaire(const String& InvType, bool& Known);
 
   ILookupComboActif* FComboActif = nullptr;

@@ -109,55 +109,54 @@ const char kCaseTaxon[] = "TAXON_FLG;CheckBox;VRAI;FAUX";
 }  // namespace
 
 const TDescriptionDictionnaire DescriptionsDictionnaires[35] = {
-    {"TfrmActHum", "Activité humaines"_a, "D_ACT_HUM", nullptr, false, 1, nullptr},
-    {"TfrmCarteIGN", "Carte IGN", "T_CARTE_IGN", nullptr, false, 1, nullptr},
-    {"TfrmCommune", "Commune", "D_COMMUNE", "COM_CODE\t5\tCode\nCOM_LIB\t35\tLibelle", false, 1, nullptr},
-    {"TfrmConnexion", "frmConnexion", "D_CONNEXION", "CONNEXION_CODE\t1\tCode\nCONNEXION_LIB\t100\tLibelle", false, 1,
+    {"TfrmActHum", "Activité humaines"_a, "D_ACT_HUM", nullptr, 1, nullptr},
+    {"TfrmCarteIGN", "Carte IGN", "T_CARTE_IGN", nullptr, 1, nullptr},
+    {"TfrmCommune", "Commune", "D_COMMUNE", "COM_CODE\t5\tCode\nCOM_LIB\t35\tLibelle", 1, nullptr},
+    {"TfrmConnexion", "frmConnexion", "D_CONNEXION", "CONNEXION_CODE\t1\tCode\nCONNEXION_LIB\t100\tLibelle", 1,
      nullptr},
-    {"TfrmCorineBio", "Corine biotope", "D_CORINE_BIO", "TCB_CODE\t5\tTCB_CODE\nTCB_LIB\t200\tTCB_LIB", false, 1,
+    {"TfrmCorineBio", "Corine biotope", "D_CORINE_BIO", "TCB_CODE\t5\tTCB_CODE\nTCB_LIB\t200\tTCB_LIB", 1,
      nullptr},
-    {"Tfrmdelcarto", "Délimitation cartographique"_a, "D_DEL_CARTO", nullptr, false, 1, nullptr},
-    {"TfrmDepartement", "Département"_a, "D_DEPARTEMENT", nullptr, false, 1, nullptr},
-    {"Tfrmdiag_hyd", "Diagnostic hydraulique", "D_DIAG_HYD", nullptr, false, 1, nullptr},
-    {"TfrmDiag_pat", "Diagnostic patrimonial", "D_DIAG_PAT", nullptr, false, 1, nullptr},
-    {"Tfrmenthydro", "Bassin versant souterrain", "D_ENT_HYDRO", nullptr, false, 1, nullptr},
-    {"TfrmEteSub", "Etendue de submersion", "D_ETE_SUB", nullptr, false, 1, nullptr},
-    {"Tfrmfactinf", "Facteurs d'influence", "D_FACT_INF", nullptr, false, 1, nullptr},
-    {"TfrmFreqSub", "Fréquence de submersion"_a, "D_FREQ_SUB", nullptr, false, 1, nullptr},
-    {"TfrmHabitat", "Habitat", "D_HABITAT", "HABITAT_CODE\t10\tCode\nHABITAT_LIB\t200\tHABITAT_LIB", false, 1, nullptr},
-    {"TfrmInstCf", "Instruments contractuels et financiers", "D_INST_CF", nullptr, false, 1, nullptr},
-    {"TfrmIntFonct", "Intérêt fonctionnel"_a, "D_INT_FONCT", nullptr, false, 1, nullptr},
-    {"TfrmMesProtEn", "Mesures de protection", "D_MES_PROT_EN", nullptr, false, 1, nullptr},
+    {"Tfrmdelcarto", "Délimitation cartographique"_a, "D_DEL_CARTO", nullptr, 1, nullptr},
+    {"TfrmDepartement", "Département"_a, "D_DEPARTEMENT", nullptr, 1, nullptr},
+    {"Tfrmdiag_hyd", "Diagnostic hydraulique", "D_DIAG_HYD", nullptr, 1, nullptr},
+    {"TfrmDiag_pat", "Diagnostic patrimonial", "D_DIAG_PAT", nullptr, 1, nullptr},
+    {"Tfrmenthydro", "Bassin versant souterrain", "D_ENT_HYDRO", nullptr, 1, nullptr},
+    {"TfrmEteSub", "Etendue de submersion", "D_ETE_SUB", nullptr, 1, nullptr},
+    {"Tfrmfactinf", "Facteurs d'influence", "D_FACT_INF", nullptr, 1, nullptr},
+    {"TfrmFreqSub", "Fréquence de submersion"_a, "D_FREQ_SUB", nullptr, 1, nullptr},
+    {"TfrmHabitat", "Habitat", "D_HABITAT", "HABITAT_CODE\t10\tCode\nHABITAT_LIB\t200\tHABITAT_LIB", 1, nullptr},
+    {"TfrmInstCf", "Instruments contractuels et financiers", "D_INST_CF", nullptr, 1, nullptr},
+    {"TfrmIntFonct", "Intérêt fonctionnel"_a, "D_INT_FONCT", nullptr, 1, nullptr},
+    {"TfrmMesProtEn", "Mesures de protection", "D_MES_PROT_EN", nullptr, 1, nullptr},
     {"TfrmPsic", "Psic", "D_PSIC", "INV_NATIONAL\t9\tNational\nINV_LIB\t255\tINV_LIB\nINV_REG\t8\tRegion\nREG_CODE\t2\tCode",
-     false, 1, nullptr},
-    {"TfrmRamsar", "Ramsar", "D_RAMSAR", nullptr, false, 1, nullptr},
-    {"TfrmRegion", "Région"_a, "D_REGION", nullptr, false, 1, nullptr},
-    {"TfrmRythmeES", "Permanence des entrées/sorties des eaux"_a, "D_RYTHME_ES", nullptr, false, 1, nullptr},
-    {"TfrmSdage", "Sdage", "D_SDAGE", "TSD_CODE\t2\tTSD_CODE\nTSD_LIB\t200\tTSD_LIB\nTSD_DEF\t10\tDefinition", false, 1,
+     1, nullptr},
+    {"TfrmRamsar", "Ramsar", "D_RAMSAR", nullptr, 1, nullptr},
+    {"TfrmRegion", "Région"_a, "D_REGION", nullptr, 1, nullptr},
+    {"TfrmRythmeES", "Permanence des entrées/sorties des eaux"_a, "D_RYTHME_ES", nullptr, 1, nullptr},
+    {"TfrmSdage", "Sdage", "D_SDAGE", "TSD_CODE\t2\tTSD_CODE\nTSD_LIB\t200\tTSD_LIB\nTSD_DEF\t10\tDefinition", 1,
      nullptr},
-    {"TfrmStatutFonc", "Statut foncier", "D_STATUT_FONC", nullptr, false, 1, nullptr},
+    {"TfrmStatutFonc", "Statut foncier", "D_STATUT_FONC", nullptr, 1, nullptr},
     {"TfrmSysAlt", "Système altimétrique"_a, "D_SYS_ALT",
      "SYS_ALT_CODE\t2\tCode\nSYS_ALT_LIB\t100\tLibelle\nSYS_ALT_ORDRE\t2\tOrdre\nSYS_ALT_TERRITOIRE\t100\tTerritoire",
-     false, 1, nullptr},
+     1, nullptr},
     {"TfrmTaxon", "Taxon", "D_TAXON",
      "TAXON_CODE\t10\tTAXON_CODE\nTAXON_LATIN\t100\tTAXON_LATIN\nTAXON_FR\t100\tTAXON FR\n"
      "TAXON_CLAS_ORDRE\t50\tTAXON_CLAS_ORDRE\nTAXON_FAMILLE\t100\tTAXON FAMILLE\nTAXON_THEME\t50\tTAXON THEME\n"
      "TAXON_OISEAUX\t4\tTAXON_OISEAUX\nTAXON_ANNEXE_2\t4\tTAXON_ANNEXE_2\nTAXON_ANNEXE_4\t4\tTAXON_ANNEXE_4\n"
-     "TAXON_PRIORITAIRE\t4\tTAXON_PRIORITAIRE",
-     false, 1, nullptr},
-    {"TfrmTaxonAni", "Liste d'espèces animales options"_a, "T_TAXON_ANI", kEspecesAnimales, true, 2, kCaseTaxon},
-    {"TfrmTaxonVeg", "Liste d'espèces végétales options"_a, "T_TAXON_VEG", kEspecesVegetales, true, 2, kCaseTaxon},
-    {"TfrmTypeActions", "Type d'actions", "D_TYPE_ACTIONS", "ACTION_CODE\t1\tCode\nACTION_LIB\t20\tLibellé"_a, true, 1,
+     "TAXON_PRIORITAIRE\t4\tTAXON_PRIORITAIRE", 1, nullptr},
+    {"TfrmTaxonAni", "Liste d'espèces animales options"_a, "T_TAXON_ANI", kEspecesAnimales, 2, kCaseTaxon},
+    {"TfrmTaxonVeg", "Liste d'espèces végétales options"_a, "T_TAXON_VEG", kEspecesVegetales, 2, kCaseTaxon},
+    {"TfrmTypeActions", "Type d'actions", "D_TYPE_ACTIONS", "ACTION_CODE\t1\tCode\nACTION_LIB\t20\tLibellé"_a, 1,
      nullptr},
-    {"TfrmTypeES", "Type d'entrées/sorties des eaux"_a, "D_TYPE_ES", nullptr, false, 1, nullptr},
-    {"TfrmTypoPhy", "Typologie physique des cours d'eau", "D_TYPO_PHY", nullptr, false, 1, nullptr},
-    {"TfrmValSE", "Valeurs socio-économiques"_a, "D_VAL_SE", "VAL_SE_CODE\t2\tCode\nVAL_SE_LIB\t200\tLibellé"_a, false,
-     1, nullptr},
-    {"TfrmZICO", "ZICO", "D_ZICO", nullptr, false, 1, nullptr},
-    {"TfrmZnieff", "Znieff", "D_ZNIEFF", nullptr, false, 1, nullptr},
+    {"TfrmTypeES", "Type d'entrées/sorties des eaux"_a, "D_TYPE_ES", nullptr, 1, nullptr},
+    {"TfrmTypoPhy", "Typologie physique des cours d'eau", "D_TYPO_PHY", nullptr, 1, nullptr},
+    {"TfrmValSE", "Valeurs socio-économiques"_a, "D_VAL_SE", "VAL_SE_CODE\t2\tCode\nVAL_SE_LIB\t200\tLibellé"_a, 1,
+     nullptr},
+    {"TfrmZICO", "ZICO", "D_ZICO", nullptr, 1, nullptr},
+    {"TfrmZnieff", "Znieff", "D_ZNIEFF", nullptr, 1, nullptr},
     {"TfrmZoneHydro", "Bassin versant de surface", "D_ZONE_HYDRO", "ZONE_HYDRO_CODE\t4\tCode\nZONE_HYDRO_LIb\t80\tLibelle",
-     false, 1, nullptr},
-    {"TfrmZPS", "ZPS", "D_ZPS", nullptr, false, 1, nullptr},
+     1, nullptr},
+    {"TfrmZPS", "ZPS", "D_ZPS", nullptr, 1, nullptr},
 };
 
 const TDescriptionDictionnaire* DescriptionDictionnaire(const String& Fenetre) {
@@ -189,7 +188,9 @@ void TfrmDictionnaire::Decrire(const TDescriptionDictionnaire& Description) {
   // The grid and the navigator act on the same dictionary, the connection types' included.
   DBGrid->SetDataSource(Source);
   DBNavigator->SetDataSource(Source);
-  DBGrid->SetUseTFields(!Description.ColonnesSeules);
+  // A window given its columns shows exactly them, with their titles: not the labels of the
+  // dataset's fields, which other windows share.
+  DBGrid->SetUseTFields(Description.Colonnes == nullptr);
   DBGrid->SetTitleLines(Description.LignesDeTitre);
   if (Description.Colonnes != nullptr) {
     auto Lignes = std::make_unique<TStringList>();

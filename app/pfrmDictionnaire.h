@@ -16,11 +16,9 @@ struct TDescriptionDictionnaire {
   const char* Fenetre;   // the window class ("TfrmCommune")
   const char* Caption;
   const char* DataSet;   // the data-module dataset; the window shows it through "ds" + this name
-  // The grid's "Selected" lines (field, width, title separated by tabs), "\n" between lines; null
-  // for the dataset's visible fields with their labels.
+  // The grid's "Selected" lines (field, width, title separated by tabs), "\n" between lines: the
+  // grid's only columns; null for the dataset's visible fields with their labels.
   const char* Colonnes;
-  // The grid takes its columns from the Selected lines only.
-  bool ColonnesSeules;
   int LignesDeTitre;
   // A "ControlType" line of the grid; null for none.
   const char* ControlType;

@@ -202,7 +202,9 @@ void TfrmEchangeKelvor::Executer(TOperation Operation, bool (*Rouvrir)(const TEx
   }
   if (Rouvrir != nullptr && Rouvrir(Result) && dmVelbor != nullptr) dmVelbor->RouvrirDonnees();
   Screen->SetCursor(crDefault);
+  // The bar goes back to rest: an import's last pass is no longer running once its end is told.
   OxSpecialProgress1->SetPosition(0);
+  OxSpecialProgress1->SetCaption(String());
   Tag = 0;
   // A run that did not go through says why, never "Fin de ...".
   unsigned Icone = 0;

@@ -223,10 +223,9 @@ void TzrPreviewForm::FormClose(TObject*, TCloseAction& Action) {
 
 void TzrPreviewForm::FormShow(TObject*) {
   ApplyCaptions();
-  if (FormStyle() == fsMDIChild)
-    SetWindowState(wsNormal);
-  else
-    RestoreFormPosition(this);
+  // An MDI child was made in the normal state (ShowPreview) and shows as its client places it:
+  // maximised over a maximised child, as every child of the client is.
+  if (FormStyle() != fsMDIChild) RestoreFormPosition(this);
 }
 
 void TzrPreviewForm::FormActivate(TObject*) {

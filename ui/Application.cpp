@@ -184,6 +184,15 @@ void TApplication::SetShowHint(bool Value) {
   if (!Value) CancelHint();
 }
 
+void TApplication::SetControlReference(TControl*& Reference, TControl* Value) {
+  TControl* old = Reference;
+  Reference = Value;
+  if (Value) Value->FreeNotification(this);
+  // One free notification serves every reference to a control: the control under the mouse is
+  // often the hint's too, and must go on being cleared when it is freed after the other let go.
+  if (old && old != Value && old != FMouseControl && old != FHintControl) old->RemoveFreeNotification(this);
+}
+
 void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
@@ -237,6 +246,38 @@ HWND TApplication::ActiveFormHandle() const {
   if (active && FindControl(active)) return active;
   if (FMainForm && FMainForm->HandleAllocated()) return FMainForm->Handle();
   return nullptr;
+}
+
+namespace {
+struct TTopMostList {
+  HWND Except;
+  std::vector<HWND>* Windows;
+};
+
+BOOL CALLBACK CollectTopMost(HWND Window, LPARAM Data) {
+  auto* list = reinterpret_cast<TTopMostList*>(Data);
+  if (Window != list->Except && IsWindowVisible(Window) && (GetWindowLongA(Window, GWL_EXSTYLE) & WS_EX_TOPMOST)) {
+    list->Windows->push_back(Window);
+  }
+  return TRUE;
+}
+}  // namespace
+
+void TApplication::NormalizeTopMosts() {
+  if (FTopMostLevel++ > 0) return;
+  FTopMosts.clear();
+  // The hint window stays above everything.
+  TTopMostList list{FHintWindow, &FTopMosts};
+  EnumThreadWindows(GetCurrentThreadId(), &CollectTopMost, LPARAM(&list));
+  for (HWND w : FTopMosts) SetWindowPos(w, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TApplication::RestoreTopMosts() {
+  if (FTopMostLevel == 0 || --FTopMostLevel > 0) return;
+  for (HWND w : FTopMosts) {
+    if (IsWindow(w)) SetWindowPos(w, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+  FTopMosts.clear();
 }
 
 // --- Message loop ---------------------------------------------------------------------------
@@ -344,9 +385,7 @@ void TApplication::DoMouseIdle() {
   TControl* capture = GetCaptureControl();
   if (FMouseControl == target) return;
   if (FMouseControl && (!capture || capture == FMouseControl)) FMouseControl->Perform(CM_MOUSELEAVE);
-  if (FMouseControl) FMouseControl->RemoveFreeNotification(this);
-  FMouseControl = target;
-  if (FMouseControl) FMouseControl->FreeNotification(this);
+  SetControlReference(FMouseControl, target);
   if (FMouseControl && (!capture || capture == FMouseControl)) FMouseControl->Perform(CM_MOUSEENTER);
   SetHint(target ? GetLongHint(target->Hint) : String());
 }
@@ -487,8 +526,7 @@ void TApplication::HintMouseMessage(TControl* Control, TMessage& Message) {
   bool wasActive = FHintActive;
   CancelHint();
   FHintActive = wasActive;
-  FHintControl = target;
-  FHintControl->FreeNotification(this);
+  SetControlReference(FHintControl, target);
   SetTimer(FHandle, HintShowTimer, UINT(wasActive ? HintShortPause : HintPause), nullptr);
 }
 
@@ -553,8 +591,5 @@ void TApplication::HideHint() {
 
 void TApplication::CancelHint() {
   HideHint();
-  if (FHintControl) {
-    FHintControl->RemoveFreeNotification(this);
-    FHintControl = nullptr;
-  }
+  SetControlReference(FHintControl, nullptr);
 }

@@ -317,10 +317,22 @@ TRect TControl::ConstrainedBounds(int ALeft, int ATop, int AWidth, int AHeight) 
   return Bounds(ALeft, ATop, AWidth, AHeight);
 }
 
+namespace {
+// A window-less control's bounds to paint again on its parent's window, erased there or not.
+void InvalidateOnParent(const TControl* Control, bool Erase) {
+  TWinControl* parent = Control->Parent();
+  if (!parent || !parent->HandleAllocated() || !Control->Visible()) return;
+  RECT r = Control->BoundsRect();
+  InvalidateRect(parent->Handle(), &r, Erase);
+}
+}  // namespace
+
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   TRect r = ConstrainedBounds(ALeft, ATop, AWidth, AHeight);
   if (r == BoundsRect()) return;
-  Invalidate();
+  // The place it leaves is painted again from behind it, erased: an opaque control paints only its
+  // new bounds (a label whose caption shrank would leave the end of its former text).
+  InvalidateOnParent(this, true);
   FLeft = r.Left;
   FTop = r.Top;
   FWidth = r.Width();
@@ -424,11 +436,7 @@ LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
   return m.Result;
 }
 
-void TControl::Invalidate() {
-  if (!FParent || !FParent->HandleAllocated() || !FVisible) return;
-  RECT r = BoundsRect();
-  InvalidateRect(FParent->Handle(), &r, !ControlStyle.Contains(csOpaque));
-}
+void TControl::Invalidate() { InvalidateOnParent(this, !ControlStyle.Contains(csOpaque)); }
 
 void TControl::Update() {
   if (FParent) FParent->Update();

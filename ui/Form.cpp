@@ -488,10 +488,12 @@ std::vector<HWND> DisableTaskWindows(HWND Except) {
   TTaskWindowList list{Except, {}};
   EnumThreadWindows(GetCurrentThreadId(), &DisableTaskWindow, LPARAM(&list));
   for (HWND w : list.Windows) EnableWindow(w, FALSE);
+  Application->NormalizeTopMosts();
   return list.Windows;
 }
 
 void EnableTaskWindows(const std::vector<HWND>& Windows) {
+  Application->RestoreTopMosts();
   for (HWND w : Windows) {
     if (IsWindow(w)) EnableWindow(w, TRUE);
   }

@@ -35,6 +35,10 @@ void TCustomForm::CreateWindowHandle(const TCreateParams& Params) {
     SetCreationControl(nullptr);
     throw EInvalidOperation("Impossible de créer la fiche. Aucune fiche MDI n'est active actuellement"_a);
   }
+  // As the platform's MDI does: a child opened while another one shows maximised opens maximised
+  // (the client restores the other one while it makes the child, and maximises it again when it
+  // comes back up).
+  if (FWindowState == wsNormal && MaximizedChildShown(frame->FClientHandle)) FWindowState = wsMaximized;
   MDICREATESTRUCTA create{};
   create.szClass = Params.WinClassName.c_str();
   create.szTitle = Params.Caption.c_str();
@@ -47,6 +51,13 @@ void TCustomForm::CreateWindowHandle(const TCreateParams& Params) {
   create.lParam = LPARAM(Params.Param);
   HWND h = HWND(SendMessageA(frame->FClientHandle, WM_MDICREATE, 0, LPARAM(&create)));
   if (h) FFormState.Include(fsCreatedMDIChild);
+}
+
+bool TCustomForm::MaximizedChildShown(HWND Client) {
+  for (HWND child = GetWindow(Client, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (IsWindowVisible(child) && IsZoomed(child)) return true;
+  }
+  return false;
 }
 
 TCustomForm* TCustomForm::ActiveMDIChild() const {

@@ -243,6 +243,8 @@ class TCustomForm : public TWinControl {
   // The client rectangle the window will have once maximized, computed as the system does;
   // false when it cannot be told.
   bool MaximizedClientRect(TRect& Rect) const;
+  // Whether a child of the MDI client shows maximised.
+  static bool MaximizedChildShown(HWND Client);
   void CreateClientWindow();
 
   TFormStyle FFormStyle = fsNormal;
@@ -449,6 +451,8 @@ class TApplication : public TComponent {
   // The hint window shown now (null when none); the control it belongs to.
   HWND HintWindow() const { return FHintWindow; }
   TControl* HintControl() const { return FHintControl; }
+  // The control under the mouse as the last idle pass found it (null: none of the library's).
+  TControl* MouseControl() const { return FMouseControl; }
   // The dialog whose messages the loop passes through IsDialogMessage.
   HWND DialogHandle = nullptr;
   // The help file help requests go to (none here: they reach OnHelp only).
@@ -498,6 +502,11 @@ class TApplication : public TComponent {
   void ActivateHint(TPoint CursorPos);
   // The window the modal forms and boxes are owned by: the active form, else the main form.
   HWND ActiveFormHandle() const;
+  // While a modal form or box runs, the program's stay-on-top windows (a start-up window, a
+  // "please wait" window) are no longer topmost, so that what asks the operator shows above
+  // them; RestoreTopMosts makes them topmost again once the last modal run ends (calls nest).
+  void NormalizeTopMosts();
+  void RestoreTopMosts();
 
   TIdleEvent OnIdle;
   TNotifyEvent OnHint;
@@ -521,6 +530,8 @@ class TApplication : public TComponent {
   bool IsMDIMsg(MSG& Msg);
   bool IsHintMsg(MSG& Msg);
   void DoMouseIdle();
+  // Points Reference (the mouse or hint control) at Value, watching Value for its freeing.
+  void SetControlReference(TControl*& Reference, TControl* Value);
   void WndProc(TMessage& Message);
   void CreateHandle();
   void HideHint();
@@ -539,6 +550,8 @@ class TApplication : public TComponent {
   TControl* FMouseControl = nullptr;
   UINT_PTR FHintTimer = 0;
   bool FHintActive = false;
+  int FTopMostLevel = 0;
+  std::vector<HWND> FTopMosts;
 };
 
 // The global application and screen, made on first use (never during static initialisation,
@@ -560,7 +573,8 @@ void DoneApplication();
 void HandleApplicationException(TObject* Sender);
 
 // Disables every enabled visible top-level window of the thread but Except, for a modal form or
-// box; EnableTaskWindows gives them back.
+// box, and makes the program's stay-on-top windows step down meanwhile (NormalizeTopMosts);
+// EnableTaskWindows gives both back.
 std::vector<HWND> DisableTaskWindows(HWND Except);
 void EnableTaskWindows(const std::vector<HWND>& Windows);
 

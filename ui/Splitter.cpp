@@ -73,6 +73,7 @@ void TSplitter::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) 
   if (Button != mbLeft) return;
   FControl = ResizeControl();
   if (!FControl) return;
+  FControl->FreeNotification(this);
   FDownPos = TPoint(Left() + X, Top() + Y);
   FOldSize = Horizontal() ? FControl->Width() : FControl->Height();
   FNewSize = FOldSize;
@@ -128,8 +129,21 @@ void TSplitter::UpdateSize(int NewSize) {
 }
 
 void TSplitter::StopSizing() {
+  if (FControl) FControl->RemoveFreeNotification(this);
   FControl = nullptr;
   if (OnMoved) OnMoved(this);
+}
+
+void TSplitter::Notification(TComponent* AComponent, TOperation Operation) {
+  TGraphicControl::Notification(AComponent, Operation);
+  if (Operation != opRemove || AComponent != FControl) return;
+  // The neighbour freed during a drag ends it: nothing is left to resize, and nothing moved. The
+  // feedback line goes with the repaint of what the neighbour covered.
+  FControl = nullptr;
+  if (FLineVisible && FParent && FParent->HandleAllocated()) {
+    RedrawWindow(FParent->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  }
+  FLineVisible = false;
 }
 
 // The feedback line: an inverted bar on the parent's window where the edge would go.

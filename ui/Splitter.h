@@ -42,6 +42,7 @@ class TSplitter : public TGraphicControl {
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
   bool Horizontal() const { return Align() == alLeft || Align() == alRight; }

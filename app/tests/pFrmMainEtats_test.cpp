@@ -40,6 +40,7 @@
 #include "pFrmZoneHumide.h"
 #include "pUtilZH.h"
 #include "pdmVelbor.h"
+#include "pfrmDictionnaire.h"
 #include "pfrmPreparationEtat.h"
 // The class library's dialogs and rich edit come last: the API macros they bring do not reach the
 // declarations above.
@@ -859,6 +860,62 @@ TEST_F(EtatsTest, TheSheetsOfARichRecordReadBackFromThePdfPrinter) {
   }
 }
 
+// Over the record window, maximised as it opens, a dictionary and the previews open maximised too
+// (the dictionary's window and the preview are made in the normal state), each preview captioned
+// with its report; closing each brings the one behind back maximised.
+TEST_F(EtatsTest, OverTheMaximisedRecordWindowADictionaryAndThePreviewsOpenMaximised) {
+  RegisterDictionnaires();
+  frmMainForm->SetWindowState(wsMaximized);
+  ASSERT_TRUE(Painted(frmMainForm));
+  TfrmZoneHumide* Fiche = this->Fiche();
+  ASSERT_TRUE(IsZoomed(Fiche->Handle()));
+  auto Agrandie = [](TCustomForm* Fenetre) {
+    return IsZoomed(Fenetre->Handle()) && Fenetre->WindowState() == wsMaximized &&
+           frmMainForm->ActiveMDIChild() == Fenetre;
+  };
+  TAction* Commune = frmMainForm->ActionDictionnaire("actCommune");
+  ASSERT_NE(Commune, nullptr);
+  ASSERT_TRUE(Commune->Execute());
+  TCustomForm* Dictionnaire = frmMainForm->FenetreCommande("TfrmCommune");
+  ASSERT_NE(Dictionnaire, nullptr);
+  ASSERT_TRUE(Painted(Dictionnaire));
+  EXPECT_TRUE(Agrandie(Dictionnaire));
+  // The maximised frame reaches past the screen's edges: the screen is what shows.
+  auto Ecran = [](const char* Nom) {
+    HDC Ecran = GetDC(nullptr);
+    SaveScreenshotOf(Ecran, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), Nom);
+    ReleaseDC(nullptr, Ecran);
+  };
+  Ecran("fiche-dictionnaire");
+
+  Selectionner("073ASTERS0001");
+  const struct {
+    TAction* Action;
+    const char* Caption;
+  } Cas[] = {
+      {frmMainForm->actListedesZHactives, "Prévisualiser - Liste des fiches actives"_a},
+      {frmMainForm->actListedesZHgeles, "Prévisualiser - Liste des fiches gelées"_a},
+      {frmMainForm->actFichesignaltique, "Prévisualiser - Fiche signalétique"_a},
+      {frmMainForm->actFichedtaill, "Prévisualiser - Fiche détaillée"_a},
+      {frmMainForm->actFichedesynthse1, "Prévisualiser - Fiche de synthèse"_a},
+  };
+  for (const auto& C : Cas) {
+    SCOPED_TRACE(C.Caption);
+    TzrPreviewForm* Apercu = ExecuterApercu(C.Action);
+    ASSERT_NE(Apercu, nullptr);
+    ASSERT_TRUE(Painted(Apercu));
+    EXPECT_EQ(Apercu->Caption(), C.Caption);
+    EXPECT_TRUE(Agrandie(Apercu));
+    if (C.Action == frmMainForm->actListedesZHactives) Ecran("fiche-dictionnaire-apercu");
+    Apercu->Close();
+    ASSERT_TRUE(WaitFor("the preview freed", [&] { return Apercus().empty(); }));
+    EXPECT_TRUE(Agrandie(Dictionnaire)) << "the dictionary behind it";
+  }
+  Dictionnaire->Close();
+  ASSERT_TRUE(WaitFor("the dictionary freed", [&] { return frmMainForm->FenetreCommande("TfrmCommune") == nullptr; }));
+  EXPECT_TRUE(Agrandie(Fiche)) << "the record window behind them";
+}
+
 TEST_F(EtatsTest, ThePreviewOfTheDetailedSheetIsKeptForAPersonToLookAt) {
   frmMainForm->SetWindowState(wsNormal);
   frmMainForm->SetBounds(0, 0, 1000, 740);
@@ -870,7 +927,7 @@ TEST_F(EtatsTest, ThePreviewOfTheDetailedSheetIsKeptForAPersonToLookAt) {
   Selectionner("073ASTERS0001");
   TzrPreviewForm* Apercu = ExecuterApercu(frmMainForm->actFichedtaill);
   ASSERT_NE(Apercu, nullptr);
-  Apercu->SetWindowState(wsMaximized);
+  ASSERT_TRUE(IsZoomed(Apercu->Handle()));
   ASSERT_TRUE(Painted(Apercu));
   HDC Ecran = GetDC(nullptr);
   RECT Zone;
@@ -883,7 +940,7 @@ TEST_F(EtatsTest, ThePreviewOfTheDetailedSheetIsKeptForAPersonToLookAt) {
   ReleaseDC(nullptr, Ecran);
   Apercu = ExecuterApercu(frmMainForm->actListedesZHactives);
   ASSERT_NE(Apercu, nullptr);
-  Apercu->SetWindowState(wsMaximized);
+  ASSERT_TRUE(IsZoomed(Apercu->Handle()));
   ASSERT_TRUE(Painted(Apercu));
   Ecran = GetDC(nullptr);
   SaveScreenshotOf(Ecran, Zone.left, Zone.top, Zone.right - Zone.left, Zone.bottom - Zone.top, "apercu-liste-actives");

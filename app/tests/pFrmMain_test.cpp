@@ -289,6 +289,47 @@ TEST_F(MainWindowTest, TheFirstStartAsksForTheOperatorAndWritesTheSettingsFile) 
   }
 }
 
+// At the first start the settings dialog runs while the stay-on-top start-up window still shows,
+// over the same middle of the screen: the dialog is what the operator sees and clicks.
+TEST_F(MainWindowTest, AtTheFirstStartTheSettingsDialogShowsAboveTheStartUpWindow) {
+  DeleteFile(kFichierParametres);
+  bool DemarrageVisible = false;
+  HWND Dialogue = nullptr;
+  HWND SousLeNom = nullptr;
+  QuandPret([] { return Modale(frmPersonnalisation); }, [&] {
+    ASSERT_TRUE(Painted(frmPersonnalisation));
+    DemarrageVisible = FormExiste(frmDemarrage) && IsWindowVisible(frmDemarrage->Handle());
+    Dialogue = frmPersonnalisation->Handle();
+    const TPoint Nom = CentreOf(frmPersonnalisation->eNom);
+    SousLeNom = GetAncestor(WindowFromPoint(POINT{Nom.X, Nom.Y}), GA_ROOT);
+    ClickControl(frmPersonnalisation->eNom);
+    TypeText("Lefèvre"_a);
+    Press(VK_RETURN);
+  });
+  DemarrerVelbor();
+  EXPECT_TRUE(DemarrageVisible);
+  EXPECT_FALSE(FormExiste(frmPersonnalisation));
+  EXPECT_EQ(SousLeNom, Dialogue) << "the dialog was covered";
+  EXPECT_EQ(NomUtilisateur, "Lefèvre"_a);
+}
+
+// An error the application reports (here a year typed in the bibliography that makes no date) is
+// titled after the program, not after its file.
+TEST_F(MainWindowTest, TheApplicationsErrorBoxesAreTitledAfterTheProgram) {
+  DemarrerVelbor();
+  EXPECT_EQ(Application->Title(), "Inventaire des zones humides");
+  TModalScript Script;
+  try {
+    dmVelbor->qRefBiblioREF_ANNEESetText(dmVelbor->qRefBiblio->FieldByName("REF_ANNEE"), "19x8");
+    ADD_FAILURE() << "refused";
+  } catch (...) {
+    Application->HandleException(dmVelbor);
+  }
+  ASSERT_EQ(Script.Asked.size(), 1u);
+  EXPECT_EQ(Script.Asked[0].Caption, "Inventaire des zones humides");
+  EXPECT_EQ(Script.Asked[0].Text, "'19x8' n'est pas une date correcte.");
+}
+
 TEST_F(MainWindowTest, ADamagedSettingsFileIsReadWithDefaultsAndAsksNothing) {
   struct TCase {
     const char* Name;
@@ -929,6 +970,40 @@ TEST_F(MenuBarTest, AltAndTheArrowsWalkTheMenusReturnRunsTheCommandEscapeCloses)
   EXPECT_TRUE(Dialog);
   EXPECT_EQ(Script.Asked[0].Text, "Mot de passe incorrect !");
   ASSERT_TRUE(WaitFor("menu mode left", [&] { return NoMenuMode() && NoMenuShown(); }));
+}
+
+// The menus are personalised, as the bar manager's settings leave them: a use hides nothing, but
+// once one sub-menu of "Dictionnaires" was used far more than the others, the menu opens on it
+// alone above its expand arrow, and shows every entry a few seconds later without the pointer.
+TEST_F(MenuBarTest, AMenuOpensOnItsMostUsedEntryOnceOneIsUsedFarMoreThanTheOthers) {
+  TkwBarSubItem* Dictionnaires = Menu(4);
+  TkwBarItemLinks* Links = Dictionnaires->ItemLinks();
+  TkwBarItemLink* Renseignements = Links->Items(0);
+  auto Ouvrir = [&] {
+    ClickAt(CentreOf(Entry(4)));
+    return WaitFor("the Dictionnaires menu", [&] { return Shown(Dictionnaires) != nullptr; });
+  };
+  auto Fermer = [&] {
+    Press(VK_ESCAPE);
+    Press(VK_ESCAPE);
+    return WaitFor("the menus closed", [&] { return NoMenuShown() && NoMenuMode(); });
+  };
+  // What a click on one of its commands counts on the sub-menu's entry.
+  auto Utiliser = [&](int Fois) {
+    for (int i = 0; i < Fois; ++i) Renseignements->MarkUsed(true);
+  };
+  Utiliser(1);
+  ASSERT_TRUE(Ouvrir());
+  EXPECT_EQ(Links->GetShownItemCount(), 6);
+  ASSERT_TRUE(Fermer());
+
+  Utiliser(10);
+  ASSERT_TRUE(Ouvrir());
+  ASSERT_TRUE(Painted(Shown(Dictionnaires)));
+  ASSERT_EQ(Links->GetShownItemCount(), 1);
+  EXPECT_EQ(Links->GetShownItem(0), Renseignements);
+  EXPECT_TRUE(WaitFor("the menu expanded", [&] { return Shown(Dictionnaires) && Links->GetShownItemCount() == 6; }));
+  ASSERT_TRUE(Fermer());
 }
 
 // The main window with a menu open, kept for a person to look at (build/app/maintests/screenshots):

@@ -303,6 +303,39 @@ INSTANTIATE_TEST_SUITE_P(Measures, RoundingTest,
                                            TArrondi{"ZH_ALTITUDE", 245.5, 246},
                                            TArrondi{"ZH_ALTITUDE", 244.5, 244}));
 
+// A number the field cannot hold exactly with the decimals it keeps (20 digits typed as a length)
+// is refused with a message naming the value, the field and the allowed range, and the field
+// keeps its value; the largest one it holds is shown whole.
+TEST_F(DataModuleTest, ARecordNumberTooLargeForItsFieldIsRefused) {
+  struct TCas {
+    const char* Field;
+    const char* Largest;
+    const char* Range;
+  } Cas[] = {
+      {"ZH_LONGUEUR", "999999999999,999", "-999999999999,999 à 999999999999,999"_a},
+      {"ZH_SUPERFICIE", "99999999999,9999", "-99999999999,9999 à 99999999999,9999"_a},
+      {"ZH_ALTITUDE", "999999999999999", "-999999999999999 à 999999999999999"_a},
+      {"ZH_NBR_VEG", "999999999999999", "-999999999999999 à 999999999999999"_a},
+  };
+  OuvrirFiche("073ASTERS0001");
+  dm->qDetailZoneHumide->Edit();
+  for (const TCas& C : Cas) {
+    SCOPED_TRACE(C.Field);
+    TField* Field = dm->qDetailZoneHumide->FieldByName(C.Field);
+    Field->SetText("12");
+    try {
+      Field->SetText("100000000000000000000");
+      ADD_FAILURE() << "accepted";
+    } catch (EDatabaseError& E) {
+      EXPECT_EQ(E.Message, String("1E20 n'est pas une valeur correcte pour le champ '") + C.Field +
+                               "'. Les valeurs autorisées vont de "_a + C.Range);
+    }
+    EXPECT_EQ(Field->AsFloat(), 12);
+    Field->SetText(C.Largest);
+    EXPECT_EQ(Field->DisplayText(), C.Largest);
+  }
+}
+
 // --- Connection picture -----------------------------------------------------------------------------
 
 TEST_F(DataModuleTest, TheConnectionPictureFollowsTheRecordAndAMissingOneLeavesItEmpty) {
@@ -397,6 +430,24 @@ TEST_F(DataModuleTest, ABibliographyYearBefore1900IsRefusedSilentlyThenWithAWarn
   ASSERT_EQ(Script.Asked.size(), 1u);
   EXPECT_EQ(Script.Asked[0].Text, "L'année doit être supérieur à 1900 !"_a);
   EXPECT_EQ(Script.Asked[0].Caption, "Attention");
+}
+
+// Four characters that make no year are refused with what the operator typed, not the date the
+// module made of them; the field keeps its value.
+TEST_F(DataModuleTest, ABibliographyYearThatIsNoYearIsRefusedQuotingWhatWasTyped) {
+  OuvrirFiche("073ASTERS0001");
+  TField* Year = dm->qRefBiblio->FieldByName("REF_ANNEE");
+  dm->qRefBiblio->Edit();
+  Year->SetText("2003");
+  for (const char* Typed : {"19x8", "abcd", "-999"}) {
+    try {
+      Year->SetText(Typed);
+      ADD_FAILURE() << Typed;
+    } catch (EConvertError& E) {
+      EXPECT_EQ(E.Message, String("'") + Typed + "' n'est pas une date correcte");
+    }
+    EXPECT_EQ(Year->DisplayText(), "2003") << Typed;
+  }
 }
 
 // An older database whose rows already break one of the newer keys: the module opens it, adds the

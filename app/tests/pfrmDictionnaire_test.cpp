@@ -200,17 +200,33 @@ TEST_F(DictionaryWindowTest, EachCommandOpensItsWindowOnItsDatasetReadOnlyExactl
   }
 }
 
+// Each window shows its own columns with their titles, whatever labels the dictionary's fields
+// carry: another window's control may have relabelled them (here the communes', as the record
+// window's commune combo does while its list shows).
 TEST_F(DictionaryWindowTest, TheGridsColumnsFollowTheirWindowsLines) {
   struct TCas {
     const char* Fenetre;
     std::vector<String> Titres;
     int LignesDeTitre;
   };
+  dmVelbor->D_COMMUNE->FieldByName("COM_CODE")->SetDisplayLabel("N° INSEE"_a);
+  dmVelbor->D_COMMUNE->FieldByName("COM_LIB")->SetDisplayLabel("Nom");
   const TCas Cas[] = {
       {"TfrmCommune", {"Code", "Libelle"}, 1},
       {"TfrmConnexion", {"Code", "Libelle"}, 1},
       {"TfrmTypeActions", {"Code", "Libellé"_a}, 1},
       {"TfrmRegion", {"Code", "Libelle"}, 1},
+      {"TfrmZoneHydro", {"Code", "Libelle"}, 1},
+      {"TfrmCorineBio", {"TCB_CODE", "TCB_LIB"}, 1},
+      {"TfrmHabitat", {"Code", "HABITAT_LIB"}, 1},
+      {"TfrmPsic", {"National", "INV_LIB", "Region", "Code"}, 1},
+      {"TfrmSdage", {"TSD_CODE", "TSD_LIB", "Definition"}, 1},
+      {"TfrmSysAlt", {"Code", "Libelle", "Ordre", "Territoire"}, 1},
+      {"TfrmValSE", {"Code", "Libellé"_a}, 1},
+      {"TfrmTaxon",
+       {"TAXON_CODE", "TAXON_LATIN", "TAXON FR", "TAXON_CLAS_ORDRE", "TAXON FAMILLE", "TAXON THEME", "TAXON_OISEAUX",
+        "TAXON_ANNEXE_2", "TAXON_ANNEXE_4", "TAXON_PRIORITAIRE"},
+       1},
       {"TfrmTaxonAni",
        {"Code", "Thème"_a, "Ordre", "Classe", "Famille", "Nom Latin", "Auteur", "Nom Français"_a,
         "Protection~nationale", "Protection~régionale"_a, "Directive~Oiseaux", "Directive~Habitat",
@@ -458,6 +474,26 @@ TEST_F(ClosingTest, ClosingADictionaryWithoutNavigatorLeavesTheListsAlone) {
   EXPECT_EQ(Feuilles(), Avant);
 }
 
+// The mouse rests on "+" until its hint shows, then "Fermer" is clicked: the window and its
+// buttons are freed while the application still followed "+" as the control under the mouse.
+TEST_F(DictionaryWindowTest, ClosingWhileTheHintOfPlusShowsLeavesTheProgramRunning) {
+  TfrmDictionnaire* Fenetre = Ouvrir("TfrmTaxonVeg");
+  ASSERT_NE(Fenetre, nullptr);
+  ASSERT_TRUE(Painted(Fenetre));
+  TqvNavButton* Plus = Fenetre->DBNavigatorInsert;
+  MoveMouseTo(CentreOf(Plus));
+  ASSERT_TRUE(IdleUntil("the hint of +", [&] {
+    return Application->HintControl() == Plus && IsWindowVisible(Application->HintWindow());
+  }));
+  ClickControl(Fenetre->bbtnFermer);
+  ASSERT_TRUE(Ferme("TfrmTaxonVeg"));
+  // The idle passes follow the mouse onto what is under it now.
+  EXPECT_TRUE(IdleUntil("the main window's client under the mouse", [] {
+    return Application->MouseControl() == nullptr || Application->MouseControl() == frmMainForm;
+  }));
+  EXPECT_EQ(Application->HintControl(), nullptr);
+}
+
 // --- French texts of the data-aware library ----------------------------------------------------
 
 // Before the record window exists the library speaks its defaults; once it was created, every
@@ -559,3 +595,4 @@ TEST_F(DictionaryWindowTest, ScreenshotsOfARegionalSpeciesListAndAReadOnlyDictio
 }
 
 }  // namespace
+

@@ -378,15 +378,15 @@ void TkwBarItemControlFlatPainter::DrawMDIButton(TCustomkwBarControl* Window, in
   } else {
     Window->DrawBackground(DC, Rect, true, clNone, Window->GetBackgroundBrush());
   }
-  // The system's flat glyph, drawn off screen and copied without its face-coloured pixels.
+  // The system's flat button, drawn off screen one pixel larger than the inside on every side: its
+  // frame falls on that outer ring, and only the inside is copied, without its face-coloured
+  // pixels. The button is drawn on the bar's colour, not in the system's frame.
   int w = inside.Width() + 2, h = inside.Height() + 2;
   if (w <= 2 || h <= 2) return;
   TOwnedBitmap bitmap(CreateCompatibleBitmap(DC, w, h));
   TBitmapDC memory(bitmap, DC);
   RECT all = {0, 0, w, h};
-  FillRect(memory, &all, SysBrush(COLOR_BTNFACE));
-  RECT glyph = {1, 1, w - 1, h - 1};
-  DrawFrameControl(memory, &glyph, DFC_CAPTION, kinds[Index] | DFCS_FLAT | (enabled ? 0 : DFCS_INACTIVE));
+  DrawFrameControl(memory, &all, DFC_CAPTION, kinds[Index] | DFCS_FLAT | (enabled ? 0 : DFCS_INACTIVE));
   GdiTransparentBlt(DC, inside.Left, inside.Top, inside.Width(), inside.Height(), memory, 1, 1, w - 2, h - 2,
                     GetSysColor(COLOR_BTNFACE));
 }

@@ -17,6 +17,7 @@
 #include "qvControlUtils.h"
 
 class TqvDBCustomLookupCombo;
+class TqvFieldLayout;
 class TTimer;
 class TTable;
 
@@ -348,6 +349,9 @@ class TqvDBCustomLookupCombo : public TqvDBCustomCombo {
   bool FSetBySelection = false;
   bool FSavedShowHint = false;
   bool FListShown = false;
+  // The lookup table's field layout before the open list laid its fields out, given back at the
+  // close-up (the table is often shared with other windows).
+  std::unique_ptr<TqvFieldLayout> FTableLayout;
   // The lookup table is re-read in another order: its list keeps the chosen values meanwhile.
   bool FApplyingOrder = false;
   bool FWritingKeys = false;
@@ -357,6 +361,8 @@ class TqvDBCustomLookupCombo : public TqvDBCustomCombo {
 
  private:
   void HideList();
+  // Puts the lookup table's fields back as the drop-down found them.
+  void GiveTableLayoutBack();
   void EndCloseUp();
   bool FUseTFields = true;
 };

@@ -22,6 +22,7 @@
 #include "qvMouseHook.h"
 #include "qvRecordSearch.h"
 #include "qvStrUtils.h"
+#include "qvidlg.h"
 
 VELBOR_IMPLEMENT_CLASS(TqvDBCustomLookupCombo)
 
@@ -1138,7 +1139,14 @@ void TqvDBCustomLookupCombo::DropDown() {
     ApplyLookupOrder(true);
     if (!Found && !Table->Bof()) Table->First();
   }
-  if (FUseTFields && Table->Active()) qvApplySelectedToFields(Table, Selected());
+  if (FUseTFields && Table->Active()) {
+    if (FTableLayout == nullptr) FTableLayout = std::make_unique<TqvFieldLayout>(Table);
+    qvApplySelectedToFields(Table, Selected());
+  }
+  // A drop-down that ends without its list showing gives the layout back at once.
+  TScopeGuard NotShown([&] {
+    if (!FListShown) GiveTableLayoutBack();
+  });
   // The window first: the row height comes from the font it measures.
   FList->HandleNeeded();
   FList->RebuildLayout();
@@ -1177,9 +1185,17 @@ void TqvDBCustomLookupCombo::HideList() {
   FListShown = false;
 }
 
-// Every close-up ends here: the list hidden, the hook left, the hints back.
+void TqvDBCustomLookupCombo::GiveTableLayoutBack() {
+  if (FTableLayout == nullptr) return;
+  FTableLayout->Restore();
+  FTableLayout.reset();
+}
+
+// Every close-up ends here: the list hidden, the table's layout given back, the hook left, the
+// hints back.
 void TqvDBCustomLookupCombo::EndCloseUp() {
   HideList();
+  GiveTableLayoutBack();
   FClosingUp = false;
   FRestoring = false;
   LookupComboMouseHook.RemoveUser(this);

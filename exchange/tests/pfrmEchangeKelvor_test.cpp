@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "AppTestSupport.h"
 #include "DateTime.h"
@@ -59,10 +60,14 @@ class TEchangeEssai : public TfrmEchangeKelvor {
   int Pas = 0;
   int PasAction = -1;
   std::function<void()> Action;
+  // The bar's captions while the run stepped, each once in the order shown.
+  std::vector<String> Legendes;
 
  protected:
   void ProgressStep() override {
     TfrmEchangeKelvor::ProgressStep();
+    if (Legendes.empty() || Legendes.back() != OxSpecialProgress1->Caption())
+      Legendes.push_back(OxSpecialProgress1->Caption());
     if (++Pas == PasAction && Action) Action();
   }
 };
@@ -483,9 +488,10 @@ TEST_F(EchangeImportTest, ImportRefreshesTheModuleListWhichKeepsItsWetland) {
   ASSERT_TRUE(dm->D_COMMUNE->Locate("COM_CODE", "73065", {}));
   EXPECT_EQ(dm->D_COMMUNE->FieldByName("LIBDEP")->AsString(), "Savoie");
   // The new wetland's rows came with it, and the list reaches it.
-  // The bar showed the passes by their captions.
+  // The bar showed the passes by their captions, and none once the import ended.
+  EXPECT_EQ(Form->Legendes, (std::vector<String>{"1 - Lecture des données"_a, "2 - Enregistrement des données"_a}));
   EXPECT_EQ(Form->OxSpecialProgress1->TextOption(), toCaption);
-  EXPECT_EQ(Form->OxSpecialProgress1->Caption(), "2 - Enregistrement des données"_a);
+  EXPECT_EQ(Form->OxSpecialProgress1->Caption(), "");
   ASSERT_TRUE(dm->qListeZoneHumide->Locate("zh_code", "073ASTERS0009", {}));
   EXPECT_EQ(dm->qListeZoneHumide->FieldByName("zh_nom")->AsString(), "Tourbière du Col"_a);
   ExpectIdle();

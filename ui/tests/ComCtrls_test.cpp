@@ -69,7 +69,9 @@ class TEventLog : public TObject {
     Events.push_back("resize " + Section->Text() + " " + std::to_string(Section->Width()));
   }
   void UpDownClicked(TObject*, TUDBtnType Button) { Events.push_back(Button == btNext ? "next" : "prev"); }
+  int CanResizeCount = 0;
   void CanResize(TObject*, int& NewSize, bool& Accept) {
+    ++CanResizeCount;
     if (SplitterLimit >= 0 && NewSize > SplitterLimit) Accept = false;
   }
   void Moved(TObject*) { Events.push_back("moved"); }
@@ -94,6 +96,23 @@ class ComCtrlsTest : public ::testing::Test {
     c->SetName(Name);
     c->SetParent(Parent);
     return c;
+  }
+  // A panel 100 pixels wide at the left, a splitter after it that resizes it as it is dragged and
+  // tells the log, and a panel filling the rest (returned).
+  TTestPanel* SplitterAfterLeftPanel(TTestPanel*& Left, TSplitter*& Splitter) {
+    Left = Make<TTestPanel>(Form.get(), "LeftPanel");
+    Left->SetWidth(100);
+    Left->SetAlign(alLeft);
+    Splitter = Make<TSplitter>(Form.get(), "Split");
+    Splitter->SetLeft(150);
+    Splitter->SetAlign(alLeft);
+    Splitter->ResizeStyle = rsUpdate;
+    Splitter->OnMoved = TNotifyEvent(&Log, &TEventLog::Moved);
+    Splitter->OnCanResize = TCanResizeEvent(&Log, &TEventLog::CanResize);
+    auto* client = Make<TTestPanel>(Form.get(), "ClientPanel");
+    client->SetAlign(alClient);
+    PumpPending();
+    return client;
   }
   TModalScript Script;
   TFormPtr<TForm> Form;
@@ -626,18 +645,9 @@ TEST_F(ComCtrlsTest, ProgressBarPositionStaysInItsRange) {
 }
 
 TEST_F(ComCtrlsTest, SplitterDragResizesTheControlBeforeIt) {
-  auto* left = Make<TTestPanel>(Form.get(), "LeftPanel");
-  left->SetWidth(100);
-  left->SetAlign(alLeft);
-  auto* splitter = Make<TSplitter>(Form.get(), "Split");
-  splitter->SetLeft(150);
-  splitter->SetAlign(alLeft);
-  splitter->ResizeStyle = rsUpdate;
-  splitter->OnMoved = TNotifyEvent(&Log, &TEventLog::Moved);
-  splitter->OnCanResize = TCanResizeEvent(&Log, &TEventLog::CanResize);
-  auto* client = Make<TTestPanel>(Form.get(), "ClientPanel");
-  client->SetAlign(alClient);
-  PumpPending();
+  TTestPanel* left = nullptr;
+  TSplitter* splitter = nullptr;
+  TTestPanel* client = SplitterAfterLeftPanel(left, splitter);
   ASSERT_EQ(splitter->Left(), 100);
   EXPECT_EQ(splitter->ResizeControl(), left);
   TPoint grip = Form->ClientToScreen(TPoint(splitter->Left() + 1, 100));
@@ -661,6 +671,24 @@ TEST_F(ComCtrlsTest, SplitterDragResizesTheControlBeforeIt) {
   DragMouse(grip, TPoint(grip.X + 200, grip.Y));
   EXPECT_LE(left->Width(), 80);
   EXPECT_GE(left->Width(), splitter->MinSize() + 40);
+}
+
+TEST_F(ComCtrlsTest, SplitterDragEndsWhenTheControlItResizesIsFreed) {
+  TTestPanel* left = nullptr;
+  TSplitter* splitter = nullptr;
+  SplitterAfterLeftPanel(left, splitter);
+  TPoint grip = Form->ClientToScreen(TPoint(splitter->Left() + 1, 100));
+  MoveMouseTo(grip);
+  PressButton(grip);
+  MoveMouseTo(TPoint(grip.X + 20, grip.Y));
+  ASSERT_TRUE(WaitFor("the panel following the drag", [&] { return left->Width() == 120; }));
+  delete left;
+  const int Asked = Log.CanResizeCount;
+  MoveMouseTo(TPoint(grip.X + 40, grip.Y));
+  ReleaseButton(TPoint(grip.X + 40, grip.Y));
+  EXPECT_EQ(Log.CanResizeCount, Asked) << "the drag went on without its control";
+  EXPECT_TRUE(Log.Events.empty()) << "nothing moved";
+  EXPECT_EQ(splitter->Left(), 0);
 }
 
 }  // namespace

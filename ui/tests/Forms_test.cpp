@@ -212,6 +212,35 @@ TEST_F(FormTest, ModalFormDisablesTheOthersAndRefusesWhenVisible) {
   EXPECT_THROW(owner->ShowModal(), EInvalidOperation);
 }
 
+// A stay-on-top window (a start-up window) over the place a modal form opens: while the form runs
+// it shows above it, and the stay-on-top window is topmost again afterwards.
+TEST_F(FormTest, AModalFormShowsAboveTheStayOnTopWindowsWhileItRuns) {
+  TFormPtr<TForm> splash(new TForm(nullptr));
+  splash->SetBorderStyle(bsNone);
+  splash->SetFormStyle(fsStayOnTop);
+  splash->SetBounds(60, 40, 500, 300);
+  splash->Show();
+  ASSERT_TRUE(Painted(splash.get()));
+  auto TopMost = [&] { return (GetWindowLongA(splash->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+  ASSERT_TRUE(TopMost());
+  TFormPtr<TTestDialog> f(CreateForm<TTestDialog>(nullptr));
+  TTestDialog* form = f.get();
+  bool splashTopMost = true;
+  HWND atOk = nullptr;
+  Later([&] {
+    EXPECT_TRUE(Painted(form));
+    splashTopMost = TopMost();
+    const TPoint ok = CentreOf(form->OkButton);
+    atOk = GetAncestor(WindowFromPoint(POINT{ok.X, ok.Y}), GA_ROOT);
+    ClickControl(form->OkButton);
+    if (!WaitFor("the click on OK", [form] { return form->ModalResult() != mrNone; })) form->SetModalResult(mrAbort);
+  });
+  EXPECT_EQ(f->ShowModal(), mrOk) << "the OK button was covered";
+  EXPECT_FALSE(splashTopMost);
+  EXPECT_EQ(atOk, form->Handle());
+  EXPECT_TRUE(TopMost()) << "topmost again once the form closed";
+}
+
 TEST_F(FormTest, CloseQueryCanRefuseAndCloseActionsApply) {
   TFormPtr<TTestDialog> f(CreateForm<TTestDialog>(nullptr));
   struct TVeto : TObject {
@@ -544,6 +573,50 @@ TEST_F(FormTest, AnMDIChildOpensInTheWindowStateOfItsDescription) {
     child->Free();
     PumpPending();
   }
+  frame->Free();
+}
+
+// As on the platform: while the active child is maximised, a child opened in the normal state
+// opens maximised too, and the one behind it is maximised again when it comes back up, whether the
+// new one closes or the operator switches to it.
+TEST_F(FormTest, AChildOpenedOverAMaximisedOneOpensMaximisedAndTheOtherStaysMaximisedBehindIt) {
+  TTestFrameForm* frame = nullptr;
+  Application->CreateForm(frame);
+  frame->Show();
+  Activate(frame);
+  auto Fills = [&](TForm* Child) {
+    RECT area, client;
+    GetClientRect(frame->ClientHandle(), &area);
+    GetClientRect(Child->Handle(), &client);
+    return IsZoomed(Child->Handle()) && Child->WindowState() == wsMaximized && client.right == area.right &&
+           client.bottom == area.bottom;
+  };
+  auto* first = CreateForm<TTestMaximizedChildForm>(Application);
+  ASSERT_TRUE(Painted(first));
+  ASSERT_TRUE(Fills(first));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "the new child closed" : "the operator switching back");
+    auto* second = CreateForm<TTestChildForm>(Application);
+    ASSERT_TRUE(Painted(second));
+    EXPECT_EQ(frame->ActiveMDIChild(), second);
+    EXPECT_TRUE(Fills(second)) << "the new child opened in the normal state";
+    if (round == 0) {
+      second->Close();
+      ASSERT_TRUE(WaitFor("the new child freed", [&] { return frame->MDIChildCount() == 1; }));
+    } else {
+      frame->Next();
+      ASSERT_TRUE(WaitFor("the first child active", [&] { return frame->ActiveMDIChild() == first; }));
+    }
+    PumpPending();
+    EXPECT_TRUE(Fills(first)) << "the child behind was left restored";
+    if (round == 1) {
+      frame->Next();
+      ASSERT_TRUE(WaitFor("the second child active", [&] { return frame->ActiveMDIChild() == second; }));
+      EXPECT_TRUE(Fills(second));
+      second->Free();
+    }
+  }
+  first->Free();
   frame->Free();
 }
 

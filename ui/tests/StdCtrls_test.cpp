@@ -5,6 +5,7 @@
 #include "StdCtrlsTestSupport.h"
 
 #include "StdCtrls.h"
+#include "ExtCtrls.h"
 
 #include <map>
 
@@ -448,6 +449,41 @@ TEST_F(StdFormTest, LabelSizesItselfToItsText) {
   label->SetAutoSize(true);
   EXPECT_GT(label->Height(), oneLine);
   EXPECT_LT(label->Width(), longWidth);
+}
+
+// A label whose caption shrinks, or empties, leaves nothing of its former text on screen: on a form
+// and on a panel, opaque or transparent.
+TEST_F(StdFormTest, ALabelWhoseCaptionShrinksLeavesNothingOfItsFormerText) {
+  auto* panel = Add<TPanel>(10, 80, 300, 60);
+  panel->SetBevelOuter(bvNone);
+  ShowForm();
+  struct TCase {
+    const char* Name;
+    TWinControl* Parent;
+    bool Transparent;
+  } Cases[] = {{"on the form", Form.get(), false}, {"on a panel", panel, false}, {"transparent", Form.get(), true}};
+  for (const TCase& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    auto* label = Add<TLabel>(10, 10, -1, -1, c.Parent);
+    label->SetTransparent(c.Transparent);
+    for (const char* Shorter : {"Fichier source", ""}) {
+      label->SetCaption("Fichier destination");
+      ASSERT_TRUE(Painted(Form.get()));
+      const TRect Before = label->BoundsRect();
+      label->SetCaption(Shorter);
+      ASSERT_TRUE(Painted(Form.get()));
+      if (*Shorter) {
+        EXPECT_TRUE(ShowsText(c.Parent, Before, Shorter, label->Font(), label->Font()->Color(), c.Parent->Color()));
+        continue;
+      }
+      int Left = 0;
+      for (int y = Before.Top; y < Before.Bottom; ++y)
+        for (int x = Before.Left; x < Before.Right; ++x)
+          if (PixelOf(c.Parent, x, y) != ColorToRGB(c.Parent->Color())) ++Left;
+      EXPECT_EQ(Left, 0) << "pixels of the former text left once the caption emptied";
+    }
+    delete label;
+  }
 }
 
 // --- Scroll bar -------------------------------------------------------------------------------

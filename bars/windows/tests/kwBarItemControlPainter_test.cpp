@@ -169,6 +169,48 @@ TEST_F(MdiCaptionButtons, ShowAtTheEndOfTheMainMenuAndActOnTheChild) {
   ASSERT_TRUE(WaitFor("the child restored", [&] { return !IsZoomed(Child->Handle()); }));
 }
 
+// In the flat style a caption button in its normal state is its glyph on the bar's own colour,
+// without the frame of the system's button; pressed, the selection's frame.
+TEST_F(MdiCaptionButtons, FlatButtonsAreTheirGlyphsOnTheBarsColourFramedOnlyWhenPressed) {
+  TkwBarControl* window = WindowOf(Bar);
+  ASSERT_TRUE(window->IsMDIButtonsShown());
+  ASSERT_TRUE(Painted(window));
+  const COLORREF Face = ColorOf(window->GetBackgroundBrush());
+  for (int index = 0; index < 3; ++index) {
+    SCOPED_TRACE(index);
+    const TRect r = window->GetCaptionButtonRect(index);
+    int ringFaults = 0, glyph = 0;
+    for (int y = r.Top; y < r.Bottom; ++y) {
+      for (int x = r.Left; x < r.Right; ++x) {
+        COLORREF c = ScreenPixel(window->ClientToScreen(TPoint(x, y)));
+        bool ring = x < r.Left + 2 || x >= r.Right - 2 || y < r.Top + 2 || y >= r.Bottom - 2;
+        if (ring && c != Face && ringFaults++ == 0)
+          ADD_FAILURE() << "the button's edge at " << x - r.Left << "," << y - r.Top << " is " << std::hex << c
+                        << ", the bar " << Face;
+        if (!ring && c != Face) ++glyph;
+      }
+    }
+    EXPECT_EQ(ringFaults, 0);
+    EXPECT_GT(glyph, 0) << "the glyph shows";
+  }
+  // Held down under the pointer: framed, in the pressed colour; the pointer moved off while it is
+  // held: framed, in the checked colour. Released off the button, it does nothing.
+  const TRect close = window->GetCaptionButtonRect(2);
+  const TPoint corner = window->ClientToScreen(TPoint(close.Left, close.Top));
+  const TPoint inside = window->ClientToScreen(TPoint(close.Left + 1, close.Top + 1));
+  PressButton(window->ClientToScreen(TPoint((close.Left + close.Right) / 2, (close.Top + close.Bottom) / 2)));
+  auto Framed = [&](HBRUSH Inside) {
+    return ScreenPixel(corner) == GetSysColor(COLOR_HIGHLIGHT) && ScreenPixel(inside) == ColorOf(Inside);
+  };
+  EXPECT_TRUE(WaitFor("the pressed button", [&] { return Framed(window->GetDownBrush()); }));
+  const TPoint away = window->ClientToScreen(TPoint(close.Left + close.Width() / 2, close.Bottom + 20));
+  MoveMouseTo(away);
+  EXPECT_TRUE(WaitFor("the button held off", [&] { return Framed(window->GetCheckedBrush()); }));
+  ReleaseButton(away);
+  EXPECT_TRUE(WaitFor("the button back to normal", [&] { return ScreenPixel(corner) == Face; }));
+  EXPECT_TRUE(IsZoomed(Child->Handle()));
+}
+
 TEST_F(MdiCaptionButtons, GoWithTheLastChild) {
   TkwBarControl* window = WindowOf(Bar);
   ASSERT_TRUE(window->IsMDIButtonsShown());

@@ -344,6 +344,35 @@ TEST_F(LookupComboTest, EscapeKeepsTheOldValue) {
   EXPECT_EQ(FileValue(1, "COM_CODE"), "01002");
 }
 
+// The lookup table is often a data module's dataset that other windows show: the list lays its
+// fields out (order, labels, widths) while it shows them, and gives them back once it closes,
+// whichever way it closes.
+TEST_F(LookupComboTest, TheListGivesTheTablesFieldLayoutBackWhenItCloses) {
+  TField* Code = Communes->FieldByName("COM_CODE");
+  TField* Libelle = Communes->FieldByName("COM_LIB");
+  Code->SetDisplayLabel("Code");
+  Libelle->SetDisplayLabel("Libelle");
+  const int CodeWidth = Code->DisplayWidth(), LibelleWidth = Libelle->DisplayWidth();
+  Show();
+  for (WORD Closing : {WORD(VK_ESCAPE), WORD(VK_RETURN)}) {
+    SCOPED_TRACE(Closing == VK_ESCAPE ? "Escape" : "Return");
+    ASSERT_TRUE(GiveFocus(Combo));
+    PressCombo(VK_MENU, VK_DOWN);
+    ASSERT_TRUE(ListOpen(Combo));
+    EXPECT_EQ(Libelle->DisplayLabel(), "Commune") << "the list's own titles while it shows";
+    EXPECT_EQ(Libelle->Index(), 0);
+    Press(Closing);
+    ASSERT_TRUE(ListOpen(Combo, false));
+    EXPECT_EQ(Code->Index(), 0);
+    EXPECT_EQ(Libelle->Index(), 1);
+    EXPECT_EQ(Code->DisplayLabel(), "Code");
+    EXPECT_EQ(Libelle->DisplayLabel(), "Libelle");
+    EXPECT_EQ(Code->DisplayWidth(), CodeWidth);
+    EXPECT_EQ(Libelle->DisplayWidth(), LibelleWidth);
+    EXPECT_TRUE(Code->Visible() && Libelle->Visible());
+  }
+}
+
 // --- Typing ------------------------------------------------------------------------------------
 
 // Typed text completes on every letter in the program's order: case and accents do not count, the

@@ -1,0 +1,105 @@
+// This file implements the dictionary windows' part of the benchmark, on the national-size
+// database: the communes' window exporting its 34,875 rows to a ";"-delimited file (what its
+// export button runs once the file is chosen), against a bare loop writing the same bytes from the
+// same table, the two in turn.
+#include <cstdio>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "BenchFigures.h"
+#include "OsPort.h"
+#include "SqliteStatement.h"
+#include "pFrmMain.h"
+#include "pfrmDictionnaire.h"
+#include "qvExportOptions.h"
+
+namespace {
+
+using namespace Bench;
+
+TfrmDictionnaire* OpenCommunes() {
+  auto* command = dynamic_cast<TAction*>(frmMainForm->FindComponent("actCommune"));
+  if (command == nullptr) throw Exception("no command for the communes");
+  command->Execute();
+  Application->ProcessMessages();
+  for (int i = 0; i < frmMainForm->MDIChildCount(); ++i)
+    if (auto* window = dynamic_cast<TfrmDictionnaire*>(frmMainForm->MDIChildren(i));
+        window != nullptr && window->ClassName() == "TfrmCommune")
+      return window;
+  throw Exception("the communes' window did not open");
+}
+
+// A value as the export writes it: between quotes, doubled inside, when it holds the delimiter, a
+// quote or a line end.
+void AppendValue(String& Line, const String& Value) {
+  if (Value.find_first_of(";\"\r\n") == String::npos) {
+    Line += Value;
+    return;
+  }
+  Line += '"';
+  for (char c : Value) {
+    if (c == '"') Line += '"';
+    Line += c;
+  }
+  Line += '"';
+}
+
+// The bare loop: the table's rows read with SQLite, in the order the window shows them, written
+// under the same title line; the bytes written.
+long long WriteBare(SqliteSession& Session, const String& Titles, const String& File) {
+  FILE* out = std::fopen(OsPort::HostPath(File).c_str(), "wb");
+  if (out == nullptr) throw Exception("cannot write " + File);
+  String text = Titles;
+  SqliteStatement rows = Session.Prepare("select COM_CODE, COM_LIB from D_COMMUNE");
+  while (rows.Step()) {
+    AppendValue(text, rows.ColumnText(0));
+    text += ';';
+    AppendValue(text, rows.ColumnText(1));
+    text += "\r\n";
+  }
+  std::fwrite(text.data(), 1, text.size(), out);
+  std::fclose(out);
+  return (long long)text.size();
+}
+
+}  // namespace
+
+int DictionaryBench(int Rounds) {
+  OpenMainWindow();
+  TfrmDictionnaire* communes = OpenCommunes();
+  const String folder = AppTest::ProgramFolder();
+  const String exported = folder + "D_COMMUNE.csv", bare = folder + "D_COMMUNE-nu.csv";
+  auto session = AppTest::OpenModuleDatabase();
+  communes->DBGrid->ExportOptions()->SetFileName(exported);
+  communes->DBGrid->ExportOptions()->Save();
+  const String first = AppTest::ReadFileText(exported);
+  const String titles = first.substr(0, first.find("\r\n") + 2);
+
+  std::vector<double> exports, bares;
+  long long bytes = 0;
+  for (int round = 0; round < Rounds; ++round) {
+    for (int k = 0; k < 2; ++k) {
+      Clock::time_point start = Clock::now();
+      if ((round + k) % 2 == 0) {
+        communes->DBGrid->ExportOptions()->Save();
+        exports.push_back(Milliseconds(start));
+      } else {
+        bytes = WriteBare(*session, titles, bare);
+        bares.push_back(Milliseconds(start));
+      }
+    }
+  }
+  const bool same = AppTest::ReadFileText(exported) == AppTest::ReadFileText(bare);
+  std::printf("dictionary export on the national-size database (%d rounds, in turn):\n", Rounds);
+  Print("communes' window, export to CSV", exports);
+  char what[96];
+  std::snprintf(what, sizeof what, "bare loop writing the same bytes (%lld bytes)", bytes);
+  Print(what, bares);
+  double ratio = Median(exports) / Median(bares);
+  std::printf("  export / bare loop: %.2fx; within 3x: %s; the two files the same: %s\n", ratio,
+              ratio <= 3 ? "met" : "NOT MET", same ? "yes" : "NO");
+  OsPort::DeleteFile(exported);
+  OsPort::DeleteFile(bare);
+  CloseMainWindow();
+  return same ? 0 : 1;
+}

@@ -9,12 +9,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Qvdbigrd.h"
 #include "Qvdotdot.h"
 #include "Qvkeycb.h"
 #include "qvControlUtils.h"
+#include "qvFieldSettings.h"
 
 class TqvDBCustomLookupCombo;
 class TTimer;
@@ -358,7 +360,11 @@ class TqvDBCustomLookupCombo : public TqvDBCustomCombo {
  private:
   void HideList();
   void EndCloseUp();
+  // Gives the lookup table's fields back the layout the open list's columns replaced.
+  void RestoreTableLayout();
   bool FUseTFields = true;
+  // The lookup table's field layout while the list shows its fields (UseTFields).
+  std::optional<TqvFieldLayout> FTableLayout;
 };
 
 class TqvDBLookupCombo : public TqvDBCustomLookupCombo {

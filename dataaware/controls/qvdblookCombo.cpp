@@ -1138,7 +1138,12 @@ void TqvDBCustomLookupCombo::DropDown() {
     ApplyLookupOrder(true);
     if (!Found && !Table->Bof()) Table->First();
   }
-  if (FUseTFields && Table->Active()) qvApplySelectedToFields(Table, Selected());
+  if (FUseTFields && Table->Active()) {
+    // The table is shared (a dictionary, other windows, exports): its fields get their own labels
+    // and order back when the list closes.
+    if (!FTableLayout) FTableLayout.emplace(Table);
+    qvApplySelectedToFields(Table, Selected());
+  }
   // The window first: the row height comes from the font it measures.
   FList->HandleNeeded();
   FList->RebuildLayout();
@@ -1178,8 +1183,17 @@ void TqvDBCustomLookupCombo::HideList() {
 }
 
 // Every close-up ends here: the list hidden, the hook left, the hints back.
+void TqvDBCustomLookupCombo::RestoreTableLayout() {
+  if (!FTableLayout) return;
+  std::optional<TqvFieldLayout> Layout = std::move(FTableLayout);
+  FTableLayout.reset();
+  // A table let go of meanwhile (freed, or another one set) is left alone.
+  if (Layout->DataSet() == LookupTable()) Layout->Restore();
+}
+
 void TqvDBCustomLookupCombo::EndCloseUp() {
   HideList();
+  RestoreTableLayout();
   FClosingUp = false;
   FRestoring = false;
   LookupComboMouseHook.RemoveUser(this);

@@ -24,7 +24,7 @@ class TCountedLookups : public TADODataSet {
 };
 
 // Keeps the records whose department is Corsica's, as its name reads.
-struct TCorsicaOnly {
+struct TCorsicaOnly : TObject {
   void Filter(TDataSet* DataSet, bool& Accept) {
     Accept = DataSet->FieldByName("LIBDEP")->AsString() == "Corse-du-Sud";
   }
@@ -37,7 +37,7 @@ class ADOLookupTest : public ADOTest {
     SqliteSession& Session = *Connection->Session();
     Session.Execute("create table T_DEP (DEP_CODE VARCHAR(3) PRIMARY KEY, DEP_LIB VARCHAR(30))");
     Session.Execute("create table T_COM (COM_CODE VARCHAR(5) PRIMARY KEY, COM_LIB VARCHAR(40), DEP_CODE VARCHAR(3))");
-    Session.Execute("insert into T_DEP values ('38', 'Isère'), ('73', 'Savoie'), ('2A', 'Corse-du-Sud'), ('45', null)");
+    Session.Execute("insert into T_DEP values ('38', 'Isère'), ('73', 'Savoie'), ('2A', 'Corse-du-Sud'), ('45', null)"_a);
     Session.BeginTransaction();
     for (int i = 0; i < 300; ++i)
       Session.Execute(Format("insert into T_COM values ('%.5d', 'Commune %d', '%s')",
@@ -188,7 +188,9 @@ TEST_F(ADOLookupTest, ExactTextSearchesAnswerAsAScanThroughEveryChangeToTheRows)
     }
     // Locate finds the same row, and goes there.
     EXPECT_EQ(Communes->Locate("COM_LIB", Case.Key, {}), Case.Expected != nullptr);
-    if (Case.Expected != nullptr) EXPECT_EQ(Communes->FieldByName("COM_CODE")->AsString(), Case.Expected);
+    if (Case.Expected != nullptr) {
+      EXPECT_EQ(Communes->FieldByName("COM_CODE")->AsString(), Case.Expected);
+    }
   }
 }
 

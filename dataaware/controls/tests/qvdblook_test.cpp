@@ -344,6 +344,36 @@ TEST_F(LookupComboTest, EscapeKeepsTheOldValue) {
   EXPECT_EQ(FileValue(1, "COM_CODE"), "01002");
 }
 
+// The open list shows the table's fields with the combo's columns and labels; closed, however it
+// closes, the table's fields have their own labels, order and visibility back (the dictionary's
+// windows and exports read them).
+TEST_F(LookupComboTest, TheClosedListGivesTheTableItsFieldLabelsBack) {
+  Communes->FieldByName("COM_CODE")->SetDisplayLabel("Code");
+  Communes->FieldByName("COM_LIB")->SetDisplayLabel("Libelle");
+  auto Layout = [&] {
+    String Result;
+    for (int i = 0; i < Communes->Fields()->Count(); ++i) {
+      TField* F = Communes->Fields()->Fields(i);
+      Result += (F->Visible() ? " " : " -") + F->FieldName() + ":" + F->DisplayLabel();
+    }
+    return Result;
+  };
+  const String Own = " COM_CODE:Code COM_LIB:Libelle";
+  ASSERT_EQ(Layout(), Own);
+  Show();
+  const WORD Closings[] = {VK_RETURN, VK_ESCAPE};
+  for (WORD Closing : Closings) {
+    SCOPED_TRACE(Closing == VK_RETURN ? "Enter" : "Escape");
+    ASSERT_TRUE(GiveFocus(Combo));
+    PressCombo(VK_MENU, VK_DOWN);
+    ASSERT_TRUE(ListOpen(Combo));
+    EXPECT_EQ(Layout(), " COM_LIB:Commune COM_CODE:Code") << "the list's columns";
+    Press(Closing);
+    ASSERT_TRUE(ListOpen(Combo, false));
+    EXPECT_EQ(Layout(), Own);
+  }
+}
+
 // --- Typing ------------------------------------------------------------------------------------
 
 // Typed text completes on every letter in the program's order: case and accents do not count, the

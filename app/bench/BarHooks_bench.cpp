@@ -1,8 +1,10 @@
 // This file implements the bar library's part of the benchmark: a window of the program that is
 // not the class library's (an owner-data list view of 100,000 rows, as in a common dialog over a
-// large folder), active, paged down from its first row to its 40th page, while a form with a bar
-// manager is open beside it, against the same with no bar manager in the process; in turn.
+// large folder), active, paged down from its first row to its 40th page, and 10,000 messages sent
+// to its frame, while a form with a bar manager is open beside it, against the same with no bar
+// manager in the process; in turn.
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "BenchFigures.h"
@@ -18,6 +20,7 @@ using namespace Bench;
 
 constexpr int kRows = 100000;
 constexpr int kPages = 40;
+constexpr int kMessages = 10000;
 
 LRESULT CALLBACK ListParentProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam) {
   if (Msg == WM_NOTIFY) {
@@ -65,6 +68,12 @@ struct TNativeList {
     }
     return false;
   }
+  // kMessages messages sent to the list's frame, as a list view sends its notifications.
+  double SendMessages() {
+    Clock::time_point start = Clock::now();
+    for (int i = 0; i < kMessages; ++i) SendMessageA(Frame, WM_NULL, 0, 0);
+    return Milliseconds(start);
+  }
   // From the first row, kPages pages down, each painted.
   double PageDown() {
     SendMessageA(List, WM_KEYDOWN, VK_HOME, 0);
@@ -78,10 +87,18 @@ struct TNativeList {
   }
 };
 
+// A form of the class library made without a description.
+class TBenchForm : public TForm {
+  VELBOR_DECLARE_CLASS(TBenchForm, TForm)
+ public:
+  explicit TBenchForm(TComponent* AOwner) : TForm(AOwner, true) {}
+};
+VELBOR_IMPLEMENT_CLASS(TBenchForm)
+
 // A form with a bar manager, shown, as the program's windows are.
 struct TManagedForm {
   TForm* Form;
-  TManagedForm() : Form(new TForm(nullptr, true)) {
+  TManagedForm() : Form(new TBenchForm(nullptr)) {
     Form->SetBounds(700, 100, 300, 200);
     new TkwBarManager(Form);
     Form->Show();
@@ -100,23 +117,25 @@ int BarHooksBench(int Rounds) {
   InitCommonControlsEx(&controls);
   RegisterBarWindowClasses();
   TNativeList list;
-  std::vector<double> managed, bare;
+  std::vector<double> managed, bare, managedSent, bareSent;
   for (int round = 0; round < Rounds; ++round)
     for (int k = 0; k < 2; ++k) {
-      if ((round + k) % 2 == 0) {
-        TManagedForm form;
-        if (!list.Activate()) throw Exception("the list never became active");
-        managed.push_back(list.PageDown());
-      } else {
-        if (!list.Activate()) throw Exception("the list never became active");
-        bare.push_back(list.PageDown());
-      }
+      bool withManager = (round + k) % 2 == 0;
+      std::optional<TManagedForm> form;
+      if (withManager) form.emplace();
+      if (!list.Activate()) throw Exception("the list never became active");
+      (withManager ? managed : bare).push_back(list.PageDown());
+      (withManager ? managedSent : bareSent).push_back(list.SendMessages());
     }
-  std::printf("an owner-data list view of %d rows, active, %d pages down (%d rounds, in turn):\n", kRows, kPages,
-              Rounds);
-  Print("beside a form with a bar manager", managed);
-  Print("with no bar manager in the process", bare);
-  double ratio = Median(managed) / Median(bare);
-  std::printf("  with / without a bar manager: %.2fx; within 1.5x: %s\n", ratio, ratio <= 1.5 ? "met" : "NOT MET");
+  std::printf("an owner-data list view of %d rows, active, %d pages down, then %d messages sent to its frame\n"
+              "(%d rounds, in turn):\n",
+              kRows, kPages, kMessages, Rounds);
+  Print("pages down, beside a form with a bar manager", managed);
+  Print("pages down, with no bar manager in the process", bare);
+  Print("messages sent, beside a form with a bar manager", managedSent);
+  Print("messages sent, with no bar manager in the process", bareSent);
+  double pages = Median(managed) / Median(bare), sent = Median(managedSent) / Median(bareSent);
+  std::printf("  with / without a bar manager: pages %.2fx, messages %.2fx; within 1.5x: %s\n", pages, sent,
+              pages <= 1.5 && sent <= 1.5 ? "met" : "NOT MET");
   return 0;
 }

@@ -18,7 +18,7 @@ namespace {
 using namespace Bench;
 
 TfrmDictionnaire* OpenCommunes() {
-  auto* command = dynamic_cast<TAction*>(frmMainForm->FindComponent("actCommune"));
+  TAction* command = frmMainForm->ActionDictionnaire("actCommune");
   if (command == nullptr) throw Exception("no command for the communes");
   command->Execute();
   Application->ProcessMessages();
@@ -29,13 +29,8 @@ TfrmDictionnaire* OpenCommunes() {
   throw Exception("the communes' window did not open");
 }
 
-// A value as the export writes it: between quotes, doubled inside, when it holds the delimiter, a
-// quote or a line end.
+// A text value as the export writes it: between quotes, doubled inside.
 void AppendValue(String& Line, const String& Value) {
-  if (Value.find_first_of(";\"\r\n") == String::npos) {
-    Line += Value;
-    return;
-  }
   Line += '"';
   for (char c : Value) {
     if (c == '"') Line += '"';
@@ -65,6 +60,7 @@ long long WriteBare(SqliteSession& Session, const String& Titles, const String& 
 }  // namespace
 
 int DictionaryBench(int Rounds) {
+  RegisterDictionnaires();
   OpenMainWindow();
   TfrmDictionnaire* communes = OpenCommunes();
   const String folder = AppTest::ProgramFolder();
@@ -89,7 +85,16 @@ int DictionaryBench(int Rounds) {
       }
     }
   }
-  const bool same = AppTest::ReadFileText(exported) == AppTest::ReadFileText(bare);
+  const String exportedText = AppTest::ReadFileText(exported), bareText = AppTest::ReadFileText(bare);
+  const bool same = exportedText == bareText;
+  if (!same) {
+    std::size_t at = 0;
+    while (at < exportedText.size() && at < bareText.size() && exportedText[at] == bareText[at]) ++at;
+    std::size_t line = exportedText.rfind('\n', at == 0 ? 0 : at - 1);
+    line = line == String::npos ? 0 : line + 1;
+    std::printf("  the files part at byte %zu: export \"%s\", bare loop \"%s\"\n", at,
+                exportedText.substr(line, 60).c_str(), bareText.substr(line, 60).c_str());
+  }
   std::printf("dictionary export on the national-size database (%d rounds, in turn):\n", Rounds);
   Print("communes' window, export to CSV", exports);
   char what[96];

@@ -26,6 +26,7 @@
 //                                  (BarHooks_bench.cpp)
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -438,27 +439,26 @@ void MeasureStarts(int Rounds, bool National, const std::vector<String>& Others 
   }
 }
 
-// The resident memory of a process in megabytes, once it has gone idle: its processor time no
-// longer grows (the program reads the dictionaries' rows still to read while it waits).
+// The resident memory of a process in megabytes, once it has settled: unchanged within 1 MB for
+// three seconds (the program reads the dictionaries' rows still to read while it waits; the
+// processor time Wine gives for another process does not tell when that is done).
 double SettledResidentMegabytes(HANDLE Process) {
-  auto cpu = [&] {
-    FILETIME created, ended, kernel, user;
-    if (!GetProcessTimes(Process, &created, &ended, &kernel, &user)) return 0.0;
-    auto ms = [](FILETIME t) { return double((ULONGLONG(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e4; };
-    return ms(kernel) + ms(user);
+  auto resident = [&] {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    if (!GetProcessMemoryInfo(Process, &counters, sizeof counters)) return -1.0;
+    return double(counters.WorkingSetSize) / (1024.0 * 1024.0);
   };
-  double last = cpu();
-  for (Clock::time_point start = Clock::now(); Milliseconds(start) < 60000;) {
+  double settled = resident();
+  int steady = 0;
+  for (Clock::time_point start = Clock::now(); steady < 6 && Milliseconds(start) < 120000;) {
     Sleep(500);
-    double now = cpu();
-    bool idle = now - last < 5;
-    last = now;
-    if (idle) break;
+    double now = resident();
+    if (now < 0) return -1;
+    steady = std::abs(now - settled) < 1 ? steady + 1 : 0;
+    if (steady == 0) settled = now;
   }
-  PROCESS_MEMORY_COUNTERS counters{};
-  counters.cb = sizeof counters;
-  if (!GetProcessMemoryInfo(Process, &counters, sizeof counters)) return -1;
-  return double(counters.WorkingSetSize) / (1024.0 * 1024.0);
+  return resident();
 }
 
 // The resident memory once started and idle of the empty window, the program on the starting

@@ -130,6 +130,7 @@ bool TextKeyMatches(const char* Value, std::size_t Length, const String& Key, TL
 // --- Construction --------------------------------------------------------------------------------
 
 TCustomADODataSet::TCustomADODataSet(TComponent* AOwner) : TDataSet(AOwner) {
+  LookupFieldsOnRead = true;
   FParameters = new TParameters(this);
   FMasterLink = new TAdoMasterLink(this);
 }
@@ -853,7 +854,20 @@ static int FindRow(TCustomADODataSet* DataSet, TAdoCursor& C, const String& KeyF
     Keys.push_back(std::move(K));
   }
   Handled = true;
-  for (int Index = 0; C.HaveRow(Index); ++Index) {
+  int From = 0;
+  // One text searched exactly (a lookup field's key): through the hash of its column, kept from
+  // one search to the next. A row it finds that is not visible (deleted, filtered out) leaves the
+  // rows after it to the scan below.
+  if (Keys.size() == 1 && Keys[0].FastText && Options.Empty()) {
+    const TKeyMatch& K = Keys[0];
+    std::size_t Limit = std::min(std::size_t(C.Columns[std::size_t(K.Column)].Size), std::size_t(K.Field->Size()));
+    if (!C.KeyIndex || C.KeyIndex->Column() != K.Column || C.KeyIndex->Limit() != Limit)
+      C.KeyIndex = std::make_unique<TAdoKeyIndex>(K.Column, Limit);
+    int Index = C.KeyIndex->Find(C, K.Text);
+    if (Index < 0 || Visible(Index)) return Index;
+    From = Index + 1;
+  }
+  for (int Index = From; C.HaveRow(Index); ++Index) {
     const TAdoRow& Row = C.Rows[std::size_t(Index)];
     if (Row.Status == usDeleted) continue;
     bool Match = true;

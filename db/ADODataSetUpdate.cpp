@@ -299,6 +299,7 @@ void TCustomADODataSet::StoreBuffer(int Index, const char* Buffer) {
   // A write has the rows still to read read first (rows are added: Index holds): read now, before
   // a row is held.
   if (FLockType != ltBatchOptimistic) C.ReadAll();
+  C.RowsChanged();
   TAdoRow& Row = C.Rows[std::size_t(Index)];
   TAdoRow New = C.CopyRow(Row);
   std::memcpy(New.Data.get(), Buffer, std::size_t(C.DataSize));
@@ -334,6 +335,7 @@ void TCustomADODataSet::InsertRowFromBuffer(const char* Buffer, bool Append) {
     TakeGeneratedKey(C, Row, Row.RowId);
   }
   Row.Id = C.NextId++;
+  C.RowsChanged();
   int Position;
   if (Append) {
     Position = int(C.Rows.size());
@@ -364,6 +366,7 @@ void TCustomADODataSet::InternalDelete() {
   if (FLockType != ltBatchOptimistic) C.ReadAll();
   int Index = C.Position;
   if (Index < 0 || Index >= int(C.Rows.size())) DatabaseError(DBConsts::SBookmarkNotFound, this);
+  C.RowsChanged();
   TAdoRow& Row = C.Rows[std::size_t(Index)];
   if (FLockType == ltBatchOptimistic) {
     if (Row.Status != usInserted) {
@@ -452,6 +455,7 @@ void TCustomADODataSet::UpdateBatch(TAffectRecords AffectRecords) {
     Session.PrepareNative("RELEASE velbor_batch").Execute();
 
   // Written: the cache becomes what the file holds.
+  C.RowsChanged();
   int ActiveId = IsEmpty() ? 0 : reinterpret_cast<const TAdoRecInfo*>(ActiveBuffer() + C.InfoOffset)->Id;
   for (std::size_t k = Pending.size(); k-- > 0;) {
     int Index = Pending[k];
@@ -477,6 +481,7 @@ void TCustomADODataSet::CancelBatch(TAffectRecords AffectRecords) {
   CheckActive();
   if (State() == dsEdit || State() == dsInsert) Cancel();
   TAdoCursor& C = *FCursor;
+  C.RowsChanged();
   int ActiveId = IsEmpty() ? 0 : reinterpret_cast<const TAdoRecInfo*>(ActiveBuffer() + C.InfoOffset)->Id;
   for (int Index = int(C.Rows.size()); Index-- > 0;) {
     TAdoRow& Row = C.Rows[std::size_t(Index)];

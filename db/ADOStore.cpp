@@ -12,6 +12,7 @@ TAdoCursor::~TAdoCursor() { StopReading(); }
 
 void TAdoCursor::StartReading(SqliteStatement Statement, int Limit) {
   StopReading();
+  RowsChanged();
   Rows.clear();
   // No row points into the pool any more.
   FBlock = 0;

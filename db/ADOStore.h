@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ADODB.h"
+#include "ADOKeyIndex.h"
 #include "SqliteSession.h"
 
 // The storage family of a field type (DBConsts.h gives each native form); fields and columns of
@@ -101,6 +102,12 @@ struct TAdoCursor : SqlitePendingRead {
   int RowIdColumn = -1;         // the statement's column holding the rowid, when read
   char* Scratch = nullptr;      // a record buffer for searches, made on demand
   std::size_t InfoOffset = 0;   // of a record buffer's TAdoRecInfo
+  // The hash of the column searched by value last, made at its first search and kept while the
+  // rows stay as they are.
+  std::unique_ptr<TAdoKeyIndex> KeyIndex;
+  // Every change to Rows (a row written, inserted or deleted, a batch applied or cancelled, the
+  // rows read again) calls it: the hash points into the rows.
+  void RowsChanged() { KeyIndex.reset(); }
 
   // Reading. Start drops the rows and reads Statement's from its start, at most Limit rows when
   // Limit >= 0; each row read gets the next Id.

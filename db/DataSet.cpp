@@ -453,10 +453,16 @@ void TDataSet::ClearCalcFields(char* Buffer) {
   if (FCalcFieldsSize > 0) std::memset(Buffer + CalcFieldsOffset(), 0, std::size_t(FCalcFieldsSize));
 }
 
+namespace {
+// The first byte of a calculated or lookup field's slot.
+constexpr char kSlotNull = 0, kSlotValue = 1, kSlotLookupPending = 2;
+}  // namespace
+
 bool TDataSet::ReadCalcField(char* Buffer, TField* Field, void* Data) {
   if (Buffer == nullptr) return false;
-  const char* Slot = Buffer + CalcFieldsOffset() + Field->Offset();
-  if (Slot[0] == 0) return false;
+  char* Slot = Buffer + CalcFieldsOffset() + Field->Offset();
+  if (Slot[0] == kSlotLookupPending) ComputePendingLookup(Buffer, Field);
+  if (Slot[0] != kSlotValue) return false;
   if (Data != nullptr) std::memcpy(Data, Slot + 1, std::size_t(Field->DataSize()));
   return true;
 }
@@ -464,7 +470,7 @@ bool TDataSet::ReadCalcField(char* Buffer, TField* Field, void* Data) {
 void TDataSet::WriteCalcField(char* Buffer, TField* Field, const void* Data) {
   if (Buffer == nullptr) return;
   char* Slot = Buffer + CalcFieldsOffset() + Field->Offset();
-  Slot[0] = Data != nullptr ? 1 : 0;
+  Slot[0] = Data != nullptr ? kSlotValue : kSlotNull;
   if (Data != nullptr)
     std::memcpy(Slot + 1, Data, std::size_t(Field->DataSize()));
   else
@@ -484,10 +490,28 @@ void TDataSet::CalculateFields(char* Buffer) {
     ClearCalcFields(FCalcBuffer);
     for (int i = 0; i < FFields->Count(); ++i) {
       TField* Field = FFields->Fields(i);
-      if (Field->FieldKind() == fkLookup) Field->CalcLookupValue();
+      if (Field->FieldKind() != fkLookup) continue;
+      if (LookupFieldsOnRead)
+        FCalcBuffer[CalcFieldsOffset() + unsigned(Field->Offset())] = kSlotLookupPending;
+      else
+        Field->CalcLookupValue();
     }
   }
   DoOnCalcFields();
+}
+
+void TDataSet::ComputePendingLookup(char* Buffer, TField* Field) {
+  char* Slot = Buffer + CalcFieldsOffset() + Field->Offset();
+  // Null until computed: a key that leads back to this field reads it null rather than looping.
+  Slot[0] = kSlotNull;
+  char* SaveCalcBuffer = FCalcBuffer;
+  TDataSetState SaveState = SetTempState(dsCalcFields);
+  FCalcBuffer = Buffer;
+  TScopeGuard restore([&] {
+    FCalcBuffer = SaveCalcBuffer;
+    RestoreState(SaveState);
+  });
+  Field->CalcLookupValue();
 }
 
 void TDataSet::UpdateCalcFields() {

@@ -304,6 +304,8 @@ class TDataSet : public TComponent {
   virtual void InitRecord(char* Buffer);
   void GetCalcFields(char* Buffer);
   virtual void CalculateFields(char* Buffer);
+  // The value of a lookup field left to its first reading, computed into Buffer's slot.
+  void ComputePendingLookup(char* Buffer, TField* Field);
   void UpdateCalcFields();
   void SetModified(bool Value) { FModified = Value; }
   using TDataOperation = void (TDataSet::*)();
@@ -323,9 +325,14 @@ class TDataSet : public TComponent {
   // calculation buffer in dsCalcFields and dsInternalCalc; FilterBuffer in dsFilter; none else.
   char* GetStateRecordBuffer() const;
   char* FilterBuffer = nullptr;
-  // Reads and writes a calculated or lookup field in the calculation area of Buffer.
+  // Reads and writes a calculated or lookup field in the calculation area of Buffer. With
+  // LookupFieldsOnRead, a lookup field's value is looked up when it is first read from a record
+  // buffer rather than whenever a record is fetched: a record read for some of its fields only (an
+  // export, a search, a grid showing other columns) looks nothing up. The descendants that keep
+  // their calculation area where ReadCalcField reads it set it.
   bool ReadCalcField(char* Buffer, TField* Field, void* Data);
   void WriteCalcField(char* Buffer, TField* Field, const void* Data);
+  bool LookupFieldsOnRead = false;
 
   // The record-buffer window.
   int BufferCount() const { return FBufferCount; }

@@ -8,7 +8,17 @@
 #                                  builds of the program listed in VELBOR_BENCH_OTHERS (host paths)
 #   record                         app_bench --record: only the record window on the national-size
 #                                  database (VELBOR_BENCH_ROUNDS rounds, 7 by default)
+#   report                         app_bench --report: the list of active wetlands against the same
+#                                  pages laid out bare, and the detailed sheet, on that database
+#   dictionary                     app_bench --dictionary: the communes' CSV export against a bare
+#                                  loop writing the same bytes
+#   memory                         app_bench --memory: the resident memory once started and idle,
+#                                  against the empty window, on the starting and that database
+#   hook                           app_bench --hook: a list view that is not the class library's,
+#                                  paged down beside a bar manager and with none
 #   bench.sh [names...]            (all by default: db memtable exchange app)
+# The winelib benchmarks run on a virtual display with a window manager (openbox), as on an
+# operator's desktop: without one, Wine waits 2 s each time a top-level window is hidden.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VELBOR_RUN_BUILD_DIR:-$root/build-run}
@@ -25,7 +35,7 @@ for bench in $benches; do
       echo "== ${bench}_bench"
       "$native/$bench/${bench}_bench" --benchmark_color=false
       ;;
-    exchange|app|start|record)
+    exchange|app|start|record|report|dictionary|memory|hook)
       cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/WineToolchain.cmake" \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELBOR_ASSERTIONS=OFF >/dev/null
       target=app_bench
@@ -37,20 +47,29 @@ for bench in $benches; do
       [ "$bench" = exchange ] && program=$build/exchange/exchange_bench/exchange_bench.exe
       args=()
       [ "$bench" = start ] && args=(--start "${VELBOR_BENCH_ROUNDS:-7}" ${VELBOR_BENCH_OTHERS:-})
-      [ "$bench" = record ] && args=(--record "${VELBOR_BENCH_ROUNDS:-7}")
+      case "$bench" in
+        record|report|dictionary|memory|hook) args=(--"$bench" "${VELBOR_BENCH_ROUNDS:-7}") ;;
+      esac
       echo "== $target ${args[*]} (load before: $(cut -d' ' -f1-3 /proc/loadavg))"
       "$root/scripts/with-display.sh" --own bash -c '
         source "$1/scripts/wine-env.sh"
         export WINEPREFIX=$2
+        openbox >/dev/null 2>&1 &
+        wm=$!
+        for _ in $(seq 100); do
+          xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+          sleep 0.1
+        done
         wineserver -p
         status=0
         wine "$3.so" "${@:4}" || status=$?
         wineserver -k
+        kill $wm 2>/dev/null || true
         exit $status' bench "$root" "$prefix" "$program" "${args[@]}"
       echo "   (load after: $(cut -d' ' -f1-3 /proc/loadavg))"
       ;;
     *)
-      echo "bench.sh: unknown benchmark $bench (db, memtable, exchange, app, start, record)" >&2
+      echo "bench.sh: unknown benchmark $bench (db, memtable, exchange, app, start, record, report, dictionary, memory, hook)" >&2
       exit 2
       ;;
   esac

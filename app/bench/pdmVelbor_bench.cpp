@@ -17,12 +17,21 @@
 //   app_bench --first-load FILE    one load in this process, its time appended to FILE
 //   app_bench --record [ROUNDS]    only the record window on the national-size database
 //                                  (pFrmZoneHumide_bench.cpp)
+//   app_bench --report [ROUNDS]    only the list and the detailed sheet (pFrmMainEtats_bench.cpp)
+//   app_bench --dictionary [ROUNDS]
+//                                  only the communes' CSV export (pfrmDictionnaire_bench.cpp)
+//   app_bench --memory [ROUNDS]    only the resident memory once started and idle, against the
+//                                  empty window, on the starting and the national-size database
+//   app_bench --hook [ROUNDS]      only a list view paged down beside a bar manager
+//                                  (BarHooks_bench.cpp)
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <time.h>
@@ -40,9 +49,17 @@
 #include "pUtilZH.h"
 #include "pdmVelbor.h"
 #include "pfrmPersonnalisation.h"
+// After the program's headers: the API macros it brings do not reach their declarations.
+#include <psapi.h>
 
 // The record window's figures, on the database beside this program (pFrmZoneHumide_bench.cpp).
 int RecordWindowBench(int Rounds);
+// The reports' figures (pFrmMainEtats_bench.cpp) and the dictionary export's
+// (pfrmDictionnaire_bench.cpp), on the same database.
+int ReportBench(int Rounds);
+int DictionaryBench(int Rounds);
+// The bar library's hooks beside a window that is not the class library's (BarHooks_bench.cpp).
+int BarHooksBench(int Rounds);
 
 namespace {
 
@@ -316,8 +333,10 @@ TLoadTime FirstLoadInFreshProcess(const String& ResultFile) {
 }
 
 // The time from starting Program to its window of class WindowClass shown, painted and waiting
-// for messages; then the window is closed. Negative when it never got there.
-double StartToPainted(const String& Program, const char* WindowClass) {
+// for messages; then WhilePainted runs with the process, and the window is closed. Negative when
+// it never got there.
+double StartToPainted(const String& Program, const char* WindowClass,
+                      const std::function<void(HANDLE Process)>& WhilePainted = {}) {
   while (HWND stale = FindWindowA(WindowClass, nullptr)) {  // left by an earlier run
     PostMessageA(stale, WM_CLOSE, 0, 0);
     Sleep(50);
@@ -339,6 +358,7 @@ double StartToPainted(const String& Program, const char* WindowClass) {
     }
     Sleep(1);
   }
+  if (ms >= 0 && WhilePainted) WhilePainted(program.Info.hProcess);
   if (window) PostMessageA(window, WM_CLOSE, 0, 0);
   if (!program.Ended(20000)) TerminateProcess(program.Info.hProcess, 1);
   return ms;
@@ -419,6 +439,69 @@ void MeasureStarts(int Rounds, bool National, const std::vector<String>& Others 
   }
 }
 
+// The resident memory of a process in megabytes, once it has settled: unchanged within 1 MB for
+// three seconds (the program reads the dictionaries' rows still to read while it waits; the
+// processor time Wine gives for another process does not tell when that is done).
+double SettledResidentMegabytes(HANDLE Process) {
+  auto resident = [&] {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    if (!GetProcessMemoryInfo(Process, &counters, sizeof counters)) return -1.0;
+    return double(counters.WorkingSetSize) / (1024.0 * 1024.0);
+  };
+  double settled = resident();
+  int steady = 0;
+  for (Clock::time_point start = Clock::now(); steady < 6 && Milliseconds(start) < 120000;) {
+    Sleep(500);
+    double now = resident();
+    if (now < 0) return -1;
+    steady = std::abs(now - settled) < 1 ? steady + 1 : 0;
+    if (steady == 0) settled = now;
+  }
+  return resident();
+}
+
+// The resident memory once started and idle of the empty window, the program on the starting
+// database and the program on the national-size one (a copy started from here), in turn.
+void MeasureMemory(int Rounds) {
+  const String program = OsPort::WindowsPath(VELBOR_PROGRAM);
+  const String copy = AppTest::ProgramFolder() + "velbor.exe";
+  if (!OsPort::CopyFile(Module(program), copy + ".so", false)) throw Exception("cannot copy the program");
+  struct TRun {
+    const char* What;
+    String Program;
+    const char* WindowClass;
+    std::vector<double> Megabytes;
+  };
+  std::vector<TRun> runs = {{"empty winelib window", OsPort::WindowsPath(VELBOR_EMPTY_WINDOW), "TEmptyWindow", {}},
+                            {"program, starting database", program, "TfrmMainForm", {}},
+                            {"program, national-size database", copy, "TfrmMainForm", {}}};
+  if (!FileExists(kFichierParametres)) {
+    ForceDirectories(kDossierParametres);
+    EcrireParametres("Banc d'essai", "Mesure");
+  }
+  for (int round = 0; round < Rounds; ++round)
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+      TRun& run = runs[(std::size_t(round) + k) % runs.size()];
+      double megabytes = -1;
+      if (StartToPainted(run.Program, run.WindowClass, [&](HANDLE p) { megabytes = SettledResidentMegabytes(p); }) < 0 ||
+          megabytes < 0)
+        throw Exception(String("no resident memory of ") + run.What);
+      run.Megabytes.push_back(megabytes);
+    }
+  OsPort::DeleteFile(copy + ".so");
+  std::printf("resident memory once started and idle (%d rounds, programs in turn):\n", Rounds);
+  for (const TRun& run : runs) {
+    std::vector<double> m = run.Megabytes;
+    std::sort(m.begin(), m.end());
+    std::printf("  %-62s median %7.1f MB  least %7.1f MB  most %7.1f MB\n", run.What, m[m.size() / 2], m.front(),
+                m.back());
+  }
+  double national = Median(runs[2].Megabytes), empty = Median(runs[0].Megabytes);
+  std::printf("  national-size database: %.2fx the empty window, %.2fx the starting database; under 120 MB: %s\n",
+              national / empty, national / Median(runs[1].Megabytes), national < 120 ? "met" : "NOT MET");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -440,16 +523,37 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (argc >= 2 && std::strcmp(argv[1], "--record") == 0) {
+  if (argc >= 2 && std::strcmp(argv[1], "--hook") == 0) {
     try {
-      std::printf("making the national-size database...\n");
-      MakeNationalDatabase();
-      return RecordWindowBench(argc > 2 ? std::max(1, std::atoi(argv[2])) : 7);
+      return BarHooksBench(argc > 2 ? std::max(1, std::atoi(argv[2])) : 7);
     } catch (Exception& E) {
       std::printf("failed: %s\n", AnsiToUtf8(E.Message).c_str());
       return 1;
     }
   }
+  // The parts that run on the national-size database alone.
+  struct TPart {
+    const char* Option;
+    int (*Run)(int Rounds);
+  };
+  const TPart parts[] = {{"--record", RecordWindowBench},
+                         {"--report", ReportBench},
+                         {"--dictionary", DictionaryBench},
+                         {"--memory", [](int Rounds) {
+                            MeasureMemory(Rounds);
+                            return 0;
+                          }}};
+  for (const TPart& part : parts)
+    if (argc >= 2 && std::strcmp(argv[1], part.Option) == 0) {
+      try {
+        std::printf("making the national-size database...\n");
+        MakeNationalDatabase();
+        return part.Run(argc > 2 ? std::max(1, std::atoi(argv[2])) : 7);
+      } catch (Exception& E) {
+        std::printf("failed: %s\n", AnsiToUtf8(E.Message).c_str());
+        return 1;
+      }
+    }
   int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
   try {
     const String folder = AppTest::ProgramFolder();

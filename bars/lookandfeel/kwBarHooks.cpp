@@ -23,13 +23,12 @@ bool BarKeyboardBlocked = false;
 namespace {
 HHOOK KeyboardHook = nullptr;
 HHOOK MouseHook = nullptr;
-HHOOK CallWndProcHook = nullptr;
 std::vector<TkwBarManager*> HookUsers;
 bool AltPressedAlone = false;
 bool ForwardedKeyPending = false;
 WPARAM ForwardedKey = 0;
 bool InMouseHook = false;
-bool InWndProcHook = false;
+bool HandingFormMessage = false;
 
 bool KeyDown(int Key) { return GetKeyState(Key) < 0; }
 
@@ -465,50 +464,47 @@ bool IsWatchedMessage(UINT Msg) {
 }
 
 void HandWatchedMessage(HWND Target, UINT Msg, WPARAM WParam, LPARAM LParam) {
-  if (!InWndProcHook) {
-    InWndProcHook = true;
+  if (!HandingFormMessage) {
+    HandingFormMessage = true;
     try {
       HandFormMessage(Target, Msg, WParam, LParam);
     } catch (...) {
-      // Nothing leaves a hook.
+      // Nothing leaves the window procedure's watcher.
     }
-    InWndProcHook = false;
+    HandingFormMessage = false;
   }
   try {
     HandMDIChildMessage(Target, Msg);
   } catch (...) {
-    // Nothing leaves a hook.
+    // Nothing leaves the window procedure's watcher.
   }
+}
+
+// Whether Wnd is a window of this thread that is not the class library's (a message box, a common
+// dialog).
+bool IsOtherWindowOfThread(HWND Wnd) {
+  return Wnd && !FindControl(Wnd) && GetWindowThreadProcessId(Wnd, nullptr) == GetCurrentThreadId();
 }
 
 // The windows of the class library hand their messages over from their window procedure. The
-// other windows of the thread (message boxes, common dialogs) are watched by a call-window-
-// procedure hook, installed only while none of the library's windows is active: such a window
-// can only be active then, and the hook costs requests to the wine server for every message
-// sent while it is installed.
-LRESULT CALLBACK CallWndProc(int Code, WPARAM WParam, LPARAM LParam) {
-  auto* message = reinterpret_cast<const CWPSTRUCT*>(LParam);
-  // The library's own windows were handed their messages already.
-  if (Code >= 0 && message && !FindControl(message->hwnd) && IsWatchedMessage(message->message))
-    HandWatchedMessage(message->hwnd, message->message, message->wParam, message->lParam);
-  return CallNextHookEx(CallWndProcHook, Code, WParam, LParam);
-}
-
-void WatchOtherWindows(bool Watch) {
-  if (Watch && !CallWndProcHook) {
-    CallWndProcHook = SetWindowsHookExA(WH_CALLWNDPROC, &CallWndProc, nullptr, GetCurrentThreadId());
-  } else if (!Watch && CallWndProcHook) {
-    UnhookWindowsHookEx(CallWndProcHook);
-    CallWndProcHook = nullptr;
-  }
-}
-
+// thread's other windows matter to a manager only by their activation, which always comes with
+// the deactivation of one of the library's windows or goes with the activation of one (or with
+// WM_ACTIVATEAPP, which the library's top-level windows hear): their WM_ACTIVATE is handed over
+// from the library window's. A window-procedure hook would see it too, but under Wine it costs
+// requests to the wine server for every message sent in the thread while it is installed (a list
+// view of a common dialog paged down 150 times slower).
 void WatchLibraryWindow(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
   if (!IsWatchedMessage(Msg)) return;
-  // A window of the library deactivated in favour of another kind of window, or of none (another
-  // program): the other windows are watched until one of the library's is active again.
-  if (Msg == WM_ACTIVATE) WatchOtherWindows(LOWORD(WParam) == WA_INACTIVE && !FindControl(HWND(LParam)));
-  HandWatchedMessage(Wnd, Msg, WParam, LParam);
+  HWND other = Msg == WM_ACTIVATE ? reinterpret_cast<HWND>(LParam) : nullptr;
+  if (!IsOtherWindowOfThread(other)) {
+    HandWatchedMessage(Wnd, Msg, WParam, LParam);
+  } else if (LOWORD(WParam) == WA_INACTIVE) {
+    HandWatchedMessage(Wnd, Msg, WParam, LParam);
+    HandWatchedMessage(other, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(Wnd));
+  } else {
+    HandWatchedMessage(other, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(Wnd));
+    HandWatchedMessage(Wnd, Msg, WParam, LParam);
+  }
 }
 }  // namespace
 
@@ -534,7 +530,6 @@ void RemoveBarHooks(TkwBarManager* Manager) {
   HookUsers.erase(std::remove(HookUsers.begin(), HookUsers.end(), Manager), HookUsers.end());
   if (!HookUsers.empty()) return;
   SetWindowMessageWatcher(nullptr);
-  WatchOtherWindows(false);
   if (MouseHook) UnhookWindowsHookEx(MouseHook);
   if (KeyboardHook) UnhookWindowsHookEx(KeyboardHook);
   MouseHook = KeyboardHook = nullptr;
@@ -545,4 +540,3 @@ void RemoveBarHooks(TkwBarManager* Manager) {
 bool BarHooksInstalled() { return KeyboardHook != nullptr; }
 HHOOK BarKeyboardHook() { return KeyboardHook; }
 HHOOK BarMouseHook() { return MouseHook; }
-HHOOK BarCallWndProcHook() { return CallWndProcHook; }

@@ -5,9 +5,9 @@
 // from any focused control; the mouse hook closes the open menus when a click lands outside them
 // and opens the popup menu linked to a control on a right click. The messages of a form reach its
 // manager, and the frame's manager hears when its MDI children change, from the window procedure
-// of the class library's windows, and from a window-procedure hook for the thread's other windows
-// (installed only while none of the library's windows is active). The first manager installs
-// them, the last one removes them, with the shared hint window.
+// of the class library's windows; the activation of the thread's other windows is handed over
+// with theirs. The first manager installs the hooks, the last one removes them, with the shared
+// hint window.
 #pragma once
 
 #include "WinApi.h"
@@ -16,11 +16,9 @@
 void InstallBarHooks(TkwBarManager* Manager);
 void RemoveBarHooks(TkwBarManager* Manager);
 bool BarHooksInstalled();
-// The hooks (nullptr when not installed). The window-procedure hook exists only while the
-// thread's other windows are watched.
+// The hooks (nullptr when not installed).
 HHOOK BarKeyboardHook();
 HHOOK BarMouseHook();
-HHOOK BarCallWndProcHook();
 
 // The keyboard hook's routine for a key the hook did not see (an in-place editor hands on its
 // system keys): nothing is chained. AltAlone: the key is the release of an Alt pressed alone,

@@ -40,6 +40,26 @@ bool qvFindSelectedField(TStrings* List, const String& FieldName, int& Index);
 // True when DataSet is a dataset with a field of that name (ASCII case ignored).
 bool qvDataSetHasField(TObject* DataSet, const String& FieldName);
 
+// The order, visibility, labels and widths of a dataset's fields, taken once and put back.
+class TqvFieldLayout {
+ public:
+  explicit TqvFieldLayout(TDataSet* DataSet);
+  TDataSet* DataSet() const { return FDataSet; }
+  // Puts the fields back as they were taken (fields freed meanwhile are skipped).
+  void Restore();
+
+ private:
+  struct TEntry {
+    TField* Field;
+    bool Visible;
+    bool LabelStored;
+    String Label;
+    int Width;
+  };
+  TDataSet* FDataSet;
+  std::vector<TEntry> FEntries;
+};
+
 // The field's picture mask line of Component's "PictureMasks" (mask empty and both flags true
 // when there is none). With UseTableMask, a table's stored picture takes precedence.
 void qvGetPictureMaskInfo(TObject* Component, const String& FieldName, bool UseTableMask, String& Mask,

@@ -9,15 +9,16 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Qvdbigrd.h"
 #include "Qvdotdot.h"
 #include "Qvkeycb.h"
 #include "qvControlUtils.h"
+#include "qvFieldSettings.h"
 
 class TqvDBCustomLookupCombo;
-class TqvFieldLayout;
 class TTimer;
 class TTable;
 
@@ -349,9 +350,6 @@ class TqvDBCustomLookupCombo : public TqvDBCustomCombo {
   bool FSetBySelection = false;
   bool FSavedShowHint = false;
   bool FListShown = false;
-  // The lookup table's field layout before the open list laid its fields out, given back at the
-  // close-up (the table is often shared with other windows).
-  std::unique_ptr<TqvFieldLayout> FTableLayout;
   // The lookup table is re-read in another order: its list keeps the chosen values meanwhile.
   bool FApplyingOrder = false;
   bool FWritingKeys = false;
@@ -361,10 +359,12 @@ class TqvDBCustomLookupCombo : public TqvDBCustomCombo {
 
  private:
   void HideList();
-  // Puts the lookup table's fields back as the drop-down found them.
-  void GiveTableLayoutBack();
   void EndCloseUp();
+  // Gives the lookup table's fields back the layout the open list's columns replaced.
+  void RestoreTableLayout();
   bool FUseTFields = true;
+  // The lookup table's field layout while the list shows its fields (UseTFields).
+  std::optional<TqvFieldLayout> FTableLayout;
 };
 
 class TqvDBLookupCombo : public TqvDBCustomLookupCombo {

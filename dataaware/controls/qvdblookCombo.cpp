@@ -22,7 +22,6 @@
 #include "qvMouseHook.h"
 #include "qvRecordSearch.h"
 #include "qvStrUtils.h"
-#include "qvidlg.h"
 
 VELBOR_IMPLEMENT_CLASS(TqvDBCustomLookupCombo)
 
@@ -1140,12 +1139,14 @@ void TqvDBCustomLookupCombo::DropDown() {
     if (!Found && !Table->Bof()) Table->First();
   }
   if (FUseTFields && Table->Active()) {
-    if (FTableLayout == nullptr) FTableLayout = std::make_unique<TqvFieldLayout>(Table);
+    // The table is shared (a dictionary, other windows, exports): its fields get their own labels
+    // and order back when the list closes.
+    if (!FTableLayout) FTableLayout.emplace(Table);
     qvApplySelectedToFields(Table, Selected());
   }
   // A drop-down that ends without its list showing gives the layout back at once.
   TScopeGuard NotShown([&] {
-    if (!FListShown) GiveTableLayoutBack();
+    if (!FListShown) RestoreTableLayout();
   });
   // The window first: the row height comes from the font it measures.
   FList->HandleNeeded();
@@ -1185,17 +1186,19 @@ void TqvDBCustomLookupCombo::HideList() {
   FListShown = false;
 }
 
-void TqvDBCustomLookupCombo::GiveTableLayoutBack() {
-  if (FTableLayout == nullptr) return;
-  FTableLayout->Restore();
+void TqvDBCustomLookupCombo::RestoreTableLayout() {
+  if (!FTableLayout) return;
+  std::optional<TqvFieldLayout> Layout = std::move(FTableLayout);
   FTableLayout.reset();
+  // A table let go of meanwhile (freed, or another one set) is left alone.
+  if (Layout->DataSet() == LookupTable()) Layout->Restore();
 }
 
 // Every close-up ends here: the list hidden, the table's layout given back, the hook left, the
 // hints back.
 void TqvDBCustomLookupCombo::EndCloseUp() {
   HideList();
-  GiveTableLayoutBack();
+  RestoreTableLayout();
   FClosingUp = false;
   FRestoring = false;
   LookupComboMouseHook.RemoveUser(this);

@@ -112,35 +112,6 @@ String PrimaryKeyFields(TDataSet* DataSet) {
 
 }  // namespace
 
-// --- Field layout --------------------------------------------------------------------------------
-
-TqvFieldLayout::TqvFieldLayout(TDataSet* DataSet) : FDataSet(DataSet) {
-  if (DataSet == nullptr) return;
-  TFields* Fields = DataSet->Fields();
-  for (int i = 0; i < Fields->Count(); ++i) {
-    TField* F = Fields->Fields(i);
-    // A label equal to the field's name is the name shown by default.
-    FEntries.push_back(TEntry{F, F->Visible(), F->DisplayLabel() != F->FieldName(), F->DisplayLabel(), F->DisplayWidth()});
-  }
-}
-
-void TqvFieldLayout::Restore() {
-  if (FDataSet == nullptr) return;
-  FDataSet->DisableControls();
-  TScopeGuard Enable([&] { FDataSet->EnableControls(); });
-  TFields* Fields = FDataSet->Fields();
-  int Position = 0;
-  for (const TEntry& E : FEntries) {
-    // A field freed meanwhile is no longer among the dataset's.
-    if (Fields->IndexOf(E.Field) < 0) continue;
-    TField* F = E.Field;
-    F->SetIndex(Position++);
-    F->SetVisible(E.Visible);
-    F->SetDisplayLabel(E.LabelStored ? E.Label : String());
-    if (F->DisplayWidth() != E.Width) F->SetDisplayWidth(E.Width);
-  }
-}
-
 // --- Running the window --------------------------------------------------------------------------
 
 void qvBuildLookupSelected(TStrings* Lines, TDataSet* DataSet) {

@@ -88,25 +88,6 @@ bool qvExecuteLookupDlg(TCustomForm* ActiveForm, TComponent* Owner, TDataSet* Da
 // TAB "F"); an inactive one gives an information message and no line.
 void qvBuildLookupSelected(TStrings* Lines, TDataSet* DataSet);
 
-// The order, visibility, labels and widths of a dataset's fields, taken once and put back.
-class TqvFieldLayout {
- public:
-  explicit TqvFieldLayout(TDataSet* DataSet);
-  // Puts the fields back as they were taken (fields freed meanwhile are skipped).
-  void Restore();
-
- private:
-  struct TEntry {
-    TField* Field;
-    bool Visible;
-    bool LabelStored;
-    String Label;
-    int Width;
-  };
-  TDataSet* FDataSet;
-  std::vector<TEntry> FEntries;
-};
-
 class TqvCustomLookupDialog : public TqvCustomDialog {
   VELBOR_DECLARE_CLASS(TqvCustomLookupDialog, TqvCustomDialog)
  public:

@@ -32,7 +32,6 @@ TEST(BarHooks, AreInstalledByTheFirstManagerAndRemovedByTheLast) {
   second.reset();
   EXPECT_FALSE(BarHooksInstalled());
   EXPECT_EQ(BarMouseHook(), nullptr);
-  EXPECT_EQ(BarCallWndProcHook(), nullptr);
   EXPECT_EQ(BarHintWindow(), nullptr);
 }
 

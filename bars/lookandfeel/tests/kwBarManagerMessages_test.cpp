@@ -305,22 +305,21 @@ TEST_F(FloatingBars, HideWhileAnotherFormIsActiveUnlessAskedNotTo) {
   EXPECT_TRUE(BarShows());
 }
 
-// A window of the thread that is not the library's (a message box, a common dialog) is watched
-// while it is active: its activation and its deactivation reach the manager of the form that owns
-// it, as those of the form itself do.
+// The activation of a window of the thread that is not the library's (a message box, a common
+// dialog) and its deactivation reach the manager of the form that owns it, as those of the form
+// itself do.
 TEST_F(FloatingBars, FollowTheActivationOfAWindowOfTheFormThatIsNotTheLibrarys) {
   WNDCLASSA wc{};
   wc.lpfnWndProc = DefWindowProcA;
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.lpszClassName = "VelborNativeWindow";
   RegisterClassA(&wc);
-  EXPECT_EQ(BarCallWndProcHook(), nullptr) << "no other window to watch while the form is active";
   HWND native = CreateWindowExA(0, wc.lpszClassName, "Native", WS_POPUP | WS_CAPTION | WS_VISIBLE, 200, 400, 240, 120,
                                 Form->Handle(), nullptr, wc.hInstance, nullptr);
   ASSERT_NE(native, nullptr);
   SetForegroundWindow(native);
   ASSERT_TRUE(WaitFor("the native window active", [&] { return GetActiveWindow() == native; }));
-  EXPECT_NE(BarCallWndProcHook(), nullptr);
+  PumpPending();
   EXPECT_TRUE(Manager->FormActive()) << "the native window's activation reached the form's manager";
   EXPECT_TRUE(BarShows());
   TFormPtr<TForm> other(CreateForm<TForm>(nullptr));
@@ -328,11 +327,16 @@ TEST_F(FloatingBars, FollowTheActivationOfAWindowOfTheFormThatIsNotTheLibrarys) 
   other->Show();
   Activate(other.get());
   ASSERT_TRUE(WaitFor("the bar hidden", [&] { return !BarShows(); }));
-  EXPECT_FALSE(Manager->FormActive());
-  EXPECT_EQ(BarCallWndProcHook(), nullptr) << "a window of the library is active again";
-  DestroyWindow(native);
+  EXPECT_FALSE(Manager->FormActive()) << "the native window's deactivation reached the form's manager";
+  // Back to the native window from another of the library's, and away from it to the form.
+  SetForegroundWindow(native);
+  ASSERT_TRUE(WaitFor("the bar back with the native window", [&] { return BarShows(); }));
+  EXPECT_TRUE(Manager->FormActive());
   Activate(Form.get());
-  ASSERT_TRUE(WaitFor("the bar back", [&] { return BarShows(); }));
+  PumpPending();
+  EXPECT_TRUE(Manager->FormActive());
+  EXPECT_TRUE(BarShows());
+  DestroyWindow(native);
   UnregisterClassA(wc.lpszClassName, wc.hInstance);
 }
 

@@ -1,0 +1,44 @@
+// This file implements the main window the benchmark's parts open.
+#include "BenchFigures.h"
+
+#include "FileUtils.h"
+#include "FormatSettings.h"
+#include "RecordWindowTimings.h"
+#include "SqliteSession.h"
+#include "pFrmMain.h"
+#include "pFrmZoneHumide.h"
+#include "pUtilZH.h"
+#include "pdmVelbor.h"
+#include "pfrmPersonnalisation.h"
+
+namespace Bench {
+
+void OpenMainWindow() {
+  FormatSettings.DecimalSeparator = ',';
+  RegisterFrmZoneHumide();
+  // Without a settings file the program asks for the operator first: give it one.
+  if (!FileExists(kFichierParametres)) {
+    ForceDirectories(kDossierParametres);
+    EcrireParametres("Banc d'essai", "Mesure");
+  }
+  Application->CreateForm(dmVelbor);
+  Application->CreateForm(frmMainForm);
+  frmMainForm->Show();
+  if (!AppTest::PumpUntilPainted(frmMainForm, 30000)) throw Exception("the main window was never painted");
+  if (!FormExiste(frmZoneHumide)) frmMainForm->actGestionFiches->Execute();
+  if (!AppTest::PumpUntilPainted(frmMainForm, 30000)) throw Exception("the record window was never painted");
+  while (SqliteSession::ContinuePendingReads(1024)) {
+  }
+}
+
+void CloseMainWindow() {
+  Application->ProcessMessages();
+  if (FormExiste(frmZoneHumide)) frmZoneHumide->Free();
+  frmZoneHumide = nullptr;
+  if (FormExiste(frmMainForm)) frmMainForm->Free();
+  frmMainForm = nullptr;
+  if (dmVelbor != nullptr) dmVelbor->Free();
+  dmVelbor = nullptr;
+}
+
+}  // namespace Bench

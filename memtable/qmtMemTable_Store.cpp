@@ -416,8 +416,10 @@ const TqmtRow* TqmtCommon::FirstVersion(const TqmtRow* Record) {
 }
 
 // A commit folds the innermost level into the one around it: the newest values now belong to the
-// outer level, and the versions written inside the committed level are dropped. Versions written
-// at outer levels stay, so that rolling back an outer level still restores them.
+// outer level. Committing the outermost level drops every older version of the records it wrote:
+// the committed values become their first version. An inner commit drops only the versions
+// written inside it; those of the outer levels stay, so that rolling an outer level back still
+// restores the record (dropping them would leave it nothing to go back to).
 void TqmtCommon::CommitVersions() {
   TqmtStoreLock L(this);
   if (FTxLevel <= 0) return;
@@ -427,7 +429,7 @@ void TqmtCommon::CommitVersions() {
     TqmtRow* V = R->PriorVersion;
     while (V) {
       TqmtRow* Next = V->PriorVersion;
-      if (V->TxLevel == FTxLevel) {
+      if (FTxLevel == 1 || V->TxLevel == FTxLevel) {
         Prev->PriorVersion = Next;
         FreeRecord(V, true, false);
       } else {

@@ -24,6 +24,10 @@ VELBOR_EXCEPTION(EMemTableFilterError, EMemTableError)
 VELBOR_EXCEPTION(EMemTableLocaleError, EMemTableError)
 VELBOR_EXCEPTION(EMemTableInvalidLocale, EMemTableLocaleError)
 
+// The locale identifier of the user's default locale, a store's default: its text keys follow the
+// program's own text order.
+inline constexpr unsigned QmtUserDefaultLocale = 1024;
+
 // The per-field tables of the store are indexed by field number 1 .. QMT_MAX_FIELDS.
 inline constexpr int QMT_MAX_FIELDS = 256;
 
@@ -302,7 +306,7 @@ class TqmtCommon : public TObject {
   int FSubLanguageID = 1;
   int FSortID = 0;
   std::uint32_t FDataId = 0;
-  unsigned FLocaleID = 1024;
+  unsigned FLocaleID = QmtUserDefaultLocale;
   int FBookmarkAreaSize = 0;
   int FFixedPartSize = 0;
   int FRecordAllocSize = 0;

@@ -1,6 +1,9 @@
 // This file implements the record-locate object of the lookup controls and its factory.
 #include "OxLocate.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "Field.h"
 #include "FloatFormat.h"
 #include "Format.h"
@@ -8,6 +11,7 @@
 #include "OxFileUtils.h"
 #include "ScopeGuard.h"
 #include "StrUtils.h"
+#include "Table.h"
 #include "TextOrder.h"
 
 VELBOR_IMPLEMENT_CLASS(TOxLocateObject)
@@ -39,6 +43,42 @@ class TCursorScope {
  private:
   TCursor FSaved = crDefault;
 };
+
+// A second, read-only cursor over Table's rows, filtered as Table is and ordered by the index
+// IndexName.
+std::unique_ptr<TTable> OrderedCopyOf(TTable* Table, const String& IndexName) {
+  auto copy = std::make_unique<TTable>(nullptr);
+  if (Table->Connection()) copy->SetConnection(Table->Connection());
+  else if (!Table->DatabaseName().empty()) copy->SetDatabaseName(Table->DatabaseName());
+  else copy->SetConnectionString(Table->ConnectionString());
+  copy->SetTableName(Table->TableName());
+  copy->SetLockType(ltReadOnly);
+  copy->SetFilter(Table->Filter());
+  copy->SetOnFilterRecord(Table->UserFilterRecord());
+  copy->SetFiltered(Table->Filtered());
+  copy->SetIndexName(IndexName);
+  copy->Open();
+  return copy;
+}
+
+// Makes Table's current row the one Copy (a cursor over the same table) stands on: found by the
+// primary key, or by every value of the row but its blobs when the table has none.
+bool MoveToRowOf(TTable* Table, TTable* Copy) {
+  std::vector<TField*> keys;
+  for (const TIndexDef& def : Table->IndexDefs())
+    if (def.Primary) Copy->GetFieldList(keys, def.Fields);
+  if (keys.empty()) {
+    for (int i = 0; i < Copy->Fields()->Count(); ++i)
+      if (!dynamic_cast<TBlobField*>((*Copy->Fields())[i])) keys.push_back((*Copy->Fields())[i]);
+  }
+  String names;
+  Variant values = VarArrayCreate(0, int(keys.size()) - 1, varVariant);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    names += (i ? ";" : "") + keys[i]->FieldName();
+    values.PutElement(int(i), keys[i]->Value());
+  }
+  return Table->Locate(names, keys.size() == 1 ? keys[0]->Value() : values, {});
+}
 
 }  // namespace
 
@@ -174,4 +214,51 @@ void TOxDBLocate::CheckValue(TField* Field) {
       // dates and times are compared as text.
       break;
   }
+}
+
+bool TOxDBLocate::CanUseKey() {
+  auto* table = dynamic_cast<TTable*>(SearchDataSet);
+  if (table == nullptr) return false;
+  // The table's file is a local database, so IndexSwitch alone lets another index serve.
+  std::vector<TField*> indexFields;
+  table->GetFieldList(indexFields, table->IndexFields());
+  bool indexed = std::find(indexFields.begin(), indexFields.end(), SearchField) != indexFields.end();
+  if (!indexed && !IndexSwitch) return false;
+  // An index orders whole values: a prefix of a number's text is not a range of its keys.
+  if (!WholeValue && !IsStringField(SearchField)) return false;
+  table->UpdateIndexDefs();
+  return KeyIndex(table) != nullptr;
+}
+
+const TIndexDef* TOxDBLocate::KeyIndex(TTable* Table) const {
+  for (const TIndexDef& def : Table->IndexDefs())
+    if (AnsiSameText(def.Fields, SearchField->FieldName()) && (def.CaseInsensitive || MatchCase)) return &def;
+  return nullptr;
+}
+
+bool TOxDBLocate::LocateByKey() {
+  auto* table = static_cast<TTable*>(SearchDataSet);
+  try {
+    table->CheckBrowseMode();
+    if (AnsiSameText(table->IndexFields(), SearchField->FieldName())) return SeekIn(table);
+    std::unique_ptr<TTable> copy = OrderedCopyOf(table, KeyIndex(table)->Name);
+    return SeekIn(copy.get()) && MoveToRowOf(table, copy.get());
+  } catch (...) {
+    // A search that cannot go through the index finds nothing; the cursor goes back.
+    return false;
+  }
+}
+
+bool TOxDBLocate::SeekIn(TTable* Table) {
+  TField* field = Table->FieldByName(SearchField->FieldName());
+  Table->FindNearest({Variant(SearchText)});
+  // In the index's order the rows equal to the text without case follow one another, from the
+  // nearest key on; the first of them that matches as asked (with case, say) is the row.
+  for (; !Table->Eof(); Table->Next()) {
+    String text = field->AsString();
+    if (!WholeValue && text.size() > SearchText.size()) text.resize(SearchText.size());
+    if (AnsiCompareText(text, SearchText) != 0) return false;
+    if (MatchesCurrent(field)) return true;
+  }
+  return false;
 }

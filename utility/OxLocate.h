@@ -1,12 +1,14 @@
 // This file implements the record-locate object of the dataset lookup controls: TOxLocateObject
 // (makes the row whose field matches a text the current row), its factory LocateObjectFactory with
 // NewLocateObject, and TOxDBLocate, the kind the factory makes, which checks that the text converts
-// to the field's type before any row is visited.
+// to the field's type before any row is visited and seeks engine-like tables through an index.
 #pragma once
 
 #include "DataSet.h"
 
 class TField;
+class TTable;
+struct TIndexDef;
 
 class TOxLocateObject : public TObject {
   VELBOR_DECLARE_CLASS(TOxLocateObject, TObject)
@@ -56,10 +58,11 @@ extern TOxLocateObjectFactory LocateObjectFactory;
 // when the factory is empty; attached to DataSet when one is given.
 TOxLocateObject* NewLocateObject(TDataSet* DataSet = nullptr);
 
-// The locate object of the program. The SQLite datasets have no engine cursor to clone and no
-// engine index to seek, so searches go the base way; what it adds is the check that the text
-// converts to the field's type, so that a search for "abc" in a number field fails before any row
-// is read.
+// The locate object of the program. It checks that the text converts to the field's type, so
+// that a search for "abc" in a number field fails before any row is read, and searches an
+// engine-like table through the index of the searched field: in the table itself when that index
+// orders it, otherwise in a second, read-only cursor over the same table ordered by it, whose row
+// the table then moves to. Other datasets are searched the base way.
 class TOxDBLocate : public TOxLocateObject {
   VELBOR_DECLARE_CLASS(TOxDBLocate, TOxLocateObject)
  public:
@@ -67,4 +70,13 @@ class TOxDBLocate : public TOxLocateObject {
 
  protected:
   void CheckValue(TField* Field) override;
+  bool CanUseKey() override;
+  bool LocateByKey() override;
+
+ private:
+  // The searched table's index whose only field is the search field and whose order suits the
+  // search; nullptr when it has none.
+  const TIndexDef* KeyIndex(TTable* Table) const;
+  // Goes to the first row of Table, ordered by the search field, that matches the search.
+  bool SeekIn(TTable* Table);
 };

@@ -1,11 +1,14 @@
 // Tests of the locate object: which row a search makes current and where the cursor stays when
-// nothing matches, the conversion check of number fields, and the factory.
+// nothing matches, the conversion check of number fields, the factory, and the searches of an
+// engine-like table through its indexes.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "Field.h"
 #include "OxLocate.h"
+#include "SqliteTableData.h"
+#include "TestFolder.h"
 #include "VectorDataSet.h"
 
 namespace {
@@ -141,6 +144,82 @@ TEST_F(OxLocateTest, TheConversionCheckRefusesWhatTheFieldCannotHold) {
   EXPECT_NO_THROW(probe.Check(Data->FieldByName("S"), "-32768"));
   EXPECT_NO_THROW(probe.Check(Data->FieldByName("N"), "-12"));
   EXPECT_NO_THROW(probe.Check(Data->FieldByName("CODE"), "anything"));
+}
+
+// An engine-like table of sites, read in the order of their codes, with an index on the name (in
+// the text order, without case). The cursor starts on "Baie".
+class OxLocateTableTest : public TestFolder, public SqliteTableData {
+ protected:
+  void SetUp() override {
+    TestFolder::SetUp();
+    MakeTableData(PathOf("sites.db"),
+                  "CREATE TABLE Site (Code INTEGER PRIMARY KEY, Nom VARCHAR(30) COLLATE VELBOR);"
+                  "CREATE INDEX ByNom ON Site (Nom);"
+                  "INSERT INTO Site VALUES (1, 'Marécage'), (2, 'Lagune'), (3, 'Marais'), (4, 'Baie'), (5, 'marais');"_a,
+                  "Site");
+    Table->SetIndexName("PrimaryKey");
+    Table->Open();
+    Locate.reset(NewLocateObject(Table.get()));
+  }
+  void TearDown() override {
+    Locate.reset();
+    FreeTableData();
+    TestFolder::TearDown();
+  }
+  int Code() { return Table->FieldByName("Code")->AsInteger(); }
+  void StartOnBaie() { ASSERT_TRUE(Table->Locate("Code", Variant(4), {})); }
+
+  std::unique_ptr<TOxLocateObject> Locate;
+};
+
+// The first row in the name's order is found, not the first in the table's order, whether the
+// table is ordered by the name or not; a filter of the table still hides its rows.
+TEST_F(OxLocateTableTest, ASearchOnAnIndexedFieldFindsTheFirstRowInItsOrder) {
+  struct Case {
+    const char* Index;
+    const char* Filter;
+    String Value;
+    bool Exact;
+    bool CaseSensitive;
+    bool Found;
+    int Row;  // the current code afterwards
+  };
+  const Case cases[] = {
+      {"PrimaryKey", "", "ma", false, false, true, 3},
+      {"PrimaryKey", "", "MARAIS", true, false, true, 3},
+      {"PrimaryKey", "", "marais", true, true, true, 5},
+      {"PrimaryKey", "", "Marais", true, true, true, 3},
+      {"PrimaryKey", "", "maré"_a, false, false, true, 1},
+      {"PrimaryKey", "", "mara", true, false, false, 4},
+      {"PrimaryKey", "", "x", false, false, false, 4},
+      {"PrimaryKey", "Code <> 3", "ma", false, false, true, 5},
+      {"ByNom", "", "ma", false, false, true, 3},
+      {"ByNom", "", "marais", true, true, true, 5},
+      {"ByNom", "", "lagunes", false, false, false, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(String(c.Index) + " [" + c.Filter + "]: '" + c.Value + "'");
+    Table->SetIndexName(c.Index);
+    Table->SetFilter(c.Filter);
+    Table->SetFiltered(*c.Filter != 0);
+    StartOnBaie();
+    EXPECT_EQ(Locate->Locate("Nom", c.Value, c.Exact, c.CaseSensitive), c.Found);
+    EXPECT_EQ(Code(), c.Row);
+    EXPECT_EQ(Table->IndexName(), c.Index);
+  }
+}
+
+// Without IndexSwitch only the table's own index serves: in the order of the codes the first name
+// beginning with "ma" is "Marécage".
+TEST_F(OxLocateTableTest, WithoutIndexSwitchOnlyTheTablesOwnOrderServes) {
+  Locate->IndexSwitch = false;
+  StartOnBaie();
+  EXPECT_TRUE(Locate->Locate("Nom", "ma", false, false));
+  EXPECT_EQ(Code(), 1);
+  Table->SetIndexName("ByNom");
+  StartOnBaie();
+  EXPECT_TRUE(Locate->Locate("Nom", "ma", false, false));
+  EXPECT_EQ(Code(), 3);
 }
 
 }  // namespace

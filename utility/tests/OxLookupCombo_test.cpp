@@ -13,6 +13,7 @@
 #include "Filer.h"
 #include "LookupTestSupport.h"
 #include "OxLookupCombo.h"
+#include "OxSpeedButton.h"
 
 namespace {
 
@@ -506,6 +507,76 @@ TEST_F(OxLookupComboTest, FreeingTheLookupDataLeavesNoDanglingPointer) {
   Combo->Repaint();
   ClickAt(ComboMiddle());
   EXPECT_FALSE(Combo->ListVisible());
+}
+
+// A visual style standing in for the system's: it draws each part in one colour and keeps the
+// last state it was asked for.
+struct TStandInTheme {
+  static inline int LastPart = 0, LastState = 0;
+  static inline String LastClass;
+  static constexpr COLORREF Fill = RGB(0, 128, 255);
+  static bool Active() { return true; }
+  static bool Draw(HWND, HDC DC, const char* ClassName, int Part, int State, const TRect& Rect, TRect*) {
+    LastClass = ClassName;
+    LastPart = Part;
+    LastState = State;
+    HBRUSH Brush = CreateSolidBrush(Fill);
+    RECT R = Rect;
+    FillRect(DC, &R, Brush);
+    DeleteObject(Brush);
+    return true;
+  }
+  TStandInTheme() { OxThemes::SetBinding({&Active, &Draw}); }
+  ~TStandInTheme() { OxThemes::SetBinding({}); }
+};
+
+// With visual styles the arrow strip is the combo box's drop-down button part: hot while the mouse
+// is over the closed combo, pressed while the mouse holds it, disabled when the combo cannot
+// change its value.
+TEST_F(OxLookupComboTest, WithVisualStylesTheButtonIsTheThemesDropDownPart) {
+  constexpr int Normal = 1, Hot = 2, Pressed = 3, Disabled = 4;
+  TStandInTheme Theme;
+  MoveMouseTo(OnScreen(Catcher, 5, 5));
+  ASSERT_TRUE(IdleUntil("the mouse off the combo", [&] { return !Combo->Hot(); }));
+  Combo->Invalidate();
+  ASSERT_TRUE(Painted(Combo));
+  EXPECT_EQ(TStandInTheme::LastClass, "COMBOBOX");
+  EXPECT_EQ(TStandInTheme::LastPart, 1);
+  EXPECT_EQ(TStandInTheme::LastState, Normal);
+  EXPECT_EQ(PixelOf(Combo, Combo->ClientWidth() - 3, Combo->ClientHeight() / 2), TStandInTheme::Fill);
+
+  MoveMouseTo(ComboMiddle());
+  ASSERT_TRUE(IdleUntil("the combo hot", [&] { return Combo->Hot(); }));
+  ASSERT_TRUE(Painted(Combo));
+  EXPECT_EQ(TStandInTheme::LastState, Hot);
+
+  TPoint Arrow = OnScreen(Combo, Combo->ClientWidth() - 4, Combo->ClientHeight() / 2);
+  MoveMouseTo(Arrow);
+  PressButton(Arrow);
+  ASSERT_TRUE(Painted(Combo));
+  EXPECT_TRUE(ListShown());
+  EXPECT_EQ(TStandInTheme::LastState, Pressed);
+  ReleaseButton(Arrow);
+  Press(VK_ESCAPE);
+  ASSERT_FALSE(ListShown());
+
+  MoveMouseTo(OnScreen(Catcher, 5, 5));
+  ASSERT_TRUE(IdleUntil("the combo no longer hot", [&] { return !Combo->Hot(); }));
+  Combo->SetEnabled(false);
+  Combo->Invalidate();
+  ASSERT_TRUE(Painted(Combo));
+  EXPECT_EQ(TStandInTheme::LastState, Disabled);
+}
+
+// Without visual styles the mouse over the combo changes nothing: the frame control has no hot look.
+TEST_F(OxLookupComboTest, WithoutVisualStylesTheComboIsNeverHot) {
+  TStandInTheme Theme;
+  OxThemes::SetAllowed(false);
+  TMessageRecorder Entered(Combo, {CM_MOUSEENTER});
+  MoveMouseTo(ComboMiddle());
+  ASSERT_TRUE(IdleUntil("the mouse over the combo", [&] { return !Entered.Seen.empty(); }));
+  EXPECT_FALSE(Combo->Hot());
+  OxThemes::SetAllowed(true);
 }
 
 TEST_F(OxLookupComboTest, ARangeComboReadFromAFormDescription) {

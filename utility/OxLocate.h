@@ -30,6 +30,8 @@ class TOxLocateObject : public TObject {
   // The field's text in the current row against SearchText (cut to its length for a prefix search),
   // in the text order, with or without case.
   bool MatchesCurrent(TField* Field);
+  // The same test of a text.
+  bool MatchesText(String Text) const;
 
  protected:
   // Overridables, in the order a search consults them.
@@ -62,7 +64,9 @@ TOxLocateObject* NewLocateObject(TDataSet* DataSet = nullptr);
 // that a search for "abc" in a number field fails before any row is read, and searches an
 // engine-like table through the index of the searched field: in the table itself when that index
 // orders it, otherwise in a second, read-only cursor over the same table ordered by it, whose row
-// the table then moves to. Other datasets are searched the base way.
+// the table then moves to. A prefix search on a number field of an engine table or query matches
+// the start of the field's text, in a second cursor too. Every search that goes through no index
+// is the dataset's own Locate.
 class TOxDBLocate : public TOxLocateObject {
   VELBOR_DECLARE_CLASS(TOxDBLocate, TOxLocateObject)
  public:
@@ -72,6 +76,8 @@ class TOxDBLocate : public TOxLocateObject {
   void CheckValue(TField* Field) override;
   bool CanUseKey() override;
   bool LocateByKey() override;
+  bool CanUseFilter() override;
+  bool LocateByFilter() override;
 
  private:
   // The searched table's index whose only field is the search field and whose order suits the

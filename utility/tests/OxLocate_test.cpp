@@ -6,14 +6,16 @@
 #include <memory>
 
 #include "Field.h"
+#include "DBTables.h"
 #include "OxLocate.h"
 #include "SqliteTableData.h"
+#include "Strings.h"
 #include "TestFolder.h"
 #include "VectorDataSet.h"
 
 namespace {
 
-// Searches every row itself, as it does for calculated and lookup fields.
+// Searches every row itself, as the base object does for calculated and lookup fields.
 class TScanOnly : public TOxDBLocate {
  protected:
   bool CanUseFilter() override { return false; }
@@ -147,15 +149,16 @@ TEST_F(OxLocateTest, TheConversionCheckRefusesWhatTheFieldCannotHold) {
 }
 
 // An engine-like table of sites, read in the order of their codes, with an index on the name (in
-// the text order, without case). The cursor starts on "Baie".
+// the text order, without case) and a surface. The cursor starts on "Baie" (code 4).
 class OxLocateTableTest : public TestFolder, public SqliteTableData {
  protected:
   void SetUp() override {
     TestFolder::SetUp();
     MakeTableData(PathOf("sites.db"),
-                  "CREATE TABLE Site (Code INTEGER PRIMARY KEY, Nom VARCHAR(30) COLLATE VELBOR);"
+                  "CREATE TABLE Site (Code INTEGER PRIMARY KEY, Nom VARCHAR(30) COLLATE VELBOR, Surface INTEGER);"
                   "CREATE INDEX ByNom ON Site (Nom);"
-                  "INSERT INTO Site VALUES (1, 'Marécage'), (2, 'Lagune'), (3, 'Marais'), (4, 'Baie'), (5, 'marais');"_a,
+                  "INSERT INTO Site VALUES (1, 'Marécage', 7), (2, 'Lagune', 120), (3, 'Marais', 12), (4, 'Baie', 40),"
+                  " (5, 'marais', 3);"_a,
                   "Site");
     Table->SetIndexName("PrimaryKey");
     Table->Open();
@@ -220,6 +223,37 @@ TEST_F(OxLocateTableTest, WithoutIndexSwitchOnlyTheTablesOwnOrderServes) {
   StartOnBaie();
   EXPECT_TRUE(Locate->Locate("Nom", "ma", false, false));
   EXPECT_EQ(Code(), 3);
+}
+
+// A prefix search on a number field of a table or a query matches the start of the number's text,
+// in the dataset's order; a whole-value search the number itself.
+TEST_F(OxLocateTableTest, APrefixOfANumbersTextFindsTheFirstNumberStartingWithIt) {
+  TQuery query(nullptr);
+  query.SetConnection(Connection.get());
+  query.SQL()->SetText("select * from Site order by Code");
+  query.Open();
+  struct Case {
+    const char* Filter;
+    String Value;
+    bool Exact;
+    bool Found;
+    int Row;
+  };
+  const Case cases[] = {
+      {"", "1", false, true, 2},  {"", "12", false, true, 2}, {"", "12", true, true, 3},
+      {"", "9", false, false, 4}, {"Code <> 2", "1", false, true, 3},
+  };
+  for (TDataSet* data : {static_cast<TDataSet*>(Table.get()), static_cast<TDataSet*>(&query)}) {
+    Locate->SetDataSet(data);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(String(data == &query ? "query" : "table") + " [" + c.Filter + "]: '" + c.Value + "'");
+      data->SetFilter(c.Filter);
+      data->SetFiltered(*c.Filter != 0);
+      ASSERT_TRUE(data->Locate("Code", Variant(4), {}));
+      EXPECT_EQ(Locate->Locate("Surface", c.Value, c.Exact, false), c.Found);
+      EXPECT_EQ(data->FieldByName("Code")->AsInteger(), c.Row);
+    }
+  }
 }
 
 }  // namespace

@@ -411,6 +411,9 @@ class TqmtBlobStream : public TMemoryStream {
   std::int64_t Write(const void* Buffer, std::int64_t Count) override;
   void SetSize(std::int64_t NewSize) override;
 
+ protected:
+  void* Realloc(std::int64_t& NewCapacity) override;
+
  private:
   void StoreValue();
 
@@ -419,6 +422,7 @@ class TqmtBlobStream : public TMemoryStream {
   TBlobStreamMode FMode;
   TqmtRow* FRecord = nullptr;
   bool FModified = false;
+  bool FBlockStored = false;  // the store took the block as the value
 };
 
 // The steps of saving and loading a whole table; a concrete format overrides the reading and

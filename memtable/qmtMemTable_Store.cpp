@@ -336,6 +336,14 @@ void TqmtCommon::SetVarValue(TqmtRow* Record, int FieldNo, const void* Data, std
   *S = New ? 2 : 0;
 }
 
+void TqmtCommon::AdoptVarValue(TqmtRow* Record, int FieldNo, char* Block, std::uint32_t Length) const {
+  std::memcpy(Block, &Length, sizeof Length);
+  char* S = Record->Values + FOffsets[FieldNo];
+  std::free(SlotBuffer(S));
+  SetSlotBuffer(S, Block);
+  *S = 2;
+}
+
 void TqmtCommon::AddRecord(TqmtRow* Record) {
   TqmtStoreLock L(this);
   // Checked first: a refused record must not be left in a slot.

@@ -205,6 +205,10 @@ class TqmtCommon : public TObject {
   bool ReadVarValue(const TqmtRow* Record, int FieldNo, String& Bytes) const;
   // Replaces the record's own buffer; null Data stores null.
   void SetVarValue(TqmtRow* Record, int FieldNo, const void* Data, std::uint32_t Length) const;
+  // Replaces the record's own buffer with Block itself (from malloc: VarValueHeader bytes, then
+  // the Length value bytes), without copying it; the record owns it from then on.
+  static constexpr std::int64_t VarValueHeader = sizeof(std::uint32_t);
+  void AdoptVarValue(TqmtRow* Record, int FieldNo, char* Block, std::uint32_t Length) const;
   bool OwnsVarBuffer(const TqmtRow* Record, int FieldNo) const;
 
   // --- Slots -----------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 // This file implements the blob streams of the in-memory table, the save/load format framework,
 // the persistent file, and the delta handler.
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "ApplicationException.h"
@@ -52,12 +54,15 @@ TqmtBlobStream::TqmtBlobStream(TField* Field, TBlobStreamMode Mode)
 // and storing the whole value at each made loading it quadratic. No caller can take an error from
 // a destructor, so it goes to the application's handler, as the table's other such errors do.
 TqmtBlobStream::~TqmtBlobStream() {
-  if (!FModified || !FRecord) return;
-  try {
-    StoreValue();
-  } catch (...) {
-    FTable->InternalHandleException();
+  if (FModified && FRecord) {
+    try {
+      StoreValue();
+    } catch (...) {
+      FTable->InternalHandleException();
+    }
   }
+  // Released here, where the room before the bytes is known (or left to the store that took it).
+  Clear();
 }
 
 void TqmtBlobStream::StoreValue() {
@@ -71,7 +76,12 @@ void TqmtBlobStream::StoreValue() {
     FTable->OnCompressBlobStream(FTable, this, &Packed);
     if (Packed.Size() > 0) Store->SetVarValue(FRecord, No, Packed.Memory(), std::uint32_t(Packed.Size()));
   } else if (Size() > 0) {
-    Store->SetVarValue(FRecord, No, Memory(), std::uint32_t(Size()));
+    // The block itself becomes the value: a picture is not copied once more. It is not trimmed
+    // either (the growth below leaves it at most half as large again): with the C heap, trimming
+    // made loading a 16 MB picture fifty times slower.
+    Store->AdoptVarValue(FRecord, No, static_cast<char*>(Memory()) - TqmtCommon::VarValueHeader,
+                         std::uint32_t(Size()));
+    FBlockStored = true;
   } else {
     Store->SetVarValue(FRecord, No, nullptr, 0);
   }
@@ -87,6 +97,25 @@ std::int64_t TqmtBlobStream::Write(const void* Buffer, std::int64_t Count) {
 void TqmtBlobStream::SetSize(std::int64_t NewSize) {
   TMemoryStream::SetSize(NewSize);
   if (FMode != bmRead) FModified = true;
+}
+
+// The block keeps room before the bytes for the length the store writes there, so that the store
+// can take the block itself as the value. A picture arrives in chunks: growing the block by half
+// again at least, rather than by what each chunk needs, keeps the copies its growth may cost in
+// proportion to its size.
+void* TqmtBlobStream::Realloc(std::int64_t& NewCapacity) {
+  constexpr std::int64_t kMemoryDelta = 0x2000;
+  if (NewCapacity > Capacity()) NewCapacity = std::max(NewCapacity, Capacity() + Capacity() / 2);
+  if (NewCapacity > 0) NewCapacity = (NewCapacity + (kMemoryDelta - 1)) & ~(kMemoryDelta - 1);
+  if (NewCapacity == Capacity()) return Memory();
+  char* block = Memory() ? static_cast<char*>(Memory()) - TqmtCommon::VarValueHeader : nullptr;
+  if (NewCapacity == 0) {
+    if (!FBlockStored) std::free(block);
+    return nullptr;
+  }
+  block = static_cast<char*>(std::realloc(block, std::size_t(NewCapacity + TqmtCommon::VarValueHeader)));
+  if (!block) throw EStreamError("Mémoire insuffisante lors de l'extension du flux mémoire"_a);
+  return block + TqmtCommon::VarValueHeader;
 }
 
 void TqmtCustomMemTable::InternalHandleException() { ApplicationHandleException(); }

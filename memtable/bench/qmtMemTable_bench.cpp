@@ -171,7 +171,11 @@ BENCHMARK_CAPTURE(BM_CopyPictureIntoMemoryStream, 16MB, 16)->Unit(benchmark::kMi
                    "BM_CopyPictureIntoMemoryStream/4MB", 2}) &&
     AddBenchRatio({"16 MB picture into a blob / memory-stream copy", "BM_LoadPictureIntoBlob/16MB",
                    "BM_CopyPictureIntoMemoryStream/16MB", 2}) &&
-    AddBenchRatio({"16 MB picture into a blob / 4 MB (linear: about 4)", "BM_LoadPictureIntoBlob/16MB",
-                   "BM_LoadPictureIntoBlob/4MB", 5});
+    // Linear: each size stays within 2x of a copy of the same bytes. Between sizes the memory
+    // caches count too (4 MB stays in them, 16 MB does not), so 16 MB against 4 MB is shown beside
+    // the copy's own figure, without a target.
+    AddBenchRatio({"16 MB picture into a blob / 4 MB", "BM_LoadPictureIntoBlob/16MB", "BM_LoadPictureIntoBlob/4MB", 0}) &&
+    AddBenchRatio({"16 MB memory-stream copy / 4 MB", "BM_CopyPictureIntoMemoryStream/16MB",
+                   "BM_CopyPictureIntoMemoryStream/4MB", 0});
 
 }  // namespace

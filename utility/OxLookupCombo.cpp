@@ -520,7 +520,12 @@ void TOxDBLookupCombo::PaintButton(TCanvas* Canvas) {
   bool inactive = !FListActive || !Enabled() || ReadOnly();
   int themeState = inactive ? Disabled : FPressed ? Pressed : (FHot && !FListVisible) ? Hot : Normal;
   TRect button = ButtonRect();
-  if (OxThemes::DrawElement(Handle(), Canvas->Handle(), "COMBOBOX", DropDownButton, themeState, button, nullptr)) return;
+  if (OxThemes::Active()) {
+    // The style's part may leave its corners to what lies below: the combo's colour.
+    Canvas->Brush()->SetColor(Color());
+    Canvas->FillRect(button);
+    if (OxThemes::DrawElement(Handle(), Canvas->Handle(), "COMBOBOX", DropDownButton, themeState, button, nullptr)) return;
+  }
   UINT state = DFCS_SCROLLCOMBOBOX;
   if (FPressed) state |= DFCS_PUSHED | DFCS_FLAT;
   else if (inactive) state |= DFCS_INACTIVE;

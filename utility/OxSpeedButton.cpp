@@ -14,19 +14,14 @@
 namespace OxThemes {
 namespace {
 bool Allowed = true;
-TBinding Bound;
 }  // namespace
 
 void SetAllowed(bool Value) { Allowed = Value; }
 
-void SetBinding(const TBinding& Binding) { Bound = Binding; }
-
-bool Active() { return Allowed && (Bound.Active ? Bound.Active() : VisualStyles::Active()); }
+bool Active() { return Allowed && VisualStyles::Active(); }
 
 bool DrawElement(HWND Window, HDC DC, const char* ClassName, int Part, int State, const TRect& Rect, TRect* Content) {
-  if (!Active()) return false;
-  if (Bound.DrawElement) return Bound.DrawElement(Window, DC, ClassName, Part, State, Rect, Content);
-  return VisualStyles::DrawPart(Window, DC, ClassName, Part, State, Rect, Content);
+  return Active() && VisualStyles::DrawPart(Window, DC, ClassName, Part, State, Rect, Content);
 }
 }  // namespace OxThemes
 

@@ -14,7 +14,7 @@ enum TOxDropDownMenuPos { dmpBottom, dmpRight };
 VELBOR_ENUM(TOxDropDownMenuPos, "dmpBottom", "dmpRight")
 
 // The utility controls' view of visual styles (VisualStyles.h), with a switch the tests use to
-// draw without them, and a binding they may put in the system's place.
+// draw without them.
 namespace OxThemes {
 // Active: the system has visual styles on and the program allows them (the default).
 bool Active();
@@ -22,14 +22,6 @@ void SetAllowed(bool Value);
 // Draws a part of the named theme class ("BUTTON", "TOOLBAR", "COMBOBOX") in Rect; Content
 // receives the part's content rectangle. False when the theme could not draw it.
 bool DrawElement(HWND Window, HDC DC, const char* ClassName, int Part, int State, const TRect& Rect, TRect* Content);
-// What answers Active and draws the parts: the system's visual styles, unless a test binds a
-// stand-in (an empty binding gives the system's back).
-struct TBinding {
-  bool (*Active)() = nullptr;
-  bool (*DrawElement)(HWND Window, HDC DC, const char* ClassName, int Part, int State, const TRect& Rect,
-                      TRect* Content) = nullptr;
-};
-void SetBinding(const TBinding& Binding);
 }  // namespace OxThemes
 
 class TOxSpeedButton : public TOxGraphicControl {

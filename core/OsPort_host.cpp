@@ -10,6 +10,9 @@
 // POSIX has no mandatory sharing and the native build runs one process at a time.
 #include "OsPort.h"
 
+#include "LocaleOrder.h"
+#include "TextOrder.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
@@ -372,5 +375,13 @@ std::uint64_t TickCount() {
 }
 
 String LastErrorMessage() { return Utf8ToAnsi(std::strerror(gLastError)); }
+
+// No locale tables here: a well-formed identifier (a language, a sub-language and a sort order in
+// the low 20 bits) orders text as the program does.
+bool CompareLocaleText(unsigned LocaleID, bool IgnoreCase, const String& A, const String& B, int& Result) {
+  if (LocaleID > 0xFFFFF) return false;
+  Result = IgnoreCase ? AnsiCompareText(A, B) : AnsiCompareStr(A, B);
+  return true;
+}
 
 }  // namespace OsPort

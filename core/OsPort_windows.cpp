@@ -1,7 +1,9 @@
 // This file implements the operating-system port over kernel32 for the winelib build: files and
 // folders by Windows path, Wine's host-path conversions, the command line, the environment and
-// the clock. It is the only file of core/ that sees <windows.h>.
+// the clock, and the order of text in a locale. It is the only file of core/ that sees <windows.h>.
 #include "OsPort.h"
+
+#include "LocaleOrder.h"
 
 #include "FileUtils.h"
 
@@ -306,6 +308,14 @@ String LastErrorMessage() {
   }
   if (message.empty()) message = String("Erreur système "_a) + std::to_string(gLastError);
   return message;
+}
+
+bool CompareLocaleText(unsigned LocaleID, bool IgnoreCase, const String& A, const String& B, int& Result) {
+  int Answer = ::CompareStringA(LocaleID, IgnoreCase ? NORM_IGNORECASE : 0, A.data(), int(A.size()), B.data(),
+                                int(B.size()));
+  if (Answer == 0) return Fail();
+  Result = Answer - CSTR_EQUAL;
+  return true;
 }
 
 }  // namespace OsPort

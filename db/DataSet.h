@@ -188,6 +188,11 @@ class TDataSet : public TComponent {
   // Writes Buffer (null: the null value) into the current state's record; called by TField::SetData,
   // which has checked the state and tells everyone afterwards.
   virtual void SetFieldData(TField* Field, const void* Buffer) = 0;
+  // Raises unless Field may be written now; a field asks before each write. The base allows the
+  // write states, a data field outside the calculated-fields state, and a read-only data field
+  // only while a key is set or a record filtered. A dataset with rules or texts of its own
+  // overrides it.
+  virtual void CheckFieldWrite(TField* Field);
   // A stream over a blob field's value; the caller frees it. The base raises EDatabaseError.
   virtual TStream* CreateBlobStream(TField* Field, TBlobStreamMode Mode);
   // A field's value read (written) in a temporary state (dsOldValue, dsNewValue, dsCurValue).

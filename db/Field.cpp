@@ -391,14 +391,20 @@ bool TField::GetData(void* Buffer) {
   return FDataSet->GetFieldData(this, Buffer);
 }
 
+// The dataset's rule for a field write; beside the field's, which asks it.
+void TDataSet::CheckFieldWrite(TField* Field) {
+  TDataSetState State = this->State();
+  if (!IsWriteState(State)) DatabaseError(DBConsts::SNotEditing, this);
+  bool DataKind = Field->FieldKind() == fkData;
+  if (DataKind && State == dsCalcFields) DatabaseError(DBConsts::SNotEditing, this);
+  if (DataKind && Field->ReadOnly() && State != dsSetKey && State != dsFilter)
+    DatabaseErrorFmt(FieldConsts::SFieldReadOnly, {Field->DisplayName()});
+}
+
 bool TField::BeginWrite() {
   if (FDataSet == nullptr) DatabaseErrorFmt(FieldConsts::SDataSetMissing, {DisplayName()});
+  FDataSet->CheckFieldWrite(this);
   TDataSetState State = FDataSet->State();
-  if (!IsWriteState(State)) DatabaseError(DBConsts::SNotEditing, FDataSet);
-  bool DataKind = FFieldKind == fkData;
-  if (DataKind && State == dsCalcFields) DatabaseError(DBConsts::SNotEditing, FDataSet);
-  if (DataKind && FReadOnly && State != dsSetKey && State != dsFilter)
-    DatabaseErrorFmt(FieldConsts::SFieldReadOnly, {DisplayName()});
   return State != dsCalcFields && State != dsInternalCalc && State != dsFilter && State != dsNewValue;
 }
 

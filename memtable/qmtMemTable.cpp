@@ -22,14 +22,17 @@ VELBOR_PUBLISHED(TqmtMemTable,
   Prop("MasterFields", &Self::MasterFields, &Self::SetMasterFields),
   Prop("DetailFields", &Self::DetailFields, &Self::SetDetailFields),
   Prop("DesignActivation", &Self::DesignActivation).Default(true),
+  Prop("AttachedTo", &Self::AttachedTo, &Self::SetAttachedTo),
   Prop("AttachedAutoRefresh", &Self::AttachedAutoRefresh).Default(true),
   Prop("AttachMaxCount", &Self::AttachMaxCount, &Self::SetAttachMaxCount).Default(1),
   Prop("AutoIncMinValue", &Self::AutoIncMinValue, &Self::SetAutoIncMinValue).Default(0),
+  Prop("DeltaHandler", &Self::DeltaHandler, &Self::SetDeltaHandler),
   Prop("EnableIndexes", &Self::EnableIndexes).Default(true),
   Prop("AutoAddIndexes", &Self::AutoAddIndexes).Default(false),
   Prop("AutoReposition", &Self::AutoReposition).Default(false),
   Prop("IndexFieldNames", &Self::IndexFieldNames, &Self::SetIndexFieldNames),
   Prop("IndexName", &Self::IndexName, &Self::SetIndexName),
+  Prop("IndexDefs", &Self::IndexDefs, &Self::SetIndexDefs),
   Prop("RecalcOnIndex", &Self::RecalcOnIndex).Default(false),
   Prop("RecalcOnFetch", &Self::RecalcOnFetch).Default(true),
   Prop("SortFields", &Self::SortFields),
@@ -48,6 +51,15 @@ VELBOR_PUBLISHED(TqmtMemTable,
   Prop("EnableVersioning", &Self::EnableVersioning, &Self::SetEnableVersioning).Default(false),
   Prop("VersioningMode", &Self::VersioningMode, &Self::SetVersioningMode).Default(mtvm1SinceCheckPoint),
   Prop("Version", &Self::Version, &Self::SetVersion),
+  Prop("LanguageID", &Self::LanguageID, &Self::SetLanguageID).Default(0),
+  Prop("SortID", &Self::SortID, &Self::SetSortID).Default(0),
+  Prop("SubLanguageID", &Self::SubLanguageID, &Self::SetSubLanguageID).Default(1),
+  Prop("LocaleID", &Self::LocaleID, &Self::SetLocaleID).Default(QmtUserDefaultLocale),
+  Prop("DefaultFormat", &Self::DefaultFormat, &Self::SetDefaultFormat),
+  Prop("CommaTextFormat", &Self::CommaTextFormat, &Self::SetCommaTextFormat),
+  Prop("PersistentFormat", &Self::PersistentFormat, &Self::SetPersistentFormat),
+  Prop("AllDataFormat", &Self::AllDataFormat, &Self::SetAllDataFormat),
+  Prop("FormFormat", &Self::FormFormat, &Self::SetFormFormat),
   Prop("RangeIgnoreNullKeyValues", &Self::RangeIgnoreNullKeyValues).Default(true),
   Prop("OnProgress", &Self::OnProgress),
   Prop("OnLoadRecord", &Self::OnLoadRecord),
@@ -57,11 +69,58 @@ VELBOR_PUBLISHED(TqmtMemTable,
   Prop("OnSave", &Self::OnSave),
   Prop("OnLoad", &Self::OnLoad),
   Prop("OnSetupFieldProperties", &Self::OnSetupFieldProperties),
-  Prop("OnFilterIndex", &Self::OnFilterIndex))
+  Prop("OnFilterIndex", &Self::OnFilterIndex),
+  Prop("OnCompareFields", &Self::OnCompareFields),
+  Prop("OnSetupField", &Self::OnSetupField),
+  Prop("OnCompressField", &Self::OnCompressField),
+  Prop("OnDecompressField", &Self::OnDecompressField),
+  Prop("OnCompressBlobStream", &Self::OnCompressBlobStream),
+  Prop("OnDecompressBlobStream", &Self::OnDecompressBlobStream))
+
+VELBOR_IMPLEMENT_CLASS(TqmtIndexDef)
+VELBOR_PUBLISHED(TqmtIndexDef,
+  Prop("Name", &Self::Name),
+  Prop("Fields", &Self::Fields),
+  Prop("DescFields", &Self::DescFields),
+  Prop("CaseInsFields", &Self::CaseInsFields),
+  Prop("Options", &Self::Options).Default(TqmtIndexOptions{}))
+
+VELBOR_IMPLEMENT_ABSTRACT_CLASS(TqmtIndexDefs)
+
+void TqmtIndexDef::Assign(TPersistent* Source) {
+  auto* Other = dynamic_cast<TqmtIndexDef*>(Source);
+  if (!Other) {
+    TCollectionItem::Assign(Source);
+    return;
+  }
+  Name = Other->Name;
+  Fields = Other->Fields;
+  DescFields = Other->DescFields;
+  CaseInsFields = Other->CaseInsFields;
+  Options = Other->Options;
+  StatusSet = Other->StatusSet;
+}
+
+TqmtIndexDef* TqmtIndexDefs::Find(const String& Name) const {
+  for (int I = 0; I < Count(); ++I)
+    if (SameText(Items(I)->Name, Name)) return Items(I);
+  return nullptr;
+}
+
+TqmtIndexDef* TqmtIndexDefs::AddIndexDef(const String& Name, const String& Fields, TqmtIndexOptions Options,
+                                         std::uint8_t StatusSet) {
+  auto* Def = static_cast<TqmtIndexDef*>(Add());
+  Def->Name = Name;
+  Def->Fields = Fields;
+  Def->Options = Options;
+  Def->StatusSet = StatusSet;
+  return Def;
+}
 
 // --- Creation and attachment ---------------------------------------------------------------------------
 
-TqmtCustomMemTable::TqmtCustomMemTable(TComponent* AOwner) : TDataSet(AOwner) {
+TqmtCustomMemTable::TqmtCustomMemTable(TComponent* AOwner)
+    : TDataSet(AOwner), FIndexDefs(std::make_unique<TqmtIndexDefs>(this)) {
   CreateOwnStore();
   FMasterLink = new TMasterDataLink(this);
 }
@@ -151,10 +210,16 @@ void TqmtCustomMemTable::Notification(TComponent* AComponent, TOperation Operati
     FAttachedTo = nullptr;  // the owner's destructor gave this table a store of its own
   }
   if (AComponent == FDeltaHandler) FDeltaHandler = nullptr;
-  if (AComponent == PersistentFormat) PersistentFormat = nullptr;
-  if (AComponent == FormFormat) FormFormat = nullptr;
-  if (AComponent == DefaultFormat) DefaultFormat = nullptr;
+  for (TqmtCustomStreamFormat** Format :
+       {&FPersistentFormat, &FFormFormat, &FDefaultFormat, &FCommaTextFormat, &FAllDataFormat})
+    if (AComponent == *Format) *Format = nullptr;
   if (FMasterLink && AComponent == FMasterLink->DataSource()) FMasterLink->SetDataSource(nullptr);
+}
+
+void TqmtCustomMemTable::SetFormat(TqmtCustomStreamFormat*& Reference, TqmtCustomStreamFormat* Value) {
+  if (Value == Reference) return;
+  Reference = Value;
+  if (Value) Value->FreeNotification(this);
 }
 
 // --- Lock, progress, events ----------------------------------------------------------------------------
@@ -231,8 +296,8 @@ void TqmtCustomMemTable::InternalOpen() {
   FCursorOpen = true;
   FCursor = -1;
   FRepositionTarget = -1;
-  for (const TqmtIndexDef& D : FIndexDefs)
-    if (!FIndexes->Find(D.Name)) FIndexes->Add(CreateIndexFromDef(D));
+  for (int I = 0; I < FIndexDefs->Count(); ++I)
+    if (!FIndexes->Find(FIndexDefs->Items(I)->Name)) FIndexes->Add(CreateIndexFromDef(*FIndexDefs->Items(I)));
   FIndexes->SetCurrent(nullptr);
   FCurrentFields.Clear();
   FMasterFieldList.Clear();
@@ -262,14 +327,14 @@ void TqmtCustomMemTable::DoAfterOpen() {
     if (FFormData && StoreDataOnForm) {
       std::unique_ptr<TMemoryStream> Data = std::move(FFormData);
       Data->SetPosition(0);
-      LoadThroughFormat(Data.get(), FormFormat);
+      LoadThroughFormat(Data.get(), FFormFormat);
     }
     FFormData.reset();
-    if (Persistent && !PersistentFile.empty() && PersistentFormat && OsPort::FileExists(PersistentFile)) {
+    if (Persistent && !PersistentFile.empty() && FPersistentFormat && OsPort::FileExists(PersistentFile)) {
       Persistent = false;
       {
         TScopeGuard persistent([&] { Persistent = true; });
-        LoadFromFile(PersistentFile, PersistentFormat);
+        LoadFromFile(PersistentFile, FPersistentFormat);
       }
       First();
     }
@@ -343,6 +408,35 @@ void TqmtCustomMemTable::RebuildAttachedIndexes() {
       T->ReconcileIndexes();
       T->FCursor = std::min(T->FCursor, T->FIndexes->Current()->Count());
     }
+}
+
+void TqmtCustomMemTable::SetLocaleID(unsigned Value) {
+  FStore->SetLocaleID(Value);
+  LocaleChanged();
+}
+
+void TqmtCustomMemTable::SetLanguageID(unsigned Value) {
+  FStore->SetLanguageID(Value);
+  LocaleChanged();
+}
+
+void TqmtCustomMemTable::SetSubLanguageID(int Value) {
+  FStore->SetSubLanguageID(Value);
+  LocaleChanged();
+}
+
+void TqmtCustomMemTable::SetSortID(int Value) {
+  FStore->SetSortID(Value);
+  LocaleChanged();
+}
+
+// Text keys sorted in the former locale are out of order in the new one: searches scan them, and
+// they are sorted again when next selected or rebuilt.
+void TqmtCustomMemTable::LocaleChanged() {
+  for (TqmtCustomMemTable* T : FStore->AttachedTables())
+    if (T && T->Active())
+      for (int I = 0; I < T->FIndexes->Count(); ++I)
+        if (!T->FIndexes->Items(I)->IsRowOrder()) T->FIndexes->Items(I)->SetOrdered(false);
 }
 
 void TqmtCustomMemTable::EmptyTable() {
@@ -539,12 +633,11 @@ void TqmtCustomMemTable::InternalGotoBookmark(const void* Bookmark) {
   TqmtBookmark B;
   std::memcpy(&B, Bookmark, sizeof B);
   TqmtStoreLock L(FStore);
-  // A bookmark whose record was deleted, replaced in its slot, or emptied away is refused: the
-  // cursor never lands on another record by accident.
+  // A bookmark whose record was deleted, replaced in its slot, or emptied away finds nothing: the
+  // cursor stays where it is rather than landing on another record by accident.
   TqmtRow* R = FStore->ResolveBookmark(B);
   int P = R ? FIndexes->Current()->FindRecord(R) : -1;
-  if (P < 0) throw EMemTableError(Format("Bookmark %d not found.", {B.UniqueId}));
-  FCursor = P;
+  if (P >= 0) FCursor = P;
 }
 
 // --- Counts and numbers ----------------------------------------------------------------------------------
@@ -694,9 +787,7 @@ void TqmtCustomMemTable::ReconcileIndexes() {
   bool CurrentChanged = false;
   for (int I = FIndexes->Count() - 1; I >= 1; --I) {
     TqmtIndex* X = FIndexes->Items(I);
-    bool HasDef = std::any_of(FIndexDefs.begin(), FIndexDefs.end(),
-                              [&](const TqmtIndexDef& D) { return SameText(D.Name, X->Name()); });
-    if (!HasDef) {
+    if (!FIndexDefs->Find(X->Name())) {
       if (X == Current) {
         CurrentChanged = true;
         FIndexFieldNames.clear();
@@ -704,8 +795,8 @@ void TqmtCustomMemTable::ReconcileIndexes() {
       FIndexes->Delete(X);
     }
   }
-  for (const TqmtIndexDef& D : FIndexDefs)
-    if (!FIndexes->Find(D.Name)) FIndexes->Add(CreateIndexFromDef(D));
+  for (int I = 0; I < FIndexDefs->Count(); ++I)
+    if (!FIndexes->Find(FIndexDefs->Items(I)->Name)) FIndexes->Add(CreateIndexFromDef(*FIndexDefs->Items(I)));
   for (int I = 0; I < FIndexes->Count(); ++I) {
     TqmtIndex* X = FIndexes->Items(I);
     if (!X->Ordered()) {
@@ -770,7 +861,7 @@ void TqmtCustomMemTable::SetIndexFieldNames(const String& Value) {
     TqmtFieldList List;
     ParseFieldList(this, List, Value);
     I = new TqmtIndex(Value, this, List, Value, 0, 1, false);
-    FIndexDefs.push_back(TqmtIndexDef{Value, Value, String(), String(), {}, qisDefault});
+    FIndexDefs->AddIndexDef(Value, Value, {});
     FIndexes->Add(I);
   }
   SelectIndex(I);
@@ -791,12 +882,12 @@ void TqmtCustomMemTable::SetIndexName(const String& Value) {
 
 void TqmtCustomMemTable::AddIndex(const String& Name, const String& Fields, std::uint8_t StatusSet,
                                   TqmtIndexOptions Options) {
-  FIndexDefs.push_back(TqmtIndexDef{Name, Fields, String(), String(), Options, StatusSet});
+  TqmtIndexDef* Def = FIndexDefs->AddIndexDef(Name, Fields, Options, StatusSet);
   if (!Active()) return;
   try {
     ReconcileIndexes();
   } catch (...) {
-    FIndexDefs.pop_back();
+    delete Def;
     if (TqmtIndex* I = FIndexes->Find(Name)) FIndexes->Delete(I);
     ReconcileIndexes();
     throw;
@@ -804,10 +895,10 @@ void TqmtCustomMemTable::AddIndex(const String& Name, const String& Fields, std:
 }
 
 void TqmtCustomMemTable::DeleteIndex(const String& Name) {
-  auto It = std::find_if(FIndexDefs.begin(), FIndexDefs.end(), [&](const TqmtIndexDef& D) { return SameText(D.Name, Name); });
-  if (It == FIndexDefs.end()) return;
+  TqmtIndexDef* Def = FIndexDefs->Find(Name);
+  if (!Def) return;
   bool WasCurrent = FIndexes->Current() == FIndexes->Find(Name);
-  FIndexDefs.erase(It);
+  delete Def;
   ReconcileIndexes();
   if (WasCurrent && Active()) Refresh();
 }
@@ -857,8 +948,7 @@ int TqmtCustomMemTable::FindByValues(const String& KeyFields, const Variant& Key
       String Names;
       for (int I = 0; I < L.Count(); ++I) Names += (I ? ";" : "") + L[I].Field->FieldName();
       String Name = "__MT__AUTO_" + Names;
-      FIndexDefs.push_back(TqmtIndexDef{Name, Names, String(), String(), {ixCaseInsensitive}, qisDefault});
-      TqmtIndex* I = CreateIndexFromDef(FIndexDefs.back());
+      TqmtIndex* I = CreateIndexFromDef(*FIndexDefs->AddIndexDef(Name, Names, {ixCaseInsensitive}));
       FIndexes->Add(I);
       I->ReloadAndSort();
       return I;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "Collection.h"
 #include "DataSet.h"
 #include "DataSource.h"
 #include "Field.h"
@@ -20,20 +21,44 @@ class TqmtCustomMemTable;
 class TqmtCustomStreamFormat;
 class TqmtCustomDeltaHandler;
 
+// The table's texts for a write it refuses.
+inline const char* const SQmtNotEditing = "Dataset is not in edit mode.";
+inline const char* const SQmtFieldReadOnly = "Field %s is read only";
+
 enum TqmtMemTableStorageType { mtstDataSet, mtstStream, mtstBinaryStream, mtstFile, mtstBinaryFile };
 using TqmtProgressCodes = TSet<TqmtProgressCode>;
 
 // Index options of an index definition (the dataset model has none of its own).
 enum TqmtIndexOption { ixPrimary, ixUnique, ixDescending, ixCaseInsensitive, ixExpression, ixNonMaintained };
+VELBOR_ENUM(TqmtIndexOption, "ixPrimary", "ixUnique", "ixDescending", "ixCaseInsensitive", "ixExpression",
+            "ixNonMaintained")
 using TqmtIndexOptions = TSet<TqmtIndexOption>;
 
-struct TqmtIndexDef {
+// An index definition of a table, as its form stores it.
+class TqmtIndexDef : public TCollectionItem {
+  VELBOR_DECLARE_CLASS(TqmtIndexDef, TCollectionItem)
+ public:
+  explicit TqmtIndexDef(TCollection* Collection) : TCollectionItem(Collection) {}
+  String DisplayName() const override { return Name; }
+  void Assign(TPersistent* Source) override;
+
   String Name;
   String Fields;            // ';'-separated, with optional ":DCNPL" per field
   String DescFields;        // fields made descending by ixDescending
   String CaseInsFields;     // fields made case-insensitive by ixCaseInsensitive
   TqmtIndexOptions Options;
-  std::uint8_t StatusSet = qisDefault;
+  std::uint8_t StatusSet = qisDefault;  // set by code only
+};
+
+class TqmtIndexDefs : public TOwnedCollection {
+  VELBOR_DECLARE_CLASS(TqmtIndexDefs, TOwnedCollection)
+ public:
+  explicit TqmtIndexDefs(TPersistent* AOwner) : TOwnedCollection(AOwner, TqmtIndexDef::StaticClass()) {}
+  TqmtIndexDef* Items(int Index) const { return static_cast<TqmtIndexDef*>(TCollection::Items(Index)); }
+  // Case-insensitive; nullptr when absent.
+  TqmtIndexDef* Find(const String& Name) const;
+  TqmtIndexDef* AddIndexDef(const String& Name, const String& Fields, TqmtIndexOptions Options,
+                            std::uint8_t StatusSet = qisDefault);
 };
 
 // Options of FillFromDataSet.
@@ -92,8 +117,16 @@ class TqmtCustomMemTable : public TDataSet,
   void SetEnableVersioning(bool Value) { FStore->SetEnableVersioning(Value); }
   TqmtVersioningMode VersioningMode() const { return FStore->VersioningMode(); }
   void SetVersioningMode(TqmtVersioningMode Value) { FStore->SetVersioningMode(Value); }
+  // The locale that orders text keys (the store's); setting any part of it sorts the indexes again
+  // before their next use.
   unsigned LocaleID() const { return FStore->LocaleID(); }
-  void SetLocaleID(unsigned Value) { FStore->SetLocaleID(Value); }
+  void SetLocaleID(unsigned Value);
+  unsigned LanguageID() const { return FStore->LanguageID(); }
+  void SetLanguageID(unsigned Value);
+  int SubLanguageID() const { return FStore->SubLanguageID(); }
+  void SetSubLanguageID(int Value);
+  int SortID() const { return FStore->SortID(); }
+  void SetSortID(int Value);
   bool EnableIndexes = true;
   bool AutoAddIndexes = false;
   bool AutoReposition = false;
@@ -106,7 +139,8 @@ class TqmtCustomMemTable : public TDataSet,
   void SetIndexFieldNames(const String& Value);
   const String& IndexName() const { return FIndexName; }
   void SetIndexName(const String& Value);
-  std::vector<TqmtIndexDef>& IndexDefs() { return FIndexDefs; }
+  TqmtIndexDefs* IndexDefs() const { return FIndexDefs.get(); }
+  void SetIndexDefs(TqmtIndexDefs* Value) { FIndexDefs->Assign(Value); }
   // Stored and streamed; nothing in the table reads them.
   String SortFields;
   int SortOptions = 0;
@@ -124,9 +158,17 @@ class TqmtCustomMemTable : public TDataSet,
   bool PersistentBackup = false;
   String PersistentBackupExt = ".bak";
   bool StoreDataOnForm = false;
-  TqmtCustomStreamFormat* PersistentFormat = nullptr;
-  TqmtCustomStreamFormat* FormFormat = nullptr;
-  TqmtCustomStreamFormat* DefaultFormat = nullptr;
+  // Format components: referenced, not owned (cleared when they go).
+  TqmtCustomStreamFormat* PersistentFormat() const { return FPersistentFormat; }
+  void SetPersistentFormat(TqmtCustomStreamFormat* Value) { SetFormat(FPersistentFormat, Value); }
+  TqmtCustomStreamFormat* FormFormat() const { return FFormFormat; }
+  void SetFormFormat(TqmtCustomStreamFormat* Value) { SetFormat(FFormFormat, Value); }
+  TqmtCustomStreamFormat* DefaultFormat() const { return FDefaultFormat; }
+  void SetDefaultFormat(TqmtCustomStreamFormat* Value) { SetFormat(FDefaultFormat, Value); }
+  TqmtCustomStreamFormat* CommaTextFormat() const { return FCommaTextFormat; }
+  void SetCommaTextFormat(TqmtCustomStreamFormat* Value) { SetFormat(FCommaTextFormat, Value); }
+  TqmtCustomStreamFormat* AllDataFormat() const { return FAllDataFormat; }
+  void SetAllDataFormat(TqmtCustomStreamFormat* Value) { SetFormat(FAllDataFormat, Value); }
   TqmtCustomDeltaHandler* DeltaHandler() const { return FDeltaHandler; }
   void SetDeltaHandler(TqmtCustomDeltaHandler* Value);
   TDataSource* MasterSource() const { return FMasterLink->DataSource(); }
@@ -192,6 +234,8 @@ class TqmtCustomMemTable : public TDataSet,
   // Dataset overrides that are public in the model.
   bool GetFieldData(TField* Field, void* Buffer) override;
   void SetFieldData(TField* Field, const void* Buffer) override;
+  // The edit states and, unless the table is loading, a writable table and field outside set-key.
+  void CheckFieldWrite(TField* Field) override;
   TStream* CreateBlobStream(TField* Field, TBlobStreamMode Mode) override;
   bool BookmarkValid(const TBookmark& Bookmark) override;
   int CompareBookmarks(const TBookmark& Bookmark1, const TBookmark& Bookmark2) override;
@@ -244,6 +288,8 @@ class TqmtCustomMemTable : public TDataSet,
   void InternalAddRecord(char* Buffer, bool Append) override;
   void InternalDelete() override;
   void InternalCancel() override;
+  // The application's exception handler (call it inside a catch block).
+  void InternalHandleException() override;
   void InternalGotoBookmark(const void* Bookmark) override;
   void InternalSetToRecord(char* Buffer) override;
   void GetBookmarkData(char* Buffer, void* Data) override;
@@ -298,6 +344,8 @@ class TqmtCustomMemTable : public TDataSet,
   void ReconcileIndexes();
   void SelectIndex(TqmtIndex* Index);
   void RebuildAttachedIndexes();
+  void LocaleChanged();
+  void SetFormat(TqmtCustomStreamFormat*& Reference, TqmtCustomStreamFormat* Value);
   void RefreshOthers();
   void EmptyAllTables();
   void CloseOthers();
@@ -315,7 +363,12 @@ class TqmtCustomMemTable : public TDataSet,
   TqmtCommon* FStore = nullptr;
   bool FOwnsStore = true;
   std::unique_ptr<TqmtIndexes> FIndexes;
-  std::vector<TqmtIndexDef> FIndexDefs;
+  std::unique_ptr<TqmtIndexDefs> FIndexDefs;
+  TqmtCustomStreamFormat* FPersistentFormat = nullptr;
+  TqmtCustomStreamFormat* FFormFormat = nullptr;
+  TqmtCustomStreamFormat* FDefaultFormat = nullptr;
+  TqmtCustomStreamFormat* FCommaTextFormat = nullptr;
+  TqmtCustomStreamFormat* FAllDataFormat = nullptr;
   TqmtCustomMemTable* FAttachedTo = nullptr;
   bool FLoading = false;
   bool FNoAutoInc = false;
@@ -353,8 +406,13 @@ class TqmtBlobStream : public TMemoryStream {
   VELBOR_DECLARE_CLASS(TqmtBlobStream, TMemoryStream)
  public:
   TqmtBlobStream(TField* Field, TBlobStreamMode Mode);
+  // Stores the value into the work record when the stream was written or truncated.
+  ~TqmtBlobStream() override;
   std::int64_t Write(const void* Buffer, std::int64_t Count) override;
   void SetSize(std::int64_t NewSize) override;
+
+ protected:
+  void* Realloc(std::int64_t& NewCapacity) override;
 
  private:
   void StoreValue();
@@ -363,6 +421,8 @@ class TqmtBlobStream : public TMemoryStream {
   TqmtCustomMemTable* FTable;
   TBlobStreamMode FMode;
   TqmtRow* FRecord = nullptr;
+  bool FModified = false;
+  bool FBlockStored = false;  // the store took the block as the value
 };
 
 // The steps of saving and loading a whole table; a concrete format overrides the reading and

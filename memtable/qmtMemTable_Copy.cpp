@@ -210,8 +210,6 @@ void TqmtCustomMemTable::FillFromDataSet(TDataSet* Source, unsigned Options) {
   FLoading = true;
   if (!SourceDisabled) Source->DisableControls();
   DisableControls();
-  // Fields made read-only by the copied properties still take the copied values.
-  std::vector<TField*> ReadOnlyFields;
   TBookmark Mark;
   bool Copied = false;
   try {
@@ -224,11 +222,6 @@ void TqmtCustomMemTable::FillFromDataSet(TDataSet* Source, unsigned Options) {
     if (Options & mtcpoStructure) CreateFieldDefsFrom(Source, Options);
     if (!Active()) Open();
     if ((Options & mtcpoProperties) && !(Options & mtcpoAppend)) TakeFieldProperties(Source, this);
-    for (int I = 0; I < FieldCount(); ++I)
-      if (Fields()->Fields(I)->ReadOnly()) {
-        ReadOnlyFields.push_back(Fields()->Fields(I));
-        Fields()->Fields(I)->SetReadOnly(false);
-      }
     CheckBrowseMode();
     if (!Source->Bof()) Source->First();
     FRecordsLoaded = TransferRecords(Source, this, LoadLimit, Options & mtcpoIgnoreErrors, Options & mtcpoWideConversion);
@@ -237,7 +230,6 @@ void TqmtCustomMemTable::FillFromDataSet(TDataSet* Source, unsigned Options) {
     // Whatever failed, the table ends in browse mode with its indexes complete and maintained.
     Quietly([&] { Cancel(); });
     EnableIndexes = SaveEnableIndexes;
-    for (TField* F : ReadOnlyFields) F->SetReadOnly(true);
     FLoading = false;
     Quietly([&] {
       if (Active()) {
@@ -253,7 +245,6 @@ void TqmtCustomMemTable::FillFromDataSet(TDataSet* Source, unsigned Options) {
     throw;
   }
   EnableIndexes = SaveEnableIndexes;
-  for (TField* F : ReadOnlyFields) F->SetReadOnly(true);
   FLoading = false;
   RebuildAttachedIndexes();
   First();

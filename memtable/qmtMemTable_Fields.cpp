@@ -111,20 +111,24 @@ void TqmtCustomMemTable::WriteValue(TqmtRow* R, TField* Field, const void* Data)
   FStore->SetFieldFlags(No, FStore->FieldFlags(No) | qffChanged);
 }
 
-void TqmtCustomMemTable::SetFieldData(TField* Field, const void* Buffer) {
-  if (!FCursorOpen) DatabaseError(DBConsts::SDataSetClosed, this);
-  TqmtStoreLock L(FStore);
+void TqmtCustomMemTable::CheckFieldWrite(TField* Field) {
   switch (State()) {
     case dsEdit: case dsInsert: case dsSetKey: case dsCalcFields: case dsFilter: case dsNewValue:
     case dsInternalCalc:
       break;
     default:
-      DatabaseError(DBConsts::SNotEditing, this);
+      DatabaseError(SQmtNotEditing, this);
   }
   if (!FLoading && State() != dsSetKey && Field->FieldKind() == fkData && (ReadOnly || Field->ReadOnly()))
-    DatabaseErrorFmt(FieldConsts::SFieldReadOnly, {Field->DisplayName()});
+    DatabaseErrorFmt(SQmtFieldReadOnly, {Field->DisplayName()});
+}
+
+void TqmtCustomMemTable::SetFieldData(TField* Field, const void* Buffer) {
+  if (!FCursorOpen) DatabaseError(DBConsts::SDataSetClosed, this);
+  TqmtStoreLock L(FStore);
+  CheckFieldWrite(Field);
   TqmtRow* R = CurrentRecord();
-  if (!R) DatabaseError(DBConsts::SNotEditing, this);
+  if (!R) DatabaseError(SQmtNotEditing, this);
   WriteValue(R, Field, Buffer);
 }
 

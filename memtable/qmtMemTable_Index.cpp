@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstring>
 
+#include "LocaleOrder.h"
 #include "TextOrder.h"
 #include "qmtMemTable_Filter.h"
 
@@ -29,8 +30,18 @@ int Cmp(T A, T B) {
 
 int Sign(int V) { return V < 0 ? -1 : (V > 0 ? 1 : 0); }
 
+// Text in the table's locale: the user's default locale, the table's own default, orders text as
+// the program does everywhere; any other locale is the system's order for it.
+int CompareInLocale(const String& A, const String& B, unsigned LocaleID, bool IgnoreCase) {
+  if (LocaleID == QmtUserDefaultLocale) return Sign(IgnoreCase ? AnsiCompareText(A, B) : AnsiCompareStr(A, B));
+  int R;
+  if (!OsPort::CompareLocaleText(LocaleID, IgnoreCase, A, B, R)) throw EMemTableInvalidLocale("Invalid locale.");
+  return Sign(R);
+}
+
 // Text comparisons reuse two buffers, so that sorting does not allocate per comparison.
-int CompareTexts(const char* A, std::size_t LA, const char* B, std::size_t LB, std::uint8_t Options, bool& Full) {
+int CompareTexts(const char* A, std::size_t LA, const char* B, std::size_t LB, unsigned LocaleID,
+                 std::uint8_t Options, bool& Full) {
   if (Options & mtcoPartialKey) {
     Full = LA == LB;
     if (LA != LB) LB = std::min(LA, LB);
@@ -50,7 +61,7 @@ int CompareTexts(const char* A, std::size_t LA, const char* B, std::size_t LB, s
   thread_local String SA, SB;
   SA.assign(A, LA);
   SB.assign(B, LB);
-  return Sign((Options & mtcoCaseInsensitive) ? AnsiCompareText(SA, SB) : AnsiCompareStr(SA, SB));
+  return CompareInLocale(SA, SB, LocaleID, Options & mtcoCaseInsensitive);
 }
 
 String WideValueToAnsi(const void* P, std::uint32_t Length) {
@@ -65,19 +76,18 @@ String WideValueToAnsi(const void* P, std::uint32_t Length) {
 
 int CompareFieldValues(const void* A, std::uint32_t LengthA, const void* B, std::uint32_t LengthB, TFieldType Type,
                        unsigned LocaleID, std::uint8_t Options, bool& FullCompare) {
-  (void)LocaleID;  // text follows the one text order of the program, whatever the locale id
   FullCompare = true;
   int R = 0;
   switch (Type) {
     case ftString: case ftFixedChar: case ftGuid: {
       const char* PA = static_cast<const char*>(A);
       const char* PB = static_cast<const char*>(B);
-      R = CompareTexts(PA, strnlen(PA, LengthA), PB, strnlen(PB, LengthB), Options, FullCompare);
+      R = CompareTexts(PA, strnlen(PA, LengthA), PB, strnlen(PB, LengthB), LocaleID, Options, FullCompare);
       break;
     }
     case ftWideString: {
       String SA = WideValueToAnsi(A, LengthA), SB = WideValueToAnsi(B, LengthB);
-      R = CompareTexts(SA.data(), SA.size(), SB.data(), SB.size(), Options, FullCompare);
+      R = CompareTexts(SA.data(), SA.size(), SB.data(), SB.size(), LocaleID, Options, FullCompare);
       break;
     }
     case ftSmallint: R = Cmp(Load<std::int16_t>(A), Load<std::int16_t>(B)); break;
@@ -363,8 +373,7 @@ void TqmtIndex::Sort() {
         int R;
         if (K.Present[X] && K.Present[Y]) {
           if (IsTextType(E.DataType) && !(E.Options & mtcoIgnoreLocale)) {
-            R = (E.Options & mtcoCaseInsensitive) ? AnsiCompareText(K.Text[X], K.Text[Y])
-                                                  : AnsiCompareStr(K.Text[X], K.Text[Y]);
+            R = CompareInLocale(K.Text[X], K.Text[Y], Store.LocaleID(), E.Options & mtcoCaseInsensitive);
             if (E.Options & mtcoDescending) R = -R;
           } else if (IsTextType(E.DataType)) {
             bool Full;

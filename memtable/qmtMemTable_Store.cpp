@@ -336,6 +336,14 @@ void TqmtCommon::SetVarValue(TqmtRow* Record, int FieldNo, const void* Data, std
   *S = New ? 2 : 0;
 }
 
+void TqmtCommon::AdoptVarValue(TqmtRow* Record, int FieldNo, char* Block, std::uint32_t Length) const {
+  std::memcpy(Block, &Length, sizeof Length);
+  char* S = Record->Values + FOffsets[FieldNo];
+  std::free(SlotBuffer(S));
+  SetSlotBuffer(S, Block);
+  *S = 2;
+}
+
 void TqmtCommon::AddRecord(TqmtRow* Record) {
   TqmtStoreLock L(this);
   // Checked first: a refused record must not be left in a slot.
@@ -416,8 +424,10 @@ const TqmtRow* TqmtCommon::FirstVersion(const TqmtRow* Record) {
 }
 
 // A commit folds the innermost level into the one around it: the newest values now belong to the
-// outer level, and the versions written inside the committed level are dropped. Versions written
-// at outer levels stay, so that rolling back an outer level still restores them.
+// outer level. Committing the outermost level drops every older version of the records it wrote:
+// the committed values become their first version. An inner commit drops only the versions
+// written inside it; those of the outer levels stay, so that rolling an outer level back still
+// restores the record (dropping them would leave it nothing to go back to).
 void TqmtCommon::CommitVersions() {
   TqmtStoreLock L(this);
   if (FTxLevel <= 0) return;
@@ -427,7 +437,7 @@ void TqmtCommon::CommitVersions() {
     TqmtRow* V = R->PriorVersion;
     while (V) {
       TqmtRow* Next = V->PriorVersion;
-      if (V->TxLevel == FTxLevel) {
+      if (FTxLevel == 1 || V->TxLevel == FTxLevel) {
         Prev->PriorVersion = Next;
         FreeRecord(V, true, false);
       } else {

@@ -24,6 +24,10 @@ VELBOR_EXCEPTION(EMemTableFilterError, EMemTableError)
 VELBOR_EXCEPTION(EMemTableLocaleError, EMemTableError)
 VELBOR_EXCEPTION(EMemTableInvalidLocale, EMemTableLocaleError)
 
+// The locale identifier of the user's default locale, a store's default: its text keys follow the
+// program's own text order.
+inline constexpr unsigned QmtUserDefaultLocale = 1024;
+
 // The per-field tables of the store are indexed by field number 1 .. QMT_MAX_FIELDS.
 inline constexpr int QMT_MAX_FIELDS = 256;
 
@@ -201,6 +205,10 @@ class TqmtCommon : public TObject {
   bool ReadVarValue(const TqmtRow* Record, int FieldNo, String& Bytes) const;
   // Replaces the record's own buffer; null Data stores null.
   void SetVarValue(TqmtRow* Record, int FieldNo, const void* Data, std::uint32_t Length) const;
+  // Replaces the record's own buffer with Block itself (from malloc: VarValueHeader bytes, then
+  // the Length value bytes), without copying it; the record owns it from then on.
+  static constexpr std::int64_t VarValueHeader = sizeof(std::uint32_t);
+  void AdoptVarValue(TqmtRow* Record, int FieldNo, char* Block, std::uint32_t Length) const;
   bool OwnsVarBuffer(const TqmtRow* Record, int FieldNo) const;
 
   // --- Slots -----------------------------------------------------------------------------------
@@ -302,7 +310,7 @@ class TqmtCommon : public TObject {
   int FSubLanguageID = 1;
   int FSortID = 0;
   std::uint32_t FDataId = 0;
-  unsigned FLocaleID = 1024;
+  unsigned FLocaleID = QmtUserDefaultLocale;
   int FBookmarkAreaSize = 0;
   int FFixedPartSize = 0;
   int FRecordAllocSize = 0;

@@ -1,7 +1,10 @@
 // This file implements the blob streams of the in-memory table, the save/load format framework,
 // the persistent file, and the delta handler.
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
+#include "ApplicationException.h"
 #include "Field.h"
 #include "Filer.h"
 #include "FileUtils.h"
@@ -19,45 +22,66 @@ TqmtBlobStream::TqmtBlobStream(TField* Field, TBlobStreamMode Mode)
   TqmtCommon* Store = FTable->Store();
   TqmtStoreLock L(Store);
   if (Mode != bmRead && !FTable->FLoading) {
-    if (Field->ReadOnly()) DatabaseErrorFmt(FieldConsts::SFieldReadOnly, {Field->DisplayName()});
-    if (FTable->State() != dsEdit && FTable->State() != dsInsert) DatabaseError(DBConsts::SNotEditing, FTable);
+    if (Field->ReadOnly()) DatabaseErrorFmt(SQmtFieldReadOnly, {Field->DisplayName()});
+    if (FTable->State() != dsEdit && FTable->State() != dsInsert) DatabaseError(SQmtNotEditing, FTable);
   }
   FRecord = FTable->CurrentRecord();
   if (!FRecord) return;
   int No = Field->FieldNo();
   if (Mode == bmWrite) {
     Store->SetVarValue(FRecord, No, nullptr, 0);
+    FModified = true;
     return;
   }
   const char* Data;
   std::uint32_t Len;
   if (!Store->GetVarValue(FRecord, No, Data, Len) || Len == 0) return;
   if (FTable->OnDecompressBlobStream) {
-    TMemoryStream Packed;
+    // Decompressed beside the stream: filling it is no write of the caller's (a read stream
+    // refuses those, and a read-write one would store the value again).
+    TMemoryStream Packed, Plain;
     Packed.WriteBuffer(Data, Len);
     Packed.SetPosition(0);
-    FTable->OnDecompressBlobStream(FTable, &Packed, this);
+    FTable->OnDecompressBlobStream(FTable, &Packed, &Plain);
+    TMemoryStream::Write(Plain.Memory(), Plain.Size());
   } else {
     TMemoryStream::Write(Data, Len);
   }
   SetPosition(0);
 }
 
+// The value is stored once, here, rather than after every write: a picture is written in chunks,
+// and storing the whole value at each made loading it quadratic. No caller can take an error from
+// a destructor, so it goes to the application's handler, as the table's other such errors do.
+TqmtBlobStream::~TqmtBlobStream() {
+  if (FModified && FRecord) {
+    try {
+      StoreValue();
+    } catch (...) {
+      FTable->InternalHandleException();
+    }
+  }
+  // Released here, where the room before the bytes is known (or left to the store that took it).
+  Clear();
+}
+
 void TqmtBlobStream::StoreValue() {
-  if (!FRecord) DatabaseError(DBConsts::SNotEditing, FTable);
   TqmtCommon* Store = FTable->Store();
   TqmtStoreLock L(Store);
   int No = FField->FieldNo();
   if (FTable->OnCompressBlobStream) {
+    Store->SetVarValue(FRecord, No, nullptr, 0);
     TMemoryStream Packed;
-    std::int64_t Save = Position();
     SetPosition(0);
     FTable->OnCompressBlobStream(FTable, this, &Packed);
-    SetPosition(Save);
     if (Packed.Size() > 0) Store->SetVarValue(FRecord, No, Packed.Memory(), std::uint32_t(Packed.Size()));
-    else Store->SetVarValue(FRecord, No, nullptr, 0);
   } else if (Size() > 0) {
-    Store->SetVarValue(FRecord, No, Memory(), std::uint32_t(Size()));
+    // The block itself becomes the value: a picture is not copied once more. It is not trimmed
+    // either (the growth below leaves it at most half as large again): with the C heap, trimming
+    // made loading a 16 MB picture fifty times slower.
+    Store->AdoptVarValue(FRecord, No, static_cast<char*>(Memory()) - TqmtCommon::VarValueHeader,
+                         std::uint32_t(Size()));
+    FBlockStored = true;
   } else {
     Store->SetVarValue(FRecord, No, nullptr, 0);
   }
@@ -66,15 +90,35 @@ void TqmtBlobStream::StoreValue() {
 
 std::int64_t TqmtBlobStream::Write(const void* Buffer, std::int64_t Count) {
   if (FMode == bmRead) throw EStreamError("Le flux est en lecture seule"_a);
-  std::int64_t N = TMemoryStream::Write(Buffer, Count);
-  StoreValue();
-  return N;
+  FModified = true;
+  return TMemoryStream::Write(Buffer, Count);
 }
 
 void TqmtBlobStream::SetSize(std::int64_t NewSize) {
   TMemoryStream::SetSize(NewSize);
-  if (FMode != bmRead && FRecord) StoreValue();
+  if (FMode != bmRead) FModified = true;
 }
+
+// The block keeps room before the bytes for the length the store writes there, so that the store
+// can take the block itself as the value. A picture arrives in chunks: growing the block by half
+// again at least, rather than by what each chunk needs, keeps the copies its growth may cost in
+// proportion to its size.
+void* TqmtBlobStream::Realloc(std::int64_t& NewCapacity) {
+  constexpr std::int64_t kMemoryDelta = 0x2000;
+  if (NewCapacity > Capacity()) NewCapacity = std::max(NewCapacity, Capacity() + Capacity() / 2);
+  if (NewCapacity > 0) NewCapacity = (NewCapacity + (kMemoryDelta - 1)) & ~(kMemoryDelta - 1);
+  if (NewCapacity == Capacity()) return Memory();
+  char* block = Memory() ? static_cast<char*>(Memory()) - TqmtCommon::VarValueHeader : nullptr;
+  if (NewCapacity == 0) {
+    if (!FBlockStored) std::free(block);
+    return nullptr;
+  }
+  block = static_cast<char*>(std::realloc(block, std::size_t(NewCapacity + TqmtCommon::VarValueHeader)));
+  if (!block) throw EStreamError("Mémoire insuffisante lors de l'extension du flux mémoire"_a);
+  return block + TqmtCommon::VarValueHeader;
+}
+
+void TqmtCustomMemTable::InternalHandleException() { ApplicationHandleException(); }
 
 TStream* TqmtCustomMemTable::CreateBlobStream(TField* Field, TBlobStreamMode Mode) {
   if (Field->FieldNo() < 1 || !FStore->IsVarLength(Field->FieldNo()) || !QmtIsBlobType(Field->DataType()))
@@ -312,12 +356,12 @@ void TqmtCustomMemTable::LoadFromFile(const String& FileName, TqmtCustomStreamFo
 
 void TqmtCustomMemTable::SavePersistentFile() {
   if (!Active() || FPersistentSaved || ComponentState().Contains(csDesigning) || PersistentFile.empty() ||
-      !PersistentFormat)
+      !FPersistentFormat)
     return;
   String Temp = ChangeFileExt(PersistentFile, ".$$$");
   {
     TFileStream File(Temp, fmCreate);
-    SaveThroughFormat(&File, PersistentFormat);
+    SaveThroughFormat(&File, FPersistentFormat);
   }
   if (PersistentBackup) {
     String Backup = ChangeFileExt(PersistentFile, PersistentBackupExt);
@@ -395,7 +439,7 @@ void TqmtCustomMemTable::DefineProperties(TFiler* Filer) {
   TDataSet::DefineProperties(Filer);
   Filer->DefineBinaryProperty("Data", TStreamProc(this, &TqmtCustomMemTable::ReadDataProperty),
                               TStreamProc(this, &TqmtCustomMemTable::WriteDataProperty),
-                              StoreDataOnForm && Active() && FormFormat);
+                              StoreDataOnForm && Active() && FFormFormat);
 }
 
 void TqmtCustomMemTable::ReadDataProperty(TStream* Stream) {
@@ -404,5 +448,5 @@ void TqmtCustomMemTable::ReadDataProperty(TStream* Stream) {
 }
 
 void TqmtCustomMemTable::WriteDataProperty(TStream* Stream) {
-  if (Active()) SaveThroughFormat(Stream, FormFormat);
+  if (Active()) SaveThroughFormat(Stream, FFormFormat);
 }

@@ -4,6 +4,7 @@
 // global Application and Screen.
 #include <algorithm>
 
+#include "ApplicationException.h"
 #include "Dialogs.h"
 #include "FileUtils.h"
 #include "Format.h"
@@ -55,6 +56,13 @@ void DoneApplication() {
 }
 
 void HandleApplicationException(TObject* Sender) { Application->HandleException(Sender); }
+
+namespace {
+// Errors that no caller can take (one raised while a stream stores its content on destruction)
+// reach the user as those of a message handler do.
+void HandleUncaughtException() { Application->HandleException(nullptr); }
+[[maybe_unused]] const bool UncaughtHandlerInstalled = (SetApplicationExceptionHandler(&HandleUncaughtException), true);
+}  // namespace
 
 String GetShortHint(const String& Hint) {
   std::size_t bar = Hint.find('|');

@@ -1,6 +1,10 @@
 // This file implements the record-locate object of the lookup controls and its factory.
 #include "OxLocate.h"
 
+#include <algorithm>
+#include <memory>
+
+#include "DBTables.h"
 #include "Field.h"
 #include "FloatFormat.h"
 #include "Format.h"
@@ -8,6 +12,7 @@
 #include "OxFileUtils.h"
 #include "ScopeGuard.h"
 #include "StrUtils.h"
+#include "Table.h"
 #include "TextOrder.h"
 
 VELBOR_IMPLEMENT_CLASS(TOxLocateObject)
@@ -40,6 +45,67 @@ class TCursorScope {
   TCursor FSaved = crDefault;
 };
 
+// A second, read-only cursor over the rows of Source (a table or a query), filtered as Source
+// is, in the order of the index IndexName (a table's own order when empty); not yet open. nullptr
+// for another kind of dataset.
+std::unique_ptr<TDBDataSet> CopyOf(TDBDataSet* Source, const String& IndexName) {
+  auto* table = dynamic_cast<TTable*>(Source);
+  auto* query = dynamic_cast<TQuery*>(Source);
+  std::unique_ptr<TDBDataSet> copy;
+  if (table) copy = std::make_unique<TTable>(nullptr);
+  else if (query) copy = std::make_unique<TQuery>(nullptr);
+  else return nullptr;
+  if (Source->Connection()) copy->SetConnection(Source->Connection());
+  else if (!Source->DatabaseName().empty()) copy->SetDatabaseName(Source->DatabaseName());
+  else copy->SetConnectionString(Source->ConnectionString());
+  if (table) {
+    auto* copyTable = static_cast<TTable*>(copy.get());
+    copyTable->SetTableName(table->TableName());
+    copyTable->SetIndexName(IndexName.empty() ? table->IndexName() : IndexName);
+  } else {
+    auto* copyQuery = static_cast<TQuery*>(copy.get());
+    copyQuery->SetSQL(query->SQL());
+    copyQuery->SetParameters(query->Parameters());
+  }
+  copy->SetLockType(ltReadOnly);
+  copy->SetFilter(Source->Filter());
+  copy->SetOnFilterRecord(Source->UserFilterRecord());
+  copy->SetFiltered(Source->Filtered());
+  return copy;
+}
+
+// Makes Source's current row the one Copy (a cursor over the same rows) stands on: found by a
+// table's primary key, or by every value of the row but its blobs.
+bool MoveToRowOf(TDataSet* Source, TDataSet* Copy) {
+  std::vector<TField*> keys;
+  if (auto* table = dynamic_cast<TTable*>(Source)) {
+    for (const TIndexDef& def : table->IndexDefs())
+      if (def.Primary) Copy->GetFieldList(keys, def.Fields);
+  }
+  if (keys.empty()) {
+    for (int i = 0; i < Copy->Fields()->Count(); ++i)
+      if (!dynamic_cast<TBlobField*>((*Copy->Fields())[i])) keys.push_back((*Copy->Fields())[i]);
+  }
+  String names;
+  Variant values = VarArrayCreate(0, int(keys.size()) - 1, varVariant);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    names += (i ? ";" : "") + keys[i]->FieldName();
+    values.PutElement(int(i), keys[i]->Value());
+  }
+  return Source->Locate(names, keys.size() == 1 ? keys[0]->Value() : values, {});
+}
+
+// An engine filter keeping the rows whose field's text a search matches.
+struct TTextFilter {
+  const TOxLocateObject* Search;
+  String FieldName;
+};
+
+bool KeepsMatchingText(void* Filter, TDataSet* DataSet) {
+  auto* filter = static_cast<TTextFilter*>(Filter);
+  return filter->Search->MatchesText(DataSet->FieldByName(filter->FieldName)->AsString());
+}
+
 }  // namespace
 
 TOxLocateObjectFactory LocateObjectFactory = &MakeDBLocate;
@@ -61,10 +127,12 @@ void TOxLocateObject::CheckValue(TField*) {}
 
 bool TOxLocateObject::MatchesCurrent(TField* Field) {
   // An empty dataset has no current row to match, whatever is sought.
-  if (Field->DataSet()->IsEmpty()) return false;
-  String text = Field->AsString();
-  if (!WholeValue && text.size() > SearchText.size()) text.resize(SearchText.size());
-  return MatchCase ? AnsiCompareStr(text, SearchText) == 0 : AnsiCompareText(text, SearchText) == 0;
+  return !Field->DataSet()->IsEmpty() && MatchesText(Field->AsString());
+}
+
+bool TOxLocateObject::MatchesText(String Text) const {
+  if (!WholeValue && Text.size() > SearchText.size()) Text.resize(SearchText.size());
+  return MatchCase ? AnsiCompareStr(Text, SearchText) == 0 : AnsiCompareText(Text, SearchText) == 0;
 }
 
 bool TOxLocateObject::LocateByFilter() {
@@ -173,5 +241,77 @@ void TOxDBLocate::CheckValue(TField* Field) {
       // Text, booleans (true for a text starting with 1, T, Y), bytes and blobs take any text;
       // dates and times are compared as text.
       break;
+  }
+}
+
+bool TOxDBLocate::CanUseKey() {
+  auto* table = dynamic_cast<TTable*>(SearchDataSet);
+  if (table == nullptr) return false;
+  // The table's file is a local database, so IndexSwitch alone lets another index serve.
+  std::vector<TField*> indexFields;
+  table->GetFieldList(indexFields, table->IndexFields());
+  bool indexed = std::find(indexFields.begin(), indexFields.end(), SearchField) != indexFields.end();
+  if (!indexed && !IndexSwitch) return false;
+  // An index orders whole values: a prefix of a number's text is not a range of its keys.
+  if (!WholeValue && !IsStringField(SearchField)) return false;
+  table->UpdateIndexDefs();
+  return KeyIndex(table) != nullptr;
+}
+
+const TIndexDef* TOxDBLocate::KeyIndex(TTable* Table) const {
+  for (const TIndexDef& def : Table->IndexDefs())
+    if (AnsiSameText(def.Fields, SearchField->FieldName()) && (def.CaseInsensitive || MatchCase)) return &def;
+  return nullptr;
+}
+
+bool TOxDBLocate::LocateByKey() {
+  auto* table = static_cast<TTable*>(SearchDataSet);
+  try {
+    table->CheckBrowseMode();
+    if (AnsiSameText(table->IndexFields(), SearchField->FieldName())) return SeekIn(table);
+    std::unique_ptr<TDBDataSet> copy = CopyOf(table, KeyIndex(table)->Name);
+    copy->Open();
+    return SeekIn(static_cast<TTable*>(copy.get())) && MoveToRowOf(table, copy.get());
+  } catch (...) {
+    // A search that cannot go through the index finds nothing; the cursor goes back.
+    return false;
+  }
+}
+
+bool TOxDBLocate::SeekIn(TTable* Table) {
+  TField* field = Table->FieldByName(SearchField->FieldName());
+  Table->FindNearest({Variant(SearchText)});
+  // In the index's order the rows equal to the text without case follow one another, from the
+  // nearest key on; the first of them that matches as asked (with case, say) is the row.
+  for (; !Table->Eof(); Table->Next()) {
+    String text = field->AsString();
+    if (!WholeValue && text.size() > SearchText.size()) text.resize(SearchText.size());
+    if (AnsiCompareText(text, SearchText) != 0) return false;
+    if (MatchesCurrent(field)) return true;
+  }
+  return false;
+}
+
+bool TOxDBLocate::CanUseFilter() {
+  // Every dataset here searches with its own Locate, calculated and lookup fields included, and an
+  // engine dataset's filters never refuse a cursor.
+  return true;
+}
+
+bool TOxDBLocate::LocateByFilter() {
+  auto* engine = dynamic_cast<TDBDataSet*>(SearchDataSet);
+  if (engine == nullptr || WholeValue || IsStringField(SearchField)) return TOxLocateObject::LocateByFilter();
+  // A prefix of a number's text: a second cursor over the same rows keeps those whose text starts
+  // with it, and the dataset moves to the first, without passing over the others.
+  TCursorScope hourglass(crHourGlass);
+  try {
+    std::unique_ptr<TDBDataSet> copy = CopyOf(engine, String());
+    if (!copy) return TOxLocateObject::LocateByFilter();
+    TTextFilter filter{this, SearchField->FieldName()};
+    copy->AddFilter(&KeepsMatchingText, &filter);
+    copy->Open();
+    return !copy->IsEmpty() && MoveToRowOf(engine, copy.get());
+  } catch (...) {
+    return false;
   }
 }

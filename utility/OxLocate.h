@@ -1,12 +1,14 @@
 // This file implements the record-locate object of the dataset lookup controls: TOxLocateObject
 // (makes the row whose field matches a text the current row), its factory LocateObjectFactory with
 // NewLocateObject, and TOxDBLocate, the kind the factory makes, which checks that the text converts
-// to the field's type before any row is visited.
+// to the field's type before any row is visited and seeks engine-like tables through an index.
 #pragma once
 
 #include "DataSet.h"
 
 class TField;
+class TTable;
+struct TIndexDef;
 
 class TOxLocateObject : public TObject {
   VELBOR_DECLARE_CLASS(TOxLocateObject, TObject)
@@ -28,6 +30,8 @@ class TOxLocateObject : public TObject {
   // The field's text in the current row against SearchText (cut to its length for a prefix search),
   // in the text order, with or without case.
   bool MatchesCurrent(TField* Field);
+  // The same test of a text.
+  bool MatchesText(String Text) const;
 
  protected:
   // Overridables, in the order a search consults them.
@@ -56,10 +60,13 @@ extern TOxLocateObjectFactory LocateObjectFactory;
 // when the factory is empty; attached to DataSet when one is given.
 TOxLocateObject* NewLocateObject(TDataSet* DataSet = nullptr);
 
-// The locate object of the program. The SQLite datasets have no engine cursor to clone and no
-// engine index to seek, so searches go the base way; what it adds is the check that the text
-// converts to the field's type, so that a search for "abc" in a number field fails before any row
-// is read.
+// The locate object of the program. It checks that the text converts to the field's type, so
+// that a search for "abc" in a number field fails before any row is read, and searches an
+// engine-like table through the index of the searched field: in the table itself when that index
+// orders it, otherwise in a second, read-only cursor over the same table ordered by it, whose row
+// the table then moves to. A prefix search on a number field of an engine table or query matches
+// the start of the field's text, in a second cursor too. Every search that goes through no index
+// is the dataset's own Locate.
 class TOxDBLocate : public TOxLocateObject {
   VELBOR_DECLARE_CLASS(TOxDBLocate, TOxLocateObject)
  public:
@@ -67,4 +74,15 @@ class TOxDBLocate : public TOxLocateObject {
 
  protected:
   void CheckValue(TField* Field) override;
+  bool CanUseKey() override;
+  bool LocateByKey() override;
+  bool CanUseFilter() override;
+  bool LocateByFilter() override;
+
+ private:
+  // The searched table's index whose only field is the search field and whose order suits the
+  // search; nullptr when it has none.
+  const TIndexDef* KeyIndex(TTable* Table) const;
+  // Goes to the first row of Table, ordered by the search field, that matches the search.
+  bool SeekIn(TTable* Table);
 };

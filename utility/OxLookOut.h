@@ -1,14 +1,17 @@
 // This file implements the side bar: TOxLookOut (a column of stacked pages, one expanded at a time),
 // TOxLookOutPage (a page with a title band and a scrolling column of buttons), the page's buttons
-// TOxCustomLookOutButton and TOxExpressButton, the scroll arrows TOxUpArrowBtn and TOxDwnArrowBtn,
-// and TOxLookOutEdit, the in-place caption editor of a page.
+// TOxCustomLookOutButton and TOxExpressButton with their action link TOxLookOutButtonActionLink, the
+// scroll arrows TOxUpArrowBtn and TOxDwnArrowBtn, and TOxLookOutEdit, the in-place caption editor of
+// a page.
 #pragma once
 
 #include "Component.h"
 #include "OxBase.h"
 
+#include <memory>
 #include <vector>
 
+#include "ActnList.h"
 #include "Buttons.h"
 #include "ImageList.h"
 #include "StdCtrls.h"
@@ -250,6 +253,20 @@ class TOxLookOutPage : public TOxCustomControl {
 
 // --- Buttons -------------------------------------------------------------------------------------
 
+// A button's link to its action, beside the control's own: the action's Checked is the button's
+// Down while the two agree.
+class TOxLookOutButtonActionLink : public TControlActionLink {
+  VELBOR_DECLARE_CLASS(TOxLookOutButtonActionLink, TControlActionLink)
+ public:
+  using TOwnerClass = TOxCustomLookOutButton;
+  explicit TOxLookOutButtonActionLink(TOxCustomLookOutButton* AClient);
+  bool IsCheckedLinked() override;
+  void SetChecked(bool Value) override;
+
+ private:
+  TOxCustomLookOutButton* FButton;
+};
+
 class TOxCustomLookOutButton : public TOxGraphicControl {
   VELBOR_DECLARE_CLASS(TOxCustomLookOutButton, TOxGraphicControl)
  public:
@@ -288,6 +305,11 @@ class TOxCustomLookOutButton : public TOxGraphicControl {
   void SetSmallImages(TCustomImageList* Value);
   TCustomImageList* LargeImages() const { return FLargeImages; }
   void SetLargeImages(TCustomImageList* Value);
+  // The action: the control's link brings its caption, enabled state, hint, visibility and click;
+  // the button's own link its Checked (as Down) and ImageIndex.
+  TComponent* Action() const { return TOxGraphicControl::Action(); }
+  void SetAction(TComponent* Value);
+  TOxLookOutButtonActionLink* LookOutActionLink() const { return FLookOutLink.get(); }
   TOxLookOutEditedEvent OnEdited;
   TNotifyEvent OnMouseExit;
 
@@ -301,6 +323,9 @@ class TOxCustomLookOutButton : public TOxGraphicControl {
   virtual void PaintFrame();
   virtual void DoMouseEnter();
   virtual void DoMouseExit();
+  // Takes the action's properties; when CheckDefaults (the button being read from its form), only
+  // those still at their defaults: Down while the button is up, ImageIndex while it is -1.
+  virtual void ActionChange(TObject* Sender, bool CheckDefaults);
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
@@ -322,6 +347,7 @@ class TOxCustomLookOutButton : public TOxGraphicControl {
 
  private:
   void ImagesChanged(TObject* Sender);
+  void ActionChanged(TObject* Sender);
 
   bool FParentImageSize = true;
   bool FHot = false;
@@ -341,6 +367,7 @@ class TOxCustomLookOutButton : public TOxGraphicControl {
   TCustomImageList* FLargeImages = nullptr;
   TChangeLink* FSmallLink;  // owned
   TChangeLink* FLargeLink;  // owned
+  std::unique_ptr<TOxLookOutButtonActionLink> FLookOutLink;
 };
 
 class TOxExpressButton : public TOxCustomLookOutButton {

@@ -1,6 +1,7 @@
 // This file implements the buttons of the side bar's pages: TOxCustomLookOutButton (image and
-// caption, hot, pushed and down states, groups) and its published form TOxExpressButton, and the
-// registration of the side bar's classes.
+// caption, hot, pushed and down states, groups, actions) with its action link
+// TOxLookOutButtonActionLink and its published form TOxExpressButton, and the registration of the
+// side bar's classes.
 #include "OxLookOut.h"
 
 #include <algorithm>
@@ -17,7 +18,9 @@ bool IsButtonImageSizeStored(TObject* Button) {
 
 VELBOR_IMPLEMENT_CLASS(TOxCustomLookOutButton)
 VELBOR_IMPLEMENT_CLASS(TOxExpressButton)
+VELBOR_IMPLEMENT_CLASS(TOxLookOutButtonActionLink)
 VELBOR_PUBLISHED(TOxExpressButton,
+  Prop("Action", &Self::Action, &Self::SetAction),
   Prop("Down", &Self::Down, &Self::SetDown).Default(false),
   Prop("FillColor", &Self::FillColor, &Self::SetFillColor).Idents(ColorIdents).Default(clBtnFace),
   Prop("GroupIndex", &Self::GroupIndex, &Self::SetGroupIndex).Default(0),
@@ -76,6 +79,39 @@ TOxExpressButton::TOxExpressButton(TComponent* AOwner) : TOxCustomLookOutButton(
   SetButtonBorder(bbLight);
   HighlightFont()->SetColor(clBlack);
   Font()->SetColor(clWhite);
+}
+
+// --- Action --------------------------------------------------------------------------------------
+
+TOxLookOutButtonActionLink::TOxLookOutButtonActionLink(TOxCustomLookOutButton* AClient)
+    : TControlActionLink(AClient), FButton(AClient) {}
+
+bool TOxLookOutButtonActionLink::IsCheckedLinked() {
+  return TControlActionLink::IsCheckedLinked() && CustomAction()->Checked() == FButton->Down();
+}
+
+void TOxLookOutButtonActionLink::SetChecked(bool Value) {
+  if (IsCheckedLinked()) FButton->SetDown(Value);
+}
+
+void TOxCustomLookOutButton::SetAction(TComponent* Value) {
+  TOxGraphicControl::SetAction(Value);
+  FLookOutLink.reset();
+  auto* action = dynamic_cast<TBasicAction*>(Value);
+  if (!action) return;
+  FLookOutLink = std::make_unique<TOxLookOutButtonActionLink>(this);
+  FLookOutLink->SetAction(action);
+  FLookOutLink->OnChange = TNotifyEvent(this, &TOxCustomLookOutButton::ActionChanged);
+  ActionChange(action, ComponentState().Contains(csLoading));
+}
+
+void TOxCustomLookOutButton::ActionChanged(TObject* Sender) { ActionChange(Sender, false); }
+
+void TOxCustomLookOutButton::ActionChange(TObject* Sender, bool CheckDefaults) {
+  auto* action = dynamic_cast<TCustomAction*>(Sender);
+  if (!action) return;
+  if (!CheckDefaults || !FDown) SetDown(action->Checked());
+  if (!CheckDefaults || FImageIndex == -1) SetImageIndex(action->ImageIndex());
 }
 
 // --- Properties ----------------------------------------------------------------------------------
@@ -226,6 +262,8 @@ void TOxCustomLookOutButton::Assign(TPersistent* Source) {
 }
 
 void TOxCustomLookOutButton::Notification(TComponent* AComponent, TOperation Operation) {
+  // The action has already let go of the link; the base forgets the action itself.
+  if (Operation == opRemove && AComponent == Action()) FLookOutLink.reset();
   TOxGraphicControl::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
   bool changed = false;

@@ -8,6 +8,7 @@
 #include "Field.h"
 #include "Forms.h"
 #include "OxRealSizeIcons.h"
+#include "OxSpeedButton.h"
 #include "ScopeGuard.h"
 
 VELBOR_IMPLEMENT_CLASS(TOxDBLookupCombo)
@@ -508,11 +509,28 @@ void TOxDBLookupCombo::Paint() {
     if (selected) canvas->DrawFocusRect(area);
   }
 
-  RECT button = ButtonRect();
+  PaintButton(canvas);
+}
+
+// The drop-down button: the combo box's button part with visual styles, the system's combo frame
+// control without.
+void TOxDBLookupCombo::PaintButton(TCanvas* Canvas) {
+  constexpr int DropDownButton = 1;  // CP_DROPDOWNBUTTON of "COMBOBOX"
+  constexpr int Normal = 1, Hot = 2, Pressed = 3, Disabled = 4;
+  bool inactive = !FListActive || !Enabled() || ReadOnly();
+  int themeState = inactive ? Disabled : FPressed ? Pressed : (FHot && !FListVisible) ? Hot : Normal;
+  TRect button = ButtonRect();
+  if (OxThemes::Active()) {
+    // The style's part may leave its corners to what lies below: the combo's colour.
+    Canvas->Brush()->SetColor(Color());
+    Canvas->FillRect(button);
+    if (OxThemes::DrawElement(Handle(), Canvas->Handle(), "COMBOBOX", DropDownButton, themeState, button, nullptr)) return;
+  }
   UINT state = DFCS_SCROLLCOMBOBOX;
   if (FPressed) state |= DFCS_PUSHED | DFCS_FLAT;
-  else if (!FListActive || !Enabled() || ReadOnly()) state |= DFCS_INACTIVE;
-  DrawFrameControl(canvas->Handle(), &button, DFC_SCROLL, state);
+  else if (inactive) state |= DFCS_INACTIVE;
+  RECT r = button;
+  DrawFrameControl(Canvas->Handle(), &r, DFC_SCROLL, state);
 }
 
 void TOxDBLookupCombo::DrawColumns(TCanvas* Canvas, const TRect& Rect, int Left, int TextTop) {
@@ -552,6 +570,8 @@ void TOxDBLookupCombo::Dispatch(TMessage& Message) {
     case CM_GETDATALINK: CMGetDataLink(Message); break;
     case CM_CTL3DCHANGED: CMCtl3DChanged(Message); break;
     case CM_FONTCHANGED: CMFontChanged(Message); break;
+    case CM_MOUSEENTER: CMMouseEnter(Message); break;
+    case CM_MOUSELEAVE: CMMouseLeave(Message); break;
     default: TOxLookupControl::Dispatch(Message); break;
   }
 }
@@ -602,6 +622,20 @@ void TOxDBLookupCombo::CMCtl3DChanged(TMessage& Message) {
   RecreateWnd();
   SetBounds(Left(), Top(), Width(), Height());
   TOxLookupControl::Dispatch(Message);
+}
+
+void TOxDBLookupCombo::CMMouseEnter(TMessage& Message) {
+  TOxLookupControl::Dispatch(Message);
+  if (!OxThemes::Active()) return;
+  FHot = true;
+  Invalidate();
+}
+
+void TOxDBLookupCombo::CMMouseLeave(TMessage& Message) {
+  TOxLookupControl::Dispatch(Message);
+  if (!OxThemes::Active()) return;
+  FHot = false;
+  Invalidate();
 }
 
 void TOxDBLookupCombo::CMFontChanged(TMessage& Message) {

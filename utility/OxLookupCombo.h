@@ -36,6 +36,8 @@ class TOxDBLookupCombo : public TOxLookupControl {
   void SetListStyle(TLookupListStyle Value) override;
   void SetFieldsDelimiter(char Value) override;
   bool ListVisible() const { return FListVisible; }
+  // The mouse is over the combo (followed only with visual styles, whose button shows it).
+  bool Hot() const { return FHot; }
   // The drop-down list.
   TOxDBLookupList* List() const { return FDataList; }
 
@@ -78,6 +80,8 @@ class TOxDBLookupCombo : public TOxLookupControl {
   void CMGetDataLink(TMessage& Message);
   void CMCtl3DChanged(TMessage& Message);
   void CMFontChanged(TMessage& Message);
+  void CMMouseEnter(TMessage& Message);
+  void CMMouseLeave(TMessage& Message);
 
  private:
   // One display field of the chosen row, for the closed combo's columns.
@@ -98,6 +102,7 @@ class TOxDBLookupCombo : public TOxLookupControl {
   void TrackButton(int X, int Y);
   void StopTracking();
   void RepaintTextArea();
+  void PaintButton(TCanvas* Canvas);
   void DrawColumns(TCanvas* Canvas, const TRect& Rect, int Left, int TextTop);
   void ListMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
 
@@ -105,6 +110,7 @@ class TOxDBLookupCombo : public TOxLookupControl {
   int FButtonWidth;
   bool FListVisible = false;
   bool FPressed = false;
+  bool FHot = false;
   bool FTracking = false;
   bool FLosingFocus = false;
   TAlignment FAlignment = taLeftJustify;

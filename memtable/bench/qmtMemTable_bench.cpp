@@ -1,9 +1,11 @@
 // This file measures the in-memory table on 100,000 rows of (integer, 40-character text, real):
 // filling from another dataset, sorting on the text, and Locate through an index and by scanning,
-// with a plain stable sort of the same keys as the yardstick for the sort.
+// with a plain stable sort of the same keys as the yardstick for the sort; and loading a picture
+// of 1, 4 and 16 MB into a blob field, with a memory-stream copy of the same bytes as its yardstick.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <random>
 
@@ -112,7 +114,68 @@ void BM_LocateScanning(benchmark::State& State) {
 }
 BENCHMARK(BM_LocateScanning)->Unit(benchmark::kMicrosecond);
 
+// A picture of Megabytes MB, made once per size.
+TMemoryStream* Picture(int Megabytes) {
+  static std::map<int, std::unique_ptr<TMemoryStream>> Pictures;
+  std::unique_ptr<TMemoryStream>& P = Pictures[Megabytes];
+  if (!P) {
+    P = std::make_unique<TMemoryStream>();
+    P->SetSize(std::int64_t(Megabytes) << 20);
+    std::mt19937 Rng(Megabytes);
+    auto* Bytes = static_cast<unsigned char*>(P->Memory());
+    for (std::int64_t I = 0; I < P->Size(); ++I) Bytes[I] = static_cast<unsigned char>(Rng());
+  }
+  return P.get();
+}
+
+// What the record sheets do before each print: edit the picture table's one record, load the
+// picture into its blob field, post.
+void BM_LoadPictureIntoBlob(benchmark::State& State, int Megabytes) {
+  TMemoryStream* P = Picture(Megabytes);
+  TqmtMemTable T(nullptr);
+  T.FieldDefs()->Add("image", ftGraphic);
+  T.Open();
+  T.Append();
+  T.Post();
+  auto* Image = static_cast<TBlobField*>(T.FieldByName("image"));
+  for (auto _ : State) {
+    T.Edit();
+    Image->LoadFromStream(P);
+    T.Post();
+  }
+  State.SetBytesProcessed(State.iterations() * P->Size());
+}
+BENCHMARK_CAPTURE(BM_LoadPictureIntoBlob, 1MB, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadPictureIntoBlob, 4MB, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadPictureIntoBlob, 16MB, 16)->Unit(benchmark::kMillisecond);
+
+// The yardstick: the same bytes copied into a new memory stream, as the blob stream reads them.
+void BM_CopyPictureIntoMemoryStream(benchmark::State& State, int Megabytes) {
+  TMemoryStream* P = Picture(Megabytes);
+  for (auto _ : State) {
+    TMemoryStream Copy;
+    Copy.CopyFrom(P, 0);
+    benchmark::DoNotOptimize(Copy.Memory());
+  }
+  State.SetBytesProcessed(State.iterations() * P->Size());
+}
+BENCHMARK_CAPTURE(BM_CopyPictureIntoMemoryStream, 1MB, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CopyPictureIntoMemoryStream, 4MB, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CopyPictureIntoMemoryStream, 16MB, 16)->Unit(benchmark::kMillisecond);
+
 [[maybe_unused]] const bool kRatios =
-    AddBenchRatio({"index on 100,000 texts / stable sort of the same keys", "BM_SortOnText", "BM_StableSortOfTheSameKeys", 0});
+    AddBenchRatio({"index on 100,000 texts / stable sort of the same keys", "BM_SortOnText", "BM_StableSortOfTheSameKeys", 0}) &&
+    AddBenchRatio({"1 MB picture into a blob / memory-stream copy", "BM_LoadPictureIntoBlob/1MB",
+                   "BM_CopyPictureIntoMemoryStream/1MB", 2}) &&
+    AddBenchRatio({"4 MB picture into a blob / memory-stream copy", "BM_LoadPictureIntoBlob/4MB",
+                   "BM_CopyPictureIntoMemoryStream/4MB", 2}) &&
+    AddBenchRatio({"16 MB picture into a blob / memory-stream copy", "BM_LoadPictureIntoBlob/16MB",
+                   "BM_CopyPictureIntoMemoryStream/16MB", 2}) &&
+    // Linear: each size stays within 2x of a copy of the same bytes. Between sizes the memory
+    // caches count too (4 MB stays in them, 16 MB does not), so 16 MB against 4 MB is shown beside
+    // the copy's own figure, without a target.
+    AddBenchRatio({"16 MB picture into a blob / 4 MB", "BM_LoadPictureIntoBlob/16MB", "BM_LoadPictureIntoBlob/4MB", 0}) &&
+    AddBenchRatio({"16 MB memory-stream copy / 4 MB", "BM_CopyPictureIntoMemoryStream/16MB",
+                   "BM_CopyPictureIntoMemoryStream/4MB", 0});
 
 }  // namespace

@@ -49,6 +49,32 @@ TEST(CompareFieldValues, TextFollowsTheTextOrderAndTheOptions) {
   EXPECT_FALSE(Full);
 }
 
+// Text keys follow the table's locale: the user's default one is the program's own text order;
+// any other is the system's order for it, and an identifier the system does not know is refused.
+TEST(CompareFieldValues, TextFollowsTheLocale) {
+  auto Compare = [](const char* A, const char* B, unsigned Locale, std::uint8_t Options = 0) {
+    bool Full;
+    String SA = Utf8ToAnsi(A), SB = Utf8ToAnsi(B);
+    int R = CompareFieldValues(SA.c_str(), std::uint32_t(SA.size() + 1), SB.c_str(), std::uint32_t(SB.size() + 1),
+                               ftString, Locale, Options, Full);
+    return R < 0 ? -1 : (R > 0 ? 1 : 0);
+  };
+  constexpr unsigned Unknown = 0x7FFFFFFF;
+  try {
+    Compare("a", "b", Unknown);
+    ADD_FAILURE() << "an unknown locale was accepted";
+  } catch (const EMemTableInvalidLocale& E) {
+    EXPECT_EQ(E.Message, "Invalid locale.");
+  }
+  EXPECT_EQ(Compare("a", "b", Unknown, mtcoIgnoreLocale), -1);  // bytes need no locale
+  EXPECT_EQ(Compare("Äpple", "Zebra", QmtUserDefaultLocale), -1);
+  EXPECT_EQ(Compare("abc", "ABC", 0x0409, mtcoCaseInsensitive), 0);
+#ifdef __WINE__
+  // Swedish sorts Ä after Z; only the system knows it (the native build has no locale tables).
+  EXPECT_EQ(Compare("Äpple", "Zebra", 0x041D), 1);
+#endif
+}
+
 TEST(CompareFieldValues, NumbersByTypeAndUnknownTypesEqual) {
   EXPECT_LT(CompareInts(-5, 3, ftInteger, 0), 0);
   EXPECT_GT(CompareInts(-5, 3, ftInteger, mtcoDescending), 0);

@@ -319,9 +319,14 @@ TEST_F(VersionTest, NestedCommitKeepsTheOuterLevelsVersions) {
   }
 }
 
-TEST_F(VersionTest, CommitDropsTheCommittedLevelsVersionsOnly) {
+// Committing the outermost level makes the committed values the records' first version: no
+// older version is kept, the one from before the transaction included.
+TEST_F(VersionTest, OutermostCommitDropsEveryOlderVersion) {
   TqmtRow* R = Insert("v0");
   R->Status = qrsUnmodified;
+  TqmtRow* Untouched = Insert("u0");
+  Untouched->Status = qrsUnmodified;
+  Edit(Untouched, "u1");  // a change made before the transaction
   Store.RaiseTransactionLevel();
   Edit(R, "v1");
   Edit(R, "v2");
@@ -329,9 +334,10 @@ TEST_F(VersionTest, CommitDropsTheCommittedLevelsVersionsOnly) {
   Store.CommitVersions();
   Store.LowerTransactionLevel();
   EXPECT_EQ(R->TxLevel, 0);
-  EXPECT_EQ(Versions(R), 1);  // the state from before the transaction
-  EXPECT_EQ(GetStr(R->PriorVersion, 2), "v0");
+  EXPECT_EQ(Versions(R), 0);
   EXPECT_EQ(GetStr(R, 2), "v2");
+  EXPECT_EQ(R->Status, qrsModified);
+  EXPECT_EQ(Versions(Untouched), 1);  // not written in the transaction: kept as it was
 }
 
 TEST_F(VersionTest, RollbackWithoutTransactionChangesNothing) {

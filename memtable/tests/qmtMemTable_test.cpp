@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "ApplicationException.h"
 #include "FieldDefs.h"
 #include "FileUtils.h"
 #include "Filer.h"
@@ -154,6 +155,93 @@ TEST(MemTableProgram, FormPropertiesAndDesignActivation) {
   EXPECT_EQ(T.Version(), "4.08b");
 }
 
+// A form holding tables and the components they reference.
+class TQmtTestModule : public TComponent {
+  VELBOR_DECLARE_CLASS(TQmtTestModule, TComponent)
+ public:
+  using TComponent::TComponent;
+  void GetChildren(TGetChildProc Proc, TComponent*) override {
+    for (int I = 0; I < ComponentCount(); ++I) Proc(Components(I));
+  }
+};
+VELBOR_IMPLEMENT_CLASS(TQmtTestModule)
+
+// Every property a form may store on a table is read and written back: the attachment, the locale,
+// the index definitions, the delta handler and the five format references.
+TEST(MemTableProgram, FormStoresEveryPublishedProperty) {
+  for (TClass C : {TqmtMemTable::StaticClass(), TqmtCustomStreamFormat::StaticClass(),
+                   TqmtCustomDeltaHandler::StaticClass()})
+    RegisterClass(C);
+  const char* Text =
+      "object Module1: TQmtTestModule\n"
+      "  object Master: TqmtMemTable\n"
+      "    DeltaHandler = Delta\n"
+      "    IndexDefs = <\n"
+      "      item\n"
+      "        Name = 'byLib'\n"
+      "        Fields = 'lib;num'\n"
+      "        DescFields = 'num'\n"
+      "        CaseInsFields = 'lib'\n"
+      "        Options = [ixDescending, ixCaseInsensitive]\n"
+      "      end>\n"
+      "    LanguageID = 29\n"
+      "    SortID = 0\n"
+      "    SubLanguageID = 1\n"
+      "    LocaleID = 1053\n"
+      "    DefaultFormat = Format1\n"
+      "    CommaTextFormat = Format2\n"
+      "    PersistentFormat = Format1\n"
+      "    AllDataFormat = Format2\n"
+      "    FormFormat = Format1\n"
+      "  end\n"
+      "  object Detail: TqmtMemTable\n"
+      "    AttachedTo = Master\n"
+      "  end\n"
+      "  object Format1: TqmtCustomStreamFormat\n"
+      "  end\n"
+      "  object Format2: TqmtCustomStreamFormat\n"
+      "  end\n"
+      "  object Delta: TqmtCustomDeltaHandler\n"
+      "  end\n"
+      "end\n";
+  auto Check = [](TComponent* M) {
+    auto* Master = static_cast<TqmtMemTable*>(M->FindComponent("Master"));
+    auto* Detail = static_cast<TqmtMemTable*>(M->FindComponent("Detail"));
+    TComponent* Format1 = M->FindComponent("Format1");
+    TComponent* Format2 = M->FindComponent("Format2");
+    ASSERT_TRUE(Master && Detail && Format1 && Format2);
+    EXPECT_EQ(Detail->AttachedTo(), Master);
+    EXPECT_EQ(Detail->Store(), Master->Store());
+    EXPECT_EQ(Master->LocaleID(), 1053u);
+    EXPECT_EQ(Master->LanguageID(), 29u);
+    EXPECT_EQ(Master->DeltaHandler(), M->FindComponent("Delta"));
+    ASSERT_EQ(Master->IndexDefs()->Count(), 1);
+    TqmtIndexDef* Def = Master->IndexDefs()->Items(0);
+    EXPECT_EQ(Def->Name, "byLib");
+    EXPECT_EQ(Def->Fields, "lib;num");
+    EXPECT_EQ(Def->DescFields, "num");
+    EXPECT_EQ(Def->CaseInsFields, "lib");
+    EXPECT_EQ(Def->Options, (TqmtIndexOptions{ixDescending, ixCaseInsensitive}));
+    EXPECT_EQ(Master->DefaultFormat(), Format1);
+    EXPECT_EQ(Master->CommaTextFormat(), Format2);
+    EXPECT_EQ(Master->PersistentFormat(), Format1);
+    EXPECT_EQ(Master->AllDataFormat(), Format2);
+    EXPECT_EQ(Master->FormFormat(), Format1);
+  };
+  TQmtTestModule Read(nullptr);
+  ReadComponentFromText(&Read, Text, "module.dfm");
+  Check(&Read);
+  TQmtTestModule Again(nullptr);
+  ReadComponentFromText(&Again, WriteComponentToText(&Read), "again.dfm");
+  Check(&Again);
+  // A format that goes is forgotten.
+  auto* Master = static_cast<TqmtMemTable*>(Read.FindComponent("Master"));
+  delete Read.FindComponent("Format2");
+  EXPECT_EQ(Master->CommaTextFormat(), nullptr);
+  EXPECT_EQ(Master->AllDataFormat(), nullptr);
+  EXPECT_NE(Master->DefaultFormat(), nullptr);
+}
+
 // Long texts of a small-memory table live in value buffers of their own: a cursor buffer reads
 // the stored value until it writes one of its own.
 TEST(MemTableProgram, SmallPerformanceTextsThroughTheFields) {
@@ -200,17 +288,78 @@ TEST(MemTableProgram, DetailFollowsItsMaster) {
   EXPECT_EQ(Detail->RecordCount(), 5);
 }
 
-// A failure to store a blob value raises from the write instead of being lost.
-TEST(MemTableBlob, FailedStoreRaisesFromTheWrite) {
+// --- Blob streams ---------------------------------------------------------------------------------------
+
+// Counts the values a blob stream stores: each store hands the stream to the compression handler.
+struct CountingCompressor : TObject {
+  int Stores = 0;
+  std::int64_t LastSize = -1;
+  void Compress(TDataSet*, TStream* From, TStream* To) {
+    ++Stores;
+    LastSize = From->Size();
+    To->CopyFrom(From, 0);
+  }
+  void Decompress(TDataSet*, TStream* From, TStream* To) { To->CopyFrom(From, 0); }
+};
+
+// A picture arrives in many chunks; its value is stored once, when the stream is destroyed, not
+// rewritten after every chunk (which made loading a picture quadratic in its size).
+TEST(MemTableBlob, ValueStoredOnceWhenTheStreamIsDestroyed) {
+  CountingCompressor C;
+  TqmtMemTable T(nullptr);
+  T.FieldDefs()->Add("image", ftGraphic);
+  T.Open();
+  T.OnCompressBlobStream = TqmtCompressBlobStreamEvent(&C, &CountingCompressor::Compress);
+  T.OnDecompressBlobStream = TqmtCompressBlobStreamEvent(&C, &CountingCompressor::Decompress);
+  T.Append();
+  const String Chunk(1000, 'p');
+  {
+    std::unique_ptr<TStream> W(T.CreateBlobStream(T.FieldByName("image"), bmWrite));
+    for (int I = 0; I < 50; ++I) W->WriteBuffer(Chunk.data(), std::int64_t(Chunk.size()));
+    EXPECT_EQ(C.Stores, 0);
+    EXPECT_TRUE(T.FieldByName("image")->IsNull());  // nothing stored while the stream is open
+  }
+  EXPECT_EQ(C.Stores, 1);
+  EXPECT_EQ(C.LastSize, 50000);
+  T.Post();
+  EXPECT_EQ(T.FieldByName("image")->AsString().size(), 50000u);
+  // A read stream stores nothing; a read-write stream truncated stores the shorter value.
+  T.Edit();
+  { std::unique_ptr<TStream> R(T.CreateBlobStream(T.FieldByName("image"), bmRead)); }
+  EXPECT_EQ(C.Stores, 1);
+  {
+    std::unique_ptr<TStream> RW(T.CreateBlobStream(T.FieldByName("image"), bmReadWrite));
+    RW->SetSize(10);
+  }
+  EXPECT_EQ(C.Stores, 2);
+  T.Post();
+  EXPECT_EQ(T.FieldByName("image")->AsString(), String(10, 'p'));
+}
+
+// A failure to store a blob value cannot leave a destructor: it goes to the application's
+// exception handler, and the stream is still freed.
+TEST(MemTableBlob, FailedStoreGoesToTheApplicationHandler) {
   struct Failing : TObject {
     void Compress(TDataSet*, TStream*, TStream*) { throw EMemTableError("compression failed"); }
   } F;
+  static String Reported;
+  Reported.clear();
+  SetApplicationExceptionHandler([] {
+    try {
+      throw;
+    } catch (Exception& E) {
+      Reported = E.Message;
+    }
+  });
   TqmtMemTable T(nullptr);
   T.FieldDefs()->Add("memo", ftMemo);
   T.Open();
   T.OnCompressBlobStream = TqmtCompressBlobStreamEvent(&F, &Failing::Compress);
   T.Append();
-  EXPECT_THROW(T.FieldByName("memo")->SetAsString("text"), EMemTableError);
+  EXPECT_NO_THROW(T.FieldByName("memo")->SetAsString("text"));
+  SetApplicationExceptionHandler(nullptr);
+  EXPECT_EQ(Reported, "compression failed");
+  EXPECT_TRUE(T.FieldByName("memo")->IsNull());
 }
 
 // --- Cursor, counts and bookmarks ----------------------------------------------------------------------
@@ -229,7 +378,9 @@ TEST(MemTableCursor, ClosedCountRaisesAndRecNoOutOfRangeDoesNothing) {
   EXPECT_THROW(Empty.Open(), EMemTableError);
 }
 
-TEST(MemTableCursor, BookmarksOfDeletedOrReplacedRecordsAreRefused) {
+// Going to the bookmark of a record that is gone leaves the cursor where it is, without an error,
+// and never on the record that took the freed slot.
+TEST(MemTableCursor, BookmarksOfDeletedOrReplacedRecordsLeaveTheCursor) {
   auto T = DetailTable();
   for (int I = 0; I < 3; ++I) AppendRow(T.get(), I, "c", "l");
   T->First();
@@ -238,10 +389,12 @@ TEST(MemTableCursor, BookmarksOfDeletedOrReplacedRecordsAreRefused) {
   TBookmark Second = T->GetBookmark();
   T->Delete();
   EXPECT_FALSE(T->BookmarkValid(Second));
-  EXPECT_THROW(T->GotoBookmark(Second), EMemTableError);
+  EXPECT_EQ(T->FieldByName("num")->AsInteger(), 2);
+  EXPECT_NO_THROW(T->GotoBookmark(Second));
+  EXPECT_EQ(T->FieldByName("num")->AsInteger(), 2);
   AppendRow(T.get(), 99, "new", "takes the freed slot");
   EXPECT_FALSE(T->BookmarkValid(Second));
-  EXPECT_THROW(T->GotoBookmark(Second), EMemTableError);
+  EXPECT_NO_THROW(T->GotoBookmark(Second));
   EXPECT_EQ(T->FieldByName("num")->AsInteger(), 99);  // the cursor did not move
   T->GotoBookmark(First);
   EXPECT_EQ(T->FieldByName("num")->AsInteger(), 0);
@@ -294,6 +447,28 @@ TEST(MemTableIndex, FieldOptionsInIndexFieldNames) {
   EXPECT_EQ(Column(T.get(), "lib"), (std::vector<String>{"alpha", "Alpha", "delta", "Gamma", "zeta"}));
   T->SetIndexFieldNames("");
   EXPECT_EQ(Column(T.get(), "num"), (std::vector<String>{"0", "1", "2", "3", "4"}));
+}
+
+// The table's locale orders its text indexes; an index sorted in another locale is sorted again
+// when it is next selected.
+TEST(MemTableIndex, LocaleOrdersTextIndexes) {
+  auto T = DetailTable();
+  for (const char* Lib : {"Zebra", "Äpple", "Abeille"}) AppendRow(T.get(), 1, "c", Variant(Utf8ToAnsi(Lib)));
+  auto Ordered = [&](unsigned Locale) {
+    T->SetIndexFieldNames("");
+    T->SetLocaleID(Locale);
+    T->SetIndexFieldNames("lib");
+    std::vector<String> Libs = Column(T.get(), "lib");
+    for (String& L : Libs) L = AnsiToUtf8(L);
+    return Libs;
+  };
+  EXPECT_EQ(Ordered(QmtUserDefaultLocale), (std::vector<String>{"Abeille", "Äpple", "Zebra"}));
+#ifdef __WINE__
+  EXPECT_EQ(Ordered(0x041D), (std::vector<String>{"Abeille", "Zebra", "Äpple"}));  // Swedish
+  EXPECT_EQ(T->LanguageID(), 0x1Du);
+  EXPECT_EQ(Ordered(QmtUserDefaultLocale), (std::vector<String>{"Abeille", "Äpple", "Zebra"}));
+#endif
+  EXPECT_THROW(Ordered(0x7FFFFFFF), EMemTableInvalidLocale);
 }
 
 TEST(MemTableIndex, SearchOnlyOptionsLeaveTheOrderTotal) {
@@ -455,15 +630,42 @@ TEST(MemTableFilter, OnFilterRecordRunsBeforeTheExpression) {
 
 // --- Editing and versions ------------------------------------------------------------------------------------
 
+// The message of the database error Action raises, or "<none>".
+template <class F>
+String DatabaseErrorOf(F Action) {
+  try {
+    Action();
+  } catch (EDatabaseError& E) {
+    return E.Message;
+  }
+  return "<none>";
+}
+
+// Fields and blob streams refuse writes in the table's own words, and nothing is written.
 TEST(MemTableEdit, WritingInBrowseStateAndReadOnlyFieldsAreRefused) {
-  auto T = DetailTable();
-  AppendRow(T.get(), 1, "c", "l");
-  EXPECT_THROW(T->FieldByName("lib")->SetAsString("x"), EDatabaseError);
-  T->FieldByName("lib")->SetReadOnly(true);
-  T->Edit();
-  EXPECT_THROW(T->FieldByName("lib")->SetAsString("x"), EDatabaseError);
-  T->Cancel();
-  EXPECT_EQ(T->FieldByName("lib")->AsString(), "l");
+  TqmtMemTable T(nullptr);
+  T.FieldDefs()->Add("lib", ftString, 10);
+  T.FieldDefs()->Add("image", ftGraphic);
+  T.Open();
+  T.AppendRecord({Variant("l"), Variant::Null()});
+  TField* Lib = T.FieldByName("lib");
+  TField* Image = T.FieldByName("image");
+  auto WriteLib = [&] { Lib->SetAsString("x"); };
+  auto OpenImage = [&] { std::unique_ptr<TStream> S(T.CreateBlobStream(Image, bmWrite)); };
+  EXPECT_EQ(DatabaseErrorOf(WriteLib), "Dataset is not in edit mode.");
+  EXPECT_EQ(DatabaseErrorOf(OpenImage), "Dataset is not in edit mode.");
+  Lib->SetReadOnly(true);
+  Image->SetReadOnly(true);
+  T.Edit();
+  EXPECT_EQ(DatabaseErrorOf(WriteLib), "Field lib is read only");
+  EXPECT_EQ(DatabaseErrorOf(OpenImage), "Field image is read only");
+  T.Cancel();
+  EXPECT_EQ(Lib->AsString(), "l");
+  // A fill writes fields made read-only by the copied properties all the same.
+  TqmtMemTable Copy(nullptr);
+  Copy.FillFromDataSet(&T, mtcpoStructure | mtcpoProperties);
+  EXPECT_TRUE(Copy.FieldByName("lib")->ReadOnly());
+  EXPECT_EQ(Copy.FieldByName("lib")->AsString(), "l");
 }
 
 TEST(MemTableEdit, AutoIncrementDrawsAboveTheHighestValue) {
@@ -722,7 +924,7 @@ TEST(MemTableSave, PersistentTableSavesOnceWhenClosed) {
   F.BeforeSave = TNotifyEvent(&C, &Counter::Count);
   auto T = DetailTable();
   T->PersistentFile = Path;
-  T->PersistentFormat = &F;
+  T->SetPersistentFormat(&F);
   T->Persistent = true;
   AppendRow(T.get(), 7, "p", "q");
   T->Close();
@@ -737,7 +939,7 @@ TEST(MemTableSave, FormDataTravelsWithTheFormDescription) {
   auto T = DetailTable();
   T->SetName("Table1");
   T->StoreDataOnForm = true;
-  T->FormFormat = &F;
+  T->SetFormFormat(&F);
   AppendRow(T.get(), 1, "a", "x");
   AppendRow(T.get(), 2, "b", "y");
   String Text = WriteComponentToText(T.get());
@@ -746,7 +948,7 @@ TEST(MemTableSave, FormDataTravelsWithTheFormDescription) {
   Copy.FieldDefs()->Add("num", ftInteger);
   Copy.FieldDefs()->Add("code", ftString, 10);
   Copy.FieldDefs()->Add("lib", ftString, 40);
-  Copy.FormFormat = &F;
+  Copy.SetFormFormat(&F);
   ReadComponentFromText(&Copy, Text, "t.dfm");
   ASSERT_TRUE(Copy.Active());
   EXPECT_EQ(Column(&Copy, "lib"), (std::vector<String>{"x", "y"}));

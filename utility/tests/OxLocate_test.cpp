@@ -1,16 +1,21 @@
 // Tests of the locate object: which row a search makes current and where the cursor stays when
-// nothing matches, the conversion check of number fields, and the factory.
+// nothing matches, the conversion check of number fields, the factory, and the searches of an
+// engine-like table through its indexes.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "Field.h"
+#include "DBTables.h"
 #include "OxLocate.h"
+#include "SqliteTableData.h"
+#include "Strings.h"
+#include "TestFolder.h"
 #include "VectorDataSet.h"
 
 namespace {
 
-// Searches every row itself, as it does for calculated and lookup fields.
+// Searches every row itself, as the base object does for calculated and lookup fields.
 class TScanOnly : public TOxDBLocate {
  protected:
   bool CanUseFilter() override { return false; }
@@ -141,6 +146,114 @@ TEST_F(OxLocateTest, TheConversionCheckRefusesWhatTheFieldCannotHold) {
   EXPECT_NO_THROW(probe.Check(Data->FieldByName("S"), "-32768"));
   EXPECT_NO_THROW(probe.Check(Data->FieldByName("N"), "-12"));
   EXPECT_NO_THROW(probe.Check(Data->FieldByName("CODE"), "anything"));
+}
+
+// An engine-like table of sites, read in the order of their codes, with an index on the name (in
+// the text order, without case) and a surface. The cursor starts on "Baie" (code 4).
+class OxLocateTableTest : public TestFolder, public SqliteTableData {
+ protected:
+  void SetUp() override {
+    TestFolder::SetUp();
+    MakeTableData(PathOf("sites.db"),
+                  "CREATE TABLE Site (Code INTEGER PRIMARY KEY, Nom VARCHAR(30) COLLATE VELBOR, Surface INTEGER);"
+                  "CREATE INDEX ByNom ON Site (Nom);"
+                  "INSERT INTO Site VALUES (1, 'Marécage', 7), (2, 'Lagune', 120), (3, 'Marais', 12), (4, 'Baie', 40),"
+                  " (5, 'marais', 3);"_a,
+                  "Site");
+    Table->SetIndexName("PrimaryKey");
+    Table->Open();
+    Locate.reset(NewLocateObject(Table.get()));
+  }
+  void TearDown() override {
+    Locate.reset();
+    FreeTableData();
+    TestFolder::TearDown();
+  }
+  int Code() { return Table->FieldByName("Code")->AsInteger(); }
+  void StartOnBaie() { ASSERT_TRUE(Table->Locate("Code", Variant(4), {})); }
+
+  std::unique_ptr<TOxLocateObject> Locate;
+};
+
+// The first row in the name's order is found, not the first in the table's order, whether the
+// table is ordered by the name or not; a filter of the table still hides its rows.
+TEST_F(OxLocateTableTest, ASearchOnAnIndexedFieldFindsTheFirstRowInItsOrder) {
+  struct Case {
+    const char* Index;
+    const char* Filter;
+    String Value;
+    bool Exact;
+    bool CaseSensitive;
+    bool Found;
+    int Row;  // the current code afterwards
+  };
+  const Case cases[] = {
+      {"PrimaryKey", "", "ma", false, false, true, 3},
+      {"PrimaryKey", "", "MARAIS", true, false, true, 3},
+      {"PrimaryKey", "", "marais", true, true, true, 5},
+      {"PrimaryKey", "", "Marais", true, true, true, 3},
+      {"PrimaryKey", "", "maré"_a, false, false, true, 1},
+      {"PrimaryKey", "", "mara", true, false, false, 4},
+      {"PrimaryKey", "", "x", false, false, false, 4},
+      {"PrimaryKey", "Code <> 3", "ma", false, false, true, 5},
+      {"ByNom", "", "ma", false, false, true, 3},
+      {"ByNom", "", "marais", true, true, true, 5},
+      {"ByNom", "", "lagunes", false, false, false, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(String(c.Index) + " [" + c.Filter + "]: '" + c.Value + "'");
+    Table->SetIndexName(c.Index);
+    Table->SetFilter(c.Filter);
+    Table->SetFiltered(*c.Filter != 0);
+    StartOnBaie();
+    EXPECT_EQ(Locate->Locate("Nom", c.Value, c.Exact, c.CaseSensitive), c.Found);
+    EXPECT_EQ(Code(), c.Row);
+    EXPECT_EQ(Table->IndexName(), c.Index);
+  }
+}
+
+// Without IndexSwitch only the table's own index serves: in the order of the codes the first name
+// beginning with "ma" is "Marécage".
+TEST_F(OxLocateTableTest, WithoutIndexSwitchOnlyTheTablesOwnOrderServes) {
+  Locate->IndexSwitch = false;
+  StartOnBaie();
+  EXPECT_TRUE(Locate->Locate("Nom", "ma", false, false));
+  EXPECT_EQ(Code(), 1);
+  Table->SetIndexName("ByNom");
+  StartOnBaie();
+  EXPECT_TRUE(Locate->Locate("Nom", "ma", false, false));
+  EXPECT_EQ(Code(), 3);
+}
+
+// A prefix search on a number field of a table or a query matches the start of the number's text,
+// in the dataset's order; a whole-value search the number itself.
+TEST_F(OxLocateTableTest, APrefixOfANumbersTextFindsTheFirstNumberStartingWithIt) {
+  TQuery query(nullptr);
+  query.SetConnection(Connection.get());
+  query.SQL()->SetText("select * from Site order by Code");
+  query.Open();
+  struct Case {
+    const char* Filter;
+    String Value;
+    bool Exact;
+    bool Found;
+    int Row;
+  };
+  const Case cases[] = {
+      {"", "1", false, true, 2},  {"", "12", false, true, 2}, {"", "12", true, true, 3},
+      {"", "9", false, false, 4}, {"Code <> 2", "1", false, true, 3},
+  };
+  for (TDataSet* data : {static_cast<TDataSet*>(Table.get()), static_cast<TDataSet*>(&query)}) {
+    Locate->SetDataSet(data);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(String(data == &query ? "query" : "table") + " [" + c.Filter + "]: '" + c.Value + "'");
+      data->SetFilter(c.Filter);
+      data->SetFiltered(*c.Filter != 0);
+      ASSERT_TRUE(data->Locate("Code", Variant(4), {}));
+      EXPECT_EQ(Locate->Locate("Surface", c.Value, c.Exact, false), c.Found);
+      EXPECT_EQ(data->FieldByName("Code")->AsInteger(), c.Row);
+    }
+  }
 }
 
 }  // namespace

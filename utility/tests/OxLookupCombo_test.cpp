@@ -13,6 +13,8 @@
 #include "Filer.h"
 #include "LookupTestSupport.h"
 #include "OxLookupCombo.h"
+#include "OxSpeedButton.h"
+#include "VisualStyles.h"
 
 namespace {
 
@@ -506,6 +508,127 @@ TEST_F(OxLookupComboTest, FreeingTheLookupDataLeavesNoDanglingPointer) {
   Combo->Repaint();
   ClickAt(ComboMiddle());
   EXPECT_FALSE(Combo->ListVisible());
+}
+
+// Wine's own visual style ("light"), applied to the program while the object lives; the prefix
+// keeps the classic look otherwise.
+class TLightStyle {
+ public:
+  TLightStyle() {
+    HMODULE themes = LoadLibraryA("uxtheme.dll");
+    // Exported by ordinal only: 2 opens a style file, 3 closes it, 4 applies one (nothing: the
+    // classic look).
+    FOpen = reinterpret_cast<TOpen>(reinterpret_cast<void*>(GetProcAddress(themes, MAKEINTRESOURCEA(2))));
+    FClose = reinterpret_cast<TClose>(reinterpret_cast<void*>(GetProcAddress(themes, MAKEINTRESOURCEA(3))));
+    FApply = reinterpret_cast<TApply>(reinterpret_cast<void*>(GetProcAddress(themes, MAKEINTRESOURCEA(4))));
+    if (!FOpen || !FClose || !FApply) return;
+    if (FOpen(Wide(u"C:\\windows\\resources\\themes\\light\\light.msstyles"), Wide(u"Blue"), Wide(u"NormalSize"),
+              &FFile, 0) != S_OK)
+      return;
+    FApply(FFile, nullptr, nullptr);
+  }
+  ~TLightStyle() {
+    if (!FFile) return;
+    FApply(nullptr, nullptr, nullptr);
+    FClose(FFile);
+  }
+  TLightStyle(const TLightStyle&) = delete;
+  TLightStyle& operator=(const TLightStyle&) = delete;
+
+ private:
+  using TOpen = HRESULT(WINAPI*)(LPCWSTR, LPCWSTR, LPCWSTR, HANDLE*, DWORD);
+  using TClose = HRESULT(WINAPI*)(HANDLE);
+  using TApply = HRESULT(WINAPI*)(HANDLE, char*, HWND);
+  static LPCWSTR Wide(const char16_t* Text) { return reinterpret_cast<LPCWSTR>(Text); }
+  TOpen FOpen = nullptr;
+  TClose FClose = nullptr;
+  TApply FApply = nullptr;
+  HANDLE FFile = nullptr;
+};
+
+// The pixels of a rectangle, top row first.
+using TStrip = std::vector<COLORREF>;
+
+TStrip PixelsOf(HDC DC, const TRect& Rect) {
+  TStrip pixels;
+  for (int y = Rect.Top; y < Rect.Bottom; ++y)
+    for (int x = Rect.Left; x < Rect.Right; ++x) pixels.push_back(GetPixel(DC, x, y));
+  return pixels;
+}
+
+// With a visual style the arrow strip is the style's drop-down button of a combo box, drawn on the
+// combo's colour: hot while the mouse is over the closed combo, pressed while the mouse holds it,
+// disabled when the combo cannot change its value.
+TEST_F(OxLookupComboTest, WithAVisualStyleTheButtonIsTheStylesDropDownPart) {
+  constexpr int DropDownButton = 1, Normal = 1, Hot = 2, Pressed = 3, Disabled = 4;
+  TLightStyle style;
+  ASSERT_TRUE(OxThemes::Active());
+  TRect strip(Combo->ClientWidth() - GetSystemMetrics(SM_CXVSCROLL), 0, Combo->ClientWidth(), Combo->ClientHeight());
+  auto styleDraws = [&](int State) {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, strip.Width(), strip.Height());
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    HBRUSH brush = CreateSolidBrush(ColorToRGB(Combo->Color()));
+    RECT all{0, 0, strip.Width(), strip.Height()};
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    EXPECT_TRUE(VisualStyles::DrawPart(Combo->Handle(), dc, "COMBOBOX", DropDownButton, State,
+                                       TRect(0, 0, strip.Width(), strip.Height()), nullptr));
+    TStrip pixels = PixelsOf(dc, TRect(0, 0, strip.Width(), strip.Height()));
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+  };
+  auto comboShows = [&] {
+    HDC dc = GetDC(Combo->Handle());
+    TStrip pixels = PixelsOf(dc, strip);
+    ReleaseDC(Combo->Handle(), dc);
+    return pixels;
+  };
+  // The states look different, or the checks below could not tell them apart.
+  ASSERT_NE(styleDraws(Normal), styleDraws(Hot));
+  ASSERT_NE(styleDraws(Normal), styleDraws(Pressed));
+  ASSERT_NE(styleDraws(Normal), styleDraws(Disabled));
+
+  MoveMouseTo(OnScreen(Catcher, 5, 5));
+  ASSERT_TRUE(IdleUntil("the mouse off the combo", [&] { return !Combo->Hot(); }));
+  Combo->Invalidate();
+  ASSERT_TRUE(Painted(Combo));
+  EXPECT_EQ(comboShows(), styleDraws(Normal));
+
+  MoveMouseTo(ComboMiddle());
+  ASSERT_TRUE(IdleUntil("the combo hot", [&] { return Combo->Hot(); }));
+  ASSERT_TRUE(Painted(Combo));
+  EXPECT_EQ(comboShows(), styleDraws(Hot));
+
+  TPoint arrow = OnScreen(Combo, strip.Left + 3, strip.Height() / 2);
+  MoveMouseTo(arrow);
+  PressButton(arrow);
+  ASSERT_TRUE(ListShown());
+  ASSERT_TRUE(Painted(Combo));
+  EXPECT_EQ(comboShows(), styleDraws(Pressed));
+  ReleaseButton(arrow);
+  Press(VK_ESCAPE);
+  ASSERT_FALSE(ListShown());
+
+  MoveMouseTo(OnScreen(Catcher, 5, 5));
+  ASSERT_TRUE(IdleUntil("the combo no longer hot", [&] { return !Combo->Hot(); }));
+  Combo->SetEnabled(false);
+  Combo->Invalidate();
+  ASSERT_TRUE(Painted(Combo));
+  EXPECT_EQ(comboShows(), styleDraws(Disabled));
+}
+
+// In the classic look the mouse over the combo changes nothing: the frame control has no hot look.
+TEST_F(OxLookupComboTest, InTheClassicLookTheComboIsNeverHot) {
+  ASSERT_FALSE(OxThemes::Active());
+  TMessageRecorder Entered(Combo, {CM_MOUSEENTER});
+  MoveMouseTo(ComboMiddle());
+  ASSERT_TRUE(IdleUntil("the mouse over the combo", [&] { return !Entered.Seen.empty(); }));
+  EXPECT_FALSE(Combo->Hot());
 }
 
 TEST_F(OxLookupComboTest, ARangeComboReadFromAFormDescription) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "DictionaryExchange.h"
+#include "Format.h"
 #include "ExchangeFile.h"
 #include "OsPort.h"
 #include "SqliteSession.h"
@@ -132,6 +133,48 @@ TEST_F(DictionaryExchangeTest, RefusedRowsAreLoggedAndReported) {
   TScriptedHost again;
   EXPECT_EQ(Import(FileOf({{"RGN", {"97", "", "Autre", ""}}}), again).Outcome, TExchangeResult::Done);
   EXPECT_FALSE(OsPort::FileExists(Folder + "erreur.log")) << "a clean run deletes the old log";
+}
+
+// A disk that fills up partway through: no row goes in, the message and the log say why. The
+// database's size limit is swept from its size before the import to past what the import needs,
+// so that the disk fills at every point of it.
+TEST_F(DictionaryExchangeTest, AFullDiskAtAnyPointWritesNoRowAndSaysSo) {
+  std::vector<std::pair<String, std::vector<String>>> records;
+  records.push_back({"RGN", {"84", "", "Chang\xE9""e", ""}});
+  for (int i = 0; i < 600; ++i)
+    records.push_back({"COM", {"01" + Format("%.3d", {i}), "Commune au nom assez long num\xE9ro " + IntToStr(i)}});
+  const String file = FileOf(records);
+  const auto rows = [&] {
+    String all;
+    for (const char* sql : {"select group_concat(COM_CODE || COM_LIB, ';') from D_COMMUNE",
+                            "select group_concat(REG_CODE || REG_LIB, ';') from D_REGION"})
+      all += Query(sql) + "\n";
+    return all;
+  };
+  const String before = rows();
+  const int start = StrToInt(Query("PRAGMA page_count"));
+
+  int failures = 0;
+  bool done = false;
+  for (int limit = start; !done && limit < start + 200; ++limit) {
+    TearDown();
+    SetUp();
+    Session->ExecuteScript("PRAGMA max_page_count = " + IntToStr(limit));
+    TScriptedHost host;
+    TExchangeResult r = Import(file, host);
+    if (r.Outcome == TExchangeResult::Done) {
+      done = true;
+      break;
+    }
+    ++failures;
+    EXPECT_EQ(r.Outcome, TExchangeResult::Failed) << limit;
+    EXPECT_NE(r.Message.find("disque est plein"), String::npos) << limit << ": " << r.Message;
+    EXPECT_NE(r.Message.find("Aucune ligne"), String::npos) << limit << ": " << r.Message;
+    EXPECT_EQ(rows(), before) << limit;
+    EXPECT_NE(ReadFileBytes(Folder + "erreur.log").find("disque est plein"), String::npos) << limit;
+  }
+  EXPECT_TRUE(done) << "with room enough the import goes through";
+  EXPECT_GT(failures, 5) << "the limits swept fill the disk at many points of the import";
 }
 
 TEST_F(DictionaryExchangeTest, BrokenFilesAreRefusedWithoutChange) {

@@ -8,6 +8,7 @@
 
 #include "ExchangeFile.h"
 #include "ExchangeRows.h"
+#include "Format.h"
 #include "InventoryExchange.h"
 #include "OsPort.h"
 #include "SqliteSession.h"
@@ -491,6 +492,52 @@ TEST_F(InventoryImportTest, AnyErrorRestoresTheDatabaseAndIsLogged) {
     EXPECT_NE(log[0].find(" Erreur : "), String::npos) << c.What;
     EXPECT_TRUE(OsPort::FileExists(Source + "2")) << c.What << ": the work list is kept";
   }
+}
+
+// A disk that fills up partway: SQLite ends the transaction itself, so the import must stop there,
+// or every record after it would be written for good. The database's size limit is swept from its
+// size before the import to past what the whole import needs, so that the disk fills at every
+// stage (main records, deletes of old details, detail records, the commit).
+TEST_F(InventoryImportTest, AFullDiskAtAnyStageLeavesTheDatabaseAsItWasAndSaysSo) {
+  std::vector<std::pair<String, std::vector<String>>> records;
+  records.push_back({"ZHI", Zhi("073ASTERS0002", "Remplacé"_a)});
+  records.push_back({"CMZ", {"073ASTERS0002", "73008"}});
+  const String remark(300, 'r');
+  for (int i = 0; i < 60; ++i) {
+    String code = "001NEW   " + Format("%.4d", {i});
+    std::vector<String> zhi = Zhi(code, "Ajout " + IntToStr(i));
+    zhi[21] = remark;
+    records.push_back({"ZHI", zhi});
+    records.push_back({"AZH", {code, remark.substr(0, 100)}});
+    records.push_back({"ASZ", {code, "01", "1", remark}});
+  }
+  const String file = FileOf(records);
+  const String before = Dump(*Session);
+  const auto pages = [&] { return StrToInt(Query("PRAGMA page_count")); };
+  const int start = pages();
+
+  int failures = 0;
+  bool done = false;
+  for (int limit = start; !done && limit < start + 400; ++limit) {
+    TearDown();
+    SetUp();
+    Session->ExecuteScript("PRAGMA max_page_count = " + IntToStr(limit));
+    TScriptedHost host;
+    TExchangeResult r = Import(file, host);
+    if (r.Outcome == TExchangeResult::Done) {
+      done = true;
+      EXPECT_GT(pages(), start) << "the import grew the database";
+      break;
+    }
+    ++failures;
+    EXPECT_EQ(r.Outcome, TExchangeResult::Failed) << limit;
+    EXPECT_NE(r.Message.find("disque est plein"), String::npos) << limit << ": " << r.Message;
+    EXPECT_NE(r.Message.find("tat de d\xE9part"), String::npos) << limit << ": " << r.Message;
+    EXPECT_TRUE(Dump(*Session) == before) << limit << ": rows of the file were left in the database";
+    EXPECT_NE(ReadFileBytes(Folder + "erreur.log").find("disque est plein"), String::npos) << limit;
+  }
+  EXPECT_TRUE(done) << "with room enough the import goes through";
+  EXPECT_GT(failures, 10) << "the limits swept fill the disk at many points of the import";
 }
 
 TEST_F(InventoryImportTest, BrokenFilesAreRefusedWithoutChange) {

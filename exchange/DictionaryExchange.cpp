@@ -308,6 +308,8 @@ TExchangeResult ImportDictionnaires(SqliteSession& Session, const String& Path, 
   }
   if (lines.empty()) return {TExchangeResult::Refused, "Le fichier est vide : rien n'a été importé"_a};
   if (!TrailerMatches(lines, KindDictionary)) return {TExchangeResult::Refused, "Nombre de trame erroné"_a};
+  if (std::size_t line = FirstLineWithControlCharacter(lines); line > 0)
+    return {TExchangeResult::Refused, ControlCharacterRefusal(lines, line)};
 
   Host.ProgressStart(int(lines.size()), String());
   std::vector<String> log;

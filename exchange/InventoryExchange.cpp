@@ -538,6 +538,8 @@ TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IEx
   }
   if (lines.empty()) return {TExchangeResult::Refused, "Le fichier est vide : rien n'a été importé"_a};
   if (!TrailerMatches(lines, KindInventory)) return {TExchangeResult::Refused, "Nombre de trame erroné"_a};
+  if (std::size_t line = FirstLineWithControlCharacter(lines); line > 0)
+    return {TExchangeResult::Refused, ControlCharacterRefusal(lines, line)};
 
   String backup = FolderOf(Session.FileName()) + "sauvvelbor.mdb";
   try {

@@ -194,6 +194,18 @@ TEST_F(DictionaryExchangeTest, BrokenFilesAreRefusedWithoutChange) {
   }
 }
 
+TEST_F(DictionaryExchangeTest, AControlCharacterRefusesTheFileNamingTheLine) {
+  // The writer refuses the character: it goes in afterwards.
+  String file = StringReplace(FileOf({{"RGN", {"98", "", "Bonne", ""}}, {"RGN", {"99", "", "Nouvelle", ""}}}),
+                              "Nouvelle", "Nou\x1Bvelle", {});
+  TScriptedHost host;
+  TExchangeResult r = Import(file, host);
+  EXPECT_EQ(r.Outcome, TExchangeResult::Refused);
+  EXPECT_NE(r.Message.find("ligne 6 contient un caract\xE8re de contr\xF4le (code 27)"), String::npos)
+      << AnsiToUtf8(r.Message);
+  EXPECT_EQ(Query("select count(*) from D_REGION where REG_CODE in ('98', '99')"), "0");
+}
+
 TEST_F(DictionaryExchangeTest, CancelledExportKeepsOldFileAndSaysSo) {
   WriteFileBytes(Folder + "out.rzh", "ancien");
   TScriptedHost host;

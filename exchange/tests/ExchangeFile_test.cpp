@@ -46,8 +46,10 @@ TEST(ExchangeWriter, DateSeparatorComesFromTheLocale) {
 // The refusal names the place, the field and the characters where the value goes wrong, so that
 // the operator finds them in a long memo.
 TEST(ExchangeWriter, RefusesValuesTheFormatCannotCarry) {
-  struct Case { const char* Value; String Expected; };
+  struct Case { String Value; String Expected; };
   const Case cases[] = {
+      {"Etang\x1B" "Noir", "champ 2 : le caract\xE8re de contr\xF4le de code 27 ne peut pas \xEAtre transmis"},
+      {String("073ASTE\0S0002", 13), "de code 0 "},
       {"a|b", "champ 2 : le caract\xE8re \"|\" ne peut pas \xEAtre transmis (\"a|b\")"},
       {"Le marais est born\xE9 au nord par la route|d\xE9partementale 991 et au sud par le canal",
        "transmis (\"...au nord par la route|d\xE9partementale 991 e...\")"},
@@ -62,7 +64,7 @@ TEST(ExchangeWriter, RefusesValuesTheFormatCannotCarry) {
     TExchangeWriter w(KindInventory, "p", EncodeDate(2004, 3, 12));
     try {
       w.AddRecord("ZHI", {"073X", c.Value}, "Zone humide 073X, ZH_NOM");
-      ADD_FAILURE() << "accepted " << c.Value;
+      ADD_FAILURE() << "accepted " << AnsiToUtf8(c.Value);
     } catch (const EExchangeValue& E) {
       EXPECT_NE(E.Message.find("Zone humide 073X, ZH_NOM"), String::npos) << E.Message;
       EXPECT_NE(E.Message.find(c.Expected), String::npos) << AnsiToUtf8(E.Message);
@@ -70,6 +72,7 @@ TEST(ExchangeWriter, RefusesValuesTheFormatCannotCarry) {
   }
   TExchangeWriter w(KindInventory, "p", EncodeDate(2004, 3, 12));
   EXPECT_NO_THROW(w.AddRecord("ZHI", {"073X", "ligne\r\nZHIX suite"}));
+  EXPECT_NO_THROW(w.AddRecord("ZHI", {"073X", "colonne\tsuivante"})) << "a tab is text";
 }
 
 TEST(ExchangeWriter, SaveReplacesTargetOnlyAtTheEnd) {

@@ -560,6 +560,33 @@ TEST_F(InventoryImportTest, BrokenFilesAreRefusedWithoutChange) {
   EXPECT_FALSE(OsPort::FileExists(Folder + "sauvvelbor.mdb")) << "nothing is saved before the file is checked";
 }
 
+// A control character in a file (a NUL made a second wetland whose code held it, an ESC became a
+// line break) refuses the whole file, naming its line; a tab is text.
+TEST_F(InventoryImportTest, ControlCharactersRefuseTheFileNamingTheLine) {
+  // Lines 1 to 4 are the header: the main record is line 5, the alias line 6.
+  const String good = FileOf({{"ZHI", Zhi("073ASTERS0002", "Remplac\xE9")}, {"AZH", {"073ASTERS0002", "Autre nom"}}});
+  const String before = Dump(*Session);
+  const struct {
+    String File;
+    const char* Expected;
+  } cases[] = {
+      {StringReplace(good, "ZHI|073ASTERS0002", String("ZHI|073ASTE\0S0002", 17), {}), "ligne 5 contient un caract\xE8re de contr\xF4le (code 0)"},
+      {StringReplace(good, "Autre nom", "Autre\x1Bnom", {}), "ligne 6 contient un caract\xE8re de contr\xF4le (code 27)"},
+  };
+  for (const auto& c : cases) {
+    TScriptedHost host;
+    TExchangeResult r = Import(c.File, host);
+    EXPECT_EQ(r.Outcome, TExchangeResult::Refused) << c.Expected;
+    EXPECT_NE(r.Message.find(c.Expected), String::npos) << AnsiToUtf8(r.Message);
+    EXPECT_NE(r.Message.find("rien n'a \xE9t\xE9 import\xE9"), String::npos) << AnsiToUtf8(r.Message);
+    EXPECT_TRUE(Dump(*Session) == before) << c.Expected;
+  }
+  TScriptedHost host;
+  TExchangeResult r = Import(StringReplace(good, "Autre nom", "Autre\tnom", {}), host);
+  ASSERT_EQ(r.Outcome, TExchangeResult::Done) << AnsiToUtf8(r.Message);
+  EXPECT_EQ(Query("select ALIAS_LIB from T_ALIAS where ZH_CODE = '073ASTERS0002'"), "Autre\tnom");
+}
+
 TEST_F(InventoryImportTest, CancelInEachPassLeavesTheDatabaseAsItWas) {
   String file = FileOf({{"ZHI", Zhi("073ASTERS0001", "Remplacé")}, {"CMZ", {"073ASTERS0001", "73065"}},
                         {"ZHI", Zhi("001NEW   0001", "Ajout")}});

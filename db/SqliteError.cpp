@@ -137,6 +137,9 @@ void RaiseSqliteError(sqlite3* Db, int ResultCode, const String& Sql, const Stri
       throw ESqliteError("La base de données"_a + where + " est verrouillée par un autre programme : "_a + message +
                              statement,
                          TSqliteErrorKind::Busy, ResultCode, table, column, Sql);
+    case SQLITE_READONLY:
+      throw ESqliteError("La base de données"_a + where + " est en lecture seule : elle ne peut pas être modifiée"_a,
+                         TSqliteErrorKind::Other, ResultCode, table, column, Sql);
     case SQLITE_FULL:
       throw ESqliteError("Le disque est plein : la base de données"_a + where + " ne peut plus être écrite"_a,
                          TSqliteErrorKind::DiskFull, ResultCode, table, column, Sql);

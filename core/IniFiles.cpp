@@ -2,6 +2,9 @@
 // writes, TMemIniFile and TIniFile.
 #include "IniFiles.h"
 
+#include <cstdint>
+#include <string_view>
+
 #include "Exceptions.h"
 #include "FileUtils.h"
 #include "FloatFormat.h"
@@ -11,9 +14,6 @@
 #include "StrUtils.h"
 #include "Strings.h"
 #include "TextOrder.h"
-
-#include <cstdint>
-#include <string_view>
 
 // No virtual construction: an ini file needs its file name.
 VELBOR_IMPLEMENT_ABSTRACT_CLASS(TCustomIniFile)

@@ -579,11 +579,12 @@ TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IEx
     log.push_back("Trame : " + Record + " Non importée : "_a + EmptyField + " est vide");
     ++skipped;
   };
+  // A failure that ends the import is raised on to the end of the run, where current names its
+  // record (if any).
+  String current;
   // The detail rows of the wetlands written go before the first detail record (or at the end of a
   // file of main records only); should that fail, wetland by wetland, naming the main record of
   // each wetland whose rows cannot go.
-  // A failure that ends the import is raised on, with current naming its record (if any).
-  String current;
   auto clearDetails = [&](TInventoryWriter& Writer) {
     try {
       Writer.ClearDetails();

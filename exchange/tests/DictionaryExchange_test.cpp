@@ -7,6 +7,7 @@
 
 #include "DictionaryExchange.h"
 #include "Format.h"
+#include "FullDiskSweep.h"
 #include "ExchangeFile.h"
 #include "OsPort.h"
 #include "SqliteSession.h"
@@ -154,26 +155,24 @@ TEST_F(DictionaryExchangeTest, AFullDiskAtAnyPointWritesNoRowAndSaysSo) {
   const String before = rows();
   const int start = StrToInt(Query("PRAGMA page_count"));
 
-  int failures = 0;
-  bool done = false;
-  for (int limit = start; !done && limit < start + 200; ++limit) {
-    TearDown();
-    SetUp();
-    Session->ExecuteScript("PRAGMA max_page_count = " + IntToStr(limit));
-    TScriptedHost host;
-    TExchangeResult r = Import(file, host);
-    if (r.Outcome == TExchangeResult::Done) {
-      done = true;
-      break;
-    }
-    ++failures;
-    EXPECT_EQ(r.Outcome, TExchangeResult::Failed) << limit;
-    EXPECT_NE(r.Message.find("disque est plein"), String::npos) << limit << ": " << r.Message;
-    EXPECT_NE(r.Message.find("Aucune ligne"), String::npos) << limit << ": " << r.Message;
-    EXPECT_EQ(rows(), before) << limit;
-    EXPECT_NE(ReadFileBytes(Folder + "erreur.log").find("disque est plein"), String::npos) << limit;
-  }
-  EXPECT_TRUE(done) << "with room enough the import goes through";
+  const int failures = SweepDatabaseSizeLimit(
+      start, 200,
+      [&]() -> SqliteSession& {
+        TearDown();
+        SetUp();
+        return *Session;
+      },
+      [&] {
+        TScriptedHost host;
+        return Import(file, host);
+      },
+      [&](int limit, const TExchangeResult& r) {
+        EXPECT_EQ(r.Outcome, TExchangeResult::Failed) << limit;
+        EXPECT_NE(r.Message.find("disque est plein"), String::npos) << limit << ": " << r.Message;
+        EXPECT_NE(r.Message.find("Aucune ligne"), String::npos) << limit << ": " << r.Message;
+        EXPECT_EQ(rows(), before) << limit;
+        EXPECT_NE(ReadFileBytes(Folder + "erreur.log").find("disque est plein"), String::npos) << limit;
+      });
   EXPECT_GT(failures, 5) << "the limits swept fill the disk at many points of the import";
 }
 

@@ -9,6 +9,7 @@
 #include "ExchangeFile.h"
 #include "ExchangeRows.h"
 #include "Format.h"
+#include "FullDiskSweep.h"
 #include "InventoryExchange.h"
 #include "OsPort.h"
 #include "SqliteSession.h"
@@ -516,27 +517,25 @@ TEST_F(InventoryImportTest, AFullDiskAtAnyStageLeavesTheDatabaseAsItWasAndSaysSo
   const auto pages = [&] { return StrToInt(Query("PRAGMA page_count")); };
   const int start = pages();
 
-  int failures = 0;
-  bool done = false;
-  for (int limit = start; !done && limit < start + 400; ++limit) {
-    TearDown();
-    SetUp();
-    Session->ExecuteScript("PRAGMA max_page_count = " + IntToStr(limit));
-    TScriptedHost host;
-    TExchangeResult r = Import(file, host);
-    if (r.Outcome == TExchangeResult::Done) {
-      done = true;
-      EXPECT_GT(pages(), start) << "the import grew the database";
-      break;
-    }
-    ++failures;
-    EXPECT_EQ(r.Outcome, TExchangeResult::Failed) << limit;
-    EXPECT_NE(r.Message.find("disque est plein"), String::npos) << limit << ": " << r.Message;
-    EXPECT_NE(r.Message.find("tat de d\xE9part"), String::npos) << limit << ": " << r.Message;
-    EXPECT_TRUE(Dump(*Session) == before) << limit << ": rows of the file were left in the database";
-    EXPECT_NE(ReadFileBytes(Folder + "erreur.log").find("disque est plein"), String::npos) << limit;
-  }
-  EXPECT_TRUE(done) << "with room enough the import goes through";
+  const int failures = SweepDatabaseSizeLimit(
+      start, 400,
+      [&]() -> SqliteSession& {
+        TearDown();
+        SetUp();
+        return *Session;
+      },
+      [&] {
+        TScriptedHost host;
+        return Import(file, host);
+      },
+      [&](int limit, const TExchangeResult& r) {
+        EXPECT_EQ(r.Outcome, TExchangeResult::Failed) << limit;
+        EXPECT_NE(r.Message.find("disque est plein"), String::npos) << limit << ": " << r.Message;
+        EXPECT_NE(r.Message.find("tat de d\xE9part"), String::npos) << limit << ": " << r.Message;
+        EXPECT_TRUE(Dump(*Session) == before) << limit << ": rows of the file were left in the database";
+        EXPECT_NE(ReadFileBytes(Folder + "erreur.log").find("disque est plein"), String::npos) << limit;
+      });
+  EXPECT_GT(pages(), start) << "the import grew the database";
   EXPECT_GT(failures, 10) << "the limits swept fill the disk at many points of the import";
 }
 

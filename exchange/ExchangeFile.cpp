@@ -216,7 +216,8 @@ void WriteFileBytes(const String& Path, const String& Bytes, bool Flush) {
   std::int64_t written = OsPort::WriteFile(file, Bytes.data(), std::int64_t(Bytes.size()));
   bool flushed = !Flush || OsPort::FlushFile(file);
   OsPort::CloseFile(file);
-  if (written != std::int64_t(Bytes.size()) || !flushed) throw EWriteError("Écriture incomplète de "_a + Path);
+  if (written != std::int64_t(Bytes.size()) || !flushed)
+    throw EWriteError("Écriture incomplète de "_a + Path + " : " + OsPort::LastErrorMessage());
 }
 
 bool TrailerMatches(const std::vector<String>& Lines, const String& Kind) {

@@ -1,6 +1,9 @@
 // Tests of the exchange file format: golden bytes of the writer, the trailer check, field taking
 // and the value encodings.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include "ExchangeFile.h"
 #include "FormatSettings.h"
@@ -82,6 +85,33 @@ TEST(ExchangeWriter, SaveReplacesTargetOnlyAtTheEnd) {
   TExchangeWriter w(KindInventory, target, EncodeDate(2004, 3, 12));
   w.SaveToFile(target);
   EXPECT_EQ(ReadFileBytes(target), w.Contents());
+  EXPECT_FALSE(OsPort::FileExists(target + "2"));
+  OsPort::DeleteFile(target);
+}
+
+// A save that the disk cuts short (the process's file-size limit stands in for a full disk) keeps
+// the old file and says why it stopped.
+TEST(ExchangeWriter, ASaveCutShortKeepsTheOldFileAndSaysWhy) {
+  const String target = OsPort::TempFolder() + "velbor_exchange_cut.uzh";
+  WriteFileBytes(target, "ancien");
+  TExchangeWriter w(KindInventory, target, EncodeDate(2004, 3, 12));
+  for (int i = 0; i < 100; ++i) w.AddRecord("AZH", {"073ASTERS0001", "Un nom assez long pour remplir le fichier"});
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = saved;
+  limited.rlim_cur = 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  String message;
+  try {
+    w.SaveToFile(target);
+  } catch (const Exception& E) {
+    message = E.Message;
+  }
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_NE(message.find(target + "2 : "), String::npos) << "the reason follows the file: " << message;
+  EXPECT_EQ(ReadFileBytes(target), "ancien");
   EXPECT_FALSE(OsPort::FileExists(target + "2"));
   OsPort::DeleteFile(target);
 }

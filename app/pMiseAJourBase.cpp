@@ -44,6 +44,12 @@ long long Nombre(SqliteSession& Session, const String& Sql) {
 
 }  // namespace
 
+bool ProtegerBasePlusRecente(SqliteSession& Session) {
+  if (Nombre(Session, "PRAGMA user_version") <= kVersionBase) return false;
+  Session.ExecuteScript("PRAGMA query_only = ON");
+  return true;
+}
+
 std::vector<String> MettreBaseAJour(SqliteSession& Session) {
   std::vector<String> laissees;
   long long version = Nombre(Session, "PRAGMA user_version");

@@ -18,3 +18,8 @@ inline constexpr int kVersionBase = 3;
 // version stays (the next opening tries again) and the tables of the keys left out are answered.
 // Any other failure leaves the database as it was and is raised.
 std::vector<String> MettreBaseAJour(SqliteSession& Session);
+
+// A database of a later version than kVersionBase, made by a newer version of the program, is
+// kept from any write through Session (its writes fail, saying the base is read-only): what this
+// version writes could break what the newer one relies on. True when it is so.
+bool ProtegerBasePlusRecente(SqliteSession& Session);

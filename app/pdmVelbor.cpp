@@ -14,6 +14,7 @@
 #include "FormatSettings.h"
 #include "OsPort.h"
 #include "ScopeGuard.h"
+#include "SqliteSession.h"
 #include "StrUtils.h"
 #include "TextOrder.h"
 #include "pMiseAJourBase.h"
@@ -363,6 +364,16 @@ void TdmVelbor::DataModuleCreate(TObject*) {
   // A database made before the current schema gets what it lacks; a key its rows already break
   // is left out, and the operator told.
   if (!ADOConnection->Connected()) return;
+  if (ProtegerBasePlusRecente(*ADOConnection->Session())) {
+    Application->MessageBox(
+        ("La base de données "_a + ADOConnection->Session()->FileName() +
+         " a été créée par une version plus récente du programme.\r\nElle est ouverte en lecture seule : "
+         "aucune modification n'y sera enregistrée. Utilisez la version la plus récente du programme pour la "
+         "modifier."_a)
+            .c_str(),
+        "Attention", MB_OK | MB_ICONWARNING);
+    return;
+  }
   std::vector<String> Laissees = MettreBaseAJour(*ADOConnection->Session());
   if (Laissees.empty()) return;
   String Tables;

@@ -55,10 +55,31 @@ class TFormats {
   std::map<String, lxw_format*> FFormats;
 };
 
+// The library's reason, in the program's language: its file errors, once the temporary file
+// could be made, come of a disk that is full or cannot be written any more.
+String Reason(lxw_error Error) {
+  switch (Error) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED: return "mémoire insuffisante"_a;
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+      return "le disque est plein ou ne peut plus être écrit"_a;
+    case LXW_ERROR_32_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_128_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_255_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+      return "le texte est trop long"_a;
+    default: return "erreur " + std::to_string(int(Error)) + " de l'écriture du classeur"_a;
+  }
+}
+
 void Check(lxw_error Error, const TWorksheet& Sheet, int Row, int Column) {
   if (Error != LXW_NO_ERROR)
     throw EAutomationError("feuille " + Sheet.GetName() + ", cellule " + ColumnLetters(Column) +
-                           std::to_string(Row) + " : " + lxw_strerror(Error));
+                           std::to_string(Row) + " : " + Reason(Error));
 }
 
 void WriteCell(lxw_worksheet* Out, const TWorksheet& Sheet, const TSheetCell& Cell, int Row,
@@ -172,7 +193,7 @@ void WriteXlsx(const TWorkbook& Book, const String& FileName) {
   }
   lxw_error Error = workbook_close(Out);  // writes the file and frees the workbook
   if (Error != LXW_NO_ERROR)
-    throw EAutomationError(Failure(FileName, "écriture du fichier "_a + Temp + " : " + lxw_strerror(Error)));
+    throw EAutomationError(Failure(FileName, "écriture du fichier "_a + Temp + " : " + Reason(Error)));
   if (!OsPort::RenameFile(Temp, FileName, true))
     throw EAutomationError(Failure(FileName, "le fichier ne peut être remplacé : "_a + OsPort::LastErrorMessage()));
   RemoveTemp.Dismiss();

@@ -2,6 +2,9 @@
 // writes, TMemIniFile and TIniFile.
 #include "IniFiles.h"
 
+#include <cstdint>
+#include <string_view>
+
 #include "Exceptions.h"
 #include "FileUtils.h"
 #include "FloatFormat.h"
@@ -43,6 +46,23 @@ void FillStrings(TStrings* Strings, const std::vector<String>& Lines) {
 
 enum class TReadResult { Read, Missing, Failed };
 
+// The text of the file's bytes, read as the profile functions read them: UTF-16 (either byte
+// order) behind its byte-order mark, and UTF-8 behind one too, as Notepad saves; anything else is
+// the program's code page.
+String DecodeFileText(const String& Bytes) {
+  auto startsWith = [&](std::string_view mark) { return std::string_view(Bytes).starts_with(mark); };
+  if (startsWith("\xEF\xBB\xBF")) return Utf8ToAnsi(std::string_view(Bytes).substr(3));
+  const bool littleEndian = startsWith("\xFF\xFE"), bigEndian = startsWith("\xFE\xFF");
+  if (!littleEndian && !bigEndian) return Bytes;
+  WideString wide;
+  for (std::size_t i = 2; i + 1 < Bytes.size(); i += 2) {
+    const auto first = std::uint8_t(Bytes[i]), second = std::uint8_t(Bytes[i + 1]);
+    wide += char16_t(littleEndian ? first | second << 8 : second | first << 8);
+  }
+  return WideToAnsi(wide);
+}
+
+// Reads the file whole into Text, as its text.
 TReadResult ReadWholeFile(const String& Path, String& Text) {
   Text.clear();
   if (!OsPort::FileExists(Path)) return TReadResult::Missing;
@@ -55,7 +75,7 @@ TReadResult ReadWholeFile(const String& Path, String& Text) {
     ok = OsPort::ReadFile(file, Text.data(), size) == size;
   }
   OsPort::CloseFile(file);
-  if (!ok) Text.clear();
+  Text = ok ? DecodeFileText(Text) : String();
   return ok ? TReadResult::Read : TReadResult::Failed;
 }
 

@@ -7,9 +7,11 @@
 // kept as they are. Sections and keys are found without regard to case (the text order) and keep
 // the spelling they were first written with. Key names are trimmed. Values: TMemIniFile returns
 // them exactly as they stand after the "="; TIniFile returns them as the Windows profile functions
-// do, without surrounding blanks and without one pair of enclosing quotes. Files are 1252 bytes
-// with CR LF line ends; a missing file reads as empty. A file is written to a temporary file
-// beside it which then replaces it, so a failed write leaves the old file whole.
+// do, without surrounding blanks and without one pair of enclosing quotes. Files are written as
+// 1252 bytes with CR LF line ends, and read as the profile functions read them: a file saved as
+// UTF-16 or UTF-8 behind a byte-order mark (as Notepad saves) is read as its text. A missing file
+// reads as empty. A file is written to a temporary file beside it which then replaces it, so a
+// failed write leaves the old file whole.
 #pragma once
 
 #include <vector>

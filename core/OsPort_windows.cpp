@@ -132,7 +132,12 @@ std::int64_t WriteFile(FileHandle Handle, const void* Buffer, std::int64_t Count
       return -1;
     }
     total += done;
-    if (done < chunk) break;
+    if (done == 0) {
+      // Nothing taken and no error: only a full disk does that to a file.
+      gLastError = ERROR_DISK_FULL;
+      break;
+    }
+    // A disk that fills up takes part of the bytes: the next call says why it takes no more.
   }
   return total;
 }

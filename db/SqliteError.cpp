@@ -137,9 +137,24 @@ void RaiseSqliteError(sqlite3* Db, int ResultCode, const String& Sql, const Stri
       throw ESqliteError("La base de données"_a + where + " est verrouillée par un autre programme : "_a + message +
                              statement,
                          TSqliteErrorKind::Busy, ResultCode, table, column, Sql);
+    case SQLITE_READONLY:
+      throw ESqliteError("La base de données"_a + where + " est en lecture seule : elle ne peut pas être modifiée"_a,
+                         TSqliteErrorKind::Other, ResultCode, table, column, Sql);
+    case SQLITE_FULL:
+      throw ESqliteError("Le disque est plein : la base de données"_a + where + " ne peut plus être écrite"_a,
+                         TSqliteErrorKind::DiskFull, ResultCode, table, column, Sql);
+    case SQLITE_CANTOPEN:
+      if (!Sql.empty()) {
+        // The database is open: what a statement cannot open is the journal it makes beside the
+        // file, in a folder that takes no new file.
+        String folder = FileName.substr(0, FileName.find_last_of("\\/") + 1);
+        throw ESqliteError("La base de données"_a + where + " ne peut pas être modifiée : son dossier « "_a + folder +
+                               " » est en lecture seule (le fichier de travail de la base ne peut y être créé)"_a,
+                           TSqliteErrorKind::Other, ResultCode, table, column, Sql);
+      }
+      [[fallthrough]];
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-    case SQLITE_CANTOPEN:
       throw ESqliteError("Le fichier"_a + where + " n'est pas une base de données utilisable : "_a + message,
                          TSqliteErrorKind::NotADatabase, ResultCode, table, column, Sql);
     default:

@@ -15,6 +15,7 @@ enum class TSqliteErrorKind {
   ForeignKey,    // a row still referenced, or a reference to nothing
   Check,         // any other CHECK constraint
   Busy,          // the file is locked by another program
+  DiskFull,      // the disk (or the database's size limit) is full
   NotADatabase,  // the file is missing, not an SQLite database, or damaged
   Usage,         // misuse of the layer: nested transaction, unknown parameter, bad column...
 };

@@ -308,14 +308,22 @@ TExchangeResult ImportDictionnaires(SqliteSession& Session, const String& Path, 
   }
   if (lines.empty()) return {TExchangeResult::Refused, "Le fichier est vide : rien n'a été importé"_a};
   if (!TrailerMatches(lines, KindDictionary)) return {TExchangeResult::Refused, "Nombre de trame erroné"_a};
+  if (std::size_t line = FirstLineWithControlCharacter(lines); line > 0)
+    return {TExchangeResult::Refused, ControlCharacterRefusal(lines, line)};
 
   Host.ProgressStart(int(lines.size()), String());
   std::vector<String> log;
+  auto logLine = [&log](const String& Line, const Exception& E) {
+    log.push_back((Line.empty() ? String() : "Trame : " + Line + " ") + "Erreur : " + E.Message);
+  };
   bool cancelled = false;
-  {
+  String failure;  // what ended the run, all its rows undone
+  String current;  // the line being written
+  try {
     TDictionaryWriter writer(Session);
     // One transaction for speed; a refused row fails its own statement only, and a cancel
-    // keeps the rows already written, as row-by-row writing would.
+    // keeps the rows already written, as row-by-row writing would. A failure that ends the
+    // import (a full disk) undoes every row.
     SqliteTransaction transaction(Session);
     for (const String& line : lines) {
       if (Host.CancelRequested()) {
@@ -327,21 +335,34 @@ TExchangeResult ImportDictionnaires(SqliteSession& Session, const String& Path, 
       if (IsHeaderStart(tag) || tag == "002|") {
         Host.ProgressStep();
       } else if (ParseDictionaryLine(line, update)) {
+        current = line;
         try {
           writer.Apply(update);
         } catch (const Exception& E) {
-          log.push_back("Trame : " + line + " Erreur : " + E.Message);
+          if (EndsTheImport(Session, E)) throw;
+          logLine(line, E);
         }
+        current.clear();
         Host.ProgressStep();
       }
     }
     transaction.Commit();
+  } catch (const Exception& E) {
+    // The transaction could not start or commit, or the engine ended it: the transaction's end
+    // rolls back what it still holds.
+    failure = E.Message;
+    logLine(current, E);
   }
   try {
     WriteErrorLog(Path, log);
   } catch (const Exception& E) {
     log.push_back(E.Message);
+    if (!failure.empty()) failure += "\r\n" + E.Message;
   }
+  if (!failure.empty())
+    return {TExchangeResult::Failed, "L'importation a échoué : "_a + failure +
+                                         "\r\nAucune ligne n'a été enregistrée, les dictionnaires sont restés dans "
+                                         "leur état de départ."_a};
   if (cancelled) return {TExchangeResult::Cancelled, "Importation annulée : les lignes déjà lues ont été enregistrées"_a};
   if (!log.empty())
     return {TExchangeResult::Failed, IntToStr(static_cast<long long>(log.size())) +

@@ -14,7 +14,9 @@ namespace Exchange {
 TExchangeResult ExportDictionnaires(SqliteSession& Session, const String& Path, TDateTime Today, IExchangeHost& Host);
 
 // Adds or changes dictionary rows by code, never deletes. Each refused row is listed in
-// "erreur.log" beside the file and counted in the message; a clean run deletes an older log.
+// "erreur.log" beside the file and counted in the message; a clean run deletes an older log. A
+// file with a control character (other than a tab) is refused whole; a full disk undoes every
+// row, and the message and the log say why.
 TExchangeResult ImportDictionnaires(SqliteSession& Session, const String& Path, IExchangeHost& Host);
 
 }  // namespace Exchange

@@ -46,6 +46,10 @@ bool InSorted(const char* const (&List)[N], const String& FirstFour) {
 const char* const IssuerRecord = "EMT|27419035500048|1|VIRQ|||||Lyon|69|Service des zones humides|";
 const char* const DestinationRecord = "DES|27419035500048|1|||||||||";
 
+// A control character no value of the format holds: any but the tab (and, inside a value, its
+// line breaks).
+bool IsControlCharacter(char C) { return static_cast<unsigned char>(C) < 0x20 && C != '\t'; }
+
 // The characters of Value around At, quoted for a message that must let the operator find them:
 // up to 20 on each side, "..." where the value goes on, its line breaks (CR LF) shown as blanks.
 String Extrait(const String& Value, std::size_t At) {
@@ -148,6 +152,11 @@ void TExchangeWriter::AddRecord(const String& Tag, const std::vector<String>& Fi
         refuse("une ligne commence par \""_a + next + "\", qui serait lue comme un nouvel enregistrement (" +
                Extrait(value, at + 2) + ")");
     }
+    auto control = std::find_if(value.begin(), value.end(),
+                                [](char C) { return C != '\r' && C != '\n' && IsControlCharacter(C); });
+    if (control != value.end())
+      refuse("le caractère de contrôle de code "_a + IntToStr(int(static_cast<unsigned char>(*control))) +
+             " ne peut pas être transmis ("_a + Extrait(value, std::size_t(control - value.begin())) + ")");
     if (std::size_t bar = value.find('|'); bar != String::npos)
       refuse("le caractère \"|\" ne peut pas être transmis ("_a + Extrait(value, bar) + ")");
     record += value;
@@ -207,7 +216,8 @@ void WriteFileBytes(const String& Path, const String& Bytes, bool Flush) {
   std::int64_t written = OsPort::WriteFile(file, Bytes.data(), std::int64_t(Bytes.size()));
   bool flushed = !Flush || OsPort::FlushFile(file);
   OsPort::CloseFile(file);
-  if (written != std::int64_t(Bytes.size()) || !flushed) throw EWriteError("Écriture incomplète de "_a + Path);
+  if (written != std::int64_t(Bytes.size()) || !flushed)
+    throw EWriteError("Écriture incomplète de "_a + Path + " : " + OsPort::LastErrorMessage());
 }
 
 bool TrailerMatches(const std::vector<String>& Lines, const String& Kind) {
@@ -219,6 +229,19 @@ bool TrailerMatches(const std::vector<String>& Lines, const String& Kind) {
   long long announced;
   if (!TryStrToInt64(last.substr(prefix.size(), last.size() - prefix.size() - 1), announced)) return false;
   return announced == static_cast<long long>(Lines.size());
+}
+
+std::size_t FirstLineWithControlCharacter(const std::vector<String>& Lines) {
+  for (std::size_t i = 0; i < Lines.size(); ++i)
+    if (std::any_of(Lines[i].begin(), Lines[i].end(), IsControlCharacter)) return i + 1;
+  return 0;
+}
+
+String ControlCharacterRefusal(const std::vector<String>& Lines, std::size_t LineNumber) {
+  const String& line = Lines.at(LineNumber - 1);
+  const char found = *std::find_if(line.begin(), line.end(), IsControlCharacter);
+  return "Le fichier est refusé, rien n'a été importé : la ligne "_a + IntToStr(static_cast<long long>(LineNumber)) +
+         " contient un caractère de contrôle (code "_a + IntToStr(int(static_cast<unsigned char>(found))) + ")";
 }
 
 TExchangeFields::TExchangeFields(const String& Record, bool RestoreBreaks) : FRecord(Record), FRestoreBreaks(RestoreBreaks) {

@@ -9,7 +9,8 @@
 #include "DateTime.h"
 #include "Exceptions.h"
 
-// A value the format cannot carry (a "|" inside it, or a line of it that starts like a record).
+// A value the format cannot carry (a "|" or a control character inside it, or a line of it that
+// starts like a record).
 VELBOR_EXCEPTION(EExchangeValue, Exception)
 
 namespace Exchange {
@@ -50,8 +51,9 @@ class TExchangeWriter {
   TExchangeWriter(const String& Kind, const String& Path, TDateTime Today);
 
   // Appends TAG|f1|...|fn|. Refuses (EExchangeValue naming Context and the field, by its entry in
-  // Names when there is one, else by its position from 1) a field holding "|" or a line after a
-  // line break that a reader would take for a record.
+  // Names when there is one, else by its position from 1) a field holding "|", a control character
+  // other than a tab or a line break, or a line after a line break that a reader would take for a
+  // record.
   void AddRecord(const String& Tag, const std::vector<String>& Fields, const String& Context = String(),
                  const std::vector<String>& Names = {});
 
@@ -81,6 +83,13 @@ void WriteFileBytes(const String& Path, const String& Bytes, bool Flush = true);
 // The trailer check: the last line holds "FIN|" + Kind and announces exactly Lines.size() lines.
 // False for an empty list, another kind, a cut last line or a count that is not a number.
 bool TrailerMatches(const std::vector<String>& Lines, const String& Kind);
+
+// The number (from 1) of the first line holding a control character other than a tab (a NUL, an
+// ESC...), which no value the format carries holds; 0 when there is none. Line ends are not in
+// the lines.
+std::size_t FirstLineWithControlCharacter(const std::vector<String>& Lines);
+// The refusal of a file whose line LineNumber holds a control character.
+String ControlCharacterRefusal(const std::vector<String>& Lines, std::size_t LineNumber);
 
 // Fields taken from the left of a record, its tag removed: each is the text before the next "|"
 // (the whole rest when there is none), a missing one empty. Fields after the first have their

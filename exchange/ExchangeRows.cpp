@@ -1,8 +1,11 @@
-// This file implements the reading of database values as exchange fields and the error log.
+// This file implements the reading of database values as exchange fields, the error log and the
+// failures that end an import.
 #include "ExchangeRows.h"
 
 #include "ExchangeFile.h"
 #include "OsPort.h"
+#include "SqliteError.h"
+#include "SqliteSession.h"
 #include "SqliteStatement.h"
 
 namespace Exchange {
@@ -36,6 +39,11 @@ void WriteErrorLog(const String& ImportedFile, const std::vector<String>& Lines)
   String bytes;
   for (const String& line : Lines) bytes += line + "\r\n";
   WriteFileBytes(path, bytes);
+}
+
+bool EndsTheImport(const SqliteSession& Session, const Exception& E) {
+  const auto* error = dynamic_cast<const ESqliteError*>(&E);
+  return !Session.InTransaction() || (error && error->Kind == TSqliteErrorKind::DiskFull);
 }
 
 }  // namespace Exchange

@@ -1,11 +1,13 @@
-// This file implements the reading of database values as exchange fields and the error log
-// written beside an imported file.
+// This file implements the reading of database values as exchange fields, the error log written
+// beside an imported file, and the failures that end an import.
 #pragma once
 
 #include <vector>
 
 #include "AnsiString.h"
 
+class Exception;
+class SqliteSession;
 class SqliteStatement;
 
 namespace Exchange {
@@ -20,5 +22,10 @@ String FolderOf(const String& Path);
 // Saves the log lines (CR LF after each) as "erreur.log" beside ImportedFile, or deletes an older
 // one when there are none.
 void WriteErrorLog(const String& ImportedFile, const std::vector<String>& Lines);
+
+// Whether a failure of an import's write must end the import: the disk is full, or SQLite ended
+// the transaction itself (as it does on a full disk or an I/O error), so that every statement
+// after it would be written for good, outside any transaction.
+bool EndsTheImport(const SqliteSession& Session, const Exception& E);
 
 }  // namespace Exchange

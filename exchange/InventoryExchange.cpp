@@ -508,6 +508,25 @@ bool BuildWorkList(const std::vector<String>& Lines, IExchangeHost& Host, std::v
 
 const String UnchangedBase = "Votre base d'inventaires est restée dans son état de départ."_a;
 
+// Takes a copy of the database into Backup, through a temporary file beside it: a copy that
+// fails (a full disk) leaves the older copy whole and no part of the new one.
+void SaveDatabase(SqliteSession& Session, const String& Backup) {
+  const String partial = Backup + ".~tmp";
+  try {
+    if (OsPort::FileExists(partial) && !OsPort::DeleteFile(partial))
+      throw EFCreateError("Impossible de remplacer " + partial + " : " + OsPort::LastErrorMessage());
+    {
+      SqliteSession copy(partial, TSqliteOpenMode::CreateIfMissing);
+      Session.CopyDatabaseTo(copy);
+    }
+    if (!OsPort::RenameFile(partial, Backup, true))
+      throw EFCreateError("Impossible de remplacer " + Backup + " : " + OsPort::LastErrorMessage());
+  } catch (const Exception&) {
+    OsPort::DeleteFile(partial);
+    throw;
+  }
+}
+
 }  // namespace
 
 TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IExchangeHost& Host) {
@@ -519,13 +538,12 @@ TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IEx
   }
   if (lines.empty()) return {TExchangeResult::Refused, "Le fichier est vide : rien n'a été importé"_a};
   if (!TrailerMatches(lines, KindInventory)) return {TExchangeResult::Refused, "Nombre de trame erroné"_a};
+  if (std::size_t line = FirstLineWithControlCharacter(lines); line > 0)
+    return {TExchangeResult::Refused, ControlCharacterRefusal(lines, line)};
 
   String backup = FolderOf(Session.FileName()) + "sauvvelbor.mdb";
   try {
-    if (OsPort::FileExists(backup) && !OsPort::DeleteFile(backup))
-      throw EFCreateError("Impossible de remplacer " + backup + " : " + OsPort::LastErrorMessage());
-    SqliteSession copy(backup, TSqliteOpenMode::CreateIfMissing);
-    Session.CopyDatabaseTo(copy);
+    SaveDatabase(Session, backup);
   } catch (const Exception& E) {
     return {TExchangeResult::Failed, "Erreur lors de la sauvegarde de la base : " + E.Message};
   }
@@ -547,33 +565,41 @@ TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IEx
   }
 
   Host.ProgressStart(int(work.size()), "2 - Enregistrement des données"_a);
-  // One line per record refused or left out: the engine's messages may span lines.
+  // One line per record refused or left out, and one for a failure that stopped the run: the
+  // engine's messages may span lines.
   std::vector<String> log;
   int refused = 0;
   int skipped = 0;
   auto refuse = [&](const String& Record, const Exception& E) {
     String why = StringReplace(NormaliseLineBreaks(E.Message), "\r\n", " ", rfReplaceAll);
-    log.push_back("Trame : " + Record + " Erreur : " + why);
+    log.push_back((Record.empty() ? String() : "Trame : " + Record + " ") + "Erreur : " + why);
     ++refused;
   };
   auto leaveOut = [&](const String& Record, const String& EmptyField) {
     log.push_back("Trame : " + Record + " Non importée : "_a + EmptyField + " est vide");
     ++skipped;
   };
+  // A failure that ends the import is raised on to the end of the run, where current names its
+  // record (if any).
+  String current;
   // The detail rows of the wetlands written go before the first detail record (or at the end of a
   // file of main records only); should that fail, wetland by wetland, naming the main record of
   // each wetland whose rows cannot go.
   auto clearDetails = [&](TInventoryWriter& Writer) {
     try {
       Writer.ClearDetails();
-    } catch (const Exception&) {
+    } catch (const Exception& E) {
+      if (EndsTheImport(Session, E)) throw;
       for (const auto& written : Writer.Written()) {
+        current = written.second;
         try {
           Writer.ClearDetailsOf(written.first);
-        } catch (const Exception& E) {
-          refuse(written.second, E);
+        } catch (const Exception& F) {
+          if (EndsTheImport(Session, F)) throw;
+          refuse(written.second, F);
         }
       }
+      current.clear();
     }
   };
   bool stopped = false;
@@ -587,17 +613,22 @@ TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IEx
         break;
       }
       if (!writer.DetailsCleared() && record.compare(0, 4, "ZHI|") != 0) clearDetails(writer);
+      current = record;
       try {
         if (String empty = writer.Apply(record); !empty.empty()) leaveOut(record, empty);
       } catch (const Exception& E) {
+        if (EndsTheImport(Session, E)) throw;
         refuse(record, E);
       }
+      current.clear();
       Host.ProgressStep();
     }
     if (!stopped && !writer.DetailsCleared()) clearDetails(writer);
     if (!stopped && refused == 0) Session.Commit();
   } catch (const Exception& E) {
-    failure = E.Message;  // the transaction could not start or commit
+    // The transaction could not start or commit, or the engine ended it.
+    failure = E.Message;
+    refuse(current, E);
   }
   writer.Clear();
 
@@ -627,9 +658,9 @@ TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IEx
                          : "La base n'a pas pu être remise dans son état de départ ("_a + restoreError +
                                ").\r\nUne copie de la base prise avant l'importation se trouve dans "_a + backup + ".";
     if (stopped && refused == 0) return {TExchangeResult::Cancelled, "Importation annulée.\r\n"_a + outcome};
-    String why = !failure.empty()
-                     ? failure
-                     : IntToStr(refused) + " erreur(s) répertoriée(s) dans le fichier erreur.log."_a + logError;
+    String why = (!failure.empty() ? failure
+                                   : IntToStr(refused) + " erreur(s) répertoriée(s) dans le fichier erreur.log."_a) +
+                 logError;
     return {stopped ? TExchangeResult::Cancelled : TExchangeResult::Failed,
             "L'importation ne s'est pas effectuée correctement.\r\n"_a + why + "\r\n" + outcome};
   }

@@ -18,10 +18,11 @@ TExchangeResult ExportInventaire(SqliteSession& Session, const String& FirstCode
                                  const String& Path, TDateTime Today, IExchangeHost& Host);
 
 // Replaces every wetland of the file (its main row and its rows in the 31 exported detail tables)
-// and adds the new ones, in one transaction. First a copy of the database, "sauvvelbor.mdb" beside
-// it, is taken with SQLite's online backup. Any refused row, value that does not convert, failing
-// delete or cancel rolls everything back (the copy is put back only if the rollback fails, and the
-// message then says where it is). Refused rows are listed in "erreur.log" beside the file, and so
+// and adds the new ones, in one transaction. A file with a control character (other than a tab)
+// is refused whole. First a copy of the database, "sauvvelbor.mdb" beside it, is taken with
+// SQLite's online backup. Any refused row, value that does not convert, failing delete or cancel
+// rolls everything back (the copy is put back only if the rollback fails, and the message then
+// says where it is); a full disk stops the run at once. Refused rows are listed in "erreur.log" beside the file, and so
 // are the detail records left out for an empty identifying field, which the message of a
 // successful import counts; the work list is kept as the file's path + "2" unless the import
 // succeeds.

@@ -67,6 +67,26 @@ TEST_F(SettingsFileTest, TheOperatorIsReadFromTheParametersSection) {
   }
 }
 
+// Notepad saves "Unicode" as UTF-16 little endian behind its byte-order mark, and UTF-8 behind
+// one too: the operator keeps the name the file holds.
+TEST_F(SettingsFileTest, AFileSavedByNotepadKeepsTheOperator) {
+  const String text = "[parametres]\r\nnom=Lefèvre\r\norganisme=Conservatoire\r\n"_a;
+  String utf16 = "\xFF\xFE";
+  for (char16_t unit : AnsiToWide(text)) utf16 += String{char(unit & 0xFF), char(unit >> 8)};
+  const struct {
+    const char* Name;
+    String Bytes;
+  } Cases[] = {{"UTF-8", "\xEF\xBB\xBF" + AnsiToUtf8(text)}, {"UTF-16", utf16}};
+  for (const auto& Case : Cases) {
+    WriteFileText(kFichierParametres, Case.Bytes);
+    NomUtilisateur.clear();
+    Organisme.clear();
+    LireParametres();
+    EXPECT_EQ(NomUtilisateur, "Lefèvre"_a) << Case.Name;
+    EXPECT_EQ(Organisme, "Conservatoire") << Case.Name;
+  }
+}
+
 TEST(FormExisteTest, OnlyLiveFormsExist) {
   EXPECT_FALSE(FormExiste(nullptr));
   auto* Form = new TPlainForm(Application);

@@ -480,6 +480,34 @@ TEST_F(OlderDatabaseTest, OpeningItAddsTheKeysItCanAndTellsOfTheOthers) {
   EXPECT_EQ(Nombre("SELECT count(*) FROM T_ENT_EAU_ZH WHERE TYPE_ES_CODE = '03'"), 2);
 }
 
+// A database made by a newer version of the program: the module opens it, says so, and nothing
+// is written to it.
+class NewerDatabaseTest : public DataModuleTest {
+ protected:
+  TModalScript Script;
+  void Arrange() override { AppTest::OpenModuleDatabase()->ExecuteScript("PRAGMA user_version = 99"); }
+};
+
+TEST_F(NewerDatabaseTest, OpeningItTellsTheOperatorAndRefusesEveryWrite) {
+  ASSERT_EQ(Script.Asked.size(), 1u);
+  EXPECT_EQ(Script.Asked[0].Caption, "Attention");
+  EXPECT_NE(Script.Asked[0].Text.find("version plus r\xE9""cente"), String::npos) << Script.Asked[0].Text;
+  EXPECT_NE(Script.Asked[0].Text.find("lecture seule"), String::npos) << Script.Asked[0].Text;
+  try {
+    dm->ADOConnection->Session()->ExecuteScript("DELETE FROM T_ALIAS");
+    ADD_FAILURE() << "the write went through";
+  } catch (const EDatabaseError& E) {
+    EXPECT_NE(E.Message.find("lecture seule"), String::npos) << E.Message;
+  }
+  auto Base = AppTest::OpenModuleDatabase();
+  SqliteStatement Version = Base->PrepareNative("PRAGMA user_version");
+  ASSERT_TRUE(Version.Step());
+  EXPECT_EQ(Version.ColumnInt64(0), 99) << "the module leaves the version alone";
+  SqliteStatement Aliases = Base->PrepareNative("SELECT count(*) FROM T_ALIAS");
+  ASSERT_TRUE(Aliases.Step());
+  EXPECT_GT(Aliases.ColumnInt64(0), 0);
+}
+
 // --- Duplicate and existence checks -----------------------------------------------------------------
 
 TEST_F(DataModuleTest, ARepeatedCodeIsEmptiedAndNoticed) {

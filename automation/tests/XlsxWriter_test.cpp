@@ -161,6 +161,8 @@ TEST_F(XlsxFiles, AWorkbookReadsBackWithItsSheetsCellsTypesAndFormats) {
 
 TEST_F(XlsxFiles, AnExistingFileIsReplacedAndTheWorkbookSavedUnderAnotherNameStaysClosed) {
   ASSERT_TRUE(OsPort::CopyFile(OsPort::ProgramPath(), Folder + "export.xlsx", false));
+  // The temporary file of a save that was killed: the next save takes it over.
+  ASSERT_TRUE(OsPort::CopyFile(OsPort::ProgramPath(), Folder + "export.xlsx.tmp", false));
   TSpreadsheet App;
   TWorkbook* Book = App.Workbooks()->Add();
   Put(Book->ActiveSheet(), "A1", "@", "nouveau");
@@ -184,7 +186,7 @@ TEST_F(XlsxFiles, AFailedWriteLeavesTheTargetAsItWasAndSaysWhatFailed) {
   std::vector<Case> Cases = {
       {"temporary name taken by a folder", TempNameTaken, "fichier temporaire", true},
       {"folder missing", FolderMissing, "n'existe pas", false},
-      {"write cut short", WriteCutShort, "criture du fichier", true},
+      {"write cut short", WriteCutShort, "le disque est plein", true},
   };
   // The super-user writes into any folder whatever its permissions.
   if (geteuid() != 0) Cases.push_back({"read-only folder", ReadOnlyFolder, "fichier temporaire", true});

@@ -241,6 +241,42 @@ TEST_F(IniFileTest, LinesEndingInAnyWayAreRead) {
   EXPECT_EQ(ReadRaw(), "orphelin=1\r\n[s]\r\nk=v\r\nl=w\r\nm=x\r\n");
 }
 
+// The bytes Notepad saves for a text: UTF-8 or UTF-16 (little or big endian) behind its
+// byte-order mark.
+String Utf8WithMark(const String& Ansi) { return "\xEF\xBB\xBF" + AnsiToUtf8(Ansi); }
+String Utf16WithMark(const String& Ansi, bool BigEndian) {
+  String bytes = BigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char16_t unit : AnsiToWide(Ansi)) {
+    char low = char(unit & 0xFF), high = char(unit >> 8);
+    bytes += BigEndian ? String{high, low} : String{low, high};
+  }
+  return bytes;
+}
+
+TEST_F(IniFileTest, FilesWithAByteOrderMarkAreReadAsTheirText) {
+  const String text = "[parametres]\r\nnom=Lefèvre\r\norganisme=Œuvre des étangs\r\n"_a;
+  const struct {
+    const char* Name;
+    String Bytes;
+  } Cases[] = {
+      {"UTF-8", Utf8WithMark(text)},
+      {"UTF-16 little endian", Utf16WithMark(text, false)},
+      {"UTF-16 big endian", Utf16WithMark(text, true)},
+  };
+  for (const auto& Case : Cases) {
+    WriteRaw(Case.Bytes);
+    TMemIniFile memIni(Path);
+    EXPECT_EQ(memIni.ReadString("parametres", "nom", "?"), "Lefèvre"_a) << Case.Name;
+    EXPECT_EQ(memIni.ReadString("parametres", "organisme", "?"), "Œuvre des étangs"_a) << Case.Name;
+    TIniFile ini(Path);
+    EXPECT_EQ(ini.ReadString("parametres", "nom", "?"), "Lefèvre"_a) << Case.Name;
+    // Written back, the file is the program's own code page.
+    memIni.WriteString("parametres", "nom", "Dupont");
+    memIni.UpdateFile();
+    EXPECT_EQ(ReadRaw(), "[parametres]\r\nnom=Dupont\r\norganisme=Œuvre des étangs\r\n"_a) << Case.Name;
+  }
+}
+
 TEST_F(IniFileTest, WriteIntoAMissingFolderRaisesAndLeavesNothing) {
   const String folder = Folder + "\\absent";
   const String file = folder + "\\velbor.ini";

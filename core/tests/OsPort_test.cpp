@@ -1,7 +1,10 @@
 // Tests of the operating-system port: files and folders by Windows path in a scratch folder,
 // host paths, the program's path and environment, and the clock.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <chrono>
@@ -86,6 +89,30 @@ TEST_F(OsPortTest, FileReadWriteSeekAndTruncate) {
   ASSERT_NE(file, OsPort::InvalidHandle);
   EXPECT_EQ(OsPort::ReadFile(file, buffer, 1), -1);
   OsPort::CloseFile(file);
+}
+
+// A disk that fills up partway through a write takes part of the bytes: the write reports fewer
+// bytes, and the reason is that of the write, not the error of an earlier call. The process's
+// file-size limit stands in for the full disk.
+TEST_F(OsPortTest, AWriteCutShortSaysWhyItStopped) {
+  EXPECT_FALSE(OsPort::FileExists(Folder + "\\absent"));
+  const String stale = OsPort::LastErrorMessage();
+  OsPort::FileHandle file = OsPort::CreateFile(Folder + "\\plein.bin");
+  ASSERT_NE(file, OsPort::InvalidHandle);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = saved;
+  limited.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const std::string bytes(10000, 'x');
+  const std::int64_t written = OsPort::WriteFile(file, bytes.data(), std::int64_t(bytes.size()));
+  const String reason = OsPort::LastErrorMessage();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  OsPort::CloseFile(file);
+  EXPECT_LT(written, std::int64_t(bytes.size()));
+  EXPECT_NE(reason, stale) << "the message of the failed write is its own";
 }
 
 TEST_F(OsPortTest, OpeningWhatIsNotAFileFails) {

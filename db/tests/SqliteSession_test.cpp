@@ -2,6 +2,7 @@
 // the text collation and functions, values in and out, parameters, column metadata, keys,
 // transactions and the errors callers tell apart.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <ostream>
 
+#include "OsPort.h"
 #include "SqliteSession.h"
 #include "TestFolder.h"
 #include "TextOrder.h"
@@ -434,6 +436,26 @@ TEST_F(SessionTest, ACopyOfTheDatabaseReplacesTheTargetsWholeOrNotAtAll) {
   SqliteStatement value = target.PrepareNative("select group_concat(A) from T");
   ASSERT_TRUE(value.Step());
   EXPECT_EQ(value.ColumnText(0), "source");
+}
+
+// A folder that takes no new file (read-only): the database reads, but a write, which needs its
+// journal beside it, fails saying so, not that the database is damaged. The journal's name,
+// pointing into a folder that does not exist, stands in for the folder (the super-user writes into
+// any folder).
+TEST_F(SessionTest, AWriteWhereNoJournalCanBeMadeSaysTheFolderIsReadOnly) {
+  Open().ExecuteScript("CREATE TABLE t (a INTEGER)");
+  Session.reset();
+  const std::string journal = OsPort::HostPath(DbPath) + "-journal";
+  ASSERT_EQ(symlink("/nonexistent-velbor-folder/journal", journal.c_str()), 0);
+  Open();
+  EXPECT_EQ(Rows("SELECT count(*) FROM t"), std::vector<String>{"0"});
+  std::optional<ESqliteError> error = ErrorOf([&] { Session->ExecuteScript("INSERT INTO t VALUES (1)"); });
+  unlink(journal.c_str());
+  ASSERT_TRUE(error);
+  EXPECT_NE(error->Message.find("lecture seule"), String::npos) << error->Message;
+  EXPECT_NE(error->Message.find(DbPath), String::npos) << error->Message;
+  EXPECT_EQ(error->Message.find("utilisable"), String::npos) << error->Message;
+  EXPECT_NE(error->Kind, TSqliteErrorKind::NotADatabase);
 }
 
 TEST_F(SessionTest, InsertIdAndChangedRows) {

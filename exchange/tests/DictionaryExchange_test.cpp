@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "DictionaryExchange.h"
+#include "Format.h"
+#include "FullDiskSweep.h"
 #include "ExchangeFile.h"
 #include "OsPort.h"
 #include "SqliteSession.h"
@@ -134,6 +136,46 @@ TEST_F(DictionaryExchangeTest, RefusedRowsAreLoggedAndReported) {
   EXPECT_FALSE(OsPort::FileExists(Folder + "erreur.log")) << "a clean run deletes the old log";
 }
 
+// A disk that fills up partway through: no row goes in, the message and the log say why. The
+// database's size limit is swept from its size before the import to past what the import needs,
+// so that the disk fills at every point of it.
+TEST_F(DictionaryExchangeTest, AFullDiskAtAnyPointWritesNoRowAndSaysSo) {
+  std::vector<std::pair<String, std::vector<String>>> records;
+  records.push_back({"RGN", {"84", "", "Chang\xE9""e", ""}});
+  for (int i = 0; i < 600; ++i)
+    records.push_back({"COM", {"01" + Format("%.3d", {i}), "Commune au nom assez long num\xE9ro " + IntToStr(i)}});
+  const String file = FileOf(records);
+  const auto rows = [&] {
+    String all;
+    for (const char* sql : {"select group_concat(COM_CODE || COM_LIB, ';') from D_COMMUNE",
+                            "select group_concat(REG_CODE || REG_LIB, ';') from D_REGION"})
+      all += Query(sql) + "\n";
+    return all;
+  };
+  const String before = rows();
+  const int start = StrToInt(Query("PRAGMA page_count"));
+
+  const int failures = SweepDatabaseSizeLimit(
+      start, 200,
+      [&]() -> SqliteSession& {
+        TearDown();
+        SetUp();
+        return *Session;
+      },
+      [&] {
+        TScriptedHost host;
+        return Import(file, host);
+      },
+      [&](int limit, const TExchangeResult& r) {
+        EXPECT_EQ(r.Outcome, TExchangeResult::Failed) << limit;
+        EXPECT_NE(r.Message.find("disque est plein"), String::npos) << limit << ": " << r.Message;
+        EXPECT_NE(r.Message.find("Aucune ligne"), String::npos) << limit << ": " << r.Message;
+        EXPECT_EQ(rows(), before) << limit;
+        EXPECT_NE(ReadFileBytes(Folder + "erreur.log").find("disque est plein"), String::npos) << limit;
+      });
+  EXPECT_GT(failures, 5) << "the limits swept fill the disk at many points of the import";
+}
+
 TEST_F(DictionaryExchangeTest, BrokenFilesAreRefusedWithoutChange) {
   String good = FileOf({{"RGN", {"99", "", "Nouvelle", ""}}});
   TExchangeWriter inventory(KindInventory, "x", EncodeDate(2026, 12, 10));
@@ -149,6 +191,18 @@ TEST_F(DictionaryExchangeTest, BrokenFilesAreRefusedWithoutChange) {
     EXPECT_EQ(r.Outcome, TExchangeResult::Refused) << c.second;
     EXPECT_EQ(Query("select count(*) from D_REGION where REG_CODE = '99'"), "0") << c.second;
   }
+}
+
+TEST_F(DictionaryExchangeTest, AControlCharacterRefusesTheFileNamingTheLine) {
+  // The writer refuses the character: it goes in afterwards.
+  String file = StringReplace(FileOf({{"RGN", {"98", "", "Bonne", ""}}, {"RGN", {"99", "", "Nouvelle", ""}}}),
+                              "Nouvelle", "Nou\x1Bvelle", {});
+  TScriptedHost host;
+  TExchangeResult r = Import(file, host);
+  EXPECT_EQ(r.Outcome, TExchangeResult::Refused);
+  EXPECT_NE(r.Message.find("ligne 6 contient un caract\xE8re de contr\xF4le (code 27)"), String::npos)
+      << AnsiToUtf8(r.Message);
+  EXPECT_EQ(Query("select count(*) from D_REGION where REG_CODE in ('98', '99')"), "0");
 }
 
 TEST_F(DictionaryExchangeTest, CancelledExportKeepsOldFileAndSaysSo) {

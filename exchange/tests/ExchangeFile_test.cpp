@@ -1,6 +1,9 @@
 // Tests of the exchange file format: golden bytes of the writer, the trailer check, field taking
 // and the value encodings.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include "ExchangeFile.h"
 #include "FormatSettings.h"
@@ -46,8 +49,10 @@ TEST(ExchangeWriter, DateSeparatorComesFromTheLocale) {
 // The refusal names the place, the field and the characters where the value goes wrong, so that
 // the operator finds them in a long memo.
 TEST(ExchangeWriter, RefusesValuesTheFormatCannotCarry) {
-  struct Case { const char* Value; String Expected; };
+  struct Case { String Value; String Expected; };
   const Case cases[] = {
+      {"Etang\x1B" "Noir", "champ 2 : le caract\xE8re de contr\xF4le de code 27 ne peut pas \xEAtre transmis"},
+      {String("073ASTE\0S0002", 13), "de code 0 "},
       {"a|b", "champ 2 : le caract\xE8re \"|\" ne peut pas \xEAtre transmis (\"a|b\")"},
       {"Le marais est born\xE9 au nord par la route|d\xE9partementale 991 et au sud par le canal",
        "transmis (\"...au nord par la route|d\xE9partementale 991 e...\")"},
@@ -62,7 +67,7 @@ TEST(ExchangeWriter, RefusesValuesTheFormatCannotCarry) {
     TExchangeWriter w(KindInventory, "p", EncodeDate(2004, 3, 12));
     try {
       w.AddRecord("ZHI", {"073X", c.Value}, "Zone humide 073X, ZH_NOM");
-      ADD_FAILURE() << "accepted " << c.Value;
+      ADD_FAILURE() << "accepted " << AnsiToUtf8(c.Value);
     } catch (const EExchangeValue& E) {
       EXPECT_NE(E.Message.find("Zone humide 073X, ZH_NOM"), String::npos) << E.Message;
       EXPECT_NE(E.Message.find(c.Expected), String::npos) << AnsiToUtf8(E.Message);
@@ -70,6 +75,7 @@ TEST(ExchangeWriter, RefusesValuesTheFormatCannotCarry) {
   }
   TExchangeWriter w(KindInventory, "p", EncodeDate(2004, 3, 12));
   EXPECT_NO_THROW(w.AddRecord("ZHI", {"073X", "ligne\r\nZHIX suite"}));
+  EXPECT_NO_THROW(w.AddRecord("ZHI", {"073X", "colonne\tsuivante"})) << "a tab is text";
 }
 
 TEST(ExchangeWriter, SaveReplacesTargetOnlyAtTheEnd) {
@@ -79,6 +85,33 @@ TEST(ExchangeWriter, SaveReplacesTargetOnlyAtTheEnd) {
   TExchangeWriter w(KindInventory, target, EncodeDate(2004, 3, 12));
   w.SaveToFile(target);
   EXPECT_EQ(ReadFileBytes(target), w.Contents());
+  EXPECT_FALSE(OsPort::FileExists(target + "2"));
+  OsPort::DeleteFile(target);
+}
+
+// A save that the disk cuts short (the process's file-size limit stands in for a full disk) keeps
+// the old file and says why it stopped.
+TEST(ExchangeWriter, ASaveCutShortKeepsTheOldFileAndSaysWhy) {
+  const String target = OsPort::TempFolder() + "velbor_exchange_cut.uzh";
+  WriteFileBytes(target, "ancien");
+  TExchangeWriter w(KindInventory, target, EncodeDate(2004, 3, 12));
+  for (int i = 0; i < 100; ++i) w.AddRecord("AZH", {"073ASTERS0001", "Un nom assez long pour remplir le fichier"});
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = saved;
+  limited.rlim_cur = 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  String message;
+  try {
+    w.SaveToFile(target);
+  } catch (const Exception& E) {
+    message = E.Message;
+  }
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_NE(message.find(target + "2 : "), String::npos) << "the reason follows the file: " << message;
+  EXPECT_EQ(ReadFileBytes(target), "ancien");
   EXPECT_FALSE(OsPort::FileExists(target + "2"));
   OsPort::DeleteFile(target);
 }

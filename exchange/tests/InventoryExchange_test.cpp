@@ -8,6 +8,8 @@
 
 #include "ExchangeFile.h"
 #include "ExchangeRows.h"
+#include "Format.h"
+#include "FullDiskSweep.h"
 #include "InventoryExchange.h"
 #include "OsPort.h"
 #include "SqliteSession.h"
@@ -493,6 +495,50 @@ TEST_F(InventoryImportTest, AnyErrorRestoresTheDatabaseAndIsLogged) {
   }
 }
 
+// A disk that fills up partway: SQLite ends the transaction itself, so the import must stop there,
+// or every record after it would be written for good. The database's size limit is swept from its
+// size before the import to past what the whole import needs, so that the disk fills at every
+// stage (main records, deletes of old details, detail records, the commit).
+TEST_F(InventoryImportTest, AFullDiskAtAnyStageLeavesTheDatabaseAsItWasAndSaysSo) {
+  std::vector<std::pair<String, std::vector<String>>> records;
+  records.push_back({"ZHI", Zhi("073ASTERS0002", "Remplacé"_a)});
+  records.push_back({"CMZ", {"073ASTERS0002", "73008"}});
+  const String remark(300, 'r');
+  for (int i = 0; i < 60; ++i) {
+    String code = "001NEW   " + Format("%.4d", {i});
+    std::vector<String> zhi = Zhi(code, "Ajout " + IntToStr(i));
+    zhi[21] = remark;
+    records.push_back({"ZHI", zhi});
+    records.push_back({"AZH", {code, remark.substr(0, 100)}});
+    records.push_back({"ASZ", {code, "01", "1", remark}});
+  }
+  const String file = FileOf(records);
+  const String before = Dump(*Session);
+  const auto pages = [&] { return StrToInt(Query("PRAGMA page_count")); };
+  const int start = pages();
+
+  const int failures = SweepDatabaseSizeLimit(
+      start, 400,
+      [&]() -> SqliteSession& {
+        TearDown();
+        SetUp();
+        return *Session;
+      },
+      [&] {
+        TScriptedHost host;
+        return Import(file, host);
+      },
+      [&](int limit, const TExchangeResult& r) {
+        EXPECT_EQ(r.Outcome, TExchangeResult::Failed) << limit;
+        EXPECT_NE(r.Message.find("disque est plein"), String::npos) << limit << ": " << r.Message;
+        EXPECT_NE(r.Message.find("tat de d\xE9part"), String::npos) << limit << ": " << r.Message;
+        EXPECT_TRUE(Dump(*Session) == before) << limit << ": rows of the file were left in the database";
+        EXPECT_NE(ReadFileBytes(Folder + "erreur.log").find("disque est plein"), String::npos) << limit;
+      });
+  EXPECT_GT(pages(), start) << "the import grew the database";
+  EXPECT_GT(failures, 10) << "the limits swept fill the disk at many points of the import";
+}
+
 TEST_F(InventoryImportTest, BrokenFilesAreRefusedWithoutChange) {
   String good = FileOf({{"ZHI", Zhi("001NEW   0001", "Ajout")}});
   TExchangeWriter dictionary(KindDictionary, "x", EncodeDate(2026, 12, 10));
@@ -511,6 +557,33 @@ TEST_F(InventoryImportTest, BrokenFilesAreRefusedWithoutChange) {
     EXPECT_EQ(Dump(*Session), before) << c.second;
   }
   EXPECT_FALSE(OsPort::FileExists(Folder + "sauvvelbor.mdb")) << "nothing is saved before the file is checked";
+}
+
+// A control character in a file (a NUL made a second wetland whose code held it, an ESC became a
+// line break) refuses the whole file, naming its line; a tab is text.
+TEST_F(InventoryImportTest, ControlCharactersRefuseTheFileNamingTheLine) {
+  // Lines 1 to 4 are the header: the main record is line 5, the alias line 6.
+  const String good = FileOf({{"ZHI", Zhi("073ASTERS0002", "Remplac\xE9")}, {"AZH", {"073ASTERS0002", "Autre nom"}}});
+  const String before = Dump(*Session);
+  const struct {
+    String File;
+    const char* Expected;
+  } cases[] = {
+      {StringReplace(good, "ZHI|073ASTERS0002", String("ZHI|073ASTE\0S0002", 17), {}), "ligne 5 contient un caract\xE8re de contr\xF4le (code 0)"},
+      {StringReplace(good, "Autre nom", "Autre\x1Bnom", {}), "ligne 6 contient un caract\xE8re de contr\xF4le (code 27)"},
+  };
+  for (const auto& c : cases) {
+    TScriptedHost host;
+    TExchangeResult r = Import(c.File, host);
+    EXPECT_EQ(r.Outcome, TExchangeResult::Refused) << c.Expected;
+    EXPECT_NE(r.Message.find(c.Expected), String::npos) << AnsiToUtf8(r.Message);
+    EXPECT_NE(r.Message.find("rien n'a \xE9t\xE9 import\xE9"), String::npos) << AnsiToUtf8(r.Message);
+    EXPECT_TRUE(Dump(*Session) == before) << c.Expected;
+  }
+  TScriptedHost host;
+  TExchangeResult r = Import(StringReplace(good, "Autre nom", "Autre\tnom", {}), host);
+  ASSERT_EQ(r.Outcome, TExchangeResult::Done) << AnsiToUtf8(r.Message);
+  EXPECT_EQ(Query("select ALIAS_LIB from T_ALIAS where ZH_CODE = '073ASTERS0002'"), "Autre\tnom");
 }
 
 TEST_F(InventoryImportTest, CancelInEachPassLeavesTheDatabaseAsItWas) {

@@ -35,6 +35,7 @@ object frmZoneHumide: TfrmZoneHumide
       Width = 153
       Height = 516
       Align = alClient
+      AutoSize = True
       ImageSize = isSmall
       FlatButtons = True
       ActivePage = lopGenerale

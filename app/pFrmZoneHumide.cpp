@@ -13,6 +13,8 @@
 #include "Timer.h"
 #include "StrUtils.h"
 #include "FloatFormat.h"
+#include "Jpeg.h"
+#include "Resources.h"
 #include "pRechFicheConsult.h"
 #include "pRechercheCommune.h"
 #include "pUtilZH.h"
@@ -424,6 +426,39 @@ void TfrmZoneHumide::FormCreate(TObject*) {
     }
     ImageList1->AddMasked(&Image, clFuchsia);
   }
+  PreparerListe();
+}
+
+void TfrmZoneHumide::PreparerListe() {
+  // The Code column holds the widest code there can be in the grid's font: a department of
+  // three digits (or 2A, 2B), an owner of six letters or digits, a sequence of four digits.
+  TBitmap Mesure;
+  TCanvas* Canvas = Mesure.Canvas();
+  Canvas->Font()->Assign(OxDBGrid1->Font());
+  auto PlusLarge = [Canvas](const String& Caracteres) {
+    int Largeur = 0;
+    for (char c : Caracteres) Largeur = std::max(Largeur, Canvas->TextWidth(String(1, c)));
+    return Largeur;
+  };
+  const String Chiffres = "0123456789";
+  int Code = 3 * PlusLarge(Chiffres + "AB") + 6 * PlusLarge(Chiffres + "ABCDEFGHIJKLMNOPQRSTUVWXYZ") +
+             4 * PlusLarge(Chiffres);
+  // The grid gives a column its width in characters of the width of "0", and 4 pixels of
+  // margin, as much as the text takes on its two sides.
+  int Zero = std::max(Canvas->TextWidth("0"), 1);
+  OxDBGrid1->Selected()->Put(0, "zh_code\t" + IntToStr((Code + Zero - 1) / Zero) + "\tCode");
+  OxDBGrid1->RefreshSelectedFromDataSet();
+
+  // The program's background picture, stretched behind the list.
+  TResourceStream Flux(MainInstance(), "FONDPRINCIPAL", MAKEINTRESOURCEA(10));  // RT_RCDATA
+  TJPEGImage Fond;
+  Fond.LoadFromStream(&Flux);
+  TPicture Image;
+  Image.SetGraphic(&Fond);
+  TqvGridPaintOptions* Peinture = OxDBGrid1->PaintOptions();
+  Peinture->SetBackgroundDrawStyle(bdsStretch);
+  Peinture->SetBackgroundOptions({coBlendFixedColumn});
+  Peinture->SetBackgroundBitmap(&Image);
 }
 
 void TfrmZoneHumide::FormShow(TObject*) {

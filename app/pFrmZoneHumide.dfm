@@ -411,7 +411,9 @@ object frmZoneHumide: TfrmZoneHumide
           'zh_code'#9'13'#9'Code'
           'zh_nom'#9'80'#9'Nom')
         DataSource = dmVelbor.dsqListeZoneHumide
+        Options = [dgTitles, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgRowSelect, dgAlwaysShowSelection, dgConfirmDelete, dgCancelOnExit, dgProportionalColResize]
         KeyOptions = []
+        EditControlOptions = [ecoDisableCustomControls, ecoDisableDateTimePicker]
         TitleButtons = True
         ImageList = ImageList1
         TitleImageList = ImageList1

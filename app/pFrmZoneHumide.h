@@ -205,6 +205,8 @@ class TfrmZoneHumide : public TfrmZoneHumideBase {
 
  private:
   TTabSheet* Sheet(const String& Name) const;
+  // The record list's Code column and background picture.
+  void PreparerListe();
   TColor CouleurEdition() const;
   void ColorierGroupeActif(bool Edition);
   void ActiverGroupe(int Index);

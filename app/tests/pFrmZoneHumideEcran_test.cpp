@@ -12,6 +12,8 @@
 #include "pFrmMain.h"
 #include "pFrmZoneHumide.h"
 #include "pVelbor.h"
+#include "Jpeg.h"
+#include "Qvdbgrid.h"
 #include "pdmVelbor.h"
 
 namespace {
@@ -29,6 +31,51 @@ testing::AssertionResult EcranMontre(TRect Area, const String& Text, TFont* Font
   testing::AssertionResult Result = ShowsText(Screen, Area, Text, Font, Ink, Back);
   ReleaseDC(nullptr, Screen);
   return Result;
+}
+
+// The screen's pixels of Area (screen coordinates), copied into a bitmap.
+std::unique_ptr<TBitmap> Capture(TRect Area) {
+  auto Copie = std::make_unique<TBitmap>();
+  Copie->SetPixelFormat(pf24bit);
+  Copie->SetSize(Area.Width(), Area.Height());
+  HDC Screen = GetDC(nullptr);
+  BitBlt(Copie->Canvas()->Handle(), 0, 0, Area.Width(), Area.Height(), Screen, Area.Left, Area.Top, SRCCOPY);
+  ReleaseDC(nullptr, Screen);
+  return Copie;
+}
+
+// The smallest rectangle of Image holding every pixel that is not Back (empty when none is).
+TRect EncreDe(TBitmap* Image, TColor Back) {
+  TColor Fond = TColor(ColorToRGB(Back));
+  TRect Boite(Image->Width(), Image->Height(), 0, 0);
+  for (int y = 0; y < Image->Height(); ++y)
+    for (int x = 0; x < Image->Width(); ++x)
+      if (Image->Canvas()->Pixels(x, y) != Fond) Boite = TRect(std::min(Boite.Left, x), std::min(Boite.Top, y),
+                                                               std::max(Boite.Right, x + 1), std::max(Boite.Bottom, y + 1));
+  return Boite.IsEmpty() ? TRect() : Boite;
+}
+
+// Whether Area of the screen shows image Index of List as the list draws it on Back, and
+// nothing else but Back.
+testing::AssertionResult EcranMontreImage(TRect Area, TCustomImageList* List, int Index, TColor Back) {
+  TBitmap Modele;
+  Modele.SetPixelFormat(pf24bit);
+  Modele.SetSize(List->Width(), List->Height());
+  Modele.Canvas()->Brush()->SetColor(Back);
+  Modele.Canvas()->FillRect(TRect(0, 0, List->Width(), List->Height()));
+  List->Draw(Modele.Canvas(), 0, 0, Index);
+  std::unique_ptr<TBitmap> Ecran = Capture(Area);
+  TRect Voulu = EncreDe(&Modele, Back), Vu = EncreDe(Ecran.get(), Back);
+  if (Voulu.IsEmpty()) return testing::AssertionFailure() << "image " << Index << " is blank";
+  if (Vu.Width() != Voulu.Width() || Vu.Height() != Voulu.Height())
+    return testing::AssertionFailure() << "image " << Index << " covers " << Voulu.Width() << " x " << Voulu.Height()
+                                       << " pixels; what differs from the back colour covers " << Vu.Width() << " x "
+                                       << Vu.Height();
+  for (int y = 0; y < Voulu.Height(); ++y)
+    for (int x = 0; x < Voulu.Width(); ++x)
+      if (Modele.Canvas()->Pixels(Voulu.Left + x, Voulu.Top + y) != Ecran->Canvas()->Pixels(Vu.Left + x, Vu.Top + y))
+        return testing::AssertionFailure() << "image " << Index << " differs at (" << x << ", " << y << ")";
+  return testing::AssertionSuccess();
 }
 
 class RecordScreenTest : public AppTest::MainWindowFixture {
@@ -70,6 +117,13 @@ class RecordScreenTest : public AppTest::MainWindowFixture {
     return testing::AssertionSuccess();
   }
 
+  // A cell of the record list, on screen, inside its grid lines.
+  TRect Cellule(int Col, int Row) const {
+    TRect Cell = F->OxDBGrid1->CellRect(Col, Row);
+    TPoint Haut = OnScreen(F->OxDBGrid1, Cell.Left, Cell.Top);
+    return TRect(Haut.X, Haut.Y, Haut.X + Cell.Width(), Haut.Y + Cell.Height());
+  }
+
   TfrmZoneHumide* F = nullptr;
 };
 
@@ -104,6 +158,127 @@ TEST_F(RecordScreenTest, RestoredOrMaximisedAgainTheSideBarKeepsItsEightGroups) 
   ASSERT_TRUE(WaitFor("the record window maximised", [&] { return IsZoomed(F->Handle()); }));
   ASSERT_TRUE(Painted(F));
   EXPECT_TRUE(TitresALeurPlace(0));
+}
+
+// --- The record list ------------------------------------------------------------------------
+
+// Every code shows whole in its column; the current row is selected whole, also while the list
+// does not have the focus; a key typed in the list opens no editor and changes nothing.
+TEST_F(RecordScreenTest, TheListShowsEveryCodeWholeAndSelectsWholeRowsWithoutEditing) {
+  Demarrer();
+  Photo("03-liste");
+  TqvDBGrid* Grid = F->OxDBGrid1;
+  TDataSet* Liste = dmVelbor->qListeZoneHumide;
+  const char* const Codes[] = {"073ASTERS0001", "073ASTERS0002", "971PNG   0001"};
+  auto Lignes = [&] {
+    ASSERT_EQ(Grid->Row(), 1) << "the first wetland is current";
+    for (int r = 1; r <= 3; ++r) {
+      SCOPED_TRACE(Codes[r - 1]);
+      bool Courante = r == Grid->Row();
+      TColor Encre = Courante ? clHighlightText : clWindowText, Fond = Courante ? clHighlight : clWindow;
+      EXPECT_TRUE(EcranMontre(Cellule(0, r), Codes[r - 1], Grid->Font(), Encre, Fond));
+      if (Courante)
+        EXPECT_TRUE(EcranMontre(Cellule(1, r), "Marais de l'Étang Noir"_a, Grid->Font(), Encre, Fond));
+    }
+  };
+  ASSERT_TRUE(GiveFocus(Grid));
+  Lignes();
+  // Another window active: the selection still shows.
+  {
+    TFormPtr<AppTest::TTestMainForm> Autre(new AppTest::TTestMainForm(Application));
+    Autre->SetBounds(900, 600, 200, 100);
+    Autre->Show();
+    Activate(Autre.get());
+    ASSERT_TRUE(WaitFor("the list without the focus", [&] { return !Grid->Focused(); }));
+    ASSERT_TRUE(Painted(F));
+    Lignes();
+  }
+  Activate(frmMainForm);
+  ASSERT_TRUE(GiveFocus(Grid));
+  TypeText("X");
+  Press(VK_F2);
+  PumpPending();
+  EXPECT_TRUE(Grid->InplaceEditor() == nullptr || !Grid->InplaceEditor()->Visible());
+  EXPECT_EQ(Liste->State(), dsBrowse);
+  ASSERT_TRUE(Painted(F));
+  Lignes();
+}
+
+// An empty base: the list shows its titles and nothing to type into.
+TEST_F(RecordScreenTest, AnEmptyListShowsNoEditor) {
+  AppTest::OpenModuleDatabase()->Execute("DELETE FROM T_ZONE_HUMIDE");
+  Demarrer();
+  Photo("03-liste-vide");
+  TqvDBGrid* Grid = F->OxDBGrid1;
+  ASSERT_TRUE(GiveFocus(Grid));
+  TypeText("X");
+  PumpPending();
+  EXPECT_TRUE(Grid->InplaceEditor() == nullptr || !Grid->InplaceEditor()->Visible());
+  EXPECT_TRUE(dmVelbor->qListeZoneHumide->IsEmpty());
+}
+
+// The title of the column the list is sorted on shows the arrow of the order: up ascending,
+// down descending; the other title none. Title clicks change the order.
+TEST_F(RecordScreenTest, TheSortedTitleShowsTheArrowOfItsOrder) {
+  Demarrer();
+  TqvDBGrid* Grid = F->OxDBGrid1;
+  // The arrows are drawn at the right of the title, 3 pixels in from its edge.
+  auto Fleche = [&](int Col) {
+    TRect Titre = Cellule(Col, 0);
+    int Largeur = F->ImageList1->Width() + 3;
+    return TRect(Titre.Right - Largeur, Titre.Top + 1, Titre.Right - 1, Titre.Bottom - 1);
+  };
+  auto Montre = [&](int Col, int Image) {
+    TRect Zone = Fleche(Col);
+    if (Image >= 0) return EcranMontreImage(Zone, F->ImageList1, Image, Grid->TitleColor());
+    std::unique_ptr<TBitmap> Vu = Capture(Zone);
+    if (EncreDe(Vu.get(), Grid->TitleColor()).IsEmpty()) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "something is drawn where no arrow should be";
+  };
+  struct TCas {
+    int Clic;  // the title clicked first (-1: none)
+    int Code, Nom;  // the image each title shows then
+    const char* Photo;
+  };
+  const TCas Cas[] = {{-1, 12, -1, "04-tri-code"}, {0, 11, -1, "04-tri-code-desc"}, {1, -1, 12, "04-tri-nom"},
+                      {1, -1, 11, "04-tri-nom-desc"}};
+  for (const TCas& C : Cas) {
+    SCOPED_TRACE(C.Photo);
+    if (C.Clic >= 0) {
+      TRect Titre = Cellule(C.Clic, 0);
+      ClickAt(TPoint(Titre.Left + 8, (Titre.Top + Titre.Bottom) / 2));
+      MoveMouseTo(CentreOf(F->OxPageControl));
+      PumpPending();
+    }
+    ASSERT_TRUE(Painted(F));
+    Photo(C.Photo);
+    EXPECT_TRUE(Montre(0, C.Code));
+    EXPECT_TRUE(Montre(1, C.Nom));
+  }
+}
+
+// The program's background picture is stretched behind the list: the grid's empty part shows
+// the picture's colour at the same place of the picture.
+TEST_F(RecordScreenTest, ThePictureIsStretchedBehindTheList) {
+  Demarrer();
+  TqvDBGrid* Grid = F->OxDBGrid1;
+  TGraphic* Image = Grid->PaintOptions()->BackgroundBitmap()->Graphic();
+  ASSERT_NE(Image, nullptr);
+  TBitmap Picture;
+  Picture.SetPixelFormat(pf24bit);
+  Picture.SetSize(Image->Width(), Image->Height());
+  Picture.Canvas()->Draw(0, 0, Image);
+  for (double y : {0.3, 0.6, 0.9}) {
+    for (double x : {0.2, 0.5, 0.8}) {
+      TPoint At = OnScreen(Grid, int(x * Grid->Width()), int(y * Grid->Height()));
+      std::unique_ptr<TBitmap> Vu = Capture(TRect(At.X, At.Y, At.X + 1, At.Y + 1));
+      TColor Shown = Vu->Canvas()->Pixels(0, 0);
+      TColor Wanted = Picture.Canvas()->Pixels(int(x * Picture.Width()), int(y * Picture.Height()));
+      EXPECT_NEAR(GetRValue(Shown), GetRValue(Wanted), 16) << x << "," << y;
+      EXPECT_NEAR(GetGValue(Shown), GetGValue(Wanted), 16) << x << "," << y;
+      EXPECT_NEAR(GetBValue(Shown), GetBValue(Wanted), 16) << x << "," << y;
+    }
+  }
 }
 
 }  // namespace

@@ -1821,6 +1821,18 @@ object frmZoneHumide: TfrmZoneHumide
               OnClick = qvNavBtnAliasMoinsClick
             end
           end
+          object dbcbMesure: TDBCheckBox
+            Left = 176
+            Top = 18
+            Width = 200
+            Height = 17
+            Caption = 'Mesures de qualité des eaux'
+            DataField = 'ZH_FLGMESURE'
+            DataSource = dmVelbor.dsQZoneHumide
+            TabOrder = 2
+            ValueChecked = 'True'
+            ValueUnchecked = 'False'
+          end
           object OxDBGrdQualiteEau: TqvDBGrid
             Left = 8
             Top = 42

@@ -12,6 +12,7 @@
 #include "pFrmMain.h"
 #include "pFrmZoneHumide.h"
 #include "pVelbor.h"
+#include "DBCtrls.h"
 #include "Jpeg.h"
 #include "Qvdbgrid.h"
 #include "pdmVelbor.h"
@@ -115,6 +116,57 @@ class RecordScreenTest : public AppTest::MainWindowFixture {
       if (!Montre) return testing::AssertionFailure() << "group " << i << " (" << Page->Caption() << "): " << Montre.message();
     }
     return testing::AssertionSuccess();
+  }
+
+  TComponent* Composant(const String& Name) const { return F->FindComponent(Name); }
+  template <class T>
+  T* Controle(const String& Name) const {
+    auto* Control = dynamic_cast<T*>(Composant(Name));
+    EXPECT_NE(Control, nullptr) << Name;
+    return Control;
+  }
+  String Feuille() const { return F->OxPageControl->ActivePage()->Name(); }
+  // Clicks a side-bar button, as the operator does: its group expanded first by its title.
+  void CliquerBouton(const String& Name) {
+    auto* Bouton = Controle<TOxCustomLookOutButton>(Name);
+    ASSERT_NE(Bouton, nullptr);
+    auto* Page = dynamic_cast<TOxLookOutPage*>(Bouton->Parent());
+    if (F->OxLookOut->GetActivePage() != Page) {
+      for (int i = 0; i < F->OxLookOut->GetPageCount(); ++i)
+        if (Groupe(i) == Page) CliquerGroupe(i);
+    }
+    ClickAt(CentreOf(Bouton));
+    MoveMouseTo(CentreOf(F->OxPageControl));
+    PumpPending();
+    ASSERT_TRUE(Painted(F));
+  }
+  // A record opened from the list: its row chosen, then the first group's title.
+  void Ouvrir(const String& Code) {
+    ASSERT_EQ(Feuille(), "tsListe");
+    ASSERT_TRUE(dmVelbor->qListeZoneHumide->Locate("zh_code", Code, {})) << Code;
+    CliquerGroupe(1);
+    ASSERT_TRUE(WaitFor("the record's first page", [&] { return Feuille() == "ts1_1"; }));
+    ASSERT_EQ(dmVelbor->qDetailZoneHumide->FieldByName("ZH_CODE")->AsString(), Code);
+  }
+  // The record chosen in the list edited: the side bar's "Modification".
+  void Modifier(const String& Code) {
+    if (Feuille() != "tsListe") CliquerGroupe(0);
+    ASSERT_TRUE(dmVelbor->qListeZoneHumide->Locate("zh_code", Code, {})) << Code;
+    CliquerBouton("OxExBtnModif");
+    ASSERT_TRUE(WaitFor("edit mode", [&] { return F->EnEdition(); }));
+    ASSERT_EQ(dmVelbor->qDetailZoneHumide->FieldByName("ZH_CODE")->AsString(), Code);
+  }
+  // Validation (F8), back to the list.
+  void Valider() {
+    Press(VK_F8);
+    ASSERT_TRUE(WaitFor("the list after the validation", [&] { return Feuille() == "tsListe"; }));
+    ASSERT_FALSE(F->EnEdition());
+    ASSERT_TRUE(Painted(F));
+  }
+  // A control's rectangle on screen.
+  static TRect SurEcran(TControl* Control, TRect Zone) {
+    TPoint Haut = OnScreen(Control, Zone.Left, Zone.Top);
+    return TRect(Haut.X, Haut.Y, Haut.X + Zone.Width(), Haut.Y + Zone.Height());
   }
 
   // A cell of the record list, on screen, inside its grid lines.
@@ -279,6 +331,36 @@ TEST_F(RecordScreenTest, ThePictureIsStretchedBehindTheList) {
       EXPECT_NEAR(GetBValue(Shown), GetBValue(Wanted), 16) << x << "," << y;
     }
   }
+}
+
+// --- The sheets ------------------------------------------------------------------------------
+
+// The water-quality flag of the record shows on its sheet, with its caption, and is set there in
+// edit mode: the validation writes it.
+TEST_F(RecordScreenTest, TheWaterQualityFlagShowsOnItsSheetAndIsSetThere) {
+  Demarrer();
+  Ouvrir("073ASTERS0001");
+  CliquerBouton("oxeBtn2_3bis");
+  ASSERT_EQ(Feuille(), "ts2_3bis");
+  Photo("05-qualite-des-eaux");
+  auto* Mesure = Controle<TDBCheckBox>("dbcbMesure");
+  ASSERT_NE(Mesure, nullptr);
+  EXPECT_TRUE(Mesure->Checked());
+  // The caption at the right of the box.
+  TRect Texte(16, 0, Mesure->Width(), Mesure->Height());
+  EXPECT_TRUE(EcranMontre(SurEcran(Mesure, Texte), "Mesures de qualité des eaux"_a, Mesure->Font(), clWindowText, clBtnFace));
+  // In browse mode a click changes nothing.
+  ClickAt(OnScreen(Mesure, 6, Mesure->Height() / 2));
+  PumpPending();
+  EXPECT_TRUE(Mesure->Checked());
+  EXPECT_TRUE(dmVelbor->qDetailZoneHumide->FieldByName("ZH_FLGMESURE")->AsBoolean());
+
+  Modifier("073ASTERS0001");
+  CliquerBouton("oxeBtn2_3bis");
+  ClickAt(OnScreen(Mesure, 6, Mesure->Height() / 2));
+  ASSERT_TRUE(WaitFor("the box cleared", [&] { return !Mesure->Checked(); }));
+  Valider();
+  EXPECT_EQ(AppTest::ReadNumber("select ZH_FLGMESURE from T_ZONE_HUMIDE where ZH_CODE = '073ASTERS0001'"), 0);
 }
 
 }  // namespace

@@ -639,7 +639,7 @@ object frmZoneHumide: TfrmZoneHumide
             KeyOptions = []
             TabOrder = 1
             ControlType = (
-              'REG;ComboDlg;qvDBCboDlgCommune'
+              'REG;CustomEdit;qvDBCboDlgCommune'
               'COM_CODE;LookupCombo;qvDBLkcboCommune'
               'LIBELLE;LookupCombo;qvDBLkcboCommuneLib')
             OnEnter = OxDBGrdAliasEnter

@@ -11,6 +11,9 @@
 #include "UiTestSupport.h"
 #include "pFrmMain.h"
 #include "pFrmZoneHumide.h"
+#include "OxLookupEdit.h"
+#include "pRechercheCommune.h"
+#include "pUtilZH.h"
 #include "pVelbor.h"
 #include "DBCtrls.h"
 #include "Jpeg.h"
@@ -177,6 +180,8 @@ class RecordScreenTest : public AppTest::MainWindowFixture {
   }
 
   TfrmZoneHumide* F = nullptr;
+  // Every question the program asks, answered as the test says (unexpected ones as Escape).
+  TModalScript Questions;
 };
 
 // --- The side bar ---------------------------------------------------------------------------
@@ -361,6 +366,78 @@ TEST_F(RecordScreenTest, TheWaterQualityFlagShowsOnItsSheetAndIsSetThere) {
   ASSERT_TRUE(WaitFor("the box cleared", [&] { return !Mesure->Checked(); }));
   Valider();
   EXPECT_EQ(AppTest::ReadNumber("select ZH_FLGMESURE from T_ZONE_HUMIDE where ZH_CODE = '073ASTERS0001'"), 0);
+}
+
+// The commune picker, waited for from inside the modal loop it runs: Work runs once it shows;
+// Opened says whether it did.
+void QuandPickerOuvert(bool& Opened, std::function<void()> Work, DWORD Start = GetTickCount()) {
+  Later(
+      [=, &Opened] {
+        if (FormExiste(frmRechercheCommune) && frmRechercheCommune->Visible()) {
+          Opened = frmRechercheCommune->FormState().Contains(fsModal);
+          Work();
+        } else if (GetTickCount() - Start < 3000) {
+          QuandPickerOuvert(Opened, Work, Start);
+        }
+      },
+      10);
+}
+
+// The commune picker is reached from the region cell of the commune grid in edit mode: its
+// ellipsis shows over the cell; a click on it or Alt+Down opens the picker, whose commune is added
+// to the record's. In browse mode nothing opens.
+TEST_F(RecordScreenTest, TheCommunePickerOpensFromTheRegionCellByItsEllipsisOrAltDown) {
+  Demarrer();
+  auto* Grid = Controle<TqvDBGrid>("qvDBGrdCommune");
+  TqvDBComboDlg* Ellipse = F->qvDBCboDlgCommune;
+  // The region cell of the first commune row clicked: the ellipsis is on screen over it.
+  auto CliquerRegion = [&] {
+    TRect Cell = Grid->CellRect(1, 1);
+    ClickAt(OnScreen(Grid, Cell.Left + 3, (Cell.Top + Cell.Bottom) / 2));
+    MoveMouseTo(CentreOf(F->OxPageControl));
+    ASSERT_TRUE(WaitFor("the ellipsis over the region cell", [&] { return Ellipse->Visible() && Ellipse->Parent() == Grid; }));
+    ASSERT_TRUE(Painted(F));
+    TPoint Milieu = OnScreen(Grid, (Cell.Left + Cell.Right) / 2, (Cell.Top + Cell.Bottom) / 2);
+    HWND Dessus = WindowFromPoint(POINT{Milieu.X, Milieu.Y});
+    ASSERT_TRUE(Dessus == Ellipse->Handle() || IsChild(Ellipse->Handle(), Dessus)) << "the ellipsis is what shows there";
+  };
+  auto CliquerEllipse = [&] { ClickAt(OnScreen(Ellipse, Ellipse->Width() - 4, Ellipse->Height() / 2)); };
+
+  // Browse mode.
+  Ouvrir("073ASTERS0002");
+  CliquerRegion();
+  bool Ouvert = false;
+  QuandPickerOuvert(Ouvert, [] { ClickControl(frmRechercheCommune->bbtnFermer); });
+  CliquerEllipse();
+  PumpPending();
+  EXPECT_FALSE(Ouvert) << "browse mode";
+
+  Modifier("073ASTERS0002");
+  CliquerRegion();
+  Photo("06-commune-ellipse");
+  // The mouse: the picker opens, closed without a choice.
+  QuandPickerOuvert(Ouvert, [] { ClickControl(frmRechercheCommune->bbtnFermer); });
+  CliquerEllipse();
+  ASSERT_TRUE(WaitFor("the picker closed", [] { return !FormExiste(frmRechercheCommune); }));
+  EXPECT_TRUE(Ouvert);
+  EXPECT_EQ(dmVelbor->qCommune->FieldByName("COM_CODE")->AsString(), "73065");
+  // Alt+Down in the cell: the commune chosen is added.
+  ASSERT_TRUE(WaitFor("the ellipsis focused", [&] { return Ellipse->Visible() && Ellipse->Focused(); }));
+  Ouvert = false;
+  QuandPickerOuvert(Ouvert, [] {
+    TfrmRechercheCommune* Picker = frmRechercheCommune;
+    ASSERT_TRUE(GiveFocus(Picker->OxLkeCommune));
+    TypeText("Aix-les-Bains");
+    ClickControl(Picker->bbtnOk);
+  });
+  PressCombo(VK_MENU, VK_DOWN);
+  ASSERT_TRUE(WaitFor("the picker closed", [] { return !FormExiste(frmRechercheCommune); }));
+  EXPECT_TRUE(Ouvert);
+  EXPECT_EQ(dmVelbor->qCommune->FieldByName("COM_CODE")->AsString(), "73008");
+  Valider();
+  EXPECT_EQ(AppTest::ReadNumber("select count(*) from T_COMMUNE_ZH where ZH_CODE = '073ASTERS0002'"), 2);
+  EXPECT_EQ(AppTest::ReadNumber("select count(*) from T_COMMUNE_ZH where ZH_CODE = '073ASTERS0002' and COM_CODE = '73008'"), 1);
+  EXPECT_TRUE(Questions.Unexpected.empty());
 }
 
 }  // namespace

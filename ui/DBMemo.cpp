@@ -41,6 +41,11 @@ void TDBMemo::DataChange() {
   if (field == nullptr) SetText(String());
   else if (dynamic_cast<TBlobField*>(field) != nullptr) SetText(field->AsString());
   else SetText(field->DisplayText());
+  // A string field takes no more characters than it holds: typing stops there rather than the
+  // end of the text being cut when it is written.
+  if (field != nullptr && (field->DataType() == ftString || field->DataType() == ftWideString) &&
+      MaxLength() != field->Size())
+    SetMaxLength(field->Size());
 }
 
 void TDBMemo::EditingChange() { TCustomEdit::SetReadOnly(!FDataLink->Editing()); }

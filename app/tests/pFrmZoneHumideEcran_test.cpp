@@ -8,6 +8,8 @@
 #include "AppTestSupport.h"
 #include "MainWindowFixture.h"
 #include "ScreenshotFiles.h"
+#include "SqliteSession.h"
+#include "SqliteStatement.h"
 #include "UiTestSupport.h"
 #include "pFrmMain.h"
 #include "pFrmZoneHumide.h"
@@ -438,6 +440,47 @@ TEST_F(RecordScreenTest, TheCommunePickerOpensFromTheRegionCellByItsEllipsisOrAl
   EXPECT_EQ(AppTest::ReadNumber("select count(*) from T_COMMUNE_ZH where ZH_CODE = '073ASTERS0002'"), 2);
   EXPECT_EQ(AppTest::ReadNumber("select count(*) from T_COMMUNE_ZH where ZH_CODE = '073ASTERS0002' and COM_CODE = '73008'"), 1);
   EXPECT_TRUE(Questions.Unexpected.empty());
+}
+
+// A name longer than its field stops at the field's size as it is typed: what the operator sees
+// is what the validation writes. Every edit and memo of the window over a string field takes no
+// more than the field holds.
+TEST_F(RecordScreenTest, TextTypedStopsAtTheSizeOfItsField) {
+  Demarrer();
+  Modifier("073ASTERS0002");
+  TDBMemo* Nom = F->dbeNomUsuel;
+  ASSERT_TRUE(GiveFocus(Nom));
+  Nom->SelectAll();
+  String Long;
+  while (Long.size() < 139) Long += "Tourbière du col de la Madeleine et ses "_a;
+  Long.resize(139);
+  TypeText(Long);
+  EXPECT_EQ(Nom->Text(), Long.substr(0, 100));
+  Photo("07-nom-long");
+  Valider();
+  auto Session = AppTest::OpenModuleDatabase();
+  SqliteStatement Lu = Session->Prepare("select ZH_NOM from T_ZONE_HUMIDE where ZH_CODE = '073ASTERS0002'");
+  ASSERT_TRUE(Lu.Step());
+  EXPECT_EQ(Lu.ColumnText(0), Long.substr(0, 100));
+
+  Modifier("073ASTERS0001");
+  std::vector<String> Vus;
+  for (int i = 0; i < F->ComponentCount(); ++i) {
+    TField* Field = nullptr;
+    int Limite = -1;
+    if (auto* Edit = dynamic_cast<TDBEdit*>(F->Components(i))) {
+      Field = Edit->Field();
+      Limite = Edit->MaxLength();
+    } else if (auto* Memo = dynamic_cast<TDBMemo*>(F->Components(i))) {
+      Field = Memo->Field();
+      Limite = Memo->MaxLength();
+    }
+    if (Field == nullptr || Field->DataType() != ftString) continue;
+    EXPECT_EQ(Limite, Field->Size()) << F->Components(i)->Name();
+    Vus.push_back(F->Components(i)->Name());
+  }
+  for (const char* Nom : {"dbeNomUsuel", "dbeInvLib", "dbeInvCouv"})
+    EXPECT_NE(std::find(Vus.begin(), Vus.end(), Nom), Vus.end()) << Nom;
 }
 
 }  // namespace

@@ -1074,7 +1074,11 @@ void TfrmZoneHumide::NavPlusClick(TObject* Sender) {
     return;
   }
   if (Nom == "qInventaire") {
-    if (DataSet->Modified()) InventaireComplet();
+    PrendreSaisieInventaire();
+    // An unsaved change: typed in the row, or put into the cache since the last save (the
+    // module's duplicate check writes a row there as soon as its nature or code is chosen).
+    TUpdateStatus Statut = DataSet->UpdateStatus();
+    if (DataSet->Modified() || Statut == usInserted || Statut == usModified) InventaireComplet();
   }
   auto* Combo = Ajout->Combo != nullptr ? dynamic_cast<TqvDBCustomCombo*>(FindComponent(Ajout->Combo)) : nullptr;
   // A combo that edits a grid's cells: the grid takes the focus on the combo's column, so that
@@ -1114,9 +1118,23 @@ void TfrmZoneHumide::qvNavButton181Click(TObject*) {
   if (MessageBox("Supprimer l'enregistrement ?", "Attention", MB_YESNO | MB_ICONQUESTION) == IDYES) Historique->Delete();
 }
 
+void TfrmZoneHumide::PrendreSaisieInventaire() {
+  TDataSet* Inventaire = dmVelbor->qInventaire;
+  if (TField* Couverture = Inventaire->FindField("INV_COUV")) {
+    try {
+      Couverture->FocusControl();
+    } catch (Exception&) {
+      // The panel is not on screen: its editors hold nothing.
+    }
+  }
+  TraiterMessages();
+  // The editor that keeps the focus writes what it holds too.
+  if (Inventaire->State() == dsEdit || Inventaire->State() == dsInsert) Inventaire->UpdateRecord();
+}
+
 void TfrmZoneHumide::qvNavButton81Click(TObject*) {
   if (!EnEdition()) return;
-  TraiterMessages();
+  PrendreSaisieInventaire();
   InventaireComplet();
 }
 

@@ -218,6 +218,8 @@ class TfrmZoneHumide : public TfrmZoneHumideBase {
   bool DetailsSuiventFiche() const;
   bool NoticeVisible() const;
   bool InventaireComplet();
+  // Puts what the inventory panel's editors hold into the current row, as leaving them does.
+  void PrendreSaisieInventaire();
   TDataSet* DataSetOfNavigatorButton(TObject* Sender) const;
   // Makes Combo the data module's active combo (null: none).
   void SetComboActif(TqvDBCustomCombo* Combo);

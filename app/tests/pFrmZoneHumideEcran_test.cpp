@@ -168,6 +168,17 @@ class RecordScreenTest : public AppTest::MainWindowFixture {
     ASSERT_FALSE(F->EnEdition());
     ASSERT_TRUE(Painted(F));
   }
+  // The name of the window control of the record window that has the focus.
+  String Focalise() const {
+    // The focused window, or the nearest of its parents that is a control of the window.
+    for (HWND Focus = GetFocus(); Focus != nullptr; Focus = GetParent(Focus)) {
+      for (int i = 0; i < F->ComponentCount(); ++i) {
+        auto* Control = dynamic_cast<TWinControl*>(F->Components(i));
+        if (Control != nullptr && Control->HandleAllocated() && Control->Handle() == Focus) return Control->Name();
+      }
+    }
+    return "?";
+  }
   // A control's rectangle on screen.
   static TRect SurEcran(TControl* Control, TRect Zone) {
     TPoint Haut = OnScreen(Control, Zone.Left, Zone.Top);
@@ -481,6 +492,65 @@ TEST_F(RecordScreenTest, TextTypedStopsAtTheSizeOfItsField) {
   }
   for (const char* Nom : {"dbeNomUsuel", "dbeInvLib", "dbeInvCouv"})
     EXPECT_NE(std::find(Vus.begin(), Vus.end(), Nom), Vus.end()) << Nom;
+}
+
+// "+" on the inventories first takes what the panel's editors hold into the row, then refuses a
+// changed row without its nature or its code, with the focus on what is missing; a complete row
+// is followed by a new one.
+TEST_F(RecordScreenTest, TheInventoryPlusRefusesARowWithoutItsNatureOrCode) {
+  Demarrer();
+  Modifier("073ASTERS0001");
+  CliquerBouton("oxeBtn2_4");
+  ASSERT_EQ(Feuille(), "ts2_4");
+  TDataSet* Inventaire = dmVelbor->qInventaire;
+  ASSERT_EQ(Inventaire->RecordCount(), 2);
+  auto* Plus = Controle<TControl>("qvNavBtnInventairePlus");
+  auto CliquerPlus = [&] {
+    ClickControl(Plus);
+    MoveMouseTo(CentreOf(F->OxPageControl));
+    PumpPending();
+  };
+  // A new row, its nature's list closed, a cover typed.
+  CliquerPlus();
+  ASSERT_TRUE(WaitFor("a new row", [&] { return Inventaire->State() == dsInsert; }));
+  Press(VK_ESCAPE);
+  ASSERT_TRUE(GiveFocus(Controle<TWinControl>("dbeInvCouv")));
+  TypeText("Partielle");
+
+  struct TCas {
+    const char* Refus;   // the message, or null when "+" adds a row
+    const char* Focus;   // where the focus goes on a refusal
+    const char* Saisie;  // what the operator then types, and where
+    const char* Dans;
+  };
+  const TCas Cas[] = {
+      {"La nature doit être renseignée."_a, "qvDBCboType", "A", "qvDBCboType"},  // "Autre"
+      {"Le code doit être renseigné."_a, "lkCboCodeInventaire", "Site local", "lkCboCodeInventaire"},
+      {nullptr, nullptr, nullptr, nullptr},
+  };
+  for (const TCas& C : Cas) {
+    SCOPED_TRACE(C.Refus != nullptr ? C.Refus : "complete");
+    std::size_t Avant = Questions.Asked.size();
+    CliquerPlus();
+    if (C.Refus == nullptr) {
+      ASSERT_TRUE(WaitFor("a new row after the complete one", [&] { return Inventaire->RecordCount() == 3 && Inventaire->State() == dsInsert; }));
+      EXPECT_EQ(Questions.Asked.size(), Avant);
+      break;
+    }
+    ASSERT_EQ(Questions.Asked.size(), Avant + 1);
+    EXPECT_EQ(Questions.Asked.back().Text, C.Refus);
+    // The row stays current: no new row was opened.
+    EXPECT_EQ(Inventaire->FieldByName("INV_COUV")->AsString(), "Partielle");
+    EXPECT_EQ(Focalise(), C.Focus);
+    Photo(String("08-inventaire-") + C.Focus);
+    TypeText(C.Saisie);
+    ASSERT_TRUE(GiveFocus(Controle<TWinControl>("dbeInvCouv")));
+  }
+  Valider();
+  EXPECT_EQ(AppTest::ReadNumber("select count(*) from T_INVENTAIRE where ZH_CODE = '073ASTERS0001' and INV_TYPE = '7' "
+                                "and INV_CODE = 'Site local' and INV_COUV = 'Partielle'"),
+            1);
+  EXPECT_EQ(AppTest::ReadNumber("select count(*) from T_INVENTAIRE where ZH_CODE = '073ASTERS0001'"), 3);
 }
 
 }  // namespace

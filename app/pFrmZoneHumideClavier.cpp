@@ -181,8 +181,8 @@ void TfrmZoneHumide::qvDBlkcboFonctBioEnter(TObject* Sender) {
 void TfrmZoneHumide::qvDBLkcboActHumEnter(TObject* Sender) {
   TraiterMessages();
   ActiverCrochetDe(this, Sender);
-  // A lookup combo answers for the duplicate notice; a plain edit has nothing to answer with.
-  if (auto* Combo = dynamic_cast<ILookupComboActif*>(Sender)) dmVelbor->SetComboActif(Combo);
+  // The duplicate notice answers through this combo.
+  if (auto* Combo = dynamic_cast<TqvDBCustomCombo*>(Sender)) SetComboActif(Combo);
 }
 
 void TfrmZoneHumide::lkCboCodeInventaireEnter(TObject* Sender) {

@@ -15,6 +15,7 @@
 #include "pFrmZoneHumide.h"
 #include "OxLookupEdit.h"
 #include "pRechercheCommune.h"
+#include "pfrmCreation.h"
 #include "pUtilZH.h"
 #include "pVelbor.h"
 #include "DBCtrls.h"
@@ -551,6 +552,65 @@ TEST_F(RecordScreenTest, TheInventoryPlusRefusesARowWithoutItsNatureOrCode) {
                                 "and INV_CODE = 'Site local' and INV_COUV = 'Partielle'"),
             1);
   EXPECT_EQ(AppTest::ReadNumber("select count(*) from T_INVENTAIRE where ZH_CODE = '073ASTERS0001'"), 3);
+}
+
+// After a creation, cancelled or not, the measures show as they are stored: an area of 12.3456
+// shows its four decimals, an altitude of 231 shows.
+TEST_F(RecordScreenTest, AfterACreationTheMeasuresShowWhole) {
+  struct TCas {
+    const char* Nom;
+    bool Creer;
+  };
+  for (const TCas C : {TCas{"annulee", false}, TCas{"faite", true}}) {
+    SCOPED_TRACE(C.Nom);
+    Demarrer();
+    // Création: the dialog cancelled, or a record created (and then left with Annulation).
+    bool Ouverte = false;
+    std::function<void()> Repondre;
+    DWORD Debut = GetTickCount();
+    Repondre = [&] {
+      if (!FormExiste(frmCreation) || !frmCreation->Visible()) {
+        if (GetTickCount() - Debut < DWORD(kWaitLimit)) Later(Repondre, 10);
+        return;
+      }
+      Ouverte = true;
+      if (C.Creer) {
+        ASSERT_TRUE(GiveFocus(frmCreation->eDep));
+        frmCreation->eDep->SelectAll();
+        TypeText("073");
+        ASSERT_TRUE(GiveFocus(frmCreation->eMaitreOeuvre));
+        TypeText("NEUF");
+        ClickControl(frmCreation->bbOk);
+      } else {
+        ClickControl(frmCreation->bbFermer);
+      }
+    };
+    Later(Repondre, 10);
+    CliquerBouton("OxExBtnCreation");
+    ASSERT_TRUE(WaitFor("the dialog closed", [] { return !FormExiste(frmCreation); }));
+    ASSERT_TRUE(Ouverte);
+    if (C.Creer) {
+      ASSERT_TRUE(WaitFor("the new record edited", [&] { return F->EnEdition(); }));
+      Questions.Push(IDYES);
+      Press(VK_F9);
+      ASSERT_TRUE(WaitFor("the list", [&] { return Feuille() == "tsListe"; }));
+    }
+    Ouvrir("073ASTERS0001");
+    CliquerBouton("oxeBtn2_1");
+    // The focus on another control of the sheet: no caret in the measures.
+    ASSERT_TRUE(GiveFocus(F->OxDBCboPrecision));
+    ASSERT_TRUE(Painted(F));
+    Photo(String("09-mesures-apres-creation-") + C.Nom);
+    for (auto [Nom, Texte] : {std::pair{"dbeSuperficie", "12,3456"}, std::pair{"dbeAltitude", "231"}, std::pair{"dbeLongueur", "1,5"}}) {
+      auto* Edit = Controle<TDBEdit>(Nom);
+      ASSERT_NE(Edit, nullptr);
+      EXPECT_EQ(Edit->Text(), Texte) << Nom;
+      EXPECT_TRUE(EcranMontre(SurEcran(Edit, TRect(0, 0, Edit->ClientWidth(), Edit->ClientHeight())), Texte, Edit->Font(),
+                              clWindowText, clWindow))
+          << Nom;
+    }
+    FreeAll();
+  }
 }
 
 }  // namespace

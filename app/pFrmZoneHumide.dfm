@@ -1500,6 +1500,15 @@ object frmZoneHumide: TfrmZoneHumide
               'CONNEXION_CODE'#9'3'#9'Code'
               'CONNEXION_LIB'#9'30'#9'Connexion')
           end
+          object dbtLibConnexion: TDBText
+            Left = 12
+            Top = 50
+            Width = 130
+            Height = 54
+            DataField = 'libConnexion'
+            DataSource = dmVelbor.dsQZoneHumide
+            WordWrap = True
+          end
           object DBImageConnexion: TDBImage
             Left = 150
             Top = 16

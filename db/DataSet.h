@@ -304,7 +304,8 @@ class TDataSet : public TComponent {
   virtual void InitRecord(char* Buffer);
   void GetCalcFields(char* Buffer);
   virtual void CalculateFields(char* Buffer);
-  void UpdateCalcFields();
+  // Computes the calculated fields of the record being edited again; whether it did.
+  bool UpdateCalcFields();
   void SetModified(bool Value) { FModified = Value; }
   using TDataOperation = void (TDataSet::*)();
   // Runs Operation; an EDatabaseError goes to ErrorEvent, which chooses fail, abort or retry.

@@ -19,7 +19,10 @@
 #include "pUtilZH.h"
 #include "pVelbor.h"
 #include "DBCtrls.h"
+#include "FileUtils.h"
 #include "Jpeg.h"
+#include "OsPort.h"
+#include "StrUtils.h"
 #include "Qvdbgrid.h"
 #include "pdmVelbor.h"
 
@@ -611,6 +614,59 @@ TEST_F(RecordScreenTest, AfterACreationTheMeasuresShowWhole) {
     }
     FreeAll();
   }
+}
+
+// The connection schema shows the record's connection code, its label and its picture, the one the
+// build draws for that code; another code chosen in edit mode shows its own.
+TEST_F(RecordScreenTest, TheConnectionSchemaShowsTheCodeItsLabelAndItsPicture) {
+  // The program's "base" folder gets the pictures the build drew, as the program's own does.
+  String Base = ExtractFilePath(OsPort::ProgramPath()) + "base\\";
+  for (int Code = 1; Code <= 6; ++Code) {
+    String Nom = "connexion" + IntToStr(Code) + ".bmp";
+    ASSERT_TRUE(CopyFileA((OsPort::WindowsPath(VELBOR_CONNEXION_PICTURES) + "\\" + Nom).c_str(), (Base + Nom).c_str(), FALSE))
+        << Nom;
+  }
+  Demarrer();
+  auto* Image = Controle<TDBImage>("DBImageConnexion");
+  auto* Libelle = Controle<TDBText>("dbtLibConnexion");
+  ASSERT_NE(Image, nullptr);
+  ASSERT_NE(Libelle, nullptr);
+  // What the sheet shows for a code: its picture, pixel for pixel, and its label.
+  auto Montre = [&](const char* Code, const String& Texte) {
+    SCOPED_TRACE(Code);
+    ASSERT_TRUE(Painted(F));
+    TBitmap Dessin;
+    Dessin.LoadFromFile(Base + "connexion" + Code + ".bmp");
+    ASSERT_EQ(Dessin.Width(), Image->ClientWidth());
+    ASSERT_EQ(Dessin.Height(), Image->ClientHeight());
+    std::unique_ptr<TBitmap> Vu = Capture(SurEcran(Image, TRect(0, 0, Image->ClientWidth(), Image->ClientHeight())));
+    int Differents = 0;
+    for (int y = 0; y < Dessin.Height(); ++y)
+      for (int x = 0; x < Dessin.Width(); ++x)
+        if (Vu->Canvas()->Pixels(x, y) != Dessin.Canvas()->Pixels(x, y)) ++Differents;
+    EXPECT_EQ(Differents, 0) << "pixels of the picture not shown as drawn";
+    EXPECT_TRUE(EcranMontre(SurEcran(Libelle, TRect(0, 0, Libelle->Width(), Libelle->Height())), Texte, Libelle->Font(),
+                            clWindowText, clBtnFace));
+    EXPECT_EQ(Controle<TqvDBLookupCombo>("qvDBLkcboConnexion")->Text(), Code);
+  };
+  Ouvrir("073ASTERS0001");
+  CliquerBouton("oxeBtn2_3");
+  ASSERT_EQ(Feuille(), "ts2_3");
+  Photo("10-connexion-1");
+  Montre("1", "Entrée et sortie"_a);
+
+  Modifier("073ASTERS0001");
+  CliquerBouton("oxeBtn2_3");
+  auto* Combo = Controle<TqvDBLookupCombo>("qvDBLkcboConnexion");
+  ASSERT_TRUE(GiveFocus(Combo));
+  Combo->SelectAll();
+  TypeText("2");
+  Press(VK_TAB);
+  ASSERT_TRUE(WaitFor("the code chosen", [] {
+    return dmVelbor->qDetailZoneHumide->FieldByName("ZH_CONNEXION")->AsString() == "2";
+  }));
+  Photo("10-connexion-2");
+  Montre("2", "Entrée"_a);
 }
 
 }  // namespace

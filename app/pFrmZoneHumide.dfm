@@ -1792,7 +1792,7 @@ object frmZoneHumide: TfrmZoneHumide
         object GroupBox13: TGroupBox
           Left = 8
           Top = 4
-          Width = 604
+          Width = 612
           Height = 228
           Caption = ' Qualité des eaux '
           TabOrder = 0
@@ -1845,7 +1845,7 @@ object frmZoneHumide: TfrmZoneHumide
           object OxDBGrdQualiteEau: TqvDBGrid
             Left = 8
             Top = 42
-            Width = 588
+            Width = 596
             Height = 178
             Selected = (
               'QU_LOC_MES'#9'46'#9'Localisation'
@@ -1859,7 +1859,7 @@ object frmZoneHumide: TfrmZoneHumide
         object GroupBox14: TGroupBox
           Left = 8
           Top = 236
-          Width = 604
+          Width = 612
           Height = 228
           Caption = ' Fonctions hydrologique et hydraulique '
           TabOrder = 0
@@ -1900,7 +1900,7 @@ object frmZoneHumide: TfrmZoneHumide
           object qvDBGrdFonctHydro: TqvDBGrid
             Left = 8
             Top = 42
-            Width = 588
+            Width = 596
             Height = 178
             Selected = (
               'IFZ_CODE'#9'2'#9'Code'
@@ -2955,7 +2955,7 @@ object frmZoneHumide: TfrmZoneHumide
         object GroupBox23: TGroupBox
           Left = 8
           Top = 4
-          Width = 604
+          Width = 612
           Height = 228
           Caption = ' Facteurs influençant l''évolution de la zone humide (au sein) '
           TabOrder = 0
@@ -2996,7 +2996,7 @@ object frmZoneHumide: TfrmZoneHumide
           object qvDBGrdFactInf: TqvDBGrid
             Left = 8
             Top = 42
-            Width = 588
+            Width = 596
             Height = 178
             Selected = (
               'FAI_CODE'#9'8'#9'Code'
@@ -3029,7 +3029,7 @@ object frmZoneHumide: TfrmZoneHumide
         object GroupBox24: TGroupBox
           Left = 8
           Top = 236
-          Width = 604
+          Width = 612
           Height = 228
           Caption = ' Facteurs influençant l''évolution de la zone humide (autour) '
           TabOrder = 0
@@ -3070,7 +3070,7 @@ object frmZoneHumide: TfrmZoneHumide
           object qvDBGrdFactInf2: TqvDBGrid
             Left = 8
             Top = 42
-            Width = 588
+            Width = 596
             Height = 178
             Selected = (
               'FAI_CODE'#9'8'#9'Code'

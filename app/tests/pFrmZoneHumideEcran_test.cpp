@@ -201,6 +201,11 @@ class RecordScreenTest : public AppTest::MainWindowFixture {
   TModalScript Questions;
 };
 
+// The record pages' side-bar buttons, in the order of the sheets.
+const char* const kPages[] = {"1_1", "1_2", "1_3", "2_1", "2_2", "2_3", "2_3bis", "2_4", "2_5",
+                              "2_5bis", "2_6", "2_6bis", "2_7", "2_8", "2_9", "3_1", "3_2", "3_3",
+                              "3_4", "4_1", "5_1", "6_1", "7_1", "7_2", "7_3"};
+
 // --- The side bar ---------------------------------------------------------------------------
 
 // From the first paint of the maximised window the bar is laid out for its height: the list's
@@ -667,6 +672,64 @@ TEST_F(RecordScreenTest, TheConnectionSchemaShowsTheCodeItsLabelAndItsPicture) {
   }));
   Photo("10-connexion-2");
   Montre("2", "Entrée"_a);
+}
+
+// The rank columns of the hydrological functions and of the influence factors show whole, beside
+// the vertical scroll bar, their values right-aligned in them.
+TEST_F(RecordScreenTest, TheRankColumnsShowWholeBesideTheScrollBar) {
+  struct TCas {
+    const char* Bouton;
+    const char* Grille;
+    const char* Rang;  // the first row's rank
+  };
+  const TCas Cas[] = {{"oxeBtn2_3bis", "qvDBGrdFonctHydro", "1"},
+                      {"oxeBtn2_8", "qvDBGrdFactInf", "1"},
+                      {"oxeBtn2_8", "qvDBGrdFactInf2", "1"}};
+  Demarrer();
+  Ouvrir("073ASTERS0001");
+  for (const TCas& C : Cas) {
+    SCOPED_TRACE(C.Grille);
+    CliquerBouton(C.Bouton);
+    auto* Grid = Controle<TqvDBGrid>(C.Grille);
+    ASSERT_NE(Grid, nullptr);
+    // The last column whole inside the client area (a cell rectangle is cut at its edge).
+    int Rang = Grid->ColCount() - 1;
+    TRect Cell = Grid->CellRect(Rang, 1);
+    EXPECT_LE(Cell.Left + Grid->ColWidths(Rang), Grid->ClientWidth());
+    EXPECT_TRUE(EcranMontre(SurEcran(Grid, TRect(Cell.Left + 1, Cell.Top + 1, Cell.Right - 1, Cell.Bottom - 1)), C.Rang,
+                            Grid->Font(), clWindowText, clWindow));
+  }
+}
+
+// --- An operator's walk ----------------------------------------------------------------------
+
+// A record opened from the list, each sheet shown from the side bar, in browse mode then in edit
+// mode, and validated: each step is drawn as it should be (the sheet shown is the button's, the
+// edit buttons on screen exactly in edit mode) and kept as a screenshot.
+TEST_F(RecordScreenTest, AnOperatorWalksEverySheetOfARecordInBothModesAndValidates) {
+  Demarrer();
+  Photo("20-liste");
+  // Whether the validation button is what shows at its middle on screen.
+  auto BoutonsVisibles = [&] {
+    TBitBtn* Bouton = F->bbtnValidation;
+    if (!Bouton->Showing()) return false;
+    TPoint Milieu = CentreOf(Bouton);
+    return WindowFromPoint(POINT{Milieu.X, Milieu.Y}) == Bouton->Handle();
+  };
+  Ouvrir("073ASTERS0001");
+  for (bool Edition : {false, true}) {
+    if (Edition) Modifier("073ASTERS0001");
+    for (const char* Page : kPages) {
+      SCOPED_TRACE(Page);
+      CliquerBouton("oxeBtn" + String(Page));
+      ASSERT_EQ(Feuille(), "ts" + String(Page));
+      Photo(String(Edition ? "22-edition-" : "21-") + Page);
+      // Two sheets take the edit buttons when the focus first enters them.
+      if (String(Page) != "2_5bis" && String(Page) != "2_6bis") EXPECT_EQ(BoutonsVisibles(), Edition);
+    }
+  }
+  Valider();
+  Photo("23-validee");
 }
 
 }  // namespace

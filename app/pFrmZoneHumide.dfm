@@ -2008,11 +2008,12 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 8
               Top = 4
               Caption = 'Nature'
+              Transparent = True
             end
             object qvDBCboType: TqvDBComboBox
               Left = 8
               Top = 18
-              Width = 60
+              Width = 150
               Height = 21
               DataField = 'INV_TYPE'
               DataSource = dmVelbor.dsInventaire
@@ -2032,14 +2033,15 @@ object frmZoneHumide: TfrmZoneHumide
               OnEnter = qvDBCboTypeEnter
             end
             object Label13: TLabel
-              Left = 76
+              Left = 164
               Top = 4
               Caption = 'Code'
+              Transparent = True
             end
             object lkCboCodeInventaire: TqvDBLookupCombo
-              Left = 76
+              Left = 164
               Top = 18
-              Width = 100
+              Width = 86
               Height = 21
               DataField = 'INV_CODE'
               DataSource = dmVelbor.dsInventaire
@@ -2055,14 +2057,15 @@ object frmZoneHumide: TfrmZoneHumide
               OnDropDown = qvDBLkcboCommuneDropDown
             end
             object Label14: TLabel
-              Left = 184
+              Left = 256
               Top = 4
               Caption = 'Type 1 ou 2 (ZNIEFF)'
+              Transparent = True
             end
             object dbeType: TDBMemo
-              Left = 184
+              Left = 256
               Top = 18
-              Width = 110
+              Width = 104
               Height = 21
               DataField = 'INV_TYPE_ZNIEFF'
               DataSource = dmVelbor.dsInventaire
@@ -2070,14 +2073,15 @@ object frmZoneHumide: TfrmZoneHumide
               OnKeyPress = dbeInvLibKeyPress
             end
             object Label15: TLabel
-              Left = 302
+              Left = 366
               Top = 4
               Caption = 'Libellé'
+              Transparent = True
             end
             object dbeInvLib: TDBEdit
-              Left = 302
+              Left = 366
               Top = 18
-              Width = 170
+              Width = 118
               Height = 21
               DataField = 'INV_LIB'
               DataSource = dmVelbor.dsInventaire
@@ -2085,14 +2089,15 @@ object frmZoneHumide: TfrmZoneHumide
               OnKeyPress = dbeInvLibKeyPress
             end
             object Label16: TLabel
-              Left = 480
+              Left = 490
               Top = 4
               Caption = 'Couverture'
+              Transparent = True
             end
             object dbeInvCouv: TDBEdit
-              Left = 480
+              Left = 490
               Top = 18
-              Width = 80
+              Width = 70
               Height = 21
               DataField = 'INV_COUV'
               DataSource = dmVelbor.dsInventaire
@@ -2613,6 +2618,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 8
               Top = 4
               Caption = 'Code'
+              Transparent = True
             end
             object qvDBlkcboFonctBio: TqvDBLookupCombo
               Left = 8
@@ -2636,21 +2642,26 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 76
               Top = 4
               Caption = 'Rang'
+              Transparent = True
             end
-            object DBEditRang1: TDBEdit
+            object DBEditRang1: TDBMemo
               Left = 76
               Top = 18
               Width = 40
               Height = 21
+              Alignment = taRightJustify
               DataField = 'FBZ_ORDRE'
               DataSource = dmVelbor.dsFonctBio
               OnKeyDown = DBEdit1KeyDown
               OnKeyPress = dbeInvLibKeyPress
+              WantReturns = False
+              WordWrap = False
             end
             object Label23: TLabel
               Left = 124
               Top = 4
               Caption = 'Libellé'
+              Transparent = True
             end
             object DBTextLib1: TDBText
               Left = 124
@@ -2659,11 +2670,13 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 17
               DataField = 'libelle'
               DataSource = dmVelbor.dsFonctBio
+              Transparent = True
             end
             object Label24: TLabel
               Left = 8
               Top = 42
               Caption = 'Remarque'
+              Transparent = True
             end
             object DBMemo10: TDBMemo
               Left = 8
@@ -2751,6 +2764,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 8
               Top = 4
               Caption = 'Code'
+              Transparent = True
             end
             object qvDBLkcboActHum: TqvDBLookupCombo
               Left = 8
@@ -2773,21 +2787,26 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 76
               Top = 4
               Caption = 'Rang'
+              Transparent = True
             end
-            object DBEditRang2: TDBEdit
+            object DBEditRang2: TDBMemo
               Left = 76
               Top = 18
               Width = 40
               Height = 21
+              Alignment = taRightJustify
               DataField = 'ACT_HUM_ZH_ORDRE'
               DataSource = dmVelbor.dsActHum
               OnKeyDown = DBEdit1KeyDown
               OnKeyPress = dbeInvLibKeyPress
+              WantReturns = False
+              WordWrap = False
             end
             object Label27: TLabel
               Left = 124
               Top = 4
               Caption = 'Libellé'
+              Transparent = True
             end
             object DBTextLib2: TDBText
               Left = 124
@@ -2796,11 +2815,13 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 17
               DataField = 'libelle'
               DataSource = dmVelbor.dsActHum
+              Transparent = True
             end
             object Label28: TLabel
               Left = 8
               Top = 42
               Caption = 'Remarque'
+              Transparent = True
             end
             object DBMemo19: TDBMemo
               Left = 8
@@ -2874,6 +2895,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 8
               Top = 4
               Caption = 'Code'
+              Transparent = True
             end
             object qvDBLkcboActHum2: TqvDBLookupCombo
               Left = 8
@@ -2896,21 +2918,26 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 76
               Top = 4
               Caption = 'Rang'
+              Transparent = True
             end
-            object DBEditRang3: TDBEdit
+            object DBEditRang3: TDBMemo
               Left = 76
               Top = 18
               Width = 40
               Height = 21
+              Alignment = taRightJustify
               DataField = 'ACT_HUM_ZH_ORDRE'
               DataSource = dmVelbor.dsActHum2
               OnKeyDown = DBEdit1KeyDown
               OnKeyPress = dbeInvLibKeyPress
+              WantReturns = False
+              WordWrap = False
             end
             object Label31: TLabel
               Left = 124
               Top = 4
               Caption = 'Libellé'
+              Transparent = True
             end
             object DBTextLib3: TDBText
               Left = 124
@@ -2919,11 +2946,13 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 17
               DataField = 'libelle'
               DataSource = dmVelbor.dsActHum2
+              Transparent = True
             end
             object Label32: TLabel
               Left = 8
               Top = 42
               Caption = 'Remarque'
+              Transparent = True
             end
             object DBMemo20: TDBMemo
               Left = 8
@@ -3173,6 +3202,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 8
               Top = 4
               Caption = 'Code'
+              Transparent = True
             end
             object qvDBLkcbodmValSE: TqvDBLookupCombo
               Left = 8
@@ -3195,21 +3225,26 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 76
               Top = 4
               Caption = 'Rang'
+              Transparent = True
             end
-            object DBEditRang4: TDBEdit
+            object DBEditRang4: TDBMemo
               Left = 76
               Top = 18
               Width = 40
               Height = 21
+              Alignment = taRightJustify
               DataField = 'VSZ_ORDRE'
               DataSource = dmVelbor.dsValSE
               OnKeyDown = DBEdit1KeyDown
               OnKeyPress = dbeInvLibKeyPress
+              WantReturns = False
+              WordWrap = False
             end
             object Label35: TLabel
               Left = 124
               Top = 4
               Caption = 'Libellé'
+              Transparent = True
             end
             object DBTextLib4: TDBText
               Left = 124
@@ -3218,11 +3253,13 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 17
               DataField = 'libelle'
               DataSource = dmVelbor.dsValSE
+              Transparent = True
             end
             object Label36: TLabel
               Left = 8
               Top = 42
               Caption = 'Remarque'
+              Transparent = True
             end
             object DBMemo14: TDBMemo
               Left = 8
@@ -3310,6 +3347,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 8
               Top = 4
               Caption = 'Code'
+              Transparent = True
             end
             object qvDBLkcboStatutFoncier: TqvDBLookupCombo
               Left = 8
@@ -3332,21 +3370,26 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 76
               Top = 4
               Caption = 'Rang'
+              Transparent = True
             end
-            object DBEditRang5: TDBEdit
+            object DBEditRang5: TDBMemo
               Left = 76
               Top = 18
               Width = 40
               Height = 21
+              Alignment = taRightJustify
               DataField = 'SFZ_ORDRE'
               DataSource = dmVelbor.dsStatutFoncier
               OnKeyDown = DBEdit1KeyDown
               OnKeyPress = dbeInvLibKeyPress
+              WantReturns = False
+              WordWrap = False
             end
             object Label39: TLabel
               Left = 124
               Top = 4
               Caption = 'Libellé'
+              Transparent = True
             end
             object DBTextLib5: TDBText
               Left = 124
@@ -3355,11 +3398,13 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 17
               DataField = 'libelle'
               DataSource = dmVelbor.dsStatutFoncier
+              Transparent = True
             end
             object Label40: TLabel
               Left = 8
               Top = 42
               Caption = 'Remarque'
+              Transparent = True
             end
             object DBMemo15: TDBMemo
               Left = 8
@@ -3447,6 +3492,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 8
               Top = 4
               Caption = 'Code'
+              Transparent = True
             end
             object qvDBLkcboMesureProt: TqvDBLookupCombo
               Left = 8
@@ -3469,21 +3515,26 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 76
               Top = 4
               Caption = 'Rang'
+              Transparent = True
             end
-            object DBEditRang6: TDBEdit
+            object DBEditRang6: TDBMemo
               Left = 76
               Top = 18
               Width = 40
               Height = 21
+              Alignment = taRightJustify
               DataField = 'MEN_ORDRE'
               DataSource = dmVelbor.dsMesureProt
               OnKeyDown = DBEdit1KeyDown
               OnKeyPress = dbeInvLibKeyPress
+              WantReturns = False
+              WordWrap = False
             end
             object Label43: TLabel
               Left = 124
               Top = 4
               Caption = 'Libellé'
+              Transparent = True
             end
             object DBTextLib6: TDBText
               Left = 124
@@ -3492,11 +3543,13 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 17
               DataField = 'libelle'
               DataSource = dmVelbor.dsMesureProt
+              Transparent = True
             end
             object Label44: TLabel
               Left = 8
               Top = 42
               Caption = 'Remarque'
+              Transparent = True
             end
             object DBMemo16: TDBMemo
               Left = 8
@@ -3584,6 +3637,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 8
               Top = 4
               Caption = 'Code'
+              Transparent = True
             end
             object qvDBLkcboMesureProtAqua: TqvDBLookupCombo
               Left = 8
@@ -3606,21 +3660,26 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 76
               Top = 4
               Caption = 'Rang'
+              Transparent = True
             end
-            object DBEditRang7: TDBEdit
+            object DBEditRang7: TDBMemo
               Left = 76
               Top = 18
               Width = 40
               Height = 21
+              Alignment = taRightJustify
               DataField = 'MMA_CODE'
               DataSource = dmVelbor.dsMesureProtAqua
               OnKeyDown = DBEdit1KeyDown
               OnKeyPress = dbeInvLibKeyPress
+              WantReturns = False
+              WordWrap = False
             end
             object Label47: TLabel
               Left = 124
               Top = 4
               Caption = 'Libellé'
+              Transparent = True
             end
             object DBTextLib7: TDBText
               Left = 124
@@ -3629,11 +3688,13 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 17
               DataField = 'libelle'
               DataSource = dmVelbor.dsMesureProtAqua
+              Transparent = True
             end
             object Label48: TLabel
               Left = 8
               Top = 42
               Caption = 'Remarque'
+              Transparent = True
             end
             object DBMemo17: TDBMemo
               Left = 8
@@ -3721,6 +3782,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 8
               Top = 4
               Caption = 'Code'
+              Transparent = True
             end
             object qvDBLkcboInstContFinacier: TqvDBLookupCombo
               Left = 8
@@ -3743,6 +3805,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 76
               Top = 4
               Caption = 'Durée'
+              Transparent = True
             end
             object DBEditDuree1: TDBEdit
               Left = 76
@@ -3758,6 +3821,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 164
               Top = 4
               Caption = 'MM/AAAA'
+              Transparent = True
             end
             object DBEdit21: TDBEdit
               Left = 164
@@ -3773,6 +3837,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 242
               Top = 4
               Caption = 'Libellé'
+              Transparent = True
             end
             object DBTextLib8: TDBText
               Left = 242
@@ -3781,11 +3846,13 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 17
               DataField = 'libelle'
               DataSource = dmVelbor.dsInstContFinacier
+              Transparent = True
             end
             object Label53: TLabel
               Left = 8
               Top = 42
               Caption = 'Remarque'
+              Transparent = True
             end
             object DBMemo18: TDBMemo
               Left = 8
@@ -3976,22 +4043,27 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 8
               Top = 4
               Caption = 'Rang'
+              Transparent = True
             end
-            object DBEdit2: TDBEdit
+            object DBEdit2: TDBMemo
               Left = 8
               Top = 18
               Width = 40
               Height = 21
+              Alignment = taRightJustify
               DataField = 'ORZ_RANG'
               DataSource = dmVelbor.dsOrientZH
               OnEnter = DBMemo10Enter
               OnKeyDown = DBEdit1KeyDown
               OnKeyPress = dbeInvLibKeyPress
+              WantReturns = False
+              WordWrap = False
             end
             object Label58: TLabel
               Left = 56
               Top = 4
               Caption = 'Recommandation'
+              Transparent = True
             end
             object DBMemo2: TDBMemo
               Left = 56
@@ -4009,6 +4081,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 56
               Top = 102
               Caption = 'Modalités de mise en oeuvre'
+              Transparent = True
             end
             object DBMemo9: TDBMemo
               Left = 56

@@ -65,5 +65,7 @@ void TDBMemo::WMPaint(TMessage& Message) {
     return;
   }
   TField* field = FDataLink->Field();
-  PaintCopyText(this, HDC(Message.WParam), field == nullptr ? String() : dynamic_cast<TBlobField*>(field) != nullptr ? field->AsString() : field->DisplayText(), DT_WORDBREAK | DT_NOPREFIX);
+  // The copy is aligned as the memo itself shows its text.
+  UINT Alignement = Alignment() == taRightJustify ? DT_RIGHT : Alignment() == taCenter ? DT_CENTER : DT_LEFT;
+  PaintCopyText(this, HDC(Message.WParam), field == nullptr ? String() : dynamic_cast<TBlobField*>(field) != nullptr ? field->AsString() : field->DisplayText(), DT_WORDBREAK | DT_NOPREFIX | Alignement);
 }

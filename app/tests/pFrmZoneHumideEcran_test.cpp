@@ -13,11 +13,13 @@
 #include "UiTestSupport.h"
 #include "pFrmMain.h"
 #include "pFrmZoneHumide.h"
+#include "OxFileUtils.h"
 #include "OxLookupEdit.h"
 #include "pRechercheCommune.h"
 #include "pfrmCreation.h"
 #include "pUtilZH.h"
 #include "pVelbor.h"
+#include "DBCGrids.h"
 #include "DBCtrls.h"
 #include "FileUtils.h"
 #include "Jpeg.h"
@@ -698,6 +700,56 @@ TEST_F(RecordScreenTest, TheRankColumnsShowWholeBesideTheScrollBar) {
     EXPECT_LE(Cell.Left + Grid->ColWidths(Rang), Grid->ClientWidth());
     EXPECT_TRUE(EcranMontre(SurEcran(Grid, TRect(Cell.Left + 1, Cell.Top + 1, Cell.Right - 1, Cell.Bottom - 1)), C.Rang,
                             Grid->Font(), clWindowText, clWindow));
+  }
+}
+
+// The ranks of a control grid are right-aligned in every panel, the current one too.
+TEST_F(RecordScreenTest, TheRanksOfAControlGridAreRightAlignedInEveryPanel) {
+  Demarrer();
+  Ouvrir("073ASTERS0001");
+  CliquerBouton("oxeBtn2_7");
+  auto* Grid = Controle<TDBCtrlGrid>("DBCtrlGrdActHum");
+  auto* Rang = Controle<TWinControl>("DBEditRang2");
+  ASSERT_NE(Grid, nullptr);
+  ASSERT_NE(Rang, nullptr);
+  ASSERT_EQ(dmVelbor->qActHum->RecordCount(), 2);
+  ASSERT_TRUE(Painted(F));
+  Photo("11-rangs");
+  // The current panel holds the editor itself; the other one a copy drawn by it.
+  for (int Panneau = 0; Panneau < 2; ++Panneau) {
+    SCOPED_TRACE(Panneau);
+    TRect Zone = SurEcran(Rang, TRect(0, 0, Rang->ClientWidth(), Rang->ClientHeight()));
+    Zone.Top += Panneau * Grid->PanelHeight();
+    Zone.Bottom += Panneau * Grid->PanelHeight();
+    std::unique_ptr<TBitmap> Vu = Capture(Zone);
+    TRect Encre = EncreDe(Vu.get(), Rang->Color());
+    ASSERT_FALSE(Encre.IsEmpty()) << "a rank is shown";
+    EXPECT_GT(Encre.Left, Zone.Width() / 2) << "the rank at the right";
+    EXPECT_GE(Encre.Right, Zone.Width() - 5) << "the rank at the right";
+  }
+}
+
+// The inventory's nature shows its whole label: the longest of the natures fits the combo beside
+// its button.
+TEST_F(RecordScreenTest, TheInventoryNatureShowsItsWholeLabel) {
+  Demarrer();
+  Ouvrir("073ASTERS0001");
+  CliquerBouton("oxeBtn2_4");
+  TqvDBComboBox* Nature = F->qvDBCboType;
+  ASSERT_EQ(dmVelbor->qInventaire->FieldByName("INV_TYPE")->AsString(), "1");
+  // The focus on the row's cover: the nature shows as it does unfocused.
+  ASSERT_TRUE(GiveFocus(Controle<TWinControl>("dbeInvCouv")));
+  ASSERT_TRUE(Painted(F));
+  Photo("12-nature");
+  TRect Texte(0, 0, Nature->ClientWidth() - Nature->GetButtonWidth() - 1, Nature->ClientHeight());
+  EXPECT_TRUE(EcranMontre(SurEcran(Nature, Texte), "ZNIEFF 1ere génération"_a, Nature->Font(), clWindowText, clWindow));
+  // Every nature's label fits the same room, its margins with it (an item is the label, a tab,
+  // the code).
+  TBitmap Mesure;
+  Mesure.Canvas()->Font()->Assign(Nature->Font());
+  for (int i = 0; i < Nature->Items()->Count(); ++i) {
+    String Libelle = StrBeforeChar(Nature->Items()->Strings(i), '\t');
+    EXPECT_LE(Mesure.Canvas()->TextWidth(Libelle) + 4, Texte.Width()) << Libelle;
   }
 }
 

@@ -285,6 +285,11 @@ void TfrmZoneHumide::OxDBGrdAliasEnter(TObject* Sender) {
   auto* Grille = dynamic_cast<TqvDBGrid*>(Sender);
   TDataSet* DataSet = Grille != nullptr && Grille->DataSource() != nullptr ? Grille->DataSource()->DataSet() : nullptr;
   if (DataSet == nullptr || !DataSet->Active()) return;
+  // Outside edit mode the grid edits nothing: no editor or lookup combo shows over its cells.
+  if (Grille->ReadOnly != !EnEdition()) {
+    Grille->ReadOnly = !EnEdition();
+    Grille->Invalidate();
+  }
   if (DataSet->FieldCount() > 0) DataSet->Fields()->Fields(0)->FocusControl();
   LireSeule(DataSet, !EnEdition());
 }

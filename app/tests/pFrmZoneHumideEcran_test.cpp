@@ -753,6 +753,48 @@ TEST_F(RecordScreenTest, TheInventoryNatureShowsItsWholeLabel) {
   }
 }
 
+// A grid's lookup combo shows only over a cell that is being edited: in browse mode the code is
+// read in its cell, and an empty grid has no cell to put the combo on, in edit mode too.
+TEST_F(RecordScreenTest, TheGridsLookupCombosShowOnlyOverACellThatCanBeEdited) {
+  Demarrer();
+  TqvDBLookupCombo* Combo = Controle<TqvDBLookupCombo>("qvDBLkpCboSDAGEPrincipale");
+  auto* Grid = Controle<TqvDBGrid>("qvDBGrdSDAGEPrincipale");
+  ASSERT_NE(Combo, nullptr);
+  ASSERT_NE(Grid, nullptr);
+  // Whether the combo is what shows at the middle of the code cell of the first row.
+  auto ComboSurLaCellule = [&] {
+    TRect Cell = Grid->CellRect(1, 1);
+    TPoint Milieu = OnScreen(Grid, (Cell.Left + Cell.Right) / 2, (Cell.Top + Cell.Bottom) / 2);
+    HWND Dessus = WindowFromPoint(POINT{Milieu.X, Milieu.Y});
+    return Combo->HandleAllocated() && (Dessus == Combo->Handle() || IsChild(Combo->Handle(), Dessus));
+  };
+  auto Page = [&] {
+    CliquerBouton("oxeBtn2_2");
+    ASSERT_TRUE(WaitFor("the main type's grid focused", [&] { return Grid->Focused() || Combo->Focused(); }));
+    ASSERT_TRUE(Painted(F));
+  };
+  Ouvrir("073ASTERS0001");
+  Page();
+  Photo("13-sdage-consultation");
+  EXPECT_FALSE(ComboSurLaCellule());
+  TRect Cell = Grid->CellRect(1, 1);
+  std::unique_ptr<TBitmap> Vu = Capture(SurEcran(Grid, TRect(Cell.Left + 1, Cell.Top + 1, Cell.Right - 1, Cell.Bottom - 1)));
+  EXPECT_FALSE(EncreDe(Vu.get(), clHighlight).IsEmpty()) << "the code is drawn in its cell";
+
+  Modifier("073ASTERS0001");
+  Page();
+  EXPECT_TRUE(WaitFor("the combo over the code", ComboSurLaCellule));
+  Questions.Push(IDYES);
+  Press(VK_F9);
+  ASSERT_TRUE(WaitFor("the list", [&] { return Feuille() == "tsListe"; }));
+
+  Modifier("073ASTERS0002");
+  Page();
+  Photo("13-sdage-vide-edition");
+  ASSERT_TRUE(dmVelbor->qSDAGEPrincipale->IsEmpty());
+  EXPECT_FALSE(ComboSurLaCellule());
+}
+
 // --- An operator's walk ----------------------------------------------------------------------
 
 // A record opened from the list, each sheet shown from the side bar, in browse mode then in edit

@@ -831,14 +831,21 @@ void TfrmZoneHumide::OxExBtnModifClick(TObject*) {
   TScopeGuard restore([] { Screen->SetCursor(crDefault); });
   OxExBtnModif->Tag = 1;
   // From a record page the list is shown first, so that its grid can take the focus: the record
-  // shown is the list's current row, opened again below.
-  if (OxPageControl->ActivePage() != tsListe) oxebtnListeClick(nullptr);
+  // shown is the list's current row, opened again below; then the operator is back on the page.
+  TTabSheet* Retour = OxPageControl->ActivePage() != tsListe ? OxPageControl->ActivePage() : nullptr;
+  if (Retour != nullptr) oxebtnListeClick(nullptr);
   if (OxDBGrid1->CanFocus()) OxDBGrid1->SetFocus();
   OxDBGrid1Enter(OxDBGrid1);
   OxDBGrid1DblClick(nullptr);
   TDataSet* Fiche = dmVelbor->qDetailZoneHumide;
   if (!Fiche->Active()) Fiche->Open();
   Fiche->Edit();
+  if (Retour != nullptr && Retour != OxPageControl->ActivePage()) {
+    OxPageControl->SetActivePage(Retour);
+    ActiverGroupe(StrToIntDef(Copy(Retour->Caption(), 3, 1), 0));
+    ts1_1Enter(Retour);
+    ColorierGroupeActif(true);
+  }
 }
 
 void TfrmZoneHumide::lopGeneraleClick(TObject*) {
@@ -983,6 +990,8 @@ void TfrmZoneHumide::OxExpressButton7Click(TObject*) {
     Liste->Close();
     Liste->Open();
     Liste->Locate("zh_code", Code, {});
+    // The caption names the record by its new name.
+    dmVelbor->qDetailZoneHumideAfterOpen(nullptr);
   }
   lopGeneraleClick(nullptr);
   oxebtnListeClick(nullptr);

@@ -580,6 +580,7 @@ object frmZoneHumide: TfrmZoneHumide
             Selected = (
               'ALIAS_LIB'#9'45'#9'Libellé')
             DataSource = dmVelbor.dsAlias
+            Options = [dgEditing, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgConfirmDelete, dgCancelOnExit, dgWordWrap]
             KeyOptions = []
             TabOrder = 1
             OnEnter = OxDBGrdAliasEnter

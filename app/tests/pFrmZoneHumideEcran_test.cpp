@@ -795,6 +795,47 @@ TEST_F(RecordScreenTest, TheGridsLookupCombosShowOnlyOverACellThatCanBeEdited) {
   EXPECT_FALSE(ComboSurLaCellule());
 }
 
+// The other names have no title row: their first row is at the top of the grid.
+TEST_F(RecordScreenTest, TheOtherNamesHaveNoTitleRow) {
+  Demarrer();
+  Ouvrir("073ASTERS0001");
+  auto* Grid = Controle<TqvDBGrid>("OxDBGrdAlias");
+  ASSERT_NE(Grid, nullptr);
+  ASSERT_TRUE(GiveFocus(F->dbeNomUsuel));
+  ASSERT_TRUE(Painted(F));
+  Photo("14-autres-noms");
+  TRect Cell = Grid->CellRect(1, 0);
+  EXPECT_TRUE(EcranMontre(SurEcran(Grid, TRect(Cell.Left + 1, Cell.Top + 1, Cell.Right - 1, Cell.Bottom - 1)),
+                          "Marais de Chautagne", Grid->Font(), clWindowText, clWindow));
+}
+
+// A name changed and validated: the window's caption names the record by its new name.
+TEST_F(RecordScreenTest, AfterAValidationTheCaptionHasTheNewName) {
+  Demarrer();
+  Modifier("073ASTERS0002");
+  ASSERT_TRUE(GiveFocus(F->dbeNomUsuel));
+  F->dbeNomUsuel->SelectAll();
+  TypeText("Tourbière du Grand Col"_a);
+  Valider();
+  EXPECT_EQ(F->Caption(), "Zone humide - 073ASTERS0002 Tourbière du Grand Col"_a);
+}
+
+// F12 on a record page edits the record shown, on that page.
+TEST_F(RecordScreenTest, F12OnARecordPageEditsItThere) {
+  Demarrer();
+  Ouvrir("073ASTERS0001");
+  CliquerBouton("oxeBtn2_1");
+  Press(VK_F12);
+  ASSERT_TRUE(WaitFor("edit mode", [&] { return F->EnEdition(); }));
+  EXPECT_EQ(Feuille(), "ts2_1");
+  EXPECT_EQ(dmVelbor->qDetailZoneHumide->State(), dsEdit);
+  EXPECT_EQ(dmVelbor->qDetailZoneHumide->FieldByName("ZH_CODE")->AsString(), "073ASTERS0001");
+  EXPECT_EQ(F->OxLookOut->GetActivePage(), Groupe(2));
+  EXPECT_EQ(Groupe(2)->Color(), clSkyBlue);
+  ASSERT_TRUE(Painted(F));
+  Photo("15-f12-description");
+}
+
 // --- An operator's walk ----------------------------------------------------------------------
 
 // A record opened from the list, each sheet shown from the side bar, in browse mode then in edit

@@ -230,6 +230,75 @@ void RestaurerDetail(const TEtatDetail& Etat) {
   DataSet->First();
 }
 
+// Picture Index of ImageList1 on a 32 x 32 canvas whose transparent colour is filled: a list of
+// records (0), a magnifying glass (1), a new sheet (2), a sheet and a pencil (3), the arrows of the
+// sort order (11 down, 12 up); the others are left empty.
+void DessinerImageBarre(TCanvas* C, int Index) {
+  const TColor Encre = TColor(0x282828), Papier = clWhite, Bleu = TColor(0xBE5A1E), Vert = TColor(0x288C14);
+  auto Plein = [C](TColor Couleur) {
+    C->Brush()->SetStyle(bsSolid);
+    C->Brush()->SetColor(Couleur);
+    C->Pen()->SetColor(Couleur == clWhite ? TColor(0x282828) : Couleur);
+    C->Pen()->SetWidth(1);
+  };
+  auto Feuille = [&](int L, int T, int R, int B) {
+    Plein(Papier);
+    C->Pen()->SetColor(Encre);
+    C->Polygon({TPoint(L, T), TPoint(R - 6, T), TPoint(R, T + 6), TPoint(R, B), TPoint(L, B)});
+    C->MoveTo(R - 6, T);
+    C->LineTo(R - 6, T + 6);
+    C->LineTo(R, T + 6);
+  };
+  auto Lignes = [&](int L, int R, int T, int B) {
+    C->Pen()->SetColor(TColor(0x808080));
+    for (int y = T; y < B; y += 4) {
+      C->MoveTo(L, y);
+      C->LineTo(R, y);
+    }
+  };
+  switch (Index) {
+    case 0:  // the list: a sheet of rows, the first one selected
+      Feuille(5, 3, 27, 29);
+      Lignes(9, 24, 14, 27);
+      Plein(Bleu);
+      C->FillRect(TRect(8, 8, 24, 12));
+      break;
+    case 1:  // the search: a magnifying glass
+      Plein(TColor(0xF0D8A8));
+      C->Pen()->SetColor(Encre);
+      C->Pen()->SetWidth(2);
+      C->Ellipse(4, 4, 21, 21);
+      Plein(Encre);
+      C->Pen()->SetWidth(4);
+      C->MoveTo(19, 19);
+      C->LineTo(27, 27);
+      C->Pen()->SetWidth(1);
+      break;
+    case 2:  // the creation: a new sheet and a plus
+      Feuille(4, 3, 24, 29);
+      Lignes(8, 20, 12, 26);
+      Plein(Vert);
+      C->FillRect(TRect(21, 14, 25, 28));
+      C->FillRect(TRect(16, 19, 30, 23));
+      break;
+    case 3:  // the modification: a sheet and a pencil across it
+      Feuille(4, 3, 24, 29);
+      Lignes(8, 20, 12, 26);
+      Plein(TColor(0x28B4F0));
+      C->Pen()->SetColor(Encre);
+      C->Polygon({TPoint(27, 9), TPoint(30, 12), TPoint(16, 26), TPoint(13, 23)});
+      Plein(Encre);
+      C->Polygon({TPoint(13, 23), TPoint(16, 26), TPoint(11, 28)});
+      break;
+    case 11:
+    case 12:
+      Plein(clNavy);
+      if (Index == 11) C->Polygon({TPoint(10, 12), TPoint(22, 12), TPoint(16, 20)});
+      else C->Polygon({TPoint(10, 20), TPoint(22, 20), TPoint(16, 12)});
+      break;
+  }
+}
+
 }  // namespace
 
 VELBOR_IMPLEMENT_CLASS(TfrmZoneHumide)
@@ -410,7 +479,8 @@ void TfrmZoneHumide::FormCreate(TObject*) {
       break;
     }
   }
-  // The list's title images: 13 of 32 x 32, the arrows of the sort order at 11 (down) and 12 (up).
+  // ImageList1: 13 pictures of 32 x 32: the record management buttons of the side bar at 0 to 3,
+  // the arrows of the list's sort order at 11 (down) and 12 (up).
   for (int i = 0; i < 13; ++i) {
     TBitmap Image;
     Image.SetWidth(32);
@@ -418,12 +488,7 @@ void TfrmZoneHumide::FormCreate(TObject*) {
     TCanvas* C = Image.Canvas();
     C->Brush()->SetColor(clFuchsia);
     C->FillRect(TRect(0, 0, 32, 32));
-    if (i == 11 || i == 12) {
-      C->Brush()->SetColor(clNavy);
-      C->Pen()->SetColor(clNavy);
-      if (i == 11) C->Polygon({TPoint(10, 12), TPoint(22, 12), TPoint(16, 20)});
-      else C->Polygon({TPoint(10, 20), TPoint(22, 20), TPoint(16, 12)});
-    }
+    DessinerImageBarre(C, i);
     ImageList1->AddMasked(&Image, clFuchsia);
   }
   PreparerListe();

@@ -52,6 +52,8 @@ object frmZoneHumide: TfrmZoneHumide
           Height = 36
           Caption = 'Liste'
           GroupIndex = 10
+          ImageIndex = 0
+          SmallImages = ImageList1
           OnClick = oxebtnListeClick
           OnMouseMove = oxeBtn3_1MouseMove
         end
@@ -62,6 +64,8 @@ object frmZoneHumide: TfrmZoneHumide
           Height = 36
           Caption = 'Recherche'
           GroupIndex = 10
+          ImageIndex = 1
+          SmallImages = ImageList1
           OnClick = OxExpressButton10Click
           OnMouseMove = oxeBtn3_1MouseMove
         end
@@ -72,6 +76,8 @@ object frmZoneHumide: TfrmZoneHumide
           Height = 36
           Caption = 'Création'
           GroupIndex = 10
+          ImageIndex = 2
+          SmallImages = ImageList1
           OnClick = OxExBtnCreationClick
           OnMouseMove = oxeBtn3_1MouseMove
         end
@@ -82,6 +88,8 @@ object frmZoneHumide: TfrmZoneHumide
           Height = 36
           Caption = 'Modification'
           GroupIndex = 10
+          ImageIndex = 3
+          SmallImages = ImageList1
           OnClick = OxExBtnModifClick
           OnMouseMove = oxeBtn3_1MouseMove
         end

@@ -241,6 +241,24 @@ TEST_F(RecordScreenTest, RestoredOrMaximisedAgainTheSideBarKeepsItsEightGroups) 
   EXPECT_TRUE(TitresALeurPlace(0));
 }
 
+// The record management buttons of the side bar show their pictures, at their left, beside their
+// captions.
+TEST_F(RecordScreenTest, TheRecordManagementButtonsShowTheirPictures) {
+  Demarrer();
+  ASSERT_EQ(F->OxLookOut->GetActivePage(), Groupe(0));
+  const std::pair<const char*, int> Boutons[] = {{"OxExpressButton10", 1}, {"OxExBtnCreation", 2}, {"OxExBtnModif", 3}};
+  for (auto [Nom, Image] : Boutons) {
+    SCOPED_TRACE(Nom);
+    auto* Bouton = Controle<TOxCustomLookOutButton>(Nom);
+    ASSERT_NE(Bouton, nullptr);
+    EXPECT_EQ(Bouton->SmallImages(), F->ImageList1);
+    // The picture 4 pixels in from the left, centred in the height.
+    TPoint Haut = OnScreen(Bouton, 0, 0);
+    TRect Zone(Haut.X + 1, Haut.Y + 1, Haut.X + 4 + 32 + 2, Haut.Y + Bouton->Height() - 1);
+    EXPECT_TRUE(EcranMontreImage(Zone, F->ImageList1, Image, Groupe(0)->Color()));
+  }
+}
+
 // --- The record list ------------------------------------------------------------------------
 
 // Every code shows whole in its column; the current row is selected whole, also while the list

@@ -43,4 +43,3 @@ class TfrmCreation : public TForm {
 };
 
 extern TfrmCreation* frmCreation;
-

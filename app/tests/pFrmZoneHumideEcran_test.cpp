@@ -410,16 +410,16 @@ TEST_F(RecordScreenTest, TheWaterQualityFlagShowsOnItsSheetAndIsSetThere) {
   EXPECT_EQ(AppTest::ReadNumber("select ZH_FLGMESURE from T_ZONE_HUMIDE where ZH_CODE = '073ASTERS0001'"), 0);
 }
 
-// The commune picker, waited for from inside the modal loop it runs: Work runs once it shows;
-// Opened says whether it did.
-void QuandPickerOuvert(bool& Opened, std::function<void()> Work, DWORD Start = GetTickCount()) {
+// The commune picker, waited for from inside the modal loop it runs, for Limit milliseconds:
+// Work runs once it shows; Opened says whether it did.
+void QuandPickerOuvert(bool& Opened, std::function<void()> Work, DWORD Limit = 3000, DWORD Start = GetTickCount()) {
   Later(
       [=, &Opened] {
         if (FormExiste(frmRechercheCommune) && frmRechercheCommune->Visible()) {
           Opened = frmRechercheCommune->FormState().Contains(fsModal);
           Work();
-        } else if (GetTickCount() - Start < 3000) {
-          QuandPickerOuvert(Opened, Work, Start);
+        } else if (GetTickCount() - Start < Limit) {
+          QuandPickerOuvert(Opened, Work, Limit, Start);
         }
       },
       10);
@@ -427,35 +427,40 @@ void QuandPickerOuvert(bool& Opened, std::function<void()> Work, DWORD Start = G
 
 // The commune picker is reached from the region cell of the commune grid in edit mode: its
 // ellipsis shows over the cell; a click on it or Alt+Down opens the picker, whose commune is added
-// to the record's. In browse mode nothing opens.
+// to the record's. In browse mode the cell shows no ellipsis and Alt+Down opens nothing.
 TEST_F(RecordScreenTest, TheCommunePickerOpensFromTheRegionCellByItsEllipsisOrAltDown) {
   Demarrer();
   auto* Grid = Controle<TqvDBGrid>("qvDBGrdCommune");
   TqvDBComboDlg* Ellipse = F->qvDBCboDlgCommune;
-  // The region cell of the first commune row clicked: the ellipsis is on screen over it.
+  // Whether the ellipsis is what shows at the middle of the region cell of the first row.
+  auto EllipseSurLaCellule = [&] {
+    TRect Cell = Grid->CellRect(1, 1);
+    TPoint Milieu = OnScreen(Grid, (Cell.Left + Cell.Right) / 2, (Cell.Top + Cell.Bottom) / 2);
+    HWND Dessus = WindowFromPoint(POINT{Milieu.X, Milieu.Y});
+    return Ellipse->HandleAllocated() && (Dessus == Ellipse->Handle() || IsChild(Ellipse->Handle(), Dessus));
+  };
   auto CliquerRegion = [&] {
     TRect Cell = Grid->CellRect(1, 1);
     ClickAt(OnScreen(Grid, Cell.Left + 3, (Cell.Top + Cell.Bottom) / 2));
     MoveMouseTo(CentreOf(F->OxPageControl));
-    ASSERT_TRUE(WaitFor("the ellipsis over the region cell", [&] { return Ellipse->Visible() && Ellipse->Parent() == Grid; }));
+    ASSERT_TRUE(WaitFor("the region cell current", [&] { return Grid->Focused() || Ellipse->Focused(); }));
     ASSERT_TRUE(Painted(F));
-    TPoint Milieu = OnScreen(Grid, (Cell.Left + Cell.Right) / 2, (Cell.Top + Cell.Bottom) / 2);
-    HWND Dessus = WindowFromPoint(POINT{Milieu.X, Milieu.Y});
-    ASSERT_TRUE(Dessus == Ellipse->Handle() || IsChild(Ellipse->Handle(), Dessus)) << "the ellipsis is what shows there";
   };
   auto CliquerEllipse = [&] { ClickAt(OnScreen(Ellipse, Ellipse->Width() - 4, Ellipse->Height() / 2)); };
 
   // Browse mode.
   Ouvrir("073ASTERS0002");
   CliquerRegion();
+  EXPECT_FALSE(EllipseSurLaCellule());
   bool Ouvert = false;
-  QuandPickerOuvert(Ouvert, [] { ClickControl(frmRechercheCommune->bbtnFermer); });
-  CliquerEllipse();
-  PumpPending();
+  QuandPickerOuvert(Ouvert, [] { ClickControl(frmRechercheCommune->bbtnFermer); }, 500);
+  PressCombo(VK_MENU, VK_DOWN);
+  PumpFor(600);
   EXPECT_FALSE(Ouvert) << "browse mode";
 
   Modifier("073ASTERS0002");
   CliquerRegion();
+  ASSERT_TRUE(WaitFor("the ellipsis over the region cell", EllipseSurLaCellule));
   Photo("06-commune-ellipse");
   // The mouse: the picker opens, closed without a choice.
   QuandPickerOuvert(Ouvert, [] { ClickControl(frmRechercheCommune->bbtnFermer); });

@@ -101,6 +101,41 @@ TEST_F(LookOutTest, ExpandedPageStacksEarlierPagesOnTopAndLaterOnesAtTheBottom) 
   EXPECT_EQ(Bar->GetActivePage(), Pages[4]);
 }
 
+// Notes when a control's paint starts and ends, and when a posted message reaches it.
+class TPeintureEtMessages : public TObject {
+ public:
+  std::vector<String> Journal;
+  void Hook(TMessage& Message) {
+    if (Message.Msg == WM_APP + 7) Journal.push_back("message");
+    if (Message.Msg == WM_PAINT) Journal.push_back("paint");
+    FSaved(Message);
+    if (Message.Msg == WM_PAINT) Journal.push_back("/paint");
+  }
+  TWndMethod FSaved;
+};
+
+// With AutoSize the bar lays its pages out for its size at its paint, and no other message runs
+// inside that paint: one posted before it is handled after it.
+TEST_F(LookOutTest, WithAutoSizeThePaintLaysThePagesOutForTheNewSizeAndRunsNoMessage) {
+  Bar->SetActivePage(Pages[0]);
+  Bar->SetAutoSize(true);
+  PumpPending();
+  TPeintureEtMessages Watch;
+  Watch.FSaved = Bar->WindowProc;
+  Bar->WindowProc = TWndMethod(&Watch, &TPeintureEtMessages::Hook);
+  Bar->SetHeight(300);
+  PostMessageA(Bar->Handle(), WM_APP + 7, 0, 0);
+  Bar->Update();  // the paint, before the posted message is read
+  PumpPending();
+  Bar->WindowProc = Watch.FSaved;
+  EXPECT_EQ(Tops(Pages), (std::vector<int>{0, 300 - 4 * 20 - 2 + 1, 300 - 3 * 20 - 2 + 1, 300 - 2 * 20 - 2 + 1,
+                                          300 - 20 - 2 + 1}));
+  ASSERT_GE(Watch.Journal.size(), 3u);
+  EXPECT_EQ(Watch.Journal[0], "paint");
+  EXPECT_EQ(Watch.Journal[1], "/paint");
+  EXPECT_EQ(std::count(Watch.Journal.begin(), Watch.Journal.end(), "message"), 1);
+}
+
 TEST_F(LookOutTest, TooManyPagesForTheHeightLeaveThePagesWhereTheyAre) {
   Bar->SetActivePage(Pages[0]);
   std::vector<int> before = Tops(Pages);

@@ -160,33 +160,33 @@ constexpr double kCx = 68, kCy = 44, kRx = 34, kRy = 22;
 constexpr double kEntreeX = kCx - kRx * 0.9, kEntreeY = kCy - kRy * 0.44;
 constexpr double kSortieX = kCx + kRx * 0.9, kSortieY = kCy + kRy * 0.44;
 
-// One picture per connection type, by its code.
+// One picture per connection type, by its code in the national dictionary.
 TImage Schema(int Code) {
   TImage Image;
   switch (Code) {
-    case 1:  // Inlet and outlet: a watercourse reaches the wetland, another one leaves it.
+    case 1:  // Crossing: the watercourse runs through the wetland.
+      Image.Zone(kCx, kCy, kRx, kRy);
+      Image.Riviere(3, kCy, 133, kCy, 0.97);
+      break;
+    case 2:  // Inlet and outlet: a watercourse reaches the wetland, another one leaves it.
       Image.Zone(kCx, kCy, kRx, kRy);
       Image.Riviere(3, 8, kEntreeX, kEntreeY);
       Image.Riviere(kSortieX, kSortieY, 133, 80);
       break;
-    case 2:  // Inlet: a watercourse ends in the wetland.
+    case 3:  // Inlet: a watercourse ends in the wetland.
       Image.Zone(kCx, kCy, kRx, kRy);
       Image.Riviere(3, 8, kEntreeX, kEntreeY);
       break;
-    case 3:  // Outlet: a watercourse rises in the wetland.
+    case 4:  // Outlet: a watercourse rises in the wetland.
       Image.Zone(kCx, kCy, kRx, kRy);
       Image.Riviere(kSortieX, kSortieY, 133, 80);
       break;
-    case 4:  // Passing by: the watercourse runs beside the wetland without reaching it.
+    case 5:  // Passing by: the watercourse runs beside the wetland without reaching it.
       Image.Zone(kCx, 33, kRx, 20);
       Image.Riviere(3, 72, 133, 72);
       break;
-    case 5:  // No connection: the wetland alone.
+    case 6:  // No connection: the wetland alone.
       Image.Zone(kCx, kCy, kRx, kRy);
-      break;
-    case 6:  // Crossing: the watercourse runs through the wetland.
-      Image.Zone(kCx, kCy, kRx, kRy);
-      Image.Riviere(3, kCy, 133, kCy, 0.97);
       break;
   }
   Image.Cadre();

@@ -683,7 +683,7 @@ TEST_F(RecordScreenTest, TheConnectionSchemaShowsTheCodeItsLabelAndItsPicture) {
   CliquerBouton("oxeBtn2_3");
   ASSERT_EQ(Feuille(), "ts2_3");
   Photo("10-connexion-1");
-  Montre("1", "Entrée et sortie"_a);
+  Montre("1", "Traversée"_a);
 
   Modifier("073ASTERS0001");
   CliquerBouton("oxeBtn2_3");
@@ -696,7 +696,7 @@ TEST_F(RecordScreenTest, TheConnectionSchemaShowsTheCodeItsLabelAndItsPicture) {
     return dmVelbor->qDetailZoneHumide->FieldByName("ZH_CONNEXION")->AsString() == "2";
   }));
   Photo("10-connexion-2");
-  Montre("2", "Entrée"_a);
+  Montre("2", "Entrée et sortie"_a);
 }
 
 // The rank columns of the hydrological functions and of the influence factors show whole, beside

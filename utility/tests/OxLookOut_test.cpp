@@ -194,6 +194,23 @@ TEST_F(LookOutTest, PageColourAndButtonFillReadBackFromTheScreen) {
   EXPECT_EQ(ScreenPixel(b, b->Width() - 1, 5), ColorToRGB(clBtnHighlight));
 }
 
+// A button without pictures shows its caption in the middle of its height, as tall as it is.
+TEST_F(LookOutTest, AButtonWithoutPicturesCentresItsCaptionInItsHeight) {
+  Bar->SetActivePage(Pages[0]);
+  Pages[0]->SetColor(clSkyBlue);
+  auto* b = new TOxExpressButton(Form);
+  b->SetParent(Pages[0]);
+  b->SetCaption("Fiche");
+  b->SetHeight(50);
+  ASSERT_TRUE(Painted(Form));
+  TBitmap Measure;
+  Measure.Canvas()->Font()->Assign(b->Font());
+  int TextHeight = Measure.Canvas()->TextHeight("Fiche");
+  int Top = b->Top() + (b->Height() - TextHeight) / 2;
+  EXPECT_TRUE(ShowsText(Pages[0], TRect(b->Left(), Top, b->Left() + b->Width(), Top + TextHeight), "Fiche", b->Font(),
+                        b->Font()->Color(), clSkyBlue));
+}
+
 // Three grouped buttons on the first page, as the record window has them.
 class LookOutButtonsTest : public LookOutTest {
  protected:

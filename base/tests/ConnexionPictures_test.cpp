@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
+#include <ostream>
+#include <string>
 
 #include "OsPort.h"
 #include "Streams.h"

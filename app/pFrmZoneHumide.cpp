@@ -13,6 +13,8 @@
 #include "Timer.h"
 #include "StrUtils.h"
 #include "FloatFormat.h"
+#include "Jpeg.h"
+#include "Resources.h"
 #include "pRechFicheConsult.h"
 #include "pRechercheCommune.h"
 #include "pUtilZH.h"
@@ -228,6 +230,75 @@ void RestaurerDetail(const TEtatDetail& Etat) {
   DataSet->First();
 }
 
+// Picture Index of ImageList1 on a 32 x 32 canvas whose transparent colour is filled: a list of
+// records (0), a magnifying glass (1), a new sheet (2), a sheet and a pencil (3), the arrows of the
+// sort order (11 down, 12 up); the others are left empty.
+void DessinerImageBarre(TCanvas* C, int Index) {
+  const TColor Encre = TColor(0x282828), Papier = clWhite, Bleu = TColor(0xBE5A1E), Vert = TColor(0x288C14);
+  auto Plein = [C](TColor Couleur) {
+    C->Brush()->SetStyle(bsSolid);
+    C->Brush()->SetColor(Couleur);
+    C->Pen()->SetColor(Couleur == clWhite ? TColor(0x282828) : Couleur);
+    C->Pen()->SetWidth(1);
+  };
+  auto Feuille = [&](int L, int T, int R, int B) {
+    Plein(Papier);
+    C->Pen()->SetColor(Encre);
+    C->Polygon({TPoint(L, T), TPoint(R - 6, T), TPoint(R, T + 6), TPoint(R, B), TPoint(L, B)});
+    C->MoveTo(R - 6, T);
+    C->LineTo(R - 6, T + 6);
+    C->LineTo(R, T + 6);
+  };
+  auto Lignes = [&](int L, int R, int T, int B) {
+    C->Pen()->SetColor(TColor(0x808080));
+    for (int y = T; y < B; y += 4) {
+      C->MoveTo(L, y);
+      C->LineTo(R, y);
+    }
+  };
+  switch (Index) {
+    case 0:  // the list: a sheet of rows, the first one selected
+      Feuille(5, 3, 27, 29);
+      Lignes(9, 24, 14, 27);
+      Plein(Bleu);
+      C->FillRect(TRect(8, 8, 24, 12));
+      break;
+    case 1:  // the search: a magnifying glass
+      Plein(TColor(0xF0D8A8));
+      C->Pen()->SetColor(Encre);
+      C->Pen()->SetWidth(2);
+      C->Ellipse(4, 4, 21, 21);
+      Plein(Encre);
+      C->Pen()->SetWidth(4);
+      C->MoveTo(19, 19);
+      C->LineTo(27, 27);
+      C->Pen()->SetWidth(1);
+      break;
+    case 2:  // the creation: a new sheet and a plus
+      Feuille(4, 3, 24, 29);
+      Lignes(8, 20, 12, 26);
+      Plein(Vert);
+      C->FillRect(TRect(21, 14, 25, 28));
+      C->FillRect(TRect(16, 19, 30, 23));
+      break;
+    case 3:  // the modification: a sheet and a pencil across it
+      Feuille(4, 3, 24, 29);
+      Lignes(8, 20, 12, 26);
+      Plein(TColor(0x28B4F0));
+      C->Pen()->SetColor(Encre);
+      C->Polygon({TPoint(27, 9), TPoint(30, 12), TPoint(16, 26), TPoint(13, 23)});
+      Plein(Encre);
+      C->Polygon({TPoint(13, 23), TPoint(16, 26), TPoint(11, 28)});
+      break;
+    case 11:
+    case 12:
+      Plein(clNavy);
+      if (Index == 11) C->Polygon({TPoint(10, 12), TPoint(22, 12), TPoint(16, 20)});
+      else C->Polygon({TPoint(10, 20), TPoint(22, 20), TPoint(16, 12)});
+      break;
+  }
+}
+
 }  // namespace
 
 VELBOR_IMPLEMENT_CLASS(TfrmZoneHumide)
@@ -408,7 +479,8 @@ void TfrmZoneHumide::FormCreate(TObject*) {
       break;
     }
   }
-  // The list's title images: 13 of 32 x 32, the arrows of the sort order at 11 (down) and 12 (up).
+  // ImageList1: 13 pictures of 32 x 32: the record management buttons of the side bar at 0 to 3,
+  // the arrows of the list's sort order at 11 (down) and 12 (up).
   for (int i = 0; i < 13; ++i) {
     TBitmap Image;
     Image.SetWidth(32);
@@ -416,14 +488,42 @@ void TfrmZoneHumide::FormCreate(TObject*) {
     TCanvas* C = Image.Canvas();
     C->Brush()->SetColor(clFuchsia);
     C->FillRect(TRect(0, 0, 32, 32));
-    if (i == 11 || i == 12) {
-      C->Brush()->SetColor(clNavy);
-      C->Pen()->SetColor(clNavy);
-      if (i == 11) C->Polygon({TPoint(10, 12), TPoint(22, 12), TPoint(16, 20)});
-      else C->Polygon({TPoint(10, 20), TPoint(22, 20), TPoint(16, 12)});
-    }
+    DessinerImageBarre(C, i);
     ImageList1->AddMasked(&Image, clFuchsia);
   }
+  PreparerListe();
+}
+
+void TfrmZoneHumide::PreparerListe() {
+  // The Code column holds the widest code there can be in the grid's font: a department of
+  // three digits (or 2A, 2B), an owner of six letters or digits, a sequence of four digits.
+  TBitmap Mesure;
+  TCanvas* Canvas = Mesure.Canvas();
+  Canvas->Font()->Assign(OxDBGrid1->Font());
+  auto PlusLarge = [Canvas](const String& Caracteres) {
+    int Largeur = 0;
+    for (char c : Caracteres) Largeur = std::max(Largeur, Canvas->TextWidth(String(1, c)));
+    return Largeur;
+  };
+  const String Chiffres = "0123456789";
+  int Code = 3 * PlusLarge(Chiffres + "AB") + 6 * PlusLarge(Chiffres + "ABCDEFGHIJKLMNOPQRSTUVWXYZ") +
+             4 * PlusLarge(Chiffres);
+  // The grid gives a column its width in characters of the width of "0", and 4 pixels of
+  // margin, as much as the text takes on its two sides.
+  int Zero = std::max(Canvas->TextWidth("0"), 1);
+  OxDBGrid1->Selected()->Put(0, "zh_code\t" + IntToStr((Code + Zero - 1) / Zero) + "\tCode");
+  OxDBGrid1->RefreshSelectedFromDataSet();
+
+  // The program's background picture, stretched behind the list.
+  TResourceStream Flux(MainInstance(), "FONDPRINCIPAL", MAKEINTRESOURCEA(10));  // RT_RCDATA
+  TJPEGImage Fond;
+  Fond.LoadFromStream(&Flux);
+  TPicture Image;
+  Image.SetGraphic(&Fond);
+  TqvGridPaintOptions* Peinture = OxDBGrid1->PaintOptions();
+  Peinture->SetBackgroundDrawStyle(bdsStretch);
+  Peinture->SetBackgroundOptions({coBlendFixedColumn});
+  Peinture->SetBackgroundBitmap(&Image);
 }
 
 void TfrmZoneHumide::FormShow(TObject*) {
@@ -799,14 +899,21 @@ void TfrmZoneHumide::OxExBtnModifClick(TObject*) {
   TScopeGuard restore([] { Screen->SetCursor(crDefault); });
   OxExBtnModif->Tag = 1;
   // From a record page the list is shown first, so that its grid can take the focus: the record
-  // shown is the list's current row, opened again below.
-  if (OxPageControl->ActivePage() != tsListe) oxebtnListeClick(nullptr);
+  // shown is the list's current row, opened again below; then the operator is back on the page.
+  TTabSheet* Retour = OxPageControl->ActivePage() != tsListe ? OxPageControl->ActivePage() : nullptr;
+  if (Retour != nullptr) oxebtnListeClick(nullptr);
   if (OxDBGrid1->CanFocus()) OxDBGrid1->SetFocus();
   OxDBGrid1Enter(OxDBGrid1);
   OxDBGrid1DblClick(nullptr);
   TDataSet* Fiche = dmVelbor->qDetailZoneHumide;
   if (!Fiche->Active()) Fiche->Open();
   Fiche->Edit();
+  if (Retour != nullptr && Retour != OxPageControl->ActivePage()) {
+    OxPageControl->SetActivePage(Retour);
+    ActiverGroupe(StrToIntDef(Copy(Retour->Caption(), 3, 1), 0));
+    ts1_1Enter(Retour);
+    ColorierGroupeActif(true);
+  }
 }
 
 void TfrmZoneHumide::lopGeneraleClick(TObject*) {
@@ -954,6 +1061,8 @@ void TfrmZoneHumide::OxExpressButton7Click(TObject*) {
     Liste->Close();
     Liste->Open();
     Liste->Locate("zh_code", Code, {});
+    // The caption names the record by its new name.
+    dmVelbor->qDetailZoneHumideAfterOpen(nullptr);
   }
   lopGeneraleClick(nullptr);
   oxebtnListeClick(nullptr);
@@ -1049,7 +1158,11 @@ void TfrmZoneHumide::NavPlusClick(TObject* Sender) {
     return;
   }
   if (Nom == "qInventaire") {
-    if (DataSet->Modified()) InventaireComplet();
+    PrendreSaisieInventaire();
+    // An unsaved change: typed in the row, or put into the cache since the last save (the
+    // module's duplicate check writes a row there as soon as its nature or code is chosen).
+    TUpdateStatus Statut = DataSet->UpdateStatus();
+    if (DataSet->Modified() || Statut == usInserted || Statut == usModified) InventaireComplet();
   }
   auto* Combo = Ajout->Combo != nullptr ? dynamic_cast<TqvDBCustomCombo*>(FindComponent(Ajout->Combo)) : nullptr;
   // A combo that edits a grid's cells: the grid takes the focus on the combo's column, so that
@@ -1089,9 +1202,23 @@ void TfrmZoneHumide::qvNavButton181Click(TObject*) {
   if (MessageBox("Supprimer l'enregistrement ?", "Attention", MB_YESNO | MB_ICONQUESTION) == IDYES) Historique->Delete();
 }
 
+void TfrmZoneHumide::PrendreSaisieInventaire() {
+  TDataSet* Inventaire = dmVelbor->qInventaire;
+  if (TField* Couverture = Inventaire->FindField("INV_COUV")) {
+    try {
+      Couverture->FocusControl();
+    } catch (Exception&) {
+      // The panel is not on screen: its editors hold nothing.
+    }
+  }
+  TraiterMessages();
+  // The editor that keeps the focus writes what it holds too.
+  if (Inventaire->State() == dsEdit || Inventaire->State() == dsInsert) Inventaire->UpdateRecord();
+}
+
 void TfrmZoneHumide::qvNavButton81Click(TObject*) {
   if (!EnEdition()) return;
-  TraiterMessages();
+  PrendreSaisieInventaire();
   InventaireComplet();
 }
 

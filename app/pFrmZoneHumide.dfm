@@ -35,6 +35,7 @@ object frmZoneHumide: TfrmZoneHumide
       Width = 153
       Height = 516
       Align = alClient
+      AutoSize = True
       ImageSize = isSmall
       FlatButtons = True
       ActivePage = lopGenerale
@@ -51,6 +52,8 @@ object frmZoneHumide: TfrmZoneHumide
           Height = 36
           Caption = 'Liste'
           GroupIndex = 10
+          ImageIndex = 0
+          SmallImages = ImageList1
           OnClick = oxebtnListeClick
           OnMouseMove = oxeBtn3_1MouseMove
         end
@@ -61,6 +64,8 @@ object frmZoneHumide: TfrmZoneHumide
           Height = 36
           Caption = 'Recherche'
           GroupIndex = 10
+          ImageIndex = 1
+          SmallImages = ImageList1
           OnClick = OxExpressButton10Click
           OnMouseMove = oxeBtn3_1MouseMove
         end
@@ -71,6 +76,8 @@ object frmZoneHumide: TfrmZoneHumide
           Height = 36
           Caption = 'Création'
           GroupIndex = 10
+          ImageIndex = 2
+          SmallImages = ImageList1
           OnClick = OxExBtnCreationClick
           OnMouseMove = oxeBtn3_1MouseMove
         end
@@ -81,6 +88,8 @@ object frmZoneHumide: TfrmZoneHumide
           Height = 36
           Caption = 'Modification'
           GroupIndex = 10
+          ImageIndex = 3
+          SmallImages = ImageList1
           OnClick = OxExBtnModifClick
           OnMouseMove = oxeBtn3_1MouseMove
         end
@@ -410,7 +419,9 @@ object frmZoneHumide: TfrmZoneHumide
           'zh_code'#9'13'#9'Code'
           'zh_nom'#9'80'#9'Nom')
         DataSource = dmVelbor.dsqListeZoneHumide
+        Options = [dgTitles, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgRowSelect, dgAlwaysShowSelection, dgConfirmDelete, dgCancelOnExit, dgProportionalColResize]
         KeyOptions = []
+        EditControlOptions = [ecoDisableCustomControls, ecoDisableDateTimePicker]
         TitleButtons = True
         ImageList = ImageList1
         TitleImageList = ImageList1
@@ -577,6 +588,7 @@ object frmZoneHumide: TfrmZoneHumide
             Selected = (
               'ALIAS_LIB'#9'45'#9'Libellé')
             DataSource = dmVelbor.dsAlias
+            Options = [dgEditing, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgConfirmDelete, dgCancelOnExit, dgWordWrap]
             KeyOptions = []
             TabOrder = 1
             OnEnter = OxDBGrdAliasEnter
@@ -636,7 +648,7 @@ object frmZoneHumide: TfrmZoneHumide
             KeyOptions = []
             TabOrder = 1
             ControlType = (
-              'REG;ComboDlg;qvDBCboDlgCommune'
+              'REG;CustomEdit;qvDBCboDlgCommune'
               'COM_CODE;LookupCombo;qvDBLkcboCommune'
               'LIBELLE;LookupCombo;qvDBLkcboCommuneLib')
             OnEnter = OxDBGrdAliasEnter
@@ -1497,6 +1509,15 @@ object frmZoneHumide: TfrmZoneHumide
               'CONNEXION_CODE'#9'3'#9'Code'
               'CONNEXION_LIB'#9'30'#9'Connexion')
           end
+          object dbtLibConnexion: TDBText
+            Left = 12
+            Top = 50
+            Width = 130
+            Height = 54
+            DataField = 'libConnexion'
+            DataSource = dmVelbor.dsQZoneHumide
+            WordWrap = True
+          end
           object DBImageConnexion: TDBImage
             Left = 150
             Top = 16
@@ -1780,7 +1801,7 @@ object frmZoneHumide: TfrmZoneHumide
         object GroupBox13: TGroupBox
           Left = 8
           Top = 4
-          Width = 604
+          Width = 612
           Height = 228
           Caption = ' Qualité des eaux '
           TabOrder = 0
@@ -1818,10 +1839,22 @@ object frmZoneHumide: TfrmZoneHumide
               OnClick = qvNavBtnAliasMoinsClick
             end
           end
+          object dbcbMesure: TDBCheckBox
+            Left = 176
+            Top = 18
+            Width = 200
+            Height = 17
+            Caption = 'Mesures de qualité des eaux'
+            DataField = 'ZH_FLGMESURE'
+            DataSource = dmVelbor.dsQZoneHumide
+            TabOrder = 2
+            ValueChecked = 'True'
+            ValueUnchecked = 'False'
+          end
           object OxDBGrdQualiteEau: TqvDBGrid
             Left = 8
             Top = 42
-            Width = 588
+            Width = 596
             Height = 178
             Selected = (
               'QU_LOC_MES'#9'46'#9'Localisation'
@@ -1835,7 +1868,7 @@ object frmZoneHumide: TfrmZoneHumide
         object GroupBox14: TGroupBox
           Left = 8
           Top = 236
-          Width = 604
+          Width = 612
           Height = 228
           Caption = ' Fonctions hydrologique et hydraulique '
           TabOrder = 0
@@ -1876,7 +1909,7 @@ object frmZoneHumide: TfrmZoneHumide
           object qvDBGrdFonctHydro: TqvDBGrid
             Left = 8
             Top = 42
-            Width = 588
+            Width = 596
             Height = 178
             Selected = (
               'IFZ_CODE'#9'2'#9'Code'
@@ -1984,11 +2017,12 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 8
               Top = 4
               Caption = 'Nature'
+              Transparent = True
             end
             object qvDBCboType: TqvDBComboBox
               Left = 8
               Top = 18
-              Width = 60
+              Width = 150
               Height = 21
               DataField = 'INV_TYPE'
               DataSource = dmVelbor.dsInventaire
@@ -2008,14 +2042,15 @@ object frmZoneHumide: TfrmZoneHumide
               OnEnter = qvDBCboTypeEnter
             end
             object Label13: TLabel
-              Left = 76
+              Left = 164
               Top = 4
               Caption = 'Code'
+              Transparent = True
             end
             object lkCboCodeInventaire: TqvDBLookupCombo
-              Left = 76
+              Left = 164
               Top = 18
-              Width = 100
+              Width = 86
               Height = 21
               DataField = 'INV_CODE'
               DataSource = dmVelbor.dsInventaire
@@ -2031,14 +2066,15 @@ object frmZoneHumide: TfrmZoneHumide
               OnDropDown = qvDBLkcboCommuneDropDown
             end
             object Label14: TLabel
-              Left = 184
+              Left = 256
               Top = 4
               Caption = 'Type 1 ou 2 (ZNIEFF)'
+              Transparent = True
             end
             object dbeType: TDBMemo
-              Left = 184
+              Left = 256
               Top = 18
-              Width = 110
+              Width = 104
               Height = 21
               DataField = 'INV_TYPE_ZNIEFF'
               DataSource = dmVelbor.dsInventaire
@@ -2046,14 +2082,15 @@ object frmZoneHumide: TfrmZoneHumide
               OnKeyPress = dbeInvLibKeyPress
             end
             object Label15: TLabel
-              Left = 302
+              Left = 366
               Top = 4
               Caption = 'Libellé'
+              Transparent = True
             end
             object dbeInvLib: TDBEdit
-              Left = 302
+              Left = 366
               Top = 18
-              Width = 170
+              Width = 118
               Height = 21
               DataField = 'INV_LIB'
               DataSource = dmVelbor.dsInventaire
@@ -2061,14 +2098,15 @@ object frmZoneHumide: TfrmZoneHumide
               OnKeyPress = dbeInvLibKeyPress
             end
             object Label16: TLabel
-              Left = 480
+              Left = 490
               Top = 4
               Caption = 'Couverture'
+              Transparent = True
             end
             object dbeInvCouv: TDBEdit
-              Left = 480
+              Left = 490
               Top = 18
-              Width = 80
+              Width = 70
               Height = 21
               DataField = 'INV_COUV'
               DataSource = dmVelbor.dsInventaire
@@ -2589,6 +2627,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 8
               Top = 4
               Caption = 'Code'
+              Transparent = True
             end
             object qvDBlkcboFonctBio: TqvDBLookupCombo
               Left = 8
@@ -2612,21 +2651,26 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 76
               Top = 4
               Caption = 'Rang'
+              Transparent = True
             end
-            object DBEditRang1: TDBEdit
+            object DBEditRang1: TDBMemo
               Left = 76
               Top = 18
               Width = 40
               Height = 21
+              Alignment = taRightJustify
               DataField = 'FBZ_ORDRE'
               DataSource = dmVelbor.dsFonctBio
               OnKeyDown = DBEdit1KeyDown
               OnKeyPress = dbeInvLibKeyPress
+              WantReturns = False
+              WordWrap = False
             end
             object Label23: TLabel
               Left = 124
               Top = 4
               Caption = 'Libellé'
+              Transparent = True
             end
             object DBTextLib1: TDBText
               Left = 124
@@ -2635,11 +2679,13 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 17
               DataField = 'libelle'
               DataSource = dmVelbor.dsFonctBio
+              Transparent = True
             end
             object Label24: TLabel
               Left = 8
               Top = 42
               Caption = 'Remarque'
+              Transparent = True
             end
             object DBMemo10: TDBMemo
               Left = 8
@@ -2727,6 +2773,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 8
               Top = 4
               Caption = 'Code'
+              Transparent = True
             end
             object qvDBLkcboActHum: TqvDBLookupCombo
               Left = 8
@@ -2749,21 +2796,26 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 76
               Top = 4
               Caption = 'Rang'
+              Transparent = True
             end
-            object DBEditRang2: TDBEdit
+            object DBEditRang2: TDBMemo
               Left = 76
               Top = 18
               Width = 40
               Height = 21
+              Alignment = taRightJustify
               DataField = 'ACT_HUM_ZH_ORDRE'
               DataSource = dmVelbor.dsActHum
               OnKeyDown = DBEdit1KeyDown
               OnKeyPress = dbeInvLibKeyPress
+              WantReturns = False
+              WordWrap = False
             end
             object Label27: TLabel
               Left = 124
               Top = 4
               Caption = 'Libellé'
+              Transparent = True
             end
             object DBTextLib2: TDBText
               Left = 124
@@ -2772,11 +2824,13 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 17
               DataField = 'libelle'
               DataSource = dmVelbor.dsActHum
+              Transparent = True
             end
             object Label28: TLabel
               Left = 8
               Top = 42
               Caption = 'Remarque'
+              Transparent = True
             end
             object DBMemo19: TDBMemo
               Left = 8
@@ -2850,6 +2904,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 8
               Top = 4
               Caption = 'Code'
+              Transparent = True
             end
             object qvDBLkcboActHum2: TqvDBLookupCombo
               Left = 8
@@ -2872,21 +2927,26 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 76
               Top = 4
               Caption = 'Rang'
+              Transparent = True
             end
-            object DBEditRang3: TDBEdit
+            object DBEditRang3: TDBMemo
               Left = 76
               Top = 18
               Width = 40
               Height = 21
+              Alignment = taRightJustify
               DataField = 'ACT_HUM_ZH_ORDRE'
               DataSource = dmVelbor.dsActHum2
               OnKeyDown = DBEdit1KeyDown
               OnKeyPress = dbeInvLibKeyPress
+              WantReturns = False
+              WordWrap = False
             end
             object Label31: TLabel
               Left = 124
               Top = 4
               Caption = 'Libellé'
+              Transparent = True
             end
             object DBTextLib3: TDBText
               Left = 124
@@ -2895,11 +2955,13 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 17
               DataField = 'libelle'
               DataSource = dmVelbor.dsActHum2
+              Transparent = True
             end
             object Label32: TLabel
               Left = 8
               Top = 42
               Caption = 'Remarque'
+              Transparent = True
             end
             object DBMemo20: TDBMemo
               Left = 8
@@ -2931,7 +2993,7 @@ object frmZoneHumide: TfrmZoneHumide
         object GroupBox23: TGroupBox
           Left = 8
           Top = 4
-          Width = 604
+          Width = 612
           Height = 228
           Caption = ' Facteurs influençant l''évolution de la zone humide (au sein) '
           TabOrder = 0
@@ -2972,7 +3034,7 @@ object frmZoneHumide: TfrmZoneHumide
           object qvDBGrdFactInf: TqvDBGrid
             Left = 8
             Top = 42
-            Width = 588
+            Width = 596
             Height = 178
             Selected = (
               'FAI_CODE'#9'8'#9'Code'
@@ -3005,7 +3067,7 @@ object frmZoneHumide: TfrmZoneHumide
         object GroupBox24: TGroupBox
           Left = 8
           Top = 236
-          Width = 604
+          Width = 612
           Height = 228
           Caption = ' Facteurs influençant l''évolution de la zone humide (autour) '
           TabOrder = 0
@@ -3046,7 +3108,7 @@ object frmZoneHumide: TfrmZoneHumide
           object qvDBGrdFactInf2: TqvDBGrid
             Left = 8
             Top = 42
-            Width = 588
+            Width = 596
             Height = 178
             Selected = (
               'FAI_CODE'#9'8'#9'Code'
@@ -3149,6 +3211,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 8
               Top = 4
               Caption = 'Code'
+              Transparent = True
             end
             object qvDBLkcbodmValSE: TqvDBLookupCombo
               Left = 8
@@ -3171,21 +3234,26 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 76
               Top = 4
               Caption = 'Rang'
+              Transparent = True
             end
-            object DBEditRang4: TDBEdit
+            object DBEditRang4: TDBMemo
               Left = 76
               Top = 18
               Width = 40
               Height = 21
+              Alignment = taRightJustify
               DataField = 'VSZ_ORDRE'
               DataSource = dmVelbor.dsValSE
               OnKeyDown = DBEdit1KeyDown
               OnKeyPress = dbeInvLibKeyPress
+              WantReturns = False
+              WordWrap = False
             end
             object Label35: TLabel
               Left = 124
               Top = 4
               Caption = 'Libellé'
+              Transparent = True
             end
             object DBTextLib4: TDBText
               Left = 124
@@ -3194,11 +3262,13 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 17
               DataField = 'libelle'
               DataSource = dmVelbor.dsValSE
+              Transparent = True
             end
             object Label36: TLabel
               Left = 8
               Top = 42
               Caption = 'Remarque'
+              Transparent = True
             end
             object DBMemo14: TDBMemo
               Left = 8
@@ -3286,6 +3356,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 8
               Top = 4
               Caption = 'Code'
+              Transparent = True
             end
             object qvDBLkcboStatutFoncier: TqvDBLookupCombo
               Left = 8
@@ -3308,21 +3379,26 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 76
               Top = 4
               Caption = 'Rang'
+              Transparent = True
             end
-            object DBEditRang5: TDBEdit
+            object DBEditRang5: TDBMemo
               Left = 76
               Top = 18
               Width = 40
               Height = 21
+              Alignment = taRightJustify
               DataField = 'SFZ_ORDRE'
               DataSource = dmVelbor.dsStatutFoncier
               OnKeyDown = DBEdit1KeyDown
               OnKeyPress = dbeInvLibKeyPress
+              WantReturns = False
+              WordWrap = False
             end
             object Label39: TLabel
               Left = 124
               Top = 4
               Caption = 'Libellé'
+              Transparent = True
             end
             object DBTextLib5: TDBText
               Left = 124
@@ -3331,11 +3407,13 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 17
               DataField = 'libelle'
               DataSource = dmVelbor.dsStatutFoncier
+              Transparent = True
             end
             object Label40: TLabel
               Left = 8
               Top = 42
               Caption = 'Remarque'
+              Transparent = True
             end
             object DBMemo15: TDBMemo
               Left = 8
@@ -3423,6 +3501,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 8
               Top = 4
               Caption = 'Code'
+              Transparent = True
             end
             object qvDBLkcboMesureProt: TqvDBLookupCombo
               Left = 8
@@ -3445,21 +3524,26 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 76
               Top = 4
               Caption = 'Rang'
+              Transparent = True
             end
-            object DBEditRang6: TDBEdit
+            object DBEditRang6: TDBMemo
               Left = 76
               Top = 18
               Width = 40
               Height = 21
+              Alignment = taRightJustify
               DataField = 'MEN_ORDRE'
               DataSource = dmVelbor.dsMesureProt
               OnKeyDown = DBEdit1KeyDown
               OnKeyPress = dbeInvLibKeyPress
+              WantReturns = False
+              WordWrap = False
             end
             object Label43: TLabel
               Left = 124
               Top = 4
               Caption = 'Libellé'
+              Transparent = True
             end
             object DBTextLib6: TDBText
               Left = 124
@@ -3468,11 +3552,13 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 17
               DataField = 'libelle'
               DataSource = dmVelbor.dsMesureProt
+              Transparent = True
             end
             object Label44: TLabel
               Left = 8
               Top = 42
               Caption = 'Remarque'
+              Transparent = True
             end
             object DBMemo16: TDBMemo
               Left = 8
@@ -3560,6 +3646,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 8
               Top = 4
               Caption = 'Code'
+              Transparent = True
             end
             object qvDBLkcboMesureProtAqua: TqvDBLookupCombo
               Left = 8
@@ -3582,21 +3669,26 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 76
               Top = 4
               Caption = 'Rang'
+              Transparent = True
             end
-            object DBEditRang7: TDBEdit
+            object DBEditRang7: TDBMemo
               Left = 76
               Top = 18
               Width = 40
               Height = 21
+              Alignment = taRightJustify
               DataField = 'MMA_CODE'
               DataSource = dmVelbor.dsMesureProtAqua
               OnKeyDown = DBEdit1KeyDown
               OnKeyPress = dbeInvLibKeyPress
+              WantReturns = False
+              WordWrap = False
             end
             object Label47: TLabel
               Left = 124
               Top = 4
               Caption = 'Libellé'
+              Transparent = True
             end
             object DBTextLib7: TDBText
               Left = 124
@@ -3605,11 +3697,13 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 17
               DataField = 'libelle'
               DataSource = dmVelbor.dsMesureProtAqua
+              Transparent = True
             end
             object Label48: TLabel
               Left = 8
               Top = 42
               Caption = 'Remarque'
+              Transparent = True
             end
             object DBMemo17: TDBMemo
               Left = 8
@@ -3697,6 +3791,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 8
               Top = 4
               Caption = 'Code'
+              Transparent = True
             end
             object qvDBLkcboInstContFinacier: TqvDBLookupCombo
               Left = 8
@@ -3719,6 +3814,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 76
               Top = 4
               Caption = 'Durée'
+              Transparent = True
             end
             object DBEditDuree1: TDBEdit
               Left = 76
@@ -3734,6 +3830,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 164
               Top = 4
               Caption = 'MM/AAAA'
+              Transparent = True
             end
             object DBEdit21: TDBEdit
               Left = 164
@@ -3749,6 +3846,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 242
               Top = 4
               Caption = 'Libellé'
+              Transparent = True
             end
             object DBTextLib8: TDBText
               Left = 242
@@ -3757,11 +3855,13 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 17
               DataField = 'libelle'
               DataSource = dmVelbor.dsInstContFinacier
+              Transparent = True
             end
             object Label53: TLabel
               Left = 8
               Top = 42
               Caption = 'Remarque'
+              Transparent = True
             end
             object DBMemo18: TDBMemo
               Left = 8
@@ -3952,22 +4052,27 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 8
               Top = 4
               Caption = 'Rang'
+              Transparent = True
             end
-            object DBEdit2: TDBEdit
+            object DBEdit2: TDBMemo
               Left = 8
               Top = 18
               Width = 40
               Height = 21
+              Alignment = taRightJustify
               DataField = 'ORZ_RANG'
               DataSource = dmVelbor.dsOrientZH
               OnEnter = DBMemo10Enter
               OnKeyDown = DBEdit1KeyDown
               OnKeyPress = dbeInvLibKeyPress
+              WantReturns = False
+              WordWrap = False
             end
             object Label58: TLabel
               Left = 56
               Top = 4
               Caption = 'Recommandation'
+              Transparent = True
             end
             object DBMemo2: TDBMemo
               Left = 56
@@ -3985,6 +4090,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 56
               Top = 102
               Caption = 'Modalités de mise en oeuvre'
+              Transparent = True
             end
             object DBMemo9: TDBMemo
               Left = 56

@@ -209,6 +209,8 @@ class TfrmZoneHumide : public TfrmZoneHumideBase {
 
  private:
   TTabSheet* Sheet(const String& Name) const;
+  // The record list's Code column and background picture.
+  void PreparerListe();
   TColor CouleurEdition() const;
   void ColorierGroupeActif(bool Edition);
   void ActiverGroupe(int Index);
@@ -220,6 +222,8 @@ class TfrmZoneHumide : public TfrmZoneHumideBase {
   bool DetailsSuiventFiche() const;
   bool NoticeVisible() const;
   bool InventaireComplet();
+  // Puts what the inventory panel's editors hold into the current row, as leaving them does.
+  void PrendreSaisieInventaire();
   TDataSet* DataSetOfNavigatorButton(TObject* Sender) const;
   // Makes Combo the data module's active combo (null: none).
   void SetComboActif(TqvDBCustomCombo* Combo);

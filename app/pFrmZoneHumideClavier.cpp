@@ -181,8 +181,8 @@ void TfrmZoneHumide::qvDBlkcboFonctBioEnter(TObject* Sender) {
 void TfrmZoneHumide::qvDBLkcboActHumEnter(TObject* Sender) {
   TraiterMessages();
   ActiverCrochetDe(this, Sender);
-  // A lookup combo answers for the duplicate notice; a plain edit has nothing to answer with.
-  if (auto* Combo = dynamic_cast<ILookupComboActif*>(Sender)) dmVelbor->SetComboActif(Combo);
+  // The duplicate notice answers through this combo.
+  if (auto* Combo = dynamic_cast<TqvDBCustomCombo*>(Sender)) SetComboActif(Combo);
 }
 
 void TfrmZoneHumide::lkCboCodeInventaireEnter(TObject* Sender) {
@@ -285,6 +285,11 @@ void TfrmZoneHumide::OxDBGrdAliasEnter(TObject* Sender) {
   auto* Grille = dynamic_cast<TqvDBGrid*>(Sender);
   TDataSet* DataSet = Grille != nullptr && Grille->DataSource() != nullptr ? Grille->DataSource()->DataSet() : nullptr;
   if (DataSet == nullptr || !DataSet->Active()) return;
+  // Outside edit mode the grid edits nothing: no editor or lookup combo shows over its cells.
+  if (Grille->ReadOnly != !EnEdition()) {
+    Grille->ReadOnly = !EnEdition();
+    Grille->Invalidate();
+  }
   if (DataSet->FieldCount() > 0) DataSet->Fields()->Fields(0)->FocusControl();
   LireSeule(DataSet, !EnEdition());
 }

@@ -641,9 +641,11 @@ void TdmVelbor::qDetailZoneHumideAfterScroll(TDataSet* DataSet) {
   FArrondiEnCours = true;
   TScopeGuard restore([&] { FArrondiEnCours = false; });
   if (EnEdition(DataSet)) {
+    // The display precision is left as it is: it counts significant digits, so the rounding's
+    // decimals there would show an area of 12.3456 as "12,35" and an altitude as nothing, for
+    // every record after. The stored values are rounded, which is what matters.
     for (const TMesure& M : kMesures) {
-      auto* Field = static_cast<TFloatField*>(DataSet->FieldByName(M.Field));
-      Field->SetPrecision(M.Digits);
+      TField* Field = DataSet->FieldByName(M.Field);
       double Rounded;
       if (ArrondiDiffere(Field, M.Digits, Rounded)) Field->SetAsFloat(Rounded);
     }

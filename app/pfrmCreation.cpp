@@ -31,8 +31,8 @@ namespace {
 constexpr int kLongueurMaitre = 6;
 constexpr int kDernierNumero = 9999;
 
-const char* const kMessageDepartement =
-    "Le département doit être le numéro d'un département : 01 à 95, 2A, 2B, 971 à 974 ou 976"_a;
+const char* const kDepartementTroisChiffres = "Le département doit avoir 3 chiffres"_a;
+const char* const kDepartementNombre = "Le département doit être un nombre"_a;
 
 void EnregistrerClasses() {
   static bool Fait = false;
@@ -58,19 +58,16 @@ String MotifLitteral(const String& Texte) {
   return Motif;
 }
 
-}  // namespace
-
-String CodeDepartement(const String& Texte) {
-  String Code = UpperCase(Texte);
-  if (Code.size() == 2) Code = "0" + Code;
-  if (Code.size() != 3) return String();
-  if (Code == "02A" || Code == "02B") return Code;
-  if (!std::all_of(Code.begin(), Code.end(), EstChiffre)) return String();
-  int Numero = std::stoi(Code);
-  // Metropolitan departments (20 was divided into 2A and 2B), then the overseas ones.
-  bool Existe = (Numero >= 1 && Numero <= 95 && Numero != 20) || (Numero >= 971 && Numero <= 974) || Numero == 976;
-  return Existe ? Code : String();
+// Why a typed department cannot begin a wetland code (empty when it can): three digits, or 02A or
+// 02B.
+String RefusDepartement(const String& Texte) {
+  if (Texte.size() != 3) return kDepartementTroisChiffres;
+  if (Texte == "02A" || Texte == "02B") return String();
+  // Three digits: a sign or a hexadecimal prefix, which a number may have, has no place in a code.
+  return std::all_of(Texte.begin(), Texte.end(), EstChiffre) ? String() : String(kDepartementNombre);
 }
+
+}  // namespace
 
 TfrmCreation::TfrmCreation(TComponent* AOwner) : TForm(AOwner) { EnregistrerClasses(); }
 
@@ -149,9 +146,9 @@ void TfrmCreation::EcrireFiche(const String& Code) {
 }
 
 void TfrmCreation::bbOkClick(TObject*) {
-  String Departement = CodeDepartement(eDep->Text());
-  if (Departement.empty()) {
-    Refuser(kMessageDepartement);
+  String Departement = eDep->Text();
+  if (String Refus = RefusDepartement(Departement); !Refus.empty()) {
+    Refuser(Refus);
     return;
   }
   String Maitre = eMaitreOeuvre->Text();

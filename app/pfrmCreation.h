@@ -43,8 +43,3 @@ class TfrmCreation : public TForm {
 };
 
 extern TfrmCreation* frmCreation;
-
-// The three-character department of a wetland code for a typed department: two or three
-// characters of the departments that exist ("73", "073", "2A", "02B", "971"), case aside; empty
-// when the text names none.
-String CodeDepartement(const String& Texte);

@@ -325,11 +325,12 @@ void TDataSet::GetFieldList(std::vector<TField*>& List, const String& FieldNames
 // --- Data events ---------------------------------------------------------------------------------
 
 void TDataSet::DataEvent(TDataEvent Event, intptr_t Info) {
+  bool Recalcules = false;
   switch (Event) {
     case deFieldChange: {
       TField* Field = reinterpret_cast<TField*>(Info);
       if (Field->FieldKind() == fkData || Field->FieldKind() == fkInternalCalc) SetModified(true);
-      UpdateCalcFields();
+      Recalcules = UpdateCalcFields();
       break;
     }
     default:
@@ -339,6 +340,15 @@ void TDataSet::DataEvent(TDataEvent Event, intptr_t Info) {
     // Copied: a data source may leave (or a detail close) while it is being told.
     std::vector<TDataSource*> Sources = FDataSources;
     for (TDataSource* Source : Sources) Source->DataEvent(Event, Info);
+    // The calculated and lookup fields computed again from the changed one change too: their
+    // controls show the new values (a lookup's label follows its key as it is chosen).
+    if (Recalcules) {
+      for (int i = 0; i < FFields->Count(); ++i) {
+        TField* Calcule = FFields->Fields(i);
+        if (Calcule->FieldKind() != fkCalculated && Calcule->FieldKind() != fkLookup) continue;
+        for (TDataSource* Source : Sources) Source->DataEvent(deFieldChange, reinterpret_cast<intptr_t>(Calcule));
+      }
+    }
   } else if ((Event == deUpdateState && FState == dsInactive) || Event == deLayoutChange) {
     FEnableEvent = deLayoutChange;
   }
@@ -514,10 +524,12 @@ void TDataSet::ComputePendingLookup(char* Buffer, TField* Field) {
   Field->CalcLookupValue();
 }
 
-void TDataSet::UpdateCalcFields() {
-  if (FState != dsSetKey && AutoCalcFields && (FCalcFieldsSize > 0 || FInternalCalcFields) &&
-      (FState == dsEdit || FState == dsInsert))
-    GetCalcFields(ActiveBuffer());
+bool TDataSet::UpdateCalcFields() {
+  if (FState == dsSetKey || !AutoCalcFields || (FCalcFieldsSize == 0 && !FInternalCalcFields) ||
+      (FState != dsEdit && FState != dsInsert))
+    return false;
+  GetCalcFields(ActiveBuffer());
+  return true;
 }
 
 void TDataSet::InitRecord(char* Buffer) {

@@ -311,7 +311,8 @@ class TDataSet : public TComponent {
   virtual void CalculateFields(char* Buffer);
   // The value of a lookup field left to its first reading, computed into Buffer's slot.
   void ComputePendingLookup(char* Buffer, TField* Field);
-  void UpdateCalcFields();
+  // Computes the calculated fields of the record being edited again; whether it did.
+  bool UpdateCalcFields();
   void SetModified(bool Value) { FModified = Value; }
   using TDataOperation = void (TDataSet::*)();
   // Runs Operation; an EDatabaseError goes to ErrorEvent, which chooses fail, abort or retry.

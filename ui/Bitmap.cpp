@@ -169,7 +169,11 @@ void TBitmap::NewImage(int AWidth, int AHeight, int BitCount, bool Rgb565, const
   FRgb565 = Rgb565 && BitCount == 16;
   FColors = BitCount <= 8 ? Colors : std::vector<RGBQUAD>();
   if (AWidth <= 0 || AHeight <= 0) {
-    FWidth = FHeight = FStride = 0;
+    // No image yet; a side already given is kept for when the other one comes (a width set
+    // before the height).
+    FWidth = std::max(AWidth, 0);
+    FHeight = std::max(AHeight, 0);
+    FStride = 0;
     return;
   }
   TBitmapInfo info;

@@ -92,6 +92,8 @@ void TWinControl::PaintTo(HDC DC, int X, int Y) {
   IntersectClipRect(DC, 0, 0, FWidth, FHeight);
   HWND h = Handle();
   UINT edge = 0, border = 0;
+  // The client area's place in the window: the children are placed from it, inside the frame.
+  POINT client{0, 0};
   if (GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) {
     edge = EDGE_SUNKEN;
     border = BF_RECT | BF_ADJUST;
@@ -102,6 +104,7 @@ void TWinControl::PaintTo(HDC DC, int X, int Y) {
   if (border) {
     RECT r{0, 0, FWidth, FHeight};
     DrawEdge(DC, &r, edge, border);
+    client = {r.left, r.top};
     MoveWindowOrg(DC, r.left, r.top);
     IntersectClipRect(DC, 0, 0, r.right - r.left, r.bottom - r.top);
   }
@@ -109,7 +112,8 @@ void TWinControl::PaintTo(HDC DC, int X, int Y) {
   Perform(WM_PAINT, WPARAM(DC));
   RestoreDC(DC, saved);
   for (TControl* c : FControls) {
-    if (auto* w = dynamic_cast<TWinControl*>(c); w && w->Visible()) w->PaintTo(DC, X + w->Left(), Y + w->Top());
+    if (auto* w = dynamic_cast<TWinControl*>(c); w && w->Visible())
+      w->PaintTo(DC, X + client.x + w->Left(), Y + client.y + w->Top());
   }
   ControlState.Exclude(csPaintCopy);
 }

@@ -41,6 +41,11 @@ void TDBMemo::DataChange() {
   if (field == nullptr) SetText(String());
   else if (dynamic_cast<TBlobField*>(field) != nullptr) SetText(field->AsString());
   else SetText(field->DisplayText());
+  // A string field takes no more characters than it holds: typing stops there rather than the
+  // end of the text being cut when it is written.
+  if (field != nullptr && (field->DataType() == ftString || field->DataType() == ftWideString) &&
+      MaxLength() != field->Size())
+    SetMaxLength(field->Size());
 }
 
 void TDBMemo::EditingChange() { TCustomEdit::SetReadOnly(!FDataLink->Editing()); }
@@ -60,5 +65,7 @@ void TDBMemo::WMPaint(TMessage& Message) {
     return;
   }
   TField* field = FDataLink->Field();
-  PaintCopyText(this, HDC(Message.WParam), field == nullptr ? String() : dynamic_cast<TBlobField*>(field) != nullptr ? field->AsString() : field->DisplayText(), DT_WORDBREAK | DT_NOPREFIX);
+  // The copy is aligned as the memo itself shows its text.
+  UINT Alignement = Alignment() == taRightJustify ? DT_RIGHT : Alignment() == taCenter ? DT_CENTER : DT_LEFT;
+  PaintCopyText(this, HDC(Message.WParam), field == nullptr ? String() : dynamic_cast<TBlobField*>(field) != nullptr ? field->AsString() : field->DisplayText(), DT_WORDBREAK | DT_NOPREFIX | Alignement);
 }

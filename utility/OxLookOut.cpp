@@ -8,6 +8,7 @@
 #include "Format.h"
 #include "Forms.h"
 #include "Menus.h"
+#include "ScopeGuard.h"
 #include "Timer.h"
 
 namespace {
@@ -309,6 +310,12 @@ void TOxLookOut::ExpandPage(TControl* Page) {
 }
 
 void TOxLookOut::SlidePage(TControl* C, int Target, int Step, bool Smooth) {
+  // Inside a paint no message may run: a key or a menu's message would be handled in the middle
+  // of it, out of its turn (a menu opened from the keyboard lost its keys that way).
+  if (FPainting) {
+    C->SetTop(Target);
+    return;
+  }
   if (Smooth && !Designing(this) && Step > 0) {
     while (C->Top() != Target) {
       int top = C->Top();
@@ -334,7 +341,11 @@ void TOxLookOut::Paint() {
     Canvas()->FillRect(ClientRect());
   }
   // With AutoSize the layout follows every resize.
-  if (AutoSize() && ControlCount() > 0) UpdateControls();
+  if (AutoSize() && ControlCount() > 0) {
+    FPainting = true;
+    TScopeGuard done([this] { FPainting = false; });
+    UpdateControls();
+  }
 }
 
 void TOxLookOut::PageJoined(TOxLookOutPage* Page) {

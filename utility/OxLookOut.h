@@ -155,6 +155,9 @@ class TOxLookOut : public TOxCustomControl {
   std::vector<TOxLookOutPage*> FPages;
   TOxImageSize FImageSize = isLarge;
   bool FFlatButtons = false;
+  // While the bar paints (and lays its pages out for its size): the pages move without letting
+  // other messages run inside the paint.
+  bool FPainting = false;
 };
 
 // --- A page --------------------------------------------------------------------------------------

@@ -325,8 +325,15 @@ void TOxCustomLookOutButton::Paint() {
   } else {
     format = DT_END_ELLIPSIS | DT_EDITCONTROL | DT_WORDBREAK | DT_VCENTER | DT_CENTER;
   }
-  if (FPushed) OffsetRect(&text, FOffset, FOffset);
   HDC dc = canvas->Handle();
+  if (!images) {
+    // DrawText centres only a single line: the wrapped lines are measured and centred here.
+    RECT measured = text;
+    DrawTextA(dc, caption.c_str(), int(caption.size()), &measured, format | DT_CALCRECT);
+    int spare = (text.bottom - text.top) - (measured.bottom - measured.top);
+    if (spare > 0) text.top += spare / 2;
+  }
+  if (FPushed) OffsetRect(&text, FOffset, FOffset);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, ColorToRGB(canvas->Font()->Color()));
   DrawTextA(dc, caption.c_str(), int(caption.size()), &text, format);

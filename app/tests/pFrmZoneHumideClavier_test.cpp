@@ -317,13 +317,14 @@ TEST_F(RecordKeysTest, EnteringAControlGridFocusesTheCodeOfItsRow) {
     const char* Sheet;
     const char* Grid;
     const char* Code;
+    bool Actif;  // the code combo becomes the active combo when it is entered
   };
   const TCas Cas[] = {
-      {"ts2_4", "DBCtrGdInventaire", "qvDBCboType"},
-      {"ts2_6bis", "DBCtrlGrdFonctBio", "qvDBlkcboFonctBio"},
-      {"ts2_7", "DBCtrlGrdActHum", "qvDBLkcboActHum"},
-      {"ts3_4", "DBCtrlGrdInstContFinacier", "qvDBLkcboInstContFinacier"},
-      {"ts5_1", "DBCtrlGrdOrientZH", "DBMemo2"},
+      {"ts2_4", "DBCtrGdInventaire", "qvDBCboType", false},
+      {"ts2_6bis", "DBCtrlGrdFonctBio", "qvDBlkcboFonctBio", false},
+      {"ts2_7", "DBCtrlGrdActHum", "qvDBLkcboActHum", true},
+      {"ts3_4", "DBCtrlGrdInstContFinacier", "qvDBLkcboInstContFinacier", true},
+      {"ts5_1", "DBCtrlGrdOrientZH", "DBMemo2", false},
   };
   TComboFactice Combo;
   Ouvrir(false);
@@ -334,7 +335,13 @@ TEST_F(RecordKeysTest, EnteringAControlGridFocusesTheCodeOfItsRow) {
     dmVelbor->SetComboActif(&Combo);
     Page(C.Sheet);
     EXPECT_TRUE(WaitFor("the code focused", [&] { return Focalise() == C.Code; })) << Focalise();
-    EXPECT_EQ(dmVelbor->ComboActif(), nullptr);
+    if (C.Actif) {
+      auto* Actif = dynamic_cast<TComboActifFiche*>(dmVelbor->ComboActif());
+      ASSERT_NE(Actif, nullptr);
+      EXPECT_EQ(Actif->Combo, Controle(C.Code));
+    } else {
+      EXPECT_EQ(dmVelbor->ComboActif(), nullptr);
+    }
     EXPECT_EQ(Grid->SelectedColor(), clSkyBlue);
     EXPECT_FALSE(Grid->DataSource()->AutoEdit) << "browse mode";
     EXPECT_TRUE(Grid->DataSource()->DataSet()->Fields()->Fields(1)->ReadOnly());

@@ -143,16 +143,16 @@ TEST_F(RecordWindowTest, TheDescriptionGivesTheLayoutAndTheSheetsInOrder) {
 // in force whatever its column, and the title's arrow says it.
 TEST_F(RecordWindowTest, TheListIsSortedByEachTitle) {
   struct TCas {
-    int Colonne;             // 1 "Code", 2 "Nom"
+    int Colonne;             // 0 "Code", 1 "Nom"
     const char* Premier;     // the first row's code after the click
     const char* Ordre;       // the end of the statement
     int ImageCode, ImageNom; // the title images
   };
   const TCas Cas[] = {
-      {1, "971PNG   0001", "ORDER BY ZH_CODE DESC", 11, -1},
-      {1, kCode1, "ORDER BY ZH_CODE", 12, -1},
-      {2, kCode2, "ORDER BY ZH_NOM DESC", -1, 11},     // Tourbière, Marais de l'Étang, Mangrove, Étang
-      {2, "074ETANG 0001", "ORDER BY ZH_NOM", -1, 12}, // Étang de l'Ours first: accents do not count
+      {0, "971PNG   0001", "ORDER BY ZH_CODE DESC", 11, -1},
+      {0, kCode1, "ORDER BY ZH_CODE", 12, -1},
+      {1, kCode2, "ORDER BY ZH_NOM DESC", -1, 11},     // Tourbière, Marais de l'Étang, Mangrove, Étang
+      {1, "074ETANG 0001", "ORDER BY ZH_NOM", -1, 12}, // Étang de l'Ours first: accents do not count
   };
   TqvDBGrid* Grid = Fiche->OxDBGrid1;
   ASSERT_TRUE(Painted(Fiche));

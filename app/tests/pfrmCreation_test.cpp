@@ -27,8 +27,8 @@
 
 namespace {
 
-const char* const kMessageDepartement =
-    "Le département doit être le numéro d'un département : 01 à 95, 2A, 2B, 971 à 974 ou 976"_a;
+const char* const kTroisChiffres = "Le département doit avoir 3 chiffres"_a;
+const char* const kNombre = "Le département doit être un nombre"_a;
 
 String Texte(const String& Sql) {
   auto Session = AppTest::OpenModuleDatabase();
@@ -106,9 +106,9 @@ TEST_F(CreationTest, TheNextFreeCodeOfADepartmentAndOwner) {
   };
   const TCas Cas[] = {
       {"045", "XYZ", {}, "045XYZ   0001"},
-      {"45", "XYZ", {}, "045XYZ   0002"},
+      {"045", "XYZ", {}, "045XYZ   0002"},
       {"073", "ASTERS", {}, "073ASTERS0003"},
-      {"2a", "CORSE", {"02ACORSE 0012", "02BCORSE 0020"}, "02ACORSE 0013"},
+      {"02A", "CORSE", {"02ACORSE 0012", "02BCORSE 0020"}, "02ACORSE 0013"},
       {"02B", "CORSE", {}, "02BCORSE 0021"},
       {"971", "PNG", {}, "971PNG   0002"},
       {"976", "MAY", {"976MAY   9998"}, "976MAY   9999"},
@@ -153,14 +153,13 @@ TEST_F(CreationTest, RefusalsWriteNothingAndGiveTheButtonsBack) {
     const char* Message;
   };
   const TCas Cas[] = {
-      {"-12", "XYZ", kMessageDepartement},
-      {"$1F", "XYZ", kMessageDepartement},
-      {"4A5", "XYZ", kMessageDepartement},
-      {"020", "XYZ", kMessageDepartement},
-      {"975", "XYZ", kMessageDepartement},
-      {"000", "XYZ", kMessageDepartement},
-      {"5", "XYZ", kMessageDepartement},
-      {"", "XYZ", kMessageDepartement},
+      {"45", "XYZ", kTroisChiffres},
+      {"5", "XYZ", kTroisChiffres},
+      {"", "XYZ", kTroisChiffres},
+      {"4A5", "XYZ", kNombre},
+      {"02a", "XYZ", kNombre},
+      {"-12", "XYZ", kNombre},
+      {"$1F", "XYZ", kNombre},
       {"045", "   ", "Le maitre d'œuvre doit être renseigné "_a},
       {"045", "PLEIN",
        "Les 9999 codes du département 045 et du maitre d'œuvre \"PLEIN\" sont tous pris : aucun code ne peut être "

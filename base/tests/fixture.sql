@@ -16,7 +16,7 @@ INSERT INTO D_DEPARTEMENT VALUES ('73', 'Savoie', '84'), ('971', 'Guadeloupe', '
 INSERT INTO D_COMMUNE VALUES
   ('73008', 'Aix-les-Bains', '73'), ('73065', 'Chambéry', '73'), ('97101', 'Les Abymes', '971');
 INSERT INTO D_ACT_HUM VALUES ('01', 'Agriculture'), ('02', 'Sylviculture'), ('10', 'Tourisme et loisirs');
-INSERT INTO D_CONNEXION VALUES ('1', 'Entrée et sortie'), ('2', 'Entrée');
+INSERT INTO D_CONNEXION VALUES ('1', 'Traversée'), ('2', 'Entrée et sortie');
 INSERT INTO D_CORINE_BIO VALUES ('22.1', 'Eaux douces', 2), ('53.1', 'Roselières', 2);
 INSERT INTO D_DEL_CARTO VALUES ('10', 'Hydrologie'), ('20', 'Végétation hygrophile');
 INSERT INTO D_DIAG_HYD VALUES ('1', 'Proche de l''équilibre naturel'), ('2', 'Sensiblement dégradé');

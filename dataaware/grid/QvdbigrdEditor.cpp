@@ -339,6 +339,8 @@ bool TqvCustomDBGrid::GetCellControl(int ACol, int ARow, TWinControl*& Control) 
   Control = nullptr;
   if (EditControlOptions.Contains(ecoDisableCustomControls)) return false;
   if (DataColOf(ACol) < 0 || DataRowOf(ARow) < 0) return false;
+  // A row without a record (the empty row of an empty dataset) has no value to edit.
+  if (DataRowOf(ARow) >= FDataLink->RecordCount()) return false;
   TField* Field = GetFieldByDataCol(DataColOf(ACol));
   if (Field == nullptr) return false;
   if (TStrings* Lines = GetControlTypeList()) {

@@ -316,6 +316,37 @@ TEST(FieldDataLinkTest, ShowsItsFieldAndWritesTheTypedValueBackOnPost) {
   EXPECT_EQ(C.Items, (Events{"data", "inactive"}));
 }
 
+// A field computed from another one (calculated, or a lookup of it) changes with it: its control
+// hears of the change and shows the new value, while the record is edited.
+TEST(FieldDataLinkTest, AControlOfACalculatedFieldFollowsTheFieldItIsComputedFrom) {
+  auto D = NumberedRows(2);
+  auto* Num = new TIntegerField(D.get());
+  Num->SetFieldName("NUM");
+  Num->SetDataSet(D.get());
+  auto* Double = new TIntegerField(D.get());
+  Double->SetFieldName("DOUBLE");
+  Double->SetFieldKind(fkCalculated);
+  Double->SetDataSet(D.get());
+  struct TCalcul : TObject {
+    void Calc(TDataSet* DataSet) {
+      DataSet->FieldByName("DOUBLE")->SetAsInteger(2 * DataSet->FieldByName("NUM")->AsInteger());
+    }
+  } Calcul;
+  D->OnCalcFields = TDataSetNotifyEvent(&Calcul, &TCalcul::Calc);
+  TDataSource S(nullptr);
+  S.SetDataSet(D.get());
+  FieldControl C;
+  C.Link.SetFieldName("DOUBLE");
+  C.Link.SetDataSource(&S);
+  D->Open();
+  EXPECT_EQ(C.Text, "2");
+  D->Edit();
+  C.Items.clear();
+  Num->SetAsInteger(21);
+  EXPECT_EQ(C.Items, (Events{"data"}));
+  EXPECT_EQ(C.Text, "42");
+}
+
 TEST(FieldDataLinkTest, AMissingFieldNameRaisesWhenTheLinkBecomesActive) {
   auto D = NumberedRows(1);
   TDataSource S(nullptr);

@@ -282,6 +282,46 @@ TEST_F(ControlTest, PaintToDrawsTheControlIntoAnotherContext) {
   EXPECT_FALSE(Layout->Top1->ControlState.Contains(csPaintCopy));
 }
 
+// A panel in a sunken frame, as an edit with a button inside it.
+class TFramedPanel : public TTestPanel {
+ public:
+  using TTestPanel::TTestPanel;
+
+ protected:
+  void CreateParams(TCreateParams& Params) override {
+    TTestPanel::CreateParams(Params);
+    Params.ExStyle |= WS_EX_CLIENTEDGE;
+  }
+};
+
+// The copy of a framed control has its children where the screen shows them: inside the frame,
+// from the top-left of the client area.
+TEST_F(ControlTest, PaintToDrawsTheChildrenOfAFramedControlInsideItsFrame) {
+  auto* Framed = new TFramedPanel(Layout.get());
+  Framed->SetParent(Layout->Client1);
+  Framed->SetBounds(0, 0, 60, 30);
+  Framed->SetColor(clWhite);
+  auto* Child = new TTestPanel(Layout.get());
+  Child->SetParent(Framed);
+  Child->SetBounds(0, 0, 10, 10);
+  Child->SetColor(clRed);
+  POINT Origin{0, 0};
+  ClientToScreen(Framed->Handle(), &Origin);
+  RECT Window;
+  GetWindowRect(Framed->Handle(), &Window);
+  int Edge = Origin.x - Window.left;
+  ASSERT_GT(Edge, 0);
+  TOwnedBitmap bitmap(CreateCompatibleBitmap(TWindowDC(), 60, 30));
+  TBitmapDC memory(bitmap);
+  RECT all{0, 0, 60, 30};
+  FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  Framed->PaintTo(memory, 0, 0);
+  EXPECT_EQ(GetPixel(memory, Edge, Edge), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(memory, Edge + 9, Edge + 9), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(memory, Edge + 10, Edge + 10), RGB(255, 255, 255));
+  EXPECT_NE(GetPixel(memory, Edge - 1, Edge - 1), RGB(255, 0, 0));
+}
+
 // A child's Invalidate repaints the child alone; its parent hears of it without being repainted,
 // except, under a transparent child, the part of the parent that shows through it.
 TEST_F(ControlTest, AChildsInvalidateLeavesItsParentValid) {

@@ -106,6 +106,25 @@ TEST_F(DBCtrlsTest, EditTypesIntoTheRowAndTheFileChangesOnlyWhenPosted) {
   EXPECT_TRUE(Script.Asked.empty());
 }
 
+// Over a string field, the edit and the memo take no more characters than the field holds:
+// typing stops at its size instead of the end being cut when the field is written.
+TEST_F(DBCtrlsTest, EditAndMemoTakeNoMoreCharactersThanTheirStringFieldHolds) {
+  TDBEdit* edit = AddBound<TDBEdit>("NAME", 10);
+  TDBMemo* memo = AddBound<TDBMemo>("NAME", 40);
+  memo->SetHeight(40);
+  ShowForm();
+  for (TCustomEdit* control : {static_cast<TCustomEdit*>(edit), static_cast<TCustomEdit*>(memo)}) {
+    SCOPED_TRACE(control->ClassName());
+    EXPECT_EQ(control->MaxLength(), 20);
+    ASSERT_TRUE(GiveFocus(control));
+    Press(VK_END);
+    TypeText("abcdefghijklmnopqrstuvwxyz");
+    EXPECT_EQ(control->Text(), "Name1abcdefghijklmno");
+    Press(VK_ESCAPE);
+    Query->Cancel();
+  }
+}
+
 TEST_F(DBCtrlsTest, EditWithoutAutoEditStaysReadOnly) {
   Source->AutoEdit = false;
   TDBEdit* edit = AddBound<TDBEdit>("NAME", 10);

@@ -781,6 +781,24 @@ TEST(Bitmap, ResizingKeepsTheImageAtTheTopLeft) {
   EXPECT_TRUE(b->Empty());
 }
 
+// An empty bitmap given its width, then its height, has both: it stays empty, without an image,
+// until the second is set.
+TEST(Bitmap, SizedOneSideAtATimeTheFirstSideIsKept) {
+  TBitmap b;
+  b.SetWidth(32);
+  EXPECT_EQ(b.Width(), 32);
+  EXPECT_EQ(b.Height(), 0);
+  EXPECT_TRUE(b.Empty());
+  b.SetHeight(16);
+  EXPECT_EQ(b.Width(), 32);
+  EXPECT_EQ(b.Height(), 16);
+  EXPECT_FALSE(b.Empty());
+  EXPECT_EQ(b.Canvas()->Pixels(31, 15), clWhite);
+  b.SetHeight(0);
+  EXPECT_TRUE(b.Empty());
+  EXPECT_EQ(b.Width(), 32);
+}
+
 TEST(Bitmap, MaskAndAssign) {
   auto b = WhiteBitmap(3, 1);
   b->Canvas()->SetPixels(1, 0, clGreen);

@@ -101,6 +101,41 @@ TEST_F(LookOutTest, ExpandedPageStacksEarlierPagesOnTopAndLaterOnesAtTheBottom) 
   EXPECT_EQ(Bar->GetActivePage(), Pages[4]);
 }
 
+// Notes when a control's paint starts and ends, and when a posted message reaches it.
+class TPeintureEtMessages : public TObject {
+ public:
+  std::vector<String> Journal;
+  void Hook(TMessage& Message) {
+    if (Message.Msg == WM_APP + 7) Journal.push_back("message");
+    if (Message.Msg == WM_PAINT) Journal.push_back("paint");
+    FSaved(Message);
+    if (Message.Msg == WM_PAINT) Journal.push_back("/paint");
+  }
+  TWndMethod FSaved;
+};
+
+// With AutoSize the bar lays its pages out for its size at its paint, and no other message runs
+// inside that paint: one posted before it is handled after it.
+TEST_F(LookOutTest, WithAutoSizeThePaintLaysThePagesOutForTheNewSizeAndRunsNoMessage) {
+  Bar->SetActivePage(Pages[0]);
+  Bar->SetAutoSize(true);
+  PumpPending();
+  TPeintureEtMessages Watch;
+  Watch.FSaved = Bar->WindowProc;
+  Bar->WindowProc = TWndMethod(&Watch, &TPeintureEtMessages::Hook);
+  Bar->SetHeight(300);
+  PostMessageA(Bar->Handle(), WM_APP + 7, 0, 0);
+  Bar->Update();  // the paint, before the posted message is read
+  PumpPending();
+  Bar->WindowProc = Watch.FSaved;
+  EXPECT_EQ(Tops(Pages), (std::vector<int>{0, 300 - 4 * 20 - 2 + 1, 300 - 3 * 20 - 2 + 1, 300 - 2 * 20 - 2 + 1,
+                                          300 - 20 - 2 + 1}));
+  ASSERT_GE(Watch.Journal.size(), 3u);
+  EXPECT_EQ(Watch.Journal[0], "paint");
+  EXPECT_EQ(Watch.Journal[1], "/paint");
+  EXPECT_EQ(std::count(Watch.Journal.begin(), Watch.Journal.end(), "message"), 1);
+}
+
 TEST_F(LookOutTest, TooManyPagesForTheHeightLeaveThePagesWhereTheyAre) {
   Bar->SetActivePage(Pages[0]);
   std::vector<int> before = Tops(Pages);
@@ -157,6 +192,23 @@ TEST_F(LookOutTest, PageColourAndButtonFillReadBackFromTheScreen) {
   // The light border: highlight at the top-left, shadow at the bottom-right once pushed.
   EXPECT_EQ(ScreenPixel(b, 0, 5), ColorToRGB(clBtnShadow));
   EXPECT_EQ(ScreenPixel(b, b->Width() - 1, 5), ColorToRGB(clBtnHighlight));
+}
+
+// A button without pictures shows its caption in the middle of its height, as tall as it is.
+TEST_F(LookOutTest, AButtonWithoutPicturesCentresItsCaptionInItsHeight) {
+  Bar->SetActivePage(Pages[0]);
+  Pages[0]->SetColor(clSkyBlue);
+  auto* b = new TOxExpressButton(Form);
+  b->SetParent(Pages[0]);
+  b->SetCaption("Fiche");
+  b->SetHeight(50);
+  ASSERT_TRUE(Painted(Form));
+  TBitmap Measure;
+  Measure.Canvas()->Font()->Assign(b->Font());
+  int TextHeight = Measure.Canvas()->TextHeight("Fiche");
+  int Top = b->Top() + (b->Height() - TextHeight) / 2;
+  EXPECT_TRUE(ShowsText(Pages[0], TRect(b->Left(), Top, b->Left() + b->Width(), Top + TextHeight), "Fiche", b->Font(),
+                        b->Font()->Color(), clSkyBlue));
 }
 
 // Three grouped buttons on the first page, as the record window has them.

@@ -445,7 +445,7 @@ struct TLibelle {
 };
 const TLibelle kIdentite[] = {
     {"Statut :", "Active"},          {"Type :", "Elémentaire"_a}, {"Filiation :", "Inconnu"},
-    {"Précision :"_a, "Précise"_a}, {"Connexion :", "Entrée et sortie"_a},
+    {"Précision :"_a, "Précise"_a}, {"Connexion :", "Traversée"_a},
 };
 const TLibelle kHydrologie[] = {
     {"Système altimétrique :"_a, "NGF (IGN 1969)"},

@@ -99,12 +99,17 @@ bool KeyForField(TField* Field, const Variant& Value, Variant& Key) {
   }
 }
 
-// Field's value against Value in the order the index sorts: texts in the text order, the rest as
-// numbers; a null field sorts first.
-int CompareFieldValue(TField* Field, const Variant& Value) {
+// Field's value against Value in the order the index sorts: texts in the program's text order
+// (case and accents aside) for a case-blind index, else byte by byte as the file stores them; the
+// rest as numbers; a null field sorts first.
+int CompareFieldValue(TField* Field, const Variant& Value, bool CaseInsensitive) {
   if (Field->IsNull()) return VarIsNull(Value) || VarIsEmpty(Value) ? 0 : -1;
   if (VarIsNull(Value) || VarIsEmpty(Value)) return 1;
-  if (IsTextField(Field)) return AnsiCompareText(Field->AsString(), Value.AsString());
+  if (IsTextField(Field)) {
+    if (CaseInsensitive) return AnsiCompareText(Field->AsString(), Value.AsString());
+    int Order = AnsiToUtf8(Field->AsString()).compare(AnsiToUtf8(Value.AsString()));
+    return Order < 0 ? -1 : Order > 0 ? 1 : 0;
+  }
   double A = Field->DataType() == ftBoolean ? (Field->AsBoolean() ? 1 : 0) : Field->AsFloat();
   double B = VarType(Value) == varBoolean ? (Value.AsBoolean() ? 1 : 0) : Value.AsDouble();
   return A < B ? -1 : A > B ? 1 : 0;
@@ -158,6 +163,7 @@ void TTable::UpdateIndexDefs() {
         if (Def.Fields.empty()) Def.Descending = true;
       }
       Def.Fields += (Def.Fields.empty() ? "" : ";") + Info.ColumnText(0);
+      Def.Collations += (Def.Collations.empty() ? "" : ";") + Info.ColumnText(1);
       if (TextColumn(Info.ColumnText(0)) && !AnsiSameText(Info.ColumnText(1), "BINARY")) Def.CaseInsensitive = true;
     }
     if (!Def.Fields.empty()) FIndexDefs.push_back(Def);
@@ -175,7 +181,7 @@ const std::vector<TIndexDef>& TTable::IndexDefs() {
 }
 
 void TTable::SetIndexName(const String& Value) {
-  String Fields, DescFields;
+  String Fields, DescFields, Collations;
   if (!Value.empty()) {
     const TIndexDef* Found = nullptr;
     for (const TIndexDef& Def : IndexDefs())
@@ -183,10 +189,12 @@ void TTable::SetIndexName(const String& Value) {
     if (!Found) DatabaseError("Index '" + Value + "' not found", this);
     Fields = Found->Fields;
     DescFields = Found->DescFields;
+    Collations = Found->Collations;
   }
   FIndexName = Value;
   FIndexFields = Fields;
   FIndexDescFields = DescFields;
+  FIndexCollations = Collations;
   FRangeStart.clear();
   FRangeEnd.clear();
   Reread();
@@ -200,11 +208,16 @@ String TTable::StatementText() const {
   String Sql = FTableName.empty() ? String() : "select * from [" + FTableName + "]";
   if (Sql.empty()) return Sql;
   std::vector<String> Fields = SplitFields(FIndexFields);
+  // An index field compares and sorts in the index's collation, which may not be its column's.
+  std::vector<String> Collations = SplitFields(FIndexCollations);
+  auto Column = [&](std::size_t i) {
+    return Bracketed(Fields[i]) + (i < Collations.size() ? " collate " + Bracketed(Collations[i]) : String());
+  };
   auto Bound = [&](const std::vector<Variant>& Values, const char* Op) {
     std::size_t N = std::min(Values.size(), Fields.size());
     String Columns, Literals;
     for (std::size_t i = 0; i < N; ++i) {
-      Columns += (i ? ", " : "") + Bracketed(Fields[i]);
+      Columns += (i ? ", " : "") + Column(i);
       Literals += (i ? ", " : "") + Literal(Values[i]);
     }
     return N == 1 ? Columns + " " + Op + " " + Literals : "(" + Columns + ") " + Op + " (" + Literals + ")";
@@ -217,7 +230,8 @@ String TTable::StatementText() const {
   if (!Order.empty()) {
     Sql += " order by ";
     for (std::size_t i = 0; i < Order.size(); ++i)
-      Sql += (i ? ", " : "") + Bracketed(Order[i]) + (ListsField(FIndexDescFields, Order[i]) ? " desc" : "");
+      Sql += (i ? ", " : "") + (Fields.empty() ? Bracketed(Order[i]) : Column(i)) +
+             (ListsField(FIndexDescFields, Order[i]) ? " desc" : "");
   }
   return Sql;
 }
@@ -242,11 +256,19 @@ void TTable::Reread() {
 
 // --- Searches ------------------------------------------------------------------------------------
 
+const TIndexDef* TTable::OrderIndexDef() {
+  for (const TIndexDef& Def : IndexDefs())
+    if (FIndexName.empty() ? Def.Primary : AnsiSameText(Def.Name, FIndexName)) return &Def;
+  return nullptr;
+}
+
 int TTable::CompareKey(const std::vector<Variant>& Keys) {
+  const TIndexDef* Index = OrderIndexDef();
+  bool CaseInsensitive = Index == nullptr || Index->CaseInsensitive;
   std::size_t N = std::min(Keys.size(), std::size_t(IndexFieldCount()));
   for (std::size_t i = 0; i < N; ++i) {
     TField* Field = IndexField(int(i));
-    int Order = CompareFieldValue(Field, Keys[i]);
+    int Order = CompareFieldValue(Field, Keys[i], CaseInsensitive);
     // A downward key field: a greater value comes first.
     if (Order != 0) return ListsField(FIndexDescFields, Field->FieldName()) ? -Order : Order;
   }

@@ -17,6 +17,8 @@ struct TIndexDef {
   bool CaseInsensitive = false;  // text keys compared in the program's text order
   String DescFields;  // ";"-separated: the key fields that sort downward
   bool Descending = false;  // its first key field sorts downward (the index's direction as listed)
+  String Collations;  // ";"-separated, one per key field, as the file's index declares them; empty
+                      // for the primary key, whose fields sort in their columns' collations
 };
 
 class TTable : public TDBDataSet {
@@ -42,8 +44,9 @@ class TTable : public TDBDataSet {
   int IndexFieldCount() const;
   TField* IndexField(int Index);
 
-  // The first record whose leading index fields equal Values; false, the position unchanged, when
-  // none does or there is no active index. A value given as text is read as its field's type (an
+  // The first record whose leading index fields equal Values, texts compared with or without case
+  // as the index sorts them; false, the position unchanged, when none does or there is no active
+  // index. A value given as text is read as its field's type (an
   // empty text is a null key); a text that type cannot hold finds nothing.
   bool FindKey(const std::vector<Variant>& Values);
   // The first record whose leading index fields are not below Values (the last one when all are);
@@ -69,11 +72,13 @@ class TTable : public TDBDataSet {
   // Values as keys of the index fields; false when a text cannot be one.
   bool KeysFor(const std::vector<Variant>& Values, std::vector<Variant>& Keys);
   std::vector<Variant> RangeKeys(const std::vector<Variant>& Values);
+  // The index the rows are read in order of: the active one, else the primary key.
+  const TIndexDef* OrderIndexDef();
   int CompareKey(const std::vector<Variant>& Keys);
 
   std::vector<TIndexDef> FIndexDefs;
   bool FIndexDefsRead = false;
-  String FIndexName, FIndexFields, FIndexDescFields;
+  String FIndexName, FIndexFields, FIndexDescFields, FIndexCollations;
   std::vector<Variant> FRangeStart, FRangeEnd;
   String FTableName;
 };

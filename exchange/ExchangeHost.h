@@ -14,6 +14,15 @@ class IExchangeHost {
   virtual bool CancelRequested() = 0;
 };
 
+// The host of an operation nobody watches (a test, a fuzz target, a benchmark): no progress
+// shown, never cancelled.
+class TUnattendedHost : public IExchangeHost {
+ public:
+  void ProgressStart(int, const String&) override {}
+  void ProgressStep() override {}
+  bool CancelRequested() override { return false; }
+};
+
 // How an operation ended, with the text the window shows (caption "Message").
 struct TExchangeResult {
   enum TOutcome { Done, Cancelled, Refused, Failed };

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "DictionaryExchange.h"
+#include "ExchangeHost.h"
 #include "FuzzSupport.h"
 #include "InventoryExchange.h"
 #include "OsPort.h"
@@ -14,13 +15,6 @@
 using namespace Exchange;
 
 namespace {
-
-class TQuietHost : public IExchangeHost {
- public:
-  void ProgressStart(int, const String&) override {}
-  void ProgressStep() override {}
-  bool CancelRequested() override { return false; }
-};
 
 String ReadBytes(const String& Path) {
   OsPort::FileHandle File = OsPort::OpenFile(Path, OsPort::fmOpenRead | OsPort::fmShareDenyNone);
@@ -73,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   // The first byte chooses the import; the rest is the exchange file.
   bool Dictionary = Data[0] & 1;
   WriteBytes(W.File, Fuzz::Text(Data + 1, Size - 1));
-  TQuietHost Host;
+  TUnattendedHost Host;
   TExchangeResult Result;
   {
     SqliteSession Session(W.Database);

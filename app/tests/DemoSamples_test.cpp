@@ -29,13 +29,6 @@ using namespace Exchange;
 
 namespace {
 
-class TQuietHost : public IExchangeHost {
- public:
-  void ProgressStart(int, const String&) override {}
-  void ProgressStep() override {}
-  bool CancelRequested() override { return false; }
-};
-
 // The samples, copied to a folder of the test's own: an import writes its log and work list
 // beside the file it reads.
 String SampleCopy(const String& Name) {
@@ -63,7 +56,7 @@ class DemoSamplesTest : public AppTest::RecordWindowFixture {
   void Arrange() override {
     ASSERT_TRUE(OsPort::CopyFile(OsPort::WindowsPath(VELBOR_STARTING_DATABASE), AppTest::ModuleDatabasePath(), false));
     auto Session = AppTest::OpenModuleDatabase();
-    TQuietHost Host;
+    TUnattendedHost Host;
     Dictionnaires = SampleCopy("demo-dictionnaires.rzh");
     Inventaires = SampleCopy("demo-inventaires.uzh");
     TExchangeResult Result = ImportDictionnaires(*Session, Dictionnaires, Host);

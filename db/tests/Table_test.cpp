@@ -111,6 +111,41 @@ TEST_F(TableTest, FindKeyAndFindNearest) {
   EXPECT_EQ(Code(), 3);
 }
 
+// An index of exact texts (binary collation) orders the rows byte by byte, capitals first, and a
+// key search there tells "marais" from "Marais"; the case-blind index finds either.
+TEST_F(TableTest, KeySearchesCompareTextsAsTheirIndexSortsThem) {
+  Connection->Session()->ExecuteScript("CREATE INDEX ByNomExact ON Site (Nom COLLATE BINARY);");
+  Table->UpdateIndexDefs();
+  Table->SetIndexName("ByNomExact");
+  Table->Open();
+  EXPECT_EQ(Codes(), "5,1,3,4,2");
+  struct TCase {
+    const char* Index;
+    const char* Key;
+    bool Found;
+    int Code;  // where FindKey leaves the table (from Baie, 5) or FindNearest takes it
+  } Cases[] = {
+      {"ByNomExact", "Marais", true, 3},  {"ByNomExact", "marais", false, 5},
+      {"ByNom", "marais", true, 3},       {"ByNom", "MARAIS", true, 3},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(std::string(Case.Index) + " " + Case.Key);
+    Table->SetIndexName(Case.Index);
+    Table->First();
+    Table->Locate("Code", Variant(5), {});
+    EXPECT_EQ(Table->FindKey({Variant(Case.Key)}), Case.Found);
+    EXPECT_EQ(Code(), Case.Code);
+  }
+  // Every capital sorts before "a" byte by byte: the nearest is the first name of a small letter
+  // or an accented one.
+  Table->SetIndexName("ByNomExact");
+  Table->FindNearest({Variant("a")});
+  EXPECT_EQ(Code(), 4);
+  Table->SetIndexName("ByNom");
+  Table->FindNearest({Variant("a")});
+  EXPECT_EQ(Code(), 5);
+}
+
 // A key given as text is read as the key field's type; a text that type cannot hold is no key of
 // the table, and an empty one stands for a null key.
 TEST_F(TableTest, KeysGivenAsTextAreReadAsTheFieldsType) {

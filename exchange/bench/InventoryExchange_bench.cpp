@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ExchangeFile.h"
+#include "ExchangeHost.h"
 #include "Format.h"
 #include "InventoryExchange.h"
 #include "OsPort.h"
@@ -25,13 +26,6 @@
 using namespace Exchange;
 
 namespace {
-
-class TSilentHost : public IExchangeHost {
- public:
-  void ProgressStart(int, const String&) override {}
-  void ProgressStep() override {}
-  bool CancelRequested() override { return false; }
-};
 
 const int Wetlands = 5000;
 
@@ -129,7 +123,7 @@ int main(int argc, char** argv) {
   String folder = OsPort::TempFolder() + "velbor_inv_bench\\";
   OsPort::CreateDirectory(folder);
   String file = folder + "bench.uzh";
-  TSilentHost host;
+  TUnattendedHost host;
   bool failed = false;
 
   // The exchange file, written once from a database filled with the bare inserts.

@@ -2,12 +2,11 @@
 // lays out nothing when asked for a range of its text on a device (EM_FORMATRANGE answering no
 // progress). A hidden rich-edit window holds the same content at the width of the range, at the
 // device's resolution (its fonts and measures scaled up from the screen's): its lines break where
-// the device's fonts, wider than the screen's rounded ones, fill the width, so that no line
-// passes the right margin. Its own measures
-// (line starts, line tops, the place of each run of characters) give the lines and where each
-// piece of a run starts, in the device's pixels; each piece is drawn there in the device's own
-// font. The window starts from the control's default character format, so that text in it keeps
-// the control's font.
+// the device's fonts, wider than the screen's rounded ones, fill the width, so that no line passes
+// the right margin. Its own measures (line starts, line tops, the place of each run of characters)
+// give the lines and where each piece of a run starts, in the device's pixels; each piece is drawn
+// there in the device's own font. The window starts from the control's default character format,
+// so that text in it keeps the control's font.
 #pragma once
 
 #include "WinApi.h"

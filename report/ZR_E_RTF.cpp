@@ -16,6 +16,7 @@
 #include "ZR_ClassReport.h"
 #include "ZR_ClassViews.h"
 #include "ZR_ExportForms.h"
+#include "ZR_Prntr.h"
 #include "ZR_Utils.h"
 // The class library's windows come last: the API macros they bring do not reach the declarations
 // above.
@@ -29,6 +30,9 @@ VELBOR_PUBLISHED(TzrRTFExport,
 namespace {
 
 void Append(TStream* Stream, const String& Text) { Stream->WriteBuffer(Text.data(), std::int64_t(Text.size())); }
+
+// Report pixels down the page to twips, at the page's own scale.
+int PixelsToTwips(int Pixels) { return int(std::lround(Pixels * 1440 / zrPixelsPerInch)); }
 
 // Report pixels to twips at the filter's horizontal scale.
 int Twips(int X, double ScaleX) { return int(std::nearbyint(X / (1.3 / (ScaleX > 0 ? ScaleX : 1.0)) * 20)); }
@@ -197,9 +201,11 @@ void TzrRTFExport::WritePictures() {
 
 // Each line of text is a paragraph of its own, top to bottom and left to right: lines closer than
 // a grid line (16-pixel rows under a vertical scale of 0.8) would otherwise share a grid line, and
-// its paragraph would hold both rows, their texts interleaved by their left edges. A line takes its
-// grid line's place, or the next one after the line above; the grid lines left between are empty
-// paragraphs.
+// its paragraph would hold both rows, their texts interleaved by their left edges. Each paragraph
+// is exactly as tall as the distance to the line below it on the page, so that a word processor
+// lays the page out as long as the preview does (at its own line heights, empty grid lines
+// included, each page would overflow onto a second sheet); the last line of a page is as tall as
+// its largest font.
 void TzrRTFExport::WriteLines() {
   std::vector<const TzrTextRec*> texts;
   for (const auto& chain : FLines)
@@ -207,21 +213,20 @@ void TzrRTFExport::WriteLines() {
   std::stable_sort(texts.begin(), texts.end(), [](const TzrTextRec* a, const TzrTextRec* b) {
     return a->Y != b->Y ? a->Y < b->Y : a->X < b->X;
   });
-  int previous = -1;
   for (std::size_t first = 0; first < texts.size();) {
     std::size_t end = first;
-    while (end < texts.size() && texts[end]->Y == texts[first]->Y) ++end;
-    int line = std::max(LineOfY(texts[first]->Y), previous + 1);
-    if (!KillEmptyLines)
-      for (int l = previous + 1; l < line; ++l) Append(FBody.get(), "{\\pard \\par}\r\n");
-    WriteRow(std::vector<const TzrTextRec*>(texts.begin() + std::ptrdiff_t(first), texts.begin() + std::ptrdiff_t(end)));
-    previous = line;
+    int largestFont = 0;
+    while (end < texts.size() && texts[end]->Y == texts[first]->Y) largestFont = std::max(largestFont, texts[end++]->FontSize);
+    int height = end < texts.size() ? PixelsToTwips(texts[end]->Y - texts[first]->Y) : largestFont * 24;
+    WriteRow(std::vector<const TzrTextRec*>(texts.begin() + std::ptrdiff_t(first), texts.begin() + std::ptrdiff_t(end)),
+             height);
     first = end;
   }
 }
 
-void TzrRTFExport::WriteRow(const std::vector<const TzrTextRec*>& Row) {
-  String row = ConvertToTable ? "\\trowd \\trgaph108" : "\\pard";
+void TzrRTFExport::WriteRow(const std::vector<const TzrTextRec*>& Row, int HeightTwips) {
+  String row = (ConvertToTable ? "\\trowd \\trgaph108\\trrh-" : "\\pard\\sl-") + IntToStr(HeightTwips) +
+               (ConvertToTable ? "" : "\\slmult0");
   String texts;
   bool first = true;
   bool haveFont = false, haveSize = false, haveStyle = false, haveColor = false;
@@ -294,7 +299,9 @@ void TzrRTFExport::FinishPage() {
 }
 
 void TzrRTFExport::FinishExport() {
-  Append(FBody.get(), "\\par}");
+  // Every line ends its own paragraph: a closing paragraph mark would add an empty line under the
+  // last page's footer, which a word processor puts on a page of its own.
+  Append(FBody.get(), "}");
   std::vector<String> fonts, colors;
   for (int i = 0; i < FFonts->Count(); ++i) fonts.push_back("{\\f" + IntToStr(i) + " " + RtfEscape(FFonts->Strings(i)) + ";}");
   for (int i = 0; i < FColors->Count(); ++i) {

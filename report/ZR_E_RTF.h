@@ -30,7 +30,7 @@ class TzrRTFExport : public TzrTextExport {
  private:
   void WritePictures();
   void WriteLines();
-  void WriteRow(const std::vector<const TzrTextRec*>& Row);
+  void WriteRow(const std::vector<const TzrTextRec*>& Row, int HeightTwips);
   bool FPageWritten = false;
   bool FEnrolled = false;
   std::unique_ptr<TStringList> FFonts;

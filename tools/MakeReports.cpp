@@ -14,7 +14,10 @@
 //                                            PageFooter, MasterHeader, MasterData, MasterFooter,
 //                                            DetailHeader, DetailData, DetailFooter, ...
 //                                            flags: stretch, newpage, ifempty, breaked, repeat,
-//                                            notfirst (page bands not on the first page)
+//                                            notfirst (page bands not on the first page),
+//                                            keep (a heading starts a new page unless the band
+//                                            laid out after it fits under it: never alone at the
+//                                            foot of a page)
 //   memo NAME x=X y=Y w=W h=H [font=F] [size=S] [bold] [italic] [underline]
 //        [align=left|right|center|justify] [middle] [frame=ltrb|all] [framewidth=N]
 //        [fill=RRGGBB] [color=RRGGBB] [nowrap] [fixed] [text='...']
@@ -123,6 +126,8 @@ struct TObjectLayout {
   int Alignment = 0;
   // Bands.
   std::string Master;
+  bool KeepWithNext = false;
+  std::vector<std::string> Script;
 };
 
 struct TPageLayout {
@@ -210,6 +215,20 @@ std::vector<std::string> SplitLines(const std::string& Text) {
   return lines;
 }
 
+// A band marked "keep" prints only when the band laid out after it (a heading's first row) fits
+// under it at its designed height; otherwise its script starts a new page first.
+void KeepHeadingsWithTheirBands(TPageLayout& Page) {
+  std::vector<TObjectLayout*> bands;
+  for (TObjectLayout& o : Page.Objects)
+    if (o.Kind == kKindBand) bands.push_back(&o);
+  for (std::size_t i = 0; i < bands.size(); ++i) {
+    if (!bands[i]->KeepWithNext) continue;
+    if (i + 1 == bands.size()) throw TLayoutError("band " + bands[i]->Name + " keeps with a band that does not follow");
+    int together = bands[i]->Height + bands[i + 1]->Height;
+    bands[i]->Script = {"begin if FREESPACE < " + std::to_string(together) + " then NEWPAGE end"};
+  }
+}
+
 TReportLayout ReadLayout(std::istream& In) {
   TReportLayout report;
   bool started = false;
@@ -291,6 +310,7 @@ TReportLayout ReadLayout(std::istream& In) {
         else if (f == "breaked") band.Flags |= 0x08;
         else if (f == "notfirst") band.Flags &= ~0x10;
         else if (f == "repeat") band.Flags |= 0x40;
+        else if (f == "keep") band.KeepWithNext = true;
         else fail("unknown band flag " + f);
       }
       // Bands are laid out one under the other, a gap between them so that no object's top edge
@@ -390,6 +410,7 @@ TReportLayout ReadLayout(std::istream& In) {
   }
   if (!started) throw TLayoutError("empty layout");
   if (report.Pages.empty()) throw TLayoutError("a report has at least one page");
+  for (TPageLayout& page : report.Pages) KeepHeadingsWithTheirBands(page);
   return report;
 }
 
@@ -441,7 +462,7 @@ void WriteObject(TWriter& W, const TObjectLayout& O, int PageIndex) {
   W.I32(O.FormatCode);
   W.Counted(O.FormatText);
   W.Lines(O.Memo);
-  W.Lines({});     // no script
+  W.Lines(O.Script);
   W.U16(0xFFFF);   // visible
   W.U16(0);        // no restrictions
   W.Counted("");   // tag

@@ -948,3 +948,70 @@ TEST_F(EtatsTest, ThePreviewOfTheDetailedSheetIsKeptForAPersonToLookAt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where an object of that name first prints: its page (-1 when nowhere) and its box.
+struct TOuImprime {
+  int Page = -1;
+  TObjetImprime Objet;
+};
+TOuImprime PremierImprime(TzrEMFPages* Pages, const String& Nom) {
+  for (int p = 0; p < Pages->Count(); ++p)
+    for (const TObjetImprime& O : ObjetsDeLaPage(Pages, p))
+      if (O.Name == Nom) return {p, O};
+  return {};
+}
+
+// The room a page leaves between its lowest object above the footer and the footer's band.
+int PlaceLaissee(TzrEMFPages* Pages, int Page) {
+  std::vector<TObjetImprime> Objets = ObjetsDeLaPage(Pages, Page);
+  int Pied = 0, Bas = 0;
+  for (const TObjetImprime& O : Objets)
+    if (O.Name == "Page") Pied = O.Top - 2;  // the footer band's top: its memo lies 2 below it
+  for (const TObjetImprime& O : Objets)
+    if (O.Name != "Page" && O.Bottom() <= Pied) Bas = std::max(Bas, O.Bottom());
+  return Pied - Bas;
+}
+
+}  // namespace
+
+// A section's heading (40 pixels: its title and its column titles) is never left alone at the foot
+// of a page: rows of financial instruments push the "Orientations" heading down until it would fit
+// above the footer and its first row would not; it then starts the next page, with its row.
+TEST_F(EtatsTest, ASectionHeadingStartsTheNextPageRatherThanEndOneAlone) {
+  AppTest::OpenModuleDatabase()->ExecuteScript(
+      "insert into T_ORIENT_ZH (ZH_CODE, ORZ_RANG, ORZ_RECOM, ORZ_MODAL) values "
+      "('073ASTERS0001', 1, 'Restaurer les prairies inondables', 'Convention')");
+  Selectionner("073ASTERS0001");
+  TzrEMFPages* Pages = Executer(frmMainForm->actFichedtaill);
+  ASSERT_NE(Pages, nullptr);
+  TOuImprime Titre = PremierImprime(Pages, "Section286");
+  ASSERT_GE(Titre.Page, 0) << "the Orientations heading";
+  std::vector<TObjetImprime> Objets = ObjetsDeLaPage(Pages, Titre.Page);
+  auto Pied = std::find_if(Objets.begin(), Objets.end(), [](const TObjetImprime& O) { return O.Name == "Page"; });
+  ASSERT_NE(Pied, Objets.end());
+  // The room under the heading's band (its title lies 4 below the band's top), down to the footer.
+  const int Place = (Pied->Top - 2) - (Titre.Objet.Top - 4);
+  // Rows of 16 pixels, added above the heading, leave it between 40 and 55 pixels.
+  const int Lignes = std::max(0, (Place - 55 + 15) / 16);
+  std::string Sql;
+  for (int i = 0; i < Lignes; ++i)
+    Sql += "insert into T_INST_CF_ZH (ZH_CODE, ICF_CODE, ICZ_DUREE) values ('073ASTERS0001', '" +
+           std::string{char('Q' + i / 26), char('A' + i % 26)} + "', '5 ans');\n";
+  if (!Sql.empty()) AppTest::OpenModuleDatabase()->ExecuteScript(Sql);
+  Selectionner("073ASTERS0001");
+  Pages = Executer(frmMainForm->actFichedtaill);
+  ASSERT_NE(Pages, nullptr);
+  Titre = PremierImprime(Pages, "Section286");
+  TOuImprime Rang = PremierImprime(Pages, "Colonne287");
+  TOuImprime Ligne = PremierImprime(Pages, "Cellule292");
+  EXPECT_EQ(Rang.Page, Titre.Page) << "the column titles go with the heading";
+  EXPECT_EQ(Ligne.Page, Titre.Page) << "the first row goes with its heading";
+  EXPECT_GT(Ligne.Objet.Top, Titre.Objet.Top);
+  // The case: the page before had room for the heading alone, not for its first row as well.
+  ASSERT_GT(Titre.Page, 0);
+  const int Restait = PlaceLaissee(Pages, Titre.Page - 1);
+  EXPECT_GE(Restait, 40) << "the rows added did not bring the heading to the foot of a page";
+  EXPECT_LT(Restait, 56) << "the rows added did not bring the heading to the foot of a page";
+}

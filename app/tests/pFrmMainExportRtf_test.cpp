@@ -1,11 +1,13 @@
 // Tests of the detailed sheet's RTF export as a word processor reads it: the file the preview's
 // save writes is converted to text by LibreOffice (headless), and its lines are compared with the
 // objects of the preview's pages: the texts of a row on one line, left to right; rows top to
-// bottom, never two rows on one line. It needs LibreOffice (scripts/install-deps.sh installs it).
+// bottom, never two rows on one line; and converted to PDF, it has as many pages as the preview. It
+// needs LibreOffice (scripts/install-deps.sh installs it).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -164,6 +166,12 @@ TEST_F(ExportRtf, LibreOfficeReadsTheRowsOfThePreviewInOrder) {
           << "\"" << Ordre[i - 1].Mots << "\" and \"" << Ordre[i].Mots << "\" on one line: " << Lignes[Places[i].Ligne];
     }
   }
+  // As many pages as the preview: no page of the sheet overflows onto a second sheet.
+  HostCommand(Lancer + "pdf fiche.rtf");
+  const std::string Info = HostCommand("pdfinfo '" + Hote + "/fiche.pdf'");
+  const std::size_t Pages = Info.find("Pages:");
+  ASSERT_NE(Pages, std::string::npos) << "LibreOffice made no PDF: " << Info;
+  EXPECT_EQ(std::atoi(Info.c_str() + Pages + 6), Apercu->Pages()->Count());
   // Kept for a look when the case failed.
   if (!HasFailure()) HostCommand("rm -rf '" + Hote + "'");
 }

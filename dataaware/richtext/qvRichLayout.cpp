@@ -45,10 +45,33 @@ HFONT RunFont(const CHARFORMAT2A& Format, int PixelsPerInch) {
   return CreateFontIndirectA(&Font);
 }
 
+// The advances of Count characters drawn on Device: the device's own, given to it so that it
+// places each character where its metrics say (a printer left to itself may set a text at its
+// font's exact widths, wider than the whole pixels it reports), and shrunk evenly when they take
+// more room than the layout window's screen font gives them (scaled by Scale, the device's pixels
+// per layout pixel). None when the device gives no metrics.
+std::vector<INT> PieceAdvances(HDC Device, HDC Screen, const char* Chars, int Count, double Scale) {
+  SIZE Room{};
+  GetTextExtentPoint32A(Screen, Chars, Count, &Room);
+  std::vector<INT> Ends(static_cast<std::size_t>(Count), 0);
+  SIZE Drawn{};
+  if (!GetTextExtentExPointA(Device, Chars, Count, 0, nullptr, Ends.data(), &Drawn) || Drawn.cx <= 0) return {};
+  const double Allowed = Room.cx * Scale;
+  const double Shrink = Drawn.cx > Allowed && Allowed > 0 ? Allowed / Drawn.cx : 1.0;
+  std::vector<INT> Advances(static_cast<std::size_t>(Count));
+  int Before = 0;
+  for (std::size_t i = 0; i < Ends.size(); ++i) {
+    int End = std::max(Before, int(std::floor(Ends[i] * Shrink)));
+    Advances[i] = End - Before;
+    Before = End;
+  }
+  return Advances;
+}
+
 }  // namespace
 
-TqvRichLayout::TqvRichLayout(TqvCustomRichEdit* Source, int WidthTwips)
-    : FPpi(Source->ScreenPixelsPerInch()), FWidthTwips(WidthTwips) {
+TqvRichLayout::TqvRichLayout(TqvCustomRichEdit* Source, int WidthTwips, int PixelsPerInch)
+    : FPpi(std::max(PixelsPerInch, 1)), FScreenPpi(Source->ScreenPixelsPerInch()), FWidthTwips(WidthTwips) {
   int Width = std::max(MulDiv(WidthTwips, FPpi, 1440), 1);
   FWindow = CreateWindowExA(0, RICHEDIT_CLASS20A, "", WS_POPUP | ES_MULTILINE, 0, 0, Width, 100, nullptr, nullptr,
                             GetModuleHandleA(nullptr), nullptr);
@@ -71,7 +94,69 @@ TqvRichLayout::TqvRichLayout(TqvCustomRichEdit* Source, int WidthTwips)
   Edit.dwCookie = DWORD_PTR(&Cookie);
   Edit.pfnCallback = &LayoutStreamIn;
   Send(EM_STREAMIN, SF_RTF, LPARAM(&Edit));
+  ScaleToTheDevice();
   Measure();
+}
+
+// The window measures its fonts on the screen: every measure of the content grows by the device's
+// resolution over the screen's, so that its fonts are the device's own in pixels (a zoom would
+// scale fonts already rounded to the screen's pixels) and its pixels are the device's.
+void TqvRichLayout::ScaleToTheDevice() {
+  if (FPpi == FScreenPpi) return;
+  auto Scale = [&](LONG Twips) { return LONG(MulDiv(Twips, FPpi, FScreenPpi)); };
+  GETTEXTLENGTHEX Ask{GTL_NUMCHARS | GTL_PRECISE, CP_ACP};
+  int Length = int(Send(EM_GETTEXTLENGTHEX, WPARAM(&Ask)));
+  String Text(std::size_t(Length) + 1, '\0');
+  TEXTRANGEA All{{0, Length}, Text.data()};
+  Text.resize(std::size_t(std::max<LRESULT>(Send(EM_GETTEXTRANGE, 0, LPARAM(&All)), 0)));
+  // The characters, run by run, and the mark that ends the text.
+  std::vector<TRun> Runs;
+  this->Runs(0, Length, Runs);
+  Runs.push_back(TRun{Length, Length + 1, {}});
+  Runs.back().Format.cbSize = sizeof(CHARFORMAT2A);
+  CHARRANGE End{Length, Length + 1};
+  Send(EM_EXSETSEL, 0, LPARAM(&End));
+  Send(EM_GETCHARFORMAT, SCF_SELECTION, LPARAM(&Runs.back().Format));
+  for (const TRun& Run : Runs) {
+    CHARFORMAT2A Size{};
+    Size.cbSize = sizeof(Size);
+    Size.dwMask = CFM_SIZE | CFM_OFFSET;
+    Size.yHeight = Scale(Run.Format.yHeight);
+    Size.yOffset = Scale(Run.Format.yOffset);
+    CHARRANGE Range{Run.Start, Run.End};
+    Send(EM_EXSETSEL, 0, LPARAM(&Range));
+    Send(EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&Size));
+  }
+  // Each paragraph's indents, spacing and tab stops; the default stops (every half inch) made
+  // explicit, at the device's scale.
+  for (int Start = 0; Start <= Length;) {
+    CHARRANGE At{Start, Start};
+    Send(EM_EXSETSEL, 0, LPARAM(&At));
+    PARAFORMAT2 Paragraph{};
+    Paragraph.cbSize = sizeof(Paragraph);
+    Send(EM_GETPARAFORMAT, 0, LPARAM(&Paragraph));
+    Paragraph.dwMask = PFM_STARTINDENT | PFM_RIGHTINDENT | PFM_OFFSET | PFM_SPACEBEFORE | PFM_SPACEAFTER | PFM_TABSTOPS;
+    Paragraph.dxStartIndent = Scale(Paragraph.dxStartIndent);
+    Paragraph.dxRightIndent = Scale(Paragraph.dxRightIndent);
+    Paragraph.dxOffset = Scale(Paragraph.dxOffset);
+    Paragraph.dySpaceBefore = Scale(Paragraph.dySpaceBefore);
+    Paragraph.dySpaceAfter = Scale(Paragraph.dySpaceAfter);
+    if (Paragraph.bLineSpacingRule == 3 || Paragraph.bLineSpacingRule == 4) {
+      Paragraph.dwMask |= PFM_LINESPACING;
+      Paragraph.dyLineSpacing = Scale(Paragraph.dyLineSpacing);
+    }
+    if (Paragraph.cTabCount == 0) {
+      Paragraph.cTabCount = MAX_TAB_STOPS;
+      for (int i = 0; i < MAX_TAB_STOPS; ++i) Paragraph.rgxTabs[i] = Scale(720 * (i + 1));
+    } else {
+      for (int i = 0; i < Paragraph.cTabCount; ++i)
+        Paragraph.rgxTabs[i] = (Paragraph.rgxTabs[i] & LONG(0xFF000000)) | (Scale(Paragraph.rgxTabs[i] & 0xFFFFFF) & 0xFFFFFF);
+    }
+    Send(EM_SETPARAFORMAT, 0, LPARAM(&Paragraph));
+    std::size_t Mark = Text.find('\r', std::size_t(Start));
+    if (Mark == String::npos) break;
+    Start = int(Mark) + 1;
+  }
 }
 
 TqvRichLayout::~TqvRichLayout() {
@@ -119,7 +204,7 @@ int TqvRichLayout::Height(const TLine& Line) {
   int Tallest = 0;
   TWindowDC Screen;
   for (const TRun& Run : Runs) {
-    TOwnedFont Font(RunFont(Run.Format, FPpi));
+    TOwnedFont Font(RunFont(Run.Format, FScreenPpi));
     TSelectedObject Selected(Screen, Font);
     TEXTMETRICA Metrics{};
     GetTextMetricsA(Screen, &Metrics);
@@ -185,11 +270,13 @@ void TqvRichLayout::DrawLine(HDC DC, const TLine& Line, int LeftPx, int TopPx, i
   std::vector<TRun> LineRuns;
   Runs(Line.Start, Line.End, LineRuns);
   auto DeviceX = [&](double ScreenX) { return LeftPx + int(std::lround(ScreenX * DevicePpiX / FPpi)); };
+  // The content's fonts are sized for the window's screen resolution at the layout's scale.
+  const int FontPpi = MulDiv(FScreenPpi, DevicePpiY, FPpi);
   TSavedDC Saved(DC);
   SetTextAlign(DC, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
   int Ascent = 0;
   for (const TRun& Run : LineRuns) {
-    TOwnedFont Font(RunFont(Run.Format, DevicePpiY));
+    TOwnedFont Font(RunFont(Run.Format, FontPpi));
     TSelectedObject Selected(DC, Font);
     TEXTMETRICA Metrics{};
     GetTextMetricsA(DC, &Metrics);
@@ -203,17 +290,20 @@ void TqvRichLayout::DrawLine(HDC DC, const TLine& Line, int LeftPx, int TopPx, i
     Send(EM_EXSETSEL, 0, LPARAM(&At));
     Send(EM_GETPARAFORMAT, 0, LPARAM(&Paragraph));
     if (Paragraph.wNumbering == PFN_BULLET) {
-      TOwnedFont Font(RunFont(LineRuns.front().Format, DevicePpiY));
+      TOwnedFont Font(RunFont(LineRuns.front().Format, FontPpi));
       TSelectedObject Selected(DC, Font);
       SetBkMode(DC, TRANSPARENT);
       SetTextColor(DC, RGB(0, 0, 0));
-      int X = std::max(0, int(PositionOf(Line.Start).x) - MulDiv(Paragraph.dxOffset, FPpi, 1440));
+      int X = std::max(0, int(PositionOf(Line.Start).x) - MulDiv(Paragraph.dxOffset, FScreenPpi, 1440));
       TextOutA(DC, DeviceX(X), Baseline, "\x95", 1);
     }
   }
+  TWindowDC Screen;
   for (const TRun& Run : LineRuns) {
-    TOwnedFont DeviceFont(RunFont(Run.Format, DevicePpiY));
+    TOwnedFont DeviceFont(RunFont(Run.Format, FontPpi));
     TSelectedObject OnDevice(DC, DeviceFont);
+    TOwnedFont LayoutFont(RunFont(Run.Format, FScreenPpi));
+    TSelectedObject OnScreen(Screen, LayoutFont);
     SetTextColor(DC, (Run.Format.dwEffects & CFE_AUTOCOLOR) ? GetSysColor(COLOR_WINDOWTEXT) : Run.Format.crTextColor);
     if ((Run.Format.dwMask & CFM_BACKCOLOR) && !(Run.Format.dwEffects & CFE_AUTOBACKCOLOR)) {
       SetBkMode(DC, OPAQUE);
@@ -223,7 +313,9 @@ void TqvRichLayout::DrawLine(HDC DC, const TLine& Line, int LeftPx, int TopPx, i
     }
     // Pieces between tabs: each starts where the layout window puts its first character, and its
     // characters follow at the widths the device's font gives them (a face the device draws in
-    // another font, such as a bitmap face, keeps its words whole).
+    // another font, such as a bitmap face, keeps its words whole), closer together, evenly, where
+    // they would take more room than the window gave them, so that no line passes the width it
+    // was laid out at.
     int Piece = Run.Start;
     while (Piece < Run.End) {
       while (Piece < Run.End && FText[std::size_t(Piece)] == '\t') ++Piece;
@@ -232,7 +324,9 @@ void TqvRichLayout::DrawLine(HDC DC, const TLine& Line, int LeftPx, int TopPx, i
       int Count = PieceEnd - Piece;
       if (Count <= 0) break;
       const char* Chars = FText.data() + Piece;
-      ExtTextOutA(DC, DeviceX(PositionOf(Piece).x), Baseline, 0, nullptr, Chars, UINT(Count), nullptr);
+      std::vector<INT> Advances = PieceAdvances(DC, Screen, Chars, Count, double(DevicePpiX) / FPpi);
+      ExtTextOutA(DC, DeviceX(PositionOf(Piece).x), Baseline, 0, nullptr, Chars, UINT(Count),
+                  Advances.empty() ? nullptr : Advances.data());
       Piece = PieceEnd;
     }
   }

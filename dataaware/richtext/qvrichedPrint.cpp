@@ -94,10 +94,11 @@ LRESULT TqvCustomRichEdit::FormatRange(FORMATRANGE* Range, bool Render) {
   // The window laid out nothing of a range that holds text: the control's own layout does.
   *Range = Asked;
   int Width = Range->rc.right - Range->rc.left;
-  if (FLayout == nullptr || FLayout->WidthTwips() != Width) {
+  int Ppi = Range->hdcTarget ? GetDeviceCaps(Range->hdcTarget, LOGPIXELSX) : FScreenPixelsPerInch;
+  if (FLayout == nullptr || FLayout->WidthTwips() != Width || FLayout->PixelsPerInch() != Ppi) {
     delete FLayout;
     FLayout = nullptr;
-    FLayout = new TqvRichLayout(this, Width);
+    FLayout = new TqvRichLayout(this, Width, Ppi);
   }
   return FLayout->FormatRange(*Range, Render);
 }

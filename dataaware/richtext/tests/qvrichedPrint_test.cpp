@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -131,6 +133,85 @@ TEST_F(RichPrintTest, TheTextKeepsItsFontsAndItsWordsWhole) {
     EXPECT_EQ(std::count_if(Fonts.begin(), Fonts.end(), Bold), 1) << "one bold face, for the bold line: " << Listed;
     EXPECT_EQ(std::count_if(Fonts.begin(), Fonts.end(), [](const std::string& F) { return !Bold(F); }), 1)
         << "one plain face: " << Listed;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A word of a PDF page and its box (pdftotext -bbox), in points.
+struct TPdfWord {
+  std::string Text;
+  double Left, Top, Right;
+};
+
+double Attribute(const std::string& Tag, const char* Name) {
+  std::size_t At = Tag.find(std::string(Name) + "=\"");
+  return At == std::string::npos ? 0 : std::atof(Tag.c_str() + At + std::strlen(Name) + 2);
+}
+
+// The words of the first page, in reading order, and the page's width.
+std::vector<TPdfWord> PdfWords(const std::string& Path, double& PageWidth) {
+  std::string Boxes = HostCommand("pdftotext -bbox -f 1 -l 1 '" + Path + "' -");
+  std::size_t Page = Boxes.find("<page ");
+  PageWidth = Page == std::string::npos ? 0 : Attribute(Boxes.substr(Page, Boxes.find('>', Page) - Page), "width");
+  std::vector<TPdfWord> Words;
+  for (std::size_t At = Boxes.find("<word "); At != std::string::npos; At = Boxes.find("<word ", At + 1)) {
+    std::size_t Close = Boxes.find('>', At);
+    std::size_t End = Boxes.find("</word>", Close);
+    std::string Tag = Boxes.substr(At, Close - At);
+    Words.push_back({Boxes.substr(Close + 1, End - Close - 1), Attribute(Tag, "xMin"), Attribute(Tag, "yMin"),
+                     Attribute(Tag, "xMax")});
+  }
+  return Words;
+}
+
+// A paragraph far wider than its 200-pixel window prints at the page's width, whether the control
+// lays its lines out at the window's width or at the printed page's: every line but the last is
+// full (the word that starts the next line would not have fitted), none passes the right margin,
+// and the words come once, in order.
+TEST_F(RichPrintTest, AParagraphWiderThanTheWindowWrapsAtThePagesWidth) {
+  const struct {
+    const char* Name;
+    TqvRichEditWidth Width;
+  } Cases[] = {{"window width", rewWindowSize}, {"printer width", rewPrinterSize}};
+  std::string Rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
+  const int kWords = 90;
+  for (int i = 1; i <= kWords; ++i) Rtf += (i % 7 == 0 ? "tourbeuses" : "marais") + std::to_string(i) + " ";
+  Rtf += "\\par}";
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Edit->SetBounds(10, 10, 200, 260);
+    Edit->SetEditWidth(C.Width);
+    ShowForm();
+    LoadRich(Edit, Rtf);
+    std::string Title = UniqueTitle("richwidth");
+    Edit->Print(Title);
+    std::vector<std::string> Pdfs = WaitForPdfs(Title, 1);
+    ASSERT_FALSE(Pdfs.empty()) << "no whole PDF named after " << Title << " in " << PdfFolder();
+    double PageWidth = 0;
+    std::vector<TPdfWord> Words = PdfWords(Pdfs.front(), PageWidth);
+    std::remove(Pdfs.front().c_str());
+    ASSERT_EQ(Words.size(), std::size_t(kWords));
+    for (int i = 0; i < kWords; ++i)
+      EXPECT_EQ(Words[std::size_t(i)].Text, (i % 7 == 6 ? "tourbeuses" : "marais") + std::to_string(i + 1));
+    // One inch of margin each side (the control's default margins).
+    const double Left = Words.front().Left;
+    EXPECT_NEAR(Left, 72, 2);
+    const double Right = PageWidth - Left;
+    int Lines = 1;
+    for (std::size_t i = 1; i < Words.size(); ++i) {
+      const TPdfWord& Before = Words[i - 1];
+      const TPdfWord& Word = Words[i];
+      EXPECT_LE(Before.Right, Right + 1) << Before.Text << " passes the right margin";
+      if (Word.Top <= Before.Top + 1) continue;
+      ++Lines;
+      EXPECT_NEAR(Word.Left, Left, 1) << Word.Text << " starts its line";
+      EXPECT_GT(Before.Right + (Word.Right - Word.Left), Right - 8)
+          << Word.Text << " would have fitted after " << Before.Text << ": the line wraps short of the page's width";
+    }
+    EXPECT_LE(Lines, kWords / 6) << "lines of the page's width, not the window's";
   }
 }
 

@@ -153,7 +153,7 @@ TEST_F(ZrRtfExport, TheSheetMatchesTheGoldenFileAndReadsBackStrictly) {
   ASSERT_TRUE(read.Ok) << read.Error;
   EXPECT_EQ(read.Fonts, 1);
   EXPECT_EQ(read.Colors, 2);
-  EXPECT_EQ(read.Text, "\n\n\tFiche {n° 3} : C:\\base\n\n\tTourbière\n\f\n\n\tPage deux\n\n"_a);
+  EXPECT_EQ(read.Text, "\tFiche {n° 3} : C:\\base\n\tTourbière\n\f\tPage deux\n"_a);
 }
 
 TEST_F(ZrRtfExport, TheRichTextControlReadsTheTextsAsWritten) {
@@ -245,7 +245,7 @@ TEST_F(ZrRtfExport, AnExportWithoutTextHasEmptyTables) {
   Report->EMFPages()->Clear();
   Report->ExportToFile(Filter.get(), Folder + "\\vide.rtf");
   EXPECT_EQ(ReadFile(Folder + "\\vide.rtf"),
-            "{\\rtf1\\ansi\r\n\\margl600\\margr600\\margt600\\margb600\r\n{\\fonttbl}\r\n{\\colortbl;}\r\n\\par}");
+            "{\\rtf1\\ansi\r\n\\margl600\\margr600\\margt600\\margb600\r\n{\\fonttbl}\r\n{\\colortbl;}\r\n}");
 }
 
 // The save dialog of the preview lists the registered filters: each under its own format, once.

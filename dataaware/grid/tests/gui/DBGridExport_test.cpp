@@ -354,4 +354,39 @@ TEST_F(DBGridExport, ComboColumnsShowAndExportTheirChoices) {
       << Html;
 }
 
+// The export reads a combo's choices once for all its records, and again at the next export: a
+// choice changed between two exports shows in the second, and in the cells afterwards.
+TEST_F(DBGridExport, AComboColumnsTextFollowsItsChoicesFromOneExportToTheNext) {
+  auto* Combo = new TqvDBComboBox(Form.get());
+  Combo->SetName("Milieux");
+  Combo->SetParent(Form.get());
+  Combo->SetBounds(8, 330, 120, 22);
+  Combo->SetMapList(true);
+  Combo->Items()->Add("Prairie\t2");
+  Combo->Items()->Add("Lande\t7");
+  Data->ControlType()->Add("CODE;CustomEdit;Milieux");
+  Reload(12);
+  ShowGrid();
+  const int Code = ColOfField("CODE") - DB->IndicatorOffset();
+  TqvExportOptions* Export = DB->ExportOptions();
+  Export->SetDelimiter(";");
+  Export->SetFileName(Path);
+  auto Codes = [&] {
+    Export->Save();
+    std::vector<String> Column;
+    if (std::optional<TRecords> Records = ReadDelimited(Read(), ';'))
+      for (const std::vector<String>& Record : *Records) Column.push_back(Record.at(std::size_t(Code)));
+    return Column;
+  };
+  EXPECT_EQ(Codes(), (std::vector<String>{"CODE", "1", "Prairie", "3", "4", "5", "6", "Lande", "8", "9", "10", "11",
+                                          "12"}));
+  Combo->Items()->Put(1, "Lande sèche\t7"_a);
+  Combo->Items()->Put(0, "Prairie\t3");
+  EXPECT_EQ(Codes(), (std::vector<String>{"CODE", "1", "2", "Prairie", "4", "5", "6", "Lande sèche"_a, "8", "9", "10",
+                                          "11", "12"}));
+  Combo->Items()->Put(1, "Friche\t7");
+  ASSERT_TRUE(Data->Locate("CODE", 7, {}));
+  EXPECT_EQ(DB->GetFieldDisplayText(Code), "Friche");
+}
+
 }  // namespace

@@ -251,14 +251,15 @@ TqvExportTable TqvExportOptions::BuildTable() {
 }
 
 String TqvExportOptions::WriteText() {
-  TqvExportTable Columns;
+  // Only the columns: the records' lines are written as they are read.
+  TqvExportTable Table;
   std::vector<TField*> Fields;
-  Columns.Columns = BuildColumns(Fields);
+  Table.Columns = BuildColumns(Fields);
   String Text;
-  if (Options.Contains(esoShowHeader)) Text = qvExportTextHeader(Columns, FDelimiter, Options);
+  if (Options.Contains(esoShowHeader)) Text = qvExportTextHeader(Table, FDelimiter, Options);
   int No = 0;
   ForEachRecord(
-      [&](const std::vector<String>& Row) { qvAppendTextRecord(Text, Columns, ++No, Row, FDelimiter, Options); });
+      [&](const std::vector<String>& Row) { qvAppendTextRecord(Text, Table, ++No, Row, FDelimiter, Options); });
   return Text;
 }
 

@@ -15,7 +15,8 @@
 #   memory                         app_bench --memory: the resident memory once started and idle,
 #                                  against the empty window, on the starting and that database
 #   hook                           app_bench --hook: a list view that is not the class library's,
-#                                  paged down beside a bar manager and with none
+#                                  paged down beside a bar manager, with none, and in a bare
+#                                  winelib program without the class library (bare_list)
 #   bench.sh [names...]            (all by default: db memtable exchange app)
 # The winelib benchmarks run on a virtual display with a window manager (openbox), as on an
 # operator's desktop: without one, Wine waits 2 s each time a top-level window is hidden.

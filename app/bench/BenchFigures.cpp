@@ -13,6 +13,20 @@
 
 namespace Bench {
 
+String Module(const String& Program) { return FileExists(Program + ".so") ? Program + ".so" : Program; }
+
+bool TProcess::Start(const String& CommandLine) {
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  String line = CommandLine;
+  return CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &Info);
+}
+
+TProcess::~TProcess() {
+  if (Info.hProcess) CloseHandle(Info.hProcess);
+  if (Info.hThread) CloseHandle(Info.hThread);
+}
+
 void OpenMainWindow() {
   FormatSettings.DecimalSeparator = ',';
   RegisterFrmZoneHumide();

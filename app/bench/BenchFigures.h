@@ -1,5 +1,5 @@
 // This file implements what the benchmark's parts share: the clock, medians, the printed line of a
-// series of times, and the main window opened on the module's database as the program opens it.
+// series of times, starting other programs, and the main window opened on the module's database as the program opens it.
 #pragma once
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AnsiString.h"
+#include "WinApi.h"
 
 namespace Bench {
 
@@ -28,6 +29,17 @@ inline void Print(const char* What, std::vector<double> Times) {
   std::printf("  %-62s median %7.1f ms  best %7.1f ms  worst %7.1f ms\n", What, Times[Times.size() / 2],
               Times.front(), Times.back());
 }
+
+// The winelib module of a program (its .exe.so beside the .exe the build names).
+String Module(const String& Program);
+
+// A process started from a command line, its handles closed with it.
+struct TProcess {
+  PROCESS_INFORMATION Info{};
+  bool Start(const String& CommandLine);
+  bool Ended(DWORD Milliseconds) { return WaitForSingleObject(Info.hProcess, Milliseconds) == WAIT_OBJECT_0; }
+  ~TProcess();
+};
 
 // The module and the main window as the program creates them at its start, on the database beside
 // this program, with the record window its first paint opens, and the dictionaries' rows read as

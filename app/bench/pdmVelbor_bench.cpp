@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "BenchFigures.h"
 #include "FileUtils.h"
 #include "Format.h"
 #include "FormatSettings.h"
@@ -63,6 +64,8 @@ int BarHooksBench(int Rounds);
 
 namespace {
 
+using Bench::Module;
+using Bench::TProcess;
 using Clock = std::chrono::steady_clock;
 
 double Milliseconds(Clock::time_point Start) {
@@ -298,24 +301,6 @@ int FirstLoad(const String& ResultFile) {
   std::fclose(out);
   return 0;
 }
-
-// The winelib module of a program (its .exe.so beside the .exe the build names).
-String Module(const String& Program) { return FileExists(Program + ".so") ? Program + ".so" : Program; }
-
-struct TProcess {
-  PROCESS_INFORMATION Info{};
-  bool Start(const String& CommandLine) {
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    String line = CommandLine;
-    return CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &Info);
-  }
-  bool Ended(DWORD Milliseconds) { return WaitForSingleObject(Info.hProcess, Milliseconds) == WAIT_OBJECT_0; }
-  ~TProcess() {
-    if (Info.hProcess) CloseHandle(Info.hProcess);
-    if (Info.hThread) CloseHandle(Info.hThread);
-  }
-};
 
 // One fresh process loading the module; negative times when it failed.
 TLoadTime FirstLoadInFreshProcess(const String& ResultFile) {

@@ -176,13 +176,7 @@ String TqvDBGrid::GetFieldDisplayText(int DataCol) {
     }
   }
   // A combo with stored values shows the text of the field's value.
-  bool MapList = false;
-  std::vector<std::pair<String, String>> Choices;
-  if (GetComboChoices(DataCol, MapList, Choices) && MapList && !Field->IsNull()) {
-    String Value = Field->AsString();
-    for (const auto& Choice : Choices)
-      if (Choice.second == Value) return Choice.first;
-  }
+  if (String Text; !Field->IsNull() && ComboDisplayText(DataCol, Field, Text)) return Text;
   // A link shows the part of its value before "#"; the rest is the address it opens.
   std::size_t GridCol = std::size_t(DataCol + IndicatorOffset());
   if (GridCol < FCache.size() && FCache[GridCol]->ControlKind == "URL-Link") {
@@ -293,6 +287,34 @@ bool TqvDBGrid::GetComboChoices(int DataCol, bool& MapList, std::vector<std::pai
     }
   }
   return true;
+}
+
+void TqvDBGrid::EndDisplayTextBatch() {
+  if (FDisplayTextBatches > 0 && --FDisplayTextBatches == 0) FKeptComboChoices.clear();
+}
+
+bool TqvDBGrid::ComboDisplayText(int DataCol, TField* Field, String& Text) {
+  TComboChoices Read;
+  const TComboChoices* Combo = &Read;
+  if (FDisplayTextBatches > 0) {
+    if (std::size_t(DataCol) >= FKeptComboChoices.size()) FKeptComboChoices.resize(std::size_t(DataCol) + 1);
+    std::optional<TComboChoices>& Kept = FKeptComboChoices[std::size_t(DataCol)];
+    if (!Kept) {
+      Kept.emplace();
+      Kept->Combo = GetComboChoices(DataCol, Kept->MapList, Kept->Choices);
+    }
+    Combo = &*Kept;
+  } else {
+    Read.Combo = GetComboChoices(DataCol, Read.MapList, Read.Choices);
+  }
+  if (!Combo->Combo || !Combo->MapList) return false;
+  String Value = Field->AsString();
+  for (const auto& Choice : Combo->Choices)
+    if (Choice.second == Value) {
+      Text = Choice.first;
+      return true;
+    }
+  return false;
 }
 
 bool TqvDBGrid::IsCheckBoxCell(int ACol, int ARow) const {

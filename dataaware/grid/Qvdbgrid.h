@@ -6,6 +6,7 @@
 // registered under its name, so that a form description can hold one.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "Qvdbigrd.h"
@@ -136,6 +137,11 @@ class TqvDBGrid : public TqvCustomDBGrid {
   // "CustomEdit" line names for the field of a data column: each as its shown text and stored
   // value ("text" TAB "value" with MapList, else the line for both). False when the column has none.
   bool GetComboChoices(int DataCol, bool& MapList, std::vector<std::pair<String, String>>& Choices) const;
+  // Between these two calls (nested calls count), a caller reading the display texts of many
+  // records (the export) has each column's combo choices read once and kept, not again for every
+  // cell; the kept choices are dropped at the last EndDisplayTextBatch.
+  void BeginDisplayTextBatch() { ++FDisplayTextBatches; }
+  void EndDisplayTextBatch();
   // The hidden rich edit ("TqvDBRichEdit", made by class name) that turns the rich text of
   // "RichEdit" cells into plain text; made on first need, owned by the grid. Null when no class
   // of that name is registered.
@@ -204,6 +210,14 @@ class TqvDBGrid : public TqvCustomDBGrid {
   String RichTextOf(TField* Field, TCustomRichEdit* Rich);
   // Lets the program's loading change protected text.
   void AllowProtectedChange(TObject* Sender, int StartPos, int EndPos, bool& AllowChange);
+  // The text a combo column with stored values (MapList) shows for the field's value; false when
+  // the column is no such combo or no choice stores that value.
+  bool ComboDisplayText(int DataCol, TField* Field, String& Text);
+
+  struct TComboChoices {
+    bool Combo = false, MapList = false;
+    std::vector<std::pair<String, String>> Choices;
+  };
 
   int FFixedDataCols = 0;
   TqvMemoAttributes FMemoAttributes = qvDefaultMemoAttributes;
@@ -221,6 +235,9 @@ class TqvDBGrid : public TqvCustomDBGrid {
   bool FRefreshRunning = false;
   bool FDestroying = false;
   TWinControl* FRichEdit = nullptr;
+  int FDisplayTextBatches = 0;
+  // By data column, the combo choices read during the display-text batch.
+  std::vector<std::optional<TComboChoices>> FKeptComboChoices;
 };
 
 // How much of an RTF value a rich-text cell reads without LoadAllRTF: two chunks of the rich

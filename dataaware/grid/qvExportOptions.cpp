@@ -125,13 +125,11 @@ void TqvExportOptions::Assign(TPersistent* Source) {
   TPersistent::Assign(Source);
 }
 
-TqvExportTable TqvExportOptions::BuildTable() {
-  TqvExportTable Table;
+std::vector<TqvExportColumn> TqvExportOptions::BuildColumns(std::vector<TField*>& Fields) {
+  std::vector<TqvExportColumn> Columns;
+  if (!HasOpenDataSet()) return Columns;
   TqvDBGrid* Grid = FGrid;
-  TDataSet* Set = Grid != nullptr && Grid->DataLink()->Active() ? Grid->DataLink()->DataSet() : nullptr;
-  if (Set == nullptr) return Table;
   int Count = Grid->GetFieldCount();
-  std::vector<TField*> Fields;
   for (int i = 0; i < Count; ++i) {
     TField* Field = Grid->GetFields(i);
     Fields.push_back(Field);
@@ -169,21 +167,67 @@ TqvExportTable TqvExportOptions::BuildTable() {
         Column.TitleStyle = {FontOf(&Font), unsigned(ColorToRGB(Brush.Color())), Alignment};
       }
     }
-    Table.Columns.push_back(Column);
+    Columns.push_back(Column);
   }
+  return Columns;
+}
+
+void TqvExportOptions::ForEachRecord(const std::function<void(const std::vector<String>&)>& Visit) {
+  if (!HasOpenDataSet()) return;
+  TqvDBGrid* Grid = FGrid;
+  TDataSet* Set = Grid->DataLink()->DataSet();
+  // One row of texts, filled again for each record.
+  std::vector<String> Row(std::size_t(Grid->GetFieldCount()));
+  Grid->BeginDisplayTextBatch();
+  TScopeGuard EndBatch([&] { Grid->EndDisplayTextBatch(); });
+  auto VisitRecord = [&] {
+    for (std::size_t i = 0; i < Row.size(); ++i) Row[i] = Grid->GetFieldDisplayText(int(i));
+    Visit(Row);
+  };
+  // The program's messages are handled as the records are read; the user's input is dropped.
+  TqvExportMessagePump Pump(Set);
+  if (Options.Contains(esoSaveSelectedOnly)) {
+    Grid->SortSelectedBookmarks();
+    // A copy: a handler may change the selection while the records are read.
+    const std::vector<TBookmark> Selected = Grid->SelectedBookmarks();
+    for (const TBookmark& Bookmark : Selected) {
+      if (!Set->BookmarkValid(Bookmark)) continue;
+      Set->GotoBookmark(Bookmark);
+      VisitRecord();
+      Pump.AfterRecord();
+    }
+  } else {
+    Set->First();
+    while (!Set->Eof()) {
+      VisitRecord();
+      Pump.AfterRecord();
+      Set->Next();
+    }
+  }
+}
+
+bool TqvExportOptions::HasOpenDataSet() const {
+  return FGrid != nullptr && FGrid->DataLink()->Active() && FGrid->DataLink()->DataSet() != nullptr;
+}
+
+TqvExportTable TqvExportOptions::BuildTable() {
+  TqvExportTable Table;
+  if (!HasOpenDataSet()) return Table;
+  TqvDBGrid* Grid = FGrid;
+  std::vector<TField*> Fields;
+  Table.Columns = BuildColumns(Fields);
   const bool Dynamic = Options.Contains(esoDynamicColors);
   TColor Alternating = Grid->PaintOptions()->AlternatingRowColor();
   if (Alternating == clNone) Alternating = Grid->Color();
-  auto AddRecord = [&] {
-    std::vector<String> Row, Addresses;
+  ForEachRecord([&](const std::vector<String>& Row) {
+    std::vector<String> Addresses;
     std::vector<TqvExportValue> Values;
     std::vector<TqvExportCellStyle> Styles;
     // Records count from 1: the even ones take the alternating colour.
     const bool Even = (Table.Rows.size() + 1) % 2 == 0 && Options.Contains(esoShowAlternating);
-    for (int i = 0; i < Count; ++i) {
-      Row.push_back(Grid->GetFieldDisplayText(i));
-      TField* Field = Fields[std::size_t(i)];
-      const TqvExportColumn& Column = Table.Columns[std::size_t(i)];
+    for (std::size_t i = 0; i < Fields.size(); ++i) {
+      TField* Field = Fields[i];
+      const TqvExportColumn& Column = Table.Columns[i];
       Values.push_back(Field != nullptr ? ValueOf(Field, Column.Kind) : TqvExportValue{true, 0});
       String Display, Address;
       if (Column.Link && Field != nullptr) Grid->SplitURLLink(Field->AsString(), Display, Address);
@@ -198,32 +242,25 @@ TqvExportTable TqvExportOptions::BuildTable() {
         Styles.push_back({FontOf(&Font), unsigned(ColorToRGB(Brush.Color())), Column.Alignment});
       }
     }
-    Table.Rows.push_back(std::move(Row));
+    Table.Rows.push_back(Row);
     Table.Values.push_back(std::move(Values));
     Table.Addresses.push_back(std::move(Addresses));
     if (Dynamic) Table.Styles.push_back(std::move(Styles));
-  };
-  // The program's messages are handled as the records are read; the user's input is dropped.
-  TqvExportMessagePump Pump(Set);
-  if (Options.Contains(esoSaveSelectedOnly)) {
-    Grid->SortSelectedBookmarks();
-    // A copy: a handler may change the selection while the records are read.
-    const std::vector<TBookmark> Selected = Grid->SelectedBookmarks();
-    for (const TBookmark& Bookmark : Selected) {
-      if (!Set->BookmarkValid(Bookmark)) continue;
-      Set->GotoBookmark(Bookmark);
-      AddRecord();
-      Pump.AfterRecord();
-    }
-  } else {
-    Set->First();
-    while (!Set->Eof()) {
-      AddRecord();
-      Pump.AfterRecord();
-      Set->Next();
-    }
-  }
+  });
   return Table;
+}
+
+String TqvExportOptions::WriteText() {
+  // Only the columns: the records' lines are written as they are read.
+  TqvExportTable Table;
+  std::vector<TField*> Fields;
+  Table.Columns = BuildColumns(Fields);
+  String Text;
+  if (Options.Contains(esoShowHeader)) Text = qvExportTextHeader(Table, FDelimiter, Options);
+  int No = 0;
+  ForEachRecord(
+      [&](const std::vector<String>& Row) { qvAppendTextRecord(Text, Table, ++No, Row, FDelimiter, Options); });
+  return Text;
 }
 
 TqvExportFormat TqvExportOptions::MakeFormat() {
@@ -254,12 +291,17 @@ TqvExportFormat TqvExportOptions::MakeFormat() {
 }
 
 String TqvExportOptions::ExportText() {
-  TqvExportTable Table = BuildTable();
-  TqvExportFormat Format = MakeFormat();
   switch (ExportType) {
-    case qvgetTxt: return qvExportText(Table, Format.Delimiter, Options);
-    case qvgetHTML: return qvExportHtml(Table, Format.Html, Options);
-    case qvgetSYLK: return qvExportSylk(Table, Format.Sylk, Options);
+    // Text needs no table: each record's line is written as the record is read.
+    case qvgetTxt: return WriteText();
+    case qvgetHTML: {
+      TqvExportTable Table = BuildTable();
+      return qvExportHtml(Table, MakeFormat().Html, Options);
+    }
+    case qvgetSYLK: {
+      TqvExportTable Table = BuildTable();
+      return qvExportSylk(Table, MakeFormat().Sylk, Options);
+    }
     case qvgetXML: break;
   }
   throw EInvalidOperation(qvExportNoXmlWriter);

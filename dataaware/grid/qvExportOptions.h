@@ -4,8 +4,12 @@
 // fixed-width text, HTML or SYLK to a file or to the clipboard, through the writers of qvexport.h.
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "qvexport.h"
 
+class TField;
 class TqvDBGrid;
 
 // The error Save raises for a grid without an open dataset.
@@ -46,6 +50,16 @@ class TqvExportOptions : public TPersistent {
   void Assign(TPersistent* Source) override;
 
  private:
+  bool HasOpenDataSet() const;
+  // The grid's columns as the export sees them, and the field of each (null for a column
+  // without one) in Fields; none without an open dataset.
+  std::vector<TqvExportColumn> BuildColumns(std::vector<TField*>& Fields);
+  // Goes to each record the export writes (all, or the selected ones in dataset order) and hands
+  // Visit the display texts of its columns; the program's messages are handled between records,
+  // the user's input dropped (TqvExportMessagePump).
+  void ForEachRecord(const std::function<void(const std::vector<String>&)>& Visit);
+  // The text format, each record's line made as the record is read.
+  String WriteText();
   TqvExportFormat MakeFormat();
   void CopyToClipboard(const String& Text);
 

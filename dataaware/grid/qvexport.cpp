@@ -37,19 +37,31 @@ int LastColumn(const TqvExportTable& Table) {
 
 }  // namespace
 
-String qvQuoteExportField(const String& Text, const String& Delimiter, bool Quote) {
-  if (Text.empty()) return Quote && Delimiter.empty() ? String("\"\"") : String();
+void qvAppendExportField(String& Out, const String& Text, const String& Delimiter, bool Quote) {
+  if (Text.empty()) {
+    if (Quote && Delimiter.empty()) Out += "\"\"";
+    return;
+  }
   // Fixed-width text has no reader to keep values apart: only delimited values
   // need quoting.
   bool Needed =
       !Delimiter.empty() && (Text.find_first_of("\"\r\n") != String::npos || Text.find(Delimiter) != String::npos);
-  if (!Quote && !Needed) return Text;
-  String Result = "\"";
-  for (char C : Text) {
-    if (C == '"') Result += '"';
-    Result += C;
+  if (!Quote && !Needed) {
+    Out += Text;
+    return;
   }
-  return Result + '"';
+  Out += '"';
+  std::size_t From = 0;
+  for (std::size_t At; (At = Text.find('"', From)) != String::npos; From = At + 1)
+    Out.append(Text, From, At + 1 - From) += '"';
+  Out.append(Text, From);
+  Out += '"';
+}
+
+String qvQuoteExportField(const String& Text, const String& Delimiter, bool Quote) {
+  String Result;
+  qvAppendExportField(Result, Text, Delimiter, Quote);
+  return Result;
 }
 
 String qvExportTextHeader(const TqvExportTable& Table, const String& Delimiter, TqvExportSaveOptions Options) {
@@ -70,35 +82,36 @@ String qvExportTextHeader(const TqvExportTable& Table, const String& Delimiter, 
   return Line + CRLF;
 }
 
-String qvExportTextRecord(const TqvExportTable& Table, int RecordNo, const std::vector<String>& Row,
-                          const String& Delimiter, TqvExportSaveOptions Options) {
+void qvAppendTextRecord(String& Text, const TqvExportTable& Table, int RecordNo, const std::vector<String>& Row,
+                        const String& Delimiter, TqvExportSaveOptions Options) {
   bool Quote = Options.Contains(esoDblQuoteFields);
   int Q = Quote ? 2 : 0;
-  String Line;
   if (Options.Contains(esoShowRecordNo)) {
     String No = qvQuoteExportField(std::to_string(RecordNo), Delimiter, Quote);
-    Line += Delimiter.empty() ? Pad(No, 8, taRightJustify) + " " : No + Delimiter;
+    Text += Delimiter.empty() ? Pad(No, 8, taRightJustify) + " " : No + Delimiter;
   }
-  for (int I = 0; I <= LastColumn(Table); ++I) {
+  const int Last = LastColumn(Table);
+  for (int I = 0; I <= Last; ++I) {
     const TqvExportColumn& Column = Table.Columns[std::size_t(I)];
     if (!Column.Exported) continue;
-    String Text = std::size_t(I) < Row.size() ? Row[std::size_t(I)] : String();
-    String Value = qvQuoteExportField(Text, Delimiter, Quote);
+    static const String None;
+    const String& Value = std::size_t(I) < Row.size() ? Row[std::size_t(I)] : None;
     if (Delimiter.empty()) {
       int Width = std::max(int(TitleText(Column.Title).size()) + Q, Column.DisplayWidth + Q);
-      Value = Pad(Value, Width, Column.Alignment);
+      Text += Pad(qvQuoteExportField(Value, Delimiter, Quote), Width, Column.Alignment);
+    } else {
+      qvAppendExportField(Text, Value, Delimiter, Quote);
     }
-    Line += Value;
-    if (I != LastColumn(Table)) Line += Delimiter.empty() ? String(" ") : Delimiter;
+    if (I != Last) Text += Delimiter.empty() ? String(" ") : Delimiter;
   }
-  return Line + CRLF;
+  Text += CRLF;
 }
 
 String qvExportText(const TqvExportTable& Table, const String& Delimiter, TqvExportSaveOptions Options) {
   String Text;
   if (Options.Contains(esoShowHeader)) Text += qvExportTextHeader(Table, Delimiter, Options);
   int No = 0;
-  for (const std::vector<String>& Row : Table.Rows) Text += qvExportTextRecord(Table, ++No, Row, Delimiter, Options);
+  for (const std::vector<String>& Row : Table.Rows) qvAppendTextRecord(Text, Table, ++No, Row, Delimiter, Options);
   return Text;
 }
 

@@ -131,13 +131,15 @@ String qvExportSylk(const TqvExportTable& Table, const TqvSylkLayout& Layout, Tq
 // delimiter, a quote or a line break), so that a reader gets the value back
 // unchanged.
 String qvQuoteExportField(const String& Text, const String& Delimiter, bool Quote);
+// The same value appended to Out.
+void qvAppendExportField(String& Out, const String& Text, const String& Delimiter, bool Quote);
 
-// The title line and a record line of the text format: delimited when Delimiter
-// is not empty, fixed-width columns otherwise. RecordNo counts from 1. Each
-// line ends with CRLF.
+// The title line, and a record line appended to Text, of the text format:
+// delimited when Delimiter is not empty, fixed-width columns otherwise. RecordNo
+// counts from 1. Each line ends with CRLF.
 String qvExportTextHeader(const TqvExportTable& Table, const String& Delimiter, TqvExportSaveOptions Options);
-String qvExportTextRecord(const TqvExportTable& Table, int RecordNo, const std::vector<String>& Row,
-                          const String& Delimiter, TqvExportSaveOptions Options);
+void qvAppendTextRecord(String& Text, const TqvExportTable& Table, int RecordNo, const std::vector<String>& Row,
+                        const String& Delimiter, TqvExportSaveOptions Options);
 // The whole text export of the table: the title line with esoShowHeader, then
 // every record.
 String qvExportText(const TqvExportTable& Table, const String& Delimiter, TqvExportSaveOptions Options);

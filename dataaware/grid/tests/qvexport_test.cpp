@@ -88,8 +88,9 @@ TEST(QvExportText, FixedWidthGolden) {
   EXPECT_EQ(qvExportText(Table, "", qvDefaultExportSaveOptions),
             String("\"Code\" \"Libellé court\" \"Surface\"\r\n"_a) + "\"A1\"   \"Prairie; humide\"      \"12\"\r\n" +
                 "\"B\"\"2\" \"Lande\r\nsèche\"         \"\"\r\n"_a);
-  EXPECT_EQ(qvExportTextRecord(Table, 7, Table.Rows[0], "", TqvExportSaveOptions{esoShowRecordNo}),
-            "       7 A1   Prairie; humide      12\r\n");
+  String Line = "avant\r\n";
+  qvAppendTextRecord(Line, Table, 7, Table.Rows[0], "", TqvExportSaveOptions{esoShowRecordNo});
+  EXPECT_EQ(Line, "avant\r\n       7 A1   Prairie; humide      12\r\n");
 }
 
 TEST(QvExportHtml, EscapesMarkupCharacters) {

@@ -36,6 +36,20 @@ class DBGridExport : public DBGridFormTest {
     OsPort::DeleteFile(Path);
     DBGridFormTest::TearDown();
   }
+  // A combo box with stored values over CODE (2: "Prairie", 7: "Lande"), the grid shown.
+  TqvDBComboBox* ShowComboOverCode() {
+    auto* Combo = new TqvDBComboBox(Form.get());
+    Combo->SetName("Milieux");
+    Combo->SetParent(Form.get());
+    Combo->SetBounds(8, 330, 120, 22);
+    Combo->SetMapList(true);
+    Combo->Items()->Add("Prairie\t2");
+    Combo->Items()->Add("Lande\t7");
+    Data->ControlType()->Add("CODE;CustomEdit;Milieux");
+    Reload(12);
+    ShowGrid();
+    return Combo;
+  }
   String Read() {
     OsPort::FileHandle File = OsPort::OpenFile(Path, OsPort::fmOpenRead);
     if (File == OsPort::InvalidHandle) return "<missing>";
@@ -316,16 +330,7 @@ TEST_F(DBGridExport, AnHtmlPageTakesTheGroupsLinksAndColoursOfTheGrid) {
 // A combo box with stored values over CODE: the cells show the text of their value, SYLK writes
 // that text with esoAddControls and the stored number without, HTML lists the choices.
 TEST_F(DBGridExport, ComboColumnsShowAndExportTheirChoices) {
-  auto* Combo = new TqvDBComboBox(Form.get());
-  Combo->SetName("Milieux");
-  Combo->SetParent(Form.get());
-  Combo->SetBounds(8, 330, 120, 22);
-  Combo->SetMapList(true);
-  Combo->Items()->Add("Prairie\t2");
-  Combo->Items()->Add("Lande\t7");
-  Data->ControlType()->Add("CODE;CustomEdit;Milieux");
-  Reload(12);
-  ShowGrid();
+  ShowComboOverCode();
   const int Code = ColOfField("CODE") - DB->IndicatorOffset();
   ASSERT_TRUE(Data->Locate("CODE", 7, {}));
   EXPECT_EQ(DB->GetFieldDisplayText(Code), "Lande");
@@ -352,6 +357,32 @@ TEST_F(DBGridExport, ComboColumnsShowAndExportTheirChoices) {
   EXPECT_NE(Html.find("<Select Name=\"qvCombo7\">\r\n<Option Value=\"2\">Prairie\r\n<Option Value=\"7\" selected>Lande\r\n"),
             String::npos)
       << Html;
+}
+
+// The export reads a combo's choices once for all its records, and again at the next export: a
+// choice changed between two exports shows in the second, and in the cells afterwards.
+TEST_F(DBGridExport, AComboColumnsTextFollowsItsChoicesFromOneExportToTheNext) {
+  TqvDBComboBox* Combo = ShowComboOverCode();
+  const int Code = ColOfField("CODE") - DB->IndicatorOffset();
+  TqvExportOptions* Export = DB->ExportOptions();
+  Export->SetDelimiter(";");
+  Export->SetFileName(Path);
+  auto Codes = [&] {
+    Export->Save();
+    std::vector<String> Column;
+    if (std::optional<TRecords> Records = ReadDelimited(Read(), ';'))
+      for (const std::vector<String>& Record : *Records) Column.push_back(Record.at(std::size_t(Code)));
+    return Column;
+  };
+  EXPECT_EQ(Codes(), (std::vector<String>{"CODE", "1", "Prairie", "3", "4", "5", "6", "Lande", "8", "9", "10", "11",
+                                          "12"}));
+  Combo->Items()->Put(1, "Lande sèche\t7"_a);
+  Combo->Items()->Put(0, "Prairie\t3");
+  EXPECT_EQ(Codes(), (std::vector<String>{"CODE", "1", "2", "Prairie", "4", "5", "6", "Lande sèche"_a, "8", "9", "10",
+                                          "11", "12"}));
+  Combo->Items()->Put(1, "Friche\t7");
+  ASSERT_TRUE(Data->Locate("CODE", 7, {}));
+  EXPECT_EQ(DB->GetFieldDisplayText(Code), "Friche");
 }
 
 }  // namespace

@@ -73,14 +73,17 @@ const TLienEtat kLiensModule[] = {
 
 // The lists read each wetland's code and name as stored, its status, the department of its first
 // commune and the dates of its first and last history rows (0 without history: the templates
-// print nothing for it).
+// print nothing for it). The communes and the history are each read once, grouped by wetland, and
+// joined to the wetlands: not searched again for every wetland.
 String SqlListe(const char* Statut) {
-  return String("select z.ZH_CODE, z.ZH_NOM, z.ZH_STATUT, "
-                "(select min(c.DEP_CODE) from T_COMMUNE_ZH cz, D_COMMUNE c "
-                "where cz.ZH_CODE = z.ZH_CODE and c.COM_CODE = cz.COM_CODE) as DEP_CODE, "
-                "(select coalesce(min(h.HISTO_DATE), 0) from T_HISTORIQUE h where h.ZH_CODE = z.ZH_CODE) as DATE_CREATION, "
-                "(select coalesce(max(h.HISTO_DATE), 0) from T_HISTORIQUE h where h.ZH_CODE = z.ZH_CODE) as DATE_MAJ "
-                "from T_ZONE_HUMIDE z where z.ZH_STATUT = '") +
+  return String("select z.ZH_CODE, z.ZH_NOM, z.ZH_STATUT, d.DEP_CODE, "
+                "coalesce(h.DATE_CREATION, 0) as DATE_CREATION, coalesce(h.DATE_MAJ, 0) as DATE_MAJ "
+                "from T_ZONE_HUMIDE z "
+                "left join (select cz.ZH_CODE, min(c.DEP_CODE) as DEP_CODE from T_COMMUNE_ZH cz, D_COMMUNE c "
+                "where c.COM_CODE = cz.COM_CODE group by cz.ZH_CODE) d on d.ZH_CODE = z.ZH_CODE "
+                "left join (select ZH_CODE, min(HISTO_DATE) as DATE_CREATION, max(HISTO_DATE) as DATE_MAJ "
+                "from T_HISTORIQUE group by ZH_CODE) h on h.ZH_CODE = z.ZH_CODE "
+                "where z.ZH_STATUT = '") +
          Statut + "' order by z.ZH_CODE";
 }
 

@@ -469,9 +469,15 @@ void TdmVelbor::qListeZoneHumideAfterScroll(TDataSet*) {
   // The code is quoted: a code holding an apostrophe selects its own record.
   String Select = "select * from T_ZONE_HUMIDE where ZH_CODE = " +
                   QuotedStr(qListeZoneHumide->FieldByName("zh_code")->AsString());
-  if (qDetailZoneHumide->Active()) {
+  if (qDetailZoneHumide->Active() && DrapeauEtat() && DetailsTelsQuEnBase(Select)) {
+    // A report prints the rows as stored: those read for this record are still them. The
+    // connection picture follows the record as stored too (an edit dropped may have changed it).
+    qDetailZoneHumideZH_CONNEXIONChange(qDetailZoneHumide->FieldByName("ZH_CONNEXION"));
+    SetDrapeauEtat(0);
+  } else if (qDetailZoneHumide->Active()) {
     qDetailZoneHumide->Close();
     if (DrapeauEtat()) {
+      FDerniereLecture = {};
       qDetailZoneHumide->SetCommandText(Select);
       qDetailZoneHumide->Open();
       Screen->SetCursor(crHourGlass);
@@ -486,6 +492,7 @@ void TdmVelbor::qListeZoneHumideAfterScroll(TDataSet*) {
           Detail->Open();
         }
       }
+      FDerniereLecture = LectureDetails(Select);
       SetDrapeauEtat(0);
     } else {
       qDetailZoneHumide->SetCommandText(Select);
@@ -494,6 +501,39 @@ void TdmVelbor::qListeZoneHumideAfterScroll(TDataSet*) {
     qDetailZoneHumide->SetCommandText(Select);
   }
   if (FormExiste(frmZoneHumide)) frmZoneHumide->SetOxExBtnModifTag(0);
+}
+
+TLectureDetails TdmVelbor::LectureDetails(const String& Select) {
+  TLectureDetails Lecture;
+  Lecture.Select = Select;
+  // The statement and the parameters each dataset read with: a detail read again since for
+  // another record (the master link reads it again when the record moves) reads otherwise.
+  auto Signature = [](TCustomADODataSet* DataSet) {
+    String Texte = DataSet->CommandText();
+    for (int i = 0; i < DataSet->Parameters()->Count(); ++i) {
+      const Variant& Valeur = DataSet->Parameters()->Items(i)->Value();
+      Texte += "\n" + IntToStr(int(VarType(Valeur))) + ":" + VarToStr(Valeur);
+    }
+    return Texte;
+  };
+  Lecture.Lectures.emplace_back(qDetailZoneHumide, Signature(qDetailZoneHumide));
+  for (int i = 0; i < ComponentCount(); ++i) {
+    auto* Detail = dynamic_cast<TCustomADODataSet*>(Components(i));
+    if (Detail != nullptr && Detail->Tag == 6) Lecture.Lectures.emplace_back(Detail, Signature(Detail));
+  }
+  if (SqliteSession* Session = ADOConnection->Session()) Lecture.Marque = ChangeMarkOf(*Session);
+  return Lecture;
+}
+
+bool TdmVelbor::DetailsTelsQuEnBase(const String& Select) {
+  if (FDerniereLecture.Lectures.empty() || FDerniereLecture.Marque == TSqliteChangeMark{}) return false;
+  for (int i = 0; i < ComponentCount(); ++i) {
+    auto* DataSet = dynamic_cast<TDataSet*>(Components(i));
+    if (DataSet == nullptr || (DataSet != qDetailZoneHumide && DataSet->Tag != 6)) continue;
+    auto* Ado = dynamic_cast<TCustomADODataSet*>(DataSet);
+    if (Ado == nullptr || !Ado->Active() || Ado->State() != dsBrowse || Ado->HasPendingChanges()) return false;
+  }
+  return LectureDetails(Select) == FDerniereLecture;
 }
 
 void TdmVelbor::RouvrirDonnees() {

@@ -3,11 +3,15 @@
 // its details), and the checks that run when a detail row is typed.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "ADODB.h"
 #include "Colors.h"
 #include "Field.h"
 #include "Forms.h"
 #include "Qvdatsrc.h"
+#include "SqliteChangeMark.h"
 #include "qmtMemTable.h"
 
 // What the data module asks of the record window. The record window derives from it and
@@ -54,6 +58,15 @@ class ILookupComboActif {
   // Clears the text typed in the combo's edit.
   virtual void ClearEditText() = 0;
   virtual void RefreshLookupDisplay() = 0;
+};
+
+// A reading of the record and its details for a report: the record's statement, each dataset
+// with the statement and parameters it read with, and the database's change mark then.
+struct TLectureDetails {
+  String Select;
+  std::vector<std::pair<TDataSet*, String>> Lectures;
+  TSqliteChangeMark Marque;
+  bool operator==(const TLectureDetails&) const = default;
 };
 
 class TdmVelbor : public TDataModule {
@@ -303,6 +316,12 @@ class TdmVelbor : public TDataModule {
   // Bounds the record's numbers to what their field holds exactly, with the decimals it keeps.
   void BornerNombresFiche();
   TADOQuery* RequeteInventaire(const String& InvType, bool& Known);
+  // What the record and its details are read with now, and the database's change mark.
+  TLectureDetails LectureDetails(const String& Select);
+  // Whether the record and its details are open as a report's last reading of them left them,
+  // with the rows the database holds: no edit under way, no change waiting in a cache, nothing
+  // written to the file since.
+  bool DetailsTelsQuEnBase(const String& Select);
 
   ILookupComboActif* FComboActif = nullptr;
   TqmtMemTable* FCopieControle = nullptr;
@@ -311,6 +330,7 @@ class TdmVelbor : public TDataModule {
   TDataSet* FCopieSource = nullptr;
   int FCopieLigne = -1;
   bool FArrondiEnCours = false;
+  TLectureDetails FDerniereLecture;  // the details as a report last read them again
 };
 
 extern TdmVelbor* dmVelbor;

@@ -132,6 +132,9 @@ TMemoryStream::~TMemoryStream() { Clear(); }
 
 void* TMemoryStream::Realloc(std::int64_t& NewCapacity) {
   constexpr std::int64_t kMemoryDelta = 0x2000;
+  // A block that grows takes half as much again as it held: a stream written piece by piece then
+  // copies its content a bounded number of times in all, not once per 8 KiB.
+  if (NewCapacity > FCapacity && FCapacity > 0) NewCapacity = std::max(NewCapacity, FCapacity + FCapacity / 2);
   if (NewCapacity > 0 && NewCapacity != FSize)
     NewCapacity = (NewCapacity + (kMemoryDelta - 1)) & ~(kMemoryDelta - 1);
   if (NewCapacity == FCapacity) return FMemory;

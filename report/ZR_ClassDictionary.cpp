@@ -2,6 +2,9 @@
 // sources, the lookups that turn names into dataset fields, and its template record.
 #include "ZR_ClassDictionary.h"
 
+#include <algorithm>
+#include <array>
+
 #include "DataSet.h"
 #include "Field.h"
 #include "StrUtils.h"
@@ -65,14 +68,28 @@ void TzrDataDictionary::Clear() {
   FBandDataSources->Clear();
 }
 
+bool TzrDataDictionary::TUpperCaseLess::operator()(const String& A, const String& B) const {
+  static const std::array<unsigned char, 256> kUpper = [] {
+    std::array<unsigned char, 256> upper{};
+    for (int c = 0; c < 256; ++c) upper[std::size_t(c)] = static_cast<unsigned char>(AnsiUpperChar(char(c)));
+    return upper;
+  }();
+  std::size_t n = std::min(A.size(), B.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    unsigned char a = kUpper[static_cast<unsigned char>(A[i])], b = kUpper[static_cast<unsigned char>(B[i])];
+    if (a != b) return a < b;
+  }
+  return A.size() < B.size();
+}
+
 void TzrDataDictionary::ClearCache() { FCache.clear(); }
 
 void TzrDataDictionary::AddCacheItem(const String& Name, TDataSet* DataSet, const String& Field) {
-  FCache[AnsiUpperCase(Name)] = TCacheItem{DataSet, Field};
+  FCache[Name] = TCacheItem{DataSet, Field};
 }
 
 bool TzrDataDictionary::CachedField(const String& Name, TDataSet*& DataSet, String& Field) const {
-  auto it = FCache.find(AnsiUpperCase(Name));
+  auto it = FCache.find(Name);
   if (it == FCache.end()) return false;
   DataSet = it->second.DataSet;
   Field = it->second.Field;
@@ -99,7 +116,7 @@ String TzrDataDictionary::AliasName(const String& Text) const {
 }
 
 bool TzrDataDictionary::IsVariable(const String& Name) {
-  if (FCache.count(AnsiUpperCase(Name)) > 0) return true;
+  if (FCache.count(Name) > 0) return true;
   auto tryField = [&](const String& Reference, const String& CacheName) {
     String dataSetPart, fieldPart;
     if (!SplitFieldName(Reference, dataSetPart, fieldPart)) return false;
@@ -134,15 +151,19 @@ bool TzrDataDictionary::IsVariable(const String& Name) {
   return tryField(Name, Name);
 }
 
+bool TzrDataDictionary::CachedFieldValue(const String& Name, Variant& Value) {
+  auto it = FCache.find(Name);
+  if (it == FCache.end()) return false;
+  Value = Variant::Null();
+  TDataSet* dataSet = it->second.DataSet;
+  if (!dataSet->Active()) dataSet->Open();
+  if (TField* field = dataSet->FindField(it->second.Field)) GetFieldValue(field, Value);
+  return true;
+}
+
 void TzrDataDictionary::GetValue(const String& Name, Variant& Value) {
   Value = Variant::Null();
-  auto it = FCache.find(AnsiUpperCase(Name));
-  if (it != FCache.end()) {
-    TDataSet* dataSet = it->second.DataSet;
-    if (!dataSet->Active()) dataSet->Open();
-    if (TField* field = dataSet->FindField(it->second.Field)) GetFieldValue(field, Value);
-    return;
-  }
+  if (CachedFieldValue(Name, Value)) return;
   int index = FVariables->IndexOf(Name);
   if (index < 0) return;
   TzrVariables* scriptVariables = zrGlobals().ScriptVariables();

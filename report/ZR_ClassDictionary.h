@@ -40,6 +40,9 @@ class TzrDataDictionary : public TObject {
   void AddCacheItem(const String& Name, TDataSet* DataSet, const String& Field);
   // The cached dataset and field of a name; false when it is not cached.
   bool CachedField(const String& Name, TDataSet*& DataSet, String& Field) const;
+  // A cached name's field value (null when the dataset has lost the field), its dataset opened
+  // when closed; false, Value untouched, when the name is not cached.
+  bool CachedFieldValue(const String& Name, Variant& Value);
   void Clear();
   void ClearCache();
 
@@ -57,5 +60,9 @@ class TzrDataDictionary : public TObject {
     TDataSet* DataSet;
     String Field;
   };
-  std::map<String, TCacheItem> FCache;  // by upper-case name
+  // Names compared as upper-cased, without making upper-case copies at each lookup.
+  struct TUpperCaseLess {
+    bool operator()(const String& A, const String& B) const;
+  };
+  std::map<String, TCacheItem, TUpperCaseLess> FCache;
 };

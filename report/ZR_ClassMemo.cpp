@@ -301,10 +301,9 @@ void TzrMemoView::ReadRecord(TStream* Stream) {
     CharSpacing = ReadI32(Stream);
   }
   if (v == 21) Flags |= zrmfWordWrap;
-  const String object = "Objet "_a + Name + " : ";
-  CheckReadBound(object + "taille de police", Font()->Size(), -zrMaxFontSize, zrMaxFontSize);
-  CheckReadExtent(object + "interligne", LineSpacing);
-  CheckReadExtent(object + "espacement des caractères"_a, CharSpacing);
+  CheckObjectBound(Name, "taille de police", Font()->Size(), -zrMaxFontSize, zrMaxFontSize);
+  CheckObjectBound(Name, "interligne", LineSpacing, -zrMaxExtent, zrMaxExtent);
+  CheckObjectBound(Name, "espacement des caractères"_a, CharSpacing, -zrMaxExtent, zrMaxExtent);
 }
 
 void TzrMemoView::WriteRecord(TStream* Stream) {

@@ -63,6 +63,8 @@ void TzrReport::ResolveName(const String& Name, Variant& Value) {
   auto selfReference = [&]() {
     throw EzrParserError(EngineString(55439) + " \"" + Name + "\"");
   };
+  // A name already found to be a dataset field answers with a single lookup.
+  if (FDictionary->CachedFieldValue(Name, Value)) return;
   if (FDictionary->IsVariable(Name)) {
     TDataSet* dataSet = nullptr;
     String field;

@@ -397,14 +397,13 @@ void TzrView::ReadRecord(TStream* Stream) {
 }
 
 void TzrView::CheckGeometry() const {
-  const String object = "Objet "_a + Name + " : ";
-  CheckReadExtent(object + "position horizontale"_a, Left);
-  CheckReadExtent(object + "position verticale", Top);
-  CheckReadExtent(object + "largeur", Width);
-  CheckReadExtent(object + "hauteur", Height);
-  CheckReadExtent(object + "marge horizontale", GapX);
-  CheckReadExtent(object + "marge verticale", GapY);
-  CheckReadBound(object + "épaisseur du cadre"_a, FrameWidth, 0, zrMaxFrameWidth);
+  CheckObjectBound(Name, "position horizontale", Left, -zrMaxExtent, zrMaxExtent);
+  CheckObjectBound(Name, "position verticale", Top, -zrMaxExtent, zrMaxExtent);
+  CheckObjectBound(Name, "largeur", Width, -zrMaxExtent, zrMaxExtent);
+  CheckObjectBound(Name, "hauteur", Height, -zrMaxExtent, zrMaxExtent);
+  CheckObjectBound(Name, "marge horizontale", GapX, -zrMaxExtent, zrMaxExtent);
+  CheckObjectBound(Name, "marge verticale", GapY, -zrMaxExtent, zrMaxExtent);
+  CheckObjectBound(Name, "épaisseur du cadre"_a, FrameWidth, 0, zrMaxFrameWidth);
 }
 
 void TzrView::WriteRecord(TStream* Stream) {

@@ -10,3 +10,8 @@ void CheckReadBound(const String& What, double Value, double Lowest, double High
 }
 
 void CheckReadExtent(const String& What, double Value) { CheckReadBound(What, Value, -zrMaxExtent, zrMaxExtent); }
+
+void CheckObjectBound(const String& Object, const char* What, double Value, double Lowest, double Highest) {
+  if (Value >= Lowest && Value <= Highest) return;
+  CheckReadBound("Objet "_a + Object + " : " + What, Value, Lowest, Highest);
+}

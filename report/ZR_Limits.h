@@ -32,3 +32,6 @@ VELBOR_EXCEPTION(EzrLayoutError, Exception)
 void CheckReadBound(const String& What, double Value, double Lowest, double Highest);
 // The same for a place or a length on a page: within zrMaxExtent either way.
 void CheckReadExtent(const String& What, double Value);
+// The same for a value of a report object, "Objet <Name> : <What> hors limites (<Value>)": the
+// message is made only for a value out of bounds (objects are checked at every print and read).
+void CheckObjectBound(const String& Object, const char* What, double Value, double Lowest, double Highest);

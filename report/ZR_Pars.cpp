@@ -380,8 +380,11 @@ String TzrParser::ConvertToPostfix(const String& S) {
 
 Variant TzrParser::Evaluate(const String& S) {
   TNestingGuard guard;
-  std::vector<Variant> stack(1, Variant(0));
-  stack.reserve(zrMaxStackDepth);
+  // Each level of nesting has its stack, emptied after use but keeping its block.
+  static std::array<std::vector<Variant>, zrMaxNesting> stacks;
+  std::vector<Variant>& stack = stacks[std::size_t(NestingDepth - 1)];
+  TScopeGuard empty([&stack] { stack.clear(); });
+  stack.emplace_back(0);
   int count = 0;  // values pushed; stack[0] holds 0 until the first
 
   auto push = [&](const Variant& Value) {
@@ -511,10 +514,22 @@ Variant TzrParser::Evaluate(const String& S) {
     }
     if (i == before) throw EzrParserError("Expression incorrecte : "_a + S);
   }
-  return stack[0];
+  return std::move(stack[0]);
 }
 
-Variant TzrParser::Calculate(const String& Expression) { return Evaluate(ConvertToPostfix(Expression)); }
+Variant TzrParser::Calculate(const String& Expression) {
+  // Texts made up while a report runs (GETARRAY calls, script lines) are kept too: past a bound
+  // the kept forms are dropped and converted again as needed.
+  constexpr std::size_t kKeptForms = 4096;
+  auto kept = FPostfixOf.find(Expression);
+  if (kept == FPostfixOf.end()) {
+    if (FPostfixOf.size() >= kKeptForms) FPostfixOf.clear();
+    kept = FPostfixOf.emplace(Expression, ConvertToPostfix(Expression)).first;
+  }
+  // A copy: evaluating may call Calculate again, which may drop the kept forms.
+  String postfix = kept->second;
+  return Evaluate(postfix);
+}
 
 // ---- function splitting
 

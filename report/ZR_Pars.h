@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "AnsiString.h"
@@ -95,7 +96,8 @@ class TzrParser : public TObject {
 
   String ConvertToPostfix(const String& Expression);
   Variant Evaluate(const String& Postfix);
-  // Convert, then evaluate: what callers normally use.
+  // Convert, then evaluate: what callers normally use. The postfix form of each text is kept (it
+  // depends on the text alone), so a report's expressions are converted once, not at every record.
   Variant Calculate(const String& Expression);
 
   // Lexical helpers, 1-based positions.
@@ -108,6 +110,9 @@ class TzrParser : public TObject {
   // Exception with an empty message when the parenthesis is never closed, and EzrParserError on
   // more than three arguments.
   TzrArguments ReadArguments(const String& S, int& Pos);
+
+ private:
+  std::unordered_map<String, String> FPostfixOf;  // expression text to its postfix form
 };
 
 // Appends to a target list the source text of every call of a chosen function found in an

@@ -199,6 +199,12 @@ int FontStyleCodeFromBits(unsigned Bits) {
 // ---- References by text
 
 TComponent* FindComponentPath(TComponent* Owner, const String& Name) {
+  if (Name.find('.') == String::npos) {
+    if (Owner == nullptr) throw EClassNotFound("Missing " + Name);
+    // Components are named by identifiers: another text (a whole expression asked for as a field
+    // before it is evaluated) names none, and costs no search among the owner's components.
+    return IsValidIdent(Name) ? Owner->FindComponent(Name) : nullptr;
+  }
   try {
     std::vector<String> parts;
     std::size_t start = 0;
@@ -207,10 +213,6 @@ TComponent* FindComponentPath(TComponent* Owner, const String& Name) {
       parts.push_back(Name.substr(start, dot == String::npos ? String::npos : dot - start));
       if (dot == String::npos) break;
       start = dot + 1;
-    }
-    if (parts.size() == 1) {
-      if (Owner == nullptr) throw EInvalidOperation("pas de propriétaire"_a);
-      return Owner->FindComponent(Name);
     }
     TComponent* c = FindGlobalComponent(parts[0]);
     for (std::size_t i = 1; c != nullptr && i < parts.size(); ++i) c = c->FindComponent(parts[i]);

@@ -33,11 +33,18 @@ std::vector<TzrPreviewForm*> Previews() {
   return found;
 }
 
+// The processor time of the program's thread for each timed run: on a machine shared with other
+// work it says what the program itself spent, where the elapsed time also holds the waits for a
+// processor.
+std::map<const void*, std::vector<double>> ProcessorTimes;
+
 // Runs Command, then handles messages until the preview it opened is painted; the preview is
-// closed afterwards. The time to the preview painted, negative when none came.
+// closed afterwards. The time to the preview painted, negative when none came; its processor time
+// goes to ProcessorTimes[Series] when a series is given.
 template <class TCommand>
-double ToPreviewPainted(TCommand Command, TzrEMFPages** Pages = nullptr) {
+double ToPreviewPainted(TCommand Command, TzrEMFPages** Pages = nullptr, const void* Series = nullptr) {
   const std::vector<TzrPreviewForm*> before = Previews();
+  const double cpu = AppTest::ThreadCpuMilliseconds();
   Clock::time_point start = Clock::now();
   Command();
   TzrPreviewForm* opened = nullptr;
@@ -49,6 +56,7 @@ double ToPreviewPainted(TCommand Command, TzrEMFPages** Pages = nullptr) {
   }
   if (opened == nullptr || !AppTest::PumpUntilPainted(opened, 30000)) return -1;
   double ms = Milliseconds(start);
+  if (Series != nullptr) ProcessorTimes[Series].push_back(AppTest::ThreadCpuMilliseconds() - cpu);
   if (Pages != nullptr) *Pages = opened->Pages();
   return ms;
 }
@@ -119,7 +127,7 @@ int ReportBench(int Rounds) {
   for (int round = 0; round < Rounds; ++round) {
     for (int k = 0; k < 2; ++k) {
       if ((round + k) % 2 == 0) {
-        lists.push_back(ToPreviewPainted([] { frmMainForm->actListedesZHactives->Execute(); }));
+        lists.push_back(ToPreviewPainted([] { frmMainForm->actListedesZHactives->Execute(); }, nullptr, &lists));
       } else {
         TzrEMFPages* laid = nullptr;
         bares.push_back(ToPreviewPainted(
@@ -127,7 +135,7 @@ int ReportBench(int Rounds) {
               bare->Prepare();
               bare->ShowPreview();
             },
-            &laid));
+            &laid, &bares));
         if (laid != nullptr) barePages = laid->Count();
       }
       ClosePreviews();
@@ -136,7 +144,7 @@ int ReportBench(int Rounds) {
   // The fixture's first wetland has rows in all 34 details.
   if (!dmVelbor->qListeZoneHumide->Locate("zh_code", "073ASTERS0001", {})) throw Exception("no wetland to print");
   for (int round = 0; round < Rounds; ++round) {
-    sheets.push_back(ToPreviewPainted([] { frmMainForm->actFichedtaill->Execute(); }));
+    sheets.push_back(ToPreviewPainted([] { frmMainForm->actFichedtaill->Execute(); }, nullptr, &sheets));
     ClosePreviews();
   }
   for (const std::vector<double>* times : {&lists, &bares, &sheets})
@@ -147,12 +155,16 @@ int ReportBench(int Rounds) {
   char what[96];
   std::snprintf(what, sizeof what, "list of active wetlands (%d rows, %d pages), command to preview", rows, pages);
   Print(what, lists);
+  Print("  processor time of the program's thread", ProcessorTimes[&lists]);
   std::snprintf(what, sizeof what, "the same pages laid out bare (%d pages)", barePages);
   Print(what, bares);
+  Print("  processor time of the program's thread", ProcessorTimes[&bares]);
   double ratio = Median(lists) / Median(bares);
-  std::printf("  list / bare layout: %.2fx; within 2x: %s; list under 150 ms: %s\n", ratio, ratio <= 2 ? "met" : "NOT MET",
+  std::printf("  list / bare layout: %.2fx (processor time %.2fx); within 2x: %s; list under 150 ms: %s\n", ratio,
+              Median(ProcessorTimes[&lists]) / Median(ProcessorTimes[&bares]), ratio <= 2 ? "met" : "NOT MET",
               Median(lists) < 150 ? "met" : "NOT MET");
   Print("detailed sheet of one wetland, command to preview", sheets);
+  Print("  processor time of the program's thread", ProcessorTimes[&sheets]);
   std::printf("  detailed sheet under 100 ms: %s (every run: %s)\n", Median(sheets) < 100 ? "met" : "NOT MET",
               *std::max_element(sheets.begin(), sheets.end()) < 100 ? "met" : "not met");
 

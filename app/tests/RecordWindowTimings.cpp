@@ -10,15 +10,15 @@
 
 namespace AppTest {
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
 double ThreadCpuMilliseconds() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return double(t.tv_sec) * 1000 + double(t.tv_nsec) / 1e6;
 }
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
 
 BOOL CALLBACK FindUnpainted(HWND Window, LPARAM Found) {
   if (IsWindowVisible(Window) && GetUpdateRect(Window, nullptr, FALSE)) {

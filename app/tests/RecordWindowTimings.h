@@ -15,6 +15,9 @@ struct TRecordTiming {
   bool Done() const { return Elapsed >= 0; }
 };
 
+// The processor time the calling thread has used, in milliseconds.
+double ThreadCpuMilliseconds();
+
 // Handles messages until no window of Control's has anything left to paint; false after
 // Milliseconds.
 bool PumpUntilPainted(TWinControl* Control, int Milliseconds = 10000);

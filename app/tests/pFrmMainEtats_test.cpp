@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -384,6 +385,59 @@ TEST_F(EtatsTest, TheSheetsPrintTheWetlandSelectedInTheList) {
     EXPECT_FALSE(Contient(Textes, "Aix-les-Bains")) << "a commune of another wetland";
     VerifierRemisEnEtat();
   }
+}
+
+// Counts the openings of a dataset.
+class TTemoinOuvertures : public TObject {
+ public:
+  void Ouvert(TDataSet*) { ++Ouvertures; }
+  int Ouvertures = 0;
+};
+
+// A second sheet of the same record reads nothing again while the database holds the rows it read;
+// a row written since, through the program's connection or another, or the details read for
+// another record meanwhile, make it read them again and print them as stored.
+TEST_F(EtatsTest, ASheetReadsTheDetailsAgainOnlyWhenTheDatabaseMayHoldOtherRows) {
+  const String Modifie = "Marais de Chautagne modifié"_a;
+  const struct {
+    const char* Nom;
+    std::function<void()> Entre;  // what happens between the two sheets
+    bool Relu;
+    const char* Alias;  // the alias of 073ASTERS0001 the second sheet prints
+  } Cas[] = {
+      {"nothing written", [] {}, false, "Marais de Chautagne"},
+      {"a row written through the program's connection",
+       [&] { dmVelbor->ADOConnection->Execute("update T_ALIAS set ALIAS_LIB = '" + Modifie + "'"); }, true,
+       "Marais de Chautagne modifié"_a},
+      {"a row written by another connection",
+       [&] { AppTest::OpenModuleDatabase()->ExecuteScript("update T_ALIAS set ALIAS_LIB = '" + Modifie + "'"); },
+       true, "Marais de Chautagne modifié"_a},
+      {"the details of another record read meanwhile",
+       [&] {
+         Selectionner("073ASTERS0002");
+         ASSERT_NE(Executer(frmMainForm->actFichedtaill), nullptr);
+         Selectionner("073ASTERS0001");
+       },
+       true, "Marais de Chautagne"},
+  };
+  TTemoinOuvertures Temoin;
+  dmVelbor->qAlias->AfterOpen = TDataSetNotifyEvent(&Temoin, &TTemoinOuvertures::Ouvert);
+  for (const auto& C : Cas) {
+    SCOPED_TRACE(C.Nom);
+    AppTest::OpenModuleDatabase()->ExecuteScript("update T_ALIAS set ALIAS_LIB = 'Marais de Chautagne'");
+    Selectionner("073ASTERS0001");
+    ASSERT_NE(Executer(frmMainForm->actFichedtaill), nullptr);
+    C.Entre();
+    Temoin.Ouvertures = 0;
+    TzrEMFPages* Pages = Executer(frmMainForm->actFichedtaill);
+    ASSERT_NE(Pages, nullptr);
+    std::vector<String> Textes = TousLesTextes(Pages);
+    EXPECT_TRUE(Contient(Textes, "073ASTERS0001 - Marais de l'Étang Noir"_a));
+    EXPECT_TRUE(Contient(Textes, C.Alias)) << "the alias as stored";
+    EXPECT_EQ(Temoin.Ouvertures > 0, C.Relu) << Temoin.Ouvertures << " openings of the aliases";
+    VerifierRemisEnEtat();
+  }
+  dmVelbor->qAlias->AfterOpen = nullptr;
 }
 
 // --- What the sheets say ------------------------------------------------------------------------

@@ -66,6 +66,25 @@ TEST(TMemoryStreamTest, SetSizeKeepsContentAndClampsPosition) {
   EXPECT_EQ(S.Memory(), nullptr);
 }
 
+// A stream written in small pieces (a prepared report page is written object by object) takes a
+// new block a few dozen times on its way to 4 MB, not once every 8 KiB (512 times), each of which
+// copies all it holds; every byte stays where it was written.
+TEST(TMemoryStreamTest, WrittenPieceByPieceItGrowsByAPartOfItsSize) {
+  TMemoryStream S;
+  std::vector<std::int64_t> Capacities;
+  char Piece[100];
+  for (int i = 0; i < 4 * 1024 * 1024 / 100; ++i) {
+    std::memset(Piece, 'a' + i % 26, sizeof Piece);
+    S.WriteBuffer(Piece, sizeof Piece);
+    if (Capacities.empty() || Capacities.back() != S.Capacity()) Capacities.push_back(S.Capacity());
+  }
+  EXPECT_LT(Capacities.size(), 40u);
+  EXPECT_EQ(Capacities.front(), 0x2000);
+  for (std::size_t i = 1; i < Capacities.size(); ++i) EXPECT_EQ(Capacities[i] % 0x2000, 0) << Capacities[i];
+  const char* Bytes = static_cast<const char*>(S.Memory());
+  for (int i = 0; i < 4 * 1024 * 1024 / 100; i += 997) EXPECT_EQ(Bytes[std::size_t(i) * 100 + 99], 'a' + i % 26) << i;
+}
+
 TEST(TStreamBuffers, ShortTransfersRaise) {
   TMemoryStream S;
   S.WriteBuffer("abc", 3);

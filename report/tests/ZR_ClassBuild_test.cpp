@@ -119,6 +119,32 @@ TEST_F(ZrBandLoop, SecondPrepareGivesTheSamePages) {
   EXPECT_EQ(Trace(0), first);
 }
 
+// Between two builds the template's expressions and the query's rows may change: the second build
+// prints what the template and the data say then, not what the first one worked out.
+TEST_F(ZrReportTest, ASecondBuildFollowsTheExpressionsAndTheQueryAsTheyAreThen) {
+  TzrPage* page = AddPage();
+  AddBand(page, btMasterDataKind, 20, 20, "zrZones");
+  AddMemo(page, "Nom", 20, 20, 200, 18, "[qZones.\"NOM\"]");
+  AddMemo(page, "Taille", 240, 20, 200, 18, "[IF([qZones.\"SURFACE\"] > 5, 'grande', 'petite')]");
+  ASSERT_TRUE(Report->Prepare());
+  EXPECT_EQ(Texts(0, "Nom"), (std::vector<String>{"Marais de Brière"_a, "Etang du Moulin", "Tourbière de Gerbier"_a,
+                                                  "Camargue", "Etang de Berre"}));
+  EXPECT_EQ(Texts(0, "Taille"), (std::vector<String>{"grande", "petite", "petite", "grande", "petite"}));
+
+  // Another expression in the same object, and the query read again with other values under the
+  // same column names.
+  auto* taille = dynamic_cast<TzrMemoView*>(Report->FindObjectByName("Taille"));
+  ASSERT_NE(taille, nullptr);
+  taille->Memo()->SetText("[IF([qZones.\"SURFACE\"] > 5, 'vaste', 'petite')]");
+  Zones->Close();
+  Zones->SQL()->SetText("select CODE, upper(NOM) as NOM, REGION, SURFACE * 10 as SURFACE from ZONE order by REGION, CODE");
+  Zones->Open();
+  ASSERT_TRUE(Report->Prepare());
+  EXPECT_EQ(Texts(0, "Nom"), (std::vector<String>{"MARAIS DE BRIÈRE"_a, "ETANG DU MOULIN", "TOURBIÈRE DE GERBIER"_a,
+                                                  "CAMARGUE", "ETANG DE BERRE"}));
+  EXPECT_EQ(Texts(0, "Taille"), (std::vector<String>{"vaste", "vaste", "vaste", "vaste", "vaste"}));
+}
+
 // Pages only 200 pixels high: the list breaks over several pages.
 class ZrPageBreaks : public ZrBandLoop {
  protected:

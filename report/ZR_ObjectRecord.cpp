@@ -3,32 +3,16 @@
 
 #include "Exceptions.h"
 #include "Streams.h"
-#include "Strings.h"
 #include "ZR_Limits.h"
 #include "ZR_StreamCodes.h"
 
 namespace {
-
-std::vector<String> ReadLines(TStream* Stream, int Version) {
-  TStringList lines;
-  ReadVersionedLines(Stream, Version, &lines);
-  std::vector<String> out;
-  out.reserve(std::size_t(lines.Count()));
-  for (int i = 0; i < lines.Count(); ++i) out.push_back(lines[i]);
-  return out;
-}
 
 // The end offset of the bytes a picture or a rich text keeps in the record: ahead, inside the
 // stream.
 std::int64_t ReadDataEnd(TStream* Stream, std::int64_t End, const String& What) {
   if (End < Stream->Position() || End > Stream->Size()) throw EReadError(What);
   return End;
-}
-
-String ReadDataUpTo(TStream* Stream, std::int64_t End) {
-  String data(std::size_t(End - Stream->Position()), '\0');
-  if (!data.empty()) Stream->ReadBuffer(data.data(), std::int64_t(data.size()));
-  return data;
 }
 
 void ReadView(TStream* Stream, int v, bool Prepared, TzrObjectRecord& R) {
@@ -51,9 +35,9 @@ void ReadView(TStream* Stream, int v, bool Prepared, TzrObjectRecord& R) {
     R.FormatCode = ReadI32(Stream);
     R.FormatText = ReadVersionedString(Stream, v);
   }
-  R.Memo = ReadLines(Stream, v);
+  R.Memo = ReadVersionedLineList(Stream, v);
   if (v > 22 && !Prepared) {
-    R.Script = ReadLines(Stream, v);
+    R.Script = ReadVersionedLineList(Stream, v);
     R.Visible = ReadU16(Stream) != 0;
   }
   if (v > 23) {
@@ -115,14 +99,14 @@ void ReadPicture(TStream* Stream, TzrObjectRecord& R) {
   R.GraphicKind = ReadU8(Stream);
   if (RecordVersion(R) > 10) R.BlobType = ReadU8(Stream);
   std::int64_t end = ReadDataEnd(Stream, ReadI32(Stream), "Image de l'état endommagée (fin hors du flux)"_a);
-  R.GraphicData = ReadDataUpTo(Stream, end);
+  R.GraphicData = ReadBytesUpTo(Stream, end);
 }
 
 void ReadRich(TStream* Stream, TzrObjectRecord& R) {
   int hasText = ReadU8(Stream);
   std::int64_t end = ReadDataEnd(Stream, ReadU32(Stream), "Objet texte enrichi endommagé : fin hors du flux"_a);
   R.HasRichText = hasText == 1;
-  String data = ReadDataUpTo(Stream, end);
+  String data = ReadBytesUpTo(Stream, end);
   if (R.HasRichText) R.RichText = std::move(data);
 }
 

@@ -48,12 +48,6 @@ void CheckNextPage(TStream* Stream, std::int64_t Next, int Index) {
   if (Next <= Stream->Position() || Next > Stream->Size()) Damaged("page "_a + IntToStr(Index + 1) + " hors du fichier");
 }
 
-String ReadUpTo(TStream* Stream, std::int64_t End) {
-  String bytes(std::size_t(End - Stream->Position()), '\0');
-  if (!bytes.empty()) Stream->ReadBuffer(bytes.data(), std::int64_t(bytes.size()));
-  return bytes;
-}
-
 void ReadPages(TStream* Stream, int Version, TzrPreparedContent& Content) {
   std::int32_t count = ReadPageCount(Stream, kSmallestPageRecord);
   for (int i = 0; i < count; ++i) {
@@ -69,7 +63,7 @@ void ReadPages(TStream* Stream, int Version, TzrPreparedContent& Content) {
     }
     CheckNextPage(Stream, next, i);
     CheckPaper(page);
-    page.Objects = ReadUpTo(Stream, next);
+    page.Objects = ReadBytesUpTo(Stream, next);
     int pageVersion = static_cast<unsigned char>(page.Objects[0]);
     if (pageVersion < 21 || pageVersion > zrCurrentVersion) Damaged("page "_a + IntToStr(i + 1) + " de version inconnue");
     // Every object is read once now: a page that cannot be read, or holds an object beyond the
@@ -99,7 +93,7 @@ void ReadLegacyPages(TStream* Stream, TzrPreparedContent& Content) {
     page.UseMargins = ReadU8(Stream) != 0;
     CheckNextPage(Stream, next, i);
     CheckPaper(page);
-    page.Metafile = ReadUpTo(Stream, next);
+    page.Metafile = ReadBytesUpTo(Stream, next);
     Content.Pages.push_back(std::move(page));
   }
 }

@@ -183,6 +183,21 @@ void ReadVersionedLines(TStream* Stream, int Version, TStrings* Lines) {
     ReadCountedLines(Stream, Lines);
 }
 
+std::vector<String> ReadVersionedLineList(TStream* Stream, int Version) {
+  TStringList lines;
+  ReadVersionedLines(Stream, Version, &lines);
+  std::vector<String> out;
+  out.reserve(std::size_t(lines.Count()));
+  for (int i = 0; i < lines.Count(); ++i) out.push_back(lines[i]);
+  return out;
+}
+
+String ReadBytesUpTo(TStream* Stream, std::int64_t End) {
+  String bytes(std::size_t(End - Stream->Position()), '\0');
+  if (!bytes.empty()) Stream->ReadBuffer(bytes.data(), std::int64_t(bytes.size()));
+  return bytes;
+}
+
 // ---- Hexadecimal text
 
 namespace {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "AnsiString.h"
 
@@ -54,6 +55,9 @@ std::int64_t BytesLeft(TStream* Stream);
 // The legacy forms before format 23, the counted forms from then on.
 String ReadVersionedString(TStream* Stream, int Version);
 void ReadVersionedLines(TStream* Stream, int Version, TStrings* Lines);
+std::vector<String> ReadVersionedLineList(TStream* Stream, int Version);
+// The bytes from the stream's position up to End (which the caller checked to lie within it).
+String ReadBytesUpTo(TStream* Stream, std::int64_t End);
 
 // Each byte as two upper-case hexadecimal digits, high half first; and back (a last odd character
 // is ignored, digits are not checked).

@@ -13,14 +13,6 @@ namespace {
 
 [[noreturn]] void Damaged(const String& What) { throw EReadError(What); }
 
-std::vector<String> ReadCountedLineList(TStream* Stream) {
-  TStringList lines;
-  ReadCountedLines(Stream, &lines);
-  std::vector<String> out;
-  for (int i = 0; i < lines.Count(); ++i) out.push_back(lines[i]);
-  return out;
-}
-
 String ReadU16Text(TStream* Stream) {
   int length = ReadU16(Stream);
   if (length > BytesLeft(Stream)) Damaged("texte plus long que le fichier");
@@ -68,11 +60,17 @@ TzrDictionaryEntries EntriesOf(const TzrVariables& Variables) {
   return entries;
 }
 
-TzrDictionaryEntries ReadEntries(TStream* Stream) {
+// An entry count the rest of the stream can hold, each entry taking at least Smallest bytes.
+std::int32_t ReadEntryCount(TStream* Stream, int Smallest) {
   std::int32_t count = ReadI32(Stream);
-  // Each entry takes at least two empty counted strings: six bytes.
-  if (count < 0 || count > BytesLeft(Stream) / 6)
+  if (count < 0 || count > BytesLeft(Stream) / Smallest)
     throw EReadError("Dictionnaire de l'état endommagé (nombre d'entrées "_a + IntToStr(count) + ")");
+  return count;
+}
+
+TzrDictionaryEntries ReadEntries(TStream* Stream) {
+  // Each entry takes at least two empty counted strings: six bytes.
+  std::int32_t count = ReadEntryCount(Stream, 6);
   TzrVariables entries;
   for (int i = 0; i < count; ++i) {
     String name = ReadCountedString(Stream);
@@ -85,10 +83,8 @@ TzrDictionaryEntries ReadEntries(TStream* Stream) {
 // The layout before the marker: aliases made from field references and built-in names, then the
 // variable lines, each naming a category or an alias.
 TzrDictionaryEntries ReadLegacyVariables(TStream* Stream, int Version) {
-  std::int32_t count = ReadI32(Stream);
   // An entry takes at least its kind, index and three empty short strings: eight bytes.
-  if (count < 0 || count > BytesLeft(Stream) / 8)
-    throw EReadError("Dictionnaire de l'état endommagé (nombre d'entrées "_a + IntToStr(count) + ")");
+  std::int32_t count = ReadEntryCount(Stream, 8);
   TzrVariables aliases;
   for (int i = 0; i < count; ++i) {
     int kind = ReadU8(Stream);
@@ -211,7 +207,7 @@ TzrPageHeaderRecord ReadPageHeaderRecord(TStream* Stream, int Version) {
     dialog.FormHeight = ReadI32(Stream);
     dialog.Position = ReadU8(Stream) == 0 ? 0 : 4;
     page.Dialog = dialog;
-    if (hasScript) page.Script = ReadCountedLineList(Stream);
+    if (hasScript) page.Script = ReadVersionedLineList(Stream, v);
   }
   const String name = "Page "_a + (page.Dialog ? page.Dialog->Name : String()) + " : ";
   CheckReadBound(name + "largeur du papier", page.Width, 0, zrMaxPaper);

@@ -18,32 +18,6 @@ VELBOR_IMPLEMENT_CLASS(TzrDataDictionary)
 
 namespace {
 
-// The built-in names an entry of the legacy layout may stand for, from its index 2 on.
-const char* const kLegacyNames[] = {"DATE",        "TIME",         "LINE#",      "LINETHROUGH#", "COLUMN#",  "CURRENT#",
-                                    "TOTALPAGES",  "REPORTCOMMENT", "REPORTNAME", "REPORTAUTOR",  "VMAJOR",   "VMINOR",
-                                    "VRELEASE",    "VBUILD",        "REPORTDATE", "REPORTLASTCHANGE"};
-
-String ReadShortString(TStream* Stream) {
-  int length = ReadU8(Stream);
-  if (length > BytesLeft(Stream)) throw EReadError("Dictionnaire de l'état endommagé"_a);
-  String s(std::size_t(length), '\0');
-  if (length > 0) Stream->ReadBuffer(s.data(), length);
-  return s;
-}
-
-// A list of (name, value) entries: count, then counted strings.
-void ReadEntries(TStream* Stream, TzrVariables* Into) {
-  std::int32_t count = ReadI32(Stream);
-  // Each entry takes at least two empty counted strings: six bytes.
-  if (count < 0 || count > BytesLeft(Stream) / 6)
-    throw EReadError("Dictionnaire de l'état endommagé (nombre d'entrées "_a + IntToStr(count) + ")");
-  for (int i = 0; i < count; ++i) {
-    String name = ReadCountedString(Stream);
-    String value = ReadCountedString(Stream);
-    Into->SetByName(name, Variant(value));
-  }
-}
-
 void WriteEntries(TStream* Stream, TzrVariables* From) {
   WriteI32(Stream, From->Count());
   for (int i = 0; i < From->Count(); ++i) {
@@ -179,28 +153,16 @@ void TzrDataDictionary::GetValue(const String& Name, Variant& Value) {
 // ---- The template record
 
 void TzrDataDictionary::LoadFromStream(TStream* Stream) {
+  ApplyRecord(ReadDictionaryRecord(Stream, zrEngine.StreamVersion));
+}
+
+void TzrDataDictionary::ApplyRecord(const TzrDictionaryRecord& Record) {
   Clear();
   ClearCache();
-  std::int64_t start = Stream->Position();
-  int marker = ReadI16(Stream);
-  if (marker == -2 || marker == -1) {
-    ReadEntries(Stream, FVariables.get());
-    ReadEntries(Stream, FFieldAliases.get());
-    ReadEntries(Stream, FBandDataSources.get());
-  } else {
-    Stream->SetPosition(start);
-    LoadLegacy(Stream);
-  }
-  // The older convention marks variables with a leading blank, this one categories.
-  if (FVariables->Count() > 0) {
-    String first = FVariables->NameAt(0);
-    if (!first.empty() && first[0] != ' ')
-      for (int i = 0; i < FVariables->Count(); ++i) {
-        String name = FVariables->NameAt(i);
-        FVariables->RenameAt(i, !name.empty() && name[0] == ' ' ? name.substr(1) : " " + name);
-      }
-  }
-  if (marker == -1) {
+  for (const auto& [name, value] : Record.Variables) FVariables->SetByName(name, Variant(value));
+  for (const auto& [name, value] : Record.FieldAliases) FFieldAliases->SetByName(name, Variant(value));
+  for (const auto& [name, value] : Record.BandDataSources) FBandDataSources->SetByName(name, Variant(value));
+  if (Record.Marker == -1) {
     for (int i = FFieldAliases->Count() - 1; i >= 0; --i) {
       if (!VarToStr(FFieldAliases->GetByIndex(i)).empty()) continue;
       TDataSet* dataSet = nullptr;
@@ -214,39 +176,6 @@ void TzrDataDictionary::LoadFromStream(TStream* Stream) {
     }
     for (int i = FBandDataSources->Count() - 1; i >= 0; --i)
       if (VarToStr(FBandDataSources->GetByIndex(i)).empty()) FBandDataSources->Delete(i);
-  }
-}
-
-void TzrDataDictionary::LoadLegacy(TStream* Stream) {
-  std::int32_t count = ReadI32(Stream);
-  // An entry takes at least its kind, index and three empty short strings: eight bytes.
-  if (count < 0 || count > BytesLeft(Stream) / 8)
-    throw EReadError("Dictionnaire de l'état endommagé (nombre d'entrées "_a + IntToStr(count) + ")");
-  TzrVariables aliases;
-  for (int i = 0; i < count; ++i) {
-    int kind = ReadU8(Stream);
-    int index = ReadI32(Stream);
-    String first = ReadShortString(Stream);
-    String second = ReadShortString(Stream);
-    String third = ReadShortString(Stream);
-    String value;
-    if (kind == 1)
-      value = first + ".\"" + second + "\"";
-    else if (kind == 2 && index == 1)
-      value = second;
-    else if (kind == 2 && index >= 2 && index - 2 < int(std::size(kLegacyNames)))
-      value = kLegacyNames[index - 2];
-    aliases.SetByName(" " + third, Variant(value));
-  }
-  TStringList lines;
-  ReadVersionedLines(Stream, &lines);
-  for (int i = 0; i < lines.Count(); ++i) {
-    String line = lines[i];
-    if (line.empty()) continue;
-    if (line[0] != ' ')
-      FVariables->SetByName(line, Variant(String()));
-    else
-      FVariables->SetByName(line, aliases.GetByName(line));
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "Strings.h"
 #include "ZR_Pars.h"
+#include "ZR_TemplateFile.h"
 
 class TStream;
 class TDataSet;
@@ -46,12 +47,13 @@ class TzrDataDictionary : public TObject {
   void Clear();
   void ClearCache();
 
-  // The dictionary record of a template (without its tag).
+  // The dictionary record of a template (without its tag), in the engine's stream version.
   void LoadFromStream(TStream* Stream);
   void SaveToStream(TStream* Stream);
+  // Takes a dictionary record read from a template.
+  void ApplyRecord(const TzrDictionaryRecord& Record);
 
  private:
-  void LoadLegacy(TStream* Stream);
   std::unique_ptr<TzrVariables> FVariables;
   std::unique_ptr<TzrVariables> FFieldAliases;
   std::unique_ptr<TzrVariables> FBandDataSources;

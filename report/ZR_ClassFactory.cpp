@@ -235,16 +235,9 @@ TDataSet* CurrentBandDataSet() {
   return dbSource != nullptr ? dbSource->ResolveDataSet() : nullptr;
 }
 
-String ReadVersionedString(TStream* Stream) {
-  return zrEngine.StreamVersion < zrFirstCountedVersion ? ReadZeroString(Stream) : ReadCountedString(Stream);
-}
+String ReadVersionedString(TStream* Stream) { return ReadVersionedString(Stream, zrEngine.StreamVersion); }
 
-void ReadVersionedLines(TStream* Stream, TStrings* Lines) {
-  if (zrEngine.StreamVersion < zrFirstCountedVersion)
-    ReadZeroLines(Stream, Lines);
-  else
-    ReadCountedLines(Stream, Lines);
-}
+void ReadVersionedLines(TStream* Stream, TStrings* Lines) { ReadVersionedLines(Stream, zrEngine.StreamVersion, Lines); }
 
 void ResolveDataSource(const String& Name, TzrDataset*& DataSource, bool& Created) {
   DataSource = nullptr;
@@ -285,36 +278,6 @@ void ReportBuildError(const Exception& E) {
   }
   zrEngine.BuildErrorText += "\r\r" + EngineString(55201) + " " + reportName + "\r" + objectPart + "\r" + E.Message;
   if (zrEngine.Host) zrEngine.Host->Terminate();
-}
-
-namespace {
-
-char HexDigit(int Value) { return "0123456789ABCDEF"[Value & 15]; }
-
-int HexDigitValue(char C) {
-  int code = static_cast<unsigned char>(C);
-  if (code >= 'a' && code <= 'z') code -= 'a' - 'A';
-  return code > '9' ? code - 55 : code - 48;
-}
-
-}  // namespace
-
-String HexEncode(const String& S) {
-  String out;
-  out.reserve(S.size() * 2);
-  for (unsigned char c : S) {
-    out += HexDigit(c >> 4);
-    out += HexDigit(c);
-  }
-  return out;
-}
-
-String HexDecode(const String& S) {
-  String out;
-  out.reserve(S.size() / 2);
-  for (std::size_t i = 0; i + 1 < S.size(); i += 2)
-    out += static_cast<char>((HexDigitValue(S[i]) << 4) + HexDigitValue(S[i + 1]));
-  return out;
 }
 
 HFONT__* MakeUpwardFont(TFont* Font) {

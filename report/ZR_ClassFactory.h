@@ -1,13 +1,15 @@
 // This file implements the report engine's object factory and its three registries (add-in object
 // classes, export filters, function libraries), with the engine services several layers share:
 // the data set of the band being printed, strings read by stream version, data-source names, the
-// recording of a build error, the hexadecimal coding of texts and the upward font.
+// recording of a build error and the upward font.
 #pragma once
 
 #include "AnsiString.h"
 #include "Exceptions.h"
 #include "Object.h"
 #include "Variant.h"
+#include "ZR_ObjectRecord.h"
+#include "ZR_StreamCodes.h"
 
 class TComponent;
 class TDataSet;
@@ -22,14 +24,6 @@ struct HFONT__;
 // Each registry holds at most this many entries; one more is refused with EzrRegistryFull.
 inline constexpr int zrMaxRegistryEntries = 64;
 VELBOR_EXCEPTION(EzrRegistryFull, EInvalidOperation)
-
-// Object kinds of templates and prepared pages.
-inline constexpr int zrKindMemo = 0;
-inline constexpr int zrKindPicture = 1;
-inline constexpr int zrKindBand = 2;
-inline constexpr int zrKindSubReport = 3;
-inline constexpr int zrKindLine = 4;
-inline constexpr int zrKindAddIn = 10;
 
 // What the factory sets on every object it makes; report views implement it.
 class TzrFactoryProduct {
@@ -112,10 +106,6 @@ void ResolveDataSource(const String& Name, TzrDataset*& DataSource, bool& Create
 // Records an error raised while a page is built: error flag, the error text with the current
 // object's memo and the report's name, and the report is told to stop.
 void ReportBuildError(const Exception& E);
-// Each byte as two upper-case hexadecimal digits, high half first; and back (a last odd character
-// is ignored, digits are not checked).
-String HexEncode(const String& S);
-String HexDecode(const String& S);
 // A new font of Font's description whose text runs upwards (escapement and orientation 900
 // tenths of a degree). The caller selects it, draws and deletes it.
 HFONT__* MakeUpwardFont(TFont* Font);

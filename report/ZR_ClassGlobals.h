@@ -17,6 +17,7 @@
 #include "Strings.h"
 #include "Variant.h"
 #include "ZR_ClassScript.h"
+#include "ZR_StreamCodes.h"
 
 class TComponent;
 class TStream;
@@ -31,10 +32,6 @@ class TCustomForm;
 class TForm;
 // The window system's bitmap handle (HBITMAP), named without its header.
 struct HBITMAP__;
-
-// The template format written, and the first one whose texts are counted.
-inline constexpr int zrCurrentVersion = 25;
-inline constexpr int zrFirstCountedVersion = 23;
 
 // Band types (the band engine's numbering) that the helpers of this layer look at.
 inline constexpr int btMasterData = 5;

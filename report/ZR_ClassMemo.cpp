@@ -11,7 +11,6 @@
 #include "ZR_ClassBand.h"
 #include "ZR_ClassGlobals.h"
 #include "ZR_ClassReport.h"
-#include "ZR_Limits.h"
 #include "ZR_Utils.h"
 
 VELBOR_IMPLEMENT_CLASS(TzrMemoView)
@@ -280,30 +279,21 @@ void TzrMemoView::ExportObject() {
   PaintOnCanvas(zrGlobals().ScratchBitmap()->Canvas());
 }
 
-void TzrMemoView::ReadRecord(TStream* Stream) {
-  TzrStretcheable::ReadRecord(Stream);
-  int v = zrEngine.StreamVersion;
-  Font()->SetName(ReadVersionedString(Stream));
-  Font()->SetSize(ReadI32(Stream));
-  Font()->SetStyle(FontStyleFromCode<TFontStyles>(ReadU16(Stream)));
-  Font()->SetColor(static_cast<TColor>(ReadU32(Stream)));
-  Alignment = static_cast<int>(ReadU32(Stream));
-  int charset = ReadU16(Stream) & 0xFF;
-  Font()->SetCharset(v < 23 ? zrGlobals().RichTextCharset : charset);
-  if (!PreparedRecord) {
-    HighlightStyle = ReadU16(Stream);
-    HighlightFontColor = static_cast<TColor>(ReadU32(Stream));
-    HighlightFillColor = static_cast<TColor>(ReadU32(Stream));
-    HighlightCondition = ReadVersionedString(Stream);
-  }
-  if (v > 23) {
-    LineSpacing = ReadI32(Stream);
-    CharSpacing = ReadI32(Stream);
-  }
-  if (v == 21) Flags |= zrmfWordWrap;
-  CheckObjectBound(Name, "taille de police", Font()->Size(), -zrMaxFontSize, zrMaxFontSize);
-  CheckObjectBound(Name, "interligne", LineSpacing, -zrMaxExtent, zrMaxExtent);
-  CheckObjectBound(Name, "espacement des caractères"_a, CharSpacing, -zrMaxExtent, zrMaxExtent);
+void TzrMemoView::ApplyRecord(const TzrObjectRecord& Record) {
+  TzrStretcheable::ApplyRecord(Record);
+  Font()->SetName(Record.FontName);
+  Font()->SetSize(Record.FontSize);
+  Font()->SetStyle(FontStyleFromCode<TFontStyles>(Record.FontStyleCode));
+  Font()->SetColor(static_cast<TColor>(Record.FontColor));
+  Alignment = Record.Alignment;
+  Font()->SetCharset(Record.Charset.value_or(zrGlobals().RichTextCharset));
+  if (Record.HighlightStyle) HighlightStyle = *Record.HighlightStyle;
+  if (Record.HighlightFontColor) HighlightFontColor = static_cast<TColor>(*Record.HighlightFontColor);
+  if (Record.HighlightFillColor) HighlightFillColor = static_cast<TColor>(*Record.HighlightFillColor);
+  if (Record.HighlightCondition) HighlightCondition = *Record.HighlightCondition;
+  if (Record.LineSpacing) LineSpacing = *Record.LineSpacing;
+  if (Record.CharSpacing) CharSpacing = *Record.CharSpacing;
+  if (Record.AlwaysWraps) Flags |= zrmfWordWrap;
 }
 
 void TzrMemoView::WriteRecord(TStream* Stream) {

@@ -87,7 +87,7 @@ class TzrMemoView : public TzrStretcheable {
   void PaintOnCanvas(TCanvas* ACanvas) override;
   void WriteToPreparedPage(TStream* Stream) override;
   void ExportObject() override;
-  void ReadRecord(TStream* Stream) override;
+  void ApplyRecord(const TzrObjectRecord& Record) override;
   void WriteRecord(TStream* Stream) override;
   void SaveToXml(TStream* Stream) override;
   void LoadFromBlobField(TField* Field) override;

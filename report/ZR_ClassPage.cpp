@@ -18,7 +18,6 @@
 #include "ZR_DBSet.h"
 #include "ZR_DSet.h"
 #include "ZR_Intrp.h"
-#include "ZR_Limits.h"
 #include "ZR_Utils.h"
 // The class library's forms come last: the API macros they bring do not reach the declarations
 // above.
@@ -102,53 +101,32 @@ void TzrPage::ApplyPaper(int ASize, int AWidth, int AOrientation, int ABin, int 
   printer->GetPrintArea(PrintArea);
 }
 
-void TzrPage::ReadPageHeader(TStream* Stream) {
-  int v = zrEngine.StreamVersion;
-  int marker = ReadI32(Stream);
-  bool hasScript = marker == -1;
-  int size = hasScript ? ReadI32(Stream) : marker;
-  int width = ReadI32(Stream);
-  int height = ReadI32(Stream);
-  Margins.Left = ReadI32(Stream);
-  Margins.Top = ReadI32(Stream);
-  Margins.Right = ReadI32(Stream);
-  Margins.Bottom = ReadI32(Stream);
-  int orientation = ReadU8(Stream);
-  if (v < 23) {
-    for (int i = 0; i < 6; ++i) ReadU8(Stream);
-  }
-  int bin = v >= 24 ? ReadI32(Stream) : zrDefaultBin;
-  PrintToPrevPage = ReadI16(Stream) != 0;
-  UseMargins = ReadI16(Stream) != 0;
-  Columns = ReadI32(Stream);
-  ColumnGap = ReadI32(Stream);
-  if (v >= 24) {
-    PageType = ReadU8(Stream) == 1 ? ptDialog : ptReport;
-    Name = ReadCountedString(Stream);
-    int border = ReadU8(Stream);
-    BorderStyle = border == 1 || border == 2 ? 2 : 3;
-    Caption = ReadCountedString(Stream);
-    Color = static_cast<TColor>(ReadU32(Stream));
-    FormLeft = ReadI32(Stream);
-    FormTop = ReadI32(Stream);
-    FormWidth = ReadI32(Stream);
-    FormHeight = ReadI32(Stream);
-    Position = ReadU8(Stream) == 0 ? 0 : 4;
-    if (hasScript) ReadCountedLines(Stream, Script());
+void TzrPage::ApplyPageHeader(const TzrPageHeaderRecord& Header) {
+  Margins = TRect(Header.Margins.Left, Header.Margins.Top, Header.Margins.Right, Header.Margins.Bottom);
+  PrintToPrevPage = Header.PrintToPrevPage;
+  UseMargins = Header.UseMargins;
+  Columns = Header.Columns;
+  ColumnGap = Header.ColumnGap;
+  if (const auto& dialog = Header.Dialog) {
+    PageType = dialog->IsDialog ? ptDialog : ptReport;
+    Name = dialog->Name;
+    BorderStyle = dialog->BorderStyle;
+    Caption = dialog->Caption;
+    Color = static_cast<TColor>(dialog->Color);
+    FormLeft = dialog->FormLeft;
+    FormTop = dialog->FormTop;
+    FormWidth = dialog->FormWidth;
+    FormHeight = dialog->FormHeight;
+    Position = dialog->Position;
   } else {
     AssignDefaultName();
   }
-  const String page = "Page "_a + Name + " : ";
-  CheckReadBound(page + "largeur du papier", width, 0, zrMaxPaper);
-  CheckReadBound(page + "hauteur du papier", height, 0, zrMaxPaper);
-  CheckReadBound(page + "nombre de colonnes", Columns, 0, zrMaxColumns);
-  CheckReadExtent(page + "écart entre colonnes"_a, ColumnGap);
-  for (int margin : {Margins.Left, Margins.Top, Margins.Right, Margins.Bottom})
-    CheckReadBound(page + "marge", margin, 0, zrMaxExtent);
-  ApplyPaper(size, width, orientation, bin == -1 ? zrDefaultBin : bin, height);
+  if (Header.Script) AssignLines(Script(), *Header.Script);
+  ApplyPaper(Header.PaperSize, Header.Width, Header.Orientation, Header.Bin == -1 ? zrDefaultBin : Header.Bin,
+             Header.Height);
   // The margins leave the bands some room on the paper the page took.
   if (LeftOffset() >= RightOffset() || TopOffset() >= BottomOffset())
-    throw EReadError(page + "les marges ne laissent aucune place sur le papier");
+    throw EReadError("Page "_a + Name + " : les marges ne laissent aucune place sur le papier");
 }
 
 void TzrPage::WritePageHeader(TStream* Stream) {

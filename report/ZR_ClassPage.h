@@ -11,6 +11,7 @@
 #include "ZR_ClassBand.h"
 #include "ZR_ClassView.h"
 #include "ZR_Prntr.h"
+#include "ZR_TemplateFile.h"
 
 class TStream;
 class TForm;
@@ -70,7 +71,9 @@ class TzrPage : public TzrObject {
   void AssignDefaultName();
   // Asks the engine printer for the paper; the page takes what it settled on and its geometry.
   void ApplyPaper(int ASize, int AWidth, int AOrientation, int ABin, int AHeight);
-  void ReadPageHeader(TStream* Stream);
+  // Takes a page header read from a template; raises EReadError when the margins leave no room
+  // on the paper the printer settled on.
+  void ApplyPageHeader(const TzrPageHeaderRecord& Header);
   void WritePageHeader(TStream* Stream);
   void ExecuteScript(TStrings* Lines);
 
@@ -167,8 +170,8 @@ class TzrPages : public TObject {
   // A new report page with the engine's default paper, portrait, bin -1.
   TzrPage* Add();
   void Clear();
-  // From the print-to-default field to the end tag (or the extension tag).
-  void ReadObjectList(TStream* Stream);
+  // Makes the pages and objects of a template read by ReadTemplateContent.
+  void BuildFrom(const TzrTemplateContent& Content);
   // From the print-to-default field to the dictionary record; the caller writes the end tag.
   void WriteObjectList(TStream* Stream);
   // Paints every object with a band alignment once on the measuring canvas.

@@ -10,6 +10,7 @@
 #include "ZR_ClassReport.h"
 #include "ZR_ClassViews.h"
 #include "ZR_Limits.h"
+#include "ZR_PreparedFile.h"
 #include "ZR_Utils.h"
 // The class library's printing and shell come last: the API macros they bring do not reach the
 // declarations above.
@@ -25,40 +26,6 @@ constexpr int kHandPoint = -21;
 
 [[noreturn]] void Damaged(const String& What) {
   throw EReadError("Fichier d'état préparé endommagé : "_a + What);
-}
-
-// The smallest record a page can have in the file: next offset, paper, width, height, orientation,
-// use margins, and the version byte of its stream.
-constexpr std::int64_t kSmallestPageRecord = 4 + 2 + 4 + 4 + 1 + 1 + 1;
-
-// A page count the rest of the file can hold.
-std::int32_t ReadPageCount(TStream* Stream, std::int64_t SmallestRecord) {
-  std::int32_t count = ReadI32(Stream);
-  if (count < 0 || count > BytesLeft(Stream) / SmallestRecord) Damaged("nombre de pages incohérent ("_a + IntToStr(count) + ")");
-  return count;
-}
-
-// The fields every page record starts with; the offset of the next record is returned.
-std::int64_t ReadPageStart(TStream* Stream, TzrPreparedPage& Page) {
-  std::int64_t next = ReadU32(Stream);
-  Page.PaperSize = ReadU16(Stream);
-  Page.Width = ReadI32(Stream);
-  Page.Height = ReadI32(Stream);
-  Page.Orientation = ReadU8(Stream);
-  return next;
-}
-
-// The paper and the margins a page record gives lie within the bounds of a page.
-void CheckPaper(const TzrPreparedPage& Page) {
-  CheckReadBound("largeur du papier", Page.Width, 0, zrMaxPaper);
-  CheckReadBound("hauteur du papier", Page.Height, 0, zrMaxPaper);
-  for (int margin : {Page.Margins.Left, Page.Margins.Top, Page.Margins.Right, Page.Margins.Bottom})
-    CheckReadBound("marge", margin, 0, zrMaxExtent);
-}
-
-// The next record lies ahead, inside the file.
-void CheckNextPage(TStream* Stream, std::int64_t Next, int Index) {
-  if (Next <= Stream->Position() || Next > Stream->Size()) Damaged("page "_a + IntToStr(Index + 1) + " hors du fichier");
 }
 
 }  // namespace
@@ -125,20 +92,11 @@ std::unique_ptr<TzrPage> TzrEMFPages::Unpack(const TzrPreparedPage& Record) {
   page->UseMargins = Record.UseMargins;
   page->PrintArea = Record.PrintArea;
   zrEngine.CurPage = page.get();
-  TzrStreamVersionScope version;
-  TMemoryStream* stream = Record.Stream.get();
-  stream->SetPosition(0);
-  if (stream->Size() > 0) zrEngine.StreamVersion = ReadU8(stream);
-  while (stream->Position() < stream->Size()) {
-    int kind = ReadU8(stream);
-    String className;
-    if (kind == zrKindAddIn) className = ReadCountedString(stream);
-    auto* view = dynamic_cast<TzrView*>(CreateReportObject(kind, className));
-    if (view == nullptr) Damaged("objet de type inconnu ("_a + IntToStr(kind) + ")");
+  for (const TzrPreparedObject& object : ReadPreparedPageObjects(Record.Stream.get())) {
+    auto* view = dynamic_cast<TzrView*>(CreateReportObject(object.Kind, object.ClassName));
+    if (view == nullptr) Damaged("objet de type inconnu ("_a + IntToStr(object.Kind) + ")");
     page->AddObject(view);
-    view->PreparedRecord = true;
-    view->ReadRecord(stream);
-    view->PreparedRecord = false;
+    view->ApplyRecord(object.Record);
     if (auto* memo = dynamic_cast<TzrMemoView*>(view); memo != nullptr && (memo->Flags & zrmfAutoWidth))
       memo->PaintOnCanvas(zrGlobals().ScratchBitmap()->Canvas());
   }
@@ -287,66 +245,43 @@ void TzrEMFPages::WritePreparedFile(TStream* Stream) {
   WriteU8(Stream, static_cast<std::uint8_t>(Report != nullptr ? Report->Info.GeneratorVersion : 88));
 }
 
-// Every size and offset of the file is checked against the file itself before it is trusted:
-// a damaged file is refused as a whole and the pages stay as they were.
+// The file is read and checked whole before anything is kept: a damaged file is refused and the
+// pages stay as they were.
 void TzrEMFPages::ReadPreparedFile(TStream* Stream) {
   if (Stream == nullptr) {
     Clear();
     return;
   }
-  std::vector<std::unique_ptr<TzrPreparedPage>> pages;
-  String printerName;
-  int generator = 88;
-  try {
-    int version = ReadU8(Stream);
-    if (version < 24 || version > 31) {
-      version = 0;
-      Stream->SetPosition(0);
-    }
-    int compressed = ReadU8(Stream);
-    if (compressed >= 2 && compressed <= 254) {
-      Stream->SetPosition(0);
-      ReadLegacyPreparedFile(Stream, pages);
-    } else {
-      if (compressed != 0)
-        throw EReadError("Etat préparé compressé : ce programme ne sait pas le décompresser"_a);
-      printerName = ReadCountedString(Stream);
-      std::int32_t count = ReadPageCount(Stream, kSmallestPageRecord);
-      for (int i = 0; i < count; ++i) {
-        auto page = std::make_unique<TzrPreparedPage>();
-        std::int64_t next = ReadPageStart(Stream, *page);
-        page->Bin = version > 23 ? ReadI32(Stream) : zrDefaultBin;
-        page->UseMargins = ReadU8(Stream) != 0;
-        if (version > 23) {
-          page->Margins.Left = ReadI32(Stream);
-          page->Margins.Top = ReadI32(Stream);
-          page->Margins.Right = ReadI32(Stream);
-          page->Margins.Bottom = ReadI32(Stream);
-        }
-        CheckNextPage(Stream, next, i);
-        CheckPaper(*page);
-        page->Stream = std::make_unique<TMemoryStream>();
-        page->Stream->CopyFrom(Stream, next - Stream->Position());
-        page->Stream->SetPosition(0);
-        int pageVersion = ReadU8(page->Stream.get());
-        if (pageVersion < 21 || pageVersion > zrCurrentVersion) Damaged("page "_a + IntToStr(i + 1) + " de version inconnue");
-        pages.push_back(std::move(page));
-      }
-      generator = ReadU8(Stream);
-    }
-  } catch (const EReadError&) {
-    throw;
-  } catch (const Exception& E) {
-    Damaged(E.Message);
-  }
-  if (!printerName.empty() && Report != nullptr) Report->SetPrinterName(printerName);
+  TzrPreparedContent content = ReadPreparedContent(Stream);
+  if (!content.PrinterName.empty() && Report != nullptr) Report->SetPrinterName(content.PrinterName);
   TzrPrinter* printer = zrPrinter();
-  for (auto& page : pages) {
+  std::vector<std::unique_ptr<TzrPreparedPage>> pages;
+  for (const TzrPreparedPageRecord& from : content.Pages) {
+    auto page = std::make_unique<TzrPreparedPage>();
+    page->PaperSize = from.PaperSize;
+    page->Width = from.Width;
+    page->Height = from.Height;
+    page->Orientation = from.Orientation;
+    page->Bin = from.Bin;
+    page->UseMargins = from.UseMargins;
+    page->Margins = TRect(from.Margins.Left, from.Margins.Top, from.Margins.Right, from.Margins.Bottom);
     printer->ChangePaper(page->PaperSize, page->Width, page->Height, page->Bin, page->Orientation);
     printer->GetPrintArea(page->PrintArea);
+    page->Stream = std::make_unique<TMemoryStream>();
+    if (content.Legacy) {
+      try {
+        WriteMetafilePage(from.Metafile, *page);
+      } catch (const Exception& E) {
+        Damaged("page "_a + IntToStr(int(pages.size()) + 1) + " : " + E.Message);
+      }
+    } else {
+      page->Stream->WriteBuffer(from.Objects.data(), std::int64_t(from.Objects.size()));
+    }
+    page->Stream->SetPosition(0);
+    pages.push_back(std::move(page));
   }
-  // Every object of every page is read once now: a page that cannot be read or holds an object
-  // beyond the bounds of a page refuses the file, instead of failing each time it is painted.
+  // Every page is made once now: one whose objects cannot be made (a picture whose bytes are not
+  // a picture) refuses the file instead of failing each time it is painted.
   for (std::size_t i = 0; i < pages.size(); ++i) {
     try {
       Unpack(*pages[i]);
@@ -357,39 +292,21 @@ void TzrEMFPages::ReadPreparedFile(TStream* Stream) {
   }
   zrEngine.CurPage = nullptr;
   FPages = std::move(pages);
-  GeneratorVersion = generator;
-  if (Report != nullptr) Report->Info.GeneratorVersion = generator;
+  GeneratorVersion = content.GeneratorVersion;
+  if (Report != nullptr) Report->Info.GeneratorVersion = content.GeneratorVersion;
 }
 
-void TzrEMFPages::ReadLegacyPreparedFile(TStream* Stream, std::vector<std::unique_ptr<TzrPreparedPage>>& Into) {
-  TStringList header;
-  ReadZeroLines(Stream, &header);
-  if (header.Count() > 0 && Report != nullptr) Report->SetPrinterName(header[0]);
-  std::int32_t count = ReadPageCount(Stream, kSmallestPageRecord - 1);
-  TzrPrinter* printer = zrPrinter();
-  for (int i = 0; i < count; ++i) {
-    auto page = std::make_unique<TzrPreparedPage>();
-    std::int64_t next = ReadPageStart(Stream, *page);
-    page->UseMargins = ReadU8(Stream) != 0;
-    page->Bin = zrDefaultBin;
-    CheckNextPage(Stream, next, i);
-    CheckPaper(*page);
-    printer->ChangePaper(page->PaperSize, page->Width, page->Height, page->Bin, page->Orientation);
-    printer->GetPrintArea(page->PrintArea);
-    // The page is one picture: the metafile the older writer recorded.
-    TMemoryStream data;
-    data.CopyFrom(Stream, next - Stream->Position());
-    data.SetPosition(0);
-    TMetafile metafile;
-    metafile.LoadFromStream(&data);
-    TzrPictureView picture;
-    picture.PlaceAt(0, 0, page->PrintArea.PageWidth, page->PrintArea.PageHeight);
-    picture.Picture()->SetGraphic(&metafile);
-    picture.PreparedRecord = true;
-    page->Stream = std::make_unique<TMemoryStream>();
-    WriteU8(page->Stream.get(), zrCurrentVersion);
-    WriteU8(page->Stream.get(), zrKindPicture);
-    picture.WriteRecord(page->Stream.get());
-    Into.push_back(std::move(page));
-  }
+void TzrEMFPages::WriteMetafilePage(const String& Metafile, TzrPreparedPage& Page) {
+  TMemoryStream data;
+  data.WriteBuffer(Metafile.data(), std::int64_t(Metafile.size()));
+  data.SetPosition(0);
+  TMetafile metafile;
+  metafile.LoadFromStream(&data);
+  TzrPictureView picture;
+  picture.PlaceAt(0, 0, Page.PrintArea.PageWidth, Page.PrintArea.PageHeight);
+  picture.Picture()->SetGraphic(&metafile);
+  picture.PreparedRecord = true;
+  WriteU8(Page.Stream.get(), zrCurrentVersion);
+  WriteU8(Page.Stream.get(), zrKindPicture);
+  picture.WriteRecord(Page.Stream.get());
 }

@@ -67,7 +67,8 @@ class TzrEMFPages : public TObject {
   int GeneratorVersion = 88;
 
  private:
-  void ReadLegacyPreparedFile(TStream* Stream, std::vector<std::unique_ptr<TzrPreparedPage>>& Into);
+  // The page stream of a page of the older layout: one picture, the page's metafile.
+  static void WriteMetafilePage(const String& Metafile, TzrPreparedPage& Page);
   // The objects of a page record read from its stream into a new page, which becomes the current
   // page.
   std::unique_ptr<TzrPage> Unpack(const TzrPreparedPage& Record);

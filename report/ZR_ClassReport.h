@@ -44,15 +44,6 @@ using TzrObjectClickEvent = TEvent<void(TzrView* View)>;
 using TzrMouseOverObjectEvent = TEvent<void(TzrView* View, int& Cursor)>;
 
 // The report's information texts and flags, kept with the template.
-struct TzrReportInfo {
-  String Comment, Name, Author, VMajor, VMinor, VRelease, VBuild;
-  TDateTime Created = 0;
-  TDateTime Changed = 0;
-  String Password;
-  int Protected = 0;
-  int GeneratorVersion = 88;
-};
-
 class TzrReport : public TComponent, public TzrEngineHost, public TzrScriptHost {
   VELBOR_DECLARE_CLASS(TzrReport, TComponent)
  public:
@@ -259,7 +250,6 @@ class TzrReport : public TComponent, public TzrEngineHost, public TzrScriptHost 
   // Reads a template; File, when not empty, is the file it comes from, named in the messages.
   // False when the reader refused it (it showed why).
   bool ReadTemplateFrom(TStream* Stream, bool FromFile, const String& File);
-  void ReadReportInfo(TStream* Stream);
   void WriteReportInfo(TStream* Stream);
   void EmptyToBlankPage();
   TzrProgressWindow* ProgressWindow();

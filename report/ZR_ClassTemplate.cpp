@@ -1,6 +1,7 @@
-// This file implements the template file of a report (".zrf"): the version byte, the record list of
-// pages, objects and dictionary, and the report information trailer; reading refuses a damaged
-// file with a message instead of looping or reading past its end.
+// This file implements the template file of a report (".zrf"): writing the version byte, the record
+// list of pages, objects and dictionary, and the report information trailer; and reading it, by
+// building the report from what ReadTemplateContent read (ZR_TemplateFile.h). A damaged file is
+// refused with a message naming it.
 #include "DateTime.h"
 #include "StrUtils.h"
 #include "TextOrder.h"
@@ -15,30 +16,6 @@
 
 namespace {
 
-// Record tags of the list.
-constexpr int kTagPage = 255;
-constexpr int kTagDictionary = 254;
-constexpr int kTagExtension = 253;
-constexpr int kTagEnd = 252;
-// Page indexes are one byte.
-constexpr int kMaxPages = 256;
-
-// The template is refused: the reason follows the message.
-VELBOR_EXCEPTION(ETemplateDamaged, EReadError)
-
-[[noreturn]] void Damaged(const String& What) { throw ETemplateDamaged(What); }
-
-// Missing add-in classes: collected while the list is read, reported once at its end.
-VELBOR_EXCEPTION(EMissingClasses, Exception)
-
-String ReadU16Text(TStream* Stream) {
-  int length = ReadU16(Stream);
-  if (length > BytesLeft(Stream)) Damaged("texte plus long que le fichier");
-  String s(std::size_t(length), '\0');
-  if (length > 0) Stream->ReadBuffer(s.data(), length);
-  return s;
-}
-
 void WriteU16Text(TStream* Stream, const String& S) {
   if (S.size() > 0xFFFF) throw EWriteError("Texte trop long pour le fichier de l'état"_a);
   WriteU16(Stream, static_cast<std::uint16_t>(S.size()));
@@ -51,113 +28,38 @@ void ShowError(const String& Text) { MessageBox(Text, EngineString(55206), MB_OK
 
 // ---- The record list
 
-void TzrPages::ReadObjectList(TStream* Stream) {
+void TzrPages::BuildFrom(const TzrTemplateContent& Content) {
   Report->Clear();
-  Report->PrintToDefault = ReadI16(Stream);
-  Report->DoublePass = ReadI16(Stream);
-  String printer = ReadVersionedString(Stream);
-  if (printer == "\001") printer = EngineString(55007);
-  Report->SetPrinterName(printer);
-
-  const int version = zrEngine.StreamVersion;
-  String missing;
-  bool stop = false;
-  while (!stop && Stream->Position() < Stream->Size()) {
-    int tag = ReadU8(Stream);
-    switch (tag) {
-      case kTagPage:
-        if (Count() >= kMaxPages) Damaged("plus de 256 pages");
-        Add()->ReadPageHeader(Stream);
-        break;
-      case kTagDictionary:
-        Report->Dictionary()->LoadFromStream(Stream);
-        break;
-      case kTagExtension:
-        ReadU8(Stream);
-        stop = true;
-        break;
-      case kTagEnd:
-        stop = true;
-        break;
-      default: {
-        if (tag > zrKindAddIn) Damaged(String());
-        int kind = tag;
-        String className;
-        bool framed = false;
-        if (kind == zrKindAddIn) {
-          className = ReadVersionedString(Stream);
-          String upper = AnsiUpperCase(className);
-          if (upper == "TZRBDELOOKUPCONTROL" || upper == "TZRIBXLOOKUPCONTROL") className = "TzrDBLookupControl";
-          if (upper == "TZRFRAMEDMEMOVIEW") {
-            kind = zrKindMemo;
-            className.clear();
-            framed = true;
-          }
-        }
-        int pageIndex = ReadU8(Stream);
-        if (pageIndex >= Count()) Damaged("objet d'une page inexistante ("_a + IntToStr(pageIndex + 1) + ")");
-        TzrPage* page = Pages(pageIndex);
-        zrEngine.CurPage = page;
-        std::int64_t end = 0;
-        auto readEnd = [&]() {
-          end = ReadU32(Stream);
-          // An end offset must lie ahead, inside the file: one that points back would read the
-          // same records for ever.
-          if (end != 0 && (end <= Stream->Position() || end > Stream->Size()))
-            Damaged("fin d'objet hors du fichier ("_a + IntToStr(end) + ")");
-        };
-        TObject* object = nullptr;
-        try {
-          object = CreateReportObject(kind, className);
-        } catch (const EClassNotFound&) {
-          missing += className + "\r";
-          // Without an end offset the records that follow cannot be found again.
-          if (version < 24) {
-            stop = true;
-            break;
-          }
-          readEnd();
-          if (end == 0) {
-            stop = true;
-            break;
-          }
-          Stream->SetPosition(end);
-          break;
-        }
-        auto* view = dynamic_cast<TzrView*>(object);
-        if (view == nullptr) {
-          delete object;
-          Damaged("objet de type inconnu ("_a + IntToStr(kind) + ")");
-        }
-        page->AddObject(view);
-        if (version >= 24) readEnd();
-        view->ReadRecord(Stream);
-        view->SetProperty("Name", Variant(view->Name));
-        if (framed) {
-          if (BytesLeft(Stream) < 8) Damaged("objet tronqué");
-          Stream->Seek(8, soCurrent);
-        }
-        if (end != 0) {
-          if (Stream->Position() > end) Damaged("objet plus long que son enregistrement");
-          Stream->SetPosition(end);
-        }
-        break;
-      }
+  Report->PrintToDefault = Content.PrintToDefault;
+  Report->DoublePass = Content.DoublePass;
+  Report->SetPrinterName(Content.PrinterName == "\001" ? EngineString(55007) : Content.PrinterName);
+  for (const TzrPageHeaderRecord& header : Content.Pages) Add()->ApplyPageHeader(header);
+  if (Content.Dictionary) Report->Dictionary()->ApplyRecord(*Content.Dictionary);
+  for (const TzrTemplateObject& object : Content.Objects) {
+    TzrPage* page = Pages(object.Page);
+    zrEngine.CurPage = page;
+    TObject* made = CreateReportObject(object.Kind, object.ClassName);
+    auto* view = dynamic_cast<TzrView*>(made);
+    if (view == nullptr) {
+      delete made;
+      throw EReadError("objet de type inconnu ("_a + IntToStr(object.Kind) + ")");
     }
+    page->AddObject(view);
+    view->ApplyRecord(object.Record);
+    view->SetProperty("Name", Variant(view->Name));
   }
   zrEngine.CurPage = nullptr;
-  if (!missing.empty()) throw EMissingClasses(missing);
 }
 
 void TzrPages::WriteObjectList(TStream* Stream) {
-  if (Count() > kMaxPages) throw EWriteError("Un état a au plus 256 pages"_a);
+  if (Count() > zrMaxTemplatePages) throw EWriteError("Un état a au plus 256 pages"_a);
   WriteI16(Stream, static_cast<std::int16_t>(Report->PrintToDefault));
   WriteI16(Stream, static_cast<std::int16_t>(Report->DoublePass));
   String printer = zrPrinter()->CurrentPrinterName();
   if (printer == EngineString(55007)) printer = "\001";
   WriteCountedString(Stream, printer);
   for (auto& page : FPages) {
-    WriteU8(Stream, kTagPage);
+    WriteU8(Stream, zrTagPage);
     page->WritePageHeader(Stream);
   }
   for (std::size_t p = 0; p < FPages.size(); ++p) {
@@ -176,28 +78,11 @@ void TzrPages::WriteObjectList(TStream* Stream) {
       Stream->Seek(0, soEnd);
     }
   }
-  WriteU8(Stream, kTagDictionary);
+  WriteU8(Stream, zrTagDictionary);
   Report->Dictionary()->SaveToStream(Stream);
 }
 
 // ---- The report information
-
-void TzrReport::ReadReportInfo(TStream* Stream) {
-  TzrReportInfo info;
-  info.Comment = ReadU16Text(Stream);
-  info.Name = ReadU16Text(Stream);
-  info.Author = ReadU16Text(Stream);
-  info.VMajor = ReadU16Text(Stream);
-  info.VMinor = ReadU16Text(Stream);
-  info.VRelease = ReadU16Text(Stream);
-  info.VBuild = ReadU16Text(Stream);
-  info.Password = HexDecode(ReadU16Text(Stream));
-  info.GeneratorVersion = ReadU8(Stream);
-  info.Protected = ReadU8(Stream);
-  info.Created = ReadDouble(Stream);
-  info.Changed = ReadDouble(Stream);
-  Info = info;
-}
 
 void TzrReport::WriteReportInfo(TStream* Stream) {
   WriteU16Text(Stream, Info.Comment);
@@ -240,31 +125,27 @@ bool TzrReport::ReadTemplateFrom(TStream* Stream, bool FromFile, const String& F
     EmptyToBlankPage();
     return false;
   }
-  TzrStreamVersionScope scope;
-  int version = ReadU8(Stream);
-  if (version <= 20) {
-    version = 21;
-    Stream->Seek(-1, soCurrent);
-  }
   zrEngine.BuildError = false;
   zrEngine.BuildErrorText.clear();
-  if (version > zrCurrentVersion) {
+  TzrTemplateContent content;
+  try {
+    content = ReadTemplateContent(Stream, [](const String& ClassName) {
+      for (int i = 0; i < AddInCount(); ++i)
+        if (AddIns(i).ClassRef->Name == ClassName) return true;
+      return false;
+    });
+  } catch (const EzrTemplateTooNew&) {
     refuse(String());
     return false;
+  } catch (const Exception& E) {
+    refuse(E.Message);
+    EmptyToBlankPage();
+    return false;
   }
-  zrEngine.StreamVersion = version;
-  String missing;
   try {
-    try {
-      FPages->ReadObjectList(Stream);
-    } catch (const EMissingClasses& E) {
-      missing = E.Message;
-    }
-    // The object factory noted the missing classes as a build error too: that was the reading's.
-    zrEngine.BuildError = false;
-    zrEngine.BuildErrorText.clear();
-    if (Stream->Position() < Stream->Size())
-      ReadReportInfo(Stream);
+    FPages->BuildFrom(content);
+    if (content.Info)
+      Info = *content.Info;
     else
       ClearReportInfo();
   } catch (const Exception& E) {
@@ -273,8 +154,8 @@ bool TzrReport::ReadTemplateFrom(TStream* Stream, bool FromFile, const String& F
     EmptyToBlankPage();
     return false;
   }
-  if (!missing.empty())
-    ShowError("Report contains the following non-plugged components:\r" + missing +
+  if (!content.MissingClasses.empty())
+    ShowError("Report contains the following non-plugged components:\r" + content.MissingClasses +
               "You must include these components into your project." + (File.empty() ? String() : "\r" + File));
   if (Info.Protected != 0 && FromFile) {
     String typed;
@@ -296,7 +177,7 @@ void TzrReport::WriteTemplate(TStream* Stream) {
   }
   WriteU8(Stream, zrCurrentVersion);
   FPages->WriteObjectList(Stream);
-  WriteU8(Stream, kTagEnd);
+  WriteU8(Stream, zrTagEnd);
   Info.GeneratorVersion = 88;
   Info.Changed = Now();
   WriteReportInfo(Stream);

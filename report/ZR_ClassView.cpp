@@ -14,7 +14,6 @@
 #include "ZR_ClassGlobals.h"
 #include "ZR_ClassPage.h"
 #include "ZR_ClassReport.h"
-#include "ZR_Limits.h"
 #include "ZR_Utils.h"
 
 VELBOR_IMPLEMENT_CLASS(TzrObject)
@@ -67,12 +66,6 @@ int FrameWidthCode(double FrameWidth) {
   bool whole = FrameWidth == std::floor(FrameWidth);
   if (whole && FrameWidth >= 0 && FrameWidth <= 10) return zrRound(FrameWidth);
   return zrRound(FrameWidth * 1000);
-}
-
-double FrameWidthFromCode(int Code) {
-  long long n = Code;
-  if (n <= 10) n *= 1000;
-  return double(n) / 1000.0;
 }
 
 // ---- TzrObject
@@ -358,53 +351,39 @@ void TzrView::ExportObject() {
 }
 
 void TzrView::ReadRecord(TStream* Stream) {
-  int v = zrEngine.StreamVersion;
-  if (v > 23 || (v == 23 && !PreparedRecord))
-    Name = ReadVersionedString(Stream);
-  else
-    MakeUniqueName();
-  if (v > 23) {
-    RecordMajor = ReadU8(Stream);
-    RecordMinor = ReadU8(Stream);
-  }
-  Left = ReadI32(Stream);
-  Top = ReadI32(Stream);
-  Width = ReadI32(Stream);
-  Height = ReadI32(Stream);
-  Flags = ReadU16(Stream);
-  FrameTyp = ReadU16(Stream);
-  FrameWidth = FrameWidthFromCode(ReadI32(Stream));
-  FrameColor = static_cast<TColor>(ReadU32(Stream));
-  FrameStyle = ReadU16(Stream);
-  FillColor = static_cast<TColor>(ReadU32(Stream));
-  if (!PreparedRecord) {
-    FormatCode = ReadI32(Stream);
-    FormatText = ReadVersionedString(Stream);
-  }
-  ReadVersionedLines(Stream, Memo());
-  if (v > 22 && !PreparedRecord) {
-    ReadVersionedLines(Stream, Script());
-    Visible = ReadU16(Stream) != 0;
-  }
-  if (v > 23) {
-    Restrictions = ReadU16(Stream);
-    Tag = ReadVersionedString(Stream);
-    GapX = ReadI32(Stream);
-    GapY = ReadI32(Stream);
-  }
-  if (RecordMajor > 1) BandAlign = ReadU8(Stream);
-  CheckGeometry();
+  ApplyRecord(ReadObjectRecord(Stream, RecordLayoutOf(ObjectKind, ClassName()), zrEngine.StreamVersion, PreparedRecord));
 }
 
-void TzrView::CheckGeometry() const {
-  CheckObjectBound(Name, "position horizontale", Left, -zrMaxExtent, zrMaxExtent);
-  CheckObjectBound(Name, "position verticale", Top, -zrMaxExtent, zrMaxExtent);
-  CheckObjectBound(Name, "largeur", Width, -zrMaxExtent, zrMaxExtent);
-  CheckObjectBound(Name, "hauteur", Height, -zrMaxExtent, zrMaxExtent);
-  CheckObjectBound(Name, "marge horizontale", GapX, -zrMaxExtent, zrMaxExtent);
-  CheckObjectBound(Name, "marge verticale", GapY, -zrMaxExtent, zrMaxExtent);
-  CheckObjectBound(Name, "épaisseur du cadre"_a, FrameWidth, 0, zrMaxFrameWidth);
+void TzrView::ApplyRecord(const TzrObjectRecord& Record) {
+  if (Record.Name)
+    Name = *Record.Name;
+  else
+    MakeUniqueName();
+  if (Record.RecordMajor) RecordMajor = *Record.RecordMajor;
+  if (Record.RecordMinor) RecordMinor = *Record.RecordMinor;
+  Left = Record.Left;
+  Top = Record.Top;
+  Width = Record.Width;
+  Height = Record.Height;
+  Flags = Record.Flags;
+  FrameTyp = Record.FrameTyp;
+  FrameWidth = Record.FrameWidth;
+  FrameColor = static_cast<TColor>(Record.FrameColor);
+  FrameStyle = Record.FrameStyle;
+  FillColor = static_cast<TColor>(Record.FillColor);
+  if (Record.FormatCode) FormatCode = *Record.FormatCode;
+  if (Record.FormatText) FormatText = *Record.FormatText;
+  AssignLines(Memo(), Record.Memo);
+  if (Record.Script) AssignLines(Script(), *Record.Script);
+  if (Record.Visible) Visible = *Record.Visible;
+  if (Record.Restrictions) Restrictions = *Record.Restrictions;
+  if (Record.Tag) Tag = *Record.Tag;
+  if (Record.GapX) GapX = *Record.GapX;
+  if (Record.GapY) GapY = *Record.GapY;
+  if (Record.BandAlign) BandAlign = *Record.BandAlign;
 }
+
+void TzrView::CheckGeometry() const { CheckViewGeometry(Name, Left, Top, Width, Height, GapX, GapY, FrameWidth); }
 
 void TzrView::WriteRecord(TStream* Stream) {
   RecordMajor = 2;

@@ -191,7 +191,11 @@ class TzrView : public TzrObject, public TzrFactoryProduct {
   // add-in, record), after its script ran; nothing when it is not visible then.
   virtual void WriteToPreparedPage(TStream* Stream);
   virtual void ExportObject();
-  virtual void ReadRecord(TStream* Stream);
+  // Reads the object's record at the stream's position (ReadObjectRecord, by the object's kind and
+  // class, the engine's stream version and PreparedRecord) and takes it.
+  void ReadRecord(TStream* Stream);
+  // Takes the fields a record held; those it left out keep their values.
+  virtual void ApplyRecord(const TzrObjectRecord& Record);
   virtual void WriteRecord(TStream* Stream);
   // Raises EReadError naming the object when the place, size, gaps or frame width it read lie
   // outside the bounds of a page (ZR_Limits.h).
@@ -274,8 +278,8 @@ String XmlEscapeText(const String& S);
 // Writes one blank, Name, '="', Value and '"'.
 void WriteXmlAttribute(TStream* Stream, const String& Name, const String& Value);
 void WriteXmlText(TStream* Stream, const String& Text);
-// The view's frame width code: the whole number up to 10, else thousandths; and back.
+// The view's frame width code: the whole number up to 10, else thousandths (FrameWidthFromCode
+// reads it).
 int FrameWidthCode(double FrameWidth);
-double FrameWidthFromCode(int Code);
 // Rounding of the report engine: to nearest, halves to even.
 int zrRound(double Value);

@@ -20,7 +20,6 @@
 #include "ZR_ClassReport.h"
 #include "ZR_DBRel.h"
 #include "ZR_DSet.h"
-#include "ZR_Limits.h"
 #include "ZR_Utils.h"
 // The class library's windows come last: the API macros they bring do not reach the declarations
 // above.
@@ -296,19 +295,15 @@ HRGN TzrBandView::GetClipRegion(bool Grown) {
   return region;
 }
 
-void TzrBandView::ReadRecord(TStream* Stream) {
-  TzrView::ReadRecord(Stream);
-  if (zrEngine.StreamVersion <= 23) return;
-  ChildBand = ReadVersionedString(Stream);
-  Columns = ReadI32(Stream);
-  ColumnWidth = ReadI32(Stream);
-  ColumnGap = ReadI32(Stream);
-  NewColumnAfter = ReadI32(Stream);
-  if (RecordMajor * 10 + RecordMinor > 20) Master = ReadVersionedString(Stream);
-  const String band = "Bande "_a + Name + " : ";
-  CheckReadBound(band + "nombre de colonnes", Columns, 0, zrMaxColumns);
-  CheckReadExtent(band + "largeur de colonne", ColumnWidth);
-  CheckReadExtent(band + "écart entre colonnes"_a, ColumnGap);
+void TzrBandView::ApplyRecord(const TzrObjectRecord& Record) {
+  TzrView::ApplyRecord(Record);
+  if (!Record.Band) return;
+  ChildBand = Record.Band->ChildBand;
+  Columns = Record.Band->Columns;
+  ColumnWidth = Record.Band->ColumnWidth;
+  ColumnGap = Record.Band->ColumnGap;
+  NewColumnAfter = Record.Band->NewColumnAfter;
+  if (Record.Band->Master) Master = *Record.Band->Master;
 }
 
 void TzrBandView::WriteRecord(TStream* Stream) {
@@ -379,9 +374,9 @@ void TzrSubReportView::PaintOnCanvas(TCanvas* ACanvas) {
   RestoreCoordinates();
 }
 
-void TzrSubReportView::ReadRecord(TStream* Stream) {
-  TzrView::ReadRecord(Stream);
-  SubPage = ReadI32(Stream);
+void TzrSubReportView::ApplyRecord(const TzrObjectRecord& Record) {
+  TzrView::ApplyRecord(Record);
+  SubPage = Record.SubPage;
 }
 
 void TzrSubReportView::WriteRecord(TStream* Stream) {
@@ -577,24 +572,19 @@ void TzrPictureView::PaintOnCanvas(TCanvas* ACanvas) {
   RestoreCoordinates();
 }
 
-void TzrPictureView::ReadRecord(TStream* Stream) {
-  TzrView::ReadRecord(Stream);
-  int kind = ReadU8(Stream);
-  if (RecordMajor * 10 + RecordMinor > 10) BlobType = ReadU8(Stream);
-  std::int64_t end = ReadI32(Stream);
-  if (end < Stream->Position() || end > Stream->Size())
-    throw EReadError("Image de l'état endommagée (fin hors du flux)"_a);
-  std::unique_ptr<TGraphic> graphic = NewGraphic(kind);
-  if (graphic != nullptr) {
-    TMemoryStream data;
-    if (end > Stream->Position()) data.CopyFrom(Stream, end - Stream->Position());
-    data.SetPosition(0);
-    graphic->LoadFromStream(&data);
-    FPicture->SetGraphic(graphic.get());
-  } else {
+void TzrPictureView::ApplyRecord(const TzrObjectRecord& Record) {
+  TzrView::ApplyRecord(Record);
+  if (Record.BlobType) BlobType = *Record.BlobType;
+  std::unique_ptr<TGraphic> graphic = NewGraphic(Record.GraphicKind);
+  if (graphic == nullptr) {
     FPicture->SetGraphic(nullptr);
+    return;
   }
-  Stream->SetPosition(end);
+  TMemoryStream data;
+  if (!Record.GraphicData.empty()) data.WriteBuffer(Record.GraphicData.data(), std::int64_t(Record.GraphicData.size()));
+  data.SetPosition(0);
+  graphic->LoadFromStream(&data);
+  FPicture->SetGraphic(graphic.get());
 }
 
 void TzrPictureView::WriteRecord(TStream* Stream) {

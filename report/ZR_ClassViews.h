@@ -28,7 +28,7 @@ class TzrBandView : public TzrView {
   int NewColumnAfter = 1;
 
   void PaintOnCanvas(TCanvas* ACanvas) override;
-  void ReadRecord(TStream* Stream) override;
+  void ApplyRecord(const TzrObjectRecord& Record) override;
   void WriteRecord(TStream* Stream) override;
   void SaveToXml(TStream* Stream) override;
   HRGN GetClipRegion(bool Grown) override;
@@ -52,7 +52,7 @@ class TzrSubReportView : public TzrView {
   int SubPage = 0;
 
   void PaintOnCanvas(TCanvas* ACanvas) override;
-  void ReadRecord(TStream* Stream) override;
+  void ApplyRecord(const TzrObjectRecord& Record) override;
   void WriteRecord(TStream* Stream) override;
   void SaveToXml(TStream* Stream) override;
 
@@ -76,7 +76,7 @@ class TzrPictureView : public TzrView {
   int BlobType = btBMP;
 
   void PaintOnCanvas(TCanvas* ACanvas) override;
-  void ReadRecord(TStream* Stream) override;
+  void ApplyRecord(const TzrObjectRecord& Record) override;
   void WriteRecord(TStream* Stream) override;
   void SaveToXml(TStream* Stream) override;
   void LoadFromBlobField(TField* Field) override;

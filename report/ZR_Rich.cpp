@@ -456,21 +456,14 @@ void TzrRichView::WriteToPreparedPage(TStream* Stream) {
   WriteRecord(Stream);
 }
 
-void TzrRichView::ReadRecord(TStream* Stream) {
-  TzrStretcheable::ReadRecord(Stream);
-  int hasText = ReadU8(Stream);
-  std::int64_t end = ReadU32(Stream);
-  if (end < Stream->Position() || end > Stream->Size())
-    throw EReadError("Objet texte enrichi endommagé : fin hors du flux"_a);
+void TzrRichView::ApplyRecord(const TzrObjectRecord& Record) {
+  TzrStretcheable::ApplyRecord(Record);
   FRichEdit->Lines()->Clear();
-  if (hasText == 1 && end > Stream->Position()) {
-    // Only the object's own bytes go to the control, which would read on to the end.
-    TMemoryStream text;
-    text.CopyFrom(Stream, end - Stream->Position());
-    text.SetPosition(0);
-    FRichEdit->Lines()->LoadFromStream(&text);
-  }
-  Stream->SetPosition(end);
+  if (!Record.HasRichText || Record.RichText.empty()) return;
+  TMemoryStream text;
+  text.WriteBuffer(Record.RichText.data(), std::int64_t(Record.RichText.size()));
+  text.SetPosition(0);
+  FRichEdit->Lines()->LoadFromStream(&text);
 }
 
 void TzrRichView::WriteRecord(TStream* Stream) {

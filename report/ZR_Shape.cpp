@@ -52,9 +52,9 @@ Variant TzrShapeView::GetProperty(const String& PropName) {
   return result;
 }
 
-void TzrShapeView::ReadRecord(TStream* Stream) {
-  TzrView::ReadRecord(Stream);
-  Shape = ReadU8(Stream);
+void TzrShapeView::ApplyRecord(const TzrObjectRecord& Record) {
+  TzrView::ApplyRecord(Record);
+  Shape = Record.Shape;
 }
 
 void TzrShapeView::WriteRecord(TStream* Stream) {

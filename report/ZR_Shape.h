@@ -16,7 +16,7 @@ class TzrShapeView : public TzrView {
   int Shape = skRectangle;
 
   void PaintOnCanvas(TCanvas* ACanvas) override;
-  void ReadRecord(TStream* Stream) override;
+  void ApplyRecord(const TzrObjectRecord& Record) override;
   void WriteRecord(TStream* Stream) override;
   void SaveToXml(TStream* Stream) override;
   void SetProperty(const String& PropName, const Variant& Value) override;

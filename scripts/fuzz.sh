@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer) and
 # runs each for the given number of seconds (default 60), starting from its seeds in
-# fuzz/seeds/<target>/ and from what earlier runs kept in build-fuzz/corpus/<target>/. A finding
+# fuzz/seeds/<target>/, from those the build made in build-fuzz/fuzz/seeds/<target>/ (the program's
+# templates) and from what earlier runs kept in build-fuzz/corpus/<target>/. A finding
 # stops the script; its input is left in build-fuzz/findings/. VELBOR_FUZZ_TARGETS names a subset.
 set -euo pipefail
 seconds=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VELBOR_FUZZ_DIR:-$root/build-fuzz}
 jobs=${VELBOR_JOBS:-$(nproc)}
-targets=${VELBOR_FUZZ_TARGETS:-form_text ini_files memtable_filter memtable_load jet_dialect report_expression report_script exchange_import}
+targets=${VELBOR_FUZZ_TARGETS:-form_text ini_files memtable_filter memtable_load jet_dialect report_expression report_script exchange_import report_template prepared_file}
 
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVELBOR_FUZZ=ON >/dev/null
@@ -22,10 +23,15 @@ mkdir -p "$build/findings"
 for target in $targets; do
   corpus=$build/corpus/$target
   mkdir -p "$corpus"
-  options=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=40000 -print_final_stats=1
+  max_len=40000
+  # The longest of the program's templates is 57 kB.
+  [ "$target" = report_template ] && max_len=65536
+  options=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len="$max_len" -print_final_stats=1
            -artifact_prefix="$build/findings/$target-")
   dict=$root/fuzz/dicts/$target.dict
   [ -f "$dict" ] && options+=(-dict="$dict")
+  seeds=("$root/fuzz/seeds/$target")
+  [ -d "$build/fuzz/seeds/$target" ] && seeds+=("$build/fuzz/seeds/$target")
   echo "== $target: ${seconds} s"
-  "$build/fuzz/fuzz_$target" "${options[@]}" "$corpus" "$root/fuzz/seeds/$target"
+  "$build/fuzz/fuzz_$target" "${options[@]}" "$corpus" "${seeds[@]}"
 done

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the native configuration with AddressSanitizer and UndefinedBehaviorSanitizer and runs its
-# tests (core, db, memtable, the report script interpreter, the exchange operations), with each
-# compiler of VELBOR_SANITIZE_COMPILERS (default "g++ clang++": the two initialise static data in
-# different orders). Any sanitizer report fails the test that caused it. Extra arguments go to ctest.
+# tests (core, db, memtable, the report script interpreter, the template and prepared-file
+# readers, the exchange operations), with each compiler of VELBOR_SANITIZE_COMPILERS (default
+# "g++ clang++": the two initialise static data in different orders). Any sanitizer report fails the test that caused it. Extra arguments go to ctest.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${VELBOR_JOBS:-$(nproc)}

@@ -1,8 +1,9 @@
 // Tests of the lookup combo on real windows: set up as the export's range dialog sets it (codes of
 // an SQLite query, an empty entry " "), its list opened by Alt+Down and F4 and a code chosen by
 // keyboard, by mouse and by typing; Esc and Enter; the data-aware combo writing its key; where the
-// list opens; every display field shown at once; lookup data freed under the combo; and the combo
-// read from a form description.
+// list opens; every display field shown at once; lookup data freed under the combo; the arrow
+// strip in the classic look and with a visual style, at the left of a mirrored combo; and the
+// combo read from a form description.
 #include "OsPort.h"
 
 #include <gtest/gtest.h>
@@ -79,27 +80,26 @@ class OxLookupComboTest : public LookupFormTest {
     if (Combo->BiDiMode() == bdRightToLeft) return TRect(0, 0, width, Combo->ClientHeight());
     return TRect(Combo->ClientWidth() - width, 0, Combo->ClientWidth(), Combo->ClientHeight());
   }
-  // What the combo shows in a rectangle of its client area, top row first.
-  std::vector<COLORREF> Shows(const TRect& Rect) {
-    TWindowDC dc(Combo->Handle());
+  // The pixels of a rectangle of a device context, top row first.
+  static std::vector<COLORREF> PixelsOf(HDC DC, const TRect& Rect) {
     std::vector<COLORREF> pixels;
     for (int y = Rect.Top; y < Rect.Bottom; ++y)
-      for (int x = Rect.Left; x < Rect.Right; ++x) pixels.push_back(GetPixel(dc, x, y));
+      for (int x = Rect.Left; x < Rect.Right; ++x) pixels.push_back(GetPixel(DC, x, y));
     return pixels;
   }
-  // Draws on a bitmap of Size filled with Back, and gives its pixels, top row first.
+  // What the combo shows in a rectangle of its client area.
+  std::vector<COLORREF> Shows(const TRect& Rect) { return PixelsOf(TWindowDC(Combo->Handle()), Rect); }
+  // What Draw draws on a bitmap of Size filled with Back.
   template <class F>
   static std::vector<COLORREF> DrawnOnABitmap(TPoint Size, TColor Back, F Draw) {
     TWindowDC screen;
     TOwnedBitmap bitmap(CreateCompatibleBitmap(screen, Size.X, Size.Y));
     TBitmapDC dc(bitmap, screen);
-    RECT all{0, 0, Size.X, Size.Y};
-    FillRect(dc, &all, TOwnedBrush(CreateSolidBrush(ColorToRGB(Back))));
-    Draw(HDC(dc), TRect(all));
-    std::vector<COLORREF> pixels;
-    for (int y = 0; y < Size.Y; ++y)
-      for (int x = 0; x < Size.X; ++x) pixels.push_back(GetPixel(dc, x, y));
-    return pixels;
+    TRect all(0, 0, Size.X, Size.Y);
+    RECT r = all;
+    FillRect(dc, &r, TOwnedBrush(CreateSolidBrush(ColorToRGB(Back))));
+    Draw(HDC(dc), all);
+    return PixelsOf(dc, all);
   }
   // The system's combo-box arrow in State, as large as the strip.
   std::vector<COLORREF> FrameControlDraws(UINT State) {

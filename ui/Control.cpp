@@ -105,6 +105,7 @@ namespace {
 bool IsFontStored(TObject* Instance) { return !static_cast<TControl*>(Instance)->ParentFont(); }
 bool IsColorStored(TObject* Instance) { return !static_cast<TControl*>(Instance)->ParentColor(); }
 bool IsShowHintStored(TObject* Instance) { return !static_cast<TControl*>(Instance)->ParentShowHint(); }
+bool IsBiDiModeStored(TObject* Instance) { return !static_cast<TControl*>(Instance)->ParentBiDiMode(); }
 bool IsCaptionStored(TObject* Instance) {
   return static_cast<TControl*>(Instance)->ControlStyle.Contains(csSetCaption) || !static_cast<TControl*>(Instance)->Caption().empty();
 }
@@ -131,6 +132,8 @@ VELBOR_PUBLISHED(TControl,
   Prop("Hint", &Self::Hint),
   Prop("ShowHint", &Self::ShowHint, &Self::SetShowHint).Stored(&IsShowHintStored),
   Prop("ParentShowHint", &Self::ParentShowHint, &Self::SetParentShowHint).Default(true),
+  Prop("BiDiMode", &Self::BiDiMode, &Self::SetBiDiMode).Stored(&IsBiDiModeStored),
+  Prop("ParentBiDiMode", &Self::ParentBiDiMode, &Self::SetParentBiDiMode).Default(true),
   Prop("PopupMenu", &Self::PopupMenu, &Self::SetPopupMenu),
   Prop("Action", &Self::Action, &Self::SetAction),
   Prop("Cursor", &Self::Cursor, &Self::SetCursor).Idents(CursorIdents).Default(crDefault),
@@ -289,6 +292,19 @@ void TControl::SetParentShowHint(bool Value) {
   if (FParent && !ComponentState().Contains(csReading)) Perform(CM_PARENTSHOWHINTCHANGED);
 }
 
+void TControl::SetBiDiMode(TBiDiMode Value) {
+  bool changed = FBiDiMode != Value;
+  FBiDiMode = Value;
+  FParentBiDiMode = false;
+  if (changed) Perform(CM_BIDIMODECHANGED);
+}
+
+void TControl::SetParentBiDiMode(bool Value) {
+  if (FParentBiDiMode == Value) return;
+  FParentBiDiMode = Value;
+  if (FParent && !ComponentState().Contains(csReading)) Perform(CM_PARENTBIDIMODECHANGED);
+}
+
 void TControl::SetPopupMenu(TComponent* Value) {
   if (FPopupMenu == Value) return;
   if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
@@ -392,6 +408,7 @@ void TControl::ReadState(TReader* Reader) {
     if (FParentFont) Perform(CM_PARENTFONTCHANGED);
     if (FParentColor) Perform(CM_PARENTCOLORCHANGED);
     if (FParentShowHint) Perform(CM_PARENTSHOWHINTCHANGED);
+    if (FParentBiDiMode) Perform(CM_PARENTBIDIMODECHANGED);
   }
 }
 

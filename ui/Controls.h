@@ -43,6 +43,11 @@ inline constexpr TAnchors AnchorAlign[] = {
     {akLeft, akTop},                     // alCustom
 };
 
+// The reading order of a control's text and the side its layout starts from: bdRightToLeft
+// mirrors the layout, the other right-to-left modes change only the reading order.
+enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+VELBOR_ENUM(TBiDiMode, "bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly")
+
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 VELBOR_ENUM(TMouseButton, "mbLeft", "mbRight", "mbMiddle")
 
@@ -242,6 +247,13 @@ class TControl : public TComponent {
   void SetShowHint(bool Value);
   bool ParentShowHint() const { return FParentShowHint; }
   void SetParentShowHint(bool Value);
+  // The reading order, the parent's until set.
+  TBiDiMode BiDiMode() const { return FBiDiMode; }
+  void SetBiDiMode(TBiDiMode Value);
+  bool ParentBiDiMode() const { return FParentBiDiMode; }
+  void SetParentBiDiMode(bool Value);
+  // The control draws its layout mirrored: what starts at the left starts at the right.
+  bool UseRightToLeftAlignment() const { return FBiDiMode == bdRightToLeft; }
   // The popup menu (a TPopupMenu of the menu library; held as a component so this library does
   // not depend on menus). Cleared when that component goes away.
   TComponent* PopupMenu() const { return FPopupMenu; }
@@ -349,6 +361,8 @@ class TControl : public TComponent {
   void CMParentFontChanged(TMessage& Message);
   void CMParentColorChanged(TMessage& Message);
   void CMParentShowHintChanged(TMessage& Message);
+  void CMBiDiModeChanged(TMessage& Message);
+  void CMParentBiDiModeChanged(TMessage& Message);
   void CMHitTest(TMessage& Message);
   void CMMouseEnter(TMessage& Message);
   void CMMouseLeave(TMessage& Message);
@@ -385,6 +399,8 @@ class TControl : public TComponent {
   bool FParentColor = true;
   bool FShowHint = false;
   bool FParentShowHint = true;
+  TBiDiMode FBiDiMode = bdLeftToRight;
+  bool FParentBiDiMode = true;
   TComponent* FPopupMenu = nullptr;
   TComponent* FAction = nullptr;
   TObject* FActionLink = nullptr;
@@ -548,6 +564,7 @@ class TWinControl : public TControl {
   void CMRecreateWnd(TMessage& Message);
   void CMInvalidate(TMessage& Message);
   void CMShowHintChanged(TMessage& Message);
+  void CMBiDiModeChanged(TMessage& Message);
   void CMCursorChanged(TMessage& Message);
 
   HWND FHandle = nullptr;

@@ -306,7 +306,7 @@ void TOxDBLookupCombo::ListMouseUp(TObject*, TMouseButton Button, TShiftState, i
 
 void TOxDBLookupCombo::RepaintTextArea() {
   if (!HandleAllocated()) return;
-  RECT r{1, 1, ClientWidth() - FButtonWidth - 1, ClientHeight() - 1};
+  RECT r = TextAreaRect();
   InvalidateRect(Handle(), &r, FALSE);
   UpdateWindow(Handle());
 }
@@ -399,7 +399,16 @@ void TOxDBLookupCombo::MouseUp(TMouseButton Button, TShiftState Shift, int X, in
   TOxLookupControl::MouseUp(Button, Shift, X, Y);
 }
 
-TRect TOxDBLookupCombo::ButtonRect() { return TRect(ClientWidth() - FButtonWidth, 0, ClientWidth(), ClientHeight()); }
+// Mirrored, the arrow strip is at the left and the text area runs from it to the right edge.
+TRect TOxDBLookupCombo::ButtonRect() {
+  if (UseRightToLeftAlignment()) return TRect(0, 0, FButtonWidth, ClientHeight());
+  return TRect(ClientWidth() - FButtonWidth, 0, ClientWidth(), ClientHeight());
+}
+
+TRect TOxDBLookupCombo::TextAreaRect() {
+  if (UseRightToLeftAlignment()) return TRect(FButtonWidth + 1, 1, ClientWidth(), ClientHeight() - 1);
+  return TRect(1, 1, ClientWidth() - FButtonWidth - 1, ClientHeight() - 1);
+}
 
 void TOxDBLookupCombo::TrackButton(int X, int Y) {
   bool pressed = ButtonRect().Contains(TPoint(X, Y));
@@ -443,7 +452,10 @@ void TOxDBLookupCombo::Paint() {
   bool selected = FFocused && !FListVisible && !paintCopy;
   canvas->Font()->Assign(Font());
   canvas->Brush()->SetColor(Color());
-  canvas->FillRect(TRect(0, 0, std::max(width, 0), height));
+  // Beside the arrow strip, the combo's colour.
+  TRect button = ButtonRect();
+  if (UseRightToLeftAlignment()) canvas->FillRect(TRect(button.Right, 0, ClientWidth(), height));
+  else canvas->FillRect(TRect(0, 0, std::max(button.Left, 0), height));
   if (selected) {
     canvas->Font()->SetColor(clHighlightText);
     canvas->Brush()->SetColor(clHighlight);
@@ -487,7 +499,7 @@ void TOxDBLookupCombo::Paint() {
   }
 
   if (width > 4) {
-    TRect area(1, 1, width - 1, height - 1);
+    TRect area = TextAreaRect();
     if (margin > 0) ++margin;
     TBitmap buffer;
     buffer.SetSize(area.Width(), area.Height());

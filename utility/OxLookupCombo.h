@@ -98,7 +98,9 @@ class TOxDBLookupCombo : public TOxLookupControl {
   void StepRow(int Delta);
   void ToggleList();
   int MinHeight();
+  // The arrow strip, and the text area beside it, in client coordinates.
   TRect ButtonRect();
+  TRect TextAreaRect();
   void TrackButton(int X, int Y);
   void StopTracking();
   void RepaintTextArea();

@@ -1,11 +1,12 @@
 // Tests of controls: the WindowProc chain and its hooks, alignment and anchors, re-parenting,
 // painting into another device context, a child's Invalidate leaving its parent valid, inherited
-// font and colour, free notification of the popup menu.
+// font, colour and reading order, free notification of the popup menu.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 
+#include "Filer.h"
 #include "TestForms.h"
 #include "UiTestSupport.h"
 #include "WindowMessageWatcher.h"
@@ -368,6 +369,74 @@ TEST_F(ControlTest, FontAndColourComeFromTheParentUntilSet) {
   Layout->Client1->SetColor(clYellow);
   EXPECT_EQ(Layout->Corner->Color(), clYellow);
   EXPECT_EQ(Layout->Corner->Brush()->Color(), clYellow);
+}
+
+TEST_F(ControlTest, TheReadingOrderComesFromTheParentUntilSet) {
+  Layout->SetBiDiMode(bdRightToLeft);
+  for (TControl* c : std::initializer_list<TControl*>{Layout->Client1, Layout->Corner, Layout->Stretch}) {
+    EXPECT_EQ(c->BiDiMode(), bdRightToLeft) << c->Name();
+    EXPECT_TRUE(c->ParentBiDiMode()) << c->Name();
+    EXPECT_TRUE(c->UseRightToLeftAlignment()) << c->Name();
+  }
+  Layout->Corner->SetBiDiMode(bdLeftToRight);
+  EXPECT_FALSE(Layout->Corner->ParentBiDiMode());
+  Layout->SetBiDiMode(bdRightToLeftReadingOnly);
+  EXPECT_EQ(Layout->Stretch->BiDiMode(), bdRightToLeftReadingOnly);
+  EXPECT_FALSE(Layout->Stretch->UseRightToLeftAlignment()) << "only the reading order is right to left";
+  EXPECT_EQ(Layout->Corner->BiDiMode(), bdLeftToRight);
+  Layout->Corner->SetParentBiDiMode(true);
+  EXPECT_EQ(Layout->Corner->BiDiMode(), bdRightToLeftReadingOnly);
+  // A control placed later takes its new parent's.
+  auto* placed = new TTestButton(Layout.get());
+  placed->SetParent(Layout->Client1);
+  EXPECT_EQ(placed->BiDiMode(), bdRightToLeftReadingOnly);
+
+  // Setting it repaints the control mirrored at once.
+  Layout->Corner->SetParentBiDiMode(false);
+  ASSERT_TRUE(Painted(Layout.get()));
+  Layout->Corner->SetBiDiMode(bdRightToLeft);
+  RECT update;
+  EXPECT_TRUE(GetUpdateRect(Layout->Corner->Handle(), &update, FALSE));
+}
+
+// A description holds the reading order of the controls that do not take their parent's, and
+// gives it back when read.
+TEST_F(ControlTest, TheReadingOrderSetOnAControlIsKeptInItsDescription) {
+  RegisterTestClasses();
+  TFormPtr<TForm> form(CreateForm<TForm>(nullptr));
+  form->SetName("frmSens");
+  form->SetBiDiMode(bdRightToLeft);
+  auto* left = new TTestPanel(form.get());
+  left->SetName("Gauche");
+  left->SetParent(form.get());
+  left->SetBiDiMode(bdLeftToRight);
+  auto* inner = new TTestButton(form.get());
+  inner->SetName("Dedans");
+  inner->SetParent(left);
+  auto* right = new TTestPanel(form.get());
+  right->SetName("Droite");
+  right->SetParent(form.get());
+
+  String text = WriteComponentToText(form.get());
+  std::size_t rightAt = text.find("object Droite");
+  ASSERT_NE(rightAt, String::npos) << text;
+  String rightPart = text.substr(rightAt, text.find("end", rightAt) - rightAt);
+  EXPECT_EQ(rightPart.find("BiDiMode"), String::npos) << "the parent's is not written again: " << text;
+
+  form.reset();  // its name is free again
+  TFormPtr<TForm> copy(CreateForm<TForm>(nullptr));
+  ReadComponentFromText(copy.get(), text, "sens");
+  auto* copiedLeft = dynamic_cast<TControl*>(copy->FindComponent("Gauche"));
+  auto* copiedInner = dynamic_cast<TControl*>(copy->FindComponent("Dedans"));
+  auto* copiedRight = dynamic_cast<TControl*>(copy->FindComponent("Droite"));
+  ASSERT_TRUE(copiedLeft && copiedInner && copiedRight);
+  EXPECT_EQ(copy->BiDiMode(), bdRightToLeft);
+  EXPECT_EQ(copiedLeft->BiDiMode(), bdLeftToRight);
+  EXPECT_FALSE(copiedLeft->ParentBiDiMode());
+  EXPECT_EQ(copiedInner->BiDiMode(), bdLeftToRight);
+  EXPECT_TRUE(copiedInner->ParentBiDiMode());
+  EXPECT_EQ(copiedRight->BiDiMode(), bdRightToLeft);
+  EXPECT_TRUE(copiedRight->ParentBiDiMode());
 }
 
 TEST_F(ControlTest, PopupMenuReferenceIsClearedWhenTheMenuGoes) {

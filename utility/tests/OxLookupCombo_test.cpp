@@ -1,8 +1,9 @@
 // Tests of the lookup combo on real windows: set up as the export's range dialog sets it (codes of
 // an SQLite query, an empty entry " "), its list opened by Alt+Down and F4 and a code chosen by
 // keyboard, by mouse and by typing; Esc and Enter; the data-aware combo writing its key; where the
-// list opens; every display field shown at once; lookup data freed under the combo; and the combo
-// read from a form description.
+// list opens; every display field shown at once; lookup data freed under the combo; the arrow
+// strip in the classic look and with a visual style, at the left of a mirrored combo; and the
+// combo read from a form description.
 #include "OsPort.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "LookupTestSupport.h"
 #include "OxLookupCombo.h"
 #include "OxSpeedButton.h"
+#include "ScreenshotFiles.h"
 #include "VisualStyles.h"
 
 namespace {
@@ -72,6 +74,47 @@ class OxLookupComboTest : public LookupFormTest {
   }
   TPoint ComboMiddle() { return OnScreen(Combo, Combo->Width() / 2, Combo->Height() / 2); }
   bool ListShown() { return Combo->ListVisible() && IsWindowVisible(Combo->List()->Handle()); }
+  // Where the arrow strip belongs: at the right, or at the left of a mirrored combo.
+  TRect ArrowStrip() {
+    int width = GetSystemMetrics(SM_CXVSCROLL);
+    if (Combo->BiDiMode() == bdRightToLeft) return TRect(0, 0, width, Combo->ClientHeight());
+    return TRect(Combo->ClientWidth() - width, 0, Combo->ClientWidth(), Combo->ClientHeight());
+  }
+  // The pixels of a rectangle of a device context, top row first.
+  static std::vector<COLORREF> PixelsOf(HDC DC, const TRect& Rect) {
+    std::vector<COLORREF> pixels;
+    for (int y = Rect.Top; y < Rect.Bottom; ++y)
+      for (int x = Rect.Left; x < Rect.Right; ++x) pixels.push_back(GetPixel(DC, x, y));
+    return pixels;
+  }
+  // What the combo shows in a rectangle of its client area.
+  std::vector<COLORREF> Shows(const TRect& Rect) { return PixelsOf(TWindowDC(Combo->Handle()), Rect); }
+  // What Draw draws on a bitmap of Size filled with Back.
+  template <class F>
+  static std::vector<COLORREF> DrawnOnABitmap(TPoint Size, TColor Back, F Draw) {
+    TWindowDC screen;
+    TOwnedBitmap bitmap(CreateCompatibleBitmap(screen, Size.X, Size.Y));
+    TBitmapDC dc(bitmap, screen);
+    TRect all(0, 0, Size.X, Size.Y);
+    RECT r = all;
+    FillRect(dc, &r, TOwnedBrush(CreateSolidBrush(ColorToRGB(Back))));
+    Draw(HDC(dc), all);
+    return PixelsOf(dc, all);
+  }
+  // The system's combo-box arrow in State, as large as the strip.
+  std::vector<COLORREF> FrameControlDraws(UINT State) {
+    TRect strip = ArrowStrip();
+    return DrawnOnABitmap(TPoint(strip.Width(), strip.Height()), Combo->Color(), [&](HDC DC, TRect R) {
+      RECT r = R;
+      DrawFrameControl(DC, &r, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | State);
+    });
+  }
+  // The combo as it stands on the screen, border included, saved for a person to look at.
+  void SaveScreenshot(const String& Name) {
+    TWindowDC screen;
+    TPoint origin = Combo->Parent()->ClientToScreen(TPoint(Combo->Left(), Combo->Top()));
+    SaveScreenshotOf(screen, origin.X, origin.Y, Combo->Width(), Combo->Height(), Name);
+  }
 
   std::unique_ptr<QueryDatabase> Database;
   TDialogKeyCatcher* Catcher = nullptr;
@@ -546,80 +589,110 @@ class TLightStyle {
   HANDLE FFile = nullptr;
 };
 
-// The pixels of a rectangle, top row first.
-using TStrip = std::vector<COLORREF>;
-
-TStrip PixelsOf(HDC DC, const TRect& Rect) {
-  TStrip pixels;
-  for (int y = Rect.Top; y < Rect.Bottom; ++y)
-    for (int x = Rect.Left; x < Rect.Right; ++x) pixels.push_back(GetPixel(DC, x, y));
-  return pixels;
-}
-
 // With a visual style the arrow strip is the style's drop-down button of a combo box, drawn on the
 // combo's colour: hot while the mouse is over the closed combo, pressed while the mouse holds it,
-// disabled when the combo cannot change its value.
+// disabled when the combo cannot change its value. A mirrored combo has it at its left.
 TEST_F(OxLookupComboTest, WithAVisualStyleTheButtonIsTheStylesDropDownPart) {
   constexpr int DropDownButton = 1, Normal = 1, Hot = 2, Pressed = 3, Disabled = 4;
   TLightStyle style;
   ASSERT_TRUE(OxThemes::Active());
-  TRect strip(Combo->ClientWidth() - GetSystemMetrics(SM_CXVSCROLL), 0, Combo->ClientWidth(), Combo->ClientHeight());
   auto styleDraws = [&](int State) {
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, strip.Width(), strip.Height());
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    HBRUSH brush = CreateSolidBrush(ColorToRGB(Combo->Color()));
-    RECT all{0, 0, strip.Width(), strip.Height()};
-    FillRect(dc, &all, brush);
-    DeleteObject(brush);
-    EXPECT_TRUE(VisualStyles::DrawPart(Combo->Handle(), dc, "COMBOBOX", DropDownButton, State,
-                                       TRect(0, 0, strip.Width(), strip.Height()), nullptr));
-    TStrip pixels = PixelsOf(dc, TRect(0, 0, strip.Width(), strip.Height()));
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    ReleaseDC(nullptr, screen);
-    return pixels;
-  };
-  auto comboShows = [&] {
-    HDC dc = GetDC(Combo->Handle());
-    TStrip pixels = PixelsOf(dc, strip);
-    ReleaseDC(Combo->Handle(), dc);
-    return pixels;
+    TRect strip = ArrowStrip();
+    return DrawnOnABitmap(TPoint(strip.Width(), strip.Height()), Combo->Color(), [&](HDC DC, TRect R) {
+      EXPECT_TRUE(VisualStyles::DrawPart(Combo->Handle(), DC, "COMBOBOX", DropDownButton, State, R, nullptr));
+    });
   };
   // The states look different, or the checks below could not tell them apart.
   ASSERT_NE(styleDraws(Normal), styleDraws(Hot));
   ASSERT_NE(styleDraws(Normal), styleDraws(Pressed));
   ASSERT_NE(styleDraws(Normal), styleDraws(Disabled));
 
-  MoveMouseTo(OnScreen(Catcher, 5, 5));
-  ASSERT_TRUE(IdleUntil("the mouse off the combo", [&] { return !Combo->Hot(); }));
-  Combo->Invalidate();
-  ASSERT_TRUE(Painted(Combo));
-  EXPECT_EQ(comboShows(), styleDraws(Normal));
+  for (TBiDiMode mode : {bdLeftToRight, bdRightToLeft}) {
+    SCOPED_TRACE(mode == bdRightToLeft ? "right to left" : "left to right");
+    Combo->SetEnabled(true);
+    Combo->SetBiDiMode(mode);
+    TRect strip = ArrowStrip();
+    MoveMouseTo(OnScreen(Catcher, 5, 5));
+    ASSERT_TRUE(IdleUntil("the mouse off the combo", [&] { return !Combo->Hot(); }));
+    Combo->Invalidate();
+    ASSERT_TRUE(Painted(Combo));
+    EXPECT_EQ(Shows(strip), styleDraws(Normal));
 
-  MoveMouseTo(ComboMiddle());
-  ASSERT_TRUE(IdleUntil("the combo hot", [&] { return Combo->Hot(); }));
-  ASSERT_TRUE(Painted(Combo));
-  EXPECT_EQ(comboShows(), styleDraws(Hot));
+    MoveMouseTo(ComboMiddle());
+    ASSERT_TRUE(IdleUntil("the combo hot", [&] { return Combo->Hot(); }));
+    ASSERT_TRUE(Painted(Combo));
+    EXPECT_EQ(Shows(strip), styleDraws(Hot));
 
-  TPoint arrow = OnScreen(Combo, strip.Left + 3, strip.Height() / 2);
-  MoveMouseTo(arrow);
-  PressButton(arrow);
-  ASSERT_TRUE(ListShown());
-  ASSERT_TRUE(Painted(Combo));
-  EXPECT_EQ(comboShows(), styleDraws(Pressed));
-  ReleaseButton(arrow);
-  Press(VK_ESCAPE);
-  ASSERT_FALSE(ListShown());
+    TPoint arrow = OnScreen(Combo, strip.Left + 3, strip.Height() / 2);
+    MoveMouseTo(arrow);
+    PressButton(arrow);
+    ASSERT_TRUE(ListShown());
+    ASSERT_TRUE(Painted(Combo));
+    EXPECT_EQ(Shows(strip), styleDraws(Pressed));
+    if (mode == bdRightToLeft) SaveScreenshot("lookup-combo-right-to-left-styled-pressed");
+    ReleaseButton(arrow);
+    Press(VK_ESCAPE);
+    ASSERT_FALSE(ListShown());
 
-  MoveMouseTo(OnScreen(Catcher, 5, 5));
-  ASSERT_TRUE(IdleUntil("the combo no longer hot", [&] { return !Combo->Hot(); }));
-  Combo->SetEnabled(false);
-  Combo->Invalidate();
-  ASSERT_TRUE(Painted(Combo));
-  EXPECT_EQ(comboShows(), styleDraws(Disabled));
+    MoveMouseTo(OnScreen(Catcher, 5, 5));
+    ASSERT_TRUE(IdleUntil("the combo no longer hot", [&] { return !Combo->Hot(); }));
+    Combo->SetEnabled(false);
+    Combo->Invalidate();
+    ASSERT_TRUE(Painted(Combo));
+    EXPECT_EQ(Shows(strip), styleDraws(Disabled));
+  }
+}
+
+// In the classic look the arrow strip is the system's combo-box arrow, at the right or, mirrored,
+// at the left, and the chosen code is drawn from the left of the area beside it. The mouse held on
+// the strip presses it; held on the text it opens the list as well but leaves the strip up.
+TEST_F(OxLookupComboTest, TheArrowAndTheTextChangeSidesWhenTheComboIsMirrored) {
+  ASSERT_FALSE(OxThemes::Active());
+  Combo->SetValue("02B0001");
+  SIZE extent{};
+  {
+    TWindowDC dc(Combo->Handle());
+    TSelectedObject font(dc, Combo->Font()->Handle());
+    GetTextExtentPoint32A(dc, "02B0001", 7, &extent);
+  }
+  for (TBiDiMode mode : {bdLeftToRight, bdRightToLeft}) {
+    SCOPED_TRACE(mode == bdRightToLeft ? "right to left" : "left to right");
+    ASSERT_TRUE(GiveFocus(Catcher));
+    Combo->SetBiDiMode(mode);
+    ASSERT_TRUE(Painted(Combo));
+    TRect strip = ArrowStrip();
+    int height = Combo->ClientHeight();
+    TRect text = mode == bdRightToLeft ? TRect(strip.Right, 0, Combo->ClientWidth(), height)
+                                       : TRect(0, 0, strip.Left, height);
+    EXPECT_EQ(Shows(strip), FrameControlDraws(0));
+    // Nothing but the code beside the strip, and the code at the start of that area.
+    EXPECT_TRUE(ShowsText(Combo, text, "02B0001", Combo->Font(), clWindowText, clWindow));
+    EXPECT_TRUE(ShowsText(Combo, TRect(text.Left, 0, text.Left + extent.cx + 3, height), "02B0001", Combo->Font(),
+                          clWindowText, clWindow));
+    if (mode == bdRightToLeft) SaveScreenshot("lookup-combo-right-to-left");
+
+    TPoint arrow = OnScreen(Combo, strip.Left + strip.Width() / 2, height / 2);
+    MoveMouseTo(arrow);
+    PressButton(arrow);
+    ASSERT_TRUE(ListShown());
+    ASSERT_TRUE(Painted(Combo));
+    EXPECT_EQ(Shows(strip), FrameControlDraws(DFCS_PUSHED | DFCS_FLAT));
+    ReleaseButton(arrow);
+    Press(VK_ESCAPE);
+    ASSERT_FALSE(ListShown());
+
+    TPoint onText = OnScreen(Combo, (text.Left + text.Right) / 2, height / 2);
+    MoveMouseTo(onText);
+    PressButton(onText);
+    ASSERT_TRUE(ListShown());
+    ASSERT_TRUE(Painted(Combo));
+    EXPECT_EQ(Shows(strip), FrameControlDraws(0));
+    ReleaseButton(onText);
+    Press(VK_ESCAPE);
+    ASSERT_FALSE(ListShown());
+    ASSERT_TRUE(Painted(Combo));
+    if (mode == bdRightToLeft) SaveScreenshot("lookup-combo-right-to-left-focused");
+  }
 }
 
 // In the classic look the mouse over the combo changes nothing: the frame control has no hot look.

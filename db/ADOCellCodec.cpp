@@ -82,17 +82,17 @@ char* ResizeCell(const TAdoColumn& C, char* Data, std::size_t Length) {
   std::uint32_t Start = SlotAt(Data, C.Offset), End = SlotAt(Data, C.Offset + 4);
   std::uint32_t NewEnd = Start + std::uint32_t(Length);
   if (NewEnd != End) {
-    std::memmove(Data + NewEnd, Data + End, SlotAt(Data, C.SizeSlot) - End);
+    if (std::uint32_t After = SlotAt(Data, C.SizeSlot) - End) std::memmove(Data + NewEnd, Data + End, After);
     // Unsigned arithmetic: a shorter text moves the later starts back.
     for (int Slot = C.Offset + 4; Slot <= C.SizeSlot; Slot += 4) Save(Data + Slot, SlotAt(Data, Slot) + NewEnd - End);
   }
   return Data + Start;
 }
 
-// An 8-bit text into its cell, cut at the column's size and at a NUL (field buffers end there).
+// An 8-bit text into its cell, cut at the column's size. A cell's text has its length: a NUL is a
+// character of it (only a field buffer ends at one).
 void PutText8(const TAdoColumn& C, char* Data, std::string_view Text) {
   Text = Text.substr(0, std::min(std::size_t(C.Size), Text.size()));
-  Text = Text.substr(0, strnlen(Text.data(), Text.size()));
   std::memcpy(ResizeCell(C, Data, Text.size()), Text.data(), Text.size());
 }
 
@@ -103,22 +103,31 @@ constexpr char kNarrow = 0, kWide = 1;
 
 char16_t UnitAt(const char* Units, std::size_t i) { return Load<char16_t>(Units + 2 * i); }
 
+bool AllNarrow(const char* Units, std::size_t Count) {
+  for (std::size_t i = 0; i < Count; ++i)
+    if (UnitAt(Units, i) > 0xFF) return false;
+  return true;
+}
+
+std::size_t Text16CellSize(std::size_t Count, bool Narrow) { return Count == 0 ? 0 : 1 + (Narrow ? Count : 2 * Count); }
+
+// Count code units, at any address, in their cell form at Out; returns its bytes.
+std::size_t EncodeText16(char* Out, const char* Units, std::size_t Count, bool Narrow) {
+  if (Count == 0) return 0;
+  *Out++ = Narrow ? kNarrow : kWide;
+  if (Narrow) {
+    for (std::size_t i = 0; i < Count; ++i) Out[i] = char(UnitAt(Units, i));
+  } else {
+    std::memcpy(Out, Units, 2 * Count);
+  }
+  return Text16CellSize(Count, Narrow);
+}
+
 // Count code units, at any address, into the cell, cut at the column's size.
 void PutText16(const TAdoColumn& C, char* Data, const char* Units, std::size_t Count) {
   Count = std::min(Count, std::size_t(C.Size));
-  if (Count == 0) {
-    ResizeCell(C, Data, 0);
-    return;
-  }
-  bool Narrow = true;
-  for (std::size_t i = 0; i < Count && Narrow; ++i) Narrow = UnitAt(Units, i) <= 0xFF;
-  char* P = ResizeCell(C, Data, 1 + (Narrow ? Count : 2 * Count));
-  *P++ = Narrow ? kNarrow : kWide;
-  if (Narrow) {
-    for (std::size_t i = 0; i < Count; ++i) P[i] = char(UnitAt(Units, i));
-  } else {
-    std::memcpy(P, Units, 2 * Count);
-  }
+  bool Narrow = AllNarrow(Units, Count);
+  EncodeText16(ResizeCell(C, Data, Text16CellSize(Count, Narrow)), Units, Count, Narrow);
 }
 
 // The cell's first MaxUnits code units, written at any address; returns their count.
@@ -156,28 +165,33 @@ namespace AdoCell {
 
 void Read(const SqliteStatement& Statement, const TAdoColumn& C, char* Data, std::vector<String>& Blobs) {
   int Index = C.StatementIndex;
-  char* P = Data + C.Offset;
-  // An 8-bit text, the most frequent cell, is read with one call: only a null pointer asks whether
-  // the value is NULL. Other values are asked their type first.
-  if (C.Kind == TNativeKind::Text8) {
-    std::string_view Text = Statement.ColumnUtf8(Index);
-    if (Text.data() == nullptr && Statement.ColumnType(Index) == TSqliteValueType::Null) return;
-    // Converted in place: room for the most characters the text may give, then what it gave.
-    char* Out = ResizeCell(C, Data, std::min(Text.size(), std::size_t(C.Size)));
-    std::size_t Length = Utf8ToAnsiInto(Text, Out, std::min(Text.size(), std::size_t(C.Size)));
-    ResizeCell(C, Data, strnlen(Out, Length));
+  if (IsVariableKind(C.Kind)) {
+    // The text goes at the end of the row read so far, where its start is noted, null or not.
+    const std::uint32_t Start = SlotAt(Data, C.SizeSlot);
+    Save(Data + C.Offset, Start);
+    std::size_t Length;
+    if (C.Kind == TNativeKind::Text8) {
+      // The most frequent cell, read with one call: only a null pointer asks whether it is NULL.
+      std::string_view Text = Statement.ColumnUtf8(Index);
+      if (Text.data() == nullptr && Statement.ColumnType(Index) == TSqliteValueType::Null) return;
+      Length = Utf8ToAnsiInto(Text, Data + Start, std::min(Text.size(), std::size_t(C.Size)));
+    } else {
+      if (Statement.ColumnType(Index) == TSqliteValueType::Null) return;
+      std::u16string_view Text = Statement.ColumnUtf16(Index);
+      const char* Units = reinterpret_cast<const char*>(Text.data());
+      std::size_t Count = std::min(Text.size(), std::size_t(C.Size));
+      Length = EncodeText16(Data + Start, Units, Count, AllNarrow(Units, Count));
+    }
+    Save(Data + C.SizeSlot, std::uint32_t(Start + Length));
     Data[C.Index] = 1;
     return;
   }
   if (Statement.ColumnType(Index) == TSqliteValueType::Null) return;
+  char* P = Data + C.Offset;
   switch (C.Kind) {
     case TNativeKind::Text8:
+    case TNativeKind::Text16:
       break;  // read above
-    case TNativeKind::Text16: {
-      std::u16string_view Text = Statement.ColumnUtf16(Index);
-      PutText16(C, Data, reinterpret_cast<const char*>(Text.data()), Text.size());
-      break;
-    }
     case TNativeKind::Int16:
       Save(P, std::int16_t(Statement.ColumnInt64(Index)));
       break;

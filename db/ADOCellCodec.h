@@ -25,7 +25,8 @@ class TField;
 namespace AdoCell {
 
 // The value of the statement's current row in Column.StatementIndex, into the cell (a NULL leaves
-// the cell null). Text arrives as UTF-8 and is kept in 1252, cut at the column's size; booleans as
+// the cell null). The row is being read: cleared (TAdoCursor::ClearData), then read column by
+// column in order, each text placed after those before it. Text arrives as UTF-8 and is kept in 1252, cut at the column's size; booleans as
 // 0 or -1; dates and currencies as doubles.
 void Read(const SqliteStatement& Statement, const TAdoColumn& Column, char* Data, std::vector<String>& Blobs);
 // The cell as the statement's parameter Parameter: NULL, 1252 text as UTF-8 (memos too), wide text

@@ -1,8 +1,8 @@
 // Tests of the texts of a dataset's rows, which are kept at their length: each text written into a
 // row of several text columns (empty, one character, the column's size, longer and cut, longer then
-// shorter, 8-bit and wide, wide beyond 1252) leaves the others as they were; a row keeps the bytes of
-// its texts and no more; and through the dataset, texts edited, posted, cancelled, and held as old
-// values by the batch cache come back as written.
+// shorter, 8-bit and wide, wide beyond 1252, read from a statement) leaves the others as they were;
+// a row keeps the bytes of its texts and no more; and through the dataset, texts edited, posted,
+// cancelled, and held as old values by the batch cache come back as written.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +11,8 @@
 
 #include "ADOCellCodec.h"
 #include "ADOTestDatabase.h"
+#include "SqliteSession.h"
+#include "TestFolder.h"
 
 namespace {
 
@@ -105,6 +107,44 @@ TEST(RowTexts, AWideTextBeyond1252KeepsItsCharactersThroughAFieldBuffer) {
   ASSERT_TRUE(AdoCell::ToField(Wide, Kept.Data.get(), Kept.Blobs, &Field, Out.data()));
   EXPECT_EQ(std::memcmp(Out.data(), Buffer.data(), 4 + Bytes), 0);
   EXPECT_EQ(AdoCell::Text(Cursor.Columns[3], Kept.Data.get(), Kept.Blobs), "xyz");
+}
+
+class RowTextsRead : public TestFolder {
+ protected:
+  void SetUp() override {
+    TestFolder::SetUp();
+    Session.emplace(PathOf("texts.db"), TSqliteOpenMode::CreateIfMissing);
+  }
+  void TearDown() override {
+    Session.reset();
+    TestFolder::TearDown();
+  }
+  std::optional<SqliteSession> Session;
+};
+
+TEST_F(RowTextsRead, ARowReadWithANullTextBetweenOthersHoldsEachInItsPlace) {
+  auto Made = MixedRow();
+  TAdoCursor& Cursor = *Made;
+  for (std::size_t i = 0; i < Cursor.Columns.size(); ++i) Cursor.Columns[i].StatementIndex = int(i);
+  // Five bytes of UTF-8 giving three characters; a wide text cut at its size; a null wide text.
+  const String Selects[] = {"select 'été', 7, NULL, 'xyzzy'"_a, "select NULL, NULL, 'abcdef', ''"};
+  const std::optional<String> Expected[][4] = {{String("été"_a), String("7"), std::nullopt, String("xyz")},
+                                               {std::nullopt, std::nullopt, String("abcd"), String("")}};
+  const std::size_t TextBytes[] = {3 + 3, 5};
+  for (std::size_t k = 0; k < std::size(Selects); ++k) {
+    SCOPED_TRACE(Selects[k]);
+    SqliteStatement Select = Session->PrepareNative(Selects[k]);
+    ASSERT_TRUE(Select.Step());
+    TAdoRow Record = Cursor.NewRow();
+    for (const TAdoColumn& Column : Cursor.Columns) AdoCell::Read(Select, Column, Record.Data.get(), Record.Blobs);
+    TAdoRow Kept = Cursor.CopyRow(Record);
+    EXPECT_EQ(Cursor.UsedSize(Kept.Data.get()), std::size_t(Cursor.EmptySize) + TextBytes[k]);
+    for (std::size_t i = 0; i < 4; ++i) {
+      Variant Value = AdoCell::Value(Cursor.Columns[i], Kept.Data.get(), Kept.Blobs);
+      EXPECT_EQ(VarIsNull(Value), !Expected[k][i]) << "column " << i;
+      if (Expected[k][i]) EXPECT_EQ(VarToStr(Value), *Expected[k][i]) << "column " << i;
+    }
+  }
 }
 
 // --- Through the dataset --------------------------------------------------------------------------------

@@ -76,7 +76,7 @@ std::string_view CellBytes(const TAdoColumn& C, const char* Data) {
 }
 
 // Gives the text cell room for Length bytes, moving the texts after it, and returns where they go.
-// Data has room for the longest text of every column (a record buffer, a row being read).
+// Data has room for the longest text of every column (a record buffer, TAdoCursor::NewRow).
 char* ResizeCell(const TAdoColumn& C, char* Data, std::size_t Length) {
   assert(Length <= std::size_t(C.ValueSize));
   std::uint32_t Start = SlotAt(Data, C.Offset), End = SlotAt(Data, C.Offset + 4);

@@ -33,36 +33,35 @@ std::unique_ptr<TAdoCursor> MixedRow() {
   return Cursor;
 }
 
-// One write into the row, and every cell as it must read afterwards (nullopt: null), with the bytes
+// One write into the row, and every cell as it must read afterwards (nullptr: null), with the bytes
 // the row then uses beyond those of a row of empty texts.
 struct TRowStep {
   const char* Name;
   int Column;
   Variant Written;
-  std::optional<String> Cells[4];
+  const char* Cells[4];
   std::size_t TextBytes;
 };
 
 TEST(RowTexts, EachTextKeepsItsLengthWhileTheTextsAroundItChange) {
-  using S = std::optional<String>;
-  const S Null;
+  const char* const Null = nullptr;
   // A wide text below U+0100 takes a byte a character, one beyond it two, after a marker byte.
   const TRowStep Steps[] = {
-      {"empty text, no null", 0, Variant(""), {S(""), Null, Null, Null}, 0},
-      {"last column at its size", 3, Variant("xyz"), {S(""), Null, Null, S("xyz")}, 3},
-      {"wide text of one character", 2, Variant("é"_a), {S(""), Null, S("é"_a), S("xyz")}, 3 + 2},
-      {"first column at its size", 0, Variant("abcde"), {S("abcde"), Null, S("é"_a), S("xyz")}, 5 + 2 + 3},
-      {"longer than its size: cut", 0, Variant("abcdefgh"), {S("abcde"), Null, S("é"_a), S("xyz")}, 5 + 2 + 3},
-      {"shorter again", 0, Variant("a"), {S("a"), Null, S("é"_a), S("xyz")}, 1 + 2 + 3},
-      {"wide text beyond U+00FF at its size", 2, Variant("œuvr"_a), {S("a"), Null, S("œuvr"_a), S("xyz")},
+      {"empty text, no null", 0, Variant(""), {"", Null, Null, Null}, 0},
+      {"last column at its size", 3, Variant("xyz"), {"", Null, Null, "xyz"}, 3},
+      {"wide text of one character", 2, Variant("é"_a), {"", Null, "é"_a, "xyz"}, 3 + 2},
+      {"first column at its size", 0, Variant("abcde"), {"abcde", Null, "é"_a, "xyz"}, 5 + 2 + 3},
+      {"longer than its size: cut", 0, Variant("abcdefgh"), {"abcde", Null, "é"_a, "xyz"}, 5 + 2 + 3},
+      {"shorter again", 0, Variant("a"), {"a", Null, "é"_a, "xyz"}, 1 + 2 + 3},
+      {"wide text beyond U+00FF at its size", 2, Variant("œuvr"_a), {"a", Null, "œuvr"_a, "xyz"},
        1 + 9 + 3},
-      {"wide text longer: cut", 2, Variant("œuvres"_a), {S("a"), Null, S("œuvr"_a), S("xyz")}, 1 + 9 + 3},
-      {"a fixed value between texts", 1, Variant(-7), {S("a"), S("-7"), S("œuvr"_a), S("xyz")}, 1 + 9 + 3},
-      {"wide text back to one byte a character", 2, Variant("eau"), {S("a"), S("-7"), S("eau"), S("xyz")},
+      {"wide text longer: cut", 2, Variant("œuvres"_a), {"a", Null, "œuvr"_a, "xyz"}, 1 + 9 + 3},
+      {"a fixed value between texts", 1, Variant(-7), {"a", "-7", "œuvr"_a, "xyz"}, 1 + 9 + 3},
+      {"wide text back to one byte a character", 2, Variant("eau"), {"a", "-7", "eau", "xyz"},
        1 + 4 + 3},
-      {"a text cleared", 0, Variant::Null(), {Null, S("-7"), S("eau"), S("xyz")}, 4 + 3},
-      {"the last text cleared", 3, Variant::Null(), {Null, S("-7"), S("eau"), Null}, 4},
-      {"the wide text emptied", 2, Variant(""), {Null, S("-7"), S(""), Null}, 0},
+      {"a text cleared", 0, Variant::Null(), {Null, "-7", "eau", "xyz"}, 4 + 3},
+      {"the last text cleared", 3, Variant::Null(), {Null, "-7", "eau", Null}, 4},
+      {"the wide text emptied", 2, Variant(""), {Null, "-7", "", Null}, 0},
   };
   auto Made = MixedRow();
   const TAdoCursor& Cursor = *Made;
@@ -78,7 +77,7 @@ TEST(RowTexts, EachTextKeepsItsLengthWhileTheTextsAroundItChange) {
       const TAdoColumn& Column = Cursor.Columns[i];
       Variant Value = AdoCell::Value(Column, Kept.Data.get(), Kept.Blobs);
       if (Step.Cells[i]) {
-        EXPECT_EQ(VarToStr(Value), *Step.Cells[i]) << "column " << i;
+        EXPECT_EQ(VarToStr(Value), Step.Cells[i]) << "column " << i;
       } else {
         EXPECT_TRUE(VarIsNull(Value)) << "column " << i << ": " << VarToStr(Value);
       }
@@ -127,22 +126,25 @@ TEST_F(RowTextsRead, ARowReadWithANullTextBetweenOthersHoldsEachInItsPlace) {
   TAdoCursor& Cursor = *Made;
   for (std::size_t i = 0; i < Cursor.Columns.size(); ++i) Cursor.Columns[i].StatementIndex = int(i);
   // Five bytes of UTF-8 giving three characters; a wide text cut at its size; a null wide text.
-  const String Selects[] = {"select 'été', 7, NULL, 'xyzzy'"_a, "select NULL, NULL, 'abcdef', ''"};
-  const std::optional<String> Expected[][4] = {{String("été"_a), String("7"), std::nullopt, String("xyz")},
-                                               {std::nullopt, std::nullopt, String("abcd"), String("")}};
-  const std::size_t TextBytes[] = {3 + 3, 5};
-  for (std::size_t k = 0; k < std::size(Selects); ++k) {
-    SCOPED_TRACE(Selects[k]);
-    SqliteStatement Select = Session->PrepareNative(Selects[k]);
+  struct TReadCase {
+    const char* Select;
+    const char* Cells[4];  // nullptr: null
+    std::size_t TextBytes;
+  };
+  const TReadCase Cases[] = {{"select 'été', 7, NULL, 'xyzzy'"_a, {"été"_a, "7", nullptr, "xyz"}, 3 + 3},
+                             {"select NULL, NULL, 'abcdef', ''", {nullptr, nullptr, "abcd", ""}, 5}};
+  for (const TReadCase& Case : Cases) {
+    SCOPED_TRACE(Case.Select);
+    SqliteStatement Select = Session->PrepareNative(Case.Select);
     ASSERT_TRUE(Select.Step());
     TAdoRow Record = Cursor.NewRow();
     for (const TAdoColumn& Column : Cursor.Columns) AdoCell::Read(Select, Column, Record.Data.get(), Record.Blobs);
     TAdoRow Kept = Cursor.CopyRow(Record);
-    EXPECT_EQ(Cursor.UsedSize(Kept.Data.get()), std::size_t(Cursor.EmptySize) + TextBytes[k]);
+    EXPECT_EQ(Cursor.UsedSize(Kept.Data.get()), std::size_t(Cursor.EmptySize) + Case.TextBytes);
     for (std::size_t i = 0; i < 4; ++i) {
       Variant Value = AdoCell::Value(Cursor.Columns[i], Kept.Data.get(), Kept.Blobs);
-      EXPECT_EQ(VarIsNull(Value), !Expected[k][i]) << "column " << i;
-      if (Expected[k][i]) EXPECT_EQ(VarToStr(Value), *Expected[k][i]) << "column " << i;
+      EXPECT_EQ(VarIsNull(Value), Case.Cells[i] == nullptr) << "column " << i;
+      if (Case.Cells[i]) EXPECT_EQ(VarToStr(Value), Case.Cells[i]) << "column " << i;
     }
   }
 }

@@ -6,8 +6,14 @@
 // memo columns. Reading a result and moving values to and from field buffers of the column's own
 // family copies bytes, with no Variant and no allocation but a blob's or memo's own bytes; other
 // pairs of types go through a Variant, converted as the field's type asks.
+//
+// Texts lie in the row at their length, so writing one moves the texts after it: the functions
+// that write a cell (Read, FromField, SetValue) are given data with room for the longest text of
+// every column (a record buffer, a row being read, TAdoCursor::NewRow), never a row kept by the
+// cursor, which holds only the bytes it uses.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "ADOStore.h"
@@ -19,7 +25,8 @@ class TField;
 namespace AdoCell {
 
 // The value of the statement's current row in Column.StatementIndex, into the cell (a NULL leaves
-// the cell null). Text arrives as UTF-8 and is kept in 1252, cut at the column's size; booleans as
+// the cell null). The row is being read: cleared (TAdoCursor::ClearData), then read column by
+// column in order, each text placed after those before it. Text arrives as UTF-8 and is kept in 1252, cut at the column's size; booleans as
 // 0 or -1; dates and currencies as doubles.
 void Read(const SqliteStatement& Statement, const TAdoColumn& Column, char* Data, std::vector<String>& Blobs);
 // The cell as the statement's parameter Parameter: NULL, 1252 text as UTF-8 (memos too), wide text
@@ -44,6 +51,8 @@ void SetValue(const TAdoColumn& Column, char* Data, std::vector<String>& Blobs, 
 // The text of the cell: a text or memo as stored, any other value as its Variant's text; empty
 // when null.
 String Text(const TAdoColumn& Column, const char* Data, const std::vector<String>& Blobs);
+// The bytes of an 8-bit text cell, in place (empty when null).
+std::string_view Text8View(const TAdoColumn& Column, const char* Data);
 // Whether two cells of the column hold the same value (both null included).
 bool Same(const TAdoColumn& Column, const char* A, const std::vector<String>& BlobsA, const char* B,
           const std::vector<String>& BlobsB);

@@ -517,7 +517,7 @@ void TCustomADODataSet::FreeRecordBuffer(char*& Buffer) {
 unsigned TCustomADODataSet::GetRecordSize() { return unsigned(FCursor->DataSize); }
 
 void TCustomADODataSet::InternalInitRecord(char* Buffer) {
-  std::memset(Buffer, 0, std::size_t(FCursor->DataSize));
+  FCursor->ClearData(Buffer);
   TAdoRecInfo* Info = InfoOf(Buffer, FCursor->InfoOffset);
   Info->Id = 0;
   Info->Index = FCursor->Position;
@@ -527,7 +527,7 @@ void TCustomADODataSet::InternalInitRecord(char* Buffer) {
 
 void TCustomADODataSet::FillBuffer(char* Buffer, int Index) {
   const TAdoRow& Row = FCursor->Rows[std::size_t(Index)];
-  std::memcpy(Buffer, Row.Data.get(), std::size_t(FCursor->DataSize));
+  std::memcpy(Buffer, Row.Data.get(), FCursor->UsedSize(Row.Data.get()));
   TAdoRecInfo* Info = InfoOf(Buffer, FCursor->InfoOffset);
   Info->Id = Row.Id;
   Info->Index = Index;
@@ -878,10 +878,8 @@ static int FindRow(TCustomADODataSet* DataSet, TAdoCursor& C, const String& KeyF
       } else if (K.Null) {
         Match = false;
       } else if (K.FastText) {
-        const TAdoColumn& Col = C.Columns[std::size_t(K.Column)];
-        const char* Value = Data + Col.Offset;
-        Match = TextKeyMatches(Value, strnlen(Value, std::min(std::size_t(Col.Size), std::size_t(K.Field->Size()))),
-                               K.Text, Options);
+        std::string_view Value = AdoCell::Text8View(C.Columns[std::size_t(K.Column)], Data);
+        Match = TextKeyMatches(Value.data(), std::min(Value.size(), std::size_t(K.Field->Size())), K.Text, Options);
       } else if (IsTextFieldType(K.Field->DataType())) {
         String Value = AdoCell::Text(C.Columns[std::size_t(K.Column)], Data, Row.Blobs);
         Match = TextKeyMatches(Value.data(), Value.size(), K.Text, Options);

@@ -302,7 +302,7 @@ void TCustomADODataSet::StoreBuffer(int Index, const char* Buffer) {
   C.RowsChanged();
   TAdoRow& Row = C.Rows[std::size_t(Index)];
   TAdoRow New = C.CopyRow(Row);
-  std::memcpy(New.Data.get(), Buffer, std::size_t(C.DataSize));
+  New.Data = C.CopyData(Buffer);
   if (const std::vector<String>* Blobs = reinterpret_cast<const TAdoRecInfo*>(Buffer + C.InfoOffset)->Blobs)
     New.Blobs = *Blobs;
   if (FLockType == ltBatchOptimistic) {
@@ -323,8 +323,8 @@ void TCustomADODataSet::InsertRowFromBuffer(const char* Buffer, bool Append) {
   TAdoCursor& C = *FCursor;
   // An appended row goes after the statement's last row; a write reads the rest first anyway.
   if (Append || FLockType != ltBatchOptimistic) C.ReadAll();
-  TAdoRow Row = C.NewRow();
-  std::memcpy(Row.Data.get(), Buffer, std::size_t(C.DataSize));
+  TAdoRow Row;
+  Row.Data = C.CopyData(Buffer);
   if (const std::vector<String>* Blobs = reinterpret_cast<const TAdoRecInfo*>(Buffer + C.InfoOffset)->Blobs)
     Row.Blobs = *Blobs;
   if (FLockType == ltBatchOptimistic) {

@@ -1,16 +1,14 @@
 // This file implements TAdoKeyIndex, the hash of one text column of a dataset's rows.
 #include "ADOKeyIndex.h"
 
-#include <cstring>
+#include <algorithm>
 
+#include "ADOCellCodec.h"
 #include "ADOStore.h"
 
 std::string_view TAdoKeyIndex::TextOf(const TAdoCursor& Cursor, std::size_t Row) const {
-  const TAdoColumn& Col = Cursor.Columns[std::size_t(FColumn)];
-  const char* Data = Cursor.Rows[Row].Data.get();
-  if (IsNullCell(Data, Col.Index)) return {};
-  const char* Value = Data + Col.Offset;
-  return std::string_view(Value, strnlen(Value, FLimit));
+  std::string_view Value = AdoCell::Text8View(Cursor.Columns[std::size_t(FColumn)], Cursor.Rows[Row].Data.get());
+  return Value.substr(0, std::min(Value.size(), FLimit));
 }
 
 void TAdoKeyIndex::TakeRowsRead(const TAdoCursor& Cursor) {

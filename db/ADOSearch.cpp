@@ -50,8 +50,8 @@ bool TCustomADODataSet::SearchRows(TField* Field, const std::function<bool(std::
     const char* Data = Row.Data.get();
     bool Match;
     if (InPlace) {
-      const char* Value = Data + Col.Offset;
-      Match = Matches(IsNullCell(Data, Col.Index) ? std::string_view() : std::string_view(Value, strnlen(Value, Limit)));
+      std::string_view Value = AdoCell::Text8View(Col, Data);
+      Match = Matches(Value.substr(0, std::min(Value.size(), Limit)));
     } else if (Stored) {
       Match = Matches(AdoCell::Text(Col, Data, Row.Blobs));
     } else {

@@ -3,6 +3,7 @@
 #include "ADOStore.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "ADOCellCodec.h"
@@ -50,9 +51,11 @@ bool TAdoCursor::ReadRow() {
       return false;
     }
     TAdoRow Row;
-    Row.Data = TRowData(PooledData(), TRowDataFree{true});
+    char* Data = PoolRoom();
     Row.Blobs.resize(std::size_t(BlobCount));
-    for (const TAdoColumn& Column : Columns) AdoCell::Read(Statement, Column, Row.Data.get(), Row.Blobs);
+    for (const TAdoColumn& Column : Columns) AdoCell::Read(Statement, Column, Data, Row.Blobs);
+    KeepPooled(UsedSize(Data));
+    Row.Data = TRowData(Data, TRowDataFree{true});
     if (RowIdColumn >= 0) Row.RowId = Statement.ColumnInt64(RowIdColumn);
     Row.Id = NextId++;
     Rows.push_back(std::move(Row));
@@ -64,20 +67,21 @@ bool TAdoCursor::ReadRow() {
   return true;
 }
 
-char* TAdoCursor::PooledData() {
-  // Rows start on 8-byte boundaries; a block holds at least one row.
-  const std::size_t Size = (std::size_t(std::max(DataSize, 1)) + 7) & ~std::size_t(7);
-  const std::size_t BlockSize = std::max<std::size_t>(Size, 64 * 1024);
-  if (FBlock < FBlocks.size() && FBlockUsed + Size > BlockSize) {
+char* TAdoCursor::PoolRoom() {
+  // A block holds at least one row of the largest size.
+  const std::size_t Room = std::size_t(DataSize);
+  const std::size_t BlockSize = std::max<std::size_t>(Room, 64 * 1024);
+  if (FBlock < FBlocks.size() && FBlockUsed + Room > BlockSize) {
     ++FBlock;
     FBlockUsed = 0;
   }
   if (FBlock == FBlocks.size()) FBlocks.emplace_back(new char[BlockSize]);
   char* Data = FBlocks[FBlock].get() + FBlockUsed;
-  FBlockUsed += Size;
-  std::memset(Data, 0, Size);
+  ClearData(Data);
   return Data;
 }
+
+void TAdoCursor::KeepPooled(std::size_t Size) { FBlockUsed += Size; }
 
 bool TAdoCursor::HaveRow(int Index) {
   while (Index >= int(Rows.size()))
@@ -103,35 +107,70 @@ int TAdoCursor::DataIndexOf(const String& Name) const {
 }
 
 void TAdoCursor::Layout() {
-  DataSize = int(Columns.size());
-  BlobCount = 0;
-  for (std::size_t i = 0; i < Columns.size(); ++i) {
-    TAdoColumn& Column = Columns[i];
-    Column.Index = int(i);
+  const int Count = int(Columns.size());
+  int TextCount = 0;
+  for (TAdoColumn& Column : Columns) {
     Column.Kind = NativeKindOf(Column.Type);
-    Column.ValueSize = NativeSizeOf(Column.Type, Column.Size);
+    if (IsVariableKind(Column.Kind)) ++TextCount;
+  }
+  // The null flags, the texts' start slots, the used-size slot, then the fixed-size values.
+  SizeSlot = Count + 4 * TextCount;
+  EmptySize = SizeSlot + 4;
+  int TextBytes = 0;
+  int NextSlot = Count;
+  BlobCount = 0;
+  for (int i = 0; i < Count; ++i) {
+    TAdoColumn& Column = Columns[std::size_t(i)];
+    Column.Index = i;
+    Column.SizeSlot = SizeSlot;
+    Column.ValueSize = CellSizeOf(Column.Type, Column.Size);
+    Column.Offset = 0;
     if (Column.Kind == TNativeKind::Blob) {
       Column.BlobIndex = BlobCount++;
-      Column.Offset = 0;
+    } else if (IsVariableKind(Column.Kind)) {
+      Column.Offset = NextSlot;
+      NextSlot += 4;
+      TextBytes += Column.ValueSize;
     } else {
-      Column.Offset = DataSize;
-      DataSize += Column.ValueSize;
+      Column.Offset = EmptySize;
+      EmptySize += Column.ValueSize;
     }
   }
+  DataSize = EmptySize + TextBytes;
+}
+
+void TAdoCursor::ClearData(char* Data) const {
+  std::memset(Data, 0, std::size_t(EmptySize));
+  // Every text starts, empty, where the texts start, and the row ends there.
+  const std::uint32_t Start = std::uint32_t(EmptySize);
+  for (std::size_t Slot = Columns.size(); Slot <= std::size_t(SizeSlot); Slot += 4)
+    std::memcpy(Data + Slot, &Start, sizeof Start);
+}
+
+std::size_t TAdoCursor::UsedSize(const char* Data) const {
+  std::uint32_t Size;
+  std::memcpy(&Size, Data + SizeSlot, sizeof Size);
+  return Size;
+}
+
+TRowData TAdoCursor::CopyData(const char* Data) const {
+  const std::size_t Size = UsedSize(Data);
+  TRowData Copy(new char[Size]);
+  std::memcpy(Copy.get(), Data, Size);
+  return Copy;
 }
 
 TAdoRow TAdoCursor::NewRow() const {
   TAdoRow Row;
   Row.Data.reset(new char[std::size_t(DataSize)]);
-  std::memset(Row.Data.get(), 0, std::size_t(DataSize));
+  ClearData(Row.Data.get());
   Row.Blobs.resize(std::size_t(BlobCount));
   return Row;
 }
 
 TAdoRow TAdoCursor::CopyRow(const TAdoRow& Source) const {
   TAdoRow Row;
-  Row.Data.reset(new char[std::size_t(DataSize)]);
-  std::memcpy(Row.Data.get(), Source.Data.get(), std::size_t(DataSize));
+  Row.Data = CopyData(Source.Data.get());
   Row.Blobs = Source.Blobs;
   Row.Id = Source.Id;
   Row.Status = Source.Status;
@@ -185,12 +224,12 @@ TNativeKind NativeKindOf(TFieldType Type) {
   }
 }
 
-int NativeSizeOf(TFieldType Type, int Size) {
+int CellSizeOf(TFieldType Type, int Size) {
   switch (NativeKindOf(Type)) {
     case TNativeKind::Text8:
-      return Size + 1;
+      return Size;
     case TNativeKind::Text16:
-      return 4 + 2 * Size;
+      return 1 + 2 * Size;  // the codec's marker and UTF-16 code units at most
     case TNativeKind::Int16:
     case TNativeKind::Word:
     case TNativeKind::Boolean:

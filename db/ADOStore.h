@@ -1,7 +1,7 @@
-// This file implements the in-memory row store behind TCustomADODataSet: the layout of a row in
-// the native form of its field definitions, the rows with their cached changes and the record
-// buffers' trailer. The cell codec (ADOCellCodec.h) moves values in and out of the rows. Only the
-// dataset's own .cpp files include it.
+// This file implements the in-memory row store behind TCustomADODataSet: the layout of a row (its
+// texts at their length), the rows with their cached changes and the record buffers' trailer. The
+// cell codec (ADOCellCodec.h) moves values in and out of the rows. Only the dataset's own .cpp
+// files include it.
 #pragma once
 
 #include <deque>
@@ -13,24 +13,30 @@
 #include "ADOKeyIndex.h"
 #include "SqliteSession.h"
 
-// The storage family of a field type (DBConsts.h gives each native form); fields and columns of
-// one family copy their bytes as they are.
+// The storage family of a field type (DBConsts.h gives each native form of a field buffer); fields
+// and columns of one family move their values without a Variant.
 enum class TNativeKind { Text8, Text16, Int16, Int32, Int64, Word, Double, Boolean, Blob, Bytes, Other };
 TNativeKind NativeKindOf(TFieldType Type);
-// The bytes of a field type's native form in a record (0 for blobs, which are kept apart).
-int NativeSizeOf(TFieldType Type, int Size);
+// The most bytes of a field type's value in a row (0 for blobs, which are kept apart).
+int CellSizeOf(TFieldType Type, int Size);
+// Texts are kept at their length in a row (a column's size only bounds them); other values at a
+// fixed place.
+inline bool IsVariableKind(TNativeKind Kind) { return Kind == TNativeKind::Text8 || Kind == TNativeKind::Text16; }
 
-// How a row keeps one column. Data holds one null flag per column (1: a value) and then each
-// column's value at Offset, in the native form of Type (DBConsts.h); blob and memo columns keep
-// their bytes in the row's Blobs at BlobIndex.
+// How a row keeps one column. Data holds one null flag per column (1: a value), then one 32-bit
+// slot per text column holding where its text starts in Data and one more holding the bytes the
+// row uses (a text ends where the next slot's starts), then the fixed-size values at their Offset,
+// then the texts one after the other, in column order. Blob and memo columns keep their bytes in
+// the row's Blobs at BlobIndex. The codec (ADOCellCodec.h) is what reads and writes cells.
 struct TAdoColumn {
   String Name;           // the field definition's name
   TFieldType Type = ftUnknown;
   TNativeKind Kind = TNativeKind::Other;  // of Type, set with the layout
   int Size = 0;          // characters of a text column
   int Index = 0;         // among the cursor's columns: the place of its null flag in Data
-  int Offset = 0;        // of the value in Data
-  int ValueSize = 0;     // bytes of the value in Data (0 for blobs)
+  int Offset = 0;        // of the value in Data; of its start slot for a text
+  int SizeSlot = 0;      // of the slot holding the bytes the row uses
+  int ValueSize = 0;     // bytes of the value in Data, at most that for a text (0 for blobs)
   int BlobIndex = -1;
   int StatementIndex = 0;  // its column in the statement's result
   String DeclaredType;   // as the statement reports it; empty for an expression
@@ -83,7 +89,11 @@ struct TAdoCursor : SqlitePendingRead {
   ~TAdoCursor();
 
   std::vector<TAdoColumn> Columns;
-  int DataSize = 0;  // bytes of a row's Data
+  // Bytes of a record buffer's data: room for the longest text of every text column. A row read or
+  // stored keeps only the bytes it uses (UsedSize), so no text may be written into it in place.
+  int DataSize = 0;
+  int EmptySize = 0;  // the bytes of a row whose texts are empty
+  int SizeSlot = 0;   // of the slot holding the bytes a row uses
   int BlobCount = 0;
   // A deque: rows read on demand are added one by one, and a deque grows without moving the rows
   // it holds or touching twice their memory, as a growing vector does.
@@ -128,14 +138,22 @@ struct TAdoCursor : SqlitePendingRead {
   bool ReadSome(int Count) override;
 
   int DataIndexOf(const String& Name) const;  // -1 when no column has that name
-  // Places the columns of known types in a row: the null flags, then the values; blobs apart.
+  // Places the columns of known types in a row: the null flags, the texts' slots, the fixed-size
+  // values, the texts; blobs apart.
   void Layout();
-  TAdoRow NewRow() const;  // every cell null
-  TAdoRow CopyRow(const TAdoRow& Row) const;
+  // Makes Data a row whose every cell is null.
+  void ClearData(char* Data) const;
+  std::size_t UsedSize(const char* Data) const;
+  // The bytes Data uses, copied to a row's data of their size.
+  TRowData CopyData(const char* Data) const;
+  TAdoRow NewRow() const;  // every cell null, with room for any value, like a record buffer
+  TAdoRow CopyRow(const TAdoRow& Row) const;  // with its data's bytes only
 
  private:
-  // Zeroed room for one row's data in the row pool.
-  char* PooledData();
+  // Room in the row pool for the data of the row being read (DataSize bytes), its cells null, and
+  // the bytes it turned out to use given out for good.
+  char* PoolRoom();
+  void KeepPooled(std::size_t Size);
 
   std::optional<SqliteStatement> FStatement;
   std::optional<SqliteStatement> FSpare;

@@ -680,8 +680,15 @@ TEST_F(ComCtrlsTest, SplitterDragEndsWhenTheControlItResizesIsFreed) {
   TPoint grip = Form->ClientToScreen(TPoint(splitter->Left() + 1, 100));
   MoveMouseTo(grip);
   PressButton(grip);
-  MoveMouseTo(TPoint(grip.X + 20, grip.Y));
-  ASSERT_TRUE(WaitFor("the panel following the drag", [&] { return left->Width() == 120; }));
+  TPoint along(grip.X + 20, grip.Y);
+  MoveMouseTo(along);
+  // A loaded display can report an earlier place of the pointer late, after it arrived: the panel
+  // follows that place too, so the pointer is sent back to where the drag goes while waiting.
+  ASSERT_TRUE(WaitFor("the panel following the drag", [&] {
+    POINT p{};
+    if (GetCursorPos(&p) && (p.x != along.X || p.y != along.Y)) MouseEventAt(along, 0);
+    return left->Width() == 120;
+  })) << "panel " << left->Width() << " wide";
   delete left;
   const int Asked = Log.CanResizeCount;
   MoveMouseTo(TPoint(grip.X + 40, grip.Y));

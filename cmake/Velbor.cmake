@@ -33,6 +33,9 @@ function(velbor_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LOCKS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} gtest gtest_main pthread)
+  # The code under test is in the libraries, optimised as users run it; a test program's own
+  # sources (googletest's macros expand to much code) build a third faster at -O1.
+  target_compile_options(${T_NAME} PRIVATE -O1)
   if(VELBOR_WINELIB)
     # googletest must see a Unix platform; struct layouts are unchanged.
     target_compile_options(${T_NAME} PRIVATE -U_WIN32)

@@ -12,6 +12,10 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
+// The system's bitmaps (OBM_COMBO...) are named only with OEMRESOURCE defined first.
+#ifndef OEMRESOURCE
+#define OEMRESOURCE
+#endif
 #include <windows.h>
 #include <commctrl.h>
 #include <commdlg.h>

@@ -1,6 +1,4 @@
 // This file implements TOxEditButton, TOxCustomComboEdit and TOxComboEdit (see OxComboEdit.h).
-// The system's bitmaps (OBM_COMBO) are named only with OEMRESOURCE defined first.
-#define OEMRESOURCE
 #include "OxComboEdit.h"
 
 #include <algorithm>

@@ -111,7 +111,7 @@ class TMemoryStream : public TStream {
  protected:
   // Returns a block of at least NewCapacity bytes holding the current content (NewCapacity may
   // be rounded up in place), or nullptr for 0. Raises EStreamError when memory runs out. The
-  // default rounds up to 8 KiB and uses the C heap.
+  // default grows a block by half again at least, rounds up to 8 KiB and uses the C heap.
   virtual void* Realloc(std::int64_t& NewCapacity);
   void SetCapacity(std::int64_t NewCapacity);
 

@@ -10,18 +10,12 @@ set -euo pipefail
 screenshot=${1:?screenshot path}
 shift
 
-fifo=$(mktemp -u)
-mkfifo "$fifo"
-Xvfb -displayfd 4 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 4>"$fifo" >/dev/null 2>&1 &
-xvfb=$!
-number=
-read -r number <"$fifo"
-rm -f "$fifo"
-if [ -z "$number" ]; then
+. "$(dirname "$0")/virtual-display.sh"
+if ! start_virtual_display; then
+  kill "$xvfb" 2>/dev/null || true
   echo "headless-run.sh: the virtual display did not start" >&2
   exit 1
 fi
-export DISPLAY=":$number"
 helpers=()
 cleanup() {
   local pid

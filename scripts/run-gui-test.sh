@@ -13,26 +13,24 @@ shift 2
 "$scripts/wine-env.sh" clone "$template" "$prefix" || exit 1
 export WINEPREFIX=$prefix
 
-fifo=$(mktemp -u)
-mkfifo "$fifo"
-Xvfb -displayfd 4 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 4>"$fifo" >/dev/null 2>&1 &
-xvfb=$!
-echo "$xvfb" >"$prefix.display"
+. "$scripts/virtual-display.sh"
+xvfb=
 cleanup() {
   # The server first: its programs must not outlive it on a display that goes.
   "$scripts/wine-env.sh" stop "$prefix"
-  kill "$xvfb" 2>/dev/null
-  wait "$xvfb" 2>/dev/null
+  if [ -n "$xvfb" ]; then
+    kill "$xvfb" 2>/dev/null
+    wait "$xvfb" 2>/dev/null
+  fi
   rm -f "$prefix.display"
 }
 trap cleanup EXIT
 trap 'exit 143' TERM INT HUP
-number=
-read -r number <"$fifo"
-rm -f "$fifo"
-if [ -z "$number" ]; then
+started=true
+start_virtual_display || started=false
+[ -z "$xvfb" ] || echo "$xvfb" >"$prefix.display"
+if ! $started; then
   echo "run-gui-test.sh: the display did not start" >&2
   exit 1
 fi
-export DISPLAY=":$number"
 "$scripts/run-test.sh" "$@"

@@ -12,12 +12,11 @@ fi
 if [ -n "${DISPLAY:-}" ] && ! $own; then
   exec "$@"
 fi
-fifo=$(mktemp -u)
-mkfifo "$fifo"
-Xvfb -displayfd 4 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 4>"$fifo" >/dev/null 2>&1 &
-xvfb=$!
-read -r number <"$fifo"
-rm -f "$fifo"
-trap 'kill $xvfb 2>/dev/null || true' EXIT
-export DISPLAY=":$number"
+. "$(dirname "$0")/virtual-display.sh"
+xvfb=
+trap '[ -z "$xvfb" ] || kill $xvfb 2>/dev/null || true' EXIT
+if ! start_virtual_display; then
+  echo "with-display.sh: the virtual display did not start" >&2
+  exit 1
+fi
 "$@"

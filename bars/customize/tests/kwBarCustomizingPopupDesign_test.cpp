@@ -2,6 +2,8 @@
 // a tool bar or a menu offers the design commands, which add items there or delete the tool bar.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "ItemsTestSupport.h"
 #include "kwBarCustomizingForm.h"
 #include "kwBarCustomizingPopup.h"
@@ -95,6 +97,18 @@ class DesignPopup : public BarItemsTest {
     ASSERT_TRUE(WaitFor("the popup closed", [] { return GetActiveCustomizingPopup() == nullptr; }));
     PumpPending();
   }
+  // Where a click meant to open "Zones" left things, for a failure's message.
+  std::string ZonesClickState() {
+    std::ostringstream out;
+    TkwBarItemLink* first = MainMenu->ItemLinks()->Count() ? MainMenu->ItemLinks()->Items(0) : nullptr;
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    out << "main menu links " << MainMenu->ItemLinks()->Count() << ", first "
+        << (first && first->Item() ? first->Item()->Caption().c_str() : "none") << ", menu bar active "
+        << WindowOf(MainMenu)->IsActive() << ", dragging " << Manager->DraggingItem << ", capture "
+        << (GetCapture() != nullptr) << ", pointer " << pointer.x << "," << pointer.y;
+    return out.str();
+  }
   std::vector<bool> FlagSeen;
   std::vector<String> Reported;
   TkwBarItemLink* EntryOf(TkwBarSubMenuControl* Popup, int Tag) {
@@ -148,7 +162,7 @@ TEST_F(DesignPopup, EntriesOfAnEmptyPlace) {
   ASSERT_TRUE(WaitFor("the menu shown", [&] {
     TkwBarSubMenuControl* menu = MenuOf(Zones);
     return menu && menu->HandleAllocated() && IsWindowVisible(menu->Handle());
-  }));
+  })) << ZonesClickState();
   EXPECT_EQ(GetCapture(), nullptr);
   TkwBarSubMenuControl* menu = MenuOf(Zones);
   TRect r = menu->ClientRect();
@@ -211,7 +225,7 @@ TEST_F(DesignPopup, AddButtonInAnEmptyMenu) {
   ASSERT_TRUE(WaitFor("the menu shown", [&] {
     TkwBarSubMenuControl* menu = MenuOf(Zones);
     return menu && menu->HandleAllocated() && IsWindowVisible(menu->Handle());
-  }));
+  })) << ZonesClickState();
   TkwBarSubMenuControl* menu = MenuOf(Zones);
   TRect r = menu->ClientRect();
   Choose(OpenPopupAt(menu->ClientToScreen(TPoint(r.Width() / 2, r.Height() / 2))), -3);

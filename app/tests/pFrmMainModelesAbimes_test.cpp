@@ -124,8 +124,9 @@ class ModelesAbimes : public AppTest::MainWindowFixture {
  protected:
   void SetUp() override {
     MainWindowFixture::SetUp();
+    // Beside the program, where the data module will look (CheminBase is set only once it runs).
     for (const TModele& M : kModeles)
-      ASSERT_TRUE(CopyFile(Source(M), CheminBase + M.Fichier)) << M.Fichier;
+      ASSERT_TRUE(CopyFile(Source(M), Installed(M))) << M.Fichier;
     CreerFenetrePrincipale(1000, 740);
     FPrompt = zrPasswordPrompt;
     zrPasswordPrompt = &MotDePasseRefuse;
@@ -133,8 +134,10 @@ class ModelesAbimes : public AppTest::MainWindowFixture {
   void TearDown() override {
     zrPasswordPrompt = FPrompt;
     MainWindowFixture::TearDown();
-    for (const TModele& M : kModeles) DeleteFile(CheminBase + M.Fichier);
+    for (const TModele& M : kModeles) DeleteFile(Installed(M));
   }
+
+  static String Installed(const TModele& M) { return AppTest::ProgramFolder() + "base\\" + M.Fichier; }
 
   static String Source(const TModele& M) { return OsPort::WindowsPath(VELBOR_REPORT_TEMPLATES) + "\\" + M.Fichier; }
 

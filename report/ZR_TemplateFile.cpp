@@ -159,7 +159,7 @@ bool ReadObject(TStream* Stream, int Tag, const TzrAddInFilter& IsAddInClass, Tz
   if (version >= 24) readEnd();
   object.Record = ReadObjectRecord(Stream, layout, version, false);
   if (framed) {
-    if (BytesLeft(Stream) < 8) Damaged("objet tronqué");
+    if (BytesLeft(Stream) < 8) Damaged("objet tronqué"_a);
     Stream->Seek(8, soCurrent);
   }
   if (end != 0) {

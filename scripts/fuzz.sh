@@ -7,12 +7,13 @@
 set -euo pipefail
 seconds=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${VELBOR_FUZZ_DIR:-$root/build-fuzz}
+. "$root/scripts/fuzz-build.sh"
+build=$fuzz_build
 jobs=${VELBOR_JOBS:-$(nproc)}
 targets=${VELBOR_FUZZ_TARGETS:-form_text ini_files memtable_filter memtable_load jet_dialect report_expression report_script exchange_import report_template prepared_file}
 
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVELBOR_FUZZ=ON >/dev/null
+cmake -S "$root" -B "$build" -G Ninja "${fuzz_options[@]}" >/dev/null
 programs=()
 for target in $targets; do programs+=("fuzz_$target"); done
 cmake --build "$build" --parallel "$jobs" --target "${programs[@]}"

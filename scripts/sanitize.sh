@@ -3,6 +3,8 @@
 # tests (core, db, memtable, the report script interpreter, the template and prepared-file
 # readers, the exchange operations), with each compiler of VELBOR_SANITIZE_COMPILERS (default
 # "g++ clang++": the two initialise static data in different orders). Any sanitizer report fails the test that caused it. Extra arguments go to ctest.
+# With clang++ it is the fuzz targets' build (scripts/fuzz-build.sh: the same sanitizers, with the
+# fuzzer's coverage instrumentation added), which it builds whole.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${VELBOR_JOBS:-$(nproc)}
@@ -14,9 +16,16 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 for compiler in $compilers; do
   name=$(basename "$compiler")
   [ "$name" = g++ ] && name=gcc
-  build=$root/build-sanitize-${name%++}
+  if [ "$name" = clang++ ]; then
+    . "$root/scripts/fuzz-build.sh"
+    build=$fuzz_build
+    options=("${fuzz_options[@]}")
+  else
+    build=$root/build-sanitize-${name%++}
+    options=(-DCMAKE_CXX_COMPILER="$compiler" -DVELBOR_SANITIZE=ON)
+  fi
   echo "== sanitizers with $compiler ($build)"
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$compiler" -DVELBOR_SANITIZE=ON >/dev/null
+  cmake -S "$root" -B "$build" -G Ninja "${options[@]}" >/dev/null
   cmake --build "$build" --parallel "$jobs"
   (cd "$build" && ctest --output-on-failure --parallel "$jobs" "$@")
 done

@@ -5,6 +5,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VELBOR_BUILD_DIR:-$root/build}
 # VELBOR_JOBS caps the build and test parallelism (several builds sharing one machine).
 jobs=${VELBOR_JOBS:-$(nproc)}
+# The GUI test programs spend most of their time waiting on Wine and their displays: twice as many
+# test programs as jobs run at once, unless VELBOR_TEST_JOBS says how many.
+test_jobs=${VELBOR_TEST_JOBS:-$((2 * jobs))}
 
 "$root/scripts/install-deps.sh"
 # The optimised build with its assertions kept (the program users run has them compiled out).
@@ -13,4 +16,4 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/WineTo
 cmake --build "$build" --parallel "$jobs"
 "$root/scripts/printer-env.sh"
 cd "$build"
-"$root/scripts/with-display.sh" --own ctest --output-on-failure --parallel "$jobs" "$@"
+"$root/scripts/with-display.sh" --own ctest --output-on-failure --parallel "$test_jobs" "$@"

@@ -283,7 +283,14 @@ TEST_F(DateCombos, TheTitleOpensTheMonthListAndAMonthIsShownFromIt) {
   TPoint august((row.Left + row.Right) / 2, (row.Top + row.Bottom) / 2);
   ClientToScreen(list->Handle(), AsPOINT(&august));
   MoveMouseTo(august);
-  ASSERT_TRUE(WaitFor("August selected", [&] { return list->SelectedRow() == 5; }));
+  // A loaded display can still report the press's place after the move, taking the pointer back
+  // to the title: it goes to August again until the list has followed it there.
+  POINT pointer{};
+  ASSERT_TRUE(WaitFor("August selected", [&] {
+    if (GetCursorPos(&pointer) && (pointer.x != august.X || pointer.y != august.Y)) MouseEventAt(august, 0);
+    return list->SelectedRow() == 5;
+  })) << "row " << list->SelectedRow() << " selected, the pointer at " << pointer.x << "," << pointer.y
+      << " for August at " << august.X << "," << august.Y;
   EXPECT_EQ(list->Value(), D(2026, 8, 1));
   RECT w, l;
   GetWindowRect(Calendar()->Handle(), &w);

@@ -3,7 +3,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VELBOR_BUILD_DIR:-$root/build}
-# VELBOR_JOBS caps the build and test parallelism (several builds sharing one machine).
+# VELBOR_JOBS caps the build's parallelism (several builds sharing one machine).
 jobs=${VELBOR_JOBS:-$(nproc)}
 # The GUI test programs spend most of their time waiting on Wine and their displays: twice as many
 # test programs as jobs run at once, unless VELBOR_TEST_JOBS says how many.

@@ -58,7 +58,7 @@ const TCrochet* CrochetNomme(const String& Nom) {
   return nullptr;
 }
 
-void TraiterMessages() { Application->ProcessMessages(); }
+void TraiterMessagesSaisie() { Application->ProcessMessages(); }
 
 TDBCtrlGrid* GrilleDe(TControl* Control) {
   for (TControl* C = Control; C != nullptr; C = C->Parent())
@@ -153,7 +153,7 @@ void TfrmZoneHumide::OxWindowHookBeforeMessage(TObject* Sender, TMessage& Msg, b
     } catch (Exception&) {
       // The focus stays where it is: a Tab that cannot move on is not an error.
     }
-    TraiterMessages();
+    TraiterMessagesSaisie();
     return;
   }
   if (auto* DataSet = dynamic_cast<TDataSet*>(dmVelbor->FindComponent(C->SuivantDonnees)))
@@ -164,22 +164,22 @@ void TfrmZoneHumide::OxWindowHookBeforeMessage(TObject* Sender, TMessage& Msg, b
 
 void TfrmZoneHumide::qvDBCboTypeEnter(TObject* Sender) {
   ActiverCrochetDe(this, Sender);
-  TraiterMessages();
+  TraiterMessagesSaisie();
 }
 
 void TfrmZoneHumide::dbeInvCouvEnter(TObject* Sender) {
   ActiverCrochetDe(this, Sender);
-  TraiterMessages();
+  TraiterMessagesSaisie();
   CaretAuDebut(Sender);
 }
 
 void TfrmZoneHumide::qvDBlkcboFonctBioEnter(TObject* Sender) {
-  TraiterMessages();
+  TraiterMessagesSaisie();
   ActiverCrochetDe(this, Sender);
 }
 
 void TfrmZoneHumide::qvDBLkcboActHumEnter(TObject* Sender) {
-  TraiterMessages();
+  TraiterMessagesSaisie();
   ActiverCrochetDe(this, Sender);
   // The duplicate notice answers through this combo.
   if (auto* Combo = dynamic_cast<TqvDBCustomCombo*>(Sender)) SetComboActif(Combo);
@@ -197,7 +197,7 @@ void TfrmZoneHumide::lkCboCodeInventaireEnter(TObject* Sender) {
     SetLkCboCodeInventaireLookupTable(Listes[Nature[0] - '1']);
     if (Nature == "7") SetLkCboCodeInventaireFreeEntry(true);
   }
-  TraiterMessages();
+  TraiterMessagesSaisie();
   ActiverCrochetDe(this, Sender);
 }
 

@@ -296,7 +296,7 @@ void EditerSiBesoin(TDataSet* DataSet) {
 // "NAME = 'value'" with the value quoted, so that an apostrophe stays inside the text.
 String Egal(const String& FieldName, const String& Value) { return FieldName + " = " + QuotedStr(Value); }
 
-void TraiterMessages() { Application->ProcessMessages(); }
+void TraiterMessagesModule() { Application->ProcessMessages(); }
 
 // The report flag: the Tag of the main window's action list, when the main window is there.
 TComponent* ActionList1() {
@@ -433,7 +433,7 @@ bool TdmVelbor::CopieContient(const String& Filter, TDataSet* DataSet) {
   if (FCopieControle == nullptr) return false;
   FCopieControle->SetFilterText(Filter);
   FCopieControle->SetFiltered(true);
-  TraiterMessages();
+  TraiterMessagesModule();
   // The row being edited is in the copy as it was when its edit began: it is passed over, so that
   // a code typed again on its own row repeats nothing.
   bool Edition = DataSet != nullptr && DataSet == FCopieSource && DataSet->State() == dsEdit;
@@ -456,11 +456,11 @@ void TdmVelbor::ParcourirChamps(TField* Field) {
     TField* Other = DataSet->Fields()->Fields(i);
     if (Other == Field) continue;
     Other->FocusControl();
-    TraiterMessages();
+    TraiterMessagesModule();
   }
   RepeindreFenetrePrincipale();
   Field->FocusControl();
-  TraiterMessages();
+  TraiterMessagesModule();
 }
 
 // --- The list and the record ----------------------------------------------------------------------
@@ -763,7 +763,7 @@ void TdmVelbor::qRefBiblioREF_ANNEEChange(TField* Sender) {
   DecodeDate(Sender->AsDateTime(), Year, Month, Day);
   if (Year >= 1900) return;
   Sender->Clear();
-  TraiterMessages();
+  TraiterMessagesModule();
   // The field starts with Tag 3: the first refusal is silent, then they warn one in two.
   if (Sender->Tag != 0) {
     Sender->Tag = 0;
@@ -808,7 +808,7 @@ void TdmVelbor::qCorineBioTCB_CODEChange(TField* Sender) {
   if (Doublon) {
     try {
       SetCopieTag(1);
-      TraiterMessages();
+      TraiterMessagesModule();
       EditerSiBesoin(DataSet);
       if (Sender->Tag == 3) {
         Sender->Clear();
@@ -825,7 +825,7 @@ void TdmVelbor::qCorineBioTCB_CODEChange(TField* Sender) {
   }
 
   // The code must be in the dictionary the row's label comes from.
-  TraiterMessages();
+  TraiterMessagesModule();
   for (int i = DataSet->FieldCount() - 1; i >= 0; --i) {
     TField* Libelle = DataSet->Fields()->Fields(i);
     if (Sender->AsString().empty() || Libelle->Tag != 1 || Libelle->LookupDataSet() == nullptr) continue;
@@ -858,12 +858,12 @@ void TdmVelbor::qEntEauTYPE_ES_CODEChange(TField* Sender) {
                     (Autre->AsString().empty() ? Autre->FieldName() + " = NULL" : Egal(Autre->FieldName(), Autre->AsString()));
     if (CopieContient(Filtre, DataSet)) {
       SetCopieTag(1);
-      TraiterMessages();
+      TraiterMessagesModule();
       if (TField* Libelle = DataSet->FindField("libtype")) Libelle->FocusControl();
-      TraiterMessages();
+      TraiterMessagesModule();
       RepeindreFenetrePrincipale();
       Sender->FocusControl();
-      TraiterMessages();
+      TraiterMessagesModule();
       AfficherAvertissement(kDejaExistante);
       SetCopieTag(0);
     }
@@ -886,12 +886,12 @@ void TdmVelbor::qRefBiblioREF_TITREChange(TField* Sender) {
     if (CopieContient(Egal(Sender->FieldName(), Sender->AsString()) + " and " + Egal(Autre->FieldName(), Autre->AsString()),
                       DataSet)) {
       SetCopieTag(1);
-      TraiterMessages();
+      TraiterMessagesModule();
       Autre->FocusControl();
-      TraiterMessages();
+      TraiterMessagesModule();
       RepeindreFenetrePrincipale();
       Sender->FocusControl();
-      TraiterMessages();
+      TraiterMessagesModule();
       AfficherAvertissement(kDejaExistante);
     }
   } catch (Exception&) {
@@ -911,14 +911,14 @@ void TdmVelbor::qIGNCARTE_IGN_CODEChange(TField* Sender) {
         DataSet->FieldByName(Name)->SetAsVariant(T_CARTE_IGN->Lookup("CARTE_IGN_CODE", Code, Name));
       return;
     }
-    TraiterMessages();
+    TraiterMessagesModule();
     EditerSiBesoin(DataSet);
     Sender->Clear();
     DataSet->FieldByName("CARTE_IGN_ECHELLE")->FocusControl();
-    TraiterMessages();
+    TraiterMessagesModule();
     RepeindreFenetrePrincipale();
     Sender->FocusControl();
-    TraiterMessages();
+    TraiterMessagesModule();
     AfficherAvertissement(kDejaExistante);
   } catch (Exception&) {
     // The row stays as typed.
@@ -972,17 +972,17 @@ void TdmVelbor::qInventaireINV_TYPEChange(TField* Sender) {
     try {
       String Filtre = Egal("inv_code", DataSet->FieldByName("INV_CODE")->AsString()) + " and " + Egal(Sender->FieldName(), Type);
       if (CopieContient(Filtre, DataSet)) {
-        TraiterMessages();
+        TraiterMessagesModule();
         if (TField* Libelle = DataSet->FindField("libcode")) Libelle->FocusControl();
-        TraiterMessages();
+        TraiterMessagesModule();
         RepeindreFenetrePrincipale();
         Application->MessageBox(kDejaExistante, "Attention", MB_OK | MB_ICONERROR);
         Sender->FocusControl();
         if (FComboActif != nullptr) {
-          TraiterMessages();
+          TraiterMessagesModule();
           FComboActif->DropDown();
           Sender->FocusControl();
-          TraiterMessages();
+          TraiterMessagesModule();
           FComboActif->DropDown();
         }
       }
@@ -1002,14 +1002,14 @@ void TdmVelbor::qInventaireINV_CODEChange(TField* Sender) {
     if (CopieContient(Egal("inv_type", Type->AsString()) + " and " + Egal(Sender->FieldName(), Sender->AsString()),
                       DataSet)) {
       SetCopieTag(1);
-      TraiterMessages();
+      TraiterMessagesModule();
       DataSet->FieldByName("INV_TYPE_ZNIEFF")->Clear();
       DataSet->FieldByName("INV_LIB")->Clear();
       if (TField* Libelle = DataSet->FindField("libcode")) Libelle->FocusControl();
-      TraiterMessages();
+      TraiterMessagesModule();
       RepeindreFenetrePrincipale();
       Sender->FocusControl();
-      TraiterMessages();
+      TraiterMessagesModule();
       AfficherAvertissement(kDejaExistante);
       return;
     }
@@ -1061,12 +1061,12 @@ void TdmVelbor::ReparerLigneRefusee() {
   if (Code != nullptr) Code->SetRequired(false);
   if (!EnEdition(DataSet)) Source->Edit();
   if (Code != nullptr) Code->SetAsString(kCodeProvisoire);
-  TraiterMessages();
+  TraiterMessagesModule();
   ReconstruireCopie(DataSet);
   if (Code != nullptr && DataSet->Name() != "qInventaire") Code->SetRequired(true);
   FComboActif->DropDown();
   FComboActif->ClearEditText();
-  TraiterMessages();
+  TraiterMessagesModule();
 }
 
 // --- Refused posts --------------------------------------------------------------------------------

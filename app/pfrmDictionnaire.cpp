@@ -68,6 +68,7 @@ VELBOR_DICTIONNAIRE(TfrmZICO)
 VELBOR_DICTIONNAIRE(TfrmZnieff)
 VELBOR_DICTIONNAIRE(TfrmZoneHydro)
 VELBOR_DICTIONNAIRE(TfrmZPS)
+#undef VELBOR_DICTIONNAIRE
 
 const TClass kFenetres[] = {
     TfrmActHum::StaticClass(),     TfrmCarteIGN::StaticClass(),  TfrmCommune::StaticClass(),

@@ -10,10 +10,10 @@ namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-bool IsDelimiter(char c) { return IsSeparator(c) || c == ':'; }
+bool IsPathDelimiter(char c) { return IsSeparator(c) || c == ':'; }
 
 // The 0-based position of the last separator or drive colon, npos when none.
-std::size_t LastDelimiter(const String& S) { return S.find_last_of("\\/:"); }
+std::size_t LastPathDelimiter(const String& S) { return S.find_last_of("\\/:"); }
 
 bool IsUnc(const String& S) { return S.size() >= 2 && IsSeparator(S[0]) && IsSeparator(S[1]); }
 
@@ -21,27 +21,27 @@ bool HasDriveLetter(const String& S) {
   return S.size() >= 2 && S[1] == ':' && ((S[0] >= 'a' && S[0] <= 'z') || (S[0] >= 'A' && S[0] <= 'Z'));
 }
 
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
+char UpperDriveLetter(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
 
 }  // namespace
 
 String ExtractFilePath(const String& FileName) {
-  std::size_t i = LastDelimiter(FileName);
+  std::size_t i = LastPathDelimiter(FileName);
   return i == String::npos ? String() : FileName.substr(0, i + 1);
 }
 
 String ExtractFileDir(const String& FileName) {
-  std::size_t i = LastDelimiter(FileName);
+  std::size_t i = LastPathDelimiter(FileName);
   if (i == String::npos) return String();
   // The separator goes, unless it is the root's ("c:\", "\") or follows another delimiter.
-  if (i > 0 && IsSeparator(FileName[i]) && !IsDelimiter(FileName[i - 1])) {
+  if (i > 0 && IsSeparator(FileName[i]) && !IsPathDelimiter(FileName[i - 1])) {
     return FileName.substr(0, i);
   }
   return FileName.substr(0, i + 1);
 }
 
 String ExtractFileName(const String& FileName) {
-  std::size_t i = LastDelimiter(FileName);
+  std::size_t i = LastPathDelimiter(FileName);
   return i == String::npos ? FileName : FileName.substr(i + 1);
 }
 
@@ -99,7 +99,7 @@ String ExpandFileName(const String& FileName) {
     rest = name.substr(2);
     if (rest.empty() || rest[0] != '\\') {
       // "c:name": relative to the current folder when it is on that drive, else to the drive's root.
-      bool sameDrive = HasDriveLetter(current) && UpperAscii(current[0]) == UpperAscii(root[0]);
+      bool sameDrive = HasDriveLetter(current) && UpperDriveLetter(current[0]) == UpperDriveLetter(root[0]);
       rest = (sameDrive ? current.substr(2) : String()) + "\\" + rest;
     }
   } else {

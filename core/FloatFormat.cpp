@@ -216,7 +216,7 @@ String FixedForms(double Value, TFloatFormat Format, int Precision, int Decimals
 
 // ---- The picture language of FormatFloat ----
 
-struct TToken {
+struct TFormatToken {
   enum TKind { Placeholder, Point, Exponent, Literal } Kind;
   char Char = 0;       // '0' or '#'; 'E' or 'e'
   char Sign = 0;       // exponent: '+' or '-'
@@ -226,7 +226,7 @@ struct TToken {
 };
 
 struct TPicture {
-  std::vector<TToken> Tokens;
+  std::vector<TFormatToken> Tokens;
   int IntPlaces = 0;   // placeholders before the point
   int MinInt = 0;      // placeholders from the first '0' to the point
   int MaxDec = 0;      // placeholders after the point
@@ -260,10 +260,10 @@ TPicture ParsePicture(const String& Section) {
   bool seenPoint = false;
   int firstZero = -1;
   auto literal = [&p](const String& text) {
-    if (!p.Tokens.empty() && p.Tokens.back().Kind == TToken::Literal)
+    if (!p.Tokens.empty() && p.Tokens.back().Kind == TFormatToken::Literal)
       p.Tokens.back().Text += text;
     else
-      p.Tokens.push_back({TToken::Literal, 0, 0, 0, false, text});
+      p.Tokens.push_back({TFormatToken::Literal, 0, 0, 0, false, text});
   };
   std::size_t n = Section.size();
   for (std::size_t i = 0; i < n; ++i) {
@@ -281,10 +281,10 @@ TPicture ParsePicture(const String& Section) {
         ++p.MaxDec;
         if (c == '0') p.MinDec = p.MaxDec;
       }
-      p.Tokens.push_back({TToken::Placeholder, c, 0, 0, inInteger, {}});
+      p.Tokens.push_back({TFormatToken::Placeholder, c, 0, 0, inInteger, {}});
     } else if (c == '.' && !p.Scientific) {
       // Only the first point counts; a later one is dropped, as are thousand marks.
-      if (!seenPoint) p.Tokens.push_back({TToken::Point, c, 0, 0, false, {}});
+      if (!seenPoint) p.Tokens.push_back({TFormatToken::Point, c, 0, 0, false, {}});
       seenPoint = true;
       inInteger = false;
     } else if (c == ',' && !p.Scientific) {
@@ -294,7 +294,7 @@ TPicture ParsePicture(const String& Section) {
       std::size_t j = i + 2;
       while (j < n && Section[j] == '0') ++j;
       p.Scientific = true;
-      p.Tokens.push_back({TToken::Exponent, c, Section[i + 1],
+      p.Tokens.push_back({TFormatToken::Exponent, c, Section[i + 1],
                           std::min(static_cast<int>(j - i - 2), 4), false, {}});
       i = j - 1;
     } else {
@@ -349,12 +349,12 @@ String RenderPicture(const TPicture& p, const TPictureDigits& r) {
   };
   int intIndex = 0;
   std::size_t decIndex = 0;
-  for (const TToken& t : p.Tokens) {
+  for (const TFormatToken& t : p.Tokens) {
     switch (t.Kind) {
-      case TToken::Literal:
+      case TFormatToken::Literal:
         out += t.Text;
         break;
-      case TToken::Placeholder:
+      case TFormatToken::Placeholder:
         if (t.InInteger) {
           int fromRight = p.IntPlaces - 1 - intIndex;
           if (intIndex == 0)
@@ -365,12 +365,12 @@ String RenderPicture(const TPicture& p, const TPictureDigits& r) {
           out += r.Fraction[decIndex++];
         }
         break;
-      case TToken::Point:
+      case TFormatToken::Point:
         if (p.IntPlaces == 0)
           for (int q = len - 1; q >= 0; --q) digitAt(q);
         if (!r.Fraction.empty()) out += FormatSettings.DecimalSeparator;
         break;
-      case TToken::Exponent:
+      case TFormatToken::Exponent:
         out += t.Char;
         out += ExponentText(r.Exponent, t.Sign == '+', t.Count);
         break;

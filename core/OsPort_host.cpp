@@ -42,7 +42,7 @@ bool FailWith(int Error) {
   return false;
 }
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
 
@@ -278,13 +278,13 @@ bool SetCurrentDir(const String& Path) {
 String TempFolder() {
   const char* tmp = std::getenv("TMPDIR");
   String path = WindowsPath(tmp && *tmp ? tmp : "/tmp");
-  if (path.empty() || !IsSeparator(path.back())) path += '\\';
+  if (path.empty() || !IsPathSeparator(path.back())) path += '\\';
   return path;
 }
 
 std::string HostPath(const String& WindowsPath) {
   if (WindowsPath.empty()) return std::string();
-  if (WindowsPath.size() >= 2 && IsSeparator(WindowsPath[0]) && IsSeparator(WindowsPath[1])) {
+  if (WindowsPath.size() >= 2 && IsPathSeparator(WindowsPath[0]) && IsPathSeparator(WindowsPath[1])) {
     return std::string();  // UNC: no host counterpart
   }
   std::string host;
@@ -292,7 +292,7 @@ std::string HostPath(const String& WindowsPath) {
   if (HasDrive(WindowsPath)) {
     host = DriveFolder(WindowsPath[0]);
     rest = WindowsPath.substr(2);
-  } else if (IsSeparator(WindowsPath[0])) {
+  } else if (IsPathSeparator(WindowsPath[0])) {
     host = DriveFolder(CurrentDrive());
     rest = WindowsPath;
   } else {

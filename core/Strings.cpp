@@ -18,7 +18,7 @@ namespace {
 
 const char* const kLineBreak = "\r\n";
 
-bool IsBlank(char C) { return C != '\0' && static_cast<unsigned char>(C) <= ' '; }
+bool IsNonNulBlank(char C) { return C != '\0' && static_cast<unsigned char>(C) <= ' '; }
 
 [[noreturn]] void SortedListError() {
   throw EStringListError("Opération non autorisée sur une liste triée"_a);
@@ -77,7 +77,7 @@ String TStrings::GetDelimited(char Delim, char Quote, bool Strict) const {
   for (int I = 0; I < N; ++I) {
     String S = Get(I);
     bool NeedsQuotes = std::any_of(S.begin(), S.end(), [&](char C) {
-      return C == Delim || C == Quote || C == '\0' || (!Strict && IsBlank(C));
+      return C == Delim || C == Quote || C == '\0' || (!Strict && IsNonNulBlank(C));
     });
     if (I > 0) Result += Delim;
     Result += NeedsQuotes ? AnsiQuotedStr(S, Quote) : S;
@@ -93,7 +93,7 @@ void TStrings::SetDelimited(const String& Value, char Delim, char Quote, bool St
   std::size_t P = 0;
   auto SkipBlanks = [&] {
     if (!Strict)
-      while (P < N && IsBlank(Value[P])) ++P;
+      while (P < N && IsNonNulBlank(Value[P])) ++P;
   };
   SkipBlanks();
   while (P < N) {
@@ -115,7 +115,7 @@ void TStrings::SetDelimited(const String& Value, char Delim, char Quote, bool St
       }
     } else {
       std::size_t Start = P;
-      while (P < N && Value[P] != Delim && (Strict || !IsBlank(Value[P]))) ++P;
+      while (P < N && Value[P] != Delim && (Strict || !IsNonNulBlank(Value[P]))) ++P;
       S = Value.substr(Start, P - Start);
     }
     Add(S);

@@ -15,7 +15,7 @@ namespace {
 // Nesting deeper than this is refused rather than risk the stack on hostile bytes.
 constexpr int MaxDepth = 200;
 
-[[noreturn]] void Refuse(const char* Why) {
+[[noreturn]] void RefuseDescriptor(const char* Why) {
   String Message = "Invalid filter descriptor: ";
   Message.append(Why);
   DatabaseError(Message);
@@ -81,17 +81,17 @@ bool FilterDescriptor::BCDToDouble(const std::uint8_t* In, double& Value) {
 // --- Checking ------------------------------------------------------------------------------------
 
 TFilterDescriptor::TFilterDescriptor(std::vector<std::uint8_t> Bytes) : FBytes(std::move(Bytes)) {
-  if (FBytes.size() < std::size_t(HeaderSize)) Refuse("no header");
-  if (Word(0) != Version) Refuse("unknown version");
+  if (FBytes.size() < std::size_t(HeaderSize)) RefuseDescriptor("no header");
+  if (Word(0) != Version) RefuseDescriptor("unknown version");
   FTotal = Word(2);
   FNodeCount = Word(4);
   FNodeStart = Word(6);
   FLiteralStart = Word(8);
   if (FNodeCount < 1 || FNodeStart != HeaderSize || FLiteralStart != HeaderSize + NodeSize * FNodeCount)
-    Refuse("node area");
+    RefuseDescriptor("node area");
   if (FTotal < FLiteralStart || FTotal > FLiteralStart + LiteralCapacity ||
       std::size_t(FTotal) > FBytes.size())
-    Refuse("size");
+    RefuseDescriptor("size");
   CheckNode(0, 0);
 }
 
@@ -108,31 +108,31 @@ String TFilterDescriptor::LiteralText(int Offset) const {
   int Start = FLiteralStart + Offset;
   for (int i = Start; i < FTotal; ++i)
     if (FBytes[std::size_t(i)] == 0) return String(reinterpret_cast<const char*>(&FBytes[std::size_t(Start)]), std::size_t(i - Start));
-  Refuse("unterminated literal");
+  RefuseDescriptor("unterminated literal");
 }
 
 // Children lie in later slots than their parent (the tree is written in post-order from the end),
 // which also rules out cycles.
 void TFilterDescriptor::CheckNode(int Offset, int Depth) const {
-  if (Depth > MaxDepth) Refuse("nesting");
-  if (Offset % NodeSize != 0 || Offset >= NodeSize * FNodeCount) Refuse("node offset");
+  if (Depth > MaxDepth) RefuseDescriptor("nesting");
+  if (Offset % NodeSize != 0 || Offset >= NodeSize * FNodeCount) RefuseDescriptor("node offset");
   int At = FNodeStart + Offset;
   int Class = Int32(At), Code = Int32(At + 4);
   if (Class == ncOperator) {
-    if (Code < opEqual || Code > opOr || Code == 9) Refuse("operator code");
+    if (Code < opEqual || Code > opOr || Code == 9) RefuseDescriptor("operator code");
     int Left = Word(At + 8), Right = Word(At + 10);
-    if (Left <= Offset || Right <= Offset) Refuse("child order");
+    if (Left <= Offset || Right <= Offset) RefuseDescriptor("child order");
     CheckNode(Left, Depth + 1);
     CheckNode(Right, Depth + 1);
     auto IsOperand = [&](int Child) { return Int32(FNodeStart + Child) != ncOperator; };
     bool Logical = Code == opAnd || Code == opOr;
     // Logical operators join comparisons; comparisons join operands.
-    if (Logical == (IsOperand(Left) || IsOperand(Right))) Refuse("operand kinds");
+    if (Logical == (IsOperand(Left) || IsOperand(Right))) RefuseDescriptor("operand kinds");
   } else if (Class == ncField) {
-    if (Code != opField || Offset == 0) Refuse("field node");
+    if (Code != opField || Offset == 0) RefuseDescriptor("field node");
     LiteralText(Word(At + 10));
   } else if (Class == ncConstant) {
-    if (Code != opConstant || Offset == 0) Refuse("constant node");
+    if (Code != opConstant || Offset == 0) RefuseDescriptor("constant node");
     int Type = Word(At + 8), Size = Word(At + 10), Literal = Word(At + 12);
     int Expected = 0;
     switch (Type) {
@@ -141,12 +141,12 @@ void TFilterDescriptor::CheckNode(int Offset, int Depth) const {
       case etBoolean: case etSmallint: Expected = 2; break;
       case etFloat: case etTimeStamp: Expected = 8; break;
       case etBCD: Expected = BCDSize; break;
-      default: Refuse("constant type");
+      default: RefuseDescriptor("constant type");
     }
-    if (Size != Expected || Size < 1 || FLiteralStart + Literal + Size > FTotal) Refuse("constant size");
-    if (Type == etText && FBytes[std::size_t(FLiteralStart + Literal + Size - 1)] != 0) Refuse("unterminated text");
+    if (Size != Expected || Size < 1 || FLiteralStart + Literal + Size > FTotal) RefuseDescriptor("constant size");
+    if (Type == etText && FBytes[std::size_t(FLiteralStart + Literal + Size - 1)] != 0) RefuseDescriptor("unterminated text");
   } else {
-    Refuse("node class");
+    RefuseDescriptor("node class");
   }
 }
 
@@ -176,7 +176,7 @@ TFilterDescriptor::TOperand TFilterDescriptor::Operand(TDataSet& DataSet, int Of
     case etBoolean: case etSmallint: Result.Number = std::int16_t(Word(Value)); break;
     case etFloat: case etTimeStamp: std::memcpy(&Result.Number, P, 8); break;
     case etBCD:
-      if (!BCDToDouble(P, Result.Number)) Refuse("BCD value");
+      if (!BCDToDouble(P, Result.Number)) RefuseDescriptor("BCD value");
       break;
   }
   return Result;

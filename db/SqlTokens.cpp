@@ -11,9 +11,9 @@ bool IsWordStart(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80;
 }
 
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsDecimalDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
-bool IsWordChar(unsigned char c) { return IsWordStart(c) || IsDigit(c) || c == '$'; }
+bool IsWordChar(unsigned char c) { return IsWordStart(c) || IsDecimalDigit(c) || c == '$'; }
 
 bool IsBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
@@ -92,12 +92,12 @@ std::vector<TSqlToken> TokenizeSql(const String& Sql) {
       if (close == String::npos) RefuseUnterminated(Sql, i, ']');
       i = close + 1;
       kind = TSqlTokenKind::BracketName;
-    } else if (IsDigit(c) || (c == '.' && IsDigit(at(i + 1)))) {
-      while (IsDigit(at(i)) || at(i) == '.') ++i;
+    } else if (IsDecimalDigit(c) || (c == '.' && IsDecimalDigit(at(i + 1)))) {
+      while (IsDecimalDigit(at(i)) || at(i) == '.') ++i;
       if ((at(i) == 'e' || at(i) == 'E') &&
-          (IsDigit(at(i + 1)) || ((at(i + 1) == '+' || at(i + 1) == '-') && IsDigit(at(i + 2))))) {
+          (IsDecimalDigit(at(i + 1)) || ((at(i + 1) == '+' || at(i + 1) == '-') && IsDecimalDigit(at(i + 2))))) {
         i += 2;
-        while (IsDigit(at(i))) ++i;
+        while (IsDecimalDigit(at(i))) ++i;
       }
       kind = TSqlTokenKind::Number;
     } else if (IsWordStart(c)) {

@@ -121,7 +121,7 @@ std::vector<String> InventoryFields(const TRowReader& Row, const String& Code) {
           Row.Text("INV_COUV")};
 }
 
-const String Cancelled = "Exportation annulée : le fichier n'a pas été écrit"_a;
+const String CancelledExportText = "Exportation annulée : le fichier n'a pas été écrit"_a;
 
 }  // namespace
 
@@ -162,7 +162,7 @@ TExchangeResult ExportInventaire(SqliteSession& Session, const String& FirstCode
                                           "INV_COUV"};
 
     while (wetlands.Statement().Step()) {
-      if (Host.CancelRequested()) return {TExchangeResult::Cancelled, Cancelled};
+      if (Host.CancelRequested()) return {TExchangeResult::Cancelled, CancelledExportText};
       const TRowReader& w = wetlands;
       String code = w.Text("ZH_CODE");
       String context = "Zone humide " + code;
@@ -197,7 +197,7 @@ TExchangeResult ExportInventaire(SqliteSession& Session, const String& FirstCode
             for (const char* f : d.Fields) fields.push_back(rows.Text(f));
             writer.AddRecord(d.Tag, fields, where, NamesOf(d.Fields));
           }
-          if (Host.CancelRequested()) return {TExchangeResult::Cancelled, Cancelled};
+          if (Host.CancelRequested()) return {TExchangeResult::Cancelled, CancelledExportText};
         }
       }
       Host.ProgressStep();

@@ -34,7 +34,7 @@ namespace {
 
 // The description creates its controls by class name. Registered with the first dialog, not at
 // static initialisation: the controls' registration is theirs to do, at any time.
-void EnregistrerClasses() {
+void EnregistrerClassesEchange() {
   static bool Fait = false;
   if (Fait) return;
   Fait = true;
@@ -46,8 +46,8 @@ void EnregistrerClasses() {
 }
 
 // The message-box flags of the dialog's questions and messages.
-constexpr unsigned kAvertissement = MB_OK | MB_ICONWARNING;  // 48
-constexpr unsigned kQuestion = MB_YESNO | MB_ICONWARNING;    // 52
+constexpr unsigned kAvertissementEchange = MB_OK | MB_ICONWARNING;  // 48
+constexpr unsigned kQuestionEchange = MB_YESNO | MB_ICONWARNING;    // 52
 
 // The database the operations work on: the data module's connection, opened when it is not.
 SqliteSession& SessionBase() {
@@ -58,7 +58,7 @@ SqliteSession& SessionBase() {
 
 }  // namespace
 
-TfrmEchangeKelvor::TfrmEchangeKelvor(TComponent* AOwner) : TForm(AOwner) { EnregistrerClasses(); }
+TfrmEchangeKelvor::TfrmEchangeKelvor(TComponent* AOwner) : TForm(AOwner) { EnregistrerClassesEchange(); }
 
 TfrmEchangeKelvor::~TfrmEchangeKelvor() {
   if (frmEchangeKelvor == this) frmEchangeKelvor = nullptr;
@@ -131,7 +131,7 @@ String TfrmEchangeKelvor::FichierSaisi() const {
 void TfrmEchangeKelvor::bbtnOkClick(TObject*) {
   if (FEnCours) return;
   if (OxFilenameEdit->Text().empty()) {
-    Application->MessageBox("Le fichier doit être renseigné"_a, "Attention", kAvertissement);
+    Application->MessageBox("Le fichier doit être renseigné"_a, "Attention", kAvertissementEchange);
     return;
   }
   if (rbtnExportDictionnaire->Checked()) return ExportDictionnaires();
@@ -139,7 +139,7 @@ void TfrmEchangeKelvor::bbtnOkClick(TObject*) {
   bool Existe = FileExists(FichierSaisi());
   if (Existe && rbtnImportDictionnaire->Checked()) return ImportDictionnaires();
   if (Existe && rbtnImportInventaire->Checked()) return ImportInventaires();
-  Application->MessageBox("Le fichier n'existe pas", "Attention", kAvertissement);
+  Application->MessageBox("Le fichier n'existe pas", "Attention", kAvertissementEchange);
 }
 
 void TfrmEchangeKelvor::bbtnAnnulerClick(TObject*) {
@@ -148,7 +148,7 @@ void TfrmEchangeKelvor::bbtnAnnulerClick(TObject*) {
 }
 
 void TfrmEchangeKelvor::DemanderArret() {
-  if (Application->MessageBox("Voulez vous arrêter la procédure"_a, "Message", kQuestion) != IDYES) return;
+  if (Application->MessageBox("Voulez vous arrêter la procédure"_a, "Message", kQuestionEchange) != IDYES) return;
   Tag = 1;
   Application->ProcessMessages();
 }
@@ -235,14 +235,14 @@ bool TfrmEchangeKelvor::CibleAcceptee() {
   String Dossier = ExtractFilePath(Chemin);
   if (Dossier.empty() || !DirectoryExists(Dossier)) {
     Application->MessageBox("Le chemin " + Chemin + " n'est pas valid\r\nVeuillez recommencer !", "Attention",
-                            kAvertissement);
+                            kAvertissementEchange);
     return false;
   }
   // The operation replaces the file only once the new one is complete: nothing is deleted here,
   // so a cancelled or failed run keeps the old file.
   if (FileExists(Chemin) &&
       Application->MessageBox("Le fichier " + Chemin + " sera detruit\r\nVoulez vous continuer ?", "Attention",
-                              kQuestion) != IDYES)
+                              kQuestionEchange) != IDYES)
     return false;
   return true;
 }
@@ -280,7 +280,7 @@ void TfrmEchangeKelvor::ImportInventaires() {
   if (Application->MessageBox("Attention !\n\rVous allez importer des inventaires :\n\r1/Les inventaires déjà présents "
                               "dans votre base seront modifiés.\n\r2/Les inventaires absents de votre base seront "
                               "ajoutés.\n\rVoulez-vous continuer ?"_a,
-                              "Message", kQuestion) != IDYES)
+                              "Message", kQuestionEchange) != IDYES)
     return;
   // A record being edited must not be posted over the imported rows, nor lose its edits when the
   // datasets are reopened: an operator who keeps them does not import.
@@ -295,7 +295,7 @@ void TfrmEchangeKelvor::ImportInventaires() {
 void TfrmEchangeKelvor::ImportDictionnaires() {
   if (Application->MessageBox("Attention !\n\rVous allez importer des dictionnaires :\n\rLes dictionnaires de votre "
                               "base seront modifiés.\n\rVoulez-vous continuer ?"_a,
-                              "Message", kQuestion) != IDYES)
+                              "Message", kQuestionEchange) != IDYES)
     return;
   if (!FermerFichePourImporter()) return;
   // Rows are written one by one: a cancelled or partly refused import changed the dictionaries

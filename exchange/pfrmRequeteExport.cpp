@@ -20,7 +20,7 @@ VELBOR_FIELDS(TfrmRequeteExport, VELBOR_FIELD(ADOQuery), VELBOR_FIELD(DataSource
 namespace {
 
 // The description creates its components by class name (registered with the first dialog).
-void EnregistrerClasses() {
+void EnregistrerClassesRequete() {
   static bool Fait = false;
   if (Fait) return;
   Fait = true;
@@ -32,7 +32,7 @@ void EnregistrerClasses() {
 
 }  // namespace
 
-TfrmRequeteExport::TfrmRequeteExport(TComponent* AOwner) : TForm(AOwner) { EnregistrerClasses(); }
+TfrmRequeteExport::TfrmRequeteExport(TComponent* AOwner) : TForm(AOwner) { EnregistrerClassesRequete(); }
 
 TfrmRequeteExport::~TfrmRequeteExport() {
   if (frmRequeteExport == this) frmRequeteExport = nullptr;

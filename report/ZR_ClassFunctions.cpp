@@ -123,7 +123,7 @@ String FormatMaskText(const String& EditMask, const String& Value) {
 }
 
 // Field separator of aggregate keys.
-constexpr char kKeySeparator = '\x01';
+constexpr char kFunctionKeySeparator = '\x01';
 
 // The data band type that a band of this type belongs to.
 int OwningDataBand(int BandType) {
@@ -291,15 +291,15 @@ void TzrStdFunctionLibrary::Aggregate(int Code, const String& Arg1, const String
   // a band name, an expression or a flag.
   auto key = [&](const String& BandPart) {
     String k;
-    if (current->BandType() != btCrossFooter && current->HasCross()) k = String("0") + kKeySeparator;
+    if (current->BandType() != btCrossFooter && current->HasCross()) k = String("0") + kFunctionKeySeparator;
     k += BandPart;
-    k += kKeySeparator;
+    k += kFunctionKeySeparator;
     k += static_cast<char>(Code);
-    k += kKeySeparator;
+    k += kFunctionKeySeparator;
     k += Trim(Arg1);
-    k += kKeySeparator;
+    k += kFunctionKeySeparator;
     k += Trim(Option);
-    k += kKeySeparator;
+    k += kFunctionKeySeparator;
     return k;
   };
 
@@ -317,7 +317,7 @@ void TzrStdFunctionLibrary::Aggregate(int Code, const String& Arg1, const String
   TzrAggregateBand* source = current->AggregateBand();
   if (source == nullptr) return;
   String bandPart = current->BandType() == btCrossData
-                        ? IntToStr(host->ColumnPosition()) + kKeySeparator + source->BandName()
+                        ? IntToStr(host->ColumnPosition()) + kFunctionKeySeparator + source->BandName()
                         : current->BandName();
   Val = source->GetAggregate(key(bandPart));
 }

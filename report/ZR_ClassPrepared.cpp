@@ -24,7 +24,7 @@ namespace {
 // The hand-point cursor of the platform, as the preview expects it.
 constexpr int kHandPoint = -21;
 
-[[noreturn]] void Damaged(const String& What) {
+[[noreturn]] void DamagedPrepared(const String& What) {
   throw EReadError("Fichier d'état préparé endommagé : "_a + What);
 }
 
@@ -94,7 +94,7 @@ std::unique_ptr<TzrPage> TzrEMFPages::Unpack(const TzrPreparedPage& Record) {
   zrEngine.CurPage = page.get();
   for (const TzrPreparedObject& object : ReadPreparedPageObjects(Record.Stream.get())) {
     auto* view = dynamic_cast<TzrView*>(CreateReportObject(object.Kind, object.ClassName));
-    if (view == nullptr) Damaged("objet de type inconnu ("_a + IntToStr(object.Kind) + ")");
+    if (view == nullptr) DamagedPrepared("objet de type inconnu ("_a + IntToStr(object.Kind) + ")");
     page->AddObject(view);
     view->ApplyRecord(object.Record);
     if (auto* memo = dynamic_cast<TzrMemoView*>(view); memo != nullptr && (memo->Flags & zrmfAutoWidth))
@@ -272,7 +272,7 @@ void TzrEMFPages::ReadPreparedFile(TStream* Stream) {
       try {
         WriteMetafilePage(from.Metafile, *page);
       } catch (const Exception& E) {
-        Damaged("page "_a + IntToStr(int(pages.size()) + 1) + " : " + E.Message);
+        DamagedPrepared("page "_a + IntToStr(int(pages.size()) + 1) + " : " + E.Message);
       }
     } else {
       page->Stream->WriteBuffer(from.Objects.data(), std::int64_t(from.Objects.size()));
@@ -287,7 +287,7 @@ void TzrEMFPages::ReadPreparedFile(TStream* Stream) {
       Unpack(*pages[i]);
     } catch (const Exception& E) {
       zrEngine.CurPage = nullptr;
-      Damaged("page "_a + IntToStr(int(i) + 1) + " : " + E.Message);
+      DamagedPrepared("page "_a + IntToStr(int(i) + 1) + " : " + E.Message);
     }
   }
   zrEngine.CurPage = nullptr;

@@ -18,8 +18,8 @@ VELBOR_IMPLEMENT_ABSTRACT_CLASS(TzrFunctionSplitter)
 
 namespace {
 
-bool IsBlank(char C) { return static_cast<unsigned char>(C) <= ' '; }
-bool IsDigit(char C) { return C >= '0' && C <= '9'; }
+bool IsParserBlank(char C) { return static_cast<unsigned char>(C) <= ' '; }
+bool IsParserDigit(char C) { return C >= '0' && C <= '9'; }
 int Len(const String& S) { return static_cast<int>(S.size()); }
 // The character at a 1-based position, 0 beyond the end.
 char At(const String& S, int Pos) { return Pos >= 1 && Pos <= Len(S) ? S[Pos - 1] : '\0'; }
@@ -135,7 +135,7 @@ int OperatorPriority(char C) {
 }
 
 String TzrParser::ReadIdentifier(const String& S, int& Pos) {
-  while (Pos <= Len(S) && IsBlank(S[Pos - 1])) ++Pos;
+  while (Pos <= Len(S) && IsParserBlank(S[Pos - 1])) ++Pos;
   int start = Pos;
   int quotes = 0;
   for (; Pos <= Len(S); ++Pos) {
@@ -337,7 +337,7 @@ String TzrParser::ConvertToPostfix(const String& S) {
       afterOperand = true;
       continue;
     }
-    while (i <= n && IsBlank(S[i - 1])) ++i;
+    while (i <= n && IsParserBlank(S[i - 1])) ++i;
     int tokenStart = i;
     String token = ReadIdentifier(S, i);
     // ';' ends the expression even inside a token, where ReadIdentifier keeps it ("1+2;3").
@@ -358,7 +358,7 @@ String TzrParser::ConvertToPostfix(const String& S) {
       i = end + 1;
     }
     char code;
-    if (!token.empty() && (IsDigit(token[0]) || token[0] == ',' || token[0] == '.')) {
+    if (!token.empty() && (IsParserDigit(token[0]) || token[0] == ',' || token[0] == '.')) {
       out += prefix + token + ' ';
     } else if (KeywordOperator(token, code)) {
       pushOperator(code);
@@ -476,7 +476,7 @@ Variant TzrParser::Evaluate(const String& S) {
     int before = i;
     String token = ReadIdentifier(S, i);
     if (token.empty() && i > n) break;  // only blanks were left
-    if (!token.empty() && (IsDigit(token[0]) || token[0] == ',' || token[0] == '.')) {
+    if (!token.empty() && (IsParserDigit(token[0]) || token[0] == ',' || token[0] == '.')) {
       for (char& ch : token)
         if (ch == ',' || ch == '.') ch = FormatSettings.DecimalSeparator;
       push(Variant(StrToFloat(token)));
@@ -561,7 +561,7 @@ void TzrFunctionSplitter::Split(const String& Expression) {
   int i = 1;
   while (i <= n) {
     int j = i;
-    while (j <= n && IsBlank(s[j - 1])) ++j;
+    while (j <= n && IsParserBlank(s[j - 1])) ++j;
     if (At(s, j) == '[') {
       int start = j, end = j;
       String name = ExtractBracketed(s, start, end);

@@ -11,11 +11,11 @@
 
 namespace {
 
-[[noreturn]] void Damaged(const String& What) { throw EReadError(What); }
+[[noreturn]] void DamagedTemplate(const String& What) { throw EReadError(What); }
 
 String ReadU16Text(TStream* Stream) {
   int length = ReadU16(Stream);
-  if (length > BytesLeft(Stream)) Damaged("texte plus long que le fichier");
+  if (length > BytesLeft(Stream)) DamagedTemplate("texte plus long que le fichier");
   String s(std::size_t(length), '\0');
   if (length > 0) Stream->ReadBuffer(s.data(), length);
   return s;
@@ -136,17 +136,17 @@ bool ReadObject(TStream* Stream, int Tag, const TzrAddInFilter& IsAddInClass, Tz
   }
   object.Page = ReadU8(Stream);
   if (object.Page >= int(Content.Pages.size()))
-    Damaged("objet d'une page inexistante ("_a + IntToStr(object.Page + 1) + ")");
+    DamagedTemplate("objet d'une page inexistante ("_a + IntToStr(object.Page + 1) + ")");
   std::int64_t end = 0;
   auto readEnd = [&]() {
     end = ReadU32(Stream);
     // An end offset must lie ahead, inside the file: one that points back would read the same
     // records for ever.
     if (end != 0 && (end <= Stream->Position() || end > Stream->Size()))
-      Damaged("fin d'objet hors du fichier ("_a + IntToStr(end) + ")");
+      DamagedTemplate("fin d'objet hors du fichier ("_a + IntToStr(end) + ")");
   };
   TzrRecordLayout layout = RecordLayoutOf(object.Kind, object.ClassName);
-  if (layout == TzrRecordLayout::Unknown) Damaged("objet de type inconnu ("_a + IntToStr(object.Kind) + ")");
+  if (layout == TzrRecordLayout::Unknown) DamagedTemplate("objet de type inconnu ("_a + IntToStr(object.Kind) + ")");
   if (object.Kind == zrKindAddIn && !IsAddInClass(object.ClassName)) {
     Content.MissingClasses += object.ClassName + "\r";
     // Without an end offset the records that follow cannot be found again.
@@ -159,11 +159,11 @@ bool ReadObject(TStream* Stream, int Tag, const TzrAddInFilter& IsAddInClass, Tz
   if (version >= 24) readEnd();
   object.Record = ReadObjectRecord(Stream, layout, version, false);
   if (framed) {
-    if (BytesLeft(Stream) < 8) Damaged("objet tronqué"_a);
+    if (BytesLeft(Stream) < 8) DamagedTemplate("objet tronqué"_a);
     Stream->Seek(8, soCurrent);
   }
   if (end != 0) {
-    if (Stream->Position() > end) Damaged("objet plus long que son enregistrement");
+    if (Stream->Position() > end) DamagedTemplate("objet plus long que son enregistrement");
     Stream->SetPosition(end);
   }
   Content.Objects.push_back(std::move(object));
@@ -257,7 +257,7 @@ TzrTemplateContent ReadTemplateContent(TStream* Stream, const TzrAddInFilter& Is
     int tag = ReadU8(Stream);
     switch (tag) {
       case zrTagPage:
-        if (int(content.Pages.size()) >= zrMaxTemplatePages) Damaged("plus de 256 pages");
+        if (int(content.Pages.size()) >= zrMaxTemplatePages) DamagedTemplate("plus de 256 pages");
         content.Pages.push_back(ReadPageHeaderRecord(Stream, version));
         break;
       case zrTagDictionary:
@@ -271,7 +271,7 @@ TzrTemplateContent ReadTemplateContent(TStream* Stream, const TzrAddInFilter& Is
         more = false;
         break;
       default:
-        if (tag > zrKindAddIn) Damaged(String());
+        if (tag > zrKindAddIn) DamagedTemplate(String());
         more = ReadObject(Stream, tag, IsAddInClass, content);
         break;
     }

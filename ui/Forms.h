@@ -564,6 +564,11 @@ class TGlobalInstance {
   T* Get() const;
   bool Exists() const;
 };
+// Defined in Application.cpp; declared here so that no file instantiates the unspecialised ones.
+template <> TApplication* TGlobalInstance<TApplication>::Get() const;
+template <> bool TGlobalInstance<TApplication>::Exists() const;
+template <> TScreen* TGlobalInstance<TScreen>::Get() const;
+template <> bool TGlobalInstance<TScreen>::Exists() const;
 extern const TGlobalInstance<TApplication> Application;
 extern const TGlobalInstance<TScreen> Screen;
 // Frees the forms, the application and the screen (the program's last step).

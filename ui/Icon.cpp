@@ -11,7 +11,7 @@ namespace {
 [[noreturn]] void InvalidIcon() { throw EInvalidGraphic("Icône non valide"_a); }
 
 template <class T>
-T ReadLE(const std::uint8_t* P) {
+T ReadIconLE(const std::uint8_t* P) {
   T v;
   std::memcpy(&v, P, sizeof(T));
   return v;
@@ -122,17 +122,17 @@ void TIcon::LoadFromStream(TStream* Stream) {
   String data(std::size_t(size), '\0');
   Stream->ReadBuffer(data.data(), size);
   const auto* d = reinterpret_cast<const std::uint8_t*>(data.data());
-  int count = ReadLE<std::uint16_t>(d + 4);
-  if (ReadLE<std::uint16_t>(d) != 0 || ReadLE<std::uint16_t>(d + 2) != 1 || count == 0) InvalidIcon();
+  int count = ReadIconLE<std::uint16_t>(d + 4);
+  if (ReadIconLE<std::uint16_t>(d) != 0 || ReadIconLE<std::uint16_t>(d + 2) != 1 || count == 0) InvalidIcon();
   if (6 + std::size_t(count) * 16 > data.size()) InvalidIcon();
   int wanted = ::GetSystemMetrics(SM_CXICON);
   int best = -1, bestDistance = 0, bestBits = 0;
   for (int i = 0; i < count; ++i) {
     const std::uint8_t* e = d + 6 + 16 * i;
     int w = e[0] ? e[0] : 256;
-    int bits = ReadLE<std::uint16_t>(e + 6);
+    int bits = ReadIconLE<std::uint16_t>(e + 6);
     if (bits == 0) bits = e[2] ? (e[2] <= 2 ? 1 : e[2] <= 16 ? 4 : 8) : 8;
-    DWORD bytes = ReadLE<DWORD>(e + 8), offset = ReadLE<DWORD>(e + 12);
+    DWORD bytes = ReadIconLE<DWORD>(e + 8), offset = ReadIconLE<DWORD>(e + 12);
     if (offset > data.size() || bytes > data.size() - offset || bytes < 40) continue;
     int distance = std::abs(w - wanted);
     if (best < 0 || distance < bestDistance || (distance == bestDistance && bits > bestBits)) {
@@ -144,7 +144,7 @@ void TIcon::LoadFromStream(TStream* Stream) {
   if (best < 0) InvalidIcon();
   const std::uint8_t* e = d + 6 + 16 * best;
   int w = e[0] ? e[0] : 256, h = e[1] ? e[1] : 256;
-  DWORD bytes = ReadLE<DWORD>(e + 8), offset = ReadLE<DWORD>(e + 12);
+  DWORD bytes = ReadIconLE<DWORD>(e + 8), offset = ReadIconLE<DWORD>(e + 12);
   HICON icon = ::CreateIconFromResourceEx(const_cast<PBYTE>(d + offset), bytes, TRUE, 0x00030000, w, h, LR_DEFAULTCOLOR);
   if (!icon) InvalidIcon();
   FreeHandle();

@@ -102,11 +102,11 @@ bool IsMetafileFile(const std::uint8_t* D, std::size_t N) {
 
 // The formats known from the start are built in here, so that a program holding only form
 // descriptions still links every graphic class they may name.
-struct TRegistry {
+struct TGraphicFormats {
   std::vector<TFileFormat> Formats;
   std::vector<TSignature> Signatures;
   std::vector<TClipboardFormat> ClipboardFormats;
-  TRegistry() {
+  TGraphicFormats() {
     Formats = {{"bmp", "Bitmaps", TBitmap::StaticClass()},
                {"ico", "Icônes"_a, TIcon::StaticClass()},
                {"emf", "Métafichiers améliorés"_a, TMetafile::StaticClass()},
@@ -119,13 +119,13 @@ struct TRegistry {
   }
 };
 
-TRegistry& Registry() {
-  static TRegistry Value;
+TGraphicFormats& GraphicFormats() {
+  static TGraphicFormats Value;
   return Value;
 }
 
 TGraphicClass FindGraphicClassByName(const String& Name) {
-  for (const TFileFormat& f : Registry().Formats)
+  for (const TFileFormat& f : GraphicFormats().Formats)
     if (SameText(f.Class->Name, Name)) return f.Class;
   TClass c = GetClass(Name);
   return c && c->InheritsFrom(TGraphic::StaticClass()) ? c : nullptr;
@@ -134,7 +134,7 @@ TGraphicClass FindGraphicClassByName(const String& Name) {
 TGraphic* NewGraphic(TGraphicClass Class) { return static_cast<TGraphic*>(Class->Create(nullptr)); }
 
 TGraphicClass ClipboardFormatClass(UINT Format) {
-  for (const TClipboardFormat& f : Registry().ClipboardFormats)
+  for (const TClipboardFormat& f : GraphicFormats().ClipboardFormats)
     if (f.Format == Format) return f.Class;
   return nullptr;
 }
@@ -143,41 +143,41 @@ TGraphicClass ClipboardFormatClass(UINT Format) {
 
 void TPicture::RegisterFileFormat(const String& Extension, const String& Description, TGraphicClass GraphicClass) {
   String ext = LowerCase(!Extension.empty() && Extension[0] == '.' ? Extension.substr(1) : Extension);
-  for (TFileFormat& f : Registry().Formats) {
+  for (TFileFormat& f : GraphicFormats().Formats) {
     if (f.Extension == ext) {
       f.Description = Description;
       f.Class = GraphicClass;
       return;
     }
   }
-  Registry().Formats.push_back({ext, Description, GraphicClass});
+  GraphicFormats().Formats.push_back({ext, Description, GraphicClass});
 }
 
 void TPicture::RegisterSignature(TSignatureTest Test, TGraphicClass GraphicClass) {
-  Registry().Signatures.push_back({Test, GraphicClass});
+  GraphicFormats().Signatures.push_back({Test, GraphicClass});
 }
 
 TGraphicClass TPicture::FindGraphicClassByExtension(const String& Extension) {
   String ext = LowerCase(!Extension.empty() && Extension[0] == '.' ? Extension.substr(1) : Extension);
-  for (const TFileFormat& f : Registry().Formats)
+  for (const TFileFormat& f : GraphicFormats().Formats)
     if (f.Extension == ext) return f.Class;
   return nullptr;
 }
 
 void TPicture::RegisterClipboardFormat(UINT Format, TGraphicClass GraphicClass) {
-  for (TClipboardFormat& f : Registry().ClipboardFormats) {
+  for (TClipboardFormat& f : GraphicFormats().ClipboardFormats) {
     if (f.Format == Format) {
       f.Class = GraphicClass;
       return;
     }
   }
-  Registry().ClipboardFormats.push_back({Format, GraphicClass});
+  GraphicFormats().ClipboardFormats.push_back({Format, GraphicClass});
 }
 
 bool TPicture::SupportsClipboardFormat(UINT Format) { return ClipboardFormatClass(Format) != nullptr; }
 
 UINT TPicture::ClipboardFormatOf(TGraphicClass GraphicClass) {
-  for (const TClipboardFormat& f : Registry().ClipboardFormats)
+  for (const TClipboardFormat& f : GraphicFormats().ClipboardFormats)
     if (f.Class == GraphicClass) return f.Format;
   return 0;
 }
@@ -287,7 +287,7 @@ void TPicture::LoadFromStream(TStream* Stream) {
   std::int64_t got = Stream->Read(head, sizeof(head));
   Stream->SetPosition(start);
   TGraphicClass cls = nullptr;
-  for (const TSignature& s : Registry().Signatures) {
+  for (const TSignature& s : GraphicFormats().Signatures) {
     if (s.Test(head, got > 0 ? std::size_t(got) : 0)) {
       cls = s.Class;
       break;

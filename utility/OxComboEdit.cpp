@@ -12,7 +12,7 @@ constexpr int DefaultButtonWidth = 21;
 constexpr int DefaultButtonHeight = 17;
 // Parts and states of the visual styles' "COMBOBOX" class.
 constexpr int ThemeComboDropDown = 1;
-constexpr int ThemeNormal = 1, ThemeHot = 2, ThemePressed = 3, ThemeDisabled = 4;
+constexpr int ComboThemeNormal = 1, ComboThemeHot = 2, ComboThemePressed = 3, ComboThemeDisabled = 4;
 
 // The window-less control that sent a cancel-mode notification (its LParam).
 TControl* CancelModeSender(const TMessage& Message) { return reinterpret_cast<TControl*>(Message.LParam); }
@@ -55,7 +55,7 @@ void TOxEditButton::Click() {
 void TOxEditButton::Paint() {
   if (OxThemes::Active()) {
     if (DrawThemedDropDown) {
-      int state = !Enabled() ? ThemeDisabled : FState == obsDown ? ThemePressed : FMouseInControl ? ThemeHot : ThemeNormal;
+      int state = !Enabled() ? ComboThemeDisabled : FState == obsDown ? ComboThemePressed : FMouseInControl ? ComboThemeHot : ComboThemeNormal;
       if (OxThemes::DrawElement(nullptr, Canvas()->Handle(), "COMBOBOX", ThemeComboDropDown, state, ClientRect(), nullptr)) {
         return;
       }

@@ -46,7 +46,7 @@ void RegisterOxLookOut() {
 
 namespace {
 
-bool Designing(const TComponent* C) { return C->ComponentState().Contains(csDesigning); }
+bool IsDesigning(const TComponent* C) { return C->ComponentState().Contains(csDesigning); }
 
 }  // namespace
 
@@ -130,7 +130,7 @@ void TOxCustomLookOutButton::SetParent(TWinControl* AParent) {
   // A button that follows its page takes the page's size on joining it (see the page's SetParent).
   if (FParentImageSize) SetParentImageSize(true);
   // The arrows stay above the buttons, wherever a button lands.
-  if (!Designing(this) && newPage->UpArrow() && newPage->DownArrow()) {
+  if (!IsDesigning(this) && newPage->UpArrow() && newPage->DownArrow()) {
     newPage->UpArrow()->BringToFront();
     newPage->DownArrow()->BringToFront();
   }
@@ -226,7 +226,7 @@ void TOxCustomLookOutButton::ImagesChanged(TObject*) { Invalidate(); }
 
 void TOxCustomLookOutButton::SetImageSize(TOxImageSize Value) {
   FImageSize = Value;
-  if (Designing(this)) FParentImageSize = false;
+  if (IsDesigning(this)) FParentImageSize = false;
   Invalidate();
 }
 
@@ -293,7 +293,7 @@ TCustomImageList* TOxCustomLookOutButton::ShownImages() const {
 void TOxCustomLookOutButton::Paint() {
   TCanvas* canvas = Canvas();
   TRect client = ClientRect();
-  if (Designing(this)) {
+  if (IsDesigning(this)) {
     canvas->Brush()->SetColor(clBlack);
     canvas->FrameRect(client);
   }
@@ -342,7 +342,7 @@ void TOxCustomLookOutButton::Paint() {
 void TOxCustomLookOutButton::PaintFrame() {
   TCanvas* canvas = Canvas();
   TRect client = ClientRect();
-  const bool designing = Designing(this);
+  const bool designing = IsDesigning(this);
   if (designing) {
     canvas->Brush()->SetStyle(bsSolid);
     canvas->Brush()->SetColor(clBlack);

@@ -33,7 +33,7 @@ void RegisterOxLookupEdit() {
 }
 
 namespace {
-constexpr int MaxDropDownRows = 50;
+constexpr int MaxEditDropDownRows = 50;
 
 // Sets a flag for the life of a scope, whatever leaves it.
 class TFlagScope {
@@ -144,7 +144,7 @@ void TOxLookupEdit::SetFieldsDelimiter(char Value) { FPopupWindow->SetFieldsDeli
 TGetImageEvent TOxLookupEdit::OnGetImage() const { return FPopupWindow->OnGetImage; }
 void TOxLookupEdit::SetOnGetImage(TGetImageEvent Value) { FPopupWindow->OnGetImage = Value; }
 
-void TOxLookupEdit::SetDropDownCount(int Value) { FDropDownCount = std::clamp(Value, 1, MaxDropDownRows); }
+void TOxLookupEdit::SetDropDownCount(int Value) { FDropDownCount = std::clamp(Value, 1, MaxEditDropDownRows); }
 
 // --- Operations -----------------------------------------------------------------------------------
 

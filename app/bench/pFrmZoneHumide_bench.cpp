@@ -65,15 +65,15 @@ double MedianOf(std::vector<double> Times) {
   return Times[Times.size() / 2];
 }
 
-void Print(const char* What, std::vector<double> Times) {
+void PrintSeries(const char* What, std::vector<double> Times) {
   std::sort(Times.begin(), Times.end());
   std::printf("  %-58s median %7.1f ms  best %7.1f ms  worst %7.1f ms\n", What, Times[Times.size() / 2],
               Times.front(), Times.back());
 }
 
 void Report(const char* What, const TSeries& S, double Target) {
-  Print(What, S.Elapsed);
-  Print("  processor time", S.Cpu);
+  PrintSeries(What, S.Elapsed);
+  PrintSeries("  processor time", S.Cpu);
   std::printf("  %s under %.0f ms: %s (worst: %s)\n", What, Target, MedianOf(S.Elapsed) < Target ? "met" : "NOT MET",
               *std::max_element(S.Elapsed.begin(), S.Elapsed.end()) < Target ? "met" : "not met");
 }

@@ -64,17 +64,15 @@ int BarHooksBench(int Rounds);
 
 namespace {
 
+using Bench::Clock;
+using Bench::Median;
+using Bench::Milliseconds;
 using Bench::Module;
 using Bench::TProcess;
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::time_point Start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - Start).count();
-}
 
 // The processor time of the calling thread, in milliseconds: steadier than the clock on a busy
 // machine, so the loads report both.
-double ThreadCpuMilliseconds() {
+double BenchThreadCpuMilliseconds() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return double(t.tv_sec) * 1000 + double(t.tv_nsec) / 1e6;
@@ -87,15 +85,10 @@ struct TLoadTime {
 };
 
 TLoadTime LoadModule() {
-  double cpu = ThreadCpuMilliseconds();
+  double cpu = BenchThreadCpuMilliseconds();
   Clock::time_point start = Clock::now();
   Application->CreateForm(dmVelbor);
-  return {Milliseconds(start), ThreadCpuMilliseconds() - cpu};
-}
-
-double Median(std::vector<double> Times) {
-  std::sort(Times.begin(), Times.end());
-  return Times[Times.size() / 2];
+  return {Milliseconds(start), BenchThreadCpuMilliseconds() - cpu};
 }
 
 String Code(int Index) { return Format("%.3dBENCH%.5d", {Index % 1000, Index}); }

@@ -13,8 +13,8 @@
 namespace {
 constexpr TResStringRec kwSAddGroupItemsCaption{KW_IDS_CZ_ADD_GROUP_ITEMS};
 constexpr TResStringRec kwSGroupsHeader{KW_IDS_CZ_GROUPS_HEADER};
-constexpr TResStringRec kwSOK{KW_IDS_CZ_OK};
-constexpr TResStringRec kwSCancel{KW_IDS_CZ_CANCEL};
+constexpr TResStringRec kwSGroupItemsOK{KW_IDS_CZ_OK};
+constexpr TResStringRec kwSGroupItemsCancel{KW_IDS_CZ_CANCEL};
 
 // A header row's text starts with this mark; it is not drawn.
 constexpr char kHeaderMark = '~';
@@ -61,14 +61,14 @@ TfrmAddGroupItems::TfrmAddGroupItems(TkwBarGroup* Group, std::vector<TComponent*
   btnOk = new TButton(this);
   btnOk->SetName("btnOk");
   btnOk->SetParent(this);
-  btnOk->SetCaption(GetLocalizedResourceString(&kwSOK));
+  btnOk->SetCaption(GetLocalizedResourceString(&kwSGroupItemsOK));
   btnOk->SetDefault(true);
   btnOk->ModalResult = mrOk;
   btnOk->SetBounds(right - 2 * buttonWidth - 6, buttonsTop, buttonWidth, buttonHeight);
   btnCancel = new TButton(this);
   btnCancel->SetName("btnCancel");
   btnCancel->SetParent(this);
-  btnCancel->SetCaption(GetLocalizedResourceString(&kwSCancel));
+  btnCancel->SetCaption(GetLocalizedResourceString(&kwSGroupItemsCancel));
   btnCancel->ModalResult = mrCancel;
   btnCancel->Cancel = true;
   btnCancel->SetBounds(right - buttonWidth, buttonsTop, buttonWidth, buttonHeight);

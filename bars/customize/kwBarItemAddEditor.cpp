@@ -17,8 +17,8 @@ constexpr TResStringRec kwSItemName{KW_IDS_CZ_ITEM_NAME};
 constexpr TResStringRec kwSItemCaption{KW_IDS_CZ_ITEM_CAPTION};
 constexpr TResStringRec kwSItemType{KW_IDS_CZ_ITEM_TYPE};
 constexpr TResStringRec kwSItemCategory{KW_IDS_CZ_ITEM_CATEGORY};
-constexpr TResStringRec kwSOK{KW_IDS_CZ_OK};
-constexpr TResStringRec kwSCancel{KW_IDS_CZ_CANCEL};
+constexpr TResStringRec kwSItemAddOK{KW_IDS_CZ_OK};
+constexpr TResStringRec kwSItemAddCancel{KW_IDS_CZ_CANCEL};
 }  // namespace
 
 VELBOR_IMPLEMENT_ABSTRACT_CLASS(TkwBarItemAddEditor)
@@ -71,13 +71,13 @@ TkwBarItemAddEditor::TkwBarItemAddEditor(TkwBarManager* Manager, int Category)
   int right = fieldLeft + fieldWidth;
   BOk = new TButton(this);
   BOk->SetParent(this);
-  BOk->SetCaption(GetLocalizedResourceString(&kwSOK));
+  BOk->SetCaption(GetLocalizedResourceString(&kwSItemAddOK));
   BOk->SetDefault(true);
   BOk->SetBounds(right - 2 * buttonWidth - 6, buttonsTop, buttonWidth, buttonHeight);
   BOk->OnClick = TNotifyEvent(this, &TkwBarItemAddEditor::BOkClick);
   BCancel = new TButton(this);
   BCancel->SetParent(this);
-  BCancel->SetCaption(GetLocalizedResourceString(&kwSCancel));
+  BCancel->SetCaption(GetLocalizedResourceString(&kwSItemAddCancel));
   BCancel->ModalResult = mrCancel;
   BCancel->Cancel = true;
   BCancel->SetBounds(right - buttonWidth, buttonsTop, buttonWidth, buttonHeight);

@@ -14,7 +14,7 @@
 #include "kwBars.h"
 
 namespace {
-TPoint PointOf(LPARAM LParam) { return TPoint(short(LOWORD(LParam)), short(HIWORD(LParam))); }
+TPoint ComboPointOf(LPARAM LParam) { return TPoint(short(LOWORD(LParam)), short(HIWORD(LParam))); }
 }  // namespace
 
 // --- TCustomkwBarCombo --------------------------------------------------------------------------------
@@ -222,7 +222,7 @@ void TkwBarDropDownListBox::WMNCPaint(TMessage& Message) {
 void TkwBarDropDownListBox::WMLButtonDown(TMessage& Message) {
   // The list follows the mouse itself: the native list would take the focus from the editor.
   Tracking = false;
-  TrackRow(RowAt(PointOf(Message.LParam)));
+  TrackRow(RowAt(ComboPointOf(Message.LParam)));
   SetCapture(Handle());
 }
 
@@ -236,7 +236,7 @@ void TkwBarDropDownListBox::WMLButtonUp(TMessage&) {
 }
 
 void TkwBarDropDownListBox::WMMouseMove(TMessage& Message) {
-  TPoint point = PointOf(Message.LParam);
+  TPoint point = ComboPointOf(Message.LParam);
   int row = RowAt(point);
   if (row >= 0) Tracking = false;
   TrackRow(row);
@@ -595,7 +595,7 @@ void TCustomkwBarComboControl::EditWndProc(TMessage& Message) {
   UINT msg = Message.Msg;
   if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) FPressedWhileDropped = FDroppedDown;
   if (msg != WM_LBUTTONDOWN && msg != WM_LBUTTONDBLCLK && msg != WM_LBUTTONUP) return;
-  if (!DropDownTarget().Contains(PointOf(Message.LParam))) return;
+  if (!DropDownTarget().Contains(ComboPointOf(Message.LParam))) return;
   bool press = msg != WM_LBUTTONUP;
   if ((!FPressedWhileDropped && press) || (FPressedWhileDropped && !press)) SetDroppedDown(!FDroppedDown);
 }

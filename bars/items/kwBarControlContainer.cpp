@@ -14,15 +14,15 @@
 namespace {
 
 // The borderless form the hosted control is moved into; it belongs to nobody but the item.
-class TPlaceForm : public TForm {
-  VELBOR_DECLARE_CLASS(TPlaceForm, TForm)
+class TContainerPlaceForm : public TForm {
+  VELBOR_DECLARE_CLASS(TContainerPlaceForm, TForm)
  public:
-  TPlaceForm() : TForm(nullptr, true) {
+  TContainerPlaceForm() : TForm(nullptr, true) {
     SetBorderStyle(bsNone);
     SetVisible(false);
   }
 };
-VELBOR_IMPLEMENT_ABSTRACT_CLASS(TPlaceForm)
+VELBOR_IMPLEMENT_ABSTRACT_CLASS(TContainerPlaceForm)
 
 }  // namespace
 
@@ -32,7 +32,7 @@ VELBOR_IMPLEMENT_CLASS(TkwBarControlContainerItem)
 VELBOR_PUBLISHED(TkwBarControlContainerItem, Prop("Control", &Self::Control, &Self::SetControl))
 
 TkwBarControlContainerItem::TkwBarControlContainerItem(TComponent* AOwner) : TkwBarItem(AOwner) {
-  FPlaceForm = new TPlaceForm();
+  FPlaceForm = new TContainerPlaceForm();
 }
 
 TkwBarControlContainerItem::~TkwBarControlContainerItem() {

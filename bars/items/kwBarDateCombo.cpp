@@ -20,7 +20,7 @@
 
 namespace {
 
-TPoint PointOf(LPARAM LParam) { return TPoint(short(LOWORD(LParam)), short(HIWORD(LParam))); }
+TPoint DateComboPointOf(LPARAM LParam) { return TPoint(short(LOWORD(LParam)), short(HIWORD(LParam))); }
 
 // The timer of the header's arrows.
 constexpr UINT_PTR ArrowTimer = 1;
@@ -740,7 +740,7 @@ void TkwBarDateNavigator::Dispatch(TMessage& Message) {
 }
 
 void TkwBarDateNavigator::WMLButtonDown(TMessage& Message) {
-  TPoint point = PointOf(Message.LParam);
+  TPoint point = DateComboPointOf(Message.LParam);
   // In the date dialog a double click on a date is OK.
   if (Message.Msg == WM_LBUTTONDBLCLK && !FIsPopup && GetDateAtPos(point) != NullDate) {
     if (TCustomForm* form = GetParentForm(this)) form->SetModalResult(mrOk);
@@ -779,7 +779,7 @@ void TkwBarDateNavigator::WMLButtonDown(TMessage& Message) {
 }
 
 void TkwBarDateNavigator::WMMouseMove(TMessage& Message) {
-  TPoint point = PointOf(Message.LParam);
+  TPoint point = DateComboPointOf(Message.LParam);
   if (FMonthList) {
     MapWindowPoints(Handle(), FMonthList->Handle(), AsPOINT(&point), 1);
     FMonthList->TrackMouse(point);
@@ -803,7 +803,7 @@ void TkwBarDateNavigator::WMMouseMove(TMessage& Message) {
 }
 
 void TkwBarDateNavigator::WMLButtonUp(TMessage& Message) {
-  TPoint point = PointOf(Message.LParam);
+  TPoint point = DateComboPointOf(Message.LParam);
   if (FArrowHeld) {
     KillTimer(Handle(), ArrowTimer);
     FArrowHeld = 0;

@@ -27,8 +27,8 @@ const char* const LookAndFeelCursorNames[14] = {
     "KJ_NODROPCURSOR",    "KJ_DRAGCURSOR"};
 
 namespace {
-bool Started = false;
-HMODULE User32 = nullptr;
+bool ControlsStarted = false;
+HMODULE User32Module = nullptr;
 std::vector<std::pair<HWND, UINT_PTR>> TrackingTimers;
 
 struct TControlsFinisher {
@@ -37,10 +37,10 @@ struct TControlsFinisher {
 }  // namespace
 
 void StartLookAndFeelControls() {
-  if (Started) return;
-  Started = true;
+  if (ControlsStarted) return;
+  ControlsStarted = true;
   for (int i = 0; i < 14; ++i) Screen->SetCursorResource(crkjDragCopy + i, MainInstance(), LookAndFeelCursorNames[i]);
-  User32 = LoadLibraryA("USER32");
+  User32Module = LoadLibraryA("USER32");
 }
 
 void FinishLookAndFeelControls() {
@@ -48,9 +48,9 @@ void FinishLookAndFeelControls() {
   // rather than fail the program's end.
   for (const auto& [wnd, id] : TrackingTimers) KillTimer(wnd, id);
   TrackingTimers.clear();
-  if (reinterpret_cast<INT_PTR>(User32) > 32) FreeLibrary(User32);
-  User32 = nullptr;
-  Started = false;
+  if (reinterpret_cast<INT_PTR>(User32Module) > 32) FreeLibrary(User32Module);
+  User32Module = nullptr;
+  ControlsStarted = false;
 }
 
 void AddMouseTrackingTimer(HWND Wnd, UINT_PTR TimerId) {

@@ -33,7 +33,7 @@ void Fill(HDC DC, int Left, int Top, int Right, int Bottom, COLORREF Color) {
   FillRect(DC, &r, brush);
 }
 
-void Frame(HDC DC, int Left, int Top, int Right, int Bottom, COLORREF Color) {
+void FrameGlyph(HDC DC, int Left, int Top, int Right, int Bottom, COLORREF Color) {
   RECT r = {Left, Top, Right, Bottom};
   TOwnedBrush brush(CreateSolidBrush(Color));
   FrameRect(DC, &r, brush);
@@ -66,15 +66,15 @@ void DrawSystemGlyph(HDC DC, const TRect& Rect, TkjSystemGlyph Glyph, COLORREF C
     }
     case kjsgMinimize: Fill(DC, g.Left, g.Bottom - thick - 1, g.Right, g.Bottom, Color); break;
     case kjsgMaximize:
-      Frame(DC, g.Left, g.Top, g.Right, g.Bottom, Color);
+      FrameGlyph(DC, g.Left, g.Top, g.Right, g.Bottom, Color);
       Fill(DC, g.Left, g.Top, g.Right, g.Top + thick + 1, Color);
       break;
     case kjsgRestore: {
       int s = n * 2 / 3;
-      Frame(DC, g.Right - s, g.Top, g.Right, g.Top + s, Color);
+      FrameGlyph(DC, g.Right - s, g.Top, g.Right, g.Top + s, Color);
       Fill(DC, g.Right - s, g.Top, g.Right, g.Top + thick, Color);
       Fill(DC, g.Left, g.Bottom - s, g.Left + s, g.Bottom, GetSysColor(COLOR_BTNFACE));
-      Frame(DC, g.Left, g.Bottom - s, g.Left + s, g.Bottom, Color);
+      FrameGlyph(DC, g.Left, g.Bottom - s, g.Left + s, g.Bottom, Color);
       Fill(DC, g.Left, g.Bottom - s, g.Left + s, g.Bottom - s + thick, Color);
       break;
     }

@@ -30,7 +30,7 @@ const TkwBarItemControlPainter BasePainter{};
 TkwBarManager* ManagerOf(TkwBarItemControl* Control) { return Control ? Control->GetBarManager() : nullptr; }
 
 // A one-line text output with its own temporary font handle (the DC's font is put back).
-void FillSolid(HDC DC, const TRect& Rect, COLORREF Color) {
+void FillItemSolid(HDC DC, const TRect& Rect, COLORREF Color) {
   if (Rect.IsEmpty()) return;
   TOwnedBrush brush(CreateSolidBrush(Color));
   FillRect(DC, AsRECT(Rect), brush);
@@ -369,7 +369,7 @@ void TkwBarItemControlPainter::DrawCaption(TkwBarItemControl* Control, HDC DC, c
         GetTextExtentPoint32A(DC, plain.c_str(), accelerator, &before);
         GetTextExtentPoint32A(DC, plain.c_str() + accelerator, 1, &ch);
         // The text runs downwards: the underline lies left of the glyphs' baseline side.
-        FillSolid(DC, TRect(X - extent.cy, Y + before.cx, X - extent.cy + 1, Y + before.cx + ch.cx), Color);
+        FillItemSolid(DC, TRect(X - extent.cy, Y + before.cx, X - extent.cy + 1, Y + before.cx + ch.cx), Color);
       }
     };
     if (offset != color) draw(x + 1, y + 1, offset);
@@ -482,7 +482,7 @@ void TkwBarItemControlPainter::DrawBarBeginGroup(TCustomkwBarControl* Window, HD
 void TkwBarItemControlPainter::DrawCloseButtonBackground(TCustomkwBarControl* Window, HDC DC, int State,
                                                          const TRect& Rect) const {
   if (State == 0) {
-    FillSolid(DC, Rect, GetFloatingCaptionColor(Window, true));
+    FillItemSolid(DC, Rect, GetFloatingCaptionColor(Window, true));
     return;
   }
   FrameRect(DC, AsRECT(Rect), SysBrush(COLOR_HIGHLIGHT));
@@ -533,7 +533,7 @@ void TkwBarItemControlPainter::DrawFloatingBarCaption(TCustomkwBarControl* Windo
     ExtTextOutA(DC, text.Left, y, options, AsRECT(text), caption.c_str(), UINT(caption.size()), nullptr);
     if (!HasFloatingCaptionBackground() && text.Left > Rect.Left) {
       // The opaque output leaves the strip before the text: it takes the caption colour too.
-      FillSolid(DC, TRect(Rect.Left, Rect.Top, text.Left, Rect.Bottom), GetFloatingCaptionColor(Window, true));
+      FillItemSolid(DC, TRect(Rect.Left, Rect.Top, text.Left, Rect.Bottom), GetFloatingCaptionColor(Window, true));
     }
     SetBkColor(DC, oldBack);
     SetTextColor(DC, oldText);

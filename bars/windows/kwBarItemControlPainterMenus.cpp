@@ -14,7 +14,7 @@
 #include "kwBars.h"
 
 namespace {
-void FillSolid(HDC DC, const TRect& Rect, COLORREF Color) {
+void FillMenuSolid(HDC DC, const TRect& Rect, COLORREF Color) {
   if (Rect.IsEmpty()) return;
   TOwnedBrush brush(CreateSolidBrush(Color));
   FillRect(DC, AsRECT(Rect), brush);
@@ -450,11 +450,11 @@ void TkwBarItemControlPainter::DrawProgressBar(TkwBarItemControl* Control, HDC D
                     : TRect(Rect.Left + From, Rect.Top, Rect.Left + To, Rect.Bottom);
   };
   if (Solid) {
-    FillSolid(DC, part(0, filled), Color);
+    FillMenuSolid(DC, part(0, filled), Color);
   } else {
     int chunk = std::max(MulDiv(thickness, 2, 3), 1);
     for (int at = 0; at < filled; at += chunk + 2) {
-      FillSolid(DC, part(at, std::min(at + chunk, filled)), Color);
+      FillMenuSolid(DC, part(at, std::min(at + chunk, filled)), Color);
       int gapEnd = std::min(at + chunk + 2, filled);
       if (at + chunk < gapEnd) DrawItemBackground(Control, DC, part(at + chunk, gapEnd), background, false);
     }

@@ -29,7 +29,7 @@ HBRUSH SchemeBrush(int Slot) {
   return brush ? brush : SysBrush(COLOR_BTNFACE);
 }
 
-void FillSolid(HDC DC, const TRect& Rect, COLORREF Color) {
+void FillOffice11Solid(HDC DC, const TRect& Rect, COLORREF Color) {
   if (Rect.IsEmpty()) return;
   TOwnedBrush brush(CreateSolidBrush(Color));
   FillRect(DC, AsRECT(Rect), brush);
@@ -426,25 +426,25 @@ void TkwBarItemControlOffice11Painter::DrawBarBeginGroup(TCustomkwBarControl* Wi
   int offset = GetBarBeginGroupLineOffset(Window, DC);
   if (Horizontal) {
     int y = Rect.Top + offset;
-    FillSolid(DC, TRect(Rect.Left + 3, y, Rect.Right - 4, y + 1), Office11Color(14));
-    FillSolid(DC, TRect(Rect.Left + 4, y + 1, Rect.Right - 3, y + 2), Office11Color(15));
+    FillOffice11Solid(DC, TRect(Rect.Left + 3, y, Rect.Right - 4, y + 1), Office11Color(14));
+    FillOffice11Solid(DC, TRect(Rect.Left + 4, y + 1, Rect.Right - 3, y + 2), Office11Color(15));
   } else {
     int x = Rect.Left + offset;
-    FillSolid(DC, TRect(x, Rect.Top + 3, x + 1, Rect.Bottom - 4), Office11Color(14));
-    FillSolid(DC, TRect(x + 1, Rect.Top + 4, x + 2, Rect.Bottom - 3), Office11Color(15));
+    FillOffice11Solid(DC, TRect(x, Rect.Top + 3, x + 1, Rect.Bottom - 4), Office11Color(14));
+    FillOffice11Solid(DC, TRect(x + 1, Rect.Top + 4, x + 2, Rect.Bottom - 3), Office11Color(15));
   }
 }
 
 void TkwBarItemControlOffice11Painter::DrawCloseButtonBackground(TCustomkwBarControl* Window, HDC DC, int State,
                                                                  const TRect& Rect) const {
   if (State == 0) {
-    FillSolid(DC, Rect, GetFloatingCaptionColor(Window, true));
+    FillOffice11Solid(DC, Rect, GetFloatingCaptionColor(Window, true));
     return;
   }
   FrameSelected(DC, Rect);
   TRect inside = Rect;
   InflateBy(inside, -1, -1);
-  FillSolid(DC, inside, Office11Color(State == 1 ? 22 : 23));
+  FillOffice11Solid(DC, inside, Office11Color(State == 1 ? 22 : 23));
 }
 
 void TkwBarItemControlOffice11Painter::DrawDockedBarBorder(TCustomkwBarControl* Window, HDC DC, TRect& Rect) const {
@@ -471,11 +471,11 @@ void TkwBarItemControlOffice11Painter::DrawDockedBarBorder(TCustomkwBarControl* 
     if (vertical) {
       dockBackground(TRect(all.Left, all.Top, all.Left + 1, all.Bottom));
       dockBackground(TRect(all.Right - 1, all.Top, all.Right, all.Bottom));
-      FillSolid(DC, TRect(all.Right - 2, all.Top + 1, all.Right - 1, all.Bottom - 1), border);
+      FillOffice11Solid(DC, TRect(all.Right - 2, all.Top + 1, all.Right - 1, all.Bottom - 1), border);
     } else {
       dockBackground(TRect(all.Left, all.Top, all.Right, all.Top + 1));
       dockBackground(TRect(all.Left, all.Bottom - 1, all.Right, all.Bottom));
-      FillSolid(DC, TRect(all.Left + 1, all.Bottom - 2, all.Right - 1, all.Bottom - 1), border);
+      FillOffice11Solid(DC, TRect(all.Left + 1, all.Bottom - 2, all.Right - 1, all.Bottom - 1), border);
     }
     auto blend = [&](int X, int Y) {
       COLORREF under = GradientColorAt(gradient, vertical ? X : Y, TColor(Office11Color(0)), vertical,
@@ -690,7 +690,7 @@ void TkwBarItemControlOffice11Painter::DrawMenuBackground(TkwBarSubMenuControl* 
   if (Brush)
     FillRect(DC, AsRECT(rest), Brush);
   else
-    FillSolid(DC, rest, ColorToRGB(Color));
+    FillOffice11Solid(DC, rest, ColorToRGB(Color));
 }
 
 void TkwBarItemControlOffice11Painter::DrawMenuFrame(TkwBarSubMenuControl* Menu, HDC DC, const TRect& Rect) const {
@@ -720,7 +720,7 @@ void TkwBarItemControlOffice11Painter::DrawMenuItemsFrame(TkwBarSubMenuControl* 
     FillRect(DC, AsRECT(TRect(Rect.Left, Rect.Top, Rect.Right, Rect.Top + 1)), background);
     FillRect(DC, AsRECT(TRect(Rect.Right - 1, Rect.Top, Rect.Right, Rect.Bottom)), background);
     FillRect(DC, AsRECT(TRect(Rect.Left, Rect.Bottom - 1, Rect.Right, Rect.Bottom)), background);
-    FillSolid(DC, TRect(Rect.Left, Rect.Top, Rect.Left + 1, Rect.Bottom), Office11Color(0));
+    FillOffice11Solid(DC, TRect(Rect.Left, Rect.Top, Rect.Left + 1, Rect.Bottom), Office11Color(0));
   }
   InflateBy(Rect, -1, -1);
 }

@@ -20,7 +20,7 @@
 VELBOR_IMPLEMENT_ABSTRACT_CLASS(TkwBarSubMenuControl)
 
 namespace {
-TPoint PointOf(const TMessage& Message) {
+TPoint SubMenuPointOf(const TMessage& Message) {
   return TPoint(short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam)));
 }
 
@@ -1045,7 +1045,7 @@ void TkwBarSubMenuControl::WMLButtonDown(TMessage& Message) {
   TCustomkwBarControl::WMLButtonDown(Message);
   if (!IsLiveBarControl(this) || SwallowNextClick) return;
   StopAnimation();
-  TPoint point = PointOf(Message);
+  TPoint point = SubMenuPointOf(Message);
   if (FDetachStripHot) {
     Detach();
     return;
@@ -1061,7 +1061,7 @@ void TkwBarSubMenuControl::WMLButtonDown(TMessage& Message) {
 }
 
 void TkwBarSubMenuControl::WMMouseMove(TMessage& Message) {
-  TPoint point = PointOf(Message);
+  TPoint point = SubMenuPointOf(Message);
   if (IsLastMousePos(point) && !IsAnimating()) {
     // Customizing takes every point as the last one: the base still sees a pressed link dragged.
     if (IsCustomizing()) TCustomkwBarControl::WMMouseMove(Message);

@@ -47,7 +47,7 @@ TPoint CursorPos() {
   return TPoint(p.x, p.y);
 }
 
-TPoint PointOf(const TMessage& Message) {
+TPoint CustomBarPointOf(const TMessage& Message) {
   return TPoint(short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam)));
 }
 }  // namespace
@@ -856,7 +856,7 @@ void TCustomkwBarControl::WMLButtonDown(TMessage& Message) {
   }
   TkwBarWindow::Dispatch(Message);
   if (!IsLiveBarControl(this)) return;
-  TPoint point = PointOf(Message);
+  TPoint point = CustomBarPointOf(Message);
   TkwBarItemControl* control = GetItemControlAtPos(point);
   TkwBarManager* manager = GetBarManager();
   bool customizing = IsCustomizing();
@@ -934,7 +934,7 @@ void TCustomkwBarControl::WMLButtonUp(TMessage& Message) {
   }
   bool hadPressed = FPressedControl != nullptr;
   if (hadPressed) ReleaseCapture();
-  TPoint point = PointOf(Message);
+  TPoint point = CustomBarPointOf(Message);
   if (ClientRect().Contains(point) && FActive && !IsCustomizing()) {
     TkwBarItemControl* control = GetItemControlAtPos(point);
     if (control && control->IsSelectable()) {
@@ -956,7 +956,7 @@ void TCustomkwBarControl::WMLButtonUp(TMessage& Message) {
 void TCustomkwBarControl::WMLButtonDblClk(TMessage& Message) {
   TkwBarWindow::Dispatch(Message);
   if (!IsLiveBarControl(this) || !FSelectedControl) return;
-  TPoint point = PointOf(Message);
+  TPoint point = CustomBarPointOf(Message);
   if (GetItemControlAtPos(point) != FSelectedControl) return;
   if (auto* editor = dynamic_cast<IkwInPlaceEditor*>(FSelectedControl)) {
     if (!editor->EditRect().Contains(point)) {
@@ -983,7 +983,7 @@ void TCustomkwBarControl::WMLButtonDblClk(TMessage& Message) {
 
 void TCustomkwBarControl::WMMouseMove(TMessage& Message) {
   if (FLock) return;
-  TPoint point = PointOf(Message);
+  TPoint point = CustomBarPointOf(Message);
   if (FPressedControl) {
     bool under = FPressedControl->Link() && FPressedControl->Link()->ItemRect.Contains(point);
     if (under != FPressedUnderMouse) {
@@ -1046,7 +1046,7 @@ void TCustomkwBarControl::WMRButtonDown(TMessage& Message) {
     return;
   }
   if (FSelectedControl && FSelectedControl->Active()) FSelectedControl->ControlInactivate(true);
-  TPoint point = PointOf(Message);
+  TPoint point = CustomBarPointOf(Message);
   if (!ClientRect().Contains(point)) return;
   TkwBarItemControl* control = GetItemControlAtPos(point);
   if (control && control == FSelectedControl) {

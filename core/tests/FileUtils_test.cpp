@@ -74,10 +74,10 @@ TEST(FileNameParts, TrailingDelimiters) {
   }
 }
 
-void RemoveTree(const String& Folder) {
+void RemoveFileUtilsTree(const String& Folder) {
   for (const String& name : OsPort::ListFolder(Folder, "*")) {
     String path = Folder + "\\" + name;
-    if (OsPort::DirectoryExists(path)) RemoveTree(path); else OsPort::DeleteFile(path);
+    if (OsPort::DirectoryExists(path)) RemoveFileUtilsTree(path); else OsPort::DeleteFile(path);
   }
   OsPort::RemoveDirectory(Folder);
 }
@@ -94,7 +94,7 @@ class FileUtilsTest : public ::testing::Test {
   }
   void TearDown() override {
     SetCurrentDir(Saved);
-    RemoveTree(Folder);
+    RemoveFileUtilsTree(Folder);
   }
 
   void Touch(const String& Path, const String& Text = "x") {

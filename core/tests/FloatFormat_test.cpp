@@ -331,3 +331,5 @@ TEST_F(FloatFormatTest, CurrToStrKeepsFourDecimals) {
 }
 
 }  // namespace
+
+#undef NBSP

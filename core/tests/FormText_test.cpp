@@ -33,7 +33,7 @@ TFormValue ValueOf(const String& ValueText) {
   return object.Properties[0].Value;
 }
 
-String ErrorOf(const String& Text) {
+String ParseErrorOf(const String& Text) {
   try {
     ParseFormText(Text, "fiche.dfm");
   } catch (const EReadError& e) {
@@ -115,7 +115,7 @@ TEST(FormTextRead, CountsCrLfLfAndLoneCrAsOneLineEach) {
     EXPECT_EQ(root.Properties[0].Line, 3) << int(eol[0]);
     EXPECT_EQ(root.Properties[1].Value.Text, "xy");
     EXPECT_EQ(root.Properties[2].Line, 6) << int(eol[0]);
-    EXPECT_EQ(ErrorOf(text + "x"), "fiche.dfm(8) : texte après le 'end' final"_a) << int(eol[0]);
+    EXPECT_EQ(ParseErrorOf(text + "x"), "fiche.dfm(8) : texte après le 'end' final"_a) << int(eol[0]);
   }
 }
 
@@ -319,16 +319,16 @@ TEST(FormTextErrors, NameTheSourceLineAndReason) {
       {"object A: 5\nend\n", "fiche.dfm(1) : nom de classe attendu"},
       {"object A: TA\nend\nobject B: TB\nend\n", "fiche.dfm(3) : texte après le 'end' final"_a},
   };
-  for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.Text), c.Message) << c.Text;
+  for (const Case& c : cases) EXPECT_EQ(ParseErrorOf(c.Text), c.Message) << c.Text;
 }
 
 TEST(FormTextErrors, DeepNestingIsRefusedNotOverflowed) {
   String deepList = "object A: TA\n  V = " + String(100000, '(') + "\nend\n";
-  EXPECT_EQ(ErrorOf(deepList), "fiche.dfm(2) : imbrication trop profonde");
+  EXPECT_EQ(ParseErrorOf(deepList), "fiche.dfm(2) : imbrication trop profonde");
 
   String deepObjects;
   for (int i = 0; i < 20000; ++i) deepObjects += "object TA\n";
-  EXPECT_EQ(ErrorOf(deepObjects), "fiche.dfm(202) : imbrication trop profonde");
+  EXPECT_EQ(ParseErrorOf(deepObjects), "fiche.dfm(202) : imbrication trop profonde");
 
   // Forty levels of objects, as deep as real forms never go, still read.
   String nested;
@@ -408,20 +408,20 @@ TFormValue Flt(double D) {
   v.Float = D;
   return v;
 }
-TFormProperty Prop(const String& Name, TFormValue Value) { return TFormProperty{Name, std::move(Value), 0}; }
+TFormProperty FormProp(const String& Name, TFormValue Value) { return TFormProperty{Name, std::move(Value), 0}; }
 
 TEST(FormTextWrite, LaysOutObjectsTwoSpacesPerLevelWithCrLf) {
   TFormObject root;
   root.Kind = TFormObjectKind::Inherited;
   root.Name = "frmFiche";
   root.ClassName = "TfrmFiche";
-  root.Properties.push_back(Prop("Left", Int(-12)));
+  root.Properties.push_back(FormProp("Left", Int(-12)));
   TFormValue set;
   set.Kind = TFormValueKind::Set;
   set.SetItems = {"fsBold", "fsItalic"};
-  root.Properties.push_back(Prop("Font.Style", set));
+  root.Properties.push_back(FormProp("Font.Style", set));
   set.SetItems.clear();
-  root.Properties.push_back(Prop("Anchors", set));
+  root.Properties.push_back(FormProp("Anchors", set));
   TFormObject panel;
   panel.Name = "pnHaut";
   panel.ClassName = "TPanel";
@@ -433,7 +433,7 @@ TEST(FormTextWrite, LaysOutObjectsTwoSpacesPerLevelWithCrLf) {
   TFormValue ident;
   ident.Kind = TFormValueKind::Identifier;
   ident.Text = "dmVelbor.qZone";
-  label.Properties.push_back(Prop("DataSet", ident));
+  label.Properties.push_back(FormProp("DataSet", ident));
   panel.Children.push_back(label);
   root.Children.push_back(panel);
   root.Children.push_back(TFormObject{TFormObjectKind::Object, "tmAuto", "TTimer", -1, {}, {}, 0});
@@ -458,7 +458,7 @@ String WrittenValue(const TFormValue& Value) {
   TFormObject root;
   root.Name = "A";
   root.ClassName = "TA";
-  root.Properties.push_back(Prop("V", Value));
+  root.Properties.push_back(FormProp("V", Value));
   String text = WriteFormText(root);
   const String head = "object A: TA\r\n  V = ";
   const String tail = "\r\nend\r\n";
@@ -515,7 +515,7 @@ TEST(FormTextWrite, WritesListsBinaryAndCollections) {
   collection.Kind = TFormValueKind::Collection;
   EXPECT_EQ(WrittenValue(collection), "<>");
   collection.CollectionItems.resize(2);
-  collection.CollectionItems[0].Properties = {Prop("FieldName", Str("CODE")), Prop("Width", Int(64))};
+  collection.CollectionItems[0].Properties = {FormProp("FieldName", Str("CODE")), FormProp("Width", Int(64))};
   collection.CollectionItems[1].Index = 3;
   EXPECT_EQ(WrittenValue(collection),
             "<\r\n    item\r\n      FieldName = 'CODE'\r\n      Width = 64\r\n"

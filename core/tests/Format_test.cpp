@@ -135,7 +135,7 @@ struct TBadCase {
   TVarRec Second = 0;
 };
 
-String FormatCase(const TBadCase& c) {
+String FormatBadCase(const TBadCase& c) {
   if (c.Count == 0) return Format(c.Fmt, {});
   if (c.Count == 1) return Format(c.Fmt, {c.First});
   return Format(c.Fmt, {c.First, c.Second});
@@ -150,7 +150,7 @@ TEST_F(FormatTest, BadDirectivesAndMismatchedArgumentsRaiseConvertError) {
       {"%", 1, 1},        {"abc%", 0},        {"%5", 1, 1},         {"%z", 1, 1},
       {"%-", 1, 1},
   };
-  for (const auto& c : cases) EXPECT_THROW(FormatCase(c), EConvertError) << c.Fmt;
+  for (const auto& c : cases) EXPECT_THROW(FormatBadCase(c), EConvertError) << c.Fmt;
   try {
     Format("%d", {"x"});
     FAIL() << "no exception";

@@ -14,10 +14,10 @@
 
 namespace {
 
-void RemoveTree(const String& Folder) {
+void RemoveIniTree(const String& Folder) {
   for (const String& name : OsPort::ListFolder(Folder, "*")) {
     String path = Folder + "\\" + name;
-    if (OsPort::DirectoryExists(path)) RemoveTree(path); else OsPort::DeleteFile(path);
+    if (OsPort::DirectoryExists(path)) RemoveIniTree(path); else OsPort::DeleteFile(path);
   }
   OsPort::RemoveDirectory(Folder);
 }
@@ -29,7 +29,7 @@ class IniFileTest : public ::testing::Test {
     ASSERT_TRUE(OsPort::CreateDirectory(Folder));
     Path = Folder + "\\velbor.ini";
   }
-  void TearDown() override { RemoveTree(Folder); }
+  void TearDown() override { RemoveIniTree(Folder); }
 
   void WriteRaw(const String& Text) {
     OsPort::FileHandle file = OsPort::CreateFile(Path);

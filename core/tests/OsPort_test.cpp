@@ -19,11 +19,11 @@
 
 namespace {
 
-void RemoveTree(const String& Folder) {
+void RemovePortTree(const String& Folder) {
   for (const String& name : OsPort::ListFolder(Folder, "*")) {
     String path = Folder + "\\" + name;
     if (OsPort::DirectoryExists(path)) {
-      RemoveTree(path);
+      RemovePortTree(path);
     } else {
       OsPort::DeleteFile(path);
     }
@@ -39,7 +39,7 @@ class OsPortTest : public ::testing::Test {
              std::to_string(OsPort::TickCount());
     ASSERT_TRUE(OsPort::CreateDirectory(Folder)) << OsPort::LastErrorMessage();
   }
-  void TearDown() override { RemoveTree(Folder); }
+  void TearDown() override { RemovePortTree(Folder); }
 
   String In(const String& Name) const { return Folder + "\\" + Name; }
 

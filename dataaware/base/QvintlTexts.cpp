@@ -116,3 +116,9 @@ void TqvDBRichEditIntl::Assign(TPersistent* Source) {
   }
   inherited::Assign(Source);
 }
+
+#undef QV_PUBLISH_TEXT
+#undef QV_COPY_TEXT
+#undef QV_IMPLEMENT_ASSIGN
+#undef QV_PARAGRAPH_AND_HELP
+#undef QV_TAB_AND_HELP

@@ -353,6 +353,8 @@ VELBOR_PUBLISHED(TqvQBE, QV_DATASET_PUBLISHED,
   Prop("BlankAsZero", &Self::BlankAsZero).Default(true),
   Prop("OnError", &Self::OnError))
 QV_DATASET_SETTINGS_IMPL(TqvQBE, TDBDataSet)
+#undef QV_DATASET_SETTINGS_IMPL
+#undef QV_DATASET_PUBLISHED
 
 TqvQBE::TqvQBE(TComponent* AOwner) : TDBDataSet(AOwner), FQBE(std::make_unique<TStringList>()) {}
 

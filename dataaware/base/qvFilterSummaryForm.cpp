@@ -116,14 +116,14 @@ void TqvFilterDialogView::StringGrid1Enter(TObject*) {
 
 namespace {
 
-struct TFormFree {
+struct TSummaryFormFree {
   void operator()(TCustomForm* Form) const { Form->Free(); }
 };
 
 }  // namespace
 
 void qvShowFilterSummary(TqvFilterDialog* Dialog, const std::vector<TqvFieldInfo>& Criteria) {
-  std::unique_ptr<TqvFilterDialogView, TFormFree> View(new TqvFilterDialogView(Application));
+  std::unique_ptr<TqvFilterDialogView, TSummaryFormFree> View(new TqvFilterDialogView(Application));
   View->AfterConstruction();
   View->ShowCriteria(Criteria, Dialog->ValueOperators());
   View->ShowModal();

@@ -14,11 +14,11 @@
 VELBOR_IMPLEMENT_CLASS(TqvRecordFilter)
 
 namespace {
-bool IsIntegerType(TFieldType T) { return T == ftSmallint || T == ftInteger || T == ftWord || T == ftAutoInc || T == ftLargeint; }
+bool IsFilteredIntegerType(TFieldType T) { return T == ftSmallint || T == ftInteger || T == ftWord || T == ftAutoInc || T == ftLargeint; }
 // The integers a range compares; a large-integer range passes every record.
-bool IsRangeIntegerType(TFieldType T) { return T != ftLargeint && IsIntegerType(T); }
+bool IsRangeIntegerType(TFieldType T) { return T != ftLargeint && IsFilteredIntegerType(T); }
 bool IsFloatType(TFieldType T) { return T == ftFloat || T == ftCurrency || T == ftBCD || T == ftFMTBcd; }
-bool IsTextType(TFieldType T) { return T == ftString || T == ftFixedChar || T == ftWideString; }
+bool IsFilteredTextType(TFieldType T) { return T == ftString || T == ftFixedChar || T == ftWideString; }
 bool IsMemoType(TFieldType T) { return T == ftMemo || T == ftFmtMemo || T == ftBlob || T == ftOraClob || T == ftOraBlob; }
 
 bool EndsWith(const String& Text, const String& Part) {
@@ -31,7 +31,7 @@ bool qvFilterValuesEqual(const String& Part, const String& Text, TFieldType Type
   if (Type == ftString) return false;
   if (Trim(Part).empty() != Trim(Text).empty()) return false;
   if (AnsiSameText(Part, NullChar)) return false;
-  if (IsIntegerType(Type)) {
+  if (IsFilteredIntegerType(Type)) {
     long long A, B;
     return TryStrToInt64(Trim(Part), A) && TryStrToInt64(Trim(Text), B) && A == B;
   }
@@ -133,7 +133,7 @@ bool TqvRecordFilter::MatchRange(TField* Field, const TqvFieldInfo& C) {
   TFieldType Type = Field->DataType();
   const String &Min = C.MinValue, &Max = C.MaxValue;
   if (Min.empty() && Max.empty()) return true;
-  if (IsTextType(Type)) {
+  if (IsFilteredTextType(Type)) {
     String Text = Field->AsString(), Low = Min, High = qvPadUpperRange(Max, Field->Size(), UpperRangePadChar);
     if (!C.CaseSensitive) {
       Text = AnsiUpperCase(Text);

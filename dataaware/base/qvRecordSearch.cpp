@@ -40,7 +40,7 @@ bool IsFloatLike(TFieldType Type) {
 
 bool IsMemo(TField* Field) { return Field->DataType() == ftMemo || Field->DataType() == ftFmtMemo; }
 
-bool IsTextType(TFieldType Type) {
+bool IsSearchedTextType(TFieldType Type) {
   return Type == ftString || Type == ftFixedChar || Type == ftWideString || Type == ftGuid;
 }
 
@@ -152,7 +152,7 @@ TqvKeySearch qvTableKeySearch(TDataSet* DataSet, TField* Field, const String& Te
   bool IndexCaseInsensitive = false;
   for (const TIndexDef& Def : Table->IndexDefs())
     if (AnsiSameText(Def.Name, Table->IndexName())) IndexCaseInsensitive = Def.CaseInsensitive;
-  bool IsText = IsTextType(Field->DataType());
+  bool IsText = IsSearchedTextType(Field->DataType());
   if (IsText && IndexCaseInsensitive == CaseSensitive) return TqvKeySearch::None;
   String Current = CaseSensitive ? Field->AsString() : AnsiUpperCase(Field->AsString());
   if (MatchType == mtExactMatch) {
@@ -201,7 +201,7 @@ bool qvFindFieldValue(bool FromBeginning, TDataSet* DataSet, const String& Field
   // A text field from the first record, exactly or at its start: the dataset's own Locate.
   bool AdoLocate = qvIntl->ADO()->UseLocateWhenFindingValue && DataSet->InheritsFrom("TCustomADODataSet");
   if (FromBeginning && MatchType != mtPartialMatchAny && (AdoLocate || UseLocate) && Stored &&
-      IsTextType(Field->DataType())) {
+      IsSearchedTextType(Field->DataType())) {
     TLocateOptions Options;
     if (!CaseSensitive) Options.Include(loCaseInsensitive);
     if (MatchType == mtPartialMatchStart) Options.Include(loPartialKey);

@@ -49,7 +49,7 @@ String FirstField(const String& Fields) { return Fields.substr(0, Fields.find(';
 
 String FieldCaption(TField* Field) { return qvReplaceChar(Field->DisplayLabel(), '~', ' '); }
 
-String IndexFieldNamesOf(TDataSet* DataSet) {
+String ComboIndexFieldNamesOf(TDataSet* DataSet) {
   return IsPublishedProp(DataSet, "IndexFieldNames") ? GetStrProp(DataSet, "IndexFieldNames") : String();
 }
 
@@ -174,7 +174,7 @@ void TqvKeyCombo::RefreshFieldSortItems(TDataSet* DataSet) {
       if (Field->Visible() || FShowAllIndexes) Items()->Add(FieldCaption(Field));
     }
   }
-  String Current = FirstField(IndexFieldNamesOf(DataSet));
+  String Current = FirstField(ComboIndexFieldNamesOf(DataSet));
   TField* Field = Current.empty() ? nullptr : DataSet->FindField(Current);
   // The entry was listed with blanks for "~": it is looked for the same way.
   String Wanted = Field != nullptr ? FieldCaption(Field) : Current;
@@ -213,7 +213,7 @@ void TqvKeyCombo::RefreshIndexItems(TDataSet* DataSet, TObject* Grid) {
   }
   TStrings* Selected = nullptr;
   if (Grid != nullptr && IsPublishedProp(Grid, "Selected")) Selected = dynamic_cast<TStrings*>(GetObjectProp(Grid, "Selected"));
-  String FieldNames = IndexFieldNamesOf(DataSet);
+  String FieldNames = ComboIndexFieldNamesOf(DataSet);
   String Current;
   bool CurrentDescending = false;
   for (const TIndexDef& Def : Table->IndexDefs()) {

@@ -16,8 +16,8 @@
 
 namespace {
 
-TDateTime WholeDay(TDateTime Value) { return std::trunc(Value); }
-double TimeFraction(TDateTime Value) { return std::fabs(Value - std::trunc(Value)); }
+TDateTime WholeDayOf(TDateTime Value) { return std::trunc(Value); }
+double TimeFractionOf(TDateTime Value) { return std::fabs(Value - std::trunc(Value)); }
 
 char Lower(char C) { return char(std::tolower(static_cast<unsigned char>(C))); }
 
@@ -269,9 +269,9 @@ bool TqvDBCustomDateTimePicker::IsTextComplete() {
 String TqvDBCustomDateTimePicker::FormatValue(TDateTime Value) {
   bool Named = !DataField().empty() || DataSource() != nullptr;
   if (Named && Field() == nullptr) return String();
-  if (WholeDay(Value) == 0 && Kind() != qvDTEdtTime) return String();
+  if (WholeDayOf(Value) == 0 && Kind() != qvDTEdtTime) return String();
   bool Explicit = !GetEffectiveDisplayFormat(false).empty();
-  if (Explicit || FDateFormat == dfShort || TimeFraction(Value) != 0)
+  if (Explicit || FDateFormat == dfShort || TimeFractionOf(Value) != 0)
     return FormatDateTime(GetEffectiveDisplayFormat(true), Value);
   return FormatDateTime(FormatSettings.LongDateFormat, Value);
 }
@@ -315,15 +315,15 @@ TqvDBCustomDateTimePicker::TWorking TqvDBCustomDateTimePicker::Decode(TDateTime 
 bool TqvDBCustomDateTimePicker::InsideLimits(int Year, int Month, int Day) const {
   TDateTime D = 0;
   if (!TryEncodeDate(Year, Month, Day, D)) return false;
-  return D >= WholeDay(EffectiveMinDate()) && D <= WholeDay(EffectiveMaxDate());
+  return D >= WholeDayOf(EffectiveMinDate()) && D <= WholeDayOf(EffectiveMaxDate());
 }
 
 void TqvDBCustomDateTimePicker::ClampToLimits(TWorking& W) const {
   W.Day = std::min(W.Day, DaysInAMonth(W.Year, W.Month));
   TDateTime D = EncodeDate(W.Year, W.Month, W.Day);
   TDateTime Limit = 0;
-  if (D < WholeDay(EffectiveMinDate())) Limit = EffectiveMinDate();
-  else if (D > WholeDay(EffectiveMaxDate())) Limit = EffectiveMaxDate();
+  if (D < WholeDayOf(EffectiveMinDate())) Limit = EffectiveMinDate();
+  else if (D > WholeDayOf(EffectiveMaxDate())) Limit = EffectiveMaxDate();
   else return;
   DecodeDate(Limit, W.Year, W.Month, W.Day);
 }
@@ -339,7 +339,7 @@ void TqvDBCustomDateTimePicker::ComposeParts(const TWorking& Parts) {
   W.Day = std::min(W.Day, DaysInAMonth(W.Year, W.Month));
   TDateTime Day = EncodeDate(W.Year, W.Month, W.Day);
   TDateTime Value = Day < 0 ? Day - Time : Day + Time;
-  if (Day >= WholeDay(EffectiveMinDate()) && Day <= WholeDay(EffectiveMaxDate())) SetDateTime(Value);
+  if (Day >= WholeDayOf(EffectiveMinDate()) && Day <= WholeDayOf(EffectiveMaxDate())) SetDateTime(Value);
   else RefreshText();
 }
 
@@ -750,13 +750,13 @@ void TqvDBCustomDateTimePicker::KeyDown(WORD& Key, TShiftState Shift) {
   bool EditingKey = Key == VK_BACK || Key == VK_SPACE || Key == VK_RIGHT || Key == VK_DELETE ||
                     (Key >= 48 && Key <= 111) || Key > 145;
   if (EditingKey && !Alt && Text().empty()) {
-    bool Empty = FValue == 0 || (Kind() != qvDTEdtTime && WholeDay(FValue) == 0);
+    bool Empty = FValue == 0 || (Kind() != qvDTEdtTime && WholeDayOf(FValue) == 0);
     if (Empty) {
       StartLinkEdit();
       FEmpty = false;
       if (Kind() == qvDTEdtTime) {
         bool Digit = (Key >= '0' && Key <= '9') || (Key >= VK_NUMPAD0 && Key <= VK_NUMPAD9);
-        FValue = Digit ? 0 : TimeFraction(Now());
+        FValue = Digit ? 0 : TimeFractionOf(Now());
         ShowText(FormatValue(FValue));
       } else {
         TDateTime Start = InitialValue();
@@ -822,7 +822,7 @@ void TqvDBCustomDateTimePicker::KeyDown(WORD& Key, TShiftState Shift) {
         FTyping = true;
         ShowTypedDigits(Part);
       } else if (UsesDefaultFormat() && IsTextComplete() && !IsDateKind(TokenKind(Part.Token))) {
-        SetDateTime(WholeDay(FValue));
+        SetDateTime(WholeDayOf(FValue));
         FCurrentPart = VisiblePartCount();
         SelectCurrentPart();
       } else {
@@ -843,8 +843,8 @@ void TqvDBCustomDateTimePicker::KeyDown(WORD& Key, TShiftState Shift) {
         ApplyTypedText();
         if (UsesDefaultFormat() && FCurrentPart + 1 > VisiblePartCount()) {
           // The time comes into view: the current time of day on the value's day.
-          TDateTime Day = WholeDay(FValue);
-          double Time = TimeFraction(Now());
+          TDateTime Day = WholeDayOf(FValue);
+          double Time = TimeFractionOf(Now());
           if (Day == 0) {
             Day = ::Date();
             Time = 0;
@@ -902,7 +902,7 @@ void TqvDBCustomDateTimePicker::KeyDown(WORD& Key, TShiftState Shift) {
   }
   TDateTime Old = FValue;
   ComposeParts(W);
-  if (UsesDefaultFormat() && TimeFraction(Old) != 0 && W.Hour == 0 && W.Minute == 0 && W.Second == 0)
+  if (UsesDefaultFormat() && TimeFractionOf(Old) != 0 && W.Hour == 0 && W.Minute == 0 && W.Second == 0)
     FCurrentPart = VisiblePartCount();
   SelectCurrentPart();
   SetModifiedFlag(true);
@@ -1045,7 +1045,7 @@ void TqvDBCustomDateTimePicker::WMPaste(TMessage& Message) {
   try {
     if (Kind() == qvDTEdtTime) {
       if (TryStrToTime(Pasted, Value) && Value != 0) SetDateTime(Value);
-    } else if ((TryStrToDateTime(Pasted, Value) || TryStrToDate(Pasted, Value)) && WholeDay(Value) != 0) {
+    } else if ((TryStrToDateTime(Pasted, Value) || TryStrToDate(Pasted, Value)) && WholeDayOf(Value) != 0) {
       SetDateTime(Value);
     }
   } catch (const EDateTimeError&) {

@@ -17,7 +17,7 @@ namespace {
 
 bool ShiftHeld(TShiftState Shift, TShiftStateItem Item) { return Shift.Contains(Item); }
 
-String TwoDigits(int Value) {
+String TwoDigitText(int Value) {
   String S = std::to_string(Value);
   return S.size() < 2 ? "0" + S : S;
 }
@@ -248,14 +248,14 @@ bool TqvDBCustomEdit::AutoFillDateTime(char& Key) {
   if (Part == dpDay || Part == dpMonth) {
     bool Two = ContainsNoCase(FS.ShortDateFormat, Part == dpDay ? "dd" : "mm");
     int Value = Part == dpDay ? Day : Month;
-    T += Two ? TwoDigits(Value) : std::to_string(Value);
+    T += Two ? TwoDigitText(Value) : std::to_string(Value);
     DateSeparatorAfter();
     SetResult();
     return true;
   }
   if (Part == dpYear) {
     bool Four = FS.ShortDateFormat.find("yyyy") != String::npos;
-    T += Four ? std::to_string(Year) : TwoDigits(Year % 100);
+    T += Four ? std::to_string(Year) : TwoDigitText(Year % 100);
     DateSeparatorAfter();
     SetResult();
     return true;
@@ -288,10 +288,10 @@ bool TqvDBCustomEdit::AutoFillDateTime(char& Key) {
         T += TS;
         break;
       }
-      T += TwoDigits(Minute);
+      T += TwoDigitText(Minute);
       T += TS;
       break;
-    case dpSecond: T += TwoDigits(Second); break;
+    case dpSecond: T += TwoDigitText(Second); break;
     case dpAmPm:
       if (!EndsWith(' ')) T += ' ';
       T += Hour < 12 ? "AM" : "PM";

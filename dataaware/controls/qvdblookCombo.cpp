@@ -103,7 +103,7 @@ bool IsSearchKey(WORD Key) {
   return Key == VK_BACK || Key == VK_SPACE || Key == VK_DELETE || (Key >= 48 && Key <= 111) || Key > 145;
 }
 
-bool ContainsNoCase(const String& Text, const String& Part) {
+bool ContainsTextNoCase(const String& Text, const String& Part) {
   return AnsiUpperCase(Text).find(AnsiUpperCase(Part)) != String::npos;
 }
 
@@ -563,7 +563,7 @@ bool TqvDBCustomLookupCombo::FindLookupValue(const String& Value, const String& 
       Result = qvLocateFieldValue(Table, Wanted, FieldName, Match, CaseSensitive && !qvIsCalcOrLookupField(F));
     }
   }
-  if (Result && F != nullptr && !ContainsNoCase(F->AsString(), Wanted)) Result = false;
+  if (Result && F != nullptr && !ContainsTextNoCase(F->AsString(), Wanted)) Result = false;
   return Result;
 }
 

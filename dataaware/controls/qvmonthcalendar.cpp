@@ -83,7 +83,7 @@ TDateTime WithTimeOf(TDateTime Day, TDateTime Time) {
   return Day < 0 ? Day - Fraction : Day + Fraction;
 }
 
-TDateTime WholeDay(TDateTime Value) { return std::trunc(Value); }
+TDateTime CalendarWholeDay(TDateTime Value) { return std::trunc(Value); }
 
 }  // namespace
 
@@ -343,39 +343,39 @@ bool TqvMonthCalendar::AskYear() {
 // --- Date and limits ---------------------------------------------------------------------------
 
 bool TqvMonthCalendar::OutsideLimits(TDateTime Day) const {
-  Day = WholeDay(Day);
-  return (FMaxDate != 0 && Day > WholeDay(FMaxDate)) || (FMinDate != 0 && Day < WholeDay(FMinDate));
+  Day = CalendarWholeDay(Day);
+  return (FMaxDate != 0 && Day > CalendarWholeDay(FMaxDate)) || (FMinDate != 0 && Day < CalendarWholeDay(FMinDate));
 }
 
 void TqvMonthCalendar::SetDate(TDateTime Value) {
-  if (WholeDay(Value) == WholeDay(FDateTime) && Value != 0) return;
-  TDateTime New = WithTimeOf(WholeDay(Value), FDateTime);
+  if (CalendarWholeDay(Value) == CalendarWholeDay(FDateTime) && Value != 0) return;
+  TDateTime New = WithTimeOf(CalendarWholeDay(Value), FDateTime);
   if (New == 0) {
     Invalidate();
     return;
   }
   // The limits are days: the new day is compared with them, its time of day aside.
-  if (FMaxDate != 0 && WholeDay(New) > WholeDay(FMaxDate)) qvRaiseAboveMaximum(FMaxDate);
-  if (FMinDate != 0 && WholeDay(New) < WholeDay(FMinDate)) qvRaiseBelowMinimum(FMinDate);
+  if (FMaxDate != 0 && CalendarWholeDay(New) > CalendarWholeDay(FMaxDate)) qvRaiseAboveMaximum(FMaxDate);
+  if (FMinDate != 0 && CalendarWholeDay(New) < CalendarWholeDay(FMinDate)) qvRaiseBelowMinimum(FMinDate);
   ApplyDate(New);
 }
 
 void TqvMonthCalendar::SetTime(TDateTime Value) {
-  TDateTime New = WithTimeOf(WholeDay(FDateTime), Value);
+  TDateTime New = WithTimeOf(CalendarWholeDay(FDateTime), Value);
   if (New == FDateTime) return;
   if (New == 0) Invalidate();
   else ApplyDate(New);
 }
 
 void TqvMonthCalendar::SetMinDate(TDateTime Value) {
-  if (Value != 0 && FMaxDate != 0 && WholeDay(Value) > WholeDay(FMaxDate)) qvRaiseAboveMaximum(FMaxDate);
+  if (Value != 0 && FMaxDate != 0 && CalendarWholeDay(Value) > CalendarWholeDay(FMaxDate)) qvRaiseAboveMaximum(FMaxDate);
   if (Value == FMinDate) return;
   FMinDate = Value;
   SetRange(FMaxDate, FMinDate);
 }
 
 void TqvMonthCalendar::SetMaxDate(TDateTime Value) {
-  if (Value != 0 && FMinDate != 0 && WholeDay(Value) < WholeDay(FMinDate)) qvRaiseBelowMinimum(FMinDate);
+  if (Value != 0 && FMinDate != 0 && CalendarWholeDay(Value) < CalendarWholeDay(FMinDate)) qvRaiseBelowMinimum(FMinDate);
   if (Value == FMaxDate) return;
   FMaxDate = Value;
   SetRange(FMaxDate, FMinDate);
@@ -399,10 +399,10 @@ void TqvMonthCalendar::SetOptions(TqvMonthOptions Value) {
 }
 
 void TqvMonthCalendar::ApplyDate(TDateTime D) {
-  if (FMaxDate != 0 && WholeDay(D) > WholeDay(FMaxDate)) D = WithTimeOf(WholeDay(FMaxDate), D);
-  else if (FMinDate != 0 && WholeDay(D) < WholeDay(FMinDate)) D = WithTimeOf(WholeDay(FMinDate), D);
-  else if (FMinDate == 0 && WholeDay(D) < 0) D = EncodeDate(1899, 12, 31);
-  if (MultiSelect()) FSelStart = FSelEnd = WholeDay(D);
+  if (FMaxDate != 0 && CalendarWholeDay(D) > CalendarWholeDay(FMaxDate)) D = WithTimeOf(CalendarWholeDay(FMaxDate), D);
+  else if (FMinDate != 0 && CalendarWholeDay(D) < CalendarWholeDay(FMinDate)) D = WithTimeOf(CalendarWholeDay(FMinDate), D);
+  else if (FMinDate == 0 && CalendarWholeDay(D) < 0) D = EncodeDate(1899, 12, 31);
+  if (MultiSelect()) FSelStart = FSelEnd = CalendarWholeDay(D);
   SelectDay(D);
 }
 
@@ -434,8 +434,8 @@ void TqvMonthCalendar::RefreshDayStates() {
 
 bool TqvMonthCalendar::SetSelRange(TDateTime End, TDateTime Start) {
   if (!MultiSelect()) return false;
-  End = WholeDay(End);
-  Start = WholeDay(Start);
+  End = CalendarWholeDay(End);
+  Start = CalendarWholeDay(Start);
   if (End < Start) std::swap(End, Start);
   bool Accepted = true;
   if (HandleAllocated()) {
@@ -451,17 +451,17 @@ bool TqvMonthCalendar::SetSelRange(TDateTime End, TDateTime Start) {
 }
 
 void TqvMonthCalendar::SetSelStart(TDateTime Value) {
-  Value = WholeDay(Value);
+  Value = CalendarWholeDay(Value);
   if (Value == 0) {
     Invalidate();
     return;
   }
-  if (FMaxDate != 0 && Value > WholeDay(FMaxDate)) {
-    FSelStart = WholeDay(FMaxDate);
+  if (FMaxDate != 0 && Value > CalendarWholeDay(FMaxDate)) {
+    FSelStart = CalendarWholeDay(FMaxDate);
     qvRaiseAboveMaximum(FMaxDate);
   }
-  if (FMinDate != 0 && Value < WholeDay(FMinDate)) {
-    FSelStart = WholeDay(FMinDate);
+  if (FMinDate != 0 && Value < CalendarWholeDay(FMinDate)) {
+    FSelStart = CalendarWholeDay(FMinDate);
     qvRaiseBelowMinimum(FMinDate);
   }
   FSelStart = Value;
@@ -469,17 +469,17 @@ void TqvMonthCalendar::SetSelStart(TDateTime Value) {
 }
 
 void TqvMonthCalendar::SetSelEnd(TDateTime Value) {
-  Value = WholeDay(Value);
+  Value = CalendarWholeDay(Value);
   if (Value == 0) {
     Invalidate();
     return;
   }
-  if (FMaxDate != 0 && Value > WholeDay(FMaxDate)) {
-    FSelEnd = WholeDay(FMaxDate);
+  if (FMaxDate != 0 && Value > CalendarWholeDay(FMaxDate)) {
+    FSelEnd = CalendarWholeDay(FMaxDate);
     qvRaiseAboveMaximum(FMaxDate);
   }
-  if (FMinDate != 0 && Value < WholeDay(FMinDate)) {
-    FSelEnd = WholeDay(FMinDate);
+  if (FMinDate != 0 && Value < CalendarWholeDay(FMinDate)) {
+    FSelEnd = CalendarWholeDay(FMinDate);
     qvRaiseBelowMinimum(FMinDate);
   }
   FSelEnd = Value;
@@ -543,8 +543,8 @@ void TqvMonthCalendar::VisibleMonths(TDateTime& First, TDateTime& Last) {
 }
 
 void TqvMonthCalendar::SetClampedDate(TDateTime Day) {
-  if (FMaxDate != 0 && WholeDay(Day) > WholeDay(FMaxDate)) Day = FMaxDate;
-  else if (FMinDate != 0 && WholeDay(Day) < WholeDay(FMinDate)) Day = FMinDate;
+  if (FMaxDate != 0 && CalendarWholeDay(Day) > CalendarWholeDay(FMaxDate)) Day = FMaxDate;
+  else if (FMinDate != 0 && CalendarWholeDay(Day) < CalendarWholeDay(FMinDate)) Day = FMinDate;
   SetDate(Day);
 }
 
@@ -599,7 +599,7 @@ bool TqvMonthCalendar::HandleKey(WORD Key, TShiftState Shift) {
     Change();
     return true;
   }
-  TDateTime Current = WholeDay(FDateTime);
+  TDateTime Current = CalendarWholeDay(FDateTime);
   TDateTime Target = Current;
   switch (Key) {
     case VK_PRIOR: Target = std::trunc(IncMonth(Current, -1)); break;
@@ -618,13 +618,13 @@ bool TqvMonthCalendar::HandleKey(WORD Key, TShiftState Shift) {
 // The day the calendar is on stays one end of the range; the other end moves, and never past a
 // limit or beyond the longest range the calendar allows.
 void TqvMonthCalendar::ExtendRange(int Days) {
-  TDateTime Anchor = WholeDay(FDateTime);
+  TDateTime Anchor = CalendarWholeDay(FDateTime);
   if (FSelStart == 0 || FSelEnd == 0) FSelStart = FSelEnd = Anchor;
   TDateTime Moved = 0;
   if (Anchor < FSelEnd) Moved = FSelEnd + Days;
   else Moved = FSelStart + Days;
-  if (FMaxDate != 0 && Moved > WholeDay(FMaxDate)) Moved = WholeDay(FMaxDate);
-  if (FMinDate != 0 && Moved < WholeDay(FMinDate)) Moved = WholeDay(FMinDate);
+  if (FMaxDate != 0 && Moved > CalendarWholeDay(FMaxDate)) Moved = CalendarWholeDay(FMaxDate);
+  if (FMinDate != 0 && Moved < CalendarWholeDay(FMinDate)) Moved = CalendarWholeDay(FMinDate);
   if (std::fabs(Moved - Anchor) + 1 > FMaxSelectCount) {
     MessageBeep(0);
     return;
@@ -741,11 +741,11 @@ void TqvMonthCalendar::CNNotify(TMessage& Message) {
       if (Start == 0) break;
       TDateTime OldStart = FSelStart, OldEnd = FSelEnd;
       // A range that would start before the minimum starts on it.
-      if (FMinDate != 0 && Start < WholeDay(FMinDate)) Start = WholeDay(FMinDate);
+      if (FMinDate != 0 && Start < CalendarWholeDay(FMinDate)) Start = CalendarWholeDay(FMinDate);
       if (MultiSelect()) {
         TDateTime End = FromSystemTime(Change_->stSelEnd);
         if (End == 0) End = Start;
-        if (FMaxDate != 0 && End > WholeDay(FMaxDate)) End = WholeDay(FMaxDate);
+        if (FMaxDate != 0 && End > CalendarWholeDay(FMaxDate)) End = CalendarWholeDay(FMaxDate);
         if (End < Start) End = Start;
         if (Start != OldStart || End != OldEnd) {
           FSelStart = Start;
@@ -755,7 +755,7 @@ void TqvMonthCalendar::CNNotify(TMessage& Message) {
       } else {
         FSelStart = FSelEnd = Start;
       }
-      if (FSelStart == FSelEnd && FSelStart != WholeDay(FDateTime)) {
+      if (FSelStart == FSelEnd && FSelStart != CalendarWholeDay(FDateTime)) {
         SetClampedDate(FSelStart);
         Change();
       }

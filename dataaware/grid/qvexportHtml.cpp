@@ -8,7 +8,7 @@
 
 namespace {
 
-const char* const CRLF = "\r\n";
+const char* const HtmlLineBreak = "\r\n";
 
 // A colour as six upper-case hexadecimal digits, red first.
 String Hex(unsigned Color) {
@@ -75,7 +75,7 @@ String TitleLines(const String& Title) {
 
 String qvExportHtml(const TqvExportTable& Table, const TqvHtmlLayout& Layout, TqvExportSaveOptions Options) {
   bool RecordNo = Options.Contains(esoShowRecordNo);
-  String Html = "<HTML>\r\n<HEAD>\r\n" + qvHtmlCharsetMeta() + CRLF + "<TITLE>" + qvHtmlEscape(Layout.FileName) +
+  String Html = "<HTML>\r\n<HEAD>\r\n" + qvHtmlCharsetMeta() + HtmlLineBreak + "<TITLE>" + qvHtmlEscape(Layout.FileName) +
                 "</TITLE>\r\n</HEAD>\r\n<BODY>\r\n";
   Html += "<TABLE ALIGN=Center BORDER=\"" + std::to_string(Layout.BorderWidth) +
           "\" CELLPADDING=\"1\" CELLSPACING=\"0\"" + (Layout.RightToLeft ? " dir=\"RTL\"" : " dir=\"LTR\"") +

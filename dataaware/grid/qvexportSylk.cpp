@@ -8,7 +8,7 @@
 
 namespace {
 
-const char* const CRLF = "\r\n";
+const char* const SylkLineBreak = "\r\n";
 
 // The fonts of the cells in order of first use; a font's number is its
 // position.
@@ -26,7 +26,7 @@ class TSylkFonts {
   }
   String Records() const {
     String Text;
-    for (const String& Record : FRecords) Text += Record + CRLF;
+    for (const String& Record : FRecords) Text += Record + SylkLineBreak;
     return Text;
   }
 
@@ -63,7 +63,7 @@ String TitlePart(const String& Title, int Index) {
   return Title.substr(Start, Title.find('~', Start) - Start);
 }
 
-String Format(TqvExportFieldKind Kind) {
+String SylkFormat(TqvExportFieldKind Kind) {
   switch (Kind) {
     case TqvExportFieldKind::Currency: return "\"$\"#,##0.00_);;[Red]\\(\"$\"#,##0.00\\)";
     case TqvExportFieldKind::Date: return "m/d/yyyy";
@@ -95,16 +95,16 @@ String ValueRecord(const TqvExportColumn& Column, const String& Display, const T
     case TqvExportFieldKind::Integer:
       // A combo's value: its shown text (MapList, esoAddControls) or the number it stores.
       if (Column.Combo) {
-        if (Column.ComboMapList && Options.Contains(esoAddControls)) return "C;K" + Quoted(V) + CRLF;
-        return "C;K" + std::to_string((long long)std::llround(Value.Number)) + CRLF;
+        if (Column.ComboMapList && Options.Contains(esoAddControls)) return "C;K" + Quoted(V) + SylkLineBreak;
+        return "C;K" + std::to_string((long long)std::llround(Value.Number)) + SylkLineBreak;
       }
-      return "C;K" + V + CRLF;
-    case TqvExportFieldKind::Boolean: return "C;K" + Quoted(Value.Number != 0 ? "TRUE" : "FALSE") + CRLF;
+      return "C;K" + V + SylkLineBreak;
+    case TqvExportFieldKind::Boolean: return "C;K" + Quoted(Value.Number != 0 ? "TRUE" : "FALSE") + SylkLineBreak;
     case TqvExportFieldKind::Float:
     case TqvExportFieldKind::Currency:
-    case TqvExportFieldKind::DateTime: return "C;K" + Number(Value.Number) + CRLF;
-    case TqvExportFieldKind::Date: return "C;K" + std::to_string((long long)std::trunc(Value.Number)) + CRLF;
-    case TqvExportFieldKind::Time: return "C;K" + Number(Value.Number - std::trunc(Value.Number)) + CRLF;
+    case TqvExportFieldKind::DateTime: return "C;K" + Number(Value.Number) + SylkLineBreak;
+    case TqvExportFieldKind::Date: return "C;K" + std::to_string((long long)std::trunc(Value.Number)) + SylkLineBreak;
+    case TqvExportFieldKind::Time: return "C;K" + Number(Value.Number - std::trunc(Value.Number)) + SylkLineBreak;
     case TqvExportFieldKind::Text: break;
   }
   String Text;
@@ -117,7 +117,7 @@ String ValueRecord(const TqvExportColumn& Column, const String& Display, const T
     }
   }
   if (Text.size() > 255) Text.resize(255);
-  return Text.empty() ? String("C;K\"\"\r\n") : "C;K" + Quoted(Text) + CRLF;
+  return Text.empty() ? String("C;K\"\"\r\n") : "C;K" + Quoted(Text) + SylkLineBreak;
 }
 
 }  // namespace
@@ -134,13 +134,13 @@ String qvExportSylk(const TqvExportTable& Table, const TqvSylkLayout& Layout, Tq
   std::vector<String> Formats = {"General"};
   std::vector<int> FormatNo;
   for (const TqvExportColumn& Column : Table.Columns) {
-    String Wanted = Column.SylkFormat.empty() ? Format(Column.Kind) : Column.SylkFormat;
+    String Wanted = Column.SylkFormat.empty() ? SylkFormat(Column.Kind) : Column.SylkFormat;
     auto Found = std::find(Formats.begin(), Formats.end(), Wanted);
     if (Found == Formats.end()) Found = Formats.insert(Formats.end(), Wanted);
     FormatNo.push_back(int(Found - Formats.begin()));
   }
-  for (const String& Format : Formats) Text += "P;P" + Format + CRLF;
-  Text += "B;Y;X" + std::to_string(Table.Columns.size() + (RecordNo ? 1 : 0)) + CRLF;
+  for (const String& Format : Formats) Text += "P;P" + Format + SylkLineBreak;
+  Text += "B;Y;X" + std::to_string(Table.Columns.size() + (RecordNo ? 1 : 0)) + SylkLineBreak;
   Text += "F;G;M255\r\n";
 
   int X = 0;
@@ -152,7 +152,7 @@ String qvExportSylk(const TqvExportTable& Table, const TqvSylkLayout& Layout, Tq
     if (!Column.Exported) continue;
     ++X;
     int Width = Options.Contains(esoBestColFit) ? Column.FieldDisplayWidth : Column.DisplayWidth;
-    Text += "F;W" + std::to_string(X) + " " + std::to_string(X) + " " + std::to_string(Width) + CRLF;
+    Text += "F;W" + std::to_string(X) + " " + std::to_string(X) + " " + std::to_string(Width) + SylkLineBreak;
   }
 
   const bool Dynamic = Options.Contains(esoDynamicColors);
@@ -186,11 +186,11 @@ String qvExportSylk(const TqvExportTable& Table, const TqvSylkLayout& Layout, Tq
           String Bottom = T + 1 >= Half ? "B" : "";
           String Name = DoubleSemicolons(TitlePart(Column.GroupName, T));
           Text += (T == 0 ? String("F;SLTM0;FG0C;Y1") : "F;SL" + Bottom + "M0;FG0C;Y" + Y) + ";X" + std::to_string(X + 1) +
-                  CRLF + "C;K" + Quoted(Name) + CRLF;
+                  SylkLineBreak + "C;K" + Quoted(Name) + SylkLineBreak;
           ++X;
           for (std::size_t J = I + 1; J < End; ++J) {
             if (!Table.Columns[J].Exported) continue;
-            Text += (T == 0 ? String("F;STM0;FG0C") : "F;S" + Bottom + "M0;FG0C") + ";X" + std::to_string(X + 1) + CRLF +
+            Text += (T == 0 ? String("F;STM0;FG0C") : "F;S" + Bottom + "M0;FG0C") + ";X" + std::to_string(X + 1) + SylkLineBreak +
                     "C;K\"\"\r\n";
             ++X;
           }
@@ -207,14 +207,14 @@ String qvExportSylk(const TqvExportTable& Table, const TqvSylkLayout& Layout, Tq
         }
         Part = DoubleSemicolons(Part);
         Text += "F;SLR" + Borders + "M" + std::to_string(TitleFont) + ";FG0" + AlignmentLetter(Alignment) + ";Y" + Y +
-                ";X" + std::to_string(X + 1) + CRLF;
-        if (!Part.empty()) Text += "C;K" + Quoted(Part) + CRLF;
+                ";X" + std::to_string(X + 1) + SylkLineBreak;
+        if (!Part.empty()) Text += "C;K" + Quoted(Part) + SylkLineBreak;
         ++X;
         ++I;
       }
     }
   }
-  Text += CRLF;
+  Text += SylkLineBreak;
 
   int Written = 0;
   for (std::size_t R = 0; R < Table.Rows.size(); ++R) {
@@ -222,7 +222,7 @@ String qvExportSylk(const TqvExportTable& Table, const TqvSylkLayout& Layout, Tq
     String Y = std::to_string(Header ? N + Lines : N);
     X = 0;
     if (RecordNo) {
-      Text += "F;SLRTBM" + std::to_string(DataFont) + ";FG0L;Y" + Y + ";X1\r\nC;K" + std::to_string(N) + CRLF;
+      Text += "F;SLRTBM" + std::to_string(DataFont) + ";FG0L;Y" + Y + ";X1\r\nC;K" + std::to_string(N) + SylkLineBreak;
       X = 1;
     }
     for (std::size_t C = 0; C < Table.Columns.size(); ++C) {
@@ -233,7 +233,7 @@ String qvExportSylk(const TqvExportTable& Table, const TqvSylkLayout& Layout, Tq
       int CellFont = DataFont;
       if (Dynamic && R < Table.Styles.size() && C < Table.Styles[R].size()) CellFont = Fonts.Register(Table.Styles[R][C].Font);
       String Cell = ";SLTRBM" + std::to_string(CellFont) + ";FG0" + AlignmentLetter(Column.Alignment) + ";Y" + Y +
-                    ";X" + std::to_string(X) + CRLF;
+                    ";X" + std::to_string(X) + SylkLineBreak;
       Text += IsNumeric(Column.Kind) ? "F;P" + std::to_string(FormatNo[C]) + Cell : "F" + Cell;
       String Display = C < Table.Rows[R].size() ? Table.Rows[R][C] : String();
       TqvExportValue Value =

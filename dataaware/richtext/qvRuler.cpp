@@ -17,7 +17,7 @@ VELBOR_IMPLEMENT_CLASS(TqvRulerPanel)
 
 namespace {
 
-constexpr double kCentimetreFactor = 2.537;
+constexpr double kRulerCentimetreFactor = 2.537;
 // Markers keep at least this many pixels between the right one and the other two.
 constexpr int kMarkerGap = 48;
 
@@ -46,7 +46,7 @@ void TqvRulerPanel::Notification(TComponent* AComponent, TOperation Operation) {
 
 double TqvRulerPanel::PixelsPerUnit() const {
   double Ppi = FRichEdit ? FRichEdit->ScreenPixelsPerInch() : 96;
-  return FRichEdit && FRichEdit->MeasurementUnits == muCentimeters ? Ppi / kCentimetreFactor : Ppi;
+  return FRichEdit && FRichEdit->MeasurementUnits == muCentimeters ? Ppi / kRulerCentimetreFactor : Ppi;
 }
 
 int TqvRulerPanel::TicksPerUnit() const {
@@ -95,7 +95,7 @@ void TqvRulerPanel::Paint() {
     double Margins =
         FRichEdit->MeasureToTwips(FloatToStr(FRichEdit->PrintMargins()->Left + FRichEdit->PrintMargins()->Right));
     Extent = (PageTwips - Margins) / 1440;
-    if (FRichEdit->MeasurementUnits == muCentimeters) Extent *= kCentimetreFactor;
+    if (FRichEdit->MeasurementUnits == muCentimeters) Extent *= kRulerCentimetreFactor;
   } else {
     Extent = (FRichEdit->Width() - 12) / P;
   }

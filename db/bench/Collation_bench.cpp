@@ -88,14 +88,14 @@ class CollationDatabase {
   String FFolder;
 };
 
-CollationDatabase& Database() {
+CollationDatabase& CollationDb() {
   static CollationDatabase database;
   return database;
 }
 
 // Every commune name read in the order of the table's collation.
 void SortCommunes(benchmark::State& State, const char* Sql) {
-  sqlite3* db = Database().Session->Handle();
+  sqlite3* db = CollationDb().Session->Handle();
   for (auto _ : State) {
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db, Sql, -1, &statement, nullptr);
@@ -105,10 +105,10 @@ void SortCommunes(benchmark::State& State, const char* Sql) {
       ++rows;
     }
     sqlite3_finalize(statement);
-    if (rows != static_cast<long long>(Database().Names.size())) State.SkipWithError("rows missing");
+    if (rows != static_cast<long long>(CollationDb().Names.size())) State.SkipWithError("rows missing");
     benchmark::DoNotOptimize(bytes);
   }
-  State.SetItemsProcessed(State.iterations() * static_cast<long long>(Database().Names.size()));
+  State.SetItemsProcessed(State.iterations() * static_cast<long long>(CollationDb().Names.size()));
 }
 
 void BM_SortCommunesVelbor(benchmark::State& State) {
@@ -125,8 +125,8 @@ BENCHMARK(BM_SortCommunesNocase)->Unit(benchmark::kMillisecond);
 // the emptied table; pairs that the key finds equal (homonymous communes) are ignored on both
 // sides alike.
 void InsertPairs(benchmark::State& State, const char* Table) {
-  sqlite3* db = Database().Session->Handle();
-  const std::vector<std::string>& names = Database().Names;
+  sqlite3* db = CollationDb().Session->Handle();
+  const std::vector<std::string>& names = CollationDb().Names;
   std::vector<std::string> codes;
   for (int i = 0; i < 3000; ++i) {
     char code[16];
@@ -162,7 +162,7 @@ BENCHMARK(BM_InsertUniqueTwoTextsVelbor)->Unit(benchmark::kMillisecond);
 void BM_InsertUniqueTwoTextsNocase(benchmark::State& State) { InsertPairs(State, "KEY_NOCASE"); }
 BENCHMARK(BM_InsertUniqueTwoTextsNocase)->Unit(benchmark::kMillisecond);
 
-[[maybe_unused]] const bool kRatios =
+[[maybe_unused]] const bool kCollationRatios =
     AddBenchRatio({"sorting 34,875 commune names, VELBOR / NOCASE", "BM_SortCommunesVelbor", "BM_SortCommunesNocase",
                    1.5}) &&
     AddBenchRatio({"100,000 inserts into a unique two-text index, VELBOR / NOCASE", "BM_InsertUniqueTwoTextsVelbor",

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kRows = 36000;
+constexpr int kSessionRows = 36000;
 
 // A database file in a fresh temporary folder, removed with the object.
 class BenchDatabase {
@@ -31,7 +31,7 @@ class BenchDatabase {
         ", TCB_FLG BOOLEAN DEFAULT 0, UNIQUE (ZH_CODE, TCB_CODE));");
     SqliteTransaction transaction(*Session);
     SqliteStatement insert = Session->Prepare("insert into T values (:CODE, :RANG, :SURFACE)");
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0; i < kSessionRows; ++i) {
       insert.BindText(1, "01ABC" + std::to_string(10000 + i));
       insert.BindInt64(2, i);
       insert.BindDouble(3, i * 0.25);
@@ -51,14 +51,14 @@ class BenchDatabase {
   String FFolder;
 };
 
-BenchDatabase& Database() {
+BenchDatabase& SessionDb() {
   static BenchDatabase database;
   return database;
 }
 
 // The bare loop: the values read as SQLite hands them, the text copied once.
 void BM_SelectBareStep(benchmark::State& State) {
-  sqlite3* db = Database().Session->Handle();
+  sqlite3* db = SessionDb().Session->Handle();
   for (auto _ : State) {
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db, "select CODE, RANG, SURFACE from T", -1, &statement, nullptr);
@@ -72,13 +72,13 @@ void BM_SelectBareStep(benchmark::State& State) {
     sqlite3_finalize(statement);
     benchmark::DoNotOptimize(sum);
   }
-  State.SetItemsProcessed(State.iterations() * kRows);
+  State.SetItemsProcessed(State.iterations() * kSessionRows);
 }
 BENCHMARK(BM_SelectBareStep)->Unit(benchmark::kMillisecond);
 
 // The wrapper's typed readers: text converted to 1252.
 void BM_SelectStatementTyped(benchmark::State& State) {
-  SqliteSession& session = *Database().Session;
+  SqliteSession& session = *SessionDb().Session;
   for (auto _ : State) {
     SqliteStatement statement = session.Prepare("select CODE, RANG, SURFACE from T");
     long long sum = 0;
@@ -88,13 +88,13 @@ void BM_SelectStatementTyped(benchmark::State& State) {
     }
     benchmark::DoNotOptimize(sum);
   }
-  State.SetItemsProcessed(State.iterations() * kRows);
+  State.SetItemsProcessed(State.iterations() * kSessionRows);
 }
 BENCHMARK(BM_SelectStatementTyped)->Unit(benchmark::kMillisecond);
 
 // The wrapper's Variant reader, as the dataset layer will use it.
 void BM_SelectStatementVariant(benchmark::State& State) {
-  SqliteSession& session = *Database().Session;
+  SqliteSession& session = *SessionDb().Session;
   for (auto _ : State) {
     SqliteStatement statement = session.Prepare("select CODE, RANG, SURFACE from T");
     long long sum = 0;
@@ -106,14 +106,14 @@ void BM_SelectStatementVariant(benchmark::State& State) {
     }
     benchmark::DoNotOptimize(sum);
   }
-  State.SetItemsProcessed(State.iterations() * kRows);
+  State.SetItemsProcessed(State.iterations() * kSessionRows);
 }
 BENCHMARK(BM_SelectStatementVariant)->Unit(benchmark::kMillisecond);
 
 // 1,000 detail rows inserted by name through the wrapper in one transaction, committed to disk
 // (synchronous=FULL); the table is emptied before each run, untimed.
 void BM_Insert1000InTransaction(benchmark::State& State) {
-  SqliteSession& session = *Database().Session;
+  SqliteSession& session = *SessionDb().Session;
   for (auto _ : State) {
     State.PauseTiming();
     session.ExecuteScript("delete from DETAIL");
@@ -133,7 +133,7 @@ BENCHMARK(BM_Insert1000InTransaction)->Unit(benchmark::kMillisecond)->Iterations
 
 // The same rows through the bare C interface: the yardstick of the wrapper and of the batch.
 void BM_Insert1000Bare(benchmark::State& State) {
-  sqlite3* db = Database().Session->Handle();
+  sqlite3* db = SessionDb().Session->Handle();
   for (auto _ : State) {
     State.PauseTiming();
     sqlite3_exec(db, "delete from DETAIL", nullptr, nullptr, nullptr);
@@ -155,7 +155,7 @@ void BM_Insert1000Bare(benchmark::State& State) {
 }
 BENCHMARK(BM_Insert1000Bare)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-[[maybe_unused]] const bool kRatios =
+[[maybe_unused]] const bool kSessionRatios =
     AddBenchRatio({"36,000 rows read through SqliteStatement / bare step loop", "BM_SelectStatementTyped",
                    "BM_SelectBareStep", 0}) &&
     AddBenchRatio({"1,000 inserts through SqliteStatement / bare", "BM_Insert1000InTransaction", "BM_Insert1000Bare",

@@ -11,7 +11,7 @@ namespace {
 
 using ADODataSetTest = ADOTest;
 
-struct TFieldCase {
+struct TDataSetFieldCase {
   const char* Statement;
   const char* Field;
   TClass Class;
@@ -20,7 +20,7 @@ struct TFieldCase {
 };
 
 TEST_F(ADODataSetTest, FieldsAreTypedFromTheDeclaredColumnsAndTheValuesOfExpressions) {
-  const TFieldCase Cases[] = {
+  const TDataSetFieldCase Cases[] = {
       {"select * from T_ZONE_HUMIDE", "ZH_CODE", TStringField::StaticClass(), 13, true},
       {"select * from T_ZONE_HUMIDE", "ZH_NOM", TStringField::StaticClass(), 100, false},
       {"select * from T_ZONE_HUMIDE", "ZH_CARTE", TMemoField::StaticClass(), 0, false},

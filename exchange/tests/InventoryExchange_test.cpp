@@ -20,7 +20,7 @@ using namespace Exchange;
 
 namespace {
 
-class TScriptedHost : public IExchangeHost {
+class TInventoryHost : public IExchangeHost {
  public:
   int Maximum = -1, Steps = 0, CancelAfter = -1;
   void ProgressStart(int Max, const String&) override { Maximum = Max; }
@@ -107,7 +107,7 @@ class InventoryExchangeTest : public ::testing::Test {
   }
   void TearDown() override { Session.reset(); }
 
-  TExchangeResult Export(const String& First, const String& Last, TScriptedHost& Host) {
+  TExchangeResult Export(const String& First, const String& Last, TInventoryHost& Host) {
     return ExportInventaire(*Session, First, Last, Target, EncodeDate(2026, 12, 10), Host);
   }
   // The wetland codes of the ZHI records of a file.
@@ -130,7 +130,7 @@ class InventoryExchangeTest : public ::testing::Test {
 
 TEST_F(InventoryExchangeTest, ExportOfEveryWetlandMatchesGoldenFile) {
   WriteFileBytes(Target, "ancien");  // replaced once the new file is complete
-  TScriptedHost host;
+  TInventoryHost host;
   TExchangeResult r = Export("", "", host);
   ASSERT_EQ(r.Outcome, TExchangeResult::Done) << r.Message;
   EXPECT_EQ(r.Message, "Fin de l'exportation");
@@ -156,7 +156,7 @@ TEST_F(InventoryExchangeTest, RangeBoundsAreInclusiveAndOptional) {
       {"073ASTERS0001' or '1'='1", "", "073ASTERS0002;971PNG   0001;"},
   };
   for (const Case& c : cases) {
-    TScriptedHost host;
+    TInventoryHost host;
     TExchangeResult r = Export(c.First, c.Last, host);
     ASSERT_EQ(r.Outcome, TExchangeResult::Done) << c.First << " " << r.Message;
     String file = ReadFileBytes(Target);
@@ -166,7 +166,7 @@ TEST_F(InventoryExchangeTest, RangeBoundsAreInclusiveAndOptional) {
 }
 
 TEST_F(InventoryExchangeTest, ReversedRangeAndMissingFolderAreRefused) {
-  TScriptedHost host;
+  TInventoryHost host;
   EXPECT_EQ(Export("971PNG   0001", "073ASTERS0001", host).Outcome, TExchangeResult::Refused);
   TExchangeResult r = ExportInventaire(*Session, "", "", Folder + "absent\\out.uzh", EncodeDate(2026, 12, 10), host);
   EXPECT_EQ(r.Outcome, TExchangeResult::Refused);
@@ -192,7 +192,7 @@ TEST_F(InventoryExchangeTest, ValuesTheFormatCannotCarryRefuseTheExport) {
     SetUp();  // a fresh database for each value
     WriteFileBytes(Target, "ancien");
     Session->Execute(c.Sql);
-    TScriptedHost host;
+    TInventoryHost host;
     TExchangeResult r = Export("", "", host);
     EXPECT_EQ(r.Outcome, TExchangeResult::Refused) << c.Field;
     EXPECT_NE(r.Message.find(c.Field), String::npos) << r.Message;
@@ -204,7 +204,7 @@ TEST_F(InventoryExchangeTest, ValuesTheFormatCannotCarryRefuseTheExport) {
 
 TEST_F(InventoryExchangeTest, LineBreaksOfValuesBecomeCrLfAndAreCounted) {
   Session->Execute("update T_ORIENT_ZH set ORZ_MODAL = 'un' || char(10) || 'deux' || char(13) || 'trois'");
-  TScriptedHost host;
+  TInventoryHost host;
   ASSERT_EQ(Export("073ASTERS0001", "073ASTERS0001", host).Outcome, TExchangeResult::Done);
   String file = ReadFileBytes(Target);
   EXPECT_NE(file.find("|un\r\ndeux\r\ntrois|\r\n"), String::npos);
@@ -215,7 +215,7 @@ TEST_F(InventoryExchangeTest, LineBreaksOfValuesBecomeCrLfAndAreCounted) {
 TEST_F(InventoryExchangeTest, CancelKeepsTheOldFileAndSaysSo) {
   for (int after : {0, 1, 2}) {
     WriteFileBytes(Target, "ancien");
-    TScriptedHost host;
+    TInventoryHost host;
     host.CancelAfter = after;
     TExchangeResult r = Export("", "", host);
     EXPECT_EQ(r.Outcome, TExchangeResult::Cancelled) << after;
@@ -226,7 +226,7 @@ TEST_F(InventoryExchangeTest, CancelKeepsTheOldFileAndSaysSo) {
 TEST_F(InventoryExchangeTest, UnreadableValueFailsWithoutTouchingTheOldFile) {
   WriteFileBytes(Target, "ancien");
   Session->Execute("update T_INVENTAIRE set INV_TYPE = 'x' where INV_CODE = 'FR8212004'");
-  TScriptedHost host;
+  TInventoryHost host;
   TExchangeResult r = Export("", "", host);
   EXPECT_EQ(r.Outcome, TExchangeResult::Failed);
   EXPECT_NE(r.Message.find("073ASTERS0001"), String::npos) << r.Message;
@@ -268,7 +268,7 @@ class InventoryImportTest : public InventoryExchangeTest {
     for (const char* f : {"in.uzh", "in.uzh2", "erreur.log", "sauvvelbor.mdb"}) OsPort::DeleteFile(Folder + f);
     Source = Folder + "in.uzh";
   }
-  TExchangeResult Import(const String& Bytes, TScriptedHost& Host) {
+  TExchangeResult Import(const String& Bytes, TInventoryHost& Host) {
     WriteFileBytes(Source, Bytes);
     return ImportInventaire(*Session, Source, Host);
   }
@@ -306,7 +306,7 @@ TEST_F(InventoryImportTest, RoundTripIntoAnEmptyDatabaseGivesTheSameRowsAndLogsT
       "EEZ|073ASTERS0002||01| Non import\xE9" "e : RES_CODE est vide",
       "ORZ|073ASTERS0002||Suivre le niveau|| Non import\xE9" "e : ORZ_RANG est vide",
   };
-  TScriptedHost out;
+  TInventoryHost out;
   ASSERT_EQ(Export("", "", out).Outcome, TExchangeResult::Done);
   String exported = ReadFileBytes(Target);
 
@@ -330,7 +330,7 @@ TEST_F(InventoryImportTest, RoundTripIntoAnEmptyDatabaseGivesTheSameRowsAndLogsT
   Session = std::make_unique<SqliteSession>(Folder + "base.db", TSqliteOpenMode::CreateIfMissing);
   TestDatabase::CreateSchema(*Session);
   WriteFileBytes(Folder + "erreur.log", "ancien");
-  TScriptedHost in;
+  TInventoryHost in;
   TExchangeResult r = Import(exported, in);
   ASSERT_EQ(r.Outcome, TExchangeResult::Done) << r.Message;
   EXPECT_EQ(r.Message, "Fin de l'importation\r\n3 trame(s) incompl\xE8te(s) non import\xE9" "e(s), r\xE9pertori\xE9"
@@ -353,7 +353,7 @@ TEST_F(InventoryImportTest, RoundTripIntoAnEmptyDatabaseGivesTheSameRowsAndLogsT
   }
 
   // Exported again, the imported rows give the same lines but those left out.
-  TScriptedHost again;
+  TInventoryHost again;
   ASSERT_EQ(Export("", "", again).Outcome, TExchangeResult::Done);
   std::vector<String> first = SplitLines(exported);
   std::vector<String> second = SplitLines(ReadFileBytes(Target));
@@ -367,7 +367,7 @@ TEST_F(InventoryImportTest, RoundTripIntoAnEmptyDatabaseGivesTheSameRowsAndLogsT
   EXPECT_TRUE(TrailerMatches(second, KindInventory));
 
   // A second import of that file leaves nothing out, and deletes the log.
-  TScriptedHost clean;
+  TInventoryHost clean;
   TExchangeResult r2 = Import(ReadFileBytes(Target), clean);
   ASSERT_EQ(r2.Outcome, TExchangeResult::Done) << r2.Message;
   EXPECT_EQ(r2.Message, "Fin de l'importation");
@@ -375,7 +375,7 @@ TEST_F(InventoryImportTest, RoundTripIntoAnEmptyDatabaseGivesTheSameRowsAndLogsT
 }
 
 TEST_F(InventoryImportTest, WetlandIsReplacedWholeAndDetailsMayPrecedeTheirMainRecord) {
-  TScriptedHost host;
+  TInventoryHost host;
   std::vector<String> memo = Zhi("073ASTERS0001", "Nouveau nom");
   memo[21] = "ligne un\r\nligne deux";
   TExchangeResult r = Import(FileOf({{"CMZ", {"073ASTERS0001", "73065"}},
@@ -424,7 +424,7 @@ TEST_F(InventoryImportTest, EachRecordLeftOutNamesItsEmptyField) {
     for (const String& f : c.first.second) record += f + "|";
     expected.push_back("Trame : " + record + " Non import\xE9" "e : " + c.second + " est vide");
   }
-  TScriptedHost host;
+  TInventoryHost host;
   TExchangeResult r = Import(FileOf(records), host);
   ASSERT_EQ(r.Outcome, TExchangeResult::Done) << r.Message;
   EXPECT_NE(r.Message.find("\r\n5 trame(s) incompl\xE8te(s)"), String::npos) << r.Message;
@@ -439,7 +439,7 @@ TEST_F(InventoryImportTest, MainRecordsAloneEmptyTheDetailsOfTheirWetlandsOnly) 
   for (const char* code : {"073ASTERS0001", "073asters0001"}) {
     TearDown();
     SetUp();
-    TScriptedHost host;
+    TInventoryHost host;
     TExchangeResult r = Import(FileOf({{"ZHI", Zhi(code, "Vide")}}), host);
     ASSERT_EQ(r.Outcome, TExchangeResult::Done) << code << ": " << r.Message;
     const std::pair<const char*, const char*> checks[] = {
@@ -480,7 +480,7 @@ TEST_F(InventoryImportTest, AnyErrorRestoresTheDatabaseAndIsLogged) {
     SetUp();
     if (*c.Sql) Session->Execute(c.Sql);
     String before = Dump(*Session);
-    TScriptedHost host;
+    TInventoryHost host;
     TExchangeResult r = Import(FileOf(c.Records), host);
     EXPECT_EQ(r.Outcome, TExchangeResult::Failed) << c.What;
     EXPECT_EQ(r.Message.find("Fin de"), String::npos) << c.What << ": " << r.Message;
@@ -525,7 +525,7 @@ TEST_F(InventoryImportTest, AFullDiskAtAnyStageLeavesTheDatabaseAsItWasAndSaysSo
         return *Session;
       },
       [&] {
-        TScriptedHost host;
+        TInventoryHost host;
         return Import(file, host);
       },
       [&](int limit, const TExchangeResult& r) {
@@ -551,7 +551,7 @@ TEST_F(InventoryImportTest, BrokenFilesAreRefusedWithoutChange) {
       {"", "empty file"},
   };
   for (const auto& c : cases) {
-    TScriptedHost host;
+    TInventoryHost host;
     TExchangeResult r = Import(c.first, host);
     EXPECT_EQ(r.Outcome, TExchangeResult::Refused) << c.second;
     EXPECT_EQ(Dump(*Session), before) << c.second;
@@ -573,14 +573,14 @@ TEST_F(InventoryImportTest, ControlCharactersRefuseTheFileNamingTheLine) {
       {StringReplace(good, "Autre nom", "Autre\x1Bnom", {}), "ligne 6 contient un caract\xE8re de contr\xF4le (code 27)"},
   };
   for (const auto& c : cases) {
-    TScriptedHost host;
+    TInventoryHost host;
     TExchangeResult r = Import(c.File, host);
     EXPECT_EQ(r.Outcome, TExchangeResult::Refused) << c.Expected;
     EXPECT_NE(r.Message.find(c.Expected), String::npos) << AnsiToUtf8(r.Message);
     EXPECT_NE(r.Message.find("rien n'a \xE9t\xE9 import\xE9"), String::npos) << AnsiToUtf8(r.Message);
     EXPECT_TRUE(Dump(*Session) == before) << c.Expected;
   }
-  TScriptedHost host;
+  TInventoryHost host;
   TExchangeResult r = Import(StringReplace(good, "Autre nom", "Autre\tnom", {}), host);
   ASSERT_EQ(r.Outcome, TExchangeResult::Done) << AnsiToUtf8(r.Message);
   EXPECT_EQ(Query("select ALIAS_LIB from T_ALIAS where ZH_CODE = '073ASTERS0002'"), "Autre\tnom");
@@ -593,7 +593,7 @@ TEST_F(InventoryImportTest, CancelInEachPassLeavesTheDatabaseAsItWas) {
   String before = Dump(*Session);
   // Steps count the lines of passes 1 and 2, then the records of the last pass.
   for (int after : {1, lines + 1, 2 * lines + 1}) {
-    TScriptedHost host;
+    TInventoryHost host;
     host.CancelAfter = after;
     TExchangeResult r = Import(file, host);
     EXPECT_EQ(r.Outcome, TExchangeResult::Cancelled) << after;

@@ -87,7 +87,7 @@ VELBOR_IMPLEMENT_CLASS(TTestLibrary)
 namespace {
 
 // The report being built, recording what the helpers ask.
-class TFakeHost : public TzrEngineHost {
+class TFactoryHost : public TzrEngineHost {
  public:
   std::vector<String> Log;
   TComponent* Owner = nullptr;
@@ -130,7 +130,7 @@ class ZrEngineServices : public ::testing::Test {
     zrEngine.BuildErrorText.clear();
     zrEngine.StreamVersion = zrCurrentVersion;
   }
-  TFakeHost Host;
+  TFactoryHost Host;
 };
 
 // ---- Factory

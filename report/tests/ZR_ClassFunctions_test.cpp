@@ -49,7 +49,7 @@ class TFakeBand : public TzrAggregateBand {
 };
 
 // The report being built, as the engine helpers ask it.
-class TFakeHost : public TzrEngineHost {
+class TFakeEngineHost : public TzrEngineHost {
  public:
   TComponent* Owner = nullptr;
   bool UseDefault = false;
@@ -115,7 +115,7 @@ class ZrFunctions : public ::testing::Test {
 
   TzrParser* Parser;
   TLibraryRouter Router;
-  TFakeHost Host;
+  TFakeEngineHost Host;
   TScriptedDialogs Dialogs;
   std::vector<String> Log;
 };

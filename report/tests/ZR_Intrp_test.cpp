@@ -16,7 +16,7 @@ String CondJump(int Line, const String& Postfix) { return String(1, zrCodeCondJu
 String Jump(int Line) { return String(1, zrCodeJump) + Target(Line); }
 String Call(const String& Postfix) { return String(1, zrCodeCall) + Postfix; }
 
-std::string Visible(const String& S) {
+std::string VisibleText(const String& S) {
   std::string out;
   for (unsigned char c : S) {
     if (c < 32)
@@ -29,13 +29,13 @@ std::string Visible(const String& S) {
 
 std::vector<std::string> VisibleLines(TStrings* L) {
   std::vector<std::string> out;
-  for (int i = 0; i < L->Count(); ++i) out.push_back(Visible(L->Strings(i)));
+  for (int i = 0; i < L->Count(); ++i) out.push_back(VisibleText(L->Strings(i)));
   return out;
 }
 
 std::vector<std::string> VisibleLines(const std::vector<String>& L) {
   std::vector<std::string> out;
-  for (const String& s : L) out.push_back(Visible(s));
+  for (const String& s : L) out.push_back(VisibleText(s));
   return out;
 }
 
@@ -216,7 +216,7 @@ TEST(ZrCompileErrors, LabelTableHolds101Labels) {
   SetLines(src, {script(101)});
   interp.CompileScript(&src, &code, &errors);
   EXPECT_EQ(code.Count(), 102);
-  EXPECT_EQ(Visible(code[101]), Visible(Jump(0)));
+  EXPECT_EQ(VisibleText(code[101]), VisibleText(Jump(0)));
 
   String text = script(102);
   SetLines(src, {text});

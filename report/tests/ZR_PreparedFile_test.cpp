@@ -66,15 +66,15 @@ TEST(PreparedFileRead, ReadsTheOlderLayoutAsOnePicturePerPage) {
   EXPECT_EQ(content.Pages[0].Metafile, "EMF");
 }
 
-struct TDamage {
+struct TPreparedDamage {
   const char* What;
   std::function<void(TMemoryStream&, const TPlaces&)> Damage;
   const char* Reason;
 };
 
-void PrintTo(const TDamage& Damage, std::ostream* Out) { *Out << Damage.What; }
+void PrintTo(const TPreparedDamage& Damage, std::ostream* Out) { *Out << Damage.What; }
 
-class PreparedFileDamage : public testing::TestWithParam<TDamage> {};
+class PreparedFileDamage : public testing::TestWithParam<TPreparedDamage> {};
 
 TEST_P(PreparedFileDamage, IsRefusedWithItsReason) {
   TMemoryStream file;
@@ -93,20 +93,20 @@ TEST_P(PreparedFileDamage, IsRefusedWithItsReason) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PreparedFileDamage,
     testing::Values(
-        TDamage{"ellipse width", [](TMemoryStream& S, const TPlaces& P) { PatchI32(S, P.Width, std::int32_t(0x80000028)); },
+        TPreparedDamage{"ellipse width", [](TMemoryStream& S, const TPlaces& P) { PatchI32(S, P.Width, std::int32_t(0x80000028)); },
                 "page 1 : Objet Memo1 : largeur hors limites"},
-        TDamage{"page count", [](TMemoryStream& S, const TPlaces& P) { PatchI32(S, P.PageCount, 1000); },
+        TPreparedDamage{"page count", [](TMemoryStream& S, const TPlaces& P) { PatchI32(S, P.PageCount, 1000); },
                 "nombre de pages incohérent"_a},
-        TDamage{"next page outside", [](TMemoryStream& S, const TPlaces& P) { PatchI32(S, P.NextPage, 1 << 20); },
+        TPreparedDamage{"next page outside", [](TMemoryStream& S, const TPlaces& P) { PatchI32(S, P.NextPage, 1 << 20); },
                 "page 1 hors du fichier"},
-        TDamage{"paper width", [](TMemoryStream& S, const TPlaces& P) { PatchI32(S, P.PaperWidth, -5); },
+        TPreparedDamage{"paper width", [](TMemoryStream& S, const TPlaces& P) { PatchI32(S, P.PaperWidth, -5); },
                 "largeur du papier hors limites"},
-        TDamage{"page version", [](TMemoryStream& S, const TPlaces& P) { PatchU8(S, P.PaperWidth + 30, 3); },
+        TPreparedDamage{"page version", [](TMemoryStream& S, const TPlaces& P) { PatchU8(S, P.PaperWidth + 30, 3); },
                 "page 1 de version inconnue"},
-        TDamage{"object kind", [](TMemoryStream& S, const TPlaces& P) { PatchU8(S, P.PaperWidth + 31, 7); },
+        TPreparedDamage{"object kind", [](TMemoryStream& S, const TPlaces& P) { PatchU8(S, P.PaperWidth + 31, 7); },
                 "objet de type inconnu (7)"},
-        TDamage{"compressed", [](TMemoryStream& S, const TPlaces&) { PatchU8(S, 1, 1); }, "compressé"_a}),
-    [](const testing::TestParamInfo<TDamage>& Info) {
+        TPreparedDamage{"compressed", [](TMemoryStream& S, const TPlaces&) { PatchU8(S, 1, 1); }, "compressé"_a}),
+    [](const testing::TestParamInfo<TPreparedDamage>& Info) {
       String name;
       for (char c : String(Info.param.What)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
       return name;

@@ -16,7 +16,7 @@
 namespace {
 
 // Presses the keys in order and releases them in reverse (Ctrl+Shift+Tab...), and handled.
-void PressChord(std::initializer_list<WORD> Keys) {
+void PressKeysTogether(std::initializer_list<WORD> Keys) {
   std::vector<INPUT> in;
   for (WORD k : Keys) {
     INPUT i{};
@@ -206,18 +206,18 @@ TEST_F(PageControlTest, CtrlTabTurnsThePagesSkippingHiddenTabs) {
   EXPECT_EQ(NativeTabText(1), "Page 3");
   ASSERT_TRUE(GiveFocus(Edits[0]));
   Log.Events.clear();
-  PressChord({VK_CONTROL, VK_TAB});
+  PressKeysTogether({VK_CONTROL, VK_TAB});
   EXPECT_EQ(Pages->ActivePage(), Sheets[2]);
   EXPECT_EQ(Pages->TabIndex(), 1);
   // The focus follows to the new page: the old sheet is left, the new one entered.
   EXPECT_EQ(GetFocus(), Edits[2]->Handle());
   EXPECT_EQ(Log.Events,
             (std::vector<String>{"changing", "show Sheet3", "exit Sheet1", "enter Sheet3", "hide Sheet1", "change"}));
-  PressChord({VK_CONTROL, VK_SHIFT, VK_TAB});
+  PressKeysTogether({VK_CONTROL, VK_SHIFT, VK_TAB});
   EXPECT_EQ(Pages->ActivePage(), Sheets[0]);
   // A refused change leaves the page, and the key does nothing else.
   Log.AllowChange = false;
-  PressChord({VK_CONTROL, VK_TAB});
+  PressKeysTogether({VK_CONTROL, VK_TAB});
   EXPECT_EQ(Pages->ActivePage(), Sheets[0]);
   // The active page may have its tab hidden: it stays shown, and no tab is selected.
   Log.AllowChange = true;

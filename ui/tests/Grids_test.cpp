@@ -93,7 +93,7 @@ INPUT KeyEvent(WORD Key, bool Up) {
 }
 
 // A key with modifiers, through the system's input queue, and handled.
-void PressChord(WORD Key, TShiftState Shift) {
+void PressWithShift(WORD Key, TShiftState Shift) {
   std::vector<INPUT> inputs;
   if (Shift.Contains(ssCtrl)) inputs.push_back(KeyEvent(VK_CONTROL, false));
   if (Shift.Contains(ssShift)) inputs.push_back(KeyEvent(VK_SHIFT, false));
@@ -108,7 +108,7 @@ void PressChord(WORD Key, TShiftState Shift) {
 void TypeText(const char* Text) {
   for (const char* p = Text; *p; ++p) {
     SHORT vk = VkKeyScanA(*p);
-    PressChord(WORD(vk & 0xFF), (vk & 0x100) ? TShiftState{ssShift} : TShiftState{});
+    PressWithShift(WORD(vk & 0xFF), (vk & 0x100) ? TShiftState{ssShift} : TShiftState{});
   }
 }
 
@@ -259,7 +259,7 @@ TEST_F(GridTest, KeysMoveTheCurrentCellAndScrollItIntoView) {
       {VK_LEFT, {}, 1, 1, 1, 1},      // nor left of the first column
   };
   for (const TCase& c : cases) {
-    PressChord(c.Key, c.Shift);
+    PressWithShift(c.Key, c.Shift);
     EXPECT_EQ(Grid->Col(), c.Col) << "key " << c.Key;
     EXPECT_EQ(Grid->Row(), c.Row) << "key " << c.Key;
     EXPECT_EQ(Grid->TopRow(), c.TopRow) << "key " << c.Key;
@@ -270,7 +270,7 @@ TEST_F(GridTest, KeysMoveTheCurrentCellAndScrollItIntoView) {
 TEST_F(GridTest, TabMovesBetweenCellsOnlyWithGoTabs) {
   ShowAndFocus();
   Grid->SetCol(6);
-  PressChord(VK_TAB, {});
+  PressWithShift(VK_TAB, {});
   // Without goTabs the form takes Tab: the focus goes on.
   EXPECT_EQ(GetFocus(), Form->After->Handle());
   EXPECT_EQ(Grid->Col(), 6);
@@ -278,19 +278,19 @@ TEST_F(GridTest, TabMovesBetweenCellsOnlyWithGoTabs) {
   Grid->SetOptions(Grid->Options() + TGridOptions{goTabs});
   Grid->SetTabStops(2, false);
   ASSERT_TRUE(GiveFocus(Grid));
-  PressChord(VK_TAB, {});
+  PressWithShift(VK_TAB, {});
   EXPECT_EQ(GetFocus(), Grid->Handle());
   EXPECT_EQ(Grid->Col(), 7);
   // Past the last column: the first non-fixed one of the next row.
-  PressChord(VK_TAB, {});
+  PressWithShift(VK_TAB, {});
   EXPECT_EQ(Grid->Col(), 1);
   EXPECT_EQ(Grid->Row(), 2);
   // A column without a tab stop is skipped, both ways.
-  PressChord(VK_TAB, {});
+  PressWithShift(VK_TAB, {});
   EXPECT_EQ(Grid->Col(), 3);
-  PressChord(VK_TAB, {ssShift});
+  PressWithShift(VK_TAB, {ssShift});
   EXPECT_EQ(Grid->Col(), 1);
-  PressChord(VK_TAB, {ssShift});
+  PressWithShift(VK_TAB, {ssShift});
   EXPECT_EQ(Grid->Col(), 7);
   EXPECT_EQ(Grid->Row(), 1);
 }
@@ -305,10 +305,10 @@ TEST_F(GridTest, ScrollingChangesTopRowAndLeftColAndTellsTheGrid) {
   int visible = Grid->VisibleRowCount();
   ASSERT_GE(visible, 2);
   ASSERT_LT(visible, 5);
-  while (Grid->Row() < visible) PressChord(VK_DOWN, {});
+  while (Grid->Row() < visible) PressWithShift(VK_DOWN, {});
   ASSERT_EQ(Grid->TopRow(), 1);
   EXPECT_EQ(Grid->TopLeftChanges, 0);
-  while (Grid->Row() < visible + 1) PressChord(VK_DOWN, {});
+  while (Grid->Row() < visible + 1) PressWithShift(VK_DOWN, {});
   EXPECT_EQ(Grid->TopRow(), 2);
   EXPECT_EQ(Grid->TopLeftChanges, 1);
 
@@ -431,14 +431,14 @@ TEST_F(GridTest, DraggingAFixedCellWithGoColMovingMovesTheColumn) {
 
 TEST_F(GridTest, RangeSelectionGrowsFromTheAnchorWithShiftAndTheMouse) {
   ShowAndFocus();
-  PressChord(VK_RIGHT, {ssShift});
-  PressChord(VK_DOWN, {ssShift});
-  PressChord(VK_DOWN, {ssShift});
+  PressWithShift(VK_RIGHT, {ssShift});
+  PressWithShift(VK_DOWN, {ssShift});
+  PressWithShift(VK_DOWN, {ssShift});
   EXPECT_EQ(Grid->Selection(), (TGridRect{1, 1, 2, 3}));
   EXPECT_EQ(Grid->Col(), 2);
   EXPECT_EQ(Grid->Row(), 3);
   // A move without Shift collapses it on the new cell.
-  PressChord(VK_LEFT, {});
+  PressWithShift(VK_LEFT, {});
   EXPECT_EQ(Grid->Selection(), (TGridRect{1, 3, 1, 3}));
   // Dragging selects from the press to the release, in any direction.
   DragMouse(ScreenOf(175, 70), ScreenOf(75, 30));
@@ -447,11 +447,11 @@ TEST_F(GridTest, RangeSelectionGrowsFromTheAnchorWithShiftAndTheMouse) {
   EXPECT_EQ(Grid->Row(), 1);
   // Without goRangeSelect the selection is the current cell.
   Grid->SetOptions(Grid->Options() - TGridOptions{goRangeSelect});
-  PressChord(VK_DOWN, {ssShift});
+  PressWithShift(VK_DOWN, {ssShift});
   EXPECT_EQ(Grid->Selection(), (TGridRect{1, 2, 1, 2}));
   // With goRowSelect it spans the rows' non-fixed cells.
   Grid->SetOptions(Grid->Options() + TGridOptions{goRowSelect, goRangeSelect});
-  PressChord(VK_DOWN, {ssShift});
+  PressWithShift(VK_DOWN, {ssShift});
   EXPECT_EQ(Grid->Selection(), (TGridRect{1, 2, 7, 3}));
 }
 
@@ -463,10 +463,10 @@ TEST_F(GridTest, OnSelectCellCanRefuseACell) {
   } veto;
   Grid->OnSelectCell = TSelectCellEvent(&veto, &TVeto::SelectCell);
   ShowAndFocus();
-  PressChord(VK_RIGHT, {});
+  PressWithShift(VK_RIGHT, {});
   EXPECT_EQ(Grid->Col(), 1);
-  PressChord(VK_DOWN, {});
-  PressChord(VK_RIGHT, {});
+  PressWithShift(VK_DOWN, {});
+  PressWithShift(VK_RIGHT, {});
   EXPECT_EQ(Grid->Col(), 2);
   EXPECT_EQ(Grid->Row(), 2);
 }
@@ -488,7 +488,7 @@ class GridEditTest : public GridTest {
 
 TEST_F(GridEditTest, F2OpensTheEditorOverTheCellAndReturnCommits) {
   ASSERT_FALSE(EditorShows());
-  PressChord(VK_F2, {});
+  PressWithShift(VK_F2, {});
   ASSERT_TRUE(EditorShows());
   TInplaceEdit* editor = Grid->InplaceEditor();
   EXPECT_TRUE(Grid->EditorMode());
@@ -503,14 +503,14 @@ TEST_F(GridEditTest, F2OpensTheEditorOverTheCellAndReturnCommits) {
   // Every change reaches the grid through SetEditText.
   ASSERT_FALSE(Grid->EditTexts.empty());
   EXPECT_EQ(Grid->EditTexts.back(), std::make_tuple(2, 3, String("2:3ab")));
-  PressChord(VK_RETURN, {});
+  PressWithShift(VK_RETURN, {});
   EXPECT_FALSE(EditorShows());
   EXPECT_FALSE(Grid->EditorMode());
   EXPECT_EQ(Grid->Cells(2, 3), "2:3ab");
   EXPECT_EQ(Grid->EditTexts.back(), std::make_tuple(2, 3, String("2:3ab")));
   EXPECT_EQ(GetFocus(), Grid->Handle());
   // Return again opens it once more, on the same text.
-  PressChord(VK_RETURN, {});
+  PressWithShift(VK_RETURN, {});
   EXPECT_TRUE(EditorShows());
   EXPECT_EQ(Grid->InplaceEditor()->Text(), "2:3ab");
 }
@@ -520,7 +520,7 @@ TEST_F(GridEditTest, TypingOnTheGridReplacesTheCellAndEscapeRestoresIt) {
   ASSERT_TRUE(EditorShows());
   EXPECT_EQ(Grid->InplaceEditor()->Text(), "xy");
   EXPECT_EQ(Grid->Cells(2, 3), "xy");
-  PressChord(VK_ESCAPE, {});
+  PressWithShift(VK_ESCAPE, {});
   EXPECT_FALSE(EditorShows());
   EXPECT_EQ(Grid->Cells(2, 3), "2:3");
   EXPECT_EQ(Grid->EditTexts.back(), std::make_tuple(2, 3, String("2:3")));
@@ -528,9 +528,9 @@ TEST_F(GridEditTest, TypingOnTheGridReplacesTheCellAndEscapeRestoresIt) {
 }
 
 TEST_F(GridEditTest, MovingToAnotherCellEndsEditingAndCanEditShowDecides) {
-  PressChord(VK_F2, {});
+  PressWithShift(VK_F2, {});
   TypeText("q");
-  PressChord(VK_DOWN, {});
+  PressWithShift(VK_DOWN, {});
   EXPECT_FALSE(EditorShows());
   EXPECT_EQ(Grid->Row(), 4);
   EXPECT_EQ(Grid->Cells(2, 3), "2:3q");
@@ -539,13 +539,13 @@ TEST_F(GridEditTest, MovingToAnotherCellEndsEditingAndCanEditShowDecides) {
   PumpPending();
   ASSERT_TRUE(EditorShows());
   EXPECT_EQ(Grid->InplaceEditor()->Text(), "2:4");
-  PressChord(VK_DOWN, {});
+  PressWithShift(VK_DOWN, {});
   ASSERT_TRUE(EditorShows());
   EXPECT_EQ(Grid->InplaceEditor()->Text(), "2:5");
   EXPECT_TRUE(Grid->InplaceEditor()->PosEqual(Grid->CellRect(2, 5)));
   // Row selection has no cell to edit: no editor.
   Grid->SetOptions(Grid->Options() + TGridOptions{goRowSelect});
-  PressChord(VK_F2, {});
+  PressWithShift(VK_F2, {});
   EXPECT_FALSE(EditorShows());
 }
 

@@ -75,19 +75,19 @@ TEST(UtilityWindow, TopLevelWindowCanOwnAPopup) {
 }
 
 // A listener of the system's changes, removable from inside its own notification.
-class TListener : public TObject {
+class TUtilityListener : public TObject {
  public:
   std::vector<UINT> Heard;
-  TListener* RemoveOnHearing = nullptr;
+  TUtilityListener* RemoveOnHearing = nullptr;
   void Changed(TMessage& Message) {
     Heard.push_back(Message.Msg);
-    if (RemoveOnHearing) RemoveSystemChangeListener(TWndMethod(RemoveOnHearing, &TListener::Changed));
+    if (RemoveOnHearing) RemoveSystemChangeListener(TWndMethod(RemoveOnHearing, &TUtilityListener::Changed));
   }
-  TWndMethod Method() { return TWndMethod(this, &TListener::Changed); }
+  TWndMethod Method() { return TWndMethod(this, &TUtilityListener::Changed); }
 };
 
 TEST(SystemChangeListeners, BroadcastChangesReachEveryListenerOnceThroughTheApplicationWindow) {
-  TListener first, second;
+  TUtilityListener first, second;
   AddSystemChangeListener(first.Method());
   AddSystemChangeListener(first.Method());  // listed once
   AddSystemChangeListener(second.Method());
@@ -108,7 +108,7 @@ TEST(SystemChangeListeners, BroadcastChangesReachEveryListenerOnceThroughTheAppl
 }
 
 TEST(SystemChangeListeners, AListenerRemovedDuringANotificationIsNotToldAnyMore) {
-  TListener remover, removed;
+  TUtilityListener remover, removed;
   remover.RemoveOnHearing = &removed;
   AddSystemChangeListener(remover.Method());
   AddSystemChangeListener(removed.Method());

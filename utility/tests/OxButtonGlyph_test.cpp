@@ -12,7 +12,7 @@ const TColor SliceColors[] = {RGBToColor(200, 30, 30), RGBToColor(30, 160, 40), 
 
 // Count glyphs of 16x16 side by side on clFuchsia, each with an 8x8 square of its slice colour
 // at (4, 4).
-void MakeGlyph(TBitmap& Bitmap, int Count, const TColor* Colors = SliceColors) {
+void MakeSlicedGlyph(TBitmap& Bitmap, int Count, const TColor* Colors = SliceColors) {
   Bitmap.SetPixelFormat(pf24bit);
   Bitmap.SetSize(16 * Count, 16);
   TCanvas* c = Bitmap.Canvas();
@@ -61,7 +61,7 @@ TEST(OxButtonGlyph, NumberOfGlyphsFollowsTheBitmapsProportions) {
 
 TEST(OxButtonGlyph, EachStateShowsItsSliceOrTheImageMadeForIt) {
   TBitmap glyph;
-  MakeGlyph(glyph, 4);
+  MakeSlicedGlyph(glyph, 4);
   TOxButtonGlyph painter;
   painter.SetGlyph(&glyph);
   ASSERT_EQ(painter.NumGlyphs(), 4);
@@ -90,7 +90,7 @@ TEST(OxButtonGlyph, EachStateShowsItsSliceOrTheImageMadeForIt) {
 
   // Five glyphs: the inactive image is the fifth slice as drawn.
   TBitmap five;
-  MakeGlyph(five, 5);
+  MakeSlicedGlyph(five, 5);
   painter.SetGlyph(&five);
   TBitmap surface;
   MakeSurface(surface);
@@ -100,7 +100,7 @@ TEST(OxButtonGlyph, EachStateShowsItsSliceOrTheImageMadeForIt) {
 
 TEST(OxButtonGlyph, OneGlyphLendsTheUpImageAndDerivesTheDisabledOne) {
   TBitmap glyph;
-  MakeGlyph(glyph, 1);
+  MakeSlicedGlyph(glyph, 1);
   TOxButtonGlyph painter;
   painter.SetGlyph(&glyph);
   for (TOxButtonState state : {obsUp, obsDown, obsExclusive}) {
@@ -124,7 +124,7 @@ TEST(OxButtonGlyph, OneGlyphLendsTheUpImageAndDerivesTheDisabledOne) {
   // The outline style takes the black pixels only.
   TColor black[] = {clBlack};
   TBitmap outlined;
-  MakeGlyph(outlined, 1, black);
+  MakeSlicedGlyph(outlined, 1, black);
   painter.SetGrayNewStyle(false);
   painter.SetGlyph(&outlined);
   MakeSurface(surface);
@@ -148,7 +148,7 @@ TEST(OxButtonGlyph, GrayPixelKeepsTransparentAndFaceColours) {
 
 TEST(OxButtonGlyph, PaintersOfOneSizeShareAListAndFreedSlotsAreReused) {
   TBitmap sixteen, twenty;
-  MakeGlyph(sixteen, 1);
+  MakeSlicedGlyph(sixteen, 1);
   twenty.SetSize(20, 20);
   {
     TOxButtonGlyph a, b, c;
@@ -187,7 +187,7 @@ class GlyphLayout : public ::testing::Test {
     MakeSurface(Surface, 200, 100);
     Canvas = Surface.Canvas();
     TBitmap glyph;
-    MakeGlyph(glyph, 1);
+    MakeSlicedGlyph(glyph, 1);
     Painter.SetGlyph(&glyph);
     TextW = Canvas->TextWidth("Ab");
     TextH = Canvas->TextHeight("Ab");

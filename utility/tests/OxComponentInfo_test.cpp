@@ -32,10 +32,10 @@ class TInfoOwner : public TComponent {
 VELBOR_IMPLEMENT_CLASS(TInfoOwner)
 VELBOR_PUBLISHED(TInfoOwner, Prop("Info", &Self::Info))
 
-std::vector<String> Opened;
+std::vector<String> OpenedTargets;
 
-bool RecordOpen(HWND, const String& Target) {
-  Opened.push_back(Target);
+bool RecordInfoOpen(HWND, const String& Target) {
+  OpenedTargets.push_back(Target);
   return true;
 }
 
@@ -146,8 +146,8 @@ TEST(OxSwitchImage, ForgetsAListThatGoesAway) {
 class OxAboutDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Previous = SetShellOpenProc(&RecordOpen);
-    Opened.clear();
+    Previous = SetShellOpenProc(&RecordInfoOpen);
+    OpenedTargets.clear();
   }
   void TearDown() override {
     SetShellOpenProc(Previous);
@@ -214,7 +214,7 @@ TEST_F(OxAboutDialogTest, EveryTextShownAndTheLinksOpened) {
     ClickControl(d->MailImage);
     ClickControl(d->UrlLabel);
   });
-  EXPECT_EQ(Opened, (std::vector<String>{"mailto:contact@example.org?subject=TInfoOwner",
+  EXPECT_EQ(OpenedTargets, (std::vector<String>{"mailto:contact@example.org?subject=TInfoOwner",
                                          "http://www.example.org/composants/fonds-et-degrades"}));
 }
 
@@ -247,7 +247,7 @@ TEST_F(OxAboutDialogTest, WithoutTheOptionalTextsTheDialogShrinks) {
       EXPECT_EQ(d->OKBtn->Top(), d->Height() - 71);
     });
   }
-  EXPECT_TRUE(Opened.empty());
+  EXPECT_TRUE(OpenedTargets.empty());
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ std::ostream& operator<<(std::ostream& Out, const TEntryState& State) {
              << State.BeginGroup;
 }
 
-std::vector<TEntryState> EntriesOf(TkwBarItemLinks* Links) {
+std::vector<TEntryState> EntryStatesOf(TkwBarItemLinks* Links) {
   std::vector<TEntryState> entries;
   for (int i = 0; i < Links->Count(); ++i) {
     TkwBarItemLink* link = Links->Items(i);
@@ -134,7 +134,7 @@ TEST_F(BarPopups, ToolbarsPopupFromADockListsAndTogglesTheBars) {
   RECT shown{};
   GetWindowRect(popup->Handle(), &shown);
   EXPECT_EQ(TPoint(shown.left, shown.top), at);
-  EXPECT_EQ(EntriesOf(popup->ItemLinks()), (std::vector<TEntryState>{{"Standard", true, true, false},
+  EXPECT_EQ(EntryStatesOf(popup->ItemLinks()), (std::vector<TEntryState>{{"Standard", true, true, false},
                                                                      {"Édition"_a, true, false, false},
                                                                      {"&Customize...", true, false, true}}));
   SaveScreenshot(popup->Handle(), "toolbars-popup");
@@ -262,7 +262,7 @@ TEST_F(BarPopups, CustomizingPopupEntriesFollowTheLink) {
     TkwBarCustomizingPopup* popup = OpenPopupOn(link);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(GetCustomizingPopupLink(), link);
-    EXPECT_EQ(EntriesOf(popup->ItemLinks()), entries);
+    EXPECT_EQ(EntryStatesOf(popup->ItemLinks()), entries);
     auto* name = dynamic_cast<TkwBarEdit*>(EntryOf(popup, 2)->Item());
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->Text(), link->GetCaption());

@@ -24,7 +24,7 @@ HRESULT WINAPI FakeContentRect(HTHEME, HDC, int, int, const RECT* Bounds, RECT* 
 BOOL WINAPI FakePartiallyTransparent(HTHEME, int, int) { return FALSE; }
 
 template <class F>
-FARPROC AsProc(F Function) {
+FARPROC ThemeProc(F Function) {
   return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(Function));
 }
 }  // namespace
@@ -35,7 +35,7 @@ COLORREF ThemePartColor(int Kind, int Part, int State) {
 
 void BindStandInThemeParts() {
   TkwThemeBinding& binding = ThemeBinding();
-  binding.Entries[teDrawThemeBackground] = AsProc(&FakeDrawPart);
-  binding.Entries[teGetThemeBackgroundContentRect] = AsProc(&FakeContentRect);
-  binding.Entries[teIsThemeBackgroundPartiallyTransparent] = AsProc(&FakePartiallyTransparent);
+  binding.Entries[teDrawThemeBackground] = ThemeProc(&FakeDrawPart);
+  binding.Entries[teGetThemeBackgroundContentRect] = ThemeProc(&FakeContentRect);
+  binding.Entries[teIsThemeBackgroundPartiallyTransparent] = ThemeProc(&FakePartiallyTransparent);
 }

@@ -34,7 +34,7 @@ COLORREF Reference(const TRect& Rect, TPoint At, F Paint) {
   return GetPixel(bitmap.Canvas()->Handle(), At.X - Rect.Left, At.Y - Rect.Top);
 }
 
-TRect WindowRect(HWND Wnd) {
+TRect PainterWindowRect(HWND Wnd) {
   RECT r;
   GetWindowRect(Wnd, &r);
   return r;
@@ -64,7 +64,7 @@ class Painters : public PainterScene, public ::testing::WithParamInterface<TPain
   }
   // The Office-2003 tool bar gradient under a screen point of the tool bar.
   COLORREF ToolbarGradient(TPoint At) const {
-    TRect window = WindowRect(WindowOf(Tools)->Handle());
+    TRect window = PainterWindowRect(WindowOf(Tools)->Handle());
     return Reference(window, At, [&](HDC DC, const TRect& R) {
       TRect gradient = R;
       InflateBy(gradient, 0, -1);
@@ -250,7 +250,7 @@ TEST_P(Painters, TheMainMenuBarBackground) {
     case putOffice11: {
       // The main menu shows its dock site's gradient, left to right.
       TkwDockSite* dock = Manager->Bars()->EdgeDockSite(dsTop);
-      TRect dockRect = WindowRect(dock->Handle());
+      TRect dockRect = PainterWindowRect(dock->Handle());
       expected = Reference(dockRect, at, [&](HDC DC, const TRect& R) {
         FillGradientRect(DC, R, TColor(Slot(2)), true, TColor(Slot(3)));
       });
@@ -268,7 +268,7 @@ TEST_P(Painters, AnOpenMenuItsStripColumnItemsSelectionAndShadow) {
   Hover(Open);
   TRect quit = Cell(Quit);
   int y = (quit.Top + quit.Bottom) / 2;
-  TRect window = WindowRect(menu->Handle());
+  TRect window = PainterWindowRect(menu->Handle());
   // The side strip, painted by its sub-item, left of the items.
   EXPECT_TRUE(PixelIs(TPoint(window.Left + 4, y), StripColor));
   TPoint column(quit.Left + 3, y), area(quit.Right - 3, y);
@@ -343,7 +343,7 @@ TEST_P(JoinedPainters, AnOpenMainMenuEntryJoinsItsMenu) {
   TkwBarSubMenuControl* menu = OpenFileMenu();
   ASSERT_NE(menu, nullptr);
   TRect entry = Cell(Menu->ItemLinks()->Items(0));
-  TRect window = WindowRect(menu->Handle());
+  TRect window = PainterWindowRect(menu->Handle());
   ASSERT_EQ(window.Top, entry.Bottom);
   int x = (entry.Left + entry.Right) / 2;
   COLORREF owner = ColorOf(ItemPainterOf(Manager)->GetOpenOwnerBrush(Manager));

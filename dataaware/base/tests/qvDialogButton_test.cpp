@@ -17,15 +17,15 @@
 namespace {
 
 // A form without a description, never shown.
-class TBareForm : public TForm {
+class TButtonHostForm : public TForm {
  public:
-  TBareForm() : TForm(nullptr, true) {}
+  TButtonHostForm() : TForm(nullptr, true) {}
 };
 
-struct TFormFree {
+struct TButtonHostFormFree {
   void operator()(TCustomForm* Form) const { Form->Free(); }
 };
-using TFormPtr = std::unique_ptr<TForm, TFormFree>;
+using TButtonHostFormPtr = std::unique_ptr<TForm, TButtonHostFormFree>;
 
 class DialogButtonTest : public ::testing::Test {
  protected:
@@ -33,14 +33,14 @@ class DialogButtonTest : public ::testing::Test {
     qvFreeGlobalIntl();
     qvIntl->BtnOKCaption = "&Valider";
     qvIntl->BtnCancelCaption = "Annuler";
-    Form.reset(new TBareForm);
+    Form.reset(new TButtonHostForm);
   }
   void TearDown() override {
     Form.reset();
     qvFreeGlobalIntl();
   }
   static int Scaled(int Pixels) { return MulDiv(Pixels, Screen->PixelsPerInch(), 96); }
-  TFormPtr Form;
+  TButtonHostFormPtr Form;
 };
 
 struct TKindCase {
@@ -109,7 +109,7 @@ const char RichText[] =
 
 class RichTextBufferTest : public ::testing::Test {
  protected:
-  void SetUp() override { Form.reset(new TBareForm); }
+  void SetUp() override { Form.reset(new TButtonHostForm); }
   // Converts Text in a buffer with room for Room bytes plus the terminator.
   String Convert(const String& Text, std::size_t Room, int& Length) {
     Buffer.assign(Room + 1, 'X');
@@ -118,7 +118,7 @@ class RichTextBufferTest : public ::testing::Test {
     qvRichTextToPlainBuffer(Form.get(), Buffer.data(), Length, Stream, Edit);
     return String(Buffer.data());
   }
-  TFormPtr Form;
+  TButtonHostFormPtr Form;
   TMemoryStream* Stream = nullptr;
   TRichEdit* Edit = nullptr;
   std::vector<char> Buffer;

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::vector<String> Lines(TStrings* List) {
+std::vector<String> ListLines(TStrings* List) {
   std::vector<String> Result;
   for (int i = 0; i < List->Count(); ++i) Result.push_back(List->Strings(i));
   return Result;
@@ -56,7 +56,7 @@ TEST_F(FieldSettingsTest, SelectedLinesShowPlaceAndLabelFields) {
   TStringList Back;
   Back.Add("old");
   qvGetSelectedFromFields(&Set, &Back);
-  EXPECT_EQ(Lines(&Back), (std::vector<String>{"CODE\t5\tCode", "NOM\t12\tNom du site"}));
+  EXPECT_EQ(ListLines(&Back), (std::vector<String>{"CODE\t5\tCode", "NOM\t12\tNom du site"}));
 
   int Index = -1;
   EXPECT_TRUE(qvFindSelectedField(&Selected, "NOM", Index));
@@ -123,16 +123,16 @@ TEST_F(FieldSettingsTest, PictureMaskLinesAreWritten) {
   SetLines(Masks, {"CODE\t###\tT\tF"});
   // Only the parts asked for change.
   qvSetPictureMaskInfo(&Set, "code", "####", false, true, true, false, false);
-  EXPECT_EQ(Lines(Masks), (std::vector<String>{"code\t####\tT\tF"}));
+  EXPECT_EQ(ListLines(Masks), (std::vector<String>{"code\t####\tT\tF"}));
   qvSetPictureMaskInfo(&Set, "CODE", "", false, true, false, false, true);
-  EXPECT_EQ(Lines(Masks), (std::vector<String>{"CODE\t####\tT\tT"}));
+  EXPECT_EQ(ListLines(Masks), (std::vector<String>{"CODE\t####\tT\tT"}));
   // A new field gets a line; an empty mask for a field without line adds nothing.
   qvSetPictureMaskInfo(&Set, "Nom", "&&", true, false, true, true, false);
   qvSetPictureMaskInfo(&Set, "SURFACE", "", true, true, true, true, true);
-  EXPECT_EQ(Lines(Masks), (std::vector<String>{"CODE\t####\tT\tT", "Nom\t&&\tT\tF"}));
+  EXPECT_EQ(ListLines(Masks), (std::vector<String>{"CODE\t####\tT\tT", "Nom\t&&\tT\tF"}));
   // An empty mask deletes the field's line.
   qvSetPictureMaskInfo(&Set, "code", "", true, true, true, true, true);
-  EXPECT_EQ(Lines(Masks), (std::vector<String>{"Nom\t&&\tT\tF"}));
+  EXPECT_EQ(ListLines(Masks), (std::vector<String>{"Nom\t&&\tT\tF"}));
   // A component without the list is left alone.
   TStringList Other;
   qvSetPictureMaskInfo(&Other, "CODE", "#", true, true, true, true, true);
@@ -245,21 +245,21 @@ TEST_F(FieldSettingsTest, PurgeDropsLinesOfMissingFieldsWithTheirLinks) {
   SetLines(Set.LookupLinks(), {"a;b", "c;d", "e;f"});
   SetLines(Set.ControlType(), {"NOM;Combo", "GONE;CheckBox", "NOTE;RichEdit"});
   qvPurgeFieldLists(&Set, Set.LookupFields(), Set.LookupLinks(), Set.ControlType());
-  EXPECT_EQ(Lines(Set.LookupFields()), (std::vector<String>{"LIB_COMMUNE;b;T;R;I", "nom;b;T;R;I"}));
-  EXPECT_EQ(Lines(Set.LookupLinks()), (std::vector<String>{"a;b", "e;f"}));
-  EXPECT_EQ(Lines(Set.ControlType()), (std::vector<String>{"NOM;Combo", "NOTE;RichEdit"}));
+  EXPECT_EQ(ListLines(Set.LookupFields()), (std::vector<String>{"LIB_COMMUNE;b;T;R;I", "nom;b;T;R;I"}));
+  EXPECT_EQ(ListLines(Set.LookupLinks()), (std::vector<String>{"a;b", "e;f"}));
+  EXPECT_EQ(ListLines(Set.ControlType()), (std::vector<String>{"NOM;Combo", "NOTE;RichEdit"}));
 }
 
 TEST_F(FieldSettingsTest, PurgeToleratesShortAndAbsentCompanions) {
   SetLines(Set.LookupFields(), {"LIB_COMMUNE;b;T;R;I", "NOM;b;T;R;I", "GONE;b;T;R;I"});
   SetLines(Set.LookupLinks(), {"a;b"});
   qvPurgeFieldLists(&Set, Set.LookupFields(), Set.LookupLinks(), nullptr);
-  EXPECT_EQ(Lines(Set.LookupFields()), (std::vector<String>{"LIB_COMMUNE;b;T;R;I", "NOM;b;T;R;I"}));
-  EXPECT_EQ(Lines(Set.LookupLinks()), (std::vector<String>{"a;b"}));
+  EXPECT_EQ(ListLines(Set.LookupFields()), (std::vector<String>{"LIB_COMMUNE;b;T;R;I", "NOM;b;T;R;I"}));
+  EXPECT_EQ(ListLines(Set.LookupLinks()), (std::vector<String>{"a;b"}));
 
   SetLines(Set.LookupFields(), {"GONE;b;T;R;I", "NOM;b;T;R;I"});
   qvPurgeFieldLists(&Set, Set.LookupFields(), nullptr, nullptr);
-  EXPECT_EQ(Lines(Set.LookupFields()), (std::vector<String>{"NOM;b;T;R;I"}));
+  EXPECT_EQ(ListLines(Set.LookupFields()), (std::vector<String>{"NOM;b;T;R;I"}));
 }
 
 // A control that names its data source and may say where its settings come from.

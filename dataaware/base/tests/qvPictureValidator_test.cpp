@@ -6,7 +6,7 @@
 
 namespace {
 
-struct TMatchCase {
+struct TPictureMatchCase {
   const char* Name;
   String Picture;
   String Text;
@@ -15,10 +15,10 @@ struct TMatchCase {
   String After;  // the text once matched
 };
 
-class MatchTest : public ::testing::TestWithParam<TMatchCase> {};
+class MatchTest : public ::testing::TestWithParam<TPictureMatchCase> {};
 
 TEST_P(MatchTest, ResultAndText) {
-  const TMatchCase& C = GetParam();
+  const TPictureMatchCase& C = GetParam();
   TqvPictureValidator Validator(C.Picture, false);
   String Text = C.Text;
   EXPECT_EQ(Validator.MatchPicture(Text, C.Fill), C.Result);
@@ -28,67 +28,67 @@ TEST_P(MatchTest, ResultAndText) {
 INSTANTIATE_TEST_SUITE_P(
     Characters, MatchTest,
     ::testing::Values(
-        TMatchCase{"DigitAccepted", "#", "7", false, prComplete, "7"},
-        TMatchCase{"DigitRefusesLetter", "#", "a", false, prError, "a"},
-        TMatchCase{"EmptyText", "#", "", false, prEmpty, ""},
-        TMatchCase{"LetterAsTyped", "??", "aB", false, prComplete, "aB"},
-        TMatchCase{"LetterAbove128", "?", "\xE9", false, prComplete, "\xE9"},
-        TMatchCase{"LetterRefusesDigit", "?", "1", false, prError, "1"},
-        TMatchCase{"UpperLetters", "&&", "ab", false, prComplete, "AB"},
-        TMatchCase{"UpperAccentedLetter", "&", "\xE9", false, prComplete, "\xC9"},
-        TMatchCase{"LowerLetters", "~~", "AB", false, prComplete, "ab"},
-        TMatchCase{"AnyUpper", "!!!", "a1-", false, prComplete, "A1-"},
-        TMatchCase{"AnyAsTyped", "@@@", "a 1", false, prComplete, "a 1"},
-        TMatchCase{"LiteralStoredInThePicturesCase", "AB#", "ab1", false, prComplete, "AB1"},
-        TMatchCase{"LiteralMismatch", "AB#", "ac", false, prError, "Ac"},
-        TMatchCase{"EscapedPictureCharacterIsALiteral", ";##", "#5", false, prComplete, "#5"},
-        TMatchCase{"EscapedLiteralRefusesADigit", ";#", "5", false, prError, "5"},
-        TMatchCase{"CharactersLeftOver", "##", "123", false, prError, "123"},
-        TMatchCase{"IncompleteWithoutFill", "##/##", "12", false, prIncomplete, "12"}),
+        TPictureMatchCase{"DigitAccepted", "#", "7", false, prComplete, "7"},
+        TPictureMatchCase{"DigitRefusesLetter", "#", "a", false, prError, "a"},
+        TPictureMatchCase{"EmptyText", "#", "", false, prEmpty, ""},
+        TPictureMatchCase{"LetterAsTyped", "??", "aB", false, prComplete, "aB"},
+        TPictureMatchCase{"LetterAbove128", "?", "\xE9", false, prComplete, "\xE9"},
+        TPictureMatchCase{"LetterRefusesDigit", "?", "1", false, prError, "1"},
+        TPictureMatchCase{"UpperLetters", "&&", "ab", false, prComplete, "AB"},
+        TPictureMatchCase{"UpperAccentedLetter", "&", "\xE9", false, prComplete, "\xC9"},
+        TPictureMatchCase{"LowerLetters", "~~", "AB", false, prComplete, "ab"},
+        TPictureMatchCase{"AnyUpper", "!!!", "a1-", false, prComplete, "A1-"},
+        TPictureMatchCase{"AnyAsTyped", "@@@", "a 1", false, prComplete, "a 1"},
+        TPictureMatchCase{"LiteralStoredInThePicturesCase", "AB#", "ab1", false, prComplete, "AB1"},
+        TPictureMatchCase{"LiteralMismatch", "AB#", "ac", false, prError, "Ac"},
+        TPictureMatchCase{"EscapedPictureCharacterIsALiteral", ";##", "#5", false, prComplete, "#5"},
+        TPictureMatchCase{"EscapedLiteralRefusesADigit", ";#", "5", false, prError, "5"},
+        TPictureMatchCase{"CharactersLeftOver", "##", "123", false, prError, "123"},
+        TPictureMatchCase{"IncompleteWithoutFill", "##/##", "12", false, prIncomplete, "12"}),
     [](const auto& Info) { return Info.param.Name; });
 
 INSTANTIATE_TEST_SUITE_P(
     Structure, MatchTest,
     ::testing::Values(
-        TMatchCase{"CountedRepetition", "*3#", "123", false, prComplete, "123"},
-        TMatchCase{"CountedRepetitionShort", "*3#", "12", false, prIncomplete, "12"},
-        TMatchCase{"CountedRepetitionLong", "*3#", "1234", false, prError, "1234"},
-        TMatchCase{"OpenRepetition", "*#", "12345", false, prComplete, "12345"},
-        TMatchCase{"OpenRepetitionStopsAtALetter", "*#", "12a", false, prError, "12a"},
-        TMatchCase{"RepeatedGroup", "*2{#-}", "1-2-", false, prComplete, "1-2-"},
-        TMatchCase{"GroupAlternativeA", "{A,B}#", "a1", false, prComplete, "A1"},
-        TMatchCase{"GroupAlternativeB", "{A,B}#", "b2", false, prComplete, "B2"},
-        TMatchCase{"GroupNoAlternative", "{A,B}#", "c3", false, prError, "c3"},
-        TMatchCase{"TopLevelAlternatives", "##,&&", "ab", false, prComplete, "AB"},
-        TMatchCase{"TopLevelAlternativesMixed", "##,&&", "1a", false, prError, "1a"},
-        TMatchCase{"OptionalRestIsComplete", "##[-##]", "12", false, prComplete, "12"},
-        TMatchCase{"InsideTheOptionalPart", "##[-##]", "12-3", false, prIncomplete, "12-3"},
-        TMatchCase{"OptionalPartFilled", "##[-##]", "12-34", false, prComplete, "12-34"},
-        TMatchCase{"OptionalPartRefused", "##[-##]", "12x", false, prError, "12x"},
-        TMatchCase{"NestedOptionalOuter", "#[-#[-#]]", "1", false, prComplete, "1"},
-        TMatchCase{"NestedOptionalMiddle", "#[-#[-#]]", "1-2", false, prComplete, "1-2"},
-        TMatchCase{"NestedOptionalInner", "#[-#[-#]]", "1-2-3", false, prComplete, "1-2-3"},
-        TMatchCase{"NestedOptionalOpen", "#[-#[-#]]", "1-2-", false, prIncomplete, "1-2-"},
-        TMatchCase{"OptionalCountedRepetitionOfAGroup", "#*2[#]", "1", false, prComplete, "1"},
-        TMatchCase{"CountedRepetitionIsNotOptional", "#*2#", "1", false, prIncomplete, "1"},
-        TMatchCase{"OpenRepetitionIsOptional", "#*#", "1", false, prComplete, "1"},
-        TMatchCase{"GroupWithAnOptionalAlternative", "#{a,[b]}", "1", false, prComplete, "1"},
-        TMatchCase{"GroupWithoutOptionalAlternative", "#{a,b}", "1", false, prIncomplete, "1"}),
+        TPictureMatchCase{"CountedRepetition", "*3#", "123", false, prComplete, "123"},
+        TPictureMatchCase{"CountedRepetitionShort", "*3#", "12", false, prIncomplete, "12"},
+        TPictureMatchCase{"CountedRepetitionLong", "*3#", "1234", false, prError, "1234"},
+        TPictureMatchCase{"OpenRepetition", "*#", "12345", false, prComplete, "12345"},
+        TPictureMatchCase{"OpenRepetitionStopsAtALetter", "*#", "12a", false, prError, "12a"},
+        TPictureMatchCase{"RepeatedGroup", "*2{#-}", "1-2-", false, prComplete, "1-2-"},
+        TPictureMatchCase{"GroupAlternativeA", "{A,B}#", "a1", false, prComplete, "A1"},
+        TPictureMatchCase{"GroupAlternativeB", "{A,B}#", "b2", false, prComplete, "B2"},
+        TPictureMatchCase{"GroupNoAlternative", "{A,B}#", "c3", false, prError, "c3"},
+        TPictureMatchCase{"TopLevelAlternatives", "##,&&", "ab", false, prComplete, "AB"},
+        TPictureMatchCase{"TopLevelAlternativesMixed", "##,&&", "1a", false, prError, "1a"},
+        TPictureMatchCase{"OptionalRestIsComplete", "##[-##]", "12", false, prComplete, "12"},
+        TPictureMatchCase{"InsideTheOptionalPart", "##[-##]", "12-3", false, prIncomplete, "12-3"},
+        TPictureMatchCase{"OptionalPartFilled", "##[-##]", "12-34", false, prComplete, "12-34"},
+        TPictureMatchCase{"OptionalPartRefused", "##[-##]", "12x", false, prError, "12x"},
+        TPictureMatchCase{"NestedOptionalOuter", "#[-#[-#]]", "1", false, prComplete, "1"},
+        TPictureMatchCase{"NestedOptionalMiddle", "#[-#[-#]]", "1-2", false, prComplete, "1-2"},
+        TPictureMatchCase{"NestedOptionalInner", "#[-#[-#]]", "1-2-3", false, prComplete, "1-2-3"},
+        TPictureMatchCase{"NestedOptionalOpen", "#[-#[-#]]", "1-2-", false, prIncomplete, "1-2-"},
+        TPictureMatchCase{"OptionalCountedRepetitionOfAGroup", "#*2[#]", "1", false, prComplete, "1"},
+        TPictureMatchCase{"CountedRepetitionIsNotOptional", "#*2#", "1", false, prIncomplete, "1"},
+        TPictureMatchCase{"OpenRepetitionIsOptional", "#*#", "1", false, prComplete, "1"},
+        TPictureMatchCase{"GroupWithAnOptionalAlternative", "#{a,[b]}", "1", false, prComplete, "1"},
+        TPictureMatchCase{"GroupWithoutOptionalAlternative", "#{a,b}", "1", false, prIncomplete, "1"}),
     [](const auto& Info) { return Info.param.Name; });
 
 INSTANTIATE_TEST_SUITE_P(
     Fill, MatchTest,
     ::testing::Values(
-        TMatchCase{"SlashAppended", "##/##", "12", true, prIncomplete, "12/"},
-        TMatchCase{"SeveralLiteralsAppended", "(###) ###", "(123", true, prIncomplete, "(123) "},
-        TMatchCase{"EscapedLiteralAppended", "##;*", "12", true, prComplete, "12*"},
-        TMatchCase{"NothingToAppend", "###", "12", true, prIncomplete, "12"},
-        TMatchCase{"FinalBlankBecomesTheLiteral", "##/##", "12 ", false, prIncomplete, "12/"},
-        TMatchCase{"FinalBlankInAGroup", "{#/}", "1 ", false, prComplete, "1/"},
+        TPictureMatchCase{"SlashAppended", "##/##", "12", true, prIncomplete, "12/"},
+        TPictureMatchCase{"SeveralLiteralsAppended", "(###) ###", "(123", true, prIncomplete, "(123) "},
+        TPictureMatchCase{"EscapedLiteralAppended", "##;*", "12", true, prComplete, "12*"},
+        TPictureMatchCase{"NothingToAppend", "###", "12", true, prIncomplete, "12"},
+        TPictureMatchCase{"FinalBlankBecomesTheLiteral", "##/##", "12 ", false, prIncomplete, "12/"},
+        TPictureMatchCase{"FinalBlankInAGroup", "{#/}", "1 ", false, prComplete, "1/"},
         // The first alternative matched the final blank against a blank: the second may not
         // turn that blank into its own literal.
-        TMatchCase{"FinalBlankOnlyOncePerLevel", "{# x,#/}", "1 ", false, prIncomplete, "1 "},
-        TMatchCase{"InnerBlankIsNotReplaced", "##/##", "1 2", false, prError, "1 2"}),
+        TPictureMatchCase{"FinalBlankOnlyOncePerLevel", "{# x,#/}", "1 ", false, prIncomplete, "1 "},
+        TPictureMatchCase{"InnerBlankIsNotReplaced", "##/##", "1 2", false, prError, "1 2"}),
     [](const auto& Info) { return Info.param.Name; });
 
 TEST(PictureSyntax, MalformedPicturesGiveSyntax) {

@@ -10,7 +10,7 @@
 #include "qvRecordFilter.h"
 
 namespace {
-TqvFieldInfo Value(const String& Field, TqvFilterMatchType Match, const String& V, bool Case = false, bool Not = false) {
+TqvFieldInfo ValueInfo(const String& Field, TqvFilterMatchType Match, const String& V, bool Case = false, bool Not = false) {
   TqvFieldInfo C;
   C.FieldName = Field;
   C.MatchType = Match;
@@ -19,7 +19,7 @@ TqvFieldInfo Value(const String& Field, TqvFilterMatchType Match, const String& 
   C.NonMatching = Not;
   return C;
 }
-TqvFieldInfo Range(const String& Field, const String& Min, const String& Max, bool Case = false, bool Not = false) {
+TqvFieldInfo RangeInfo(const String& Field, const String& Min, const String& Max, bool Case = false, bool Not = false) {
   TqvFieldInfo C;
   C.FieldName = Field;
   C.MatchType = fdMatchRange;
@@ -63,23 +63,23 @@ TEST_F(RecordFilter, KeepsTheRecordsOfEachCriterion) {
     const char* Codes;
   };
   const TCase Cases[] = {
-      {"or-word, exact", {Value("Note", fdMatchExact, "lagune OR Mare")}, "1,2"},
-      {"and-word, anywhere", {Value("Note", fdMatchAny, "ta and BLE")}, "3"},
-      {"start", {Value("Nom", fdMatchStart, "b")}, "3,5"},
-      {"start, case counts", {Value("Nom", fdMatchStart, "c", true)}, "4"},
-      {"end", {Value("Note", fdMatchEnd, "UNE")}, "1"},
-      {"null-word", {Value("Note", fdMatchExact, "Null")}, "4"},
-      {"inverted value", {Value("Note", fdMatchExact, "Mare", false, true)}, "1,3,4,5"},
-      {"integers or-ed", {Value("Code", fdMatchExact, "2 or 04")}, "2,4"},
-      {"float exact", {Value("Surface", fdMatchExact, "1,0")}, "3"},
-      {"float range widened by epsilon", {Range("Surface", "1", "2")}, "1,3"},
-      {"a range is never inverted", {Range("Surface", "1", "2", false, true)}, "1,3"},
-      {"date-time end as a day", {Range("Releve", "", "15/03/2024")}, "1,3,4"},
-      {"date-time end at noon", {Range("Releve", "", "15/03/2024 12:00")}, "3"},
-      {"date-time start", {Range("Releve", "15/03/2024 12:01", "")}, "1,2,4"},
-      {"text range, case counts, end padded", {Range("Nom", "B", "C", true)}, "1,3,5"},
-      {"text range, any case", {Range("Nom", "B", "C")}, "1,3,4,5"},
-      {"criteria all hold", {Value("Nom", fdMatchStart, "b"), Range("Code", "4", "5")}, "5"},
+      {"or-word, exact", {ValueInfo("Note", fdMatchExact, "lagune OR Mare")}, "1,2"},
+      {"and-word, anywhere", {ValueInfo("Note", fdMatchAny, "ta and BLE")}, "3"},
+      {"start", {ValueInfo("Nom", fdMatchStart, "b")}, "3,5"},
+      {"start, case counts", {ValueInfo("Nom", fdMatchStart, "c", true)}, "4"},
+      {"end", {ValueInfo("Note", fdMatchEnd, "UNE")}, "1"},
+      {"null-word", {ValueInfo("Note", fdMatchExact, "Null")}, "4"},
+      {"inverted value", {ValueInfo("Note", fdMatchExact, "Mare", false, true)}, "1,3,4,5"},
+      {"integers or-ed", {ValueInfo("Code", fdMatchExact, "2 or 04")}, "2,4"},
+      {"float exact", {ValueInfo("Surface", fdMatchExact, "1,0")}, "3"},
+      {"float range widened by epsilon", {RangeInfo("Surface", "1", "2")}, "1,3"},
+      {"a range is never inverted", {RangeInfo("Surface", "1", "2", false, true)}, "1,3"},
+      {"date-time end as a day", {RangeInfo("Releve", "", "15/03/2024")}, "1,3,4"},
+      {"date-time end at noon", {RangeInfo("Releve", "", "15/03/2024 12:00")}, "3"},
+      {"date-time start", {RangeInfo("Releve", "15/03/2024 12:01", "")}, "1,2,4"},
+      {"text range, case counts, end padded", {RangeInfo("Nom", "B", "C", true)}, "1,3,5"},
+      {"text range, any case", {RangeInfo("Nom", "B", "C")}, "1,3,4,5"},
+      {"criteria all hold", {ValueInfo("Nom", fdMatchStart, "b"), RangeInfo("Code", "4", "5")}, "5"},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.What);
@@ -104,10 +104,10 @@ TEST(RecordFilterRanges, BooleanAndLargeIntegerRangesPassAndANullTextIsEmpty) {
     const char* Codes;
   };
   const TCase Cases[] = {
-      {"Boolean", Range("Actif", "Faux", "Vrai"), "1,2,3"},
-      {"large integer", Range("Grand", "1", "2"), "1,2,3"},
-      {"null text inside an open start", Range("Nom", "", "B"), "1,2"},
-      {"null text outside a start", Range("Nom", "A", ""), "1,3"},
+      {"Boolean", RangeInfo("Actif", "Faux", "Vrai"), "1,2,3"},
+      {"large integer", RangeInfo("Grand", "1", "2"), "1,2,3"},
+      {"null text inside an open start", RangeInfo("Nom", "", "B"), "1,2"},
+      {"null text outside a start", RangeInfo("Nom", "A", ""), "1,3"},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.What);
@@ -123,14 +123,14 @@ TEST(RecordFilterRanges, BooleanAndLargeIntegerRangesPassAndANullTextIsEmpty) {
 }
 
 TEST_F(RecordFilter, NoCriteriaLeaveTheDatasetUnfiltered) {
-  EXPECT_EQ(Codes({Value("Code", fdMatchExact, "2")}), "2");
+  EXPECT_EQ(Codes({ValueInfo("Code", fdMatchExact, "2")}), "2");
   EXPECT_EQ(Codes({}), "1,2,3,4,5");
   EXPECT_FALSE(Table.Filtered());
 }
 
 TEST_F(RecordFilter, AMissingFieldIsNamedInTheError) {
   try {
-    Filter.MatchCriterion(&Table, Value("Commune", fdMatchExact, "x"));
+    Filter.MatchCriterion(&Table, ValueInfo("Commune", fdMatchExact, "x"));
     ADD_FAILURE() << "no error";
   } catch (const EDatabaseError& E) {
     EXPECT_EQ(E.Message, "Champ 'Commune' non trouvé"_a);
@@ -176,7 +176,7 @@ TEST(RecordFilterEscape, StopsALongPassAndKeepsOtherKeys) {
   TqvRecordFilter Filter;
   EscapeLog Log;
   Filter.OnFilterEscape = TqvFilterEscapeEvent(&Log, &EscapeLog::Escaped);
-  Filter.Criteria = {Value("Code", fdMatchExact, "-1")};
+  Filter.Criteria = {ValueInfo("Code", fdMatchExact, "-1")};
   ASSERT_TRUE(PostThreadMessageA(GetCurrentThreadId(), WM_KEYDOWN, 'A', 0));
   ASSERT_TRUE(PostThreadMessageA(GetCurrentThreadId(), WM_KEYDOWN, VK_ESCAPE, 0));
   Filter.Install(&Table);

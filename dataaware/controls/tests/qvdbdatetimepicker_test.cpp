@@ -18,7 +18,7 @@
 
 namespace {
 
-TDateTime Day(int Year, int Month, int D) { return EncodeDate(Year, Month, D); }
+TDateTime PickerDay(int Year, int Month, int D) { return EncodeDate(Year, Month, D); }
 TDateTime At(int Year, int Month, int D, int Hour, int Minute) {
   return EncodeDate(Year, Month, D) + EncodeTime(Hour, Minute, 0, 0);
 }
@@ -82,55 +82,55 @@ TEST_P(PickerKeys, EachKeyChangesItsPartOnly) {
 
 // dd/mm/yyyy: part 1 the day, 2 the month, 3 the year; hh:nn: 1 the hour, 2 the minute.
 const TKeyCase KeyCases[] = {
-    {"DayTwoDigits", qvDTEdtDate, "dd/mm/yyyy", Day(2024, 3, 15), 1, {'3', '1'}, "31/03/2024", Day(2024, 3, 31)},
-    {"DayDigitThatTakesNoSecond", qvDTEdtDate, "dd/mm/yyyy", Day(2024, 3, 15), 1, {'4'}, "04/03/2024", Day(2024, 3, 4)},
-    {"DayUpWrapsInTheMonth", qvDTEdtDate, "dd/mm/yyyy", Day(2024, 1, 31), 1, {VK_UP}, "01/01/2024", Day(2024, 1, 1)},
-    {"DayDownWrapsInTheMonth", qvDTEdtDate, "dd/mm/yyyy", Day(2024, 3, 1), 1, {VK_DOWN}, "31/03/2024", Day(2024, 3, 31)},
-    {"DayEnd", qvDTEdtDate, "dd/mm/yyyy", Day(2023, 2, 10), 1, {VK_END}, "28/02/2023", Day(2023, 2, 28)},
+    {"DayTwoDigits", qvDTEdtDate, "dd/mm/yyyy", PickerDay(2024, 3, 15), 1, {'3', '1'}, "31/03/2024", PickerDay(2024, 3, 31)},
+    {"DayDigitThatTakesNoSecond", qvDTEdtDate, "dd/mm/yyyy", PickerDay(2024, 3, 15), 1, {'4'}, "04/03/2024", PickerDay(2024, 3, 4)},
+    {"DayUpWrapsInTheMonth", qvDTEdtDate, "dd/mm/yyyy", PickerDay(2024, 1, 31), 1, {VK_UP}, "01/01/2024", PickerDay(2024, 1, 1)},
+    {"DayDownWrapsInTheMonth", qvDTEdtDate, "dd/mm/yyyy", PickerDay(2024, 3, 1), 1, {VK_DOWN}, "31/03/2024", PickerDay(2024, 3, 31)},
+    {"DayEnd", qvDTEdtDate, "dd/mm/yyyy", PickerDay(2023, 2, 10), 1, {VK_END}, "28/02/2023", PickerDay(2023, 2, 28)},
     // A day the month cannot hold, typed before the month, moves the month to the first one long
     // enough: January.
-    {"Day31InFebruaryTypedBeforeTheMonthMovesItToJanuary", qvDTEdtDate, "dd/mm/yyyy", Day(2024, 2, 15), 1,
-     {'3', '1'}, "31/01/2024", Day(2024, 1, 31)},
+    {"Day31InFebruaryTypedBeforeTheMonthMovesItToJanuary", qvDTEdtDate, "dd/mm/yyyy", PickerDay(2024, 2, 15), 1,
+     {'3', '1'}, "31/01/2024", PickerDay(2024, 1, 31)},
     {"Day29InFebruaryOfACommonYearTypedBeforeTheMonthMovesItToJanuary", qvDTEdtDate, "dd/mm/yyyy",
-     Day(2023, 2, 15), 1, {'2', '9'}, "29/01/2023", Day(2023, 1, 29)},
+     PickerDay(2023, 2, 15), 1, {'2', '9'}, "29/01/2023", PickerDay(2023, 1, 29)},
     // Typed after the month, the day must fit it: the second digit is refused and the first stays
     // typed, for Right to take.
-    {"Day31AfterFebruaryIsRefused", qvDTEdtDate, "mm/dd/yyyy", Day(2024, 2, 15), 2, {'3', '1'}, "02/3/2024",
-     Day(2024, 2, 15)},
-    {"Day31AfterFebruaryIsRefusedThenRightTakesThe3", qvDTEdtDate, "mm/dd/yyyy", Day(2024, 2, 15), 2,
-     {'3', '1', VK_RIGHT}, "02/03/2024", Day(2024, 2, 3)},
+    {"Day31AfterFebruaryIsRefused", qvDTEdtDate, "mm/dd/yyyy", PickerDay(2024, 2, 15), 2, {'3', '1'}, "02/3/2024",
+     PickerDay(2024, 2, 15)},
+    {"Day31AfterFebruaryIsRefusedThenRightTakesThe3", qvDTEdtDate, "mm/dd/yyyy", PickerDay(2024, 2, 15), 2,
+     {'3', '1', VK_RIGHT}, "02/03/2024", PickerDay(2024, 2, 3)},
     // 29 February of a common year, typed before the year, moves the year to the next leap year.
-    {"Day29AfterFebruaryOfACommonYearMovesToTheNextLeapYear", qvDTEdtDate, "mm/dd/yyyy", Day(2023, 2, 15), 2,
-     {'2', '9'}, "02/29/2024", Day(2024, 2, 29)},
-    {"FebruaryAfterDay29OfACommonYearMovesToTheNextLeapYear", qvDTEdtDate, "dd/mm/yyyy", Day(2023, 1, 29), 2,
-     {'0', '2'}, "29/02/2024", Day(2024, 2, 29)},
-    {"FebruaryAfterDay29Of2100MovesTo2104", qvDTEdtDate, "dd/mm/yyyy", Day(2100, 1, 29), 2, {'0', '2'},
-     "29/02/2104", Day(2104, 2, 29)},
-    {"AMonthShorterThanTheDayCutsTheDay", qvDTEdtDate, "dd/mm/yyyy", Day(2024, 3, 31), 2, {'0', '4'}, "30/04/2024",
-     Day(2024, 4, 30)},
+    {"Day29AfterFebruaryOfACommonYearMovesToTheNextLeapYear", qvDTEdtDate, "mm/dd/yyyy", PickerDay(2023, 2, 15), 2,
+     {'2', '9'}, "02/29/2024", PickerDay(2024, 2, 29)},
+    {"FebruaryAfterDay29OfACommonYearMovesToTheNextLeapYear", qvDTEdtDate, "dd/mm/yyyy", PickerDay(2023, 1, 29), 2,
+     {'0', '2'}, "29/02/2024", PickerDay(2024, 2, 29)},
+    {"FebruaryAfterDay29Of2100MovesTo2104", qvDTEdtDate, "dd/mm/yyyy", PickerDay(2100, 1, 29), 2, {'0', '2'},
+     "29/02/2104", PickerDay(2104, 2, 29)},
+    {"AMonthShorterThanTheDayCutsTheDay", qvDTEdtDate, "dd/mm/yyyy", PickerDay(2024, 3, 31), 2, {'0', '4'}, "30/04/2024",
+     PickerDay(2024, 4, 30)},
     // The year typed after 29 February must be a leap year: its last digit is refused, the three
     // before it stay typed, and the next digit is the fourth again.
-    {"ACommonYearAfter29FebruaryIsRefused", qvDTEdtDate, "dd/mm/yyyy", Day(2024, 2, 29), 3, {'2', '0', '2', '3'},
-     "29/02/202", Day(2024, 2, 29)},
-    {"ACommonYearAfter29FebruaryIsRefusedThenALeapYearIsTaken", qvDTEdtDate, "dd/mm/yyyy", Day(2024, 2, 29), 3,
-     {'2', '0', '2', '3', '8'}, "29/02/2028", Day(2028, 2, 29)},
+    {"ACommonYearAfter29FebruaryIsRefused", qvDTEdtDate, "dd/mm/yyyy", PickerDay(2024, 2, 29), 3, {'2', '0', '2', '3'},
+     "29/02/202", PickerDay(2024, 2, 29)},
+    {"ACommonYearAfter29FebruaryIsRefusedThenALeapYearIsTaken", qvDTEdtDate, "dd/mm/yyyy", PickerDay(2024, 2, 29), 3,
+     {'2', '0', '2', '3', '8'}, "29/02/2028", PickerDay(2028, 2, 29)},
     // The year typed before the day: the day is still to come, and is cut to the month.
-    {"AYearBeforeTheDayCutsTheDay", qvDTEdtDate, "yyyy/mm/dd", Day(2024, 2, 29), 1, {'2', '0', '2', '3'},
-     "2023/02/28", Day(2023, 2, 28)},
-    {"MonthTwoDigits", qvDTEdtDate, "dd/mm/yyyy", Day(2024, 3, 15), 2, {'1', '2'}, "15/12/2024", Day(2024, 12, 15)},
-    {"MonthUpCutsTheDay", qvDTEdtDate, "dd/mm/yyyy", Day(2024, 1, 31), 2, {VK_UP}, "29/02/2024", Day(2024, 2, 29)},
-    {"MonthUpWrapsInTheYear", qvDTEdtDate, "dd/mm/yyyy", Day(2024, 12, 5), 2, {VK_UP}, "05/01/2024", Day(2024, 1, 5)},
-    {"MonthByLetters", qvDTEdtDate, "dd mmmm yyyy", Day(2024, 1, 10), 2, {'M'}, "10 mars 2024", Day(2024, 3, 10)},
-    {"MonthByLettersAgain", qvDTEdtDate, "dd mmmm yyyy", Day(2024, 1, 10), 2, {'M', 'M'}, "10 mai 2024",
-     Day(2024, 5, 10)},
-    {"FourDigitYear", qvDTEdtDate, "dd/mm/yyyy", Day(2024, 3, 15), 3, {'2', '0', '3', '0'}, "15/03/2030",
-     Day(2030, 3, 15)},
-    {"TwoDigitYearBelowTheEpoch", qvDTEdtDate, "dd/mm/yy", Day(2024, 3, 15), 3, {'4', '9'}, "15/03/49",
-     Day(2049, 3, 15)},
-    {"TwoDigitYearAtTheEpoch", qvDTEdtDate, "dd/mm/yy", Day(2024, 3, 15), 3, {'5', '0'}, "15/03/50", Day(1950, 3, 15)},
-    {"TwoDigitYearWithEpoch2000", qvDTEdtDate, "dd/mm/yy", Day(2024, 3, 15), 3, {'9', '9'}, "15/03/99",
-     Day(2099, 3, 15), 2000},
-    {"YearUpOnTheLeapDay", qvDTEdtDate, "dd/mm/yyyy", Day(2024, 2, 29), 3, {VK_UP}, "28/02/2025", Day(2025, 2, 28)},
+    {"AYearBeforeTheDayCutsTheDay", qvDTEdtDate, "yyyy/mm/dd", PickerDay(2024, 2, 29), 1, {'2', '0', '2', '3'},
+     "2023/02/28", PickerDay(2023, 2, 28)},
+    {"MonthTwoDigits", qvDTEdtDate, "dd/mm/yyyy", PickerDay(2024, 3, 15), 2, {'1', '2'}, "15/12/2024", PickerDay(2024, 12, 15)},
+    {"MonthUpCutsTheDay", qvDTEdtDate, "dd/mm/yyyy", PickerDay(2024, 1, 31), 2, {VK_UP}, "29/02/2024", PickerDay(2024, 2, 29)},
+    {"MonthUpWrapsInTheYear", qvDTEdtDate, "dd/mm/yyyy", PickerDay(2024, 12, 5), 2, {VK_UP}, "05/01/2024", PickerDay(2024, 1, 5)},
+    {"MonthByLetters", qvDTEdtDate, "dd mmmm yyyy", PickerDay(2024, 1, 10), 2, {'M'}, "10 mars 2024", PickerDay(2024, 3, 10)},
+    {"MonthByLettersAgain", qvDTEdtDate, "dd mmmm yyyy", PickerDay(2024, 1, 10), 2, {'M', 'M'}, "10 mai 2024",
+     PickerDay(2024, 5, 10)},
+    {"FourDigitYear", qvDTEdtDate, "dd/mm/yyyy", PickerDay(2024, 3, 15), 3, {'2', '0', '3', '0'}, "15/03/2030",
+     PickerDay(2030, 3, 15)},
+    {"TwoDigitYearBelowTheEpoch", qvDTEdtDate, "dd/mm/yy", PickerDay(2024, 3, 15), 3, {'4', '9'}, "15/03/49",
+     PickerDay(2049, 3, 15)},
+    {"TwoDigitYearAtTheEpoch", qvDTEdtDate, "dd/mm/yy", PickerDay(2024, 3, 15), 3, {'5', '0'}, "15/03/50", PickerDay(1950, 3, 15)},
+    {"TwoDigitYearWithEpoch2000", qvDTEdtDate, "dd/mm/yy", PickerDay(2024, 3, 15), 3, {'9', '9'}, "15/03/99",
+     PickerDay(2099, 3, 15), 2000},
+    {"YearUpOnTheLeapDay", qvDTEdtDate, "dd/mm/yyyy", PickerDay(2024, 2, 29), 3, {VK_UP}, "28/02/2025", PickerDay(2025, 2, 28)},
     {"HourTwoDigits", qvDTEdtTime, "hh:nn", At(1899, 12, 30, 10, 30), 1, {'2', '3'}, "23:30",
      At(1899, 12, 30, 23, 30)},
     {"HourDigitThatTakesNoSecond", qvDTEdtTime, "hh:nn", At(1899, 12, 30, 10, 30), 1, {'9'}, "09:30",
@@ -155,30 +155,30 @@ const TKeyCase KeyCases[] = {
      At(1899, 12, 30, 0, 5)},
     // The week-day part: Home and End go to the first and last days of the week, which starts
     // on the day the picker is given. 13/03/2024 is a Wednesday, 29/03/2024 a Friday.
-    {"WeekDayHomeFromMonday", qvDTEdtDate, "dddd dd/mm/yyyy", Day(2024, 3, 13), 1, {VK_HOME}, "lundi 11/03/2024",
-     Day(2024, 3, 11), 1950, 1, false, qvdowMonday},
-    {"WeekDayEndFromMonday", qvDTEdtDate, "dddd dd/mm/yyyy", Day(2024, 3, 13), 1, {VK_END}, "dimanche 17/03/2024",
-     Day(2024, 3, 17), 1950, 1, false, qvdowMonday},
-    {"WeekDayHomeFromSunday", qvDTEdtDate, "dddd dd/mm/yyyy", Day(2024, 3, 13), 1, {VK_HOME}, "dimanche 10/03/2024",
-     Day(2024, 3, 10), 1950, 1, false, qvdowSunday},
-    {"WeekDayEndFromSunday", qvDTEdtDate, "dddd dd/mm/yyyy", Day(2024, 3, 13), 1, {VK_END}, "samedi 16/03/2024",
-     Day(2024, 3, 16), 1950, 1, false, qvdowSunday},
-    {"WeekDayEndFromThursdayCrossesTheMonth", qvDTEdtDate, "dddd dd/mm/yyyy", Day(2024, 3, 29), 1, {VK_END},
-     "mercredi 03/04/2024", Day(2024, 4, 3), 1950, 1, false, qvdowThursday},
+    {"WeekDayHomeFromMonday", qvDTEdtDate, "dddd dd/mm/yyyy", PickerDay(2024, 3, 13), 1, {VK_HOME}, "lundi 11/03/2024",
+     PickerDay(2024, 3, 11), 1950, 1, false, qvdowMonday},
+    {"WeekDayEndFromMonday", qvDTEdtDate, "dddd dd/mm/yyyy", PickerDay(2024, 3, 13), 1, {VK_END}, "dimanche 17/03/2024",
+     PickerDay(2024, 3, 17), 1950, 1, false, qvdowMonday},
+    {"WeekDayHomeFromSunday", qvDTEdtDate, "dddd dd/mm/yyyy", PickerDay(2024, 3, 13), 1, {VK_HOME}, "dimanche 10/03/2024",
+     PickerDay(2024, 3, 10), 1950, 1, false, qvdowSunday},
+    {"WeekDayEndFromSunday", qvDTEdtDate, "dddd dd/mm/yyyy", PickerDay(2024, 3, 13), 1, {VK_END}, "samedi 16/03/2024",
+     PickerDay(2024, 3, 16), 1950, 1, false, qvdowSunday},
+    {"WeekDayEndFromThursdayCrossesTheMonth", qvDTEdtDate, "dddd dd/mm/yyyy", PickerDay(2024, 3, 29), 1, {VK_END},
+     "mercredi 03/04/2024", PickerDay(2024, 4, 3), 1950, 1, false, qvdowThursday},
     // Up and Down go round within the week: past its last day back to its first, and before its
     // first on to its last. 17/03/2024 is a Sunday, 11/03/2024 a Monday.
-    {"WeekDayUpInTheWeek", qvDTEdtDate, "dddd dd/mm/yyyy", Day(2024, 3, 13), 1, {VK_UP}, "jeudi 14/03/2024",
-     Day(2024, 3, 14), 1950, 1, false, qvdowMonday},
-    {"WeekDayUpFromTheLastDayGoesBackToTheFirst", qvDTEdtDate, "dddd dd/mm/yyyy", Day(2024, 3, 17), 1, {VK_UP},
-     "lundi 11/03/2024", Day(2024, 3, 11), 1950, 1, false, qvdowMonday},
-    {"WeekDayDownFromTheFirstDayGoesOnToTheLast", qvDTEdtDate, "dddd dd/mm/yyyy", Day(2024, 3, 11), 1, {VK_DOWN},
-     "dimanche 17/03/2024", Day(2024, 3, 17), 1950, 1, false, qvdowMonday},
-    {"WeekDayDownInTheWeek", qvDTEdtDate, "dddd dd/mm/yyyy", Day(2024, 3, 13), 1, {VK_DOWN}, "mardi 12/03/2024",
-     Day(2024, 3, 12), 1950, 1, false, qvdowMonday},
-    {"WeekDayUpFromSaturdayInAWeekFromSunday", qvDTEdtDate, "dddd dd/mm/yyyy", Day(2024, 3, 16), 1, {VK_UP},
-     "dimanche 10/03/2024", Day(2024, 3, 10), 1950, 1, false, qvdowSunday},
-    {"WeekDayDownFromSundayInAWeekFromSunday", qvDTEdtDate, "dddd dd/mm/yyyy", Day(2024, 3, 10), 1, {VK_DOWN},
-     "samedi 16/03/2024", Day(2024, 3, 16), 1950, 1, false, qvdowSunday},
+    {"WeekDayUpInTheWeek", qvDTEdtDate, "dddd dd/mm/yyyy", PickerDay(2024, 3, 13), 1, {VK_UP}, "jeudi 14/03/2024",
+     PickerDay(2024, 3, 14), 1950, 1, false, qvdowMonday},
+    {"WeekDayUpFromTheLastDayGoesBackToTheFirst", qvDTEdtDate, "dddd dd/mm/yyyy", PickerDay(2024, 3, 17), 1, {VK_UP},
+     "lundi 11/03/2024", PickerDay(2024, 3, 11), 1950, 1, false, qvdowMonday},
+    {"WeekDayDownFromTheFirstDayGoesOnToTheLast", qvDTEdtDate, "dddd dd/mm/yyyy", PickerDay(2024, 3, 11), 1, {VK_DOWN},
+     "dimanche 17/03/2024", PickerDay(2024, 3, 17), 1950, 1, false, qvdowMonday},
+    {"WeekDayDownInTheWeek", qvDTEdtDate, "dddd dd/mm/yyyy", PickerDay(2024, 3, 13), 1, {VK_DOWN}, "mardi 12/03/2024",
+     PickerDay(2024, 3, 12), 1950, 1, false, qvdowMonday},
+    {"WeekDayUpFromSaturdayInAWeekFromSunday", qvDTEdtDate, "dddd dd/mm/yyyy", PickerDay(2024, 3, 16), 1, {VK_UP},
+     "dimanche 10/03/2024", PickerDay(2024, 3, 10), 1950, 1, false, qvdowSunday},
+    {"WeekDayDownFromSundayInAWeekFromSunday", qvDTEdtDate, "dddd dd/mm/yyyy", PickerDay(2024, 3, 10), 1, {VK_DOWN},
+     "samedi 16/03/2024", PickerDay(2024, 3, 16), 1950, 1, false, qvdowSunday},
     {"DateTimeMinuteAfterTheDate", qvDTEdtDateTime, "dd/mm/yyyy hh:nn", At(2024, 3, 15, 10, 30), 5, {'0', '5'},
      "15/03/2024 10:05", At(2024, 3, 15, 10, 5)},
 };
@@ -191,21 +191,21 @@ TEST_F(DateTimePickerTest, PartsFollowTheFormat) {
   EXPECT_EQ(P->PartCount(), 5);
   EXPECT_EQ(P->GetPartInfo(5, P->DateTime()).Token, "nn");
   EXPECT_EQ(P->GetPartInfo(2, P->DateTime()).Token, "mm");
-  auto* D = Make(qvDTEdtDate, "dd/mm/yyyy hh:nn", Day(2024, 3, 15), 60);
+  auto* D = Make(qvDTEdtDate, "dd/mm/yyyy hh:nn", PickerDay(2024, 3, 15), 60);
   EXPECT_EQ(D->PartCount(), 3);
   auto* T = Make(qvDTEdtTime, "hh:nn a/p", At(1899, 12, 30, 14, 5), 100);
   TqvDTPartInfo AmPm = T->GetPartInfo(3, T->DateTime());
   EXPECT_EQ(AmPm.Start, 6);
   EXPECT_EQ(AmPm.Length, 1);
   // The default format shows the time only when there is one.
-  auto* C = Make(qvDTEdtDateTime, "", Day(2024, 3, 15), 140);
+  auto* C = Make(qvDTEdtDateTime, "", PickerDay(2024, 3, 15), 140);
   EXPECT_EQ(C->Text(), "15/03/2024");
   EXPECT_EQ(C->VisiblePartCount(), 3);
   EXPECT_EQ(C->PartCount(), 6);
 }
 
 TEST_F(DateTimePickerTest, MovingPastTheYearOfTheDefaultFormatShowsTheTime) {
-  auto* P = Make(qvDTEdtDateTime, "", Day(2024, 3, 15));
+  auto* P = Make(qvDTEdtDateTime, "", PickerDay(2024, 3, 15));
   Focus(P);
   Press(VK_HOME, true);
   for (int i = 0; i < 3; ++i) Press(VK_RIGHT);
@@ -215,7 +215,7 @@ TEST_F(DateTimePickerTest, MovingPastTheYearOfTheDefaultFormatShowsTheTime) {
 }
 
 TEST_F(DateTimePickerTest, AClickSelectsThePartUnderTheMouse) {
-  auto* P = Make(qvDTEdtDate, "dd/mm/yyyy", Day(2024, 3, 15));
+  auto* P = Make(qvDTEdtDate, "dd/mm/yyyy", PickerDay(2024, 3, 15));
   Focus(P);
   ASSERT_TRUE(Painted(P));
   // The year is the last part: a click near the end of the text lands in it.
@@ -229,7 +229,7 @@ TEST_F(DateTimePickerTest, AClickSelectsThePartUnderTheMouse) {
 }
 
 TEST_F(DateTimePickerTest, EscapeBringsBackTheValueOnEntry) {
-  auto* P = Make(qvDTEdtDate, "dd/mm/yyyy", Day(2024, 3, 15));
+  auto* P = Make(qvDTEdtDate, "dd/mm/yyyy", PickerDay(2024, 3, 15));
   Focus(P);
   Press(VK_HOME, true);
   Press(VK_UP);
@@ -237,21 +237,21 @@ TEST_F(DateTimePickerTest, EscapeBringsBackTheValueOnEntry) {
   EXPECT_EQ(P->Text(), "17/03/2024");
   Press(VK_ESCAPE);
   EXPECT_EQ(P->Text(), "15/03/2024");
-  EXPECT_EQ(P->DateTime(), Day(2024, 3, 15));
+  EXPECT_EQ(P->DateTime(), PickerDay(2024, 3, 15));
   EXPECT_FALSE(P->Modified());
 }
 
 // --- Limits -----------------------------------------------------------------------------------------
 
 TEST_F(DateTimePickerTest, ValuesBeyondTheLimitsAreRefusedWithTheirMessageAndNeverStored) {
-  auto* P = Make(qvDTEdtDate, "", Day(2024, 6, 1));
-  P->SetMinDate(Day(2024, 1, 1));
-  P->SetMaxDate(Day(2024, 12, 31));
+  auto* P = Make(qvDTEdtDate, "", PickerDay(2024, 6, 1));
+  P->SetMinDate(PickerDay(2024, 1, 1));
+  P->SetMaxDate(PickerDay(2024, 12, 31));
   struct {
     TDateTime Value;
     const char* Message;
-  } Cases[] = {{Day(2025, 1, 1), "La date dépasse le maximum de 31/12/2024"_a},
-               {Day(2023, 12, 31), "La date est inférieure au minimum de 01/01/2024"_a}};
+  } Cases[] = {{PickerDay(2025, 1, 1), "La date dépasse le maximum de 31/12/2024"_a},
+               {PickerDay(2023, 12, 31), "La date est inférieure au minimum de 01/01/2024"_a}};
   for (const auto& Case : Cases) {
     try {
       P->SetDateTime(Case.Value);
@@ -259,7 +259,7 @@ TEST_F(DateTimePickerTest, ValuesBeyondTheLimitsAreRefusedWithTheirMessageAndNev
     } catch (const EDateTimeError& E) {
       EXPECT_EQ(E.Message, Case.Message);
     }
-    EXPECT_EQ(P->DateTime(), Day(2024, 6, 1));
+    EXPECT_EQ(P->DateTime(), PickerDay(2024, 6, 1));
     EXPECT_EQ(P->Text(), "01/06/2024");
     try {
       P->SetDate(Case.Value);
@@ -267,17 +267,17 @@ TEST_F(DateTimePickerTest, ValuesBeyondTheLimitsAreRefusedWithTheirMessageAndNev
     } catch (const EDateTimeError& E) {
       EXPECT_EQ(E.Message, Case.Message);
     }
-    EXPECT_EQ(P->DateTime(), Day(2024, 6, 1));
+    EXPECT_EQ(P->DateTime(), PickerDay(2024, 6, 1));
   }
   // Limits that cross are refused with the other limit.
   try {
-    P->SetMinDate(Day(2025, 1, 1));
+    P->SetMinDate(PickerDay(2025, 1, 1));
     ADD_FAILURE() << "a minimum after the maximum was taken";
   } catch (const EDateTimeError& E) {
     EXPECT_EQ(E.Message, "La date dépasse le maximum de 31/12/2024"_a);
   }
   try {
-    P->SetMaxDate(Day(2023, 1, 1));
+    P->SetMaxDate(PickerDay(2023, 1, 1));
     ADD_FAILURE() << "a maximum before the minimum was taken";
   } catch (const EDateTimeError& E) {
     EXPECT_EQ(E.Message, "La date est inférieure au minimum de 01/01/2024"_a);
@@ -287,33 +287,33 @@ TEST_F(DateTimePickerTest, ValuesBeyondTheLimitsAreRefusedWithTheirMessageAndNev
 // The limits are days: a value with a time of day on the last allowed day is within them.
 TEST_F(DateTimePickerTest, DateOnTheMaximumDayKeepsItsTimeOfDay) {
   auto* P = Make(qvDTEdtDateTime, "dd/mm/yyyy hh:nn", At(2024, 12, 30, 10, 0));
-  P->SetMaxDate(Day(2024, 12, 31));
-  P->SetDate(Day(2024, 12, 31));
+  P->SetMaxDate(PickerDay(2024, 12, 31));
+  P->SetDate(PickerDay(2024, 12, 31));
   EXPECT_NEAR(P->DateTime(), At(2024, 12, 31, 10, 0), 1e-7);
   EXPECT_EQ(P->Text(), "31/12/2024 10:00");
 }
 
 TEST_F(DateTimePickerTest, KeysStopAtTheLimits) {
-  auto* P = Make(qvDTEdtDate, "dd/mm/yyyy", Day(2024, 11, 20));
-  P->SetMaxDate(Day(2024, 12, 10));
-  P->SetMinDate(Day(2024, 11, 5));
+  auto* P = Make(qvDTEdtDate, "dd/mm/yyyy", PickerDay(2024, 11, 20));
+  P->SetMaxDate(PickerDay(2024, 12, 10));
+  P->SetMinDate(PickerDay(2024, 11, 5));
   Focus(P);
   Press(VK_HOME, true);
   Press(VK_RIGHT);
   Press(VK_UP);  // December 20th is past the maximum: the maximum
-  EXPECT_EQ(P->DateTime(), Day(2024, 12, 10));
+  EXPECT_EQ(P->DateTime(), PickerDay(2024, 12, 10));
   Press(VK_RIGHT);
   Press(VK_END);
-  EXPECT_EQ(P->DateTime(), Day(2024, 12, 10));
+  EXPECT_EQ(P->DateTime(), PickerDay(2024, 12, 10));
   Press(VK_LEFT);
   Press(VK_LEFT);
   Press('1');
   Press('1');  // December 11th is past the maximum: refused
-  EXPECT_EQ(P->DateTime(), Day(2024, 12, 10));
+  EXPECT_EQ(P->DateTime(), PickerDay(2024, 12, 10));
   Press(VK_RIGHT);
   Press(VK_DOWN);  // November 10th
   Press(VK_DOWN);  // October 10th is before the minimum: the minimum
-  EXPECT_EQ(P->DateTime(), Day(2024, 11, 5));
+  EXPECT_EQ(P->DateTime(), PickerDay(2024, 11, 5));
   EXPECT_TRUE(Script.Unexpected.empty());
 }
 
@@ -347,36 +347,36 @@ TEST_P(PickerHomeEnd, TakeThePartToItsFirstOrLastValue) {
 }
 
 // Over 15/03/2024 in dd/mm/yyyy: part 1 the day, 2 the month, 3 the year.
-const TDateTime Mid = Day(2024, 3, 15);
+const TDateTime Mid = PickerDay(2024, 3, 15);
 const THomeEndCase HomeEndCases[] = {
-    {"DayHome", "dd/mm/yyyy", Mid, 1, VK_HOME, 0, 0, Day(2024, 3, 1)},
-    {"DayHomeInTheMonthOfTheMinimum", "dd/mm/yyyy", Mid, 1, VK_HOME, Day(2024, 3, 10), 0, Day(2024, 3, 10)},
-    {"DayHomeWithAMinimumInAnotherMonth", "dd/mm/yyyy", Mid, 1, VK_HOME, Day(2000, 6, 1), 0, Day(2024, 3, 1)},
-    {"DayEnd", "dd/mm/yyyy", Mid, 1, VK_END, 0, 0, Day(2024, 3, 31)},
-    {"DayEndInTheMonthOfTheMaximum", "dd/mm/yyyy", Mid, 1, VK_END, 0, Day(2024, 3, 20), Day(2024, 3, 20)},
-    {"DayEndWithAMaximumInAnotherMonth", "dd/mm/yyyy", Mid, 1, VK_END, 0, Day(2030, 1, 10), Day(2024, 3, 31)},
-    {"MonthHome", "dd/mm/yyyy", Mid, 2, VK_HOME, 0, 0, Day(2024, 1, 15)},
-    {"MonthHomeInTheYearOfTheMinimum", "dd/mm/yyyy", Mid, 2, VK_HOME, Day(2024, 2, 1), 0, Day(2024, 2, 15)},
-    {"MonthHomeInTheYearOfTheMinimumBeforeItsDay", "dd/mm/yyyy", Mid, 2, VK_HOME, Day(2024, 2, 20), 0,
-     Day(2024, 3, 15)},
-    {"MonthHomeWithAMinimumInAnotherYear", "dd/mm/yyyy", Mid, 2, VK_HOME, Day(2000, 6, 1), 0, Day(2024, 1, 15)},
-    {"MonthEnd", "dd/mm/yyyy", Mid, 2, VK_END, 0, 0, Day(2024, 12, 15)},
-    {"MonthEndInTheYearOfTheMaximum", "dd/mm/yyyy", Mid, 2, VK_END, 0, Day(2024, 6, 20), Day(2024, 6, 15)},
-    {"MonthEndInTheYearOfTheMaximumPastItsDay", "dd/mm/yyyy", Mid, 2, VK_END, 0, Day(2024, 6, 10), Day(2024, 5, 15)},
-    {"MonthEndWithAMaximumInAnotherYear", "dd/mm/yyyy", Mid, 2, VK_END, 0, Day(2030, 1, 10), Day(2024, 12, 15)},
-    {"MonthHomeCutsTheDay", "dd/mm/yyyy", Day(2024, 3, 31), 2, VK_HOME, Day(2024, 2, 1), 0, Day(2024, 2, 29)},
+    {"DayHome", "dd/mm/yyyy", Mid, 1, VK_HOME, 0, 0, PickerDay(2024, 3, 1)},
+    {"DayHomeInTheMonthOfTheMinimum", "dd/mm/yyyy", Mid, 1, VK_HOME, PickerDay(2024, 3, 10), 0, PickerDay(2024, 3, 10)},
+    {"DayHomeWithAMinimumInAnotherMonth", "dd/mm/yyyy", Mid, 1, VK_HOME, PickerDay(2000, 6, 1), 0, PickerDay(2024, 3, 1)},
+    {"DayEnd", "dd/mm/yyyy", Mid, 1, VK_END, 0, 0, PickerDay(2024, 3, 31)},
+    {"DayEndInTheMonthOfTheMaximum", "dd/mm/yyyy", Mid, 1, VK_END, 0, PickerDay(2024, 3, 20), PickerDay(2024, 3, 20)},
+    {"DayEndWithAMaximumInAnotherMonth", "dd/mm/yyyy", Mid, 1, VK_END, 0, PickerDay(2030, 1, 10), PickerDay(2024, 3, 31)},
+    {"MonthHome", "dd/mm/yyyy", Mid, 2, VK_HOME, 0, 0, PickerDay(2024, 1, 15)},
+    {"MonthHomeInTheYearOfTheMinimum", "dd/mm/yyyy", Mid, 2, VK_HOME, PickerDay(2024, 2, 1), 0, PickerDay(2024, 2, 15)},
+    {"MonthHomeInTheYearOfTheMinimumBeforeItsDay", "dd/mm/yyyy", Mid, 2, VK_HOME, PickerDay(2024, 2, 20), 0,
+     PickerDay(2024, 3, 15)},
+    {"MonthHomeWithAMinimumInAnotherYear", "dd/mm/yyyy", Mid, 2, VK_HOME, PickerDay(2000, 6, 1), 0, PickerDay(2024, 1, 15)},
+    {"MonthEnd", "dd/mm/yyyy", Mid, 2, VK_END, 0, 0, PickerDay(2024, 12, 15)},
+    {"MonthEndInTheYearOfTheMaximum", "dd/mm/yyyy", Mid, 2, VK_END, 0, PickerDay(2024, 6, 20), PickerDay(2024, 6, 15)},
+    {"MonthEndInTheYearOfTheMaximumPastItsDay", "dd/mm/yyyy", Mid, 2, VK_END, 0, PickerDay(2024, 6, 10), PickerDay(2024, 5, 15)},
+    {"MonthEndWithAMaximumInAnotherYear", "dd/mm/yyyy", Mid, 2, VK_END, 0, PickerDay(2030, 1, 10), PickerDay(2024, 12, 15)},
+    {"MonthHomeCutsTheDay", "dd/mm/yyyy", PickerDay(2024, 3, 31), 2, VK_HOME, PickerDay(2024, 2, 1), 0, PickerDay(2024, 2, 29)},
     // With no minimum the first year is 1900, and 1899 only for 31 December (the day before day 1).
-    {"YearHome", "dd/mm/yyyy", Mid, 3, VK_HOME, 0, 0, Day(1900, 3, 15)},
-    {"YearHomeOn31December", "dd/mm/yyyy", Day(2024, 12, 31), 3, VK_HOME, 0, 0, Day(1899, 12, 31)},
-    {"YearHomeOn29February", "dd/mm/yyyy", Day(2024, 2, 29), 3, VK_HOME, 0, 0, Day(1900, 2, 28)},
-    {"YearHomeWithAMinimumLaterInItsYear", "dd/mm/yyyy", Mid, 3, VK_HOME, Day(2000, 6, 1), 0, Day(2001, 3, 15)},
-    {"YearHomeWithAMinimumEarlierInItsYear", "dd/mm/yyyy", Mid, 3, VK_HOME, Day(2000, 2, 1), 0, Day(2000, 3, 15)},
-    {"YearEnd", "dd/mm/yyyy", Mid, 3, VK_END, 0, 0, Day(9999, 3, 15)},
-    {"YearEndWithAMaximumEarlierInItsYear", "dd/mm/yyyy", Mid, 3, VK_END, 0, Day(2030, 1, 10), Day(2029, 3, 15)},
-    {"YearEndWithAMaximumLaterInItsYear", "dd/mm/yyyy", Mid, 3, VK_END, 0, Day(2030, 6, 20), Day(2030, 3, 15)},
+    {"YearHome", "dd/mm/yyyy", Mid, 3, VK_HOME, 0, 0, PickerDay(1900, 3, 15)},
+    {"YearHomeOn31December", "dd/mm/yyyy", PickerDay(2024, 12, 31), 3, VK_HOME, 0, 0, PickerDay(1899, 12, 31)},
+    {"YearHomeOn29February", "dd/mm/yyyy", PickerDay(2024, 2, 29), 3, VK_HOME, 0, 0, PickerDay(1900, 2, 28)},
+    {"YearHomeWithAMinimumLaterInItsYear", "dd/mm/yyyy", Mid, 3, VK_HOME, PickerDay(2000, 6, 1), 0, PickerDay(2001, 3, 15)},
+    {"YearHomeWithAMinimumEarlierInItsYear", "dd/mm/yyyy", Mid, 3, VK_HOME, PickerDay(2000, 2, 1), 0, PickerDay(2000, 3, 15)},
+    {"YearEnd", "dd/mm/yyyy", Mid, 3, VK_END, 0, 0, PickerDay(9999, 3, 15)},
+    {"YearEndWithAMaximumEarlierInItsYear", "dd/mm/yyyy", Mid, 3, VK_END, 0, PickerDay(2030, 1, 10), PickerDay(2029, 3, 15)},
+    {"YearEndWithAMaximumLaterInItsYear", "dd/mm/yyyy", Mid, 3, VK_END, 0, PickerDay(2030, 6, 20), PickerDay(2030, 3, 15)},
     // The bibliography year of the record window: a date-time shown as its year alone.
-    {"YearAloneHome", "yyyy", Day(1995, 1, 1), 1, VK_HOME, 0, 0, Day(1900, 1, 1)},
-    {"YearAloneEnd", "yyyy", Day(1995, 1, 1), 1, VK_END, 0, 0, Day(9999, 1, 1)},
+    {"YearAloneHome", "yyyy", PickerDay(1995, 1, 1), 1, VK_HOME, 0, 0, PickerDay(1900, 1, 1)},
+    {"YearAloneEnd", "yyyy", PickerDay(1995, 1, 1), 1, VK_END, 0, 0, PickerDay(9999, 1, 1)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, PickerHomeEnd, ::testing::ValuesIn(HomeEndCases),
@@ -411,9 +411,9 @@ class PickerPaste : public DateTimePickerTest, public ::testing::WithParamInterf
 // beyond the limits, leaves the value and the text as they were, with no message.
 TEST_P(PickerPaste, APastedTextReplacesTheValueOnlyWhenItReadsWithinTheLimits) {
   const TPasteCase& Case = GetParam();
-  TDateTime Start = Case.Type == qvDTEdtTime ? At(1899, 12, 30, 10, 30) : Day(2024, 3, 15);
+  TDateTime Start = Case.Type == qvDTEdtTime ? At(1899, 12, 30, 10, 30) : PickerDay(2024, 3, 15);
   auto* P = Make(Case.Type, Case.Format, Start);
-  P->SetMaxDate(Day(2030, 12, 31));
+  P->SetMaxDate(PickerDay(2030, 12, 31));
   Focus(P);
   Clipboard()->SetAsText(Case.Pasted);
   SendMessageA(P->Handle(), WM_PASTE, 0, 0);
@@ -423,12 +423,12 @@ TEST_P(PickerPaste, APastedTextReplacesTheValueOnlyWhenItReadsWithinTheLimits) {
 }
 
 const TPasteCase PasteCases[] = {
-    {"ADate", qvDTEdtDate, "dd/mm/yyyy", "20/04/2025", "20/04/2025", Day(2025, 4, 20)},
+    {"ADate", qvDTEdtDate, "dd/mm/yyyy", "20/04/2025", "20/04/2025", PickerDay(2025, 4, 20)},
     {"ADateAndTime", qvDTEdtDateTime, "dd/mm/yyyy hh:nn", "20/04/2025 08:15", "20/04/2025 08:15",
      At(2025, 4, 20, 8, 15)},
-    {"NoDate", qvDTEdtDate, "dd/mm/yyyy", "bonjour", "15/03/2024", Day(2024, 3, 15)},
-    {"NoSuchDay", qvDTEdtDate, "dd/mm/yyyy", "31/02/2025", "15/03/2024", Day(2024, 3, 15)},
-    {"BeyondTheMaximum", qvDTEdtDate, "dd/mm/yyyy", "01/01/2031", "15/03/2024", Day(2024, 3, 15)},
+    {"NoDate", qvDTEdtDate, "dd/mm/yyyy", "bonjour", "15/03/2024", PickerDay(2024, 3, 15)},
+    {"NoSuchDay", qvDTEdtDate, "dd/mm/yyyy", "31/02/2025", "15/03/2024", PickerDay(2024, 3, 15)},
+    {"BeyondTheMaximum", qvDTEdtDate, "dd/mm/yyyy", "01/01/2031", "15/03/2024", PickerDay(2024, 3, 15)},
     {"ATime", qvDTEdtTime, "hh:nn", "14:45", "14:45", At(1899, 12, 30, 14, 45)},
     {"NoSuchHour", qvDTEdtTime, "hh:nn", "25:00", "10:30", At(1899, 12, 30, 10, 30)},
 };
@@ -437,7 +437,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, PickerPaste, ::testing::ValuesIn(PasteCases),
                          [](const ::testing::TestParamInfo<TPasteCase>& Info) { return std::string(Info.param.Name); });
 
 TEST_F(DateTimePickerTest, CutTakesTheSelectedTextAndEmptiesTheValue) {
-  auto* P = Make(qvDTEdtDate, "dd/mm/yyyy", Day(2024, 3, 15));
+  auto* P = Make(qvDTEdtDate, "dd/mm/yyyy", PickerDay(2024, 3, 15));
   Focus(P);
   Press(VK_HOME, true);
   SendMessageA(P->Handle(), WM_CUT, 0, 0);
@@ -448,7 +448,7 @@ TEST_F(DateTimePickerTest, CutTakesTheSelectedTextAndEmptiesTheValue) {
 }
 
 TEST_F(DateTimePickerTest, AReadOnlyPickerKeepsItsValueOnCutAndPaste) {
-  auto* P = Make(qvDTEdtDate, "dd/mm/yyyy", Day(2024, 3, 15));
+  auto* P = Make(qvDTEdtDate, "dd/mm/yyyy", PickerDay(2024, 3, 15));
   P->SetReadOnly(true);
   Focus(P);
   Press(VK_HOME, true);
@@ -456,34 +456,34 @@ TEST_F(DateTimePickerTest, AReadOnlyPickerKeepsItsValueOnCutAndPaste) {
   SendMessageA(P->Handle(), WM_PASTE, 0, 0);
   SendMessageA(P->Handle(), WM_CUT, 0, 0);
   EXPECT_EQ(P->Text(), "15/03/2024");
-  EXPECT_EQ(P->DateTime(), Day(2024, 3, 15));
+  EXPECT_EQ(P->DateTime(), PickerDay(2024, 3, 15));
 }
 
 // --- Drop-down calendar -------------------------------------------------------------------------
 
 TEST_F(DateTimePickerTest, AltDownOpensTheCalendarAndKeysChooseADay) {
-  auto* P = Make(qvDTEdtDate, "", Day(2024, 3, 15));
+  auto* P = Make(qvDTEdtDate, "", PickerDay(2024, 3, 15));
   Focus(P);
   PressCombo(VK_MENU, VK_DOWN);
   ASSERT_TRUE(CalendarShown(P));
   EXPECT_TRUE(qvDateTimePickerHookInstalled());
-  EXPECT_EQ(P->Calendar()->Date(), Day(2024, 3, 15));
+  EXPECT_EQ(P->Calendar()->Date(), PickerDay(2024, 3, 15));
   // The calendar's window never takes the focus from the picker.
   EXPECT_EQ(GetFocus(), P->Handle());
   Press(VK_RIGHT);
   Press(VK_DOWN);
-  EXPECT_EQ(P->Calendar()->Date(), Day(2024, 3, 23));
+  EXPECT_EQ(P->Calendar()->Date(), PickerDay(2024, 3, 23));
   EXPECT_EQ(P->Text(), "23/03/2024");
   Press(VK_NEXT);
   EXPECT_EQ(P->Text(), "23/04/2024");
   Press(VK_RETURN);
   EXPECT_FALSE(CalendarShown(P));
   EXPECT_FALSE(qvDateTimePickerHookInstalled());
-  EXPECT_EQ(P->DateTime(), Day(2024, 4, 23));
+  EXPECT_EQ(P->DateTime(), PickerDay(2024, 4, 23));
 }
 
 TEST_F(DateTimePickerTest, EscapeClosesTheCalendarAndKeepsTheOldValue) {
-  auto* P = Make(qvDTEdtDate, "", Day(2024, 3, 15));
+  auto* P = Make(qvDTEdtDate, "", PickerDay(2024, 3, 15));
   Focus(P);
   PressCombo(VK_MENU, VK_DOWN);
   ASSERT_TRUE(CalendarShown(P));
@@ -492,21 +492,21 @@ TEST_F(DateTimePickerTest, EscapeClosesTheCalendarAndKeepsTheOldValue) {
   EXPECT_EQ(P->Text(), "17/03/2024");
   Press(VK_ESCAPE);
   EXPECT_FALSE(CalendarShown(P));
-  EXPECT_EQ(P->DateTime(), Day(2024, 3, 15));
+  EXPECT_EQ(P->DateTime(), PickerDay(2024, 3, 15));
   EXPECT_EQ(P->Text(), "15/03/2024");
 }
 
 TEST_F(DateTimePickerTest, TheButtonOpensTheCalendarAndAClickOnADayChoosesIt) {
-  auto* P = Make(qvDTEdtDate, "", Day(2024, 3, 15));
+  auto* P = Make(qvDTEdtDate, "", PickerDay(2024, 3, 15));
   ShowUnfocused();
   ClickControl(P->Button());
   ASSERT_TRUE(WaitFor("the calendar", [&] { return CalendarShown(P); }));
   EXPECT_TRUE(P->Focused());
   TPoint Point;
-  ASSERT_TRUE(PointOf(P->Calendar(), Point, 0, Day(2024, 3, 20)));
+  ASSERT_TRUE(PointOf(P->Calendar(), Point, 0, PickerDay(2024, 3, 20)));
   ClickAt(Point);
   ASSERT_TRUE(WaitFor("the calendar to close", [&] { return !CalendarShown(P); }));
-  EXPECT_EQ(P->DateTime(), Day(2024, 3, 20));
+  EXPECT_EQ(P->DateTime(), PickerDay(2024, 3, 20));
   EXPECT_EQ(P->Text(), "20/03/2024");
   // The button closes what it opened.
   ClickControl(P->Button());
@@ -516,7 +516,7 @@ TEST_F(DateTimePickerTest, TheButtonOpensTheCalendarAndAClickOnADayChoosesIt) {
 }
 
 TEST_F(DateTimePickerTest, AClickOutsideClosesTheCalendarWithItsDate) {
-  auto* P = Make(qvDTEdtDate, "", Day(2024, 3, 15));
+  auto* P = Make(qvDTEdtDate, "", PickerDay(2024, 3, 15));
   Focus(P);
   PressCombo(VK_MENU, VK_DOWN);
   ASSERT_TRUE(CalendarShown(P));
@@ -528,7 +528,7 @@ TEST_F(DateTimePickerTest, AClickOutsideClosesTheCalendarWithItsDate) {
   GetWindowRect(Plain, &R);
   ClickAt(TPoint((R.left + R.right) / 2, (R.top + R.bottom) / 2));
   EXPECT_TRUE(WaitFor("the calendar to close", [&] { return !CalendarShown(P); }));
-  EXPECT_EQ(P->DateTime(), Day(2024, 3, 14));
+  EXPECT_EQ(P->DateTime(), PickerDay(2024, 3, 14));
   DestroyWindow(Plain);
 }
 
@@ -543,7 +543,7 @@ TEST_F(DateTimePickerTest, TheCalendarOpensWhereTheAlignmentSays) {
     auto* P = Add<TqvDBDateTimePicker>(20, Top, 420);
     Top += 40;
     P->SetUnboundDataType(qvDTEdtDate);
-    P->SetDateTime(Day(2024, 3, 15));
+    P->SetDateTime(PickerDay(2024, 3, 15));
     P->CalendarAttributes()->Alignment = Alignment;
     Focus(P);
     PressCombo(VK_MENU, VK_DOWN);
@@ -565,17 +565,17 @@ TEST_F(DateTimePickerTest, TheCalendarOpensWhereTheAlignmentSays) {
 }
 
 TEST_F(DateTimePickerTest, TheTitleArrowStopsAtTheMaximum) {
-  auto* P = Make(qvDTEdtDate, "", Day(2024, 3, 15));
-  P->SetMaxDate(Day(2024, 4, 10));
+  auto* P = Make(qvDTEdtDate, "", PickerDay(2024, 3, 15));
+  P->SetMaxDate(PickerDay(2024, 4, 10));
   Focus(P);
   PressCombo(VK_MENU, VK_DOWN);
   ASSERT_TRUE(CalendarShown(P));
   TPoint Next;
   ASSERT_TRUE(PointOf(P->Calendar(), Next, MCHT_TITLEBTNNEXT));
   ClickAt(Next);  // April 15th is past the maximum: the maximum
-  EXPECT_EQ(P->Calendar()->Date(), Day(2024, 4, 10));
+  EXPECT_EQ(P->Calendar()->Date(), PickerDay(2024, 4, 10));
   ClickAt(Next);
-  EXPECT_EQ(P->Calendar()->Date(), Day(2024, 4, 10));
+  EXPECT_EQ(P->Calendar()->Date(), PickerDay(2024, 4, 10));
   EXPECT_TRUE(CalendarShown(P));
   EXPECT_EQ(P->Text(), "10/04/2024");
   EXPECT_TRUE(Script.Unexpected.empty());
@@ -608,9 +608,9 @@ class MonthCalendarTest : public DateTimePickerTest {
   void SetUp() override {
     DateTimePickerTest::SetUp();
     Calendar = Add<TqvMonthCalendar>(20, 20);
-    Calendar->SetMinDate(Day(2000, 1, 1));
-    Calendar->SetMaxDate(Day(2010, 12, 31));
-    Calendar->SetDate(Day(2005, 6, 15));
+    Calendar->SetMinDate(PickerDay(2000, 1, 1));
+    Calendar->SetMaxDate(PickerDay(2010, 12, 31));
+    Calendar->SetDate(PickerDay(2005, 6, 15));
     Calendar->PopupYearOptions()->ShowEditYear = true;
     ShowForm();
     ASSERT_TRUE(Painted(Calendar));
@@ -647,7 +647,7 @@ TEST_F(MonthCalendarTest, TheFirstDayOfTheWeekGoesToTheControl) {
 
 // A calendar given its first day before its window exists starts with it.
 TEST_F(DateTimePickerTest, TheDropDownCalendarStartsTheWeekOnThePickersDay) {
-  auto* P = Make(qvDTEdtDate, "dd/mm/yyyy", Day(2024, 3, 13));
+  auto* P = Make(qvDTEdtDate, "dd/mm/yyyy", PickerDay(2024, 3, 13));
   P->CalendarAttributes()->FirstDayOfWeek = qvdowSaturday;
   Focus(P);
   PressCombo(VK_MENU, VK_DOWN);
@@ -660,7 +660,7 @@ TEST_F(DateTimePickerTest, TheDropDownCalendarStartsTheWeekOnThePickersDay) {
 
 TEST_F(MonthCalendarTest, TheMonthMenuMovesToTheChosenMonth) {
   Choose(MCHT_TITLEMONTH, 9);  // septembre
-  EXPECT_EQ(std::trunc(Calendar->Date()), Day(2005, 9, 15));
+  EXPECT_EQ(std::trunc(Calendar->Date()), PickerDay(2005, 9, 15));
 }
 
 TEST_F(MonthCalendarTest, TheYearMenuHasTheEditItemAndOneColumnPerTenYears) {
@@ -676,13 +676,13 @@ TEST_F(MonthCalendarTest, TheYearMenuHasTheEditItemAndOneColumnPerTenYears) {
   EXPECT_FALSE(Items->Items(11)->Enabled());
   EXPECT_TRUE(Items->Items(12)->Enabled());
   EXPECT_TRUE(Items->Items(17)->Checked());
-  EXPECT_EQ(std::trunc(Calendar->Date()), Day(2005, 6, 15));
+  EXPECT_EQ(std::trunc(Calendar->Date()), PickerDay(2005, 6, 15));
 }
 
 TEST_F(MonthCalendarTest, TheYearMenuMovesToTheChosenYear) {
   Calendar->PopupYearOptions()->StartYear = 2000;
   Choose(MCHT_TITLEYEAR, 3);  // the edit item, 2000, 2001
-  EXPECT_EQ(std::trunc(Calendar->Date()), Day(2001, 6, 15));
+  EXPECT_EQ(std::trunc(Calendar->Date()), PickerDay(2001, 6, 15));
   EXPECT_FALSE(Calendar->YearMenu()->Items()->Items(13)->Enabled()) << "2011 lies past the maximum";
 }
 
@@ -695,13 +695,13 @@ TEST_F(MonthCalendarTest, TheYearQuestionEndsOnAnAdmissibleYearOrOnCancel) {
   ASSERT_EQ(Script.Asked.size(), 3u) << AskedTexts(Script);
   EXPECT_EQ(Script.Asked[0].Caption, "Enter Valid Year (2000-2010)");
   EXPECT_EQ(Script.Asked[0].Value, "2005");
-  EXPECT_EQ(std::trunc(Calendar->Date()), Day(2008, 6, 15));
+  EXPECT_EQ(std::trunc(Calendar->Date()), PickerDay(2008, 6, 15));
   Script.Asked.clear();
   Script.Push(1, "2020");
   Script.Push(0, "");
   Choose(MCHT_TITLEYEAR, 1);
   EXPECT_EQ(Script.Asked.size(), 2u) << AskedTexts(Script);
-  EXPECT_EQ(std::trunc(Calendar->Date()), Day(2008, 6, 15));
+  EXPECT_EQ(std::trunc(Calendar->Date()), PickerDay(2008, 6, 15));
 }
 
 // --- Data -------------------------------------------------------------------------------------------
@@ -842,7 +842,7 @@ TEST_F(SqlDatePickerTest, AnEmptyDateTakesTodayOnTheFirstKeyAndANullStaysNull) {
 // --- Pictures ---------------------------------------------------------------------------------------
 
 TEST_F(DateTimePickerTest, PicturesOfThePickerAndOfTheOpenCalendar) {
-  auto* P = Make(qvDTEdtDate, "", Day(2024, 3, 15));
+  auto* P = Make(qvDTEdtDate, "", PickerDay(2024, 3, 15));
   auto* Long = Make(qvDTEdtDateTime, "dddd d mmmm yyyy hh:nn", At(2024, 9, 25, 17, 45), 50);
   Long->SetWidth(260);
   ShowUnfocused();

@@ -15,7 +15,7 @@
 
 namespace {
 
-TDateTime Day(int Year, int Month, int D) { return EncodeDate(Year, Month, D); }
+TDateTime CalendarDay(int Year, int Month, int D) { return EncodeDate(Year, Month, D); }
 
 // Colours no default part of the calendar has.
 constexpr TColor TitleBack = TColor(0x00306020);
@@ -38,7 +38,7 @@ class CalendarTest : public ControlsFormTest {
   TqvMonthCalendar* MakeCalendar(TqvMonthOptions Options = {mdoDayState}) {
     auto* C = Add<TqvMonthCalendar>(20, 20);
     C->SetOptions(Options);
-    C->SetDate(Day(2005, 6, 15));
+    C->SetDate(CalendarDay(2005, 6, 15));
     C->OnChange = TNotifyEvent(this, &CalendarTest::Changed);
     return C;
   }
@@ -194,7 +194,7 @@ TEST_F(CalendarTest, ASingleBorderIsDrawnRoundTheCalendar) {
   C->SetBorderStyle(bsSingle);
   ASSERT_TRUE(WaitFor("the window made again", [&] { return C->HandleAllocated() && C->Handle() != Old; }));
   EXPECT_TRUE(GetWindowLongA(C->Handle(), GWL_STYLE) & WS_BORDER);
-  EXPECT_EQ(std::trunc(C->Date()), Day(2005, 6, 15));
+  EXPECT_EQ(std::trunc(C->Date()), CalendarDay(2005, 6, 15));
 }
 
 // The control asks for the months it shows (and those partly shown around them); the event is
@@ -204,7 +204,7 @@ TEST_F(CalendarTest, BoldDaysAreAskedForEachDayOfTheMonthsOnView) {
   WatchBoldDays(C);
   auto* Plain = Add<TqvMonthCalendar>(220, 20);
   Plain->SetOptions({});
-  Plain->SetDate(Day(2005, 6, 15));
+  Plain->SetDate(CalendarDay(2005, 6, 15));
   WatchBoldDays(Plain);
   ShowForm();
   ASSERT_TRUE(Painted(C));
@@ -212,15 +212,15 @@ TEST_F(CalendarTest, BoldDaysAreAskedForEachDayOfTheMonthsOnView) {
   ASSERT_FALSE(Asked.empty());
   EXPECT_EQ(std::count(AskedBy.begin(), AskedBy.end(), Plain), 0) << "a calendar without mdoDayState is never asked";
   // June 2005 whole.
-  for (int D = 1; D <= 30; ++D) EXPECT_NE(std::find(Asked.begin(), Asked.end(), Day(2005, 6, D)), Asked.end()) << D;
+  for (int D = 1; D <= 30; ++D) EXPECT_NE(std::find(Asked.begin(), Asked.end(), CalendarDay(2005, 6, D)), Asked.end()) << D;
   for (TDateTime A : Asked) {
     EXPECT_GE(MonthOf(A), 5) << "only the months around June";
     EXPECT_LE(MonthOf(A), 7) << "only the months around June";
   }
   Asked.clear();
-  C->SetDate(Day(2005, 9, 15));
+  C->SetDate(CalendarDay(2005, 9, 15));
   ASSERT_TRUE(Painted(C));
-  EXPECT_NE(std::find(Asked.begin(), Asked.end(), Day(2005, 9, 30)), Asked.end()) << "a new month is asked for";
+  EXPECT_NE(std::find(Asked.begin(), Asked.end(), CalendarDay(2005, 9, 30)), Asked.end()) << "a new month is asked for";
 }
 
 // --- Mouse ------------------------------------------------------------------------------------------
@@ -231,25 +231,25 @@ TEST_F(CalendarTest, MouseEventsTellTheDayUnderTheMouse) {
   ShowForm();
   ASSERT_TRUE(Painted(C));
   TPoint At20, At22, At25;
-  ASSERT_TRUE(CalendarPoint(C, At20, 0, Day(2005, 6, 20)));
-  ASSERT_TRUE(CalendarPoint(C, At22, 0, Day(2005, 6, 22)));
-  ASSERT_TRUE(CalendarPoint(C, At25, 0, Day(2005, 6, 25)));
+  ASSERT_TRUE(CalendarPoint(C, At20, 0, CalendarDay(2005, 6, 20)));
+  ASSERT_TRUE(CalendarPoint(C, At22, 0, CalendarDay(2005, 6, 22)));
+  ASSERT_TRUE(CalendarPoint(C, At25, 0, CalendarDay(2005, 6, 25)));
   auto Client = [&](TPoint P) { return C->ScreenToClient(P); };
   ClickAt(At20);
   ASSERT_EQ(Downs.size(), 1u);
   EXPECT_EQ(Downs[0], (TMouseAt{Client(At20).X, Client(At20).Y, 6, 20, 2005}));
   ASSERT_EQ(Ups.size(), 1u);
   EXPECT_EQ(Ups[0], Downs[0]);
-  EXPECT_EQ(std::trunc(C->Date()), Day(2005, 6, 20));
+  EXPECT_EQ(std::trunc(C->Date()), CalendarDay(2005, 6, 20));
   // A press the handler fails on does nothing more: no day is chosen, no message is shown.
   FailDown = true;
   ClickAt(At22);
   EXPECT_EQ(Downs.size(), 2u);
-  EXPECT_EQ(std::trunc(C->Date()), Day(2005, 6, 20));
+  EXPECT_EQ(std::trunc(C->Date()), CalendarDay(2005, 6, 20));
   EXPECT_TRUE(Script.Unexpected.empty());
   FailDown = false;
   ClickAt(At22);
-  EXPECT_EQ(std::trunc(C->Date()), Day(2005, 6, 22));
+  EXPECT_EQ(std::trunc(C->Date()), CalendarDay(2005, 6, 22));
   MoveMouseTo(At25);
   ASSERT_TRUE(WaitFor("the move", [&] { return !Moves.empty() && Moves.back()[3] == 25; }));
   // The pointer goes there by way of the pixel to its left, and the display may report that one
@@ -269,50 +269,50 @@ TEST_F(CalendarTest, ARangeIsTakenWithinMaxSelectCountAndOnlyWithMultiSelect) {
   auto* C = Add<TqvMonthCalendar>(20, 20);
   C->SetOptions({mdoDayState, mdoMultiSelect});
   C->SetMaxSelectCount(7);
-  C->SetDate(Day(2005, 6, 15));
+  C->SetDate(CalendarDay(2005, 6, 15));
   ShowForm();
   ASSERT_TRUE(Painted(C));
   EXPECT_EQ(SendMessageA(C->Handle(), MCM_GETMAXSELCOUNT, 0, 0), 7);
-  EXPECT_EQ(C->SelStart(), Day(2005, 6, 15));
-  EXPECT_EQ(C->SelEnd(), Day(2005, 6, 15));
+  EXPECT_EQ(C->SelStart(), CalendarDay(2005, 6, 15));
+  EXPECT_EQ(C->SelEnd(), CalendarDay(2005, 6, 15));
 
-  EXPECT_FALSE(Single->SetSelRange(Day(2005, 6, 20), Day(2005, 6, 15))) << "not a multi-select calendar";
+  EXPECT_FALSE(Single->SetSelRange(CalendarDay(2005, 6, 20), CalendarDay(2005, 6, 15))) << "not a multi-select calendar";
   // The ends may come in either order; they are kept in order.
-  EXPECT_TRUE(C->SetSelRange(Day(2005, 6, 15), Day(2005, 6, 21)));
-  EXPECT_EQ(C->SelStart(), Day(2005, 6, 15));
-  EXPECT_EQ(C->SelEnd(), Day(2005, 6, 21));
-  EXPECT_EQ(ControlRange(C), std::make_pair(Day(2005, 6, 15), Day(2005, 6, 21)));
+  EXPECT_TRUE(C->SetSelRange(CalendarDay(2005, 6, 15), CalendarDay(2005, 6, 21)));
+  EXPECT_EQ(C->SelStart(), CalendarDay(2005, 6, 15));
+  EXPECT_EQ(C->SelEnd(), CalendarDay(2005, 6, 21));
+  EXPECT_EQ(ControlRange(C), std::make_pair(CalendarDay(2005, 6, 15), CalendarDay(2005, 6, 21)));
   // Eight days are more than 7: refused, the range stays.
-  EXPECT_FALSE(C->SetSelRange(Day(2005, 6, 22), Day(2005, 6, 15)));
-  EXPECT_EQ(C->SelEnd(), Day(2005, 6, 21));
-  EXPECT_EQ(ControlRange(C), std::make_pair(Day(2005, 6, 15), Day(2005, 6, 21)));
+  EXPECT_FALSE(C->SetSelRange(CalendarDay(2005, 6, 22), CalendarDay(2005, 6, 15)));
+  EXPECT_EQ(C->SelEnd(), CalendarDay(2005, 6, 21));
+  EXPECT_EQ(ControlRange(C), std::make_pair(CalendarDay(2005, 6, 15), CalendarDay(2005, 6, 21)));
   C->SetMaxSelectCount(31);
   EXPECT_EQ(SendMessageA(C->Handle(), MCM_GETMAXSELCOUNT, 0, 0), 31);
-  EXPECT_TRUE(C->SetSelRange(Day(2005, 6, 22), Day(2005, 6, 15)));
+  EXPECT_TRUE(C->SetSelRange(CalendarDay(2005, 6, 22), CalendarDay(2005, 6, 15)));
 
   // An end moved alone keeps the other one.
-  C->SetSelEnd(Day(2005, 6, 25));
-  EXPECT_EQ(ControlRange(C), std::make_pair(Day(2005, 6, 15), Day(2005, 6, 25)));
-  C->SetSelStart(Day(2005, 6, 18));
-  EXPECT_EQ(ControlRange(C), std::make_pair(Day(2005, 6, 18), Day(2005, 6, 25)));
+  C->SetSelEnd(CalendarDay(2005, 6, 25));
+  EXPECT_EQ(ControlRange(C), std::make_pair(CalendarDay(2005, 6, 15), CalendarDay(2005, 6, 25)));
+  C->SetSelStart(CalendarDay(2005, 6, 18));
+  EXPECT_EQ(ControlRange(C), std::make_pair(CalendarDay(2005, 6, 18), CalendarDay(2005, 6, 25)));
   // An end beyond a limit becomes the limit, and the error is raised.
-  C->SetMaxDate(Day(2005, 6, 28));
+  C->SetMaxDate(CalendarDay(2005, 6, 28));
   try {
-    C->SetSelEnd(Day(2005, 7, 2));
+    C->SetSelEnd(CalendarDay(2005, 7, 2));
     ADD_FAILURE() << "no error";
   } catch (const EDateTimeError& E) {
-    EXPECT_STREQ(E.what(), ("La date dépasse le maximum de "_a + DateToStr(Day(2005, 6, 28))).c_str());
+    EXPECT_STREQ(E.what(), ("La date dépasse le maximum de "_a + DateToStr(CalendarDay(2005, 6, 28))).c_str());
   }
-  EXPECT_EQ(C->SelEnd(), Day(2005, 6, 28));
+  EXPECT_EQ(C->SelEnd(), CalendarDay(2005, 6, 28));
 }
 
 // A range made while the window does not exist is the one it starts with.
 TEST_F(CalendarTest, ANewWindowTakesTheRangeSetBefore) {
   auto* C = MakeCalendar({mdoDayState, mdoMultiSelect});
-  EXPECT_TRUE(C->SetSelRange(Day(2005, 6, 20), Day(2005, 6, 16)));
+  EXPECT_TRUE(C->SetSelRange(CalendarDay(2005, 6, 20), CalendarDay(2005, 6, 16)));
   ShowForm();
   ASSERT_TRUE(Painted(C));
-  EXPECT_EQ(ControlRange(C), std::make_pair(Day(2005, 6, 16), Day(2005, 6, 20)));
+  EXPECT_EQ(ControlRange(C), std::make_pair(CalendarDay(2005, 6, 16), CalendarDay(2005, 6, 20)));
 }
 
 TEST_F(CalendarTest, ShiftAndTheArrowsStretchTheRangeFromTheDayOnView) {
@@ -326,16 +326,16 @@ TEST_F(CalendarTest, ShiftAndTheArrowsStretchTheRangeFromTheDayOnView) {
   };
   // The calendar stays on the 15th; the other end moves, on either side of it.
   const TStep Steps[] = {
-      {VK_RIGHT, true, Day(2005, 6, 15), Day(2005, 6, 16)},
-      {VK_RIGHT, true, Day(2005, 6, 15), Day(2005, 6, 17)},
-      {VK_DOWN, true, Day(2005, 6, 15), Day(2005, 6, 24)},
-      {VK_NEXT, false, Day(2005, 6, 15), Day(2005, 6, 24)},  // months do not move a range
-      {VK_UP, true, Day(2005, 6, 15), Day(2005, 6, 17)},
-      {VK_LEFT, true, Day(2005, 6, 15), Day(2005, 6, 16)},
-      {VK_LEFT, true, Day(2005, 6, 15), Day(2005, 6, 15)},
-      {VK_LEFT, true, Day(2005, 6, 14), Day(2005, 6, 15)},
-      {VK_UP, true, Day(2005, 6, 7), Day(2005, 6, 15)},
-      {VK_RIGHT, false, Day(2005, 6, 16), Day(2005, 6, 16)},  // without Shift: one day again
+      {VK_RIGHT, true, CalendarDay(2005, 6, 15), CalendarDay(2005, 6, 16)},
+      {VK_RIGHT, true, CalendarDay(2005, 6, 15), CalendarDay(2005, 6, 17)},
+      {VK_DOWN, true, CalendarDay(2005, 6, 15), CalendarDay(2005, 6, 24)},
+      {VK_NEXT, false, CalendarDay(2005, 6, 15), CalendarDay(2005, 6, 24)},  // months do not move a range
+      {VK_UP, true, CalendarDay(2005, 6, 15), CalendarDay(2005, 6, 17)},
+      {VK_LEFT, true, CalendarDay(2005, 6, 15), CalendarDay(2005, 6, 16)},
+      {VK_LEFT, true, CalendarDay(2005, 6, 15), CalendarDay(2005, 6, 15)},
+      {VK_LEFT, true, CalendarDay(2005, 6, 14), CalendarDay(2005, 6, 15)},
+      {VK_UP, true, CalendarDay(2005, 6, 7), CalendarDay(2005, 6, 15)},
+      {VK_RIGHT, false, CalendarDay(2005, 6, 16), CalendarDay(2005, 6, 16)},  // without Shift: one day again
   };
   int Step = 0;
   for (const TStep& S : Steps) {
@@ -345,7 +345,7 @@ TEST_F(CalendarTest, ShiftAndTheArrowsStretchTheRangeFromTheDayOnView) {
     EXPECT_EQ(C->SelEnd(), S.End);
     EXPECT_EQ(ControlRange(C), std::make_pair(S.Start, S.End));
   }
-  EXPECT_EQ(std::trunc(C->Date()), Day(2005, 6, 16));
+  EXPECT_EQ(std::trunc(C->Date()), CalendarDay(2005, 6, 16));
 }
 
 TEST_F(CalendarTest, ARangeDraggedWithTheMouseIsOneChange) {
@@ -353,13 +353,13 @@ TEST_F(CalendarTest, ARangeDraggedWithTheMouseIsOneChange) {
   ShowForm();
   ASSERT_TRUE(Painted(C));
   TPoint From, To;
-  ASSERT_TRUE(CalendarPoint(C, From, 0, Day(2005, 6, 8)));
-  ASSERT_TRUE(CalendarPoint(C, To, 0, Day(2005, 6, 10)));
+  ASSERT_TRUE(CalendarPoint(C, From, 0, CalendarDay(2005, 6, 8)));
+  ASSERT_TRUE(CalendarPoint(C, To, 0, CalendarDay(2005, 6, 10)));
   Changes = 0;
   DragMouse(From, To);
-  ASSERT_TRUE(WaitFor("the range", [&] { return C->SelEnd() == Day(2005, 6, 10); }));
-  EXPECT_EQ(C->SelStart(), Day(2005, 6, 8));
-  EXPECT_EQ(ControlRange(C), std::make_pair(Day(2005, 6, 8), Day(2005, 6, 10)));
+  ASSERT_TRUE(WaitFor("the range", [&] { return C->SelEnd() == CalendarDay(2005, 6, 10); }));
+  EXPECT_EQ(C->SelStart(), CalendarDay(2005, 6, 8));
+  EXPECT_EQ(ControlRange(C), std::make_pair(CalendarDay(2005, 6, 8), CalendarDay(2005, 6, 10)));
   EXPECT_EQ(Changes, 2) << "the press on the 8th, then the range once the button is up";
   ASSERT_TRUE(Painted(C));
   EXPECT_TRUE(WritePng(CaptureArea(C, Rect(0, 0, C->Width(), C->Height())), BuildPicturePath("qvmonthcalendar_range.png")));
@@ -445,7 +445,7 @@ TEST_F(TitleMenuTest, APressOnTheTitleClosesItsMenuWithoutOpeningItAgain) {
   // The month menu opens leftwards from the month's right edge: the last column of days stays free.
   TPoint Month, Day26;
   ASSERT_TRUE(CalendarPoint(Calendar, Month, MCHT_TITLEMONTH));
-  ASSERT_TRUE(CalendarPoint(Calendar, Day26, 0, Day(2005, 6, 26)));
+  ASSERT_TRUE(CalendarPoint(Calendar, Day26, 0, CalendarDay(2005, 6, 26)));
   int Opened = 0;
   // Opens the month menu and presses At from inside it; true when no menu is open a while later.
   auto CloseByPressAt = [&](TPoint At) {
@@ -473,7 +473,7 @@ TEST_F(TitleMenuTest, APressOnTheTitleClosesItsMenuWithoutOpeningItAgain) {
   EXPECT_TRUE(CloseByPressAt(Day26));
   EXPECT_EQ(Opened, 2) << "the title opens its menu again";
   EXPECT_FALSE(Calendar->AfterMonthMenu());
-  EXPECT_EQ(std::trunc(Calendar->Date()), Day(2005, 6, 26));
+  EXPECT_EQ(std::trunc(Calendar->Date()), CalendarDay(2005, 6, 26));
   // Closed by Escape: the next click opens it.
   LaterInMenu([&] {
     ++Opened;
@@ -497,7 +497,7 @@ TEST_F(TitleMenuTest, APressOnTheTitleClosesItsMenuWithoutOpeningItAgain) {
 TEST_F(CalendarTest, ThePickersCalendarAttributesGoToItsDropDown) {
   auto* P = Add<TqvDBDateTimePicker>(20, 20, 160);
   P->SetUnboundDataType(qvDTEdtDate);
-  P->SetDateTime(Day(2005, 6, 15));
+  P->SetDateTime(CalendarDay(2005, 6, 15));
   TqvCalendarOptions* A = P->CalendarAttributes();
   SetTestColours(A->Colors());
   A->Options = {mdoDayState, mdoWeekNumbers};
@@ -541,7 +541,7 @@ TEST_F(CalendarTest, ThePickersCalendarAttributesGoToItsDropDown) {
 TEST_F(CalendarTest, APressThatClosesATitleMenuLeavesTheDropDownOpen) {
   auto* P = Add<TqvDBDateTimePicker>(20, 20, 160);
   P->SetUnboundDataType(qvDTEdtDate);
-  P->SetDateTime(Day(2005, 6, 15));
+  P->SetDateTime(CalendarDay(2005, 6, 15));
   ShowUnfocused();
   HWND Plain = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_NOTIFY, 300, 200, 90, 60, Form->Handle(),
                                nullptr, GetModuleHandleA(nullptr), nullptr);
@@ -577,7 +577,7 @@ TEST_F(CalendarTest, APressThatClosesATitleMenuLeavesTheDropDownOpen) {
   EXPECT_EQ(GetFocus(), P->Handle());
   ClickAt(Outside);
   EXPECT_TRUE(WaitFor("the calendar to close", [&] { return !P->IsDroppedDown(); }));
-  EXPECT_EQ(P->DateTime(), Day(2005, 6, 15));
+  EXPECT_EQ(P->DateTime(), CalendarDay(2005, 6, 15));
   DestroyWindow(Plain);
 }
 

@@ -50,23 +50,23 @@ class DBGridCellControls : public DBGridFormTest {
   TKeyEdit* CellEdit = nullptr;
 };
 
-struct TKeyCase {
+struct TCellKeyCase {
   const char* Name;
   WORD Modifier;  // 0: none
   WORD Key;
 };
 
-const TKeyCase KeyCases[] = {
+const TCellKeyCase CellKeyCases[] = {
     {"F2", 0, VK_F2},
     {"ALetter", 0, 'M'},
     {"Backspace", 0, VK_BACK},
     {"AltDown", VK_MENU, VK_DOWN},
 };
 
-class DBGridCellControlKeys : public DBGridCellControls, public testing::WithParamInterface<TKeyCase> {};
+class DBGridCellControlKeys : public DBGridCellControls, public testing::WithParamInterface<TCellKeyCase> {};
 
 TEST_P(DBGridCellControlKeys, TheControlOverTheCellTakesTheFocusAndTheKey) {
-  const TKeyCase& Case = GetParam();
+  const TCellKeyCase& Case = GetParam();
   EnterNom();
   if (Case.Modifier != 0) PressCombo(Case.Modifier, Case.Key);
   else Press(Case.Key);
@@ -95,8 +95,8 @@ TEST_P(DBGridCellControlKeys, TheControlOverTheCellTakesTheFocusAndTheKey) {
   EXPECT_EQ(DB->SelectedField()->FieldName(), "NOM");
 }
 
-INSTANTIATE_TEST_SUITE_P(EachKey, DBGridCellControlKeys, testing::ValuesIn(KeyCases),
-                         [](const testing::TestParamInfo<TKeyCase>& Info) { return String(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(EachKey, DBGridCellControlKeys, testing::ValuesIn(CellKeyCases),
+                         [](const testing::TestParamInfo<TCellKeyCase>& Info) { return String(Info.param.Name); });
 
 // Without a control over the cell, Alt+Down is the grid's: the next record.
 TEST_F(DBGridCellControls, AltDownOnAPlainCellMovesTheRecord) {

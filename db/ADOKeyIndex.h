@@ -1,6 +1,7 @@
 // This file implements TAdoKeyIndex, the hash behind searches of one 8-bit text column of a
 // dataset's rows by exact value (Lookup, and Locate without options): for each text, the first row
-// holding it. Only the dataset's own .cpp files include it.
+// holding it; and the hashing of the columns lookup fields search while the program waits. Only the
+// dataset's own .cpp files include it.
 #pragma once
 
 #include <cstddef>
@@ -21,14 +22,23 @@ class TAdoKeyIndex {
   std::size_t Limit() const { return FLimit; }
   // The first row whose text is Key; -1 when no row has it, all rows read.
   int Find(TAdoCursor& Cursor, std::string_view Key);
+  // Hashes up to Count more of the rows read, after those already hashed; false once every row
+  // read is hashed.
+  bool TakeSomeRows(const TAdoCursor& Cursor, std::size_t Count);
 
  private:
   std::string_view TextOf(const TAdoCursor& Cursor, std::size_t Row) const;
-  // Hashes the rows after those already hashed, up to the last row read.
-  void TakeRowsRead(const TAdoCursor& Cursor);
 
   int FColumn;
   std::size_t FLimit;
   std::unordered_map<std::string_view, int> FFirstRow;
   std::size_t FHashed = 0;
 };
+
+// The cursors whose looked-up column (TAdoCursor::LookedUpColumn) is not hashed yet, in the order
+// they came: the program hashes them a slice at a time while it waits, so that the first lookup
+// into a large dictionary finds its hash ready. A cursor comes back whenever its rows change.
+void ScheduleKeyIndex(TAdoCursor* Cursor);
+void UnscheduleKeyIndex(TAdoCursor* Cursor);
+// Hashes up to Rows rows of the first cursor waiting; false once none waits.
+bool ContinueKeyIndexes(std::size_t Rows);

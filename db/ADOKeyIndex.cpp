@@ -3,6 +3,7 @@
 #include "ADOKeyIndex.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "ADOCellCodec.h"
@@ -13,20 +14,39 @@ std::string_view TAdoKeyIndex::TextOf(const TAdoCursor& Cursor, std::size_t Row)
   return Value.substr(0, std::min(Value.size(), FLimit));
 }
 
+// At most half the slots are taken: a probe stays short.
+void TAdoKeyIndex::Grow(const TAdoCursor& Cursor) {
+  std::size_t Size = FSlots.empty() ? 16 : FSlots.size();
+  while (Size < 2 * Cursor.Rows.size()) Size *= 2;
+  if (Size == FSlots.size()) return;
+  std::vector<int> Old = std::move(FSlots);
+  FSlots.assign(Size, kNoRow);
+  for (int Row : Old)
+    if (Row != kNoRow) FSlots[SlotOf(Cursor, TextOf(Cursor, std::size_t(Row)))] = Row;
+}
+
+std::size_t TAdoKeyIndex::SlotOf(const TAdoCursor& Cursor, std::string_view Key) const {
+  const std::size_t Mask = FSlots.size() - 1;
+  for (std::size_t Slot = std::hash<std::string_view>{}(Key) & Mask;; Slot = (Slot + 1) & Mask)
+    if (FSlots[Slot] == kNoRow || TextOf(Cursor, std::size_t(FSlots[Slot])) == Key) return Slot;
+}
+
 bool TAdoKeyIndex::TakeSomeRows(const TAdoCursor& Cursor, std::size_t Count) {
   const TAdoColumn& Col = Cursor.Columns[std::size_t(FColumn)];
   const std::size_t End = std::min(Cursor.Rows.size(), FHashed + Count);
-  if (FFirstRow.empty()) FFirstRow.reserve(Cursor.Rows.size());
-  for (; FHashed < End; ++FHashed)
-    if (!IsNullCell(Cursor.Rows[FHashed].Data.get(), Col.Index))
-      FFirstRow.emplace(TextOf(Cursor, FHashed), int(FHashed));  // an earlier row keeps the text
+  Grow(Cursor);
+  for (; FHashed < End; ++FHashed) {
+    if (IsNullCell(Cursor.Rows[FHashed].Data.get(), Col.Index)) continue;
+    int& Slot = FSlots[SlotOf(Cursor, TextOf(Cursor, FHashed))];
+    if (Slot == kNoRow) Slot = int(FHashed);  // an earlier row keeps the text
+  }
   return FHashed < Cursor.Rows.size();
 }
 
 int TAdoKeyIndex::Find(TAdoCursor& Cursor, std::string_view Key) {
   do {
     TakeSomeRows(Cursor, Cursor.Rows.size());
-    if (auto Found = FFirstRow.find(Key); Found != FFirstRow.end()) return Found->second;
+    if (int Row = FSlots[SlotOf(Cursor, Key)]; Row != kNoRow) return Row;
   } while (Cursor.ReadRow());
   return -1;
 }

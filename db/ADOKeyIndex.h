@@ -6,14 +6,16 @@
 
 #include <cstddef>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 struct TAdoCursor;
 
 // The index covers the rows read so far and takes in the rows read after it; a search that finds
-// nothing among them reads further rows only until one holds the text, as a scan would. Its texts
-// point into the rows' data: the cursor drops it whenever a row changes, is inserted or deleted, or
-// the rows are read again (TAdoCursor::RowsChanged). Null cells are not hashed.
+// nothing among them reads further rows only until one holds the text, as a scan would. It is an
+// open-addressing table of row numbers (four bytes a slot, so that the dictionaries' hashes cost
+// little memory) that compares the texts in the rows: the cursor drops it whenever a row changes,
+// is inserted or deleted, or the rows are read again (TAdoCursor::RowsChanged). Null cells are not
+// hashed.
 class TAdoKeyIndex {
  public:
   // Column is the column's index among the cursor's columns; a text counts up to Limit bytes.
@@ -27,11 +29,16 @@ class TAdoKeyIndex {
   bool TakeSomeRows(const TAdoCursor& Cursor, std::size_t Count);
 
  private:
+  static constexpr int kNoRow = -1;
   std::string_view TextOf(const TAdoCursor& Cursor, std::size_t Row) const;
+  // Makes room for every row read, the rows hashed placed again when the slots grow.
+  void Grow(const TAdoCursor& Cursor);
+  // The slot holding the first row whose text is Key, or the empty slot where it would go.
+  std::size_t SlotOf(const TAdoCursor& Cursor, std::string_view Key) const;
 
   int FColumn;
   std::size_t FLimit;
-  std::unordered_map<std::string_view, int> FFirstRow;
+  std::vector<int> FSlots;  // rows, kNoRow in an empty slot
   std::size_t FHashed = 0;
 };
 

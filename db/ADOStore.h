@@ -122,7 +122,8 @@ struct TAdoCursor : SqlitePendingRead {
   // The kept hash when it is of Column up to Limit bytes; otherwise a new one, empty, replaces it.
   TAdoKeyIndex& KeyIndexOn(int Column, std::size_t Limit);
   // Every change to Rows (a row written, inserted or deleted, a batch applied or cancelled, the
-  // rows read again) calls it: the hash points into the rows. The looked-up column is hashed again.
+  // rows read again) calls it: the hash holds row numbers and compares the rows' texts. The
+  // looked-up column is hashed again.
   void RowsChanged() {
     KeyIndex.reset();
     if (LookedUpColumn >= 0) ScheduleKeyIndex(this);

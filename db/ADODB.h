@@ -291,6 +291,13 @@ class TCustomADODataSet : public TDataSet {
   // Searches the rows in memory (visible ones, in order) without moving through them.
   bool Locate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options) override;
   Variant Lookup(const String& KeyFields, const Variant& KeyValues, const String& ResultFields) override;
+  // A single 8-bit text key is hashed while the program waits (ContinueIdleWork), and again after
+  // every change to the rows, so that the first lookups into a large dictionary find it ready.
+  void PrepareLookups(const String& KeyFields) override;
+  // A slice of what the datasets do while the program waits: more rows of the oldest dataset still
+  // reading (SqliteSession::ContinuePendingReads), or, once none is, more of the texts lookups
+  // search hashed. Well under a millisecond; false once nothing is left to do.
+  static bool ContinueIdleWork();
   // Moves to the first visible row after the current one (from the first row when FromFirst)
   // whose Field's text Matches accepts, reading the rows in memory without moving through them
   // (the record search of the data-aware controls). A text field's text is its stored value,
@@ -354,6 +361,8 @@ class TCustomADODataSet : public TDataSet {
   SqliteStatement PrepareSelect(SqliteSession& Session);
   void BindParameters(SqliteStatement& Statement);
   void ParseFilter();
+  // Has the cursor hash the column of FLookedUpFields while the program waits, when it can.
+  void ScheduleLookedUpColumn();
   // The record of the state being read or written (old values: the row as read).
   const char* ReadRecord(const std::vector<String>*& Blobs);
   // Rows.
@@ -383,6 +392,7 @@ class TCustomADODataSet : public TDataSet {
   class TAdoMasterLink* FMasterLink;
   std::unique_ptr<TAdoCursor> FCursor;
   std::unique_ptr<TAdoFilter> FFilter;
+  String FLookedUpFields;  // the key fields lookup fields search (PrepareLookups)
 };
 
 // A dataset of any statement: CommandText (cmdText), or a table's rows (cmdTable, cmdTableDirect).

@@ -450,6 +450,7 @@ void TCustomADODataSet::InternalOpen() {
     FCursor->InfoOffset = (std::size_t(FCursor->DataSize) + std::size_t(CalcFieldsSize()) + 7) & ~std::size_t(7);
     FBookmarkSize = int(sizeof(int));
     ParseFilter();
+    ScheduleLookedUpColumn();
   } catch (...) {
     FFilter.reset();
     if (FCursor && FCursor->Scratch) FreeRecordBuffer(FCursor->Scratch);
@@ -830,6 +831,17 @@ struct TKeyMatch {
 
 }  // namespace
 
+// Whether Field, over the cursor's Column, holds 8-bit text stored as it is: its exact searches go
+// through the column's hash.
+static bool IsText8Key(const TAdoCursor& C, TField* Field, int Column) {
+  return C.Columns[std::size_t(Column)].Kind == TNativeKind::Text8 && NativeKindOf(Field->DataType()) == TNativeKind::Text8;
+}
+
+// The bytes of a text that Field, over the cursor's Column, compares.
+static std::size_t KeyLimit(const TAdoCursor& C, TField* Field, int Column) {
+  return std::min(std::size_t(C.Columns[std::size_t(Column)].Size), std::size_t(Field->Size()));
+}
+
 // The index of the first visible row matching the keys; -1 when none. Handled is false when a key
 // field is not a stored column (calculated, lookup): the caller falls back on the scan of TDataSet.
 static int FindRow(TCustomADODataSet* DataSet, TAdoCursor& C, const String& KeyFields, const Variant& KeyValues,
@@ -848,8 +860,7 @@ static int FindRow(TCustomADODataSet* DataSet, TAdoCursor& C, const String& KeyF
     K.Null = VarIsNull(K.Key) || VarIsEmpty(K.Key);
     if (!K.Null && IsTextFieldType(Field->DataType())) {
       K.Text = K.Key.AsString();
-      K.FastText = C.Columns[std::size_t(Column)].Kind == TNativeKind::Text8 &&
-                   NativeKindOf(Field->DataType()) == TNativeKind::Text8;
+      K.FastText = IsText8Key(C, Field, Column);
     }
     Keys.push_back(std::move(K));
   }
@@ -860,10 +871,7 @@ static int FindRow(TCustomADODataSet* DataSet, TAdoCursor& C, const String& KeyF
   // rows after it to the scan below.
   if (Keys.size() == 1 && Keys[0].FastText && Options.Empty()) {
     const TKeyMatch& K = Keys[0];
-    std::size_t Limit = std::min(std::size_t(C.Columns[std::size_t(K.Column)].Size), std::size_t(K.Field->Size()));
-    if (!C.KeyIndex || C.KeyIndex->Column() != K.Column || C.KeyIndex->Limit() != Limit)
-      C.KeyIndex = std::make_unique<TAdoKeyIndex>(K.Column, Limit);
-    int Index = C.KeyIndex->Find(C, K.Text);
+    int Index = C.KeyIndexOn(K.Column, KeyLimit(C, K.Field, K.Column)).Find(C, K.Text);
     if (Index < 0 || Visible(Index)) return Index;
     From = Index + 1;
   }
@@ -891,6 +899,35 @@ static int FindRow(TCustomADODataSet* DataSet, TAdoCursor& C, const String& KeyF
     if (Match && Visible(Index)) return Index;
   }
   return -1;
+}
+
+void TCustomADODataSet::PrepareLookups(const String& KeyFields) {
+  // Only one text is hashed: keys of several fields are searched by a scan.
+  if (KeyFields.find(';') != String::npos) return;
+  FLookedUpFields = KeyFields;
+  if (FCursor) ScheduleLookedUpColumn();
+}
+
+void TCustomADODataSet::ScheduleLookedUpColumn() {
+  if (FLookedUpFields.empty()) return;
+  TField* Field = FindField(FLookedUpFields);
+  int Column = Field != nullptr ? Field->FieldNo() - 1 : -1;
+  if (Field == nullptr || Field->FieldKind() != fkData || Column < 0 || Column >= int(FCursor->Columns.size()) ||
+      !IsText8Key(*FCursor, Field, Column))
+    return;
+  FCursor->LookedUpColumn = Column;
+  FCursor->LookedUpLimit = KeyLimit(*FCursor, Field, Column);
+  ScheduleKeyIndex(FCursor.get());
+}
+
+// A slice of the idle work: reading 256 rows takes well under a millisecond, and hashing the
+// looked-up texts of 2,048 rows about as long.
+constexpr int kIdleRowsRead = 256;
+constexpr std::size_t kIdleRowsHashed = 2048;
+
+bool TCustomADODataSet::ContinueIdleWork() {
+  if (SqliteSession::ContinuePendingReads(kIdleRowsRead)) return true;
+  return ContinueKeyIndexes(kIdleRowsHashed);
 }
 
 bool TCustomADODataSet::Locate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options) {

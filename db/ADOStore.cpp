@@ -9,7 +9,16 @@
 #include "ADOCellCodec.h"
 #include "TextOrder.h"
 
-TAdoCursor::~TAdoCursor() { StopReading(); }
+TAdoCursor::~TAdoCursor() {
+  StopReading();
+  UnscheduleKeyIndex(this);
+}
+
+TAdoKeyIndex& TAdoCursor::KeyIndexOn(int Column, std::size_t Limit) {
+  if (!KeyIndex || KeyIndex->Column() != Column || KeyIndex->Limit() != Limit)
+    KeyIndex = std::make_unique<TAdoKeyIndex>(Column, Limit);
+  return *KeyIndex;
+}
 
 void TAdoCursor::StartReading(SqliteStatement Statement, int Limit) {
   StopReading();

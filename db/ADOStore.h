@@ -115,9 +115,19 @@ struct TAdoCursor : SqlitePendingRead {
   // The hash of the column searched by value last, made at its first search and kept while the
   // rows stay as they are.
   std::unique_ptr<TAdoKeyIndex> KeyIndex;
+  // The column lookup fields search, hashed while the program waits (ScheduleKeyIndex); -1 when
+  // none does. Its texts count up to LookedUpLimit bytes.
+  int LookedUpColumn = -1;
+  std::size_t LookedUpLimit = 0;
+  // The kept hash when it is of Column up to Limit bytes; otherwise a new one, empty, replaces it.
+  TAdoKeyIndex& KeyIndexOn(int Column, std::size_t Limit);
   // Every change to Rows (a row written, inserted or deleted, a batch applied or cancelled, the
-  // rows read again) calls it: the hash points into the rows.
-  void RowsChanged() { KeyIndex.reset(); }
+  // rows read again) calls it: the hash holds row numbers and compares the rows' texts. The
+  // looked-up column is hashed again.
+  void RowsChanged() {
+    KeyIndex.reset();
+    if (LookedUpColumn >= 0) ScheduleKeyIndex(this);
+  }
 
   // Reading. Start drops the rows and reads Statement's from its start, at most Limit rows when
   // Limit >= 0; each row read gets the next Id.

@@ -168,6 +168,9 @@ class TDataSet : public TComponent {
   // values (Null when not found).
   virtual bool Locate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options);
   virtual Variant Lookup(const String& KeyFields, const Variant& KeyValues, const String& ResultFields);
+  // Told by a lookup field that the rows will be searched by KeyFields' values: a dataset that
+  // indexes them may do it ahead. Nothing in the base.
+  virtual void PrepareLookups(const String&) {}
 
   bool FindFirst();
   bool FindLast();

@@ -212,6 +212,13 @@ void TField::SetLookupDataSet(TDataSet* Value) {
   if (FLookupDataSet != nullptr) FLookupDataSet->RemoveFreeNotification(this);
   FLookupDataSet = Value;
   if (FLookupDataSet != nullptr) FLookupDataSet->FreeNotification(this);
+  PrepareLookupDataSet();
+}
+
+void TField::PrepareLookupDataSet() {
+  // Told as soon as the field is made, the dataset has its keys ready before this field's own
+  // dataset first opens.
+  if (FLookupDataSet != nullptr && !FLookupKeyFields.empty()) FLookupDataSet->PrepareLookups(FLookupKeyFields);
 }
 
 void TField::SetKeyFields(const String& Value) {
@@ -222,6 +229,7 @@ void TField::SetKeyFields(const String& Value) {
 void TField::SetLookupKeyFields(const String& Value) {
   if (FDataSet != nullptr) FDataSet->CheckInactive();
   FLookupKeyFields = Value;
+  PrepareLookupDataSet();
 }
 
 void TField::SetLookupResultField(const String& Value) {

@@ -247,6 +247,8 @@ class TField : public TComponent {
   // Raises "Les informations de référence du champ '%s' sont incomplètes" unless every part
   // is given, and checks the names; opens the lookup dataset.
   void ValidateLookupInfo();
+  // Tells LookupDataSet which keys it will be searched by.
+  void PrepareLookupDataSet();
   bool IsDisplayLabelStored() const { return !FDisplayLabel.empty(); }
   bool IsDisplayWidthStored() const { return FDisplayWidth > 0; }
 

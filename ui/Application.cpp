@@ -4,6 +4,7 @@
 // global Application and Screen.
 #include <algorithm>
 
+#include "ADODB.h"
 #include "ApplicationException.h"
 #include "Dialogs.h"
 #include "FileUtils.h"
@@ -11,7 +12,6 @@
 #include "Forms.h"
 #include "OsPort.h"
 #include "Resources.h"
-#include "SqliteSession.h"
 #include "TextOrder.h"
 #include "UtilityWindow.h"
 
@@ -352,17 +352,14 @@ void TApplication::ProcessMessages() {
   }
 }
 
-// Rows read at each idle turn while datasets have rows to read: well under a millisecond's work.
-constexpr int kIdleRowsRead = 256;
-
 void TApplication::Idle(const MSG&) {
   DoMouseIdle();
   bool done = true;
   try {
     // The rows datasets have still to read are read a slice at a time while the program waits
-    // for nothing: a statement under way keeps the database file locked against other
-    // programs' writes.
-    if (SqliteSession::ContinuePendingReads(kIdleRowsRead)) done = false;
+    // for nothing (a statement under way keeps the database file locked against other programs'
+    // writes), then the texts their lookups search are hashed.
+    if (TCustomADODataSet::ContinueIdleWork()) done = false;
     if (OnIdle) OnIdle(this, done);
     if (done) DoActionIdle();
   } catch (...) {

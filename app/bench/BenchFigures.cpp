@@ -1,10 +1,10 @@
 // This file implements the main window the benchmark's parts open.
 #include "BenchFigures.h"
 
+#include "ADODB.h"
 #include "FileUtils.h"
 #include "FormatSettings.h"
 #include "RecordWindowTimings.h"
-#include "SqliteSession.h"
 #include "pFrmMain.h"
 #include "pFrmZoneHumide.h"
 #include "pUtilZH.h"
@@ -41,7 +41,7 @@ void OpenMainWindow() {
   if (!AppTest::PumpUntilPainted(frmMainForm, 30000)) throw Exception("the main window was never painted");
   if (!FormExiste(frmZoneHumide)) frmMainForm->actGestionFiches->Execute();
   if (!AppTest::PumpUntilPainted(frmMainForm, 30000)) throw Exception("the record window was never painted");
-  while (SqliteSession::ContinuePendingReads(1024)) {
+  while (TCustomADODataSet::ContinueIdleWork()) {
   }
 }
 

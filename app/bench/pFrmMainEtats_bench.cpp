@@ -165,6 +165,10 @@ int ReportBench(int Rounds) {
               Median(lists) < 150 ? "met" : "NOT MET");
   Print("detailed sheet of one wetland, command to preview", sheets);
   Print("  processor time of the program's thread", ProcessorTimes[&sheets]);
+  // The first sheet reads the record's details; the others find them read.
+  std::printf("    each run in turn (elapsed / processor ms):");
+  for (std::size_t i = 0; i < sheets.size(); ++i) std::printf(" %.1f/%.1f", sheets[i], ProcessorTimes[&sheets][i]);
+  std::printf("\n");
   std::printf("  detailed sheet under 100 ms: %s (every run: %s)\n", Median(sheets) < 100 ? "met" : "NOT MET",
               *std::max_element(sheets.begin(), sheets.end()) < 100 ? "met" : "not met");
 

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "ADODB.h"
 #include "AppTestSupport.h"
 #include "Format.h"
 #include "FormatSettings.h"
 #include "RecordWindowTimings.h"
-#include "SqliteSession.h"
 #include "StrUtils.h"
 #include "pFrmZoneHumide.h"
 #include "pUtilZH.h"
@@ -51,12 +51,13 @@ struct TSeries {
 };
 
 // The operator's pause between two paths: the program's message loop for that long, with the
-// work it does while waiting (the rows datasets have still to read, a slice at a time).
+// work it does while waiting (the rows datasets have still to read, then the texts their lookups
+// search hashed, a slice at a time).
 void Pause(int Milliseconds) {
   DWORD deadline = GetTickCount() + DWORD(Milliseconds);
   while (GetTickCount() < deadline) {
     Application->ProcessMessages();
-    if (!SqliteSession::ContinuePendingReads(256)) MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    if (!TCustomADODataSet::ContinueIdleWork()) MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
   }
 }
 

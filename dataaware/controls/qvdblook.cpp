@@ -147,6 +147,8 @@ void TqvDBLookupList::SetListOptions(TqvDBLookupListOptions Value) {
 }
 
 void TqvDBLookupList::LookupFieldsChanged() {
+  // The table is searched by its key at every move of the record shown: it may index it ahead.
+  if (LookupTable() != nullptr && !FLookupField.empty()) LookupTable()->PrepareLookups(FLookupField);
   UpdateLookupFields(true);
   RebuildLayout();
   ClearValues();

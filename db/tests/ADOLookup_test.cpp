@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "ADOTestDatabase.h"
 #include "StrUtils.h"
@@ -204,6 +205,113 @@ TEST_F(ADOLookupTest, AnExactSearchReadsTheRowsNotReadYetOnlyAsFarAsItsRow) {
   EXPECT_TRUE(VarIsNull(Communes->Lookup("COM_LIB", "Commune 300", "COM_CODE")));
   EXPECT_FALSE(SqliteSession::HasPendingReads()) << "a missing key reads them all";
   EXPECT_EQ(Communes->RecordCount(), 300);
+}
+
+// A dictionary's column that a lookup field searches is hashed a slice at a time while the program
+// waits (ContinueIdleWork), and hashed again after each change to the rows: a change made before
+// the hashing starts, while it is under way or once it is done is found by the next lookup.
+TEST_F(ADOLookupTest, AColumnHashedWhileTheProgramWaitsAnswersThroughChangesMadeBeforeDuringAndAfter) {
+  SqliteSession& Session = *Connection->Session();
+  Session.BeginTransaction();
+  // More rows than one slice hashes.
+  for (int i = 300; i < 6000; ++i)
+    Session.Execute(Format("insert into T_COM values ('%.5d', 'Commune %d', '38')", {i, i}));
+  Session.Commit();
+  auto Communes = OpenDataSet("select * from T_COM order by COM_CODE", ltBatchOptimistic);
+  TADODataSet Sites(nullptr);
+  auto* Name = new TStringField(&Sites);
+  Name->SetFieldName("LIBCOM");
+  Name->SetFieldKind(fkLookup);
+  Name->SetLookupDataSet(Communes.get());
+  Name->SetLookupKeyFields("COM_LIB");
+  Name->SetDataSet(&Sites);
+  auto Code = [&](const char* Name) { return Communes->Lookup("COM_LIB", Name, "COM_CODE"); };
+  auto ReadEveryRow = [] {
+    while (SqliteSession::HasPendingReads()) ASSERT_TRUE(TCustomADODataSet::ContinueIdleWork());
+  };
+  auto HashEveryRow = [] {
+    while (TCustomADODataSet::ContinueIdleWork()) {
+    }
+  };
+
+  enum TWhen { BeforeHashing, WhileHashing, OnceHashed };
+  struct TFound {
+    const char* Key;
+    const char* Code;  // nullptr: no row
+  };
+  struct TCase {
+    const char* What;
+    TWhen When;
+    void (*Change)(TADODataSet* DataSet);
+    std::vector<TFound> Found;
+  };
+  const TCase Cases[] = {
+      {"a row's key edited before the hashing, its rows not all read", BeforeHashing,
+       [](TADODataSet* D) {
+         ASSERT_TRUE(D->Locate("COM_CODE", "00010", {}));
+         D->Edit();
+         D->FieldByName("COM_LIB")->SetAsString("Commune 11");
+         D->Post();
+       },
+       {{"Commune 11", "00010"}, {"Commune 10", nullptr}}},
+      {"a row's key edited while hashing", WhileHashing,
+       [](TADODataSet* D) {
+         ASSERT_TRUE(D->Locate("COM_CODE", "00020", {}));
+         D->Edit();
+         D->FieldByName("COM_LIB")->SetAsString("Commune nouvelle");
+         D->Post();
+       },
+       {{"Commune nouvelle", "00020"}, {"Commune 20", nullptr}}},
+      {"a row inserted before the others while hashing", WhileHashing,
+       [](TADODataSet* D) {
+         D->First();
+         D->Insert();
+         D->FieldByName("COM_CODE")->SetAsString("A0001");
+         D->FieldByName("COM_LIB")->SetAsString("Commune 5000");
+         D->Post();
+       },
+       {{"Commune 5000", "A0001"}, {"Commune 4000", "04000"}, {"Commune 5999", "05999"}}},
+      {"the inserted row deleted while hashing", WhileHashing,
+       [](TADODataSet* D) {
+         ASSERT_TRUE(D->Locate("COM_CODE", "A0001", {}));
+         D->Delete();
+       },
+       {{"Commune 5000", "05000"}}},
+      {"the batch cancelled once hashed", OnceHashed, [](TADODataSet* D) { D->CancelBatch(arAll); },
+       {{"Commune 20", "00020"}, {"Commune nouvelle", nullptr}, {"Commune 11", "00011"}}},
+      {"the rows read again while hashing", WhileHashing, [](TADODataSet* D) { D->Requery(); },
+       {{"Commune 5999", "05999"}, {"Commune 0", "00000"}}},
+  };
+  // A change to another column has the key column hashed again.
+  auto ChangeAnotherColumn = [&] {
+    ASSERT_TRUE(Communes->Locate("COM_CODE", "05999", {}));
+    Communes->Edit();
+    Communes->FieldByName("DEP_CODE")->SetAsString(Communes->FieldByName("DEP_CODE")->AsString() == "38" ? "73" : "38");
+    Communes->Post();
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    if (Case.When == WhileHashing) {
+      ChangeAnotherColumn();
+      ReadEveryRow();
+      ASSERT_TRUE(TCustomADODataSet::ContinueIdleWork()) << "a slice hashed, rows left to hash";
+    } else if (Case.When == OnceHashed) {
+      HashEveryRow();
+    }
+    Case.Change(Communes.get());
+    ReadEveryRow();
+    EXPECT_TRUE(TCustomADODataSet::ContinueIdleWork()) << "the rows are hashed again";
+    HashEveryRow();
+    for (const TFound& Found : Case.Found) {
+      SCOPED_TRACE(Found.Key);
+      Variant Value = Code(Found.Key);
+      if (Found.Code == nullptr) {
+        EXPECT_TRUE(VarIsNull(Value)) << Value.AsString();
+      } else {
+        EXPECT_EQ(Value.AsString(), Found.Code);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -72,17 +72,21 @@ const TLienEtat kLiensModule[] = {
 };
 
 // The lists read each wetland's code and name as stored, its status, the department of its first
-// commune and the dates of its first and last history rows (0 without history: the templates
+// commune and the dates of its first and last history rows (none without history: the templates
 // print nothing for it). The communes and the history are each read once, grouped by wetland, and
-// joined to the wetlands: not searched again for every wetland.
+// joined to the wetlands: not searched again for every wetland. Every column is a column of a
+// table: a grouped row takes its department and dates from the row holding the smallest or largest
+// of them, so each column keeps the type its table declares and the query runs once when the list
+// opens (a computed column would be typed from a first reading of all the rows).
 String SqlListe(const char* Statut) {
-  return String("select z.ZH_CODE, z.ZH_NOM, z.ZH_STATUT, d.DEP_CODE, "
-                "coalesce(h.DATE_CREATION, 0) as DATE_CREATION, coalesce(h.DATE_MAJ, 0) as DATE_MAJ "
+  return String("select z.ZH_CODE, z.ZH_NOM, z.ZH_STATUT, d.DEP_CODE, c.DATE_CREATION, m.DATE_MAJ "
                 "from T_ZONE_HUMIDE z "
-                "left join (select cz.ZH_CODE, min(c.DEP_CODE) as DEP_CODE from T_COMMUNE_ZH cz, D_COMMUNE c "
+                "left join (select cz.ZH_CODE, c.DEP_CODE, min(c.DEP_CODE) from T_COMMUNE_ZH cz, D_COMMUNE c "
                 "where c.COM_CODE = cz.COM_CODE group by cz.ZH_CODE) d on d.ZH_CODE = z.ZH_CODE "
-                "left join (select ZH_CODE, min(HISTO_DATE) as DATE_CREATION, max(HISTO_DATE) as DATE_MAJ "
-                "from T_HISTORIQUE group by ZH_CODE) h on h.ZH_CODE = z.ZH_CODE "
+                "left join (select ZH_CODE, HISTO_DATE as DATE_CREATION, min(HISTO_DATE) "
+                "from T_HISTORIQUE group by ZH_CODE) c on c.ZH_CODE = z.ZH_CODE "
+                "left join (select ZH_CODE, HISTO_DATE as DATE_MAJ, max(HISTO_DATE) "
+                "from T_HISTORIQUE group by ZH_CODE) m on m.ZH_CODE = z.ZH_CODE "
                 "where z.ZH_STATUT = '") +
          Statut + "' order by z.ZH_CODE";
 }

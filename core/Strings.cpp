@@ -438,7 +438,12 @@ void TStringList::Move(int CurIndex, int NewIndex) {
 }
 
 int TStringList::IndexOf(const String& S) const {
-  if (!FSorted) return TStrings::IndexOf(S);
+  if (!FSorted) {
+    // Compares the strings in place: the base class's search copies each one out through Get.
+    for (std::size_t I = 0; I < FList.size(); ++I)
+      if (CompareStrings(FList[I].FString, S) == 0) return int(I);
+    return -1;
+  }
   int Index;
   return Find(S, Index) ? Index : -1;
 }

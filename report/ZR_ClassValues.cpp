@@ -128,20 +128,21 @@ void TzrReport::ResolveName(const String& Name, Variant& Value) {
 
 void TzrReport::ResolveSystemValue(const String& Name, Variant& Value) {
   TzrPage* page = zrEngine.CurPage;
-  String upper = AnsiUpperCase(Name);
   if (page != nullptr) {
-    if (upper == "CURY") { Value = Variant(page->CurY); return; }
-    if (upper == "FREESPACE") { Value = Variant(page->CurBottomY - page->CurY); return; }
-    if (upper == "PAGEHEIGHT") { Value = Variant(page->CurBottomY); return; }
-    if (upper == "PAGEWIDTH") { Value = Variant(page->RightOffset()); return; }
+    if (AnsiSameText(Name, "CURY")) { Value = Variant(page->CurY); return; }
+    if (AnsiSameText(Name, "FREESPACE")) { Value = Variant(page->CurBottomY - page->CurY); return; }
+    if (AnsiSameText(Name, "PAGEHEIGHT")) { Value = Variant(page->CurBottomY); return; }
+    if (AnsiSameText(Name, "PAGEWIDTH")) { Value = Variant(page->RightOffset()); return; }
   }
-  if (upper == "FINALPASS") { Value = Variant(FinalPass); return; }
-  TzrObject* object = nullptr;
-  String property;
-  ResolvePropertyOwner(Name, object, property);
-  if (object != nullptr && FindObjectProperty(object, property) != nullptr) {
-    Value = object->GetProperty(property);
-    return;
+  if (AnsiSameText(Name, "FINALPASS")) { Value = Variant(FinalPass); return; }
+  if (MayNameProperty(Name)) {
+    TzrObject* object = nullptr;
+    String property;
+    ResolvePropertyOwner(Name, object, property);
+    if (object != nullptr && FindObjectProperty(object, property) != nullptr) {
+      Value = object->GetProperty(property);
+      return;
+    }
   }
   TzrVariables* constants = zrGlobals().Constants();
   int index = constants->IndexOf(Name);

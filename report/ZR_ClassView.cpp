@@ -158,6 +158,17 @@ TzrPropRec* FindObjectProperty(TzrObject* Object, const String& Name) {
   return Object != nullptr ? Object->FindProperty(Name) : nullptr;
 }
 
+bool MayNameProperty(const String& Qualified) {
+  // Property names are made of letters, digits, underscores and dots ("Font.Name"); the property
+  // part is the text after the first dot, at most 255 characters, or the whole text.
+  std::size_t dot = Qualified.find('.');
+  String property = dot == String::npos ? Qualified : Qualified.substr(dot + 1, 255);
+  for (char c : property)
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.'))
+      return false;
+  return true;
+}
+
 void ResolvePropertyOwner(const String& Qualified, TzrObject*& Object, String& PropName) {
   Object = zrEngine.CurView;
   PropName = Qualified;

@@ -112,6 +112,10 @@ TzrPropRec* FindObjectProperty(TzrObject* Object, const String& Name);
 // Resolves "Memo1.Left", "Page2.Name" or "Font.Name" against the current report: Object starts as
 // the engine's current object and PropName as the whole text.
 void ResolvePropertyOwner(const String& Qualified, TzrObject*& Object, String& PropName);
+// False when Qualified cannot name a property of any object: the part ResolvePropertyOwner takes
+// as the property name holds a character no property name has (a memo's expression such as
+// "IF([Table.\"Field\"] > 0, ...)"), so the lookup can be skipped.
+bool MayNameProperty(const String& Qualified);
 
 // The unzoomed values a drawing keeps while it works in zoomed coordinates.
 struct TzrSavedBounds {

@@ -252,6 +252,36 @@ TEST_F(EtatsTest, TheListsShowEachWetlandOfTheirStatusOnceWithTitleTotalAndPageN
   EXPECT_FALSE(frmMainForm->qListeActive->Active()) << "the data link closes the list after the report";
 }
 
+// The list's query reads only columns of tables: its fields have the types the tables declare
+// (a computed column is typed from a first reading of all the rows, which runs the query twice),
+// and a wetland with neither commune nor history prints no department and no dates.
+TEST_F(EtatsTest, TheListReadsDeclaredColumnsAndPrintsNothingForAMissingCommuneOrHistory) {
+  {
+    std::unique_ptr<SqliteSession> Base = AppTest::OpenModuleDatabase();
+    Base->Execute("DELETE FROM T_HISTORIQUE WHERE ZH_CODE = '073ASTERS0002'");
+    Base->Execute("DELETE FROM T_COMMUNE_ZH WHERE ZH_CODE = '073ASTERS0002'");
+  }
+  TADOQuery* Liste = frmMainForm->qListeActive;
+  Liste->Open();
+  const struct {
+    const char* Champ;
+    TFieldType Type;
+  } Champs[] = {{"DEP_CODE", ftString}, {"DATE_CREATION", ftDateTime}, {"DATE_MAJ", ftDateTime}};
+  for (const auto& C : Champs) {
+    TField* Champ = Liste->FindField(C.Champ);
+    ASSERT_NE(Champ, nullptr) << C.Champ;
+    EXPECT_EQ(Champ->DataType(), C.Type) << C.Champ;
+  }
+  EXPECT_EQ(Liste->FieldByName("DEP_CODE")->Size(), 3) << "the size the commune table declares";
+  Liste->Close();
+  TzrEMFPages* Pages = Executer(frmMainForm->actListedesZHactives);
+  ASSERT_NE(Pages, nullptr);
+  std::vector<String> Ligne;
+  for (const TObjetImprime& O : ObjetsDeLaPage(Pages, 0))
+    if (O.Name == "Dep" || O.Name == "Statut" || O.Name == "Creation" || O.Name == "Maj") Ligne.push_back(O.Text);
+  EXPECT_EQ(Ligne, (std::vector<String>{"73", "Active", "12/03/2004", "30/06/2005", "", "Active", "", ""}));
+}
+
 TEST_F(EtatsTest, AListWithNoWetlandPrintsItsTitleAndAZeroTotal) {
   AppTest::OpenModuleDatabase()->ExecuteScript("update T_ZONE_HUMIDE set ZH_STATUT = 'A'");
   TzrEMFPages* Pages = Executer(frmMainForm->actListedesZHgeles);

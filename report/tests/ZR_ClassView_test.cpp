@@ -95,6 +95,25 @@ TEST_F(ZrViews, DottedNamesFindTheirObject) {
   EXPECT_EQ(VarToStr(value), "Verso");
 }
 
+// A memo's bracket is tried as a property before it is calculated: the names of properties, in any
+// case, whole or dotted, still answer, and an expression that only starts like one is calculated.
+TEST_F(ZrViews, BracketsAnswerPropertiesAndCalculateTheRest) {
+  Memo->Font()->SetSize(11);
+  const struct {
+    const char* Text;
+    const char* Expected;
+  } cases[] = {
+      {"Width", "100"},         {"memo1.LEFT", "10"},      {"Font.Size", "11"},
+      {"Memo1.Font.Size", "11"}, {"page2.name", "Verso"},   {"Memo1.Left + 5", "15"},
+      {"Memo1.Top*2", "40"},    {"(Memo1.Height)", "40"},
+  };
+  for (const auto& c : cases) {
+    Variant value;
+    Report->ResolveName(c.Text, value);
+    EXPECT_EQ(VarToStr(value), c.Expected) << c.Text;
+  }
+}
+
 TEST_F(ZrViews, ListMethodsEvaluateTheirArguments) {
   Variant result;
   Memo->CallMethod("MEMO.ADD", result, Variant("'mare' + ' ' + 'temporaire'"), Variant(), Variant());

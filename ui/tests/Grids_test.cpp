@@ -105,7 +105,7 @@ void PressWithShift(WORD Key, TShiftState Shift) {
   SendKeys(inputs, last);
 }
 
-void TypeText(const char* Text) {
+void TypeKeys(const char* Text) {
   for (const char* p = Text; *p; ++p) {
     SHORT vk = VkKeyScanA(*p);
     PressWithShift(WORD(vk & 0xFF), (vk & 0x100) ? TShiftState{ssShift} : TShiftState{});
@@ -498,7 +498,7 @@ TEST_F(GridEditTest, F2OpensTheEditorOverTheCellAndReturnCommits) {
   // The grid stays the form's active control while its editor has the focus.
   EXPECT_EQ(Form->ActiveControl(), Grid);
   // F2 leaves the caret at the end: typing appends.
-  TypeText("ab");
+  TypeKeys("ab");
   EXPECT_EQ(editor->Text(), "2:3ab");
   // Every change reaches the grid through SetEditText.
   ASSERT_FALSE(Grid->EditTexts.empty());
@@ -516,7 +516,7 @@ TEST_F(GridEditTest, F2OpensTheEditorOverTheCellAndReturnCommits) {
 }
 
 TEST_F(GridEditTest, TypingOnTheGridReplacesTheCellAndEscapeRestoresIt) {
-  TypeText("xy");
+  TypeKeys("xy");
   ASSERT_TRUE(EditorShows());
   EXPECT_EQ(Grid->InplaceEditor()->Text(), "xy");
   EXPECT_EQ(Grid->Cells(2, 3), "xy");
@@ -529,7 +529,7 @@ TEST_F(GridEditTest, TypingOnTheGridReplacesTheCellAndEscapeRestoresIt) {
 
 TEST_F(GridEditTest, MovingToAnotherCellEndsEditingAndCanEditShowDecides) {
   PressWithShift(VK_F2, {});
-  TypeText("q");
+  TypeKeys("q");
   PressWithShift(VK_DOWN, {});
   EXPECT_FALSE(EditorShows());
   EXPECT_EQ(Grid->Row(), 4);
@@ -550,7 +550,7 @@ TEST_F(GridEditTest, MovingToAnotherCellEndsEditingAndCanEditShowDecides) {
 }
 
 TEST_F(GridEditTest, LeavingTheGridCommitsAndHidesTheEditor) {
-  TypeText("z");
+  TypeKeys("z");
   ASSERT_TRUE(EditorShows());
   ASSERT_TRUE(GiveFocus(Form->After));
   EXPECT_FALSE(EditorShows());

@@ -5,9 +5,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VELBOR_BUILD_DIR:-$root/build}
 # VELBOR_JOBS caps the build's parallelism (several builds sharing one machine).
 jobs=${VELBOR_JOBS:-$(nproc)}
-# The GUI test programs spend most of their time waiting on Wine and their displays: twice as many
-# test programs as jobs run at once, unless VELBOR_TEST_JOBS says how many.
-test_jobs=${VELBOR_TEST_JOBS:-$((2 * jobs))}
+# The GUI test programs spend most of their time waiting on Wine and their displays: on a few cores
+# twice as many test programs as jobs run at once (at most eight, or the jobs when more), unless
+# VELBOR_TEST_JOBS says how many.
+test_jobs=$((2 * jobs))
+[ "$test_jobs" -le 8 ] || test_jobs=$((jobs > 8 ? jobs : 8))
+test_jobs=${VELBOR_TEST_JOBS:-$test_jobs}
 
 "$root/scripts/install-deps.sh"
 # The optimised build with its assertions kept (the program users run has them compiled out).

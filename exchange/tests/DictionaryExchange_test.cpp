@@ -13,6 +13,7 @@
 #include "SqliteSession.h"
 #include "StrUtils.h"
 #include "TestDatabase.h"
+#include "../../db/tests/TestFolder.h"
 
 using namespace Exchange;
 
@@ -26,17 +27,21 @@ class TScriptedHost : public IExchangeHost {
   bool CancelRequested() override { return CancelAfter >= 0 && Steps >= CancelAfter; }
 };
 
-class DictionaryExchangeTest : public ::testing::Test {
+class DictionaryExchangeTest : public TestFolder {
  protected:
   void SetUp() override {
-    Folder = OsPort::TempFolder() + "velbor_dict_test\\";
-    OsPort::CreateDirectory(Folder);
-    for (const char* f : {"base.db", "out.rzh", "out.rzh2", "in.rzh", "erreur.log"}) OsPort::DeleteFile(Folder + f);
+    // A folder of the test's own: two runs of the tests at once (two checkouts) never share it.
+    TestFolder::SetUp();
+    Folder += "\\";
     Session = std::make_unique<SqliteSession>(Folder + "base.db", TSqliteOpenMode::CreateIfMissing);
     TestDatabase::CreateSchema(*Session);
     TestDatabase::LoadFixture(*Session);
   }
-  void TearDown() override { Session.reset(); }
+  void TearDown() override {
+    Session.reset();
+    Folder.pop_back();
+    TestFolder::TearDown();
+  }
 
   String Query(const String& Sql) {
     SqliteStatement s = Session->Prepare(Sql);
@@ -60,7 +65,6 @@ class DictionaryExchangeTest : public ::testing::Test {
     return w.Contents();
   }
 
-  String Folder;
   std::unique_ptr<SqliteSession> Session;
 };
 

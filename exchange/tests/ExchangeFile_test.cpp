@@ -1,9 +1,11 @@
 // Tests of the exchange file format: golden bytes of the writer, the trailer check, field taking
 // and the value encodings.
 #include <gtest/gtest.h>
+
 #include <sys/resource.h>
 
 #include <csignal>
+#include <random>
 
 #include "ExchangeFile.h"
 #include "FormatSettings.h"
@@ -92,7 +94,7 @@ TEST(ExchangeWriter, SaveReplacesTargetOnlyAtTheEnd) {
 // A save that the disk cuts short (the process's file-size limit stands in for a full disk) keeps
 // the old file and says why it stopped.
 TEST(ExchangeWriter, ASaveCutShortKeepsTheOldFileAndSaysWhy) {
-  const String target = OsPort::TempFolder() + "velbor_exchange_cut.uzh";
+  const String target = OsPort::TempFolder() + "velbor_exchange_cut_" + std::to_string(std::random_device()()) + ".uzh";
   WriteFileBytes(target, "ancien");
   TExchangeWriter w(KindInventory, target, EncodeDate(2004, 3, 12));
   for (int i = 0; i < 100; ++i) w.AddRecord("AZH", {"073ASTERS0001", "Un nom assez long pour remplir le fichier"});

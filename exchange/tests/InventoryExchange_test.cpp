@@ -15,6 +15,7 @@
 #include "SqliteSession.h"
 #include "StrUtils.h"
 #include "TestDatabase.h"
+#include "../../db/tests/TestFolder.h"
 
 using namespace Exchange;
 
@@ -94,18 +95,22 @@ const char* const Golden =
     "VAZ|971PNG   0001|||||||\r\n"
     "FIN|INVZH|66|";
 
-class InventoryExchangeTest : public ::testing::Test {
+class InventoryExchangeTest : public TestFolder {
  protected:
   void SetUp() override {
-    Folder = OsPort::TempFolder() + "velbor_inv_test\\";
-    OsPort::CreateDirectory(Folder);
-    for (const char* f : {"base.db", "out.uzh", "out.uzh2"}) OsPort::DeleteFile(Folder + f);
+    // A folder of the test's own: two runs of the tests at once (two checkouts) never share it.
+    TestFolder::SetUp();
+    Folder += "\\";
     Session = std::make_unique<SqliteSession>(Folder + "base.db", TSqliteOpenMode::CreateIfMissing);
     TestDatabase::CreateSchema(*Session);
     TestDatabase::LoadFixture(*Session);
     Target = Folder + "out.uzh";
   }
-  void TearDown() override { Session.reset(); }
+  void TearDown() override {
+    Session.reset();
+    Folder.pop_back();
+    TestFolder::TearDown();
+  }
 
   TExchangeResult Export(const String& First, const String& Last, TInventoryHost& Host) {
     return ExportInventaire(*Session, First, Last, Target, EncodeDate(2026, 12, 10), Host);
@@ -124,7 +129,7 @@ class InventoryExchangeTest : public ::testing::Test {
     EXPECT_FALSE(OsPort::FileExists(Target + "2"));
   }
 
-  String Folder, Target;
+  String Target;
   std::unique_ptr<SqliteSession> Session;
 };
 

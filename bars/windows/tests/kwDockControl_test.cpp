@@ -194,11 +194,18 @@ TEST_F(Docking, DraggingTheFloatingCaptionMovesTheBar) {
   TRect caption = window->GetCaptionRect();
   TPoint grab(frame.Left + caption.Left + 6, frame.Top + (caption.Top + caption.Bottom) / 2);
   // The system moves the frame in a modal loop on this thread, so another thread feeds the input:
-  // it presses, leaves the drag rectangle, waits until the loop runs, moves on and releases.
+  // it presses, leaves the drag rectangle, waits until the loop runs, moves on and releases. The
+  // loop ends at the last pointer move it took, so the button goes up only once the frame itself
+  // has stayed at the end: the loop moves it at each move when whole windows are dragged.
+  BOOL fullDrag = FALSE;
+  SystemParametersInfoA(SPI_GETDRAGFULLWINDOWS, 0, &fullDrag, 0);
+  SystemParametersInfoA(SPI_SETDRAGFULLWINDOWS, TRUE, nullptr, 0);
   MoveMouseTo(grab);
   struct Feeder {
     DWORD Gui;
     TPoint Grab;
+    HWND Frame;
+    TPoint FrameEnd;
     std::atomic<bool> Looped{false};
     static DWORD WINAPI Run(void* Param) {
       Feeder& f = *static_cast<Feeder*>(Param);
@@ -214,15 +221,22 @@ TEST_F(Docking, DraggingTheFloatingCaptionMovesTheBar) {
       }
       for (int step = 2; step <= 4; ++step) MouseEventAt(TPoint(f.Grab.X + 10 * step, f.Grab.Y + 5 * step), 0);
       // A loaded display can report an earlier position late, taking the pointer back: the button
-      // goes up once the pointer has stayed at the end for a while, moved there again if need be.
+      // goes up once the pointer and the frame have stayed at the end for a while, the pointer
+      // moved there again if need be.
       TPoint end(f.Grab.X + 40, f.Grab.Y + 20);
       auto atEnd = [end] {
         POINT p{};
         return GetCursorPos(&p) && p.x == end.X && p.y == end.Y;
       };
+      auto frameAtEnd = [&f] {
+        RECT r{};
+        return GetWindowRect(f.Frame, &r) && r.left == f.FrameEnd.X && r.top == f.FrameEnd.Y;
+      };
       for (DWORD until = GetTickCount() + kWaitLimit, since = 0; GetTickCount() < until; Sleep(5)) {
         if (!atEnd()) {
           MouseEventAt(end, 0);
+          since = 0;
+        } else if (!frameAtEnd()) {
           since = 0;
         } else if (!since) {
           since = GetTickCount();
@@ -233,12 +247,13 @@ TEST_F(Docking, DraggingTheFloatingCaptionMovesTheBar) {
       MouseEventAt(end, MOUSEEVENTF_LEFTUP);
       return 0;
     }
-  } feeder{GetCurrentThreadId(), grab};
+  } feeder{GetCurrentThreadId(), grab, window->Handle(), TPoint(frame.Left + 40, frame.Top + 20)};
   HANDLE thread = CreateThread(nullptr, 0, &Feeder::Run, &feeder, 0, nullptr);
   ASSERT_NE(thread, nullptr);
   bool moved = WaitFor("the bar moved", [&] { return bar->FloatLeft() == frame.Left + 40; });
   WaitForSingleObject(thread, INFINITE);
   CloseHandle(thread);
+  SystemParametersInfoA(SPI_SETDRAGFULLWINDOWS, fullDrag, nullptr, 0);
   EXPECT_TRUE(feeder.Looped) << "the system's move loop never ran";
   ASSERT_TRUE(moved) << "at " << bar->FloatLeft() << "," << bar->FloatTop() << " from " << frame.Left << "," << frame.Top;
   EXPECT_EQ(bar->FloatTop(), frame.Top + 20);

@@ -197,6 +197,12 @@ TzrArguments TzrParser::ReadArguments(const String& S, int& Pos) {
 
 // ---- TzrVariables
 
+namespace {
+unsigned VariablesGeneration = 0;
+}  // namespace
+
+unsigned zrVariablesGeneration() { return VariablesGeneration; }
+
 TzrVariables::TzrVariables() : FList(std::make_unique<TStringList>()) {
   FList->OwnsObjects = true;
   FList->Duplicates = dupIgnore;
@@ -204,15 +210,20 @@ TzrVariables::TzrVariables() : FList(std::make_unique<TStringList>()) {
 
 TzrVariables::~TzrVariables() = default;
 
-void TzrVariables::SetSorted(bool Value) { FList->SetSorted(Value); }
+void TzrVariables::SetSorted(bool Value) {
+  FList->SetSorted(Value);
+  ++VariablesGeneration;
+}
 bool TzrVariables::Sorted() const { return FList->Sorted(); }
 
 void TzrVariables::SetByName(const String& Name, const Variant& Value) {
   int i = IndexOf(Name);
-  if (i < 0)
+  if (i < 0) {
     FList->AddObject(Name, new TzrVariableValue(Value));
-  else
+    ++VariablesGeneration;
+  } else {
     SetByIndex(i, Value);
+  }
 }
 
 Variant TzrVariables::GetByName(const String& Name) const {
@@ -221,7 +232,9 @@ Variant TzrVariables::GetByName(const String& Name) const {
 }
 
 void TzrVariables::SetByIndex(int Index, const Variant& Value) {
-  if (Index >= 0 && Index < Count()) static_cast<TzrVariableValue*>(FList->Objects(Index))->Value = Value;
+  if (Index < 0 || Index >= Count()) return;
+  static_cast<TzrVariableValue*>(FList->Objects(Index))->Value = Value;
+  ++VariablesGeneration;
 }
 
 Variant TzrVariables::GetByIndex(int Index) const {
@@ -235,6 +248,7 @@ String TzrVariables::NameAt(int Index) const {
 
 void TzrVariables::RenameAt(int Index, const String& Name) {
   if (Index < 0 || Index >= Count()) return;
+  ++VariablesGeneration;
   if (!FList->Sorted()) {
     FList->Put(Index, Name);
     return;
@@ -253,7 +267,9 @@ int TzrVariables::IndexOf(const String& Name) const { return FList->IndexOf(Name
 int TzrVariables::Count() const { return FList->Count(); }
 
 void TzrVariables::Delete(int Index) {
-  if (Index >= 0 && Index < Count()) FList->Delete(Index);
+  if (Index < 0 || Index >= Count()) return;
+  FList->Delete(Index);
+  ++VariablesGeneration;
 }
 
 void TzrVariables::Clear() {

@@ -60,6 +60,10 @@ String ExtractBracketed(const String& S, int& Start, int& End);
 // The binding priority of an operator code: lower binds more tightly; 0 for anything else.
 int OperatorPriority(char C);
 
+// Counts the changes made to every list of named Variants (a name added, renamed or removed, a
+// value set): what was learned from those lists about a name holds while the count stays the same.
+unsigned zrVariablesGeneration();
+
 // An ordered list of named Variants; names compare without regard to case.
 class TzrVariables : public TObject {
   VELBOR_DECLARE_CLASS(TzrVariables, TObject)

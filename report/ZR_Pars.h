@@ -101,7 +101,8 @@ class TzrParser : public TObject {
   String ConvertToPostfix(const String& Expression);
   Variant Evaluate(const String& Postfix);
   // Convert, then evaluate: what callers normally use. The postfix form of each text is kept (it
-  // depends on the text alone), so a report's expressions are converted once, not at every record.
+  // depends on the text alone), so a report's expressions are converted once, not at every record;
+  // so are the steps read from each postfix form, so it is read once too.
   Variant Calculate(const String& Expression);
 
   // Lexical helpers, 1-based positions.
@@ -116,7 +117,13 @@ class TzrParser : public TObject {
   TzrArguments ReadArguments(const String& S, int& Pos);
 
  private:
-  std::unordered_map<String, String> FPostfixOf;  // expression text to its postfix form
+  struct TProgram;
+  // The steps of a postfix text, read once and kept.
+  std::shared_ptr<const TProgram> ProgramOf(const String& Postfix);
+  Variant Run(const TProgram& Program);
+
+  std::unordered_map<String, std::shared_ptr<const TProgram>> FProgramOf;  // postfix text to its steps
+  std::unordered_map<String, std::shared_ptr<const TProgram>> FExpressionProgram;  // expression text to them
 };
 
 // Appends to a target list the source text of every call of a chosen function found in an

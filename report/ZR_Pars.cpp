@@ -203,16 +203,21 @@ unsigned VariablesGeneration = 0;
 
 unsigned zrVariablesGeneration() { return VariablesGeneration; }
 
-TzrVariables::TzrVariables() : FList(std::make_unique<TStringList>()) {
+TzrVariables::TzrVariables(bool CountChanges)
+    : FList(std::make_unique<TStringList>()), FCountChanges(CountChanges) {
   FList->OwnsObjects = true;
   FList->Duplicates = dupIgnore;
 }
 
 TzrVariables::~TzrVariables() = default;
 
+void TzrVariables::Changed() {
+  if (FCountChanges) ++VariablesGeneration;
+}
+
 void TzrVariables::SetSorted(bool Value) {
   FList->SetSorted(Value);
-  ++VariablesGeneration;
+  Changed();
 }
 bool TzrVariables::Sorted() const { return FList->Sorted(); }
 
@@ -220,7 +225,7 @@ void TzrVariables::SetByName(const String& Name, const Variant& Value) {
   int i = IndexOf(Name);
   if (i < 0) {
     FList->AddObject(Name, new TzrVariableValue(Value));
-    ++VariablesGeneration;
+    Changed();
   } else {
     SetByIndex(i, Value);
   }
@@ -234,7 +239,7 @@ Variant TzrVariables::GetByName(const String& Name) const {
 void TzrVariables::SetByIndex(int Index, const Variant& Value) {
   if (Index < 0 || Index >= Count()) return;
   static_cast<TzrVariableValue*>(FList->Objects(Index))->Value = Value;
-  ++VariablesGeneration;
+  Changed();
 }
 
 Variant TzrVariables::GetByIndex(int Index) const {
@@ -248,7 +253,7 @@ String TzrVariables::NameAt(int Index) const {
 
 void TzrVariables::RenameAt(int Index, const String& Name) {
   if (Index < 0 || Index >= Count()) return;
-  ++VariablesGeneration;
+  Changed();
   if (!FList->Sorted()) {
     FList->Put(Index, Name);
     return;
@@ -269,7 +274,7 @@ int TzrVariables::Count() const { return FList->Count(); }
 void TzrVariables::Delete(int Index) {
   if (Index < 0 || Index >= Count()) return;
   FList->Delete(Index);
-  ++VariablesGeneration;
+  Changed();
 }
 
 void TzrVariables::Clear() {

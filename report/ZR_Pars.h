@@ -60,15 +60,18 @@ String ExtractBracketed(const String& S, int& Start, int& End);
 // The binding priority of an operator code: lower binds more tightly; 0 for anything else.
 int OperatorPriority(char C);
 
-// Counts the changes made to every list of named Variants (a name added, renamed or removed, a
-// value set): what was learned from those lists about a name holds while the count stays the same.
+// Counts the changes made to the lists of named Variants that names are looked up in (a name
+// added, renamed or removed, a value set): what was learned from those lists about a name holds
+// while the count stays the same.
 unsigned zrVariablesGeneration();
 
 // An ordered list of named Variants; names compare without regard to case.
 class TzrVariables : public TObject {
   VELBOR_DECLARE_CLASS(TzrVariables, TObject)
  public:
-  TzrVariables();
+  // CountChanges false: a private store of the engine, where no name of an expression is looked
+  // up (its changes leave zrVariablesGeneration alone).
+  explicit TzrVariables(bool CountChanges = true);
   ~TzrVariables() override;
 
   // Sorted: binary search by name, duplicates ignored; unsorted: insertion order.
@@ -87,7 +90,10 @@ class TzrVariables : public TObject {
   void Clear();
 
  private:
+  void Changed();
+
   std::unique_ptr<TStringList> FList;
+  bool FCountChanges;
 };
 
 // Converts and evaluates expressions. Names and calls it does not know itself go to the two

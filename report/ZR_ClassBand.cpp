@@ -59,7 +59,7 @@ String AggregateKeyField(const String& Key, int N) {
 TzrBand::TzrBand(int AKind, TzrPage* APage)
     : Kind(AKind),
       Page(APage),
-      Values(std::make_unique<TzrVariables>()),
+      Values(std::make_unique<TzrVariables>(false)),
       Lines(std::make_unique<TStringList>()),
       Script(std::make_unique<TStringList>()) {}
 

@@ -75,6 +75,7 @@ class TzrBand : public TObject, public TzrAggregateBand {
   int LocalLine = 1;
   int RunningLine = 1;
   Variant GroupValue;
+  // The aggregates accumulated under their keys; no expression looks names up there.
   std::unique_ptr<TzrVariables> Values;
   int AccumulationCount = 0;
   int CalculatedHeight = -1;

@@ -89,11 +89,16 @@ String TzrDataDictionary::AliasName(const String& Text) const {
   return Text;
 }
 
-bool TzrDataDictionary::IsVariable(const String& Name) {
+bool TzrDataDictionary::IsVariable(const String& Name, bool* NeverField) {
+  if (NeverField != nullptr) *NeverField = false;
   if (FCache.count(Name) > 0) return true;
+  auto never = [&]() {
+    if (NeverField != nullptr) *NeverField = true;
+    return false;
+  };
   auto tryField = [&](const String& Reference, const String& CacheName) {
     String dataSetPart, fieldPart;
-    if (!SplitFieldName(Reference, dataSetPart, fieldPart)) return false;
+    if (!SplitFieldName(Reference, dataSetPart, fieldPart)) return never();
     dataSetPart = AliasName(dataSetPart);
     for (int i = 0; i < FFieldAliases->Count(); ++i) {
       String alias = FFieldAliases->NameAt(i);
@@ -103,11 +108,13 @@ bool TzrDataDictionary::IsVariable(const String& Name) {
         break;
       }
     }
+    String reference = dataSetPart + ".\"" + fieldPart + "\"";
+    if (!MayReferToField(reference)) return never();
     TDataSet* dataSet = nullptr;
     String field;
     // A name that is not a dataset field is not an error here: it is resolved otherwise.
     try {
-      ResolveFieldReference(dataSetPart + ".\"" + fieldPart + "\"", dataSet, field);
+      ResolveFieldReference(reference, dataSet, field);
     } catch (const Exception&) {
       return false;
     }
@@ -121,7 +128,7 @@ bool TzrDataDictionary::IsVariable(const String& Name) {
     if (!expression.empty() && expression.find('.') != String::npos) tryField(expression, Name);
     return true;
   }
-  if (Name.find('.') == String::npos) return false;
+  if (Name.find('.') == String::npos) return never();
   return tryField(Name, Name);
 }
 

@@ -28,8 +28,10 @@ class TzrDataDictionary : public TObject {
   TStringList* DisabledDatasets() const { return FDisabled.get(); }
 
   // A cached name, a dictionary variable, or a dataset field reference ("qListe.\"ZH_CODE\"",
-  // through the aliases) that a dataset answers (then cached).
-  bool IsVariable(const String& Name);
+  // through the aliases) that a dataset answers (then cached). NeverField, when given, tells a name
+  // that is none of these whether it could name a field of a dataset that appeared later: true
+  // when no dataset could answer it while the aliases stay as they are.
+  bool IsVariable(const String& Name, bool* NeverField = nullptr);
   // A cached field's value, or a variable's: a script variable of the same name, else its
   // expression evaluated. Null when nothing answers.
   void GetValue(const String& Name, Variant& Value);

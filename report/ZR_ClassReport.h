@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "Component.h"
@@ -183,6 +184,9 @@ class TzrReport : public TComponent, public TzrEngineHost, public TzrScriptHost 
   bool PreparingObjects = false;
 
   // ---- Values (ZR_ClassValues.cpp).
+  // What a name or a bracketed text stands for: the application's answer, a dataset field, a
+  // dictionary variable, a built-in name, a script variable, a system value, an object's property
+  // or a constant, else the value of the text as an expression.
   void ResolveName(const String& Name, Variant& Value);
   void ResolveSystemValue(const String& Name, Variant& Value);
   void CallFunction(const String& Name, const Variant& p1, const Variant& p2, const Variant& p3, Variant& Val);
@@ -239,6 +243,11 @@ class TzrReport : public TComponent, public TzrEngineHost, public TzrScriptHost 
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
+  // ResolveName before the names are calculated as expressions: true when something answered.
+  // NeverField tells whether a dataset could ever answer the name (see IsVariable).
+  bool ResolveNamedValue(const String& Name, Variant& Value, bool& NeverField);
+  bool IsKnownExpression(const String& Name) const;
+  void RememberExpression(const String& Name);
   bool RunPasses();
   void RunBuildPass(TObject* Sender);
   void DoPrint(TObject* Sender);
@@ -265,6 +274,10 @@ class TzrReport : public TComponent, public TzrEngineHost, public TzrScriptHost 
   TzrBand* FAggregateTarget = nullptr;
   TzrBand* FAggregateCurrent = nullptr;
   String FInProgressName;
+  // Names found to be expressions: no list of names answered them (while zrVariablesGeneration()
+  // was FExpressionNamesGeneration), they name no property and no dataset could answer them.
+  std::unordered_set<String> FExpressionNames;
+  unsigned FExpressionNamesGeneration = 0;
   TzrProgressWindow* FProgress = nullptr;  // while a run shows it
 };
 

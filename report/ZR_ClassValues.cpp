@@ -60,70 +60,92 @@ void TzrReport::ResolveName(const String& Name, Variant& Value) {
   if (OnGetValue) OnGetValue(Name, Value);
   if (!VarIsEmpty(Value)) return;
   Value = Variant(0);
-  auto selfReference = [&]() {
-    throw EzrParserError(EngineString(55439) + " \"" + Name + "\"");
-  };
-  // A name already found to be a dataset field answers with a single lookup.
+  // A name already found to be a dataset field answers with a single lookup; one already found to
+  // be an expression is calculated without asking the lists of names again.
   if (FDictionary->CachedFieldValue(Name, Value)) return;
-  if (FDictionary->IsVariable(Name)) {
+  if (!IsKnownExpression(Name)) {
+    bool neverField = false;
+    if (ResolveNamedValue(Name, Value, neverField)) return;
+    // The lists of names are searched again after any of them changed; the objects' properties and
+    // the datasets are not: the text names no property and no dataset could answer it.
+    if (neverField && !MayNameProperty(Name)) RememberExpression(Name);
+  }
+  if (AnsiSameText(FInProgressName, Name)) {
+    Value = Variant(0);
+    if (PreparingObjects) return;
+    throw EzrParserError(EngineString(55439) + " \"" + Name + "\"");
+  }
+  TInProgressScope scope(FInProgressName, Name);
+  Value = Parser()->Calculate(Name);
+}
+
+bool TzrReport::IsKnownExpression(const String& Name) const {
+  return FExpressionNamesGeneration == zrVariablesGeneration() && FExpressionNames.count(Name) > 0;
+}
+
+void TzrReport::RememberExpression(const String& Name) {
+  // Texts made up while a report runs are remembered too: past a bound they are all forgotten.
+  constexpr std::size_t kKeptNames = 4096;
+  if (FExpressionNamesGeneration != zrVariablesGeneration() || FExpressionNames.size() >= kKeptNames) {
+    FExpressionNames.clear();
+    FExpressionNamesGeneration = zrVariablesGeneration();
+  }
+  FExpressionNames.insert(Name);
+}
+
+bool TzrReport::ResolveNamedValue(const String& Name, Variant& Value, bool& NeverField) {
+  if (FDictionary->IsVariable(Name, &NeverField)) {
     TDataSet* dataSet = nullptr;
     String field;
     bool isField = FDictionary->CachedField(Name, dataSet, field);
     if (!isField && AnsiSameText(FInProgressName, Name)) {
-      if (PreparingObjects) return;
-      selfReference();
+      if (PreparingObjects) return true;
+      throw EzrParserError(EngineString(55439) + " \"" + Name + "\"");
     }
     TInProgressScope scope(FInProgressName, isField ? FInProgressName : Name);
     FDictionary->GetValue(Name, Value);
-    return;
+    return true;
   }
   TzrPage* page = zrEngine.CurPage;
-  if (Name == "VALUE") { Value = LastValue; return; }
-  if (Name == "PAGE#") { Value = Variant(PageNo + 1); return; }
-  if (Name == "DATE") { Value = Variant::FromDate(zrEngine.ReportDate); return; }
-  if (Name == "TIME") { Value = Variant::FromDate(zrEngine.ReportTime); return; }
+  if (Name == "VALUE") { Value = LastValue; return true; }
+  if (Name == "PAGE#") { Value = Variant(PageNo + 1); return true; }
+  if (Name == "DATE") { Value = Variant::FromDate(zrEngine.ReportDate); return true; }
+  if (Name == "TIME") { Value = Variant::FromDate(zrEngine.ReportTime); return true; }
   if (Name == "LINE#" || Name == "LINETHROUGH#") {
     TzrBand* band = page != nullptr ? page->CurrentMasterBand() : nullptr;
     Value = Variant(band == nullptr ? 0 : Name == "LINE#" ? band->LocalLine : band->RunningLine);
-    return;
+    return true;
   }
-  if (Name == "COLUMN#") { Value = Variant(page != nullptr ? page->ColumnPosition : 0); return; }
-  if (Name == "CURRENT#") { Value = Variant(page != nullptr ? page->CurrentRecord : 0); return; }
-  if (Name == "TOTALPAGES") { Value = Variant(zrEngine.TotalPages); return; }
-  if (Name == "REPORTCOMMENT") { Value = Variant(Info.Comment); return; }
-  if (Name == "REPORTNAME") { Value = Variant(Info.Name); return; }
-  if (Name == "REPORTAUTOR") { Value = Variant(Info.Author); return; }
-  if (Name == "VMAJOR") { Value = Variant(Info.VMajor); return; }
-  if (Name == "VMINOR") { Value = Variant(Info.VMinor); return; }
-  if (Name == "VRELEASE") { Value = Variant(Info.VRelease); return; }
-  if (Name == "VBUILD") { Value = Variant(Info.VBuild); return; }
-  if (Name == "REPORTDATE") { Value = Variant::FromDate(Info.Created); return; }
-  if (Name == "REPORTLASTCHANGE") { Value = Variant::FromDate(Info.Changed); return; }
+  if (Name == "COLUMN#") { Value = Variant(page != nullptr ? page->ColumnPosition : 0); return true; }
+  if (Name == "CURRENT#") { Value = Variant(page != nullptr ? page->CurrentRecord : 0); return true; }
+  if (Name == "TOTALPAGES") { Value = Variant(zrEngine.TotalPages); return true; }
+  if (Name == "REPORTCOMMENT") { Value = Variant(Info.Comment); return true; }
+  if (Name == "REPORTNAME") { Value = Variant(Info.Name); return true; }
+  if (Name == "REPORTAUTOR") { Value = Variant(Info.Author); return true; }
+  if (Name == "VMAJOR") { Value = Variant(Info.VMajor); return true; }
+  if (Name == "VMINOR") { Value = Variant(Info.VMinor); return true; }
+  if (Name == "VRELEASE") { Value = Variant(Info.VRelease); return true; }
+  if (Name == "VBUILD") { Value = Variant(Info.VBuild); return true; }
+  if (Name == "REPORTDATE") { Value = Variant::FromDate(Info.Created); return true; }
+  if (Name == "REPORTLASTCHANGE") { Value = Variant::FromDate(Info.Changed); return true; }
   if (Name == "CALCWIDTH") {
     TzrView* view = zrEngine.CurView;
-    if (view == nullptr) return;
+    if (view == nullptr) return true;
     if (auto* memo = dynamic_cast<TzrMemoView*>(view))
       Value = Variant(memo->MeasureTextWidth(memo->Memo()));
     else
       Value = Variant(view->Width);
-    return;
+    return true;
   }
   TzrVariables* scriptVariables = zrGlobals().ScriptVariables();
   int index = scriptVariables->IndexOf(Name);
   if (index >= 0) {
     Value = scriptVariables->GetByIndex(index);
-    return;
+    return true;
   }
   Value = Variant();
   ResolveSystemValue(Name, Value);
-  if (!VarIsEmpty(Value)) return;
-  if (AnsiSameText(FInProgressName, Name)) {
-    Value = Variant(0);
-    if (PreparingObjects) return;
-    selfReference();
-  }
-  TInProgressScope scope(FInProgressName, Name);
-  Value = Parser()->Calculate(Name);
+  return !VarIsEmpty(Value);
 }
 
 void TzrReport::ResolveSystemValue(const String& Name, Variant& Value) {

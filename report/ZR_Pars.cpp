@@ -197,22 +197,38 @@ TzrArguments TzrParser::ReadArguments(const String& S, int& Pos) {
 
 // ---- TzrVariables
 
-TzrVariables::TzrVariables() : FList(std::make_unique<TStringList>()) {
+namespace {
+unsigned VariablesGeneration = 0;
+}  // namespace
+
+unsigned zrVariablesGeneration() { return VariablesGeneration; }
+
+TzrVariables::TzrVariables(bool CountChanges)
+    : FList(std::make_unique<TStringList>()), FCountChanges(CountChanges) {
   FList->OwnsObjects = true;
   FList->Duplicates = dupIgnore;
 }
 
 TzrVariables::~TzrVariables() = default;
 
-void TzrVariables::SetSorted(bool Value) { FList->SetSorted(Value); }
+void TzrVariables::Changed() {
+  if (FCountChanges) ++VariablesGeneration;
+}
+
+void TzrVariables::SetSorted(bool Value) {
+  FList->SetSorted(Value);
+  Changed();
+}
 bool TzrVariables::Sorted() const { return FList->Sorted(); }
 
 void TzrVariables::SetByName(const String& Name, const Variant& Value) {
   int i = IndexOf(Name);
-  if (i < 0)
+  if (i < 0) {
     FList->AddObject(Name, new TzrVariableValue(Value));
-  else
+    Changed();
+  } else {
     SetByIndex(i, Value);
+  }
 }
 
 Variant TzrVariables::GetByName(const String& Name) const {
@@ -221,7 +237,9 @@ Variant TzrVariables::GetByName(const String& Name) const {
 }
 
 void TzrVariables::SetByIndex(int Index, const Variant& Value) {
-  if (Index >= 0 && Index < Count()) static_cast<TzrVariableValue*>(FList->Objects(Index))->Value = Value;
+  if (Index < 0 || Index >= Count()) return;
+  static_cast<TzrVariableValue*>(FList->Objects(Index))->Value = Value;
+  Changed();
 }
 
 Variant TzrVariables::GetByIndex(int Index) const {
@@ -235,6 +253,7 @@ String TzrVariables::NameAt(int Index) const {
 
 void TzrVariables::RenameAt(int Index, const String& Name) {
   if (Index < 0 || Index >= Count()) return;
+  Changed();
   if (!FList->Sorted()) {
     FList->Put(Index, Name);
     return;
@@ -253,7 +272,9 @@ int TzrVariables::IndexOf(const String& Name) const { return FList->IndexOf(Name
 int TzrVariables::Count() const { return FList->Count(); }
 
 void TzrVariables::Delete(int Index) {
-  if (Index >= 0 && Index < Count()) FList->Delete(Index);
+  if (Index < 0 || Index >= Count()) return;
+  FList->Delete(Index);
+  Changed();
 }
 
 void TzrVariables::Clear() {
@@ -378,75 +399,55 @@ String TzrParser::ConvertToPostfix(const String& S) {
 
 // ---- evaluation
 
-Variant TzrParser::Evaluate(const String& S) {
-  TNestingGuard guard;
-  // Each level of nesting has its stack, emptied after use but keeping its block.
-  static std::array<std::vector<Variant>, zrMaxNesting> stacks;
-  std::vector<Variant>& stack = stacks[std::size_t(NestingDepth - 1)];
-  TScopeGuard empty([&stack] { stack.clear(); });
-  stack.emplace_back(0);
-  int count = 0;  // values pushed; stack[0] holds 0 until the first
-
-  auto push = [&](const Variant& Value) {
-    if (count == zrMaxStackDepth)
-      throw EzrParserError("Expression trop complexe (plus de 32 valeurs en attente) : "_a + S);
-    if (count < static_cast<int>(stack.size()))
-      stack[count] = Value;
-    else
-      stack.push_back(Value);
-    ++count;
+// What Evaluate does for each part of a postfix text, in order. Reading the text gives the same
+// steps every time; only running them depends on the names, the functions and the settings.
+struct TzrParser::TProgram {
+  enum TKind : std::uint8_t {
+    kBinary,     // Code: an operator on the two values on top
+    kPrefix,     // Code: an operator on the value on top
+    kLiteral,    // Value: a quoted text or TRUE / FALSE
+    kNumber,     // Text: digits whose separators follow the settings when run
+    kName,       // Text: handed to OnGetValue
+    kCalculate,  // Text: an expression calculated (an array's element: a GETARRAY call)
+    kCopy,       // Args: COPY(text, from, length)
+    kIf,         // Args: IF(condition, then, else)
+    kStrToDate,  // Args[0]
+    kStrToTime,  // Args[0]
+    kCall,       // Text: the upper-cased name, Values: the argument texts, handed to OnFunction
+    kMalformed,  // Text: the message of the error the text raises there; Code 1 for EzrParserError
   };
-  auto missingOperand = [&]() {
-    throw EzrParserError("Expression incorrecte : opérande manquant"_a);
+  struct TStep {
+    TKind Kind;
+    char Code = 0;
+    Variant Value;
+    String Text;
+    TzrArguments Args;
+    std::array<Variant, zrMaxArguments> Values;
   };
+  String Postfix;
+  std::vector<TStep> Steps;
+};
 
+std::shared_ptr<const TzrParser::TProgram> TzrParser::ProgramOf(const String& S) {
+  // Texts made up while a report runs (GETARRAY calls, script lines) are kept too: past a bound
+  // they are all dropped and read again as needed.
+  constexpr std::size_t kKeptPrograms = 4096;
+  auto kept = FProgramOf.find(S);
+  if (kept != FProgramOf.end()) return kept->second;
+  auto program = std::make_shared<TProgram>();
+  program->Postfix = S;
+  std::vector<TProgram::TStep>& steps = program->Steps;
+  auto add = [&](TProgram::TKind Kind) -> TProgram::TStep& {
+    steps.emplace_back();
+    steps.back().Kind = Kind;
+    return steps.back();
+  };
   int n = Len(S);
   int i = 1;
   while (i <= n) {
     char c = S[i - 1];
-    if (IsBinaryCode(c)) {
-      if (count < 2) missingOperand();
-      Variant& a = stack[count - 2];
-      const Variant& b = stack[count - 1];
-      switch (c) {
-        case '+': a = a + b; break;
-        case '-': a = a - b; break;
-        case '*': a = a * b; break;
-        case '/': a = (!VarIsNull(b) && b == Variant(0)) ? Variant(0) : a / b; break;
-        case zrOpMod: a = VarMod(a, b); break;
-        case zrOpOr: a = VarOr(a, b); break;
-        case zrOpAnd: a = VarAnd(a, b); break;
-        case '<': a = Variant(a < b ? 1 : 0); break;
-        case '=': a = Variant(a == b ? 1 : 0); break;
-        case '>': a = Variant(a > b ? 1 : 0); break;
-        case zrOpGreaterEqual: a = Variant(a >= b ? 1 : 0); break;
-        case zrOpLessEqual: a = Variant(a <= b ? 1 : 0); break;
-        case zrOpNotEqual: a = Variant(VarCompareValue(a, b) != vrEqual ? 1 : 0); break;
-      }
-      --count;
-      ++i;
-      continue;
-    }
-    if (IsPrefixCode(c)) {
-      if (count < 1) missingOperand();
-      Variant& v = stack[count - 1];
-      switch (c) {
-        case zrOpNegate: v = -v; break;
-        case zrOpUnaryPlus: break;
-        case zrOpNot: v = Variant(v == Variant(0) ? 1 : 0); break;
-        case zrOpStr: v = Variant(VarToStr(v)); break;
-        default: {
-          double x = v.AsDouble();
-          double r = RoundHalfEven(x);
-          bool nearInteger = std::fabs(r - x) < 1e-10;
-          if (c == zrOpInt)
-            v = Variant(nearInteger ? r : std::trunc(x));
-          else if (c == zrOpFrac)
-            v = Variant(nearInteger ? 0.0 : x - std::trunc(x));
-          else
-            v = Variant(r);
-        }
-      }
+    if (IsBinaryCode(c) || IsPrefixCode(c)) {
+      add(IsBinaryCode(c) ? TProgram::kBinary : TProgram::kPrefix).Code = c;
       ++i;
       continue;
     }
@@ -460,16 +461,13 @@ Variant TzrParser::Evaluate(const String& S) {
       if (Len(text) >= 1 && text.back() == '\'') text.pop_back();
       // Every run of quotes shrinks to one quote.
       for (std::size_t k; (k = text.find("''")) != String::npos;) text.erase(k, 1);
-      push(Variant(text));
+      add(TProgram::kLiteral).Value = Variant(text);
       continue;
     }
     if (c == '[') {
       int start = i, end = i;
-      String name = ExtractBracketed(S, start, end);
+      add(TProgram::kName).Text = ExtractBracketed(S, start, end);
       i = end + 1;
-      Variant value;
-      if (OnGetValue) OnGetValue(name, value);
-      push(value);
       continue;
     }
 
@@ -477,42 +475,172 @@ Variant TzrParser::Evaluate(const String& S) {
     String token = ReadIdentifier(S, i);
     if (token.empty() && i > n) break;  // only blanks were left
     if (!token.empty() && (IsParserDigit(token[0]) || token[0] == ',' || token[0] == '.')) {
-      for (char& ch : token)
-        if (ch == ',' || ch == '.') ch = FormatSettings.DecimalSeparator;
-      push(Variant(StrToFloat(token)));
+      add(TProgram::kNumber).Text = token;
     } else if (SameText(token, "TRUE") || SameText(token, "FALSE")) {
-      push(Variant(SameText(token, "TRUE")));
+      add(TProgram::kLiteral).Value = Variant(SameText(token, "TRUE"));
     } else if (At(S, i) == '[') {
       int start = i, end = i;
       String index = ExtractBracketed(S, start, end);
       i = end + 1;
-      push(Calculate("GETARRAY(" + token + ", " + index + ")"));
+      add(TProgram::kCalculate).Text = "GETARRAY(" + token + ", " + index + ")";
     } else if (At(S, i) == '(') {
       String name = AnsiUpperCase(token);
-      TzrArguments args = ReadArguments(S, i);
-      if (name == "COPY") {
-        String text = VarToStr(Calculate(args[0]));
-        int from = StrToInt(VarToStr(Calculate(args[1])));
-        int length = StrToInt(VarToStr(Calculate(args[2])));
-        push(Variant(Copy(text, from, length)));
-      } else if (name == "IF") {
-        double condition = StrToFloat(VarToStr(Calculate(args[0])));
-        push(Calculate(std::trunc(condition) != 0 ? args[1] : args[2]));
-      } else if (name == "STRTODATE") {
-        push(Variant::FromDate(StrToDate(VarToStr(Calculate(args[0])))));
-      } else if (name == "STRTOTIME") {
-        push(Variant::FromDate(StrToTime(VarToStr(Calculate(args[0])))));
-      } else {
-        Variant result;
-        if (OnFunction) OnFunction(name, Variant(args[0]), Variant(args[1]), Variant(args[2]), result);
-        push(result);
+      TzrArguments args;
+      try {
+        args = ReadArguments(S, i);
+      } catch (const EzrParserError& E) {
+        TProgram::TStep& error = add(TProgram::kMalformed);
+        error.Text = E.Message;
+        error.Code = 1;
+        break;
+      } catch (const Exception& E) {
+        add(TProgram::kMalformed).Text = E.Message;
+        break;
       }
+      TProgram::TKind kind = name == "COPY"         ? TProgram::kCopy
+                             : name == "IF"         ? TProgram::kIf
+                             : name == "STRTODATE"  ? TProgram::kStrToDate
+                             : name == "STRTOTIME"  ? TProgram::kStrToTime
+                                                    : TProgram::kCall;
+      TProgram::TStep& call = add(kind);
+      call.Text = name;
+      call.Args = args;
+      for (int k = 0; k < zrMaxArguments; ++k) call.Values[std::size_t(k)] = Variant(args[std::size_t(k)]);
     } else {
-      Variant value;
-      if (OnGetValue) OnGetValue(AnsiUpperCase(token), value);
-      push(value);
+      add(TProgram::kName).Text = AnsiUpperCase(token);
     }
-    if (i == before) throw EzrParserError("Expression incorrecte : "_a + S);
+    if (i == before) {
+      TProgram::TStep& error = add(TProgram::kMalformed);
+      error.Text = "Expression incorrecte : "_a + S;
+      error.Code = 1;
+      break;
+    }
+  }
+  if (FProgramOf.size() >= kKeptPrograms) FProgramOf.clear();
+  return FProgramOf.emplace(S, std::move(program)).first->second;
+}
+
+Variant TzrParser::Evaluate(const String& S) {
+  // A copy: running may evaluate other texts, which may drop the kept steps.
+  std::shared_ptr<const TProgram> program = ProgramOf(S);
+  return Run(*program);
+}
+
+Variant TzrParser::Run(const TProgram& Program) {
+  TNestingGuard guard;
+  // Each level of nesting has its stack, emptied after use but keeping its block.
+  static std::array<std::vector<Variant>, zrMaxNesting> stacks;
+  std::vector<Variant>& stack = stacks[std::size_t(NestingDepth - 1)];
+  TScopeGuard empty([&stack] { stack.clear(); });
+  stack.emplace_back(0);
+  int count = 0;  // values pushed; stack[0] holds 0 until the first
+
+  auto push = [&](const Variant& Value) {
+    if (count == zrMaxStackDepth)
+      throw EzrParserError("Expression trop complexe (plus de 32 valeurs en attente) : "_a + Program.Postfix);
+    if (count < static_cast<int>(stack.size()))
+      stack[count] = Value;
+    else
+      stack.push_back(Value);
+    ++count;
+  };
+  auto missingOperand = [&]() {
+    throw EzrParserError("Expression incorrecte : opérande manquant"_a);
+  };
+
+  for (const TProgram::TStep& step : Program.Steps) {
+    switch (step.Kind) {
+      case TProgram::kBinary: {
+        if (count < 2) missingOperand();
+        Variant& a = stack[count - 2];
+        const Variant& b = stack[count - 1];
+        switch (step.Code) {
+          case '+': a = a + b; break;
+          case '-': a = a - b; break;
+          case '*': a = a * b; break;
+          case '/': a = (!VarIsNull(b) && b == Variant(0)) ? Variant(0) : a / b; break;
+          case zrOpMod: a = VarMod(a, b); break;
+          case zrOpOr: a = VarOr(a, b); break;
+          case zrOpAnd: a = VarAnd(a, b); break;
+          case '<': a = Variant(a < b ? 1 : 0); break;
+          case '=': a = Variant(a == b ? 1 : 0); break;
+          case '>': a = Variant(a > b ? 1 : 0); break;
+          case zrOpGreaterEqual: a = Variant(a >= b ? 1 : 0); break;
+          case zrOpLessEqual: a = Variant(a <= b ? 1 : 0); break;
+          case zrOpNotEqual: a = Variant(VarCompareValue(a, b) != vrEqual ? 1 : 0); break;
+        }
+        --count;
+        break;
+      }
+      case TProgram::kPrefix: {
+        if (count < 1) missingOperand();
+        Variant& v = stack[count - 1];
+        switch (step.Code) {
+          case zrOpNegate: v = -v; break;
+          case zrOpUnaryPlus: break;
+          case zrOpNot: v = Variant(v == Variant(0) ? 1 : 0); break;
+          case zrOpStr: v = Variant(VarToStr(v)); break;
+          default: {
+            double x = v.AsDouble();
+            double r = RoundHalfEven(x);
+            bool nearInteger = std::fabs(r - x) < 1e-10;
+            if (step.Code == zrOpInt)
+              v = Variant(nearInteger ? r : std::trunc(x));
+            else if (step.Code == zrOpFrac)
+              v = Variant(nearInteger ? 0.0 : x - std::trunc(x));
+            else
+              v = Variant(r);
+          }
+        }
+        break;
+      }
+      case TProgram::kLiteral:
+        push(step.Value);
+        break;
+      case TProgram::kNumber: {
+        String token = step.Text;
+        for (char& ch : token)
+          if (ch == ',' || ch == '.') ch = FormatSettings.DecimalSeparator;
+        push(Variant(StrToFloat(token)));
+        break;
+      }
+      case TProgram::kName: {
+        Variant value;
+        if (OnGetValue) OnGetValue(step.Text, value);
+        push(value);
+        break;
+      }
+      case TProgram::kCalculate:
+        push(Calculate(step.Text));
+        break;
+      case TProgram::kCopy: {
+        String text = VarToStr(Calculate(step.Args[0]));
+        int from = StrToInt(VarToStr(Calculate(step.Args[1])));
+        int length = StrToInt(VarToStr(Calculate(step.Args[2])));
+        push(Variant(Copy(text, from, length)));
+        break;
+      }
+      case TProgram::kIf: {
+        double condition = StrToFloat(VarToStr(Calculate(step.Args[0])));
+        push(Calculate(std::trunc(condition) != 0 ? step.Args[1] : step.Args[2]));
+        break;
+      }
+      case TProgram::kStrToDate:
+        push(Variant::FromDate(StrToDate(VarToStr(Calculate(step.Args[0])))));
+        break;
+      case TProgram::kStrToTime:
+        push(Variant::FromDate(StrToTime(VarToStr(Calculate(step.Args[0])))));
+        break;
+      case TProgram::kCall: {
+        Variant result;
+        if (OnFunction) OnFunction(step.Text, step.Values[0], step.Values[1], step.Values[2], result);
+        push(result);
+        break;
+      }
+      case TProgram::kMalformed:
+        if (step.Code == 1) throw EzrParserError(step.Text);
+        throw Exception(step.Text);
+    }
   }
   return std::move(stack[0]);
 }
@@ -521,14 +649,15 @@ Variant TzrParser::Calculate(const String& Expression) {
   // Texts made up while a report runs (GETARRAY calls, script lines) are kept too: past a bound
   // the kept forms are dropped and converted again as needed.
   constexpr std::size_t kKeptForms = 4096;
-  auto kept = FPostfixOf.find(Expression);
-  if (kept == FPostfixOf.end()) {
-    if (FPostfixOf.size() >= kKeptForms) FPostfixOf.clear();
-    kept = FPostfixOf.emplace(Expression, ConvertToPostfix(Expression)).first;
+  auto kept = FExpressionProgram.find(Expression);
+  if (kept == FExpressionProgram.end()) {
+    std::shared_ptr<const TProgram> program = ProgramOf(ConvertToPostfix(Expression));
+    if (FExpressionProgram.size() >= kKeptForms) FExpressionProgram.clear();
+    kept = FExpressionProgram.emplace(Expression, std::move(program)).first;
   }
-  // A copy: evaluating may call Calculate again, which may drop the kept forms.
-  String postfix = kept->second;
-  return Evaluate(postfix);
+  // A copy: evaluating may calculate other texts, which may drop the kept forms.
+  std::shared_ptr<const TProgram> program = kept->second;
+  return Run(*program);
 }
 
 // ---- function splitting

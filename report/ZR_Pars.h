@@ -60,11 +60,18 @@ String ExtractBracketed(const String& S, int& Start, int& End);
 // The binding priority of an operator code: lower binds more tightly; 0 for anything else.
 int OperatorPriority(char C);
 
+// Counts the changes made to the lists of named Variants that names are looked up in (a name
+// added, renamed or removed, a value set): what was learned from those lists about a name holds
+// while the count stays the same.
+unsigned zrVariablesGeneration();
+
 // An ordered list of named Variants; names compare without regard to case.
 class TzrVariables : public TObject {
   VELBOR_DECLARE_CLASS(TzrVariables, TObject)
  public:
-  TzrVariables();
+  // CountChanges false: a private store of the engine, where no name of an expression is looked
+  // up (its changes leave zrVariablesGeneration alone).
+  explicit TzrVariables(bool CountChanges = true);
   ~TzrVariables() override;
 
   // Sorted: binary search by name, duplicates ignored; unsorted: insertion order.
@@ -83,7 +90,10 @@ class TzrVariables : public TObject {
   void Clear();
 
  private:
+  void Changed();
+
   std::unique_ptr<TStringList> FList;
+  bool FCountChanges;
 };
 
 // Converts and evaluates expressions. Names and calls it does not know itself go to the two
@@ -97,7 +107,8 @@ class TzrParser : public TObject {
   String ConvertToPostfix(const String& Expression);
   Variant Evaluate(const String& Postfix);
   // Convert, then evaluate: what callers normally use. The postfix form of each text is kept (it
-  // depends on the text alone), so a report's expressions are converted once, not at every record.
+  // depends on the text alone), so a report's expressions are converted once, not at every record;
+  // so are the steps read from each postfix form, so it is read once too.
   Variant Calculate(const String& Expression);
 
   // Lexical helpers, 1-based positions.
@@ -112,7 +123,13 @@ class TzrParser : public TObject {
   TzrArguments ReadArguments(const String& S, int& Pos);
 
  private:
-  std::unordered_map<String, String> FPostfixOf;  // expression text to its postfix form
+  struct TProgram;
+  // The steps of a postfix text, read once and kept.
+  std::shared_ptr<const TProgram> ProgramOf(const String& Postfix);
+  Variant Run(const TProgram& Program);
+
+  std::unordered_map<String, std::shared_ptr<const TProgram>> FProgramOf;  // postfix text to its steps
+  std::unordered_map<String, std::shared_ptr<const TProgram>> FExpressionProgram;  // expression text to them
 };
 
 // Appends to a target list the source text of every call of a chosen function found in an

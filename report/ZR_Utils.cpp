@@ -87,10 +87,9 @@ TComponent* FindInside(TComponent* Parent, const String& Name) {
   return Parent != nullptr ? Parent->FindComponent(Name) : nullptr;
 }
 
-}  // namespace
-
-void ResolveFieldReference(const String& Reference, TDataSet*& DataSet, String& FieldName) {
-  FieldName.clear();
+// The parts of a field reference: the names between the points, the last one from the first double
+// quote on whole.
+std::vector<String> ReferenceParts(const String& Reference) {
   std::vector<String> parts(1);
   for (std::size_t i = 0; i < Reference.size(); ++i) {
     char c = Reference[i];
@@ -107,7 +106,23 @@ void ResolveFieldReference(const String& Reference, TDataSet*& DataSet, String& 
   // Each part is a short string: longer names are cut at 255 characters.
   for (String& p : parts)
     if (p.size() > 255) p.resize(255);
+  return parts;
+}
 
+}  // namespace
+
+bool MayReferToField(const String& Reference) {
+  std::vector<String> parts = ReferenceParts(Reference);
+  if (parts.size() < 2 || parts.size() > 4) return false;
+  // Every part but the field is a component's name, and components are named by identifiers.
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i)
+    if (!IsValidIdent(parts[i])) return false;
+  return true;
+}
+
+void ResolveFieldReference(const String& Reference, TDataSet*& DataSet, String& FieldName) {
+  FieldName.clear();
+  std::vector<String> parts = ReferenceParts(Reference);
   TComponent* found = nullptr;
   switch (parts.size()) {
     case 1:

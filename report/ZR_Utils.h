@@ -49,6 +49,9 @@ TComponent* FindComponentPath(TComponent* Owner, const String& Name);
 // keeps the DataSet passed in. The data set is nullptr when a level is not found; FieldName is
 // empty unless the data set has a field of that name.
 void ResolveFieldReference(const String& Reference, TDataSet*& DataSet, String& FieldName);
+// False when ResolveFieldReference could find no data set for Reference whatever components
+// exist: one of the data set's levels is not an identifier, or there are too many or too few.
+bool MayReferToField(const String& Reference);
 // Name when DataSet has a field of that name (case-insensitive), else empty.
 String FieldNameIfPresent(TDataSet* DataSet, const String& Name);
 // The field's value for an expression: its display text when it has a text handler or is a 64-bit

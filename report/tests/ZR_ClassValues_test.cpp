@@ -3,6 +3,8 @@
 // the order in which names are resolved, self-referring variables, arrays and unknown functions.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "DateTimeFormat.h"
 #include "FormatSettings.h"
 #include "ZrReportFixture.h"
@@ -153,6 +155,53 @@ TEST_F(ZrValues, VariableThatNeedsItselfIsAnError) {
     EXPECT_EQ(e.Message, "Symbole non défini \"BOUCLE\""_a);
   }
   EXPECT_THROW(Eval("NomInconnu"), EzrParserError);
+}
+
+// A text first calculated as an expression is known as one afterwards; each case then gives the
+// text a meaning of another kind, which the next evaluation must find.
+TEST_F(ZrValues, NamesCalculatedOnceFollowTheNamesDefinedLater) {
+  TzrVariables* constants = zrGlobals().Constants();
+  struct Case {
+    const char* What;
+    String Text;
+    std::function<void()> Define;
+    std::function<void()> Undefine;
+    String Expected;
+  };
+  const Case cases[] = {
+      {"a dictionary variable", "Nombre de fiches",
+       [&] { Report->Dictionary()->Variables()->SetByName("Nombre de fiches", Variant("2 + 3")); },
+       [&] { Report->Dictionary()->Variables()->Clear(); }, "5"},
+      {"a script variable", "Taux (%)", [] { zrGlobals().ScriptVariables()->SetByName("Taux (%)", Variant(7)); },
+       [] { zrGlobals().ScriptVariables()->Clear(); }, "7"},
+      {"a constant", "Seuil haut", [&] { constants->SetByName("Seuil haut", Variant(12)); },
+       [&] { constants->Delete(constants->IndexOf("Seuil haut")); }, "12"},
+      {"an alias that names a dataset", "Zones humides.\"NOM\"",
+       [&] { Report->Dictionary()->FieldAliases()->SetByName("qZones", Variant("Zones humides")); },
+       [&] { Report->Dictionary()->FieldAliases()->Clear(); }, "Marais de Brière"_a},
+      {"a dataset made afterwards", "qMares.\"NOM\"",
+       [&] { NewQuery("qMares", "select NOM from ZONE order by REGION, CODE")->Open(); },
+       [&] { delete Form->FindComponent("qMares"); }, "Marais de Brière"_a},
+      {"an object added afterwards", "Memo2.Width", [&] { AddMemo(Page, "Memo2", 0, 30, 80, 20, ""); },
+       [&] { Page->DeleteObject(Page->ObjectCount() - 1); }, "80"},
+  };
+  auto answer = [&](const String& Text) -> String {
+    try {
+      return Eval(Text);
+    } catch (const EzrParserError&) {
+      return "(error)";
+    }
+  };
+  Zones->First();
+  for (const Case& c : cases) {
+    EXPECT_EQ(answer(c.Text), "(error)") << c.What << ": nothing answers it yet";
+    EXPECT_EQ(answer(c.Text), "(error)") << c.What << ": nothing answers it yet, again";
+    c.Define();
+    EXPECT_EQ(answer(c.Text), c.Expected) << c.What;
+    c.Undefine();
+    // A field found stays found until the next build.
+    Report->Dictionary()->ClearCache();
+  }
 }
 
 TEST_F(ZrValues, ArraysAreScriptVariables) {

@@ -371,6 +371,40 @@ TEST(ZrCallbacks, NamesAndCallsGoToTheCallbacks) {
   EXPECT_EQ(recorder.Log, (std::vector<String>{"get N"}));
 }
 
+// A text is read once and its steps kept: evaluated again, it makes the same calls up to its fault
+// and raises the same error there.
+TEST(ZrCallbacks, AFaultyTextCallsWhatComesBeforeItsFaultAtEveryEvaluation) {
+  struct Case {
+    const char* Postfix;
+    std::vector<String> Log;
+    bool ParserError;  // else a plain Exception
+    String Message;
+  };
+  const Case cases[] = {
+      {"g(1) f(1", {"fn G|1||"}, false, ""},
+      {"[a] f(1, 2, 3, 4)", {"get a"}, true, "Trop d'arguments (3 au plus) : [a] f(1, 2, 3, 4)"},
+      {"[a] )", {"get a", "get "}, true, "Expression incorrecte : [a] )"},
+  };
+  TzrParser parser;
+  TRecorder recorder;
+  recorder.Bind(parser);
+  for (const Case& c : cases)
+    for (int round = 1; round <= 2; ++round) {
+      recorder.Log.clear();
+      try {
+        parser.Evaluate(c.Postfix);
+        ADD_FAILURE() << c.Postfix << ": no error, round " << round;
+      } catch (const EzrParserError& e) {
+        EXPECT_TRUE(c.ParserError) << c.Postfix << ", round " << round;
+        EXPECT_EQ(e.Message, c.Message) << c.Postfix << ", round " << round;
+      } catch (const Exception& e) {
+        EXPECT_FALSE(c.ParserError) << c.Postfix << ", round " << round;
+        EXPECT_EQ(e.Message, c.Message) << c.Postfix << ", round " << round;
+      }
+      EXPECT_EQ(recorder.Log, c.Log) << c.Postfix << ", round " << round;
+    }
+}
+
 TEST(ZrCallbacks, UnsetCallbacksGiveEmptyValues) {
   TzrParser parser;
   EXPECT_TRUE(VarIsEmpty(parser.Calculate("x")));

@@ -298,20 +298,22 @@ void TzrMemoView::ApplyRecord(const TzrObjectRecord& Record) {
 
 void TzrMemoView::WriteRecord(TStream* Stream) {
   TzrStretcheable::WriteRecord(Stream);
-  WriteCountedString(Stream, Font()->Name());
-  WriteI32(Stream, Font()->Size());
-  WriteU16(Stream, static_cast<std::uint16_t>(FontStyleToCode(Font()->Style())));
-  WriteU32(Stream, static_cast<std::uint32_t>(Font()->Color()));
-  WriteU32(Stream, static_cast<std::uint32_t>(Alignment));
-  WriteU16(Stream, static_cast<std::uint16_t>(Font()->Charset() & 0xFF));
+  TzrRecordBytes bytes;
+  bytes.CountedString(Font()->Name());
+  bytes.I32(Font()->Size());
+  bytes.U16(static_cast<std::uint16_t>(FontStyleToCode(Font()->Style())));
+  bytes.U32(static_cast<std::uint32_t>(Font()->Color()));
+  bytes.U32(static_cast<std::uint32_t>(Alignment));
+  bytes.U16(static_cast<std::uint16_t>(Font()->Charset() & 0xFF));
   if (!PreparedRecord) {
-    WriteU16(Stream, static_cast<std::uint16_t>(HighlightStyle));
-    WriteU32(Stream, static_cast<std::uint32_t>(HighlightFontColor));
-    WriteU32(Stream, static_cast<std::uint32_t>(HighlightFillColor));
-    WriteCountedString(Stream, HighlightCondition);
+    bytes.U16(static_cast<std::uint16_t>(HighlightStyle));
+    bytes.U32(static_cast<std::uint32_t>(HighlightFontColor));
+    bytes.U32(static_cast<std::uint32_t>(HighlightFillColor));
+    bytes.CountedString(HighlightCondition);
   }
-  WriteI32(Stream, LineSpacing);
-  WriteI32(Stream, CharSpacing);
+  bytes.I32(LineSpacing);
+  bytes.I32(CharSpacing);
+  bytes.WriteTo(Stream);
 }
 
 void TzrMemoView::SaveToXml(TStream* Stream) {

@@ -37,21 +37,20 @@ String ReadBytes(TStream* Stream, std::uint16_t Length, const char* What) {
   return s;
 }
 
-void WriteByte(TStream* Stream, unsigned char B) { Stream->WriteBuffer(&B, 1); }
-
 }  // namespace
 
 // ---- Stream encodings
 
 void WriteU16(TStream* Stream, std::uint16_t Value) {
-  unsigned char b[2] = {static_cast<unsigned char>(Value), static_cast<unsigned char>(Value >> 8)};
-  Stream->WriteBuffer(b, 2);
+  TzrRecordBytes bytes;
+  bytes.U16(Value);
+  bytes.WriteTo(Stream);
 }
 
 void WriteU32(TStream* Stream, std::uint32_t Value) {
-  unsigned char b[4];
-  for (int i = 0; i < 4; ++i) b[i] = static_cast<unsigned char>(Value >> (8 * i));
-  Stream->WriteBuffer(b, 4);
+  TzrRecordBytes bytes;
+  bytes.U32(Value);
+  bytes.WriteTo(Stream);
 }
 
 std::uint16_t ReadU16(TStream* Stream) {
@@ -64,7 +63,7 @@ std::uint8_t ReadU8(TStream* Stream) {
   return static_cast<std::uint8_t>(ReadRequiredByte(Stream, "octet manquant"));
 }
 
-void WriteU8(TStream* Stream, std::uint8_t Value) { WriteByte(Stream, Value); }
+void WriteU8(TStream* Stream, std::uint8_t Value) { Stream->WriteBuffer(&Value, 1); }
 
 std::int16_t ReadI16(TStream* Stream) { return static_cast<std::int16_t>(ReadU16(Stream)); }
 
@@ -100,12 +99,49 @@ void WriteDouble(TStream* Stream, double Value) {
 
 std::int64_t BytesLeft(TStream* Stream) { return Remaining(Stream); }
 
-void WriteCountedString(TStream* Stream, const String& S) {
+void TzrRecordBytes::U16(std::uint16_t Value) {
+  FBytes.push_back(static_cast<char>(Value));
+  FBytes.push_back(static_cast<char>(Value >> 8));
+}
+
+void TzrRecordBytes::U32(std::uint32_t Value) {
+  for (int i = 0; i < 4; ++i) FBytes.push_back(static_cast<char>(Value >> (8 * i)));
+}
+
+void TzrRecordBytes::CountedString(const String& S) {
   // The format has 16 bits of length: a longer text could not be read back.
   if (S.size() > 0xFFFF) throw EWriteError("Texte trop long pour le flux de l'état ("_a + IntToStr(S.size()) + ")");
-  WriteU16(Stream, static_cast<std::uint16_t>(S.size()));
-  Stream->WriteBuffer(S.data(), std::int64_t(S.size()));
-  WriteByte(Stream, 0);
+  U16(static_cast<std::uint16_t>(S.size()));
+  FBytes += S;
+  U8(0);
+}
+
+void TzrRecordBytes::CountedLines(TStrings* Lines) {
+  int count = Lines->Count();
+  if (count > 0xFFFF) throw EWriteError("Trop de lignes pour le flux de l'état ("_a + IntToStr(count) + ")");
+  U16(static_cast<std::uint16_t>(count));
+  if (count == 0) {
+    U8(0);
+    return;
+  }
+  for (int i = 0; i < count; ++i) {
+    String line = Lines->Strings(i);
+    if (line.size() > 0xFFFF) throw EWriteError("Ligne trop longue pour le flux de l'état"_a);
+    U16(static_cast<std::uint16_t>(line.size()));
+    FBytes += line;
+    U8(i + 1 < count ? 13 : 0);
+  }
+}
+
+void TzrRecordBytes::WriteTo(TStream* Stream) {
+  Stream->WriteBuffer(FBytes.data(), std::int64_t(FBytes.size()));
+  FBytes.clear();
+}
+
+void WriteCountedString(TStream* Stream, const String& S) {
+  TzrRecordBytes bytes;
+  bytes.CountedString(S);
+  bytes.WriteTo(Stream);
 }
 
 String ReadCountedString(TStream* Stream) {
@@ -117,20 +153,9 @@ String ReadCountedString(TStream* Stream) {
 }
 
 void WriteCountedLines(TStream* Stream, TStrings* Lines) {
-  int count = Lines->Count();
-  if (count > 0xFFFF) throw EWriteError("Trop de lignes pour le flux de l'état ("_a + IntToStr(count) + ")");
-  WriteU16(Stream, static_cast<std::uint16_t>(count));
-  if (count == 0) {
-    WriteByte(Stream, 0);
-    return;
-  }
-  for (int i = 0; i < count; ++i) {
-    String line = Lines->Strings(i);
-    if (line.size() > 0xFFFF) throw EWriteError("Ligne trop longue pour le flux de l'état"_a);
-    WriteU16(Stream, static_cast<std::uint16_t>(line.size()));
-    Stream->WriteBuffer(line.data(), std::int64_t(line.size()));
-    WriteByte(Stream, i + 1 < count ? 13 : 0);
-  }
+  TzrRecordBytes bytes;
+  bytes.CountedLines(Lines);
+  bytes.WriteTo(Stream);
 }
 
 void ReadCountedLines(TStream* Stream, TStrings* Lines) {

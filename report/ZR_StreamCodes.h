@@ -52,6 +52,24 @@ void WriteDouble(TStream* Stream, double Value);
 // The bytes left between the stream's position and its end.
 std::int64_t BytesLeft(TStream* Stream);
 
+// A record's fields in the encodings above, gathered to be written to the stream in one piece: a
+// prepared page is written object by object by the thousand, and a stream write for each field
+// costs more than its bytes. The counted forms raise EWriteError as the writers above do.
+class TzrRecordBytes {
+ public:
+  void U8(std::uint8_t Value) { FBytes.push_back(static_cast<char>(Value)); }
+  void U16(std::uint16_t Value);
+  void U32(std::uint32_t Value);
+  void I32(std::int32_t Value) { U32(static_cast<std::uint32_t>(Value)); }
+  void CountedString(const String& S);
+  void CountedLines(TStrings* Lines);
+  // Writes what was gathered, and starts again empty.
+  void WriteTo(TStream* Stream);
+
+ private:
+  String FBytes;
+};
+
 // The legacy forms before format 23, the counted forms from then on.
 String ReadVersionedString(TStream* Stream, int Version);
 void ReadVersionedLines(TStream* Stream, int Version, TStrings* Lines);

@@ -129,10 +129,12 @@ void TzrMemoView::SubstituteMemo() {
 }
 
 void TzrMemoView::ApplyHighlight() {
+  // Without a condition nothing changes, and nothing is saved to be put back.
+  FHighlightSaved = !HighlightCondition.empty();
+  if (!FHighlightSaved) return;
   if (!FSavedFont) FSavedFont = std::make_unique<TFont>();
   FSavedFont->Assign(Font());
   FSavedFill = FillColor;
-  if (HighlightCondition.empty()) return;
   // A condition that cannot be evaluated means no highlight.
   try {
     Variant value = zrGlobals().Parser()->Evaluate(HighlightCondition);
@@ -146,7 +148,9 @@ void TzrMemoView::ApplyHighlight() {
 }
 
 void TzrMemoView::RestoreHighlight() {
-  if (FSavedFont) Font()->Assign(FSavedFont.get());
+  if (!FHighlightSaved) return;
+  FHighlightSaved = false;
+  Font()->Assign(FSavedFont.get());
   FillColor = FSavedFill;
 }
 

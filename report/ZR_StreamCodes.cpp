@@ -37,20 +37,28 @@ String ReadBytes(TStream* Stream, std::uint16_t Length, const char* What) {
   return s;
 }
 
+void PutU16(char* Bytes, std::uint16_t Value) {
+  for (int i = 0; i < 2; ++i) Bytes[i] = static_cast<char>(Value >> (8 * i));
+}
+
+void PutU32(char* Bytes, std::uint32_t Value) {
+  for (int i = 0; i < 4; ++i) Bytes[i] = static_cast<char>(Value >> (8 * i));
+}
+
 }  // namespace
 
 // ---- Stream encodings
 
 void WriteU16(TStream* Stream, std::uint16_t Value) {
-  TzrRecordBytes bytes;
-  bytes.U16(Value);
-  bytes.WriteTo(Stream);
+  char b[2];
+  PutU16(b, Value);
+  Stream->WriteBuffer(b, 2);
 }
 
 void WriteU32(TStream* Stream, std::uint32_t Value) {
-  TzrRecordBytes bytes;
-  bytes.U32(Value);
-  bytes.WriteTo(Stream);
+  char b[4];
+  PutU32(b, Value);
+  Stream->WriteBuffer(b, 4);
 }
 
 std::uint16_t ReadU16(TStream* Stream) {
@@ -99,13 +107,21 @@ void WriteDouble(TStream* Stream, double Value) {
 
 std::int64_t BytesLeft(TStream* Stream) { return Remaining(Stream); }
 
+TzrRecordBytes::TzrRecordBytes() {
+  // Room for a memo's record with a few short lines.
+  FBytes.reserve(256);
+}
+
 void TzrRecordBytes::U16(std::uint16_t Value) {
-  FBytes.push_back(static_cast<char>(Value));
-  FBytes.push_back(static_cast<char>(Value >> 8));
+  char b[2];
+  PutU16(b, Value);
+  FBytes.append(b, 2);
 }
 
 void TzrRecordBytes::U32(std::uint32_t Value) {
-  for (int i = 0; i < 4; ++i) FBytes.push_back(static_cast<char>(Value >> (8 * i)));
+  char b[4];
+  PutU32(b, Value);
+  FBytes.append(b, 4);
 }
 
 void TzrRecordBytes::CountedString(const String& S) {

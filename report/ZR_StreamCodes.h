@@ -57,6 +57,7 @@ std::int64_t BytesLeft(TStream* Stream);
 // costs more than its bytes. The counted forms raise EWriteError as the writers above do.
 class TzrRecordBytes {
  public:
+  TzrRecordBytes();
   void U8(std::uint8_t Value) { FBytes.push_back(static_cast<char>(Value)); }
   void U16(std::uint16_t Value);
   void U32(std::uint32_t Value);

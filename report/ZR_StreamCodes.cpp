@@ -1,6 +1,7 @@
 // This file implements the encodings of the report engine's binary streams.
 #include "ZR_StreamCodes.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Exceptions.h"
@@ -107,28 +108,23 @@ void WriteDouble(TStream* Stream, double Value) {
 
 std::int64_t BytesLeft(TStream* Stream) { return Remaining(Stream); }
 
-TzrRecordBytes::TzrRecordBytes() {
-  // Room for a memo's record with a few short lines.
-  FBytes.reserve(256);
-}
-
 void TzrRecordBytes::U16(std::uint16_t Value) {
   char b[2];
   PutU16(b, Value);
-  FBytes.append(b, 2);
+  Append(b, 2);
 }
 
 void TzrRecordBytes::U32(std::uint32_t Value) {
   char b[4];
   PutU32(b, Value);
-  FBytes.append(b, 4);
+  Append(b, 4);
 }
 
 void TzrRecordBytes::CountedString(const String& S) {
   // The format has 16 bits of length: a longer text could not be read back.
   if (S.size() > 0xFFFF) throw EWriteError("Texte trop long pour le flux de l'état ("_a + IntToStr(S.size()) + ")");
   U16(static_cast<std::uint16_t>(S.size()));
-  FBytes += S;
+  Append(S.data(), S.size());
   U8(0);
 }
 
@@ -144,14 +140,25 @@ void TzrRecordBytes::CountedLines(TStrings* Lines) {
     String line = Lines->Strings(i);
     if (line.size() > 0xFFFF) throw EWriteError("Ligne trop longue pour le flux de l'état"_a);
     U16(static_cast<std::uint16_t>(line.size()));
-    FBytes += line;
+    Append(line.data(), line.size());
     U8(i + 1 < count ? 13 : 0);
   }
 }
 
+void TzrRecordBytes::Grow(std::size_t Count) {
+  const std::size_t used = std::size_t(FNext - FStart);
+  const std::size_t room = std::max(2 * std::size_t(FEnd - FStart), used + Count);
+  auto large = std::make_unique<char[]>(room);
+  std::memcpy(large.get(), FStart, used);
+  FLarge = std::move(large);
+  FStart = FLarge.get();
+  FNext = FStart + used;
+  FEnd = FStart + room;
+}
+
 void TzrRecordBytes::WriteTo(TStream* Stream) {
-  Stream->WriteBuffer(FBytes.data(), std::int64_t(FBytes.size()));
-  FBytes.clear();
+  Stream->WriteBuffer(FStart, std::int64_t(FNext - FStart));
+  FNext = FStart;
 }
 
 void WriteCountedString(TStream* Stream, const String& S) {

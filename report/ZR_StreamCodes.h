@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "AnsiString.h"
@@ -57,8 +59,11 @@ std::int64_t BytesLeft(TStream* Stream);
 // costs more than its bytes. The counted forms raise EWriteError as the writers above do.
 class TzrRecordBytes {
  public:
-  TzrRecordBytes();
-  void U8(std::uint8_t Value) { FBytes.push_back(static_cast<char>(Value)); }
+  TzrRecordBytes() = default;
+  TzrRecordBytes(const TzrRecordBytes&) = delete;
+  TzrRecordBytes& operator=(const TzrRecordBytes&) = delete;
+
+  void U8(std::uint8_t Value) { Append(&Value, 1); }
   void U16(std::uint16_t Value);
   void U32(std::uint32_t Value);
   void I32(std::int32_t Value) { U32(static_cast<std::uint32_t>(Value)); }
@@ -68,7 +73,19 @@ class TzrRecordBytes {
   void WriteTo(TStream* Stream);
 
  private:
-  String FBytes;
+  void Append(const void* Bytes, std::size_t Count) {
+    if (Count > std::size_t(FEnd - FNext)) Grow(Count);
+    std::memcpy(FNext, Bytes, Count);
+    FNext += Count;
+  }
+  // Moves what was gathered to a block of room for Count bytes more.
+  void Grow(std::size_t Count);
+  // A record with a few short lines fits in the object itself.
+  char FInline[256];
+  std::unique_ptr<char[]> FLarge;
+  char* FStart = FInline;
+  char* FNext = FInline;
+  char* FEnd = FInline + sizeof FInline;
 };
 
 // The legacy forms before format 23, the counted forms from then on.

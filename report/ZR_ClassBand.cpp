@@ -426,7 +426,7 @@ void TzrBand::DrawObject(TzrView* View) {
   // Cross-tab cells print with their columns (DrawCross), not with the row.
   if (View->CrossBand != nullptr && !(Kind >= btCrossHeader && Kind <= btCrossFooterKind)) return;
   TzrReport* report = Page->Report;
-  auto* memo = dynamic_cast<TzrMemoView*>(View);
+  TzrMemoView* memo = View->AsMemo();
   zrEngine.CurBand = this;
   if (!zrEngine.FirstPassRunning || SplitMode) {
     TzrEMFPages* pages = report->EMFPages();

@@ -129,10 +129,12 @@ void TzrMemoView::SubstituteMemo() {
 }
 
 void TzrMemoView::ApplyHighlight() {
+  // Without a condition nothing changes, and nothing is saved to be put back.
+  FHighlightSaved = !HighlightCondition.empty();
+  if (!FHighlightSaved) return;
   if (!FSavedFont) FSavedFont = std::make_unique<TFont>();
   FSavedFont->Assign(Font());
   FSavedFill = FillColor;
-  if (HighlightCondition.empty()) return;
   // A condition that cannot be evaluated means no highlight.
   try {
     Variant value = zrGlobals().Parser()->Evaluate(HighlightCondition);
@@ -146,7 +148,9 @@ void TzrMemoView::ApplyHighlight() {
 }
 
 void TzrMemoView::RestoreHighlight() {
-  if (FSavedFont) Font()->Assign(FSavedFont.get());
+  if (!FHighlightSaved) return;
+  FHighlightSaved = false;
+  Font()->Assign(FSavedFont.get());
   FillColor = FSavedFill;
 }
 
@@ -298,20 +302,22 @@ void TzrMemoView::ApplyRecord(const TzrObjectRecord& Record) {
 
 void TzrMemoView::WriteRecord(TStream* Stream) {
   TzrStretcheable::WriteRecord(Stream);
-  WriteCountedString(Stream, Font()->Name());
-  WriteI32(Stream, Font()->Size());
-  WriteU16(Stream, static_cast<std::uint16_t>(FontStyleToCode(Font()->Style())));
-  WriteU32(Stream, static_cast<std::uint32_t>(Font()->Color()));
-  WriteU32(Stream, static_cast<std::uint32_t>(Alignment));
-  WriteU16(Stream, static_cast<std::uint16_t>(Font()->Charset() & 0xFF));
+  TzrRecordBytes bytes;
+  bytes.CountedString(Font()->Name());
+  bytes.I32(Font()->Size());
+  bytes.U16(static_cast<std::uint16_t>(FontStyleToCode(Font()->Style())));
+  bytes.U32(static_cast<std::uint32_t>(Font()->Color()));
+  bytes.U32(static_cast<std::uint32_t>(Alignment));
+  bytes.U16(static_cast<std::uint16_t>(Font()->Charset() & 0xFF));
   if (!PreparedRecord) {
-    WriteU16(Stream, static_cast<std::uint16_t>(HighlightStyle));
-    WriteU32(Stream, static_cast<std::uint32_t>(HighlightFontColor));
-    WriteU32(Stream, static_cast<std::uint32_t>(HighlightFillColor));
-    WriteCountedString(Stream, HighlightCondition);
+    bytes.U16(static_cast<std::uint16_t>(HighlightStyle));
+    bytes.U32(static_cast<std::uint32_t>(HighlightFontColor));
+    bytes.U32(static_cast<std::uint32_t>(HighlightFillColor));
+    bytes.CountedString(HighlightCondition);
   }
-  WriteI32(Stream, LineSpacing);
-  WriteI32(Stream, CharSpacing);
+  bytes.I32(LineSpacing);
+  bytes.I32(CharSpacing);
+  bytes.WriteTo(Stream);
 }
 
 void TzrMemoView::SaveToXml(TStream* Stream) {

@@ -84,6 +84,7 @@ class TzrMemoView : public TzrStretcheable {
   void RuleTextLines();
   int MeasureTextWidth(TStrings* Lines);
 
+  TzrMemoView* AsMemo() override { return this; }
   void PaintOnCanvas(TCanvas* ACanvas) override;
   void WriteToPreparedPage(TStream* Stream) override;
   void ExportObject() override;
@@ -111,6 +112,7 @@ class TzrMemoView : public TzrStretcheable {
   std::unique_ptr<TFont> FFont;
   std::unique_ptr<TFont> FSavedFont;
   TColor FSavedFill = 0;
+  bool FHighlightSaved = false;  // ApplyHighlight saved the font and fill
 };
 
 // The hyphenation points of a word (positions after which it may break), for WordBreak.

@@ -37,7 +37,10 @@ TzrPreparedPage& TzrEMFPages::Pages(int Index) const {
   return *FPages[std::size_t(Index)];
 }
 
-void TzrEMFPages::Clear() { FPages.clear(); }
+void TzrEMFPages::Clear() {
+  FPages.clear();
+  FMemory = std::make_shared<TzrPageMemory>();
+}
 
 void TzrEMFPages::Delete(int Index) {
   Pages(Index);
@@ -46,7 +49,7 @@ void TzrEMFPages::Delete(int Index) {
 
 void TzrEMFPages::Insert(int Index, TzrPage* Page) {
   auto record = std::make_unique<TzrPreparedPage>();
-  record->Stream = std::make_unique<TMemoryStream>();
+  record->Stream = std::make_unique<TzrPageStream>(FMemory);
   WriteU8(record->Stream.get(), zrCurrentVersion);
   record->PaperSize = Page->PaperSize & 0xFFFF;
   record->Width = Page->PaperWidth;

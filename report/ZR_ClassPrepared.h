@@ -10,6 +10,7 @@
 
 #include "Streams.h"
 #include "ZR_ClassPage.h"
+#include "ZR_PageMemory.h"
 
 class TzrReport;
 
@@ -72,5 +73,7 @@ class TzrEMFPages : public TObject {
   // The objects of a page record read from its stream into a new page, which becomes the current
   // page.
   std::unique_ptr<TzrPage> Unpack(const TzrPreparedPage& Record);
+  // Where the streams of the pages built take their bytes; a new one with each Clear.
+  std::shared_ptr<TzrPageMemory> FMemory = std::make_shared<TzrPageMemory>();
   std::vector<std::unique_ptr<TzrPreparedPage>> FPages;
 };

@@ -398,33 +398,35 @@ void TzrView::CheckGeometry() const { CheckViewGeometry(Name, Left, Top, Width, 
 
 void TzrView::WriteRecord(TStream* Stream) {
   RecordMajor = 2;
-  WriteCountedString(Stream, Name);
-  WriteU8(Stream, static_cast<std::uint8_t>(RecordMajor));
-  WriteU8(Stream, static_cast<std::uint8_t>(RecordMinor));
-  WriteI32(Stream, Left);
-  WriteI32(Stream, Top);
-  WriteI32(Stream, Width);
-  WriteI32(Stream, Height);
-  WriteU16(Stream, static_cast<std::uint16_t>(Flags));
-  WriteU16(Stream, static_cast<std::uint16_t>(FrameTyp));
-  WriteI32(Stream, FrameWidthCode(FrameWidth));
-  WriteU32(Stream, static_cast<std::uint32_t>(FrameColor));
-  WriteU16(Stream, static_cast<std::uint16_t>(FrameStyle));
-  WriteU32(Stream, static_cast<std::uint32_t>(FillColor));
+  TzrRecordBytes bytes;
+  bytes.CountedString(Name);
+  bytes.U8(static_cast<std::uint8_t>(RecordMajor));
+  bytes.U8(static_cast<std::uint8_t>(RecordMinor));
+  bytes.I32(Left);
+  bytes.I32(Top);
+  bytes.I32(Width);
+  bytes.I32(Height);
+  bytes.U16(static_cast<std::uint16_t>(Flags));
+  bytes.U16(static_cast<std::uint16_t>(FrameTyp));
+  bytes.I32(FrameWidthCode(FrameWidth));
+  bytes.U32(static_cast<std::uint32_t>(FrameColor));
+  bytes.U16(static_cast<std::uint16_t>(FrameStyle));
+  bytes.U32(static_cast<std::uint32_t>(FillColor));
   if (!PreparedRecord) {
-    WriteI32(Stream, FormatCode);
-    WriteCountedString(Stream, FormatText);
+    bytes.I32(FormatCode);
+    bytes.CountedString(FormatText);
   }
-  WriteCountedLines(Stream, PreparedRecord ? OutLines() : Memo());
+  bytes.CountedLines(PreparedRecord ? OutLines() : Memo());
   if (!PreparedRecord) {
-    WriteCountedLines(Stream, Script());
-    WriteU16(Stream, Visible ? 0xFFFF : 0);
+    bytes.CountedLines(Script());
+    bytes.U16(Visible ? 0xFFFF : 0);
   }
-  WriteU16(Stream, static_cast<std::uint16_t>(Restrictions));
-  WriteCountedString(Stream, Tag);
-  WriteI32(Stream, GapX);
-  WriteI32(Stream, GapY);
-  WriteU8(Stream, static_cast<std::uint8_t>(BandAlign));
+  bytes.U16(static_cast<std::uint16_t>(Restrictions));
+  bytes.CountedString(Tag);
+  bytes.I32(GapX);
+  bytes.I32(GapY);
+  bytes.U8(static_cast<std::uint8_t>(BandAlign));
+  bytes.WriteTo(Stream);
 }
 
 void TzrView::SaveToXml(TStream* Stream) {

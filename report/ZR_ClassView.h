@@ -25,6 +25,7 @@ class TDataSet;
 class TField;
 class TzrBand;
 class TzrPage;
+class TzrMemoView;
 
 // Property kinds, a bit set; only stored, for an editing front end.
 inline constexpr int zrpkScript = 0;
@@ -184,6 +185,9 @@ class TzrView : public TzrObject, public TzrFactoryProduct {
   TzrBand* CrossBand = nullptr;
 
   // ---- Virtual operations
+  // The object as a memo, nullptr for any other: a band asks it of each object it prints, which a
+  // dynamic_cast across the view classes' bases makes slow.
+  virtual TzrMemoView* AsMemo() { return nullptr; }
   virtual void DrawBackground();
   virtual void DrawFrame();
   // The base loads nothing.

@@ -1,6 +1,7 @@
 // This file implements the encodings of the report engine's binary streams.
 #include "ZR_StreamCodes.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Exceptions.h"
@@ -37,20 +38,27 @@ String ReadBytes(TStream* Stream, std::uint16_t Length, const char* What) {
   return s;
 }
 
-void WriteByte(TStream* Stream, unsigned char B) { Stream->WriteBuffer(&B, 1); }
+void PutU16(char* Bytes, std::uint16_t Value) {
+  for (int i = 0; i < 2; ++i) Bytes[i] = static_cast<char>(Value >> (8 * i));
+}
+
+void PutU32(char* Bytes, std::uint32_t Value) {
+  for (int i = 0; i < 4; ++i) Bytes[i] = static_cast<char>(Value >> (8 * i));
+}
 
 }  // namespace
 
 // ---- Stream encodings
 
 void WriteU16(TStream* Stream, std::uint16_t Value) {
-  unsigned char b[2] = {static_cast<unsigned char>(Value), static_cast<unsigned char>(Value >> 8)};
+  char b[2];
+  PutU16(b, Value);
   Stream->WriteBuffer(b, 2);
 }
 
 void WriteU32(TStream* Stream, std::uint32_t Value) {
-  unsigned char b[4];
-  for (int i = 0; i < 4; ++i) b[i] = static_cast<unsigned char>(Value >> (8 * i));
+  char b[4];
+  PutU32(b, Value);
   Stream->WriteBuffer(b, 4);
 }
 
@@ -64,7 +72,7 @@ std::uint8_t ReadU8(TStream* Stream) {
   return static_cast<std::uint8_t>(ReadRequiredByte(Stream, "octet manquant"));
 }
 
-void WriteU8(TStream* Stream, std::uint8_t Value) { WriteByte(Stream, Value); }
+void WriteU8(TStream* Stream, std::uint8_t Value) { Stream->WriteBuffer(&Value, 1); }
 
 std::int16_t ReadI16(TStream* Stream) { return static_cast<std::int16_t>(ReadU16(Stream)); }
 
@@ -100,12 +108,63 @@ void WriteDouble(TStream* Stream, double Value) {
 
 std::int64_t BytesLeft(TStream* Stream) { return Remaining(Stream); }
 
-void WriteCountedString(TStream* Stream, const String& S) {
+void TzrRecordBytes::U16(std::uint16_t Value) {
+  char b[2];
+  PutU16(b, Value);
+  Append(b, 2);
+}
+
+void TzrRecordBytes::U32(std::uint32_t Value) {
+  char b[4];
+  PutU32(b, Value);
+  Append(b, 4);
+}
+
+void TzrRecordBytes::CountedString(const String& S) {
   // The format has 16 bits of length: a longer text could not be read back.
   if (S.size() > 0xFFFF) throw EWriteError("Texte trop long pour le flux de l'état ("_a + IntToStr(S.size()) + ")");
-  WriteU16(Stream, static_cast<std::uint16_t>(S.size()));
-  Stream->WriteBuffer(S.data(), std::int64_t(S.size()));
-  WriteByte(Stream, 0);
+  U16(static_cast<std::uint16_t>(S.size()));
+  Append(S.data(), S.size());
+  U8(0);
+}
+
+void TzrRecordBytes::CountedLines(TStrings* Lines) {
+  int count = Lines->Count();
+  if (count > 0xFFFF) throw EWriteError("Trop de lignes pour le flux de l'état ("_a + IntToStr(count) + ")");
+  U16(static_cast<std::uint16_t>(count));
+  if (count == 0) {
+    U8(0);
+    return;
+  }
+  for (int i = 0; i < count; ++i) {
+    String line = Lines->Strings(i);
+    if (line.size() > 0xFFFF) throw EWriteError("Ligne trop longue pour le flux de l'état"_a);
+    U16(static_cast<std::uint16_t>(line.size()));
+    Append(line.data(), line.size());
+    U8(i + 1 < count ? 13 : 0);
+  }
+}
+
+void TzrRecordBytes::Grow(std::size_t Count) {
+  const std::size_t used = std::size_t(FNext - FStart);
+  const std::size_t room = std::max(2 * std::size_t(FEnd - FStart), used + Count);
+  auto large = std::make_unique<char[]>(room);
+  std::memcpy(large.get(), FStart, used);
+  FLarge = std::move(large);
+  FStart = FLarge.get();
+  FNext = FStart + used;
+  FEnd = FStart + room;
+}
+
+void TzrRecordBytes::WriteTo(TStream* Stream) {
+  Stream->WriteBuffer(FStart, std::int64_t(FNext - FStart));
+  FNext = FStart;
+}
+
+void WriteCountedString(TStream* Stream, const String& S) {
+  TzrRecordBytes bytes;
+  bytes.CountedString(S);
+  bytes.WriteTo(Stream);
 }
 
 String ReadCountedString(TStream* Stream) {
@@ -117,20 +176,9 @@ String ReadCountedString(TStream* Stream) {
 }
 
 void WriteCountedLines(TStream* Stream, TStrings* Lines) {
-  int count = Lines->Count();
-  if (count > 0xFFFF) throw EWriteError("Trop de lignes pour le flux de l'état ("_a + IntToStr(count) + ")");
-  WriteU16(Stream, static_cast<std::uint16_t>(count));
-  if (count == 0) {
-    WriteByte(Stream, 0);
-    return;
-  }
-  for (int i = 0; i < count; ++i) {
-    String line = Lines->Strings(i);
-    if (line.size() > 0xFFFF) throw EWriteError("Ligne trop longue pour le flux de l'état"_a);
-    WriteU16(Stream, static_cast<std::uint16_t>(line.size()));
-    Stream->WriteBuffer(line.data(), std::int64_t(line.size()));
-    WriteByte(Stream, i + 1 < count ? 13 : 0);
-  }
+  TzrRecordBytes bytes;
+  bytes.CountedLines(Lines);
+  bytes.WriteTo(Stream);
 }
 
 void ReadCountedLines(TStream* Stream, TStrings* Lines) {

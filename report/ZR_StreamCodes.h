@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "AnsiString.h"
@@ -51,6 +53,40 @@ double ReadDouble(TStream* Stream);
 void WriteDouble(TStream* Stream, double Value);
 // The bytes left between the stream's position and its end.
 std::int64_t BytesLeft(TStream* Stream);
+
+// A record's fields in the encodings above, gathered to be written to the stream in one piece: a
+// prepared page is written object by object by the thousand, and a stream write for each field
+// costs more than its bytes. The counted forms raise EWriteError as the writers above do.
+class TzrRecordBytes {
+ public:
+  TzrRecordBytes() = default;
+  TzrRecordBytes(const TzrRecordBytes&) = delete;
+  TzrRecordBytes& operator=(const TzrRecordBytes&) = delete;
+
+  void U8(std::uint8_t Value) { Append(&Value, 1); }
+  void U16(std::uint16_t Value);
+  void U32(std::uint32_t Value);
+  void I32(std::int32_t Value) { U32(static_cast<std::uint32_t>(Value)); }
+  void CountedString(const String& S);
+  void CountedLines(TStrings* Lines);
+  // Writes what was gathered, and starts again empty.
+  void WriteTo(TStream* Stream);
+
+ private:
+  void Append(const void* Bytes, std::size_t Count) {
+    if (Count > std::size_t(FEnd - FNext)) Grow(Count);
+    std::memcpy(FNext, Bytes, Count);
+    FNext += Count;
+  }
+  // Moves what was gathered to a block of room for Count bytes more.
+  void Grow(std::size_t Count);
+  // A record with a few short lines fits in the object itself.
+  char FInline[256];
+  std::unique_ptr<char[]> FLarge;
+  char* FStart = FInline;
+  char* FNext = FInline;
+  char* FEnd = FInline + sizeof FInline;
+};
 
 // The legacy forms before format 23, the counted forms from then on.
 String ReadVersionedString(TStream* Stream, int Version);

@@ -121,6 +121,36 @@ TEST(ZrStreamEncoding, WritersRefuseWhatSixteenBitsCannotCount) {
   EXPECT_THROW(WriteCountedLines(&stream, &list), EWriteError);
 }
 
+// A record gathered and written in one piece holds the bytes the writers give field by field, also
+// once it outgrows the room it starts with; gathered again after a write, it starts empty.
+TEST(ZrStreamEncoding, RecordBytesAsTheWritersGiveThem) {
+  TStringList lines;
+  lines.Add("court");
+  lines.Add(String(700, 'L'));
+  TStringStream fieldByField;
+  WriteU8(&fieldByField, 7);
+  WriteU16(&fieldByField, 0xBEEF);
+  WriteI32(&fieldByField, -2);
+  WriteCountedString(&fieldByField, "Nom");
+  WriteCountedLines(&fieldByField, &lines);
+  WriteCountedString(&fieldByField, String(300, 'S'));
+  WriteU32(&fieldByField, 0xA1B2C3D4u);
+  TzrRecordBytes record;
+  record.U8(7);
+  record.U16(0xBEEF);
+  record.I32(-2);
+  record.CountedString("Nom");
+  record.CountedLines(&lines);
+  record.CountedString(String(300, 'S'));
+  record.U32(0xA1B2C3D4u);
+  TStringStream gathered;
+  record.WriteTo(&gathered);
+  EXPECT_EQ(gathered.DataString(), fieldByField.DataString());
+  record.U16(0x0102);
+  record.WriteTo(&gathered);
+  EXPECT_EQ(gathered.DataString(), fieldByField.DataString() + Bytes({2, 1}));
+}
+
 // ---- Legacy forms
 
 TEST(ZrStreamEncoding, LegacyStrings) {

@@ -3,10 +3,11 @@
 # the tests' Wine prefix, on a display of its own, its wine server and display stopped afterwards.
 #   run-one.sh PROGRAM [arguments, e.g. --gtest_filter='ComboEdits.*']
 # PROGRAM is a path, or the name of a test program of the build (utility_tests). The build folder
-# is ./build, or VELBOR_BUILD_DIR.
+# is ./build (./build-unity with VELBOR_UNITY=ON), or VELBOR_BUILD_DIR.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${VELBOR_BUILD_DIR:-$root/build}
+. "$root/scripts/unity.sh"
+build=${VELBOR_BUILD_DIR:-$root/build$unity_suffix}
 program=${1:?program}
 shift
 if [ ! -f "$program" ]; then

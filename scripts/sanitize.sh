@@ -9,6 +9,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${VELBOR_JOBS:-$(nproc)}
 compilers=${VELBOR_SANITIZE_COMPILERS:-g++ clang++}
+. "$root/scripts/unity.sh"
 
 "$root/scripts/install-deps.sh"
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
@@ -21,8 +22,8 @@ for compiler in $compilers; do
     build=$fuzz_build
     options=("${fuzz_options[@]}")
   else
-    build=$root/build-sanitize-${name%++}
-    options=(-DCMAKE_CXX_COMPILER="$compiler" -DVELBOR_SANITIZE=ON)
+    build=$root/build-sanitize-${name%++}$unity_suffix
+    options=(-DCMAKE_CXX_COMPILER="$compiler" -DVELBOR_SANITIZE=ON -DVELBOR_UNITY="$unity")
   fi
   echo "== sanitizers with $compiler ($build)"
   cmake -S "$root" -B "$build" -G Ninja "${options[@]}" >/dev/null

@@ -2,11 +2,13 @@
 # Runs the GUI test programs (ctest label "gui") N times and reports every test that failed at
 # least once, with how many times: flakiness is found before it lands.
 #   test-repeat.sh N [ctest arguments, e.g. -R utility_tests]
-# The build (./build, or VELBOR_BUILD_DIR) must be made first (scripts/test.sh). VELBOR_JOBS caps
-# how many programs run at once. Exit status 0 when every run passed.
+# The build (./build, ./build-unity with VELBOR_UNITY=ON, or VELBOR_BUILD_DIR) must be made first
+# (scripts/test.sh). VELBOR_JOBS caps how many programs run at once. Exit status 0 when every run
+# passed.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${VELBOR_BUILD_DIR:-$root/build}
+. "$root/scripts/unity.sh"
+build=${VELBOR_BUILD_DIR:-$root/build$unity_suffix}
 jobs=${VELBOR_JOBS:-$(nproc)}
 runs=${1:?number of runs}
 shift

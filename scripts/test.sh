@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything and runs every test under Wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${VELBOR_BUILD_DIR:-$root/build}
+. "$root/scripts/unity.sh"
+build=${VELBOR_BUILD_DIR:-$root/build$unity_suffix}
 # VELBOR_JOBS caps the build's parallelism (several builds sharing one machine).
 jobs=${VELBOR_JOBS:-$(nproc)}
 # The GUI test programs spend most of their time waiting on Wine and their displays: on a few cores
@@ -15,7 +16,7 @@ test_jobs=${VELBOR_TEST_JOBS:-$test_jobs}
 "$root/scripts/install-deps.sh"
 # The optimised build with its assertions kept (the program users run has them compiled out).
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/WineToolchain.cmake" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELBOR_ASSERTIONS=ON >/dev/null
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELBOR_ASSERTIONS=ON -DVELBOR_UNITY="$unity" >/dev/null
 cmake --build "$build" --parallel "$jobs"
 "$root/scripts/printer-env.sh"
 cd "$build"

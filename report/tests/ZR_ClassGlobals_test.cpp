@@ -8,6 +8,8 @@
 #include "Streams.h"
 #include "StrUtils.h"
 #include "Forms.h"
+#include "ZR_ClassViews.h"
+#include "ZR_Shape.h"
 
 namespace {
 
@@ -101,6 +103,10 @@ TEST(ZrGlobals, LocalisedTables) {
 TEST(ZrGlobals, NamedConstants) {
   TzrVariables* constants = zrGlobals().Constants();
   EXPECT_TRUE(constants->Sorted());
+  // The engine's own constants are there from the start; a picture view and a shape view add
+  // theirs when one is first made (here, or earlier in the program).
+  TzrPictureView picture;
+  TzrShapeView shape;
   struct Case {
     const char* Name;
     int Value;
@@ -113,6 +119,8 @@ TEST(ZrGlobals, NamedConstants) {
       {"fsItalic", 1},           {"fsStrikeOut", 8},       {"zrftTop", 8},
       {"zrtaDown", 16},          {"baRest", 7},            {"psDouble", 5},
       {"mb_YesNoCancel", 3},     {"mb_IconWarning", 48},   {"CLWHITE", 0xFFFFFF},
+      {"btBMP", 0},              {"btWMF", 3},             {"skRectangle", 0},
+      {"skDiagonal2", 5},
   };
   for (const Case& c : cases) {
     ASSERT_GE(constants->IndexOf(c.Name), 0) << c.Name;
@@ -123,7 +131,7 @@ TEST(ZrGlobals, NamedConstants) {
   EXPECT_EQ(constants->GetByName("CRLF").AsString(), "\r\n");
   ASSERT_GE(constants->IndexOf("Null"), 0);
   EXPECT_TRUE(VarIsEmpty(constants->GetByName("Null")));
-  EXPECT_EQ(constants->Count(), 17 + 25 + 5 + 2 + 4 + 5 + 6 + 8 + 6 + 8);
+  EXPECT_EQ(constants->Count(), 17 + 25 + 5 + 2 + 4 + 5 + 6 + 8 + 6 + 8 + 4 + 6);
 }
 
 TEST(ZrGlobals, InterpreterWorksOnTheGlobalParserAndScriptVariables) {

@@ -122,9 +122,9 @@ TEST_F(DBGridCellControls, DeleteOnAPlainCellEmptiesItThroughTheEditor) {
   EXPECT_EQ(Data->RecordCount(), 12);
 }
 
-// The grid makes its date picker by class name. The picker of the library above is not linked
-// into these tests (their date cells take the in-place editor); this one stands in for it, under
-// its name, in the test that registers it.
+// The grid makes its date picker by class name. This one stands in for the picker of the library
+// above, under its name, in the test that registers it (the library's registers itself when its
+// file is linked in, and is put back after).
 class TqvDBDateTimePicker : public TWinControl {
   VELBOR_DECLARE_CLASS(TqvDBDateTimePicker, TWinControl)
  public:
@@ -135,8 +135,12 @@ VELBOR_IMPLEMENT_CLASS(TqvDBDateTimePicker)
 // The grid makes its in-place date picker when a date cell first needs it and tells the program
 // once (OnCreateDateTimePicker), with the picker it then shows over the cell.
 TEST_F(DBGridCellControls, TheDatePickerIsAnnouncedOnceWhenFirstMade) {
+  TClass Linked = GetClass(TqvDBDateTimePicker::StaticClass()->Name);
   RegisterClass(TqvDBDateTimePicker::StaticClass());
-  TScopeGuard Unregister([] { UnRegisterClass(TqvDBDateTimePicker::StaticClass()); });
+  TScopeGuard Unregister([Linked] {
+    UnRegisterClass(TqvDBDateTimePicker::StaticClass());
+    if (Linked != nullptr) RegisterClass(Linked);
+  });
   struct TRecorder : TObject {
     std::vector<TWinControl*> Made;
     void Created(TObject*, TWinControl* Picker) { Made.push_back(Picker); }

@@ -31,6 +31,9 @@ void GridFormTest::SetUp() {
   Grid->SetName("Grid");
   Grid->SetParent(Form.get());
   Grid->SetBounds(8, 8, 570, 300);
+  // Date cells take the in-place editor, whether or not the program links a date picker (which
+  // registers its class by name when linked).
+  Grid->EditControlOptions.Include(ecoDisableDateTimePicker);
   Grid->SetDataSource(Source);
   Reload(12);
 }

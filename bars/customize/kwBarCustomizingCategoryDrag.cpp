@@ -54,7 +54,7 @@ void TkwBarCustomizingForm::LCategoriesMouseDown(TObject*, TMouseButton Button, 
   ::ClientToScreen(list, &pressed);
   // The list box holds the capture after the press: the drag test needs it back.
   if (GetCapture() == list) ReleaseCapture();
-  if (!DragDetect(list, pressed)) return;
+  if (!DragDetected(list, pressed)) return;
 
   FDraggedCategory = row;
   TCursor savedCursor = Screen->Cursor();

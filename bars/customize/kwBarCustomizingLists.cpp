@@ -569,7 +569,7 @@ void TCommandsListBox::WMLButtonDown(TMessage& Message) {
   ::ClientToScreen(Handle(), &p);
   // The list box holds the capture after the press: the drag test needs it back.
   if (GetCapture() == Handle()) ReleaseCapture();
-  if (item && BarManager && DragDetect(Handle(), p)) BarManager->DragItemLink(item, nullptr, true);
+  if (item && BarManager && DragDetected(Handle(), p)) BarManager->DragItemLink(item, nullptr, true);
 }
 
 void TCommandsListBox::WMRButtonDown(TMessage& Message) {

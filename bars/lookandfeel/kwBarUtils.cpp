@@ -399,6 +399,27 @@ bool IsSecondaryMouseButtonDown() {
   return (GetAsyncKeyState(key) & 0x8000) != 0;
 }
 
+bool DragDetected(HWND Window, POINT ScreenPoint) {
+  if (GetKeyState(VK_LBUTTON) >= 0) return false;
+  int width = GetSystemMetrics(SM_CXDRAG), height = GetSystemMetrics(SM_CYDRAG);
+  RECT still{ScreenPoint.x - width / 2, ScreenPoint.y - height / 2, 0, 0};
+  still.right = still.left + width;
+  still.bottom = still.top + height;
+  SetCapture(Window);
+  // Another window taking the mouse ends the wait as a release would.
+  while (GetCapture() == Window) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+      if (msg.message == WM_LBUTTONUP || (msg.message == WM_MOUSEMOVE && !PtInRect(&still, msg.pt))) {
+        ReleaseCapture();
+        return msg.message == WM_MOUSEMOVE;
+      }
+    }
+    if (GetCapture() == Window) WaitMessage();
+  }
+  return false;
+}
+
 String RemoveAmpersands(const String& Caption) {
   String result = Caption;
   std::size_t i = 0;

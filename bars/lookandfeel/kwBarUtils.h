@@ -165,6 +165,11 @@ bool IsVerticalBarControl(const TkwBarWindow* Window);
 bool IsRotatedBarControl(const TkwBarWindow* Window);
 bool IsPrimaryMouseButtonDown();
 bool IsSecondaryMouseButtonDown();
+// After a press of the left button at ScreenPoint: holds the mouse for Window until the pointer
+// leaves the rectangle of SM_CXDRAG by SM_CYDRAG pixels centred there (true: a drag) or the button
+// goes up first (false). The system's DragDetect took a move of a single pixel for a drag, so
+// that a click during which the pointer trembled dragged instead of clicking.
+bool DragDetected(HWND Window, POINT ScreenPoint);
 // Deletes each "&" before the last character ("&&" keeps one).
 String RemoveAmpersands(const String& Caption);
 void EnsureMinItemWidth(int& Width);

@@ -574,7 +574,7 @@ void TkwBarControl::WMLButtonDown(TMessage& Message) {
       POINT screen{point.X, point.Y};
       ::ClientToScreen(Handle(), &screen);
       // Not dragged, the press does what it does outside a drag (an entry with a sub-menu opens it).
-      if (IsLiveBarControl(this) && HasItemControl(control) && manager && DragDetect(Handle(), screen)) {
+      if (IsLiveBarControl(this) && HasItemControl(control) && manager && DragDetected(Handle(), screen)) {
         manager->DragItemLink(control->GetItem(), control->Link(), true);
         return;
       }

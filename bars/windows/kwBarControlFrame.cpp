@@ -197,7 +197,7 @@ void TkwBarControl::WMNCLButtonDown(TMessage& Message) {
     EndMenuMode();
     if (!IsLiveBarControl(this)) return;
     POINT at = {short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam))};
-    if (!DragDetect(Handle(), at)) return;
+    if (!DragDetected(Handle(), at)) return;
     // The system's loop moves from where the pointer is now; the way to here is caught up first,
     // so the frame keeps its place under the pointer.
     POINT now;

@@ -394,11 +394,13 @@ void AwaitNoDoubleClick(TPoint ScreenPos) {
 }
 
 void MouseButton(bool Down, TPoint ScreenPos) {
+  MouseEventAt(ScreenPos, Down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
+  // The press's time is taken once the system has it: the time it was stamped with is then never
+  // later, however long a loaded machine kept the sending thread or the server from running.
   if (Down) {
     LastPressTime = GetTickCount();
     LastPressPos = ScreenPos;
   }
-  MouseEventAt(ScreenPos, Down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
 }
 
 void MouseButton(bool Down) { MouseButton(Down, LastMousePos()); }

@@ -171,6 +171,44 @@ TEST_F(DesignPopup, EntriesOfAnEmptyPlace) {
   EXPECT_EQ(EntriesOf(popup->ItemLinks()), inMenu);
 }
 
+// A press on a menu entry is a click as long as the pointer stays within the drag rectangle (the
+// system's SM_CXDRAG by SM_CYDRAG pixels centred on the press): a pointer that trembles by a pixel
+// or two still opens the menu. Beyond it the entry is dragged, and dropped on itself.
+TEST_F(DesignPopup, APressThatStaysWithinTheDragRectangleOpensTheMenu) {
+  ASSERT_TRUE(Painted());
+  ASSERT_EQ(GetSystemMetrics(SM_CXDRAG), 4);
+  ASSERT_EQ(GetSystemMetrics(SM_CYDRAG), 4);
+  struct Case {
+    int DX, DY;
+    bool Opens;
+  } cases[] = {{1, 0, true}, {-2, 0, true}, {0, 1, true}, {-1, -2, true}, {1, 1, true},
+               {2, 0, false}, {-3, 0, false}, {0, 2, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "moved by " << c.DX << "," << c.DY);
+    TPoint at = CentreOf(MainMenu->ItemLinks()->Items(0));
+    TPoint moved(at.X + c.DX, at.Y + c.DY);
+    AwaitNoDoubleClick(at);
+    MoveMouseTo(at);
+    // The press's handler reads the move and the release itself: they are queued behind it.
+    MouseButton(true, at);
+    MouseEventAt(moved, 0);
+    ReleaseButton(moved);
+    auto shown = [&] {
+      TkwBarSubMenuControl* menu = MenuOf(Zones);
+      return menu && menu->HandleAllocated() && IsWindowVisible(menu->Handle());
+    };
+    if (c.Opens) {
+      EXPECT_TRUE(WaitFor("the menu shown", shown)) << ZonesClickState();
+    } else {
+      EXPECT_TRUE(WaitFor("the drag over", [&] { return !Manager->DraggingItem; }));
+      EXPECT_FALSE(shown());
+    }
+    EXPECT_EQ(MainMenu->ItemLinks()->Count(), 1);
+    Manager->HideAllMenus();
+    ASSERT_TRUE(WaitFor("the menu closed", [&] { return !shown(); }));
+  }
+}
+
 // Each add command makes an item of its class on the form, named after the class, in the
 // category "Default", captioned "New Item", linked at the end of the bar and selected there; the
 // customizing window lists it among the commands of "Default".

@@ -147,10 +147,22 @@ TEST_F(BarDrag, CtrlFloatsTheBarAtOnceAndReleasingItDocksItAgain) {
 
 // Escape ends the drag where the bar is; it does not go back.
 TEST_F(BarDrag, EscapeEndsTheDragWhereTheBarIs) {
-  Drag({Middle()}, false);
-  WhenReady([&] { return Bar->DockingStyle() == dsNone; }, [] { SendKey(VK_ESCAPE, false); });
-  ASSERT_TRUE(WaitFor("the drag over", [&] { return DragOver() && Bar->DockingStyle() == dsNone; }));
-  MouseEventAt(Middle(), MOUSEEVENTF_LEFTUP);
+  TPoint middle = Middle();
+  Drag({middle}, false);
+  // A loaded display can report the grip's place late, taking the pointer back onto the site, where
+  // the bar docks again: it is moved to the middle again until it stays there with the bar floating.
+  WhenReady(
+      [&] {
+        POINT now{};
+        if (GetCursorPos(&now) && (now.x != middle.X || now.y != middle.Y)) {
+          MouseEventAt(middle, 0);
+          return false;
+        }
+        return Bar->DockingStyle() == dsNone;
+      },
+      [] { SendKey(VK_ESCAPE, false); });
+  ASSERT_TRUE(WaitFor("the drag over", [&] { return DragOver() && Bar->DockingStyle() == dsNone; })) << State();
+  MouseEventAt(middle, MOUSEEVENTF_LEFTUP);
   SendKey(VK_ESCAPE, true);
   PumpPending();
   EXPECT_EQ(Bar->DockingStyle(), dsNone);

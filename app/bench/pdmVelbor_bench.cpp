@@ -502,8 +502,8 @@ void MeasureMemory(int Rounds) {
     for (std::size_t k = 0; k < runs.size(); ++k) {
       TRun& run = runs[(std::size_t(round) + k) % runs.size()];
       double megabytes = -1;
-      if (StartToPainted(run.Program, run.WindowClass, nullptr, [&](HANDLE p) { megabytes = SettledResidentMegabytes(p); }) < 0 ||
-          megabytes < 0)
+      auto settled = [&](HANDLE p) { megabytes = SettledResidentMegabytes(p); };
+      if (StartToPainted(run.Program, run.WindowClass, nullptr, settled) < 0 || megabytes < 0)
         throw Exception(String("no resident memory of ") + run.What);
       run.Megabytes.push_back(megabytes);
     }

@@ -616,7 +616,10 @@ class TMoveCountingPanel : public TPanel {
 
  protected:
   void WndProc(TMessage& Message) override {
-    if (Message.Msg == WM_CREATE) ParentShownRestored = IsWindowVisible(GetParent(Handle())) && !IsZoomed(GetParent(Handle()));
+    if (Message.Msg == WM_CREATE) {
+      HWND form = GetParent(Handle());
+      ParentShownRestored = IsWindowVisible(form) && !IsZoomed(form);
+    }
     if (Message.Msg == WM_WINDOWPOSCHANGED) {
       const auto* pos = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
       if ((pos->flags & (SWP_NOSIZE | SWP_NOMOVE)) != (SWP_NOSIZE | SWP_NOMOVE)) ++Moves;
@@ -628,7 +631,8 @@ class TMoveCountingPanel : public TPanel {
 // A child opened maximised, with a panel down its right side.
 class TMaximizedChildWithSide : public TTestMaximizedChildForm {
  public:
-  explicit TMaximizedChildWithSide(TComponent* AOwner) : TTestMaximizedChildForm(AOwner), Side(new TMoveCountingPanel(this)) {
+  explicit TMaximizedChildWithSide(TComponent* AOwner)
+      : TTestMaximizedChildForm(AOwner), Side(new TMoveCountingPanel(this)) {
     Side->SetParent(this);
     Side->SetAlign(alRight);
     Side->SetWidth(40);

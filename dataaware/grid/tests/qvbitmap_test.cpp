@@ -297,7 +297,8 @@ TEST(QvGridPaintOptions, AStretchedBackgroundIsThePictureAsGdiStretchesIt) {
     Source.SetPixelFormat(c.Format);
     Source.SetSize(c.Width, c.Height);
     for (int y = 0; y < c.Height; ++y)
-      for (int x = 0; x < c.Width; ++x) Source.Canvas()->SetPixels(x, y, TColor(RGB(x * 11, y * 13, (x * y * 7) & 255)));
+      for (int x = 0; x < c.Width; ++x)
+        Source.Canvas()->SetPixels(x, y, TColor(RGB(x * 11, y * 13, (x * y * 7) & 255)));
     TJPEGImage Jpeg;
     TPicture Picture;
     if (c.Jpeg) {

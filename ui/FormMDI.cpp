@@ -47,11 +47,7 @@ void TCustomForm::CreateWindowHandle(const TCreateParams& Params) {
   create.y = Params.Y;
   create.cx = Params.Width;
   create.cy = Params.Height;
-  // The client shows the child it makes: one that opens maximized is made so, and lays its
-  // controls out at that size before they get their windows, rather than showing restored while
-  // they are made, then moving each of them, and drawing it again, when it maximizes.
   create.style = Params.Style & ~(WS_VISIBLE | WS_MAXIMIZE);
-  if (FWindowState == wsMaximized) create.style |= WS_MAXIMIZE;
   create.lParam = LPARAM(Params.Param);
   HWND h = HWND(SendMessageA(frame->FClientHandle, WM_MDICREATE, 0, LPARAM(&create)));
   if (h) FFormState.Include(fsCreatedMDIChild);

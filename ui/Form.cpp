@@ -316,13 +316,22 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
     Params.ExStyle |= WS_EX_MDICHILD;
   }
   if (FFormStyle == fsMDIForm) Params.Style |= WS_CLIPCHILDREN;
-  if (FWindowState == wsMinimized && FFormStyle != fsMDIChild) Params.Style |= WS_MINIMIZE;
+  // A hidden form takes its state when it shows (CMShowingChanged): made minimized, its window
+  // could not be given another state before then.
+  if (FWindowState == wsMinimized && FFormStyle != fsMDIChild && FVisible) Params.Style |= WS_MINIMIZE;
 }
 
 void TCustomForm::CreateWnd() {
   TWinControl::CreateWnd();
   if (FFormStyle == fsMDIForm && !FClientHandle) CreateClientWindow();
   if (FMenu && FFormStyle != fsMDIChild && FormHooks.MenuHandle) ::SetMenu(FHandle, FormHooks.MenuHandle(FMenu));
+  // The client makes a child restored; one that shows maximized lays its controls out at that
+  // size before they get their windows: made at the restored size, each would be moved, and
+  // drawn again, when the child maximizes.
+  if (FFormStyle == fsMDIChild && FWindowState == wsMaximized) {
+    RECT area;
+    if (GetClientRect(GetParent(FHandle), &area)) RealignIn(TRect(0, 0, area.right, area.bottom));
+  }
 }
 
 // MDI children are made by the MDI client (WM_MDICREATE), which creates, shows and activates them.
@@ -399,7 +408,7 @@ void TCustomForm::PositionForm() {
   }
 }
 
-bool TCustomForm::MaximizedClientRect(TRect& Rect) const {
+bool TCustomForm::MaximizedRects(RECT& Window, TRect& Client) const {
   // The maximized window covers the work area of its monitor, its borders (the frame without the
   // caption) pushed off the area; the client is what its whole frame leaves.
   HMONITOR monitor = MonitorFromWindow(FHandle, MONITOR_DEFAULTTOPRIMARY);
@@ -414,11 +423,32 @@ bool TCustomForm::MaximizedClientRect(TRect& Rect) const {
   RECT frame{0, 0, 0, 0};
   AdjustWindowRectEx(&frame, style, GetMenu(FHandle) != nullptr, ex);
   const RECT& work = info.rcWork;
-  const int width = work.right - work.left - 2 * borders.left - (frame.right - frame.left);
-  const int height = work.bottom - work.top - 2 * borders.top - (frame.bottom - frame.top);
+  Window = RECT{work.left + borders.left, work.top + borders.top, work.right - borders.left, work.bottom - borders.top};
+  const int width = Window.right - Window.left - (frame.right - frame.left);
+  const int height = Window.bottom - Window.top - (frame.bottom - frame.top);
   if (width <= 0 || height <= 0) return false;
-  Rect = TRect(0, 0, width, height);
+  Client = TRect(0, 0, width, height);
   return true;
+}
+
+void TCustomForm::ShowMaximizedAtSize(const RECT& Window) {
+  // Under a window manager the system maximizes a top-level window by asking the manager, and
+  // leaves the native window at the size it had: the manager first reports that size back, and
+  // the frame is laid out at it, then at the maximized size again. The hidden window takes the
+  // maximized size first; the size it returns to when restored stays the one it had.
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  const bool placed = GetWindowPlacement(FHandle, &placement);
+  SetWindowPos(FHandle, nullptr, Window.left, Window.top, Window.right - Window.left, Window.bottom - Window.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  ShowWindow(FHandle, SW_SHOWMAXIMIZED);
+  if (!placed) return;
+  WINDOWPLACEMENT shown{};
+  shown.length = sizeof shown;
+  if (GetWindowPlacement(FHandle, &shown) && !EqualRect(&shown.rcNormalPosition, &placement.rcNormalPosition)) {
+    shown.rcNormalPosition = placement.rcNormalPosition;
+    SetWindowPlacement(FHandle, &shown);
+  }
 }
 
 void TCustomForm::CMShowingChanged(TMessage&) {
@@ -446,11 +476,14 @@ void TCustomForm::CMShowingChanged(TMessage&) {
     } else {
       // Shown maximized, the form lays its controls out at that size while it is still hidden:
       // placed on the visible window, each would be moved and redrawn in turn.
+      RECT window;
       TRect maximized;
-      if (FWindowState == wsMaximized && !IsWindowVisible(FHandle) && MaximizedClientRect(maximized)) {
+      if (FWindowState == wsMaximized && !IsWindowVisible(FHandle) && MaximizedRects(window, maximized)) {
         RealignIn(maximized);
+        ShowMaximizedAtSize(window);
+      } else {
+        ShowWindow(FHandle, ShowCommands[FWindowState]);
       }
-      ShowWindow(FHandle, ShowCommands[FWindowState]);
     }
   } else {
     DoHide();

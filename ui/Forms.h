@@ -240,9 +240,11 @@ class TCustomForm : public TWinControl {
  private:
   DWORD FrameStyle(DWORD& ExStyle) const;
   void PositionForm();
-  // The client rectangle the window will have once maximized, computed as the system does;
-  // false when it cannot be told.
-  bool MaximizedClientRect(TRect& Rect) const;
+  // The window and client rectangles the window will have once maximized (the window's in screen
+  // coordinates), computed as the system does; false when they cannot be told.
+  bool MaximizedRects(RECT& Window, TRect& Client) const;
+  // Shows the hidden window maximized with its native window already at that size.
+  void ShowMaximizedAtSize(const RECT& Window);
   // Whether a child of the MDI client shows maximised.
   static bool MaximizedChildShown(HWND Client);
   void CreateClientWindow();

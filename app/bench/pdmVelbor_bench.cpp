@@ -310,10 +310,48 @@ TLoadTime FirstLoadInFreshProcess(const String& ResultFile) {
   return load;
 }
 
-// The time from starting Program to its window of class WindowClass shown, painted and waiting
-// for messages; then WhilePainted runs with the process, and the window is closed. Negative when
-// it never got there.
-double StartToPainted(const String& Program, const char* WindowClass,
+// The class of the record window, which the program opens at start inside its main window.
+constexpr const char* kRecordWindowClass = "TfrmZoneHumide";
+
+// Whether every visible window of the process, top-level or child, has been painted (has no
+// region waiting for its paint), and a visible window of class Opened is among them (none asked
+// for when Opened is null).
+bool ProcessWindowsPainted(DWORD ProcessId, const char* Opened) {
+  struct TSearch {
+    DWORD ProcessId;
+    const char* Opened;
+    bool Found = false;
+    bool Waiting = false;
+    static void Check(HWND Window, TSearch& Search) {
+      if (!IsWindowVisible(Window)) return;
+      if (GetUpdateRect(Window, nullptr, FALSE)) Search.Waiting = true;
+      char name[64];
+      if (Search.Opened && GetClassNameA(Window, name, sizeof name) && std::strcmp(name, Search.Opened) == 0)
+        Search.Found = true;
+    }
+    static BOOL CALLBACK Child(HWND Window, LPARAM Data) {
+      Check(Window, *reinterpret_cast<TSearch*>(Data));
+      return TRUE;
+    }
+    static BOOL CALLBACK TopLevel(HWND Window, LPARAM Data) {
+      auto& search = *reinterpret_cast<TSearch*>(Data);
+      DWORD owner = 0;
+      GetWindowThreadProcessId(Window, &owner);
+      if (owner != search.ProcessId || !IsWindowVisible(Window)) return TRUE;
+      Check(Window, search);
+      EnumChildWindows(Window, Child, Data);
+      return TRUE;
+    }
+  } search{ProcessId, Opened};
+  EnumWindows(TSearch::TopLevel, reinterpret_cast<LPARAM>(&search));
+  return !search.Waiting && (Opened == nullptr || search.Found);
+}
+
+// The time from starting Program to its window of class WindowClass shown and every window it
+// shows painted, with a window of class Opened among them when one is given (the window the
+// program opens at start), and waiting for messages; then WhilePainted runs with the process,
+// and the window is closed. Negative when it never got there.
+double StartToPainted(const String& Program, const char* WindowClass, const char* Opened = nullptr,
                       const std::function<void(HANDLE Process)>& WhilePainted = {}) {
   while (HWND stale = FindWindowA(WindowClass, nullptr)) {  // left by an earlier run
     PostMessageA(stale, WM_CLOSE, 0, 0);
@@ -327,10 +365,11 @@ double StartToPainted(const String& Program, const char* WindowClass,
   while (Milliseconds(start) < 60000 && !program.Ended(0)) {
     window = FindWindowA(WindowClass, nullptr);
     DWORD_PTR result;
-    // A message sent from another process is handled only once the program waits for
-    // messages, after it has painted the window it showed.
+    // A message sent from another process is handled only once the program waits for messages;
+    // a paint that waits for messages itself (the main window's first opens the record window)
+    // can answer it before the windows it shows are painted, so those are checked too.
     if (window && IsWindowVisible(window) && SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_BLOCK, 10000, &result) &&
-        !GetUpdateRect(window, nullptr, FALSE)) {
+        ProcessWindowsPainted(program.Info.dwProcessId, Opened)) {
       ms = Milliseconds(start);
       break;
     }
@@ -383,15 +422,16 @@ void MeasureStarts(int Rounds, bool National, const std::vector<String>& Others 
     const char* What;
     String Program;
     const char* WindowClass;
+    const char* Opened;
     std::vector<double> Times;
   };
   std::vector<TStart> starts = {
-      {"empty winelib window", emptyWindow, "TEmptyWindow", {}},
-      {"program, starting database", program, "TfrmMainForm", {}},
+      {"empty winelib window", emptyWindow, "TEmptyWindow", nullptr, {}},
+      {"program, starting database", program, "TfrmMainForm", kRecordWindowClass, {}},
   };
-  if (National) starts.push_back({"program, national-size database", copy, "TfrmMainForm", {}});
+  if (National) starts.push_back({"program, national-size database", copy, "TfrmMainForm", kRecordWindowClass, {}});
   for (const String& other : Others)
-    starts.push_back({other.c_str(), OsPort::WindowsPath(other), "TfrmMainForm", {}});
+    starts.push_back({other.c_str(), OsPort::WindowsPath(other), "TfrmMainForm", kRecordWindowClass, {}});
   // Without a settings file the program asks for the operator first: give it one.
   if (!FileExists(kFichierParametres)) {
     ForceDirectories(kDossierParametres);
@@ -401,7 +441,7 @@ void MeasureStarts(int Rounds, bool National, const std::vector<String>& Others 
   for (int round = 0; round < Rounds; ++round) {
     for (std::size_t k = 0; k < starts.size(); ++k) {
       TStart& s = starts[(std::size_t(round) + k) % starts.size()];
-      double ms = StartToPainted(s.Program, s.WindowClass);
+      double ms = StartToPainted(s.Program, s.WindowClass, s.Opened);
       if (ms < 0) throw Exception(String("no painted window from ") + s.What);
       s.Times.push_back(ms);
     }
@@ -462,8 +502,8 @@ void MeasureMemory(int Rounds) {
     for (std::size_t k = 0; k < runs.size(); ++k) {
       TRun& run = runs[(std::size_t(round) + k) % runs.size()];
       double megabytes = -1;
-      if (StartToPainted(run.Program, run.WindowClass, [&](HANDLE p) { megabytes = SettledResidentMegabytes(p); }) < 0 ||
-          megabytes < 0)
+      auto settled = [&](HANDLE p) { megabytes = SettledResidentMegabytes(p); };
+      if (StartToPainted(run.Program, run.WindowClass, nullptr, settled) < 0 || megabytes < 0)
         throw Exception(String("no resident memory of ") + run.What);
       run.Megabytes.push_back(megabytes);
     }

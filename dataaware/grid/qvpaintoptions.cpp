@@ -2,6 +2,7 @@
 #include "qvpaintoptions.h"
 
 #include "Grids.h"
+#include "StraightStretch.h"
 
 VELBOR_IMPLEMENT_CLASS(TqvGridPaintOptions)
 VELBOR_PUBLISHED(TqvGridPaintOptions,
@@ -128,7 +129,11 @@ void TqvGridPaintOptions::PrepareImages(bool Force) {
         for (int j = 0; j <= Size.cy / PH; ++j)
           for (int i = 0; i <= Size.cx / PW; ++i) Canvas->Draw(i * PW, j * PH, Picture);
         break;
-      case bdsStretch: Canvas->StretchDraw(Rect(0, 0, Size.cx, Size.cy), Picture); break;
+      case bdsStretch:
+        // Written straight into the bitmap's bits, as GDI would stretch it but in a fraction of
+        // the time (the grid's first paint waits for it); GDI draws what that cannot.
+        if (!ScaleStraight(BitmapOf(Picture), FPaintBitmap)) Canvas->StretchDraw(Rect(0, 0, Size.cx, Size.cy), Picture);
+        break;
       case bdsTopLeft: Canvas->Draw(0, 0, Picture); break;
       case bdsCenter: Canvas->Draw((Size.cx - PW) / 2, (Size.cy - PH) / 2, Picture); break;
     }

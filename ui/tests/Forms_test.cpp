@@ -482,7 +482,10 @@ struct TMovesWhileShown {
 
 // A frame made minimized and shown maximized, as the program's main window is, stays hidden while
 // it is given its normal bounds, and places its aligned controls and its client at the maximized
-// size before it shows: nothing is moved, and drawn again, on the visible window.
+// size before it shows: nothing is moved, and drawn again, on the visible window. Its window is not
+// made minimized while it is hidden (a minimized window keeps the icon's size, which a window
+// manager would report back once it shows maximized), and it keeps its normal bounds to be
+// restored to.
 TEST_F(FormTest, AFrameShownMaximizedPlacesItsControlsBeforeItShows) {
   TFormPtr<TForm> frame(CreateForm<TForm>(nullptr));
   frame->SetFormStyle(fsMDIForm);
@@ -496,7 +499,7 @@ TEST_F(FormTest, AFrameShownMaximizedPlacesItsControlsBeforeItShows) {
   side->SetAlign(alLeft);
   side->SetWidth(50);
   frame->HandleNeeded();
-  ASSERT_TRUE(IsIconic(frame->Handle()));
+  EXPECT_FALSE(IsIconic(frame->Handle()));
 
   frame->SetBounds(40, 40, 400, 300);
   EXPECT_FALSE(IsWindowVisible(frame->Handle()));
@@ -518,6 +521,33 @@ TEST_F(FormTest, AFrameShownMaximizedPlacesItsControlsBeforeItShows) {
   EXPECT_EQ(bar->BoundsRect(), Rect(0, 0, room.Right, 30));
   EXPECT_EQ(side->BoundsRect(), Rect(0, 30, 50, room.Bottom));
   EXPECT_EQ(TClientPlaces::Place(frame->ClientHandle()), Rect(50, 30, room.Right, room.Bottom));
+  RECT window;
+  GetWindowRect(frame->Handle(), &window);
+  EXPECT_GT(window.right - window.left, 400);
+  GetWindowPlacement(frame->Handle(), &placement);
+  EXPECT_EQ(TRect(placement.rcNormalPosition), Rect(40, 40, 440, 340));
+  frame->SetWindowState(wsNormal);
+  PumpPending();
+  EXPECT_EQ(frame->BoundsRect(), Rect(40, 40, 440, 340));
+}
+
+// A form made hidden in each state takes it when it shows.
+TEST_F(FormTest, AFormMadeHiddenShowsInItsWindowState) {
+  const struct {
+    TWindowState State;
+    bool Iconic, Zoomed;
+  } Cases[] = {{wsMinimized, true, false}, {wsMaximized, false, true}, {wsNormal, false, false}};
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(int(c.State));
+    TFormPtr<TForm> form(CreateForm<TForm>(nullptr));
+    form->SetWindowState(c.State);
+    form->HandleNeeded();
+    form->Show();
+    PumpPending();
+    EXPECT_TRUE(IsWindowVisible(form->Handle()));
+    EXPECT_EQ(IsIconic(form->Handle()) != 0, c.Iconic);
+    EXPECT_EQ(IsZoomed(form->Handle()) != 0, c.Zoomed);
+  }
 }
 
 // An MDI client is made without its scroll bars showing: the system hides them at the frame's
@@ -573,6 +603,57 @@ TEST_F(FormTest, AnMDIChildOpensInTheWindowStateOfItsDescription) {
     child->Free();
     PumpPending();
   }
+  frame->Free();
+}
+
+// A panel that counts the times its window was moved or sized once made.
+class TMoveCountingPanel : public TPanel {
+ public:
+  using TPanel::TPanel;
+  int Moves = 0;
+
+ protected:
+  void WndProc(TMessage& Message) override {
+    if (Message.Msg == WM_WINDOWPOSCHANGED) {
+      const auto* pos = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
+      if ((pos->flags & (SWP_NOSIZE | SWP_NOMOVE)) != (SWP_NOSIZE | SWP_NOMOVE)) ++Moves;
+    }
+    TPanel::WndProc(Message);
+  }
+};
+
+// A child opened maximised, with a panel down its right side.
+class TMaximizedChildWithSide : public TTestMaximizedChildForm {
+ public:
+  explicit TMaximizedChildWithSide(TComponent* AOwner)
+      : TTestMaximizedChildForm(AOwner), Side(new TMoveCountingPanel(this)) {
+    Side->SetParent(this);
+    Side->SetAlign(alRight);
+    Side->SetWidth(40);
+  }
+  TMoveCountingPanel* Side;
+};
+
+// The client makes a child restored: one opened maximised makes its controls where they show at
+// that size, so none is moved (and drawn again) as it maximises; restored, it lays them out at its
+// own size.
+TEST_F(FormTest, AChildOpenedMaximisedMakesItsControlsWhereTheyShow) {
+  TTestFrameForm* frame = nullptr;
+  Application->CreateForm(frame);
+  frame->Show();
+  Activate(frame);
+  auto* child = CreateForm<TMaximizedChildWithSide>(Application);
+  ASSERT_TRUE(Painted(child));
+  ASSERT_TRUE(IsZoomed(child->Handle()));
+  RECT area;
+  GetClientRect(frame->ClientHandle(), &area);
+  EXPECT_EQ(child->Side->BoundsRect(), Rect(area.right - 40, 0, area.right, area.bottom));
+  EXPECT_EQ(child->Side->Moves, 0);
+  child->SetWindowState(wsNormal);
+  PumpPending();
+  EXPECT_FALSE(IsZoomed(child->Handle()));
+  EXPECT_EQ(child->Side->BoundsRect(), Rect(child->ClientWidth() - 40, 0, child->ClientWidth(), child->ClientHeight()));
+  child->Free();
   frame->Free();
 }
 

@@ -1,12 +1,14 @@
 // Tests of TqvBitmap: the row layout, new and empty images, the pixel effects' arithmetic, the
 // bilinear stretch, transparent drawing through the mask, the dormant copy and assignment to and
-// from platform bitmaps; and of TqvGridPaintOptions: which blended images it builds.
+// from platform bitmaps; and of TqvGridPaintOptions: which blended images it builds, and its
+// stretched background.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "qvbitmap.h"
 #include "qvpaintoptions.h"
+#include "Jpeg.h"
 
 namespace {
 
@@ -273,4 +275,58 @@ TEST(QvGridPaintOptions, BlendedImagesFollowTheOptions) {
   // A region change repaints without asking for a rebuild.
   Options.SetAlternatingRowRegions({arrDataColumns});
   EXPECT_FALSE(Options.RebuildImages());
+}
+
+// A stretched background is the picture as GDI stretches it, pixel for pixel, whether it is
+// enlarged or shrunk, from a bitmap of 24 or 32 bits or a JPEG picture.
+TEST(QvGridPaintOptions, AStretchedBackgroundIsThePictureAsGdiStretchesIt) {
+  const struct {
+    const char* Name;
+    int Width, Height, GridWidth, GridHeight;
+    TPixelFormat Format;
+    bool Jpeg;
+  } Cases[] = {
+      {"enlarged", 7, 5, 23, 17, pf24bit, false},
+      {"shrunk", 23, 17, 7, 5, pf24bit, false},
+      {"32 bits, stretched both ways", 9, 11, 20, 4, pf32bit, false},
+      {"a JPEG picture", 16, 12, 37, 29, pf24bit, true},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    TBitmap Source;
+    Source.SetPixelFormat(c.Format);
+    Source.SetSize(c.Width, c.Height);
+    for (int y = 0; y < c.Height; ++y)
+      for (int x = 0; x < c.Width; ++x)
+        Source.Canvas()->SetPixels(x, y, TColor(RGB(x * 11, y * 13, (x * y * 7) & 255)));
+    TJPEGImage Jpeg;
+    TPicture Picture;
+    if (c.Jpeg) {
+      Jpeg.Assign(&Source);
+      Jpeg.JPEGNeeded();
+      TJPEGImage Loaded;
+      Loaded.Assign(&Jpeg);
+      Picture.SetGraphic(&Loaded);
+    } else {
+      Picture.SetGraphic(&Source);
+    }
+    TBitmap Expected;
+    Expected.SetPixelFormat(pf24bit);
+    Expected.SetSize(c.GridWidth, c.GridHeight);
+    Expected.Canvas()->StretchDraw(Rect(0, 0, c.GridWidth, c.GridHeight), Picture.Graphic());
+
+    TBitmap Paint;
+    Paint.SetPixelFormat(pf24bit);
+    Paint.SetSize(c.GridWidth, c.GridHeight);
+    TqvGridPaintOptions Options(nullptr, &Paint);
+    Options.SetBackgroundDrawStyle(bdsStretch);
+    Options.SetBackgroundBitmap(&Picture);
+    Options.PrepareImages(true);
+    int Differences = 0;
+    for (int y = 0; y < c.GridHeight; ++y)
+      for (int x = 0; x < c.GridWidth; ++x)
+        if (Paint.Canvas()->Pixels(x, y) != Expected.Canvas()->Pixels(x, y)) ++Differences;
+    EXPECT_EQ(Differences, 0);
+    EXPECT_NE(Paint.Canvas()->Pixels(0, 0), Paint.Canvas()->Pixels(c.GridWidth - 1, c.GridHeight - 1));
+  }
 }

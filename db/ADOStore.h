@@ -82,7 +82,7 @@ struct TAdoRecInfo {
 // row of the statement (which is then read whole first). Before anything writes to the file the
 // session has every pending cursor read the rest (SqlitePendingRead), so the rows stay those of
 // one consistent reading and the file is not held locked by a statement for a write.
-struct TAdoCursor : SqlitePendingRead {
+struct TAdoCursor final : SqlitePendingRead {
   TAdoCursor() = default;
   TAdoCursor(const TAdoCursor&) = delete;
   TAdoCursor& operator=(const TAdoCursor&) = delete;

@@ -145,7 +145,7 @@ void TTable::UpdateIndexDefs() {
     return false;
   };
   if (!Key.empty()) {
-    TIndexDef Def{"PrimaryKey", "", true, true, false, "", false};
+    TIndexDef Def{"PrimaryKey", "", true, true, false, "", false, ""};
     for (const String& Column : Key) Def.Fields += (Def.Fields.empty() ? "" : ";") + Column;
     FIndexDefs.push_back(Def);
   }
@@ -153,7 +153,7 @@ void TTable::UpdateIndexDefs() {
   List.Bind(1, Variant(TableName()));
   while (List.Step()) {
     if (List.ColumnText(2) == "pk") continue;  // already the primary key
-    TIndexDef Def{List.ColumnText(0), "", false, List.ColumnInt64(1) != 0, false, "", false};
+    TIndexDef Def{List.ColumnText(0), "", false, List.ColumnInt64(1) != 0, false, "", false, ""};
     SqliteStatement Info =
         Session.PrepareNative("SELECT name, coll, \"desc\" FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno");
     Info.Bind(1, Variant(Def.Name));

@@ -276,8 +276,9 @@ TEST_F(RecordScreenTest, TheListShowsEveryCodeWholeAndSelectsWholeRowsWithoutEdi
       bool Courante = r == Grid->Row();
       TColor Encre = Courante ? clHighlightText : clWindowText, Fond = Courante ? clHighlight : clWindow;
       EXPECT_TRUE(EcranMontre(Cellule(0, r), Codes[r - 1], Grid->Font(), Encre, Fond));
-      if (Courante)
+      if (Courante) {
         EXPECT_TRUE(EcranMontre(Cellule(1, r), "Marais de l'Étang Noir"_a, Grid->Font(), Encre, Fond));
+      }
     }
   };
   ASSERT_TRUE(GiveFocus(Grid));
@@ -883,7 +884,9 @@ TEST_F(RecordScreenTest, AnOperatorWalksEverySheetOfARecordInBothModesAndValidat
       ASSERT_EQ(Feuille(), "ts" + String(Page));
       Photo(String(Edition ? "22-edition-" : "21-") + Page);
       // Two sheets take the edit buttons when the focus first enters them.
-      if (String(Page) != "2_5bis" && String(Page) != "2_6bis") EXPECT_EQ(BoutonsVisibles(), Edition);
+      if (String(Page) != "2_5bis" && String(Page) != "2_6bis") {
+        EXPECT_EQ(BoutonsVisibles(), Edition);
+      }
     }
   }
   Valider();

@@ -144,7 +144,9 @@ TEST_F(RowTextsRead, ARowReadWithANullTextBetweenOthersHoldsEachInItsPlace) {
     for (std::size_t i = 0; i < 4; ++i) {
       Variant Value = AdoCell::Value(Cursor.Columns[i], Kept.Data.get(), Kept.Blobs);
       EXPECT_EQ(VarIsNull(Value), Case.Cells[i] == nullptr) << "column " << i;
-      if (Case.Cells[i]) EXPECT_EQ(VarToStr(Value), Case.Cells[i]) << "column " << i;
+      if (Case.Cells[i]) {
+        EXPECT_EQ(VarToStr(Value), Case.Cells[i]) << "column " << i;
+      }
     }
   }
 }

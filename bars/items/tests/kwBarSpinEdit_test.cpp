@@ -263,7 +263,9 @@ TEST_F(SpinEdits, AHeldButtonRepeatsOnlyWhileThePointerIsOverIt) {
       PumpFor(10);
       pausedOff = PointerAt(off);
     }
-    if (pausedOff) EXPECT_EQ(Steps.size(), paused) << "no step while the pointer is off the button";
+    if (pausedOff) {
+      EXPECT_EQ(Steps.size(), paused) << "no step while the pointer is off the button";
+    }
   }
   ASSERT_TRUE(pausedOff) << "the pointer never stayed off the button for the pause; " << PointerState();
   std::size_t paused = Steps.size();

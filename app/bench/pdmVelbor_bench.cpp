@@ -5,12 +5,12 @@
 //
 // It reports the module's first load in fresh processes (what an operator waits for) beside the
 // median of warm loads in one process, the opening of one wetland with its 34 details, and the
-// time from starting the program to its main window painted, against the same for an empty
-// winelib window, the programs started in turn.
+// time from starting the program to its windows painted (the main window and the record window
+// it opens at start), against the same for an empty winelib window, the programs started in turn.
 //
 //   app_bench [ROUNDS]             (7 by default)
 //   app_bench --start [ROUNDS [PROGRAM...]]
-//                                  only the start to the main window painted, on the starting
+//                                  only the start to the windows painted, on the starting
 //                                  database, against the empty window; each PROGRAM (a host path:
 //                                  another build of the program, beside this one's so that it
 //                                  opens the same database) measured in the same rounds
@@ -410,7 +410,7 @@ void MeasureLoads(int Rounds, const String& ResultFile) {
               Median(firsts) < 60 ? "met" : "NOT MET");
 }
 
-// The time from start to main window painted of the program on the starting database beside it
+// The time from start to windows painted of the program on the starting database beside it
 // in the build and, with National, on the database beside this benchmark (a copy of the program
 // started from here), against the empty window; the programs are started in turn.
 void MeasureStarts(int Rounds, bool National, const std::vector<String>& Others = {}) {
@@ -447,7 +447,9 @@ void MeasureStarts(int Rounds, bool National, const std::vector<String>& Others 
     }
   }
   if (National) OsPort::DeleteFile(copy + ".so");
-  std::printf("start to main window painted (%d rounds, programs in turn):\n", Rounds);
+  std::printf("start to every window painted, the record window opened at start included\n"
+              "(%d rounds, programs in turn):\n",
+              Rounds);
   for (const TStart& s : starts) PrintTimes(s.What, s.Times);
   std::printf("  program on the starting database under 1.5 s: %s\n", Median(starts[1].Times) < 1500 ? "met" : "NOT MET");
   for (std::size_t k = 1; k < starts.size(); ++k) {

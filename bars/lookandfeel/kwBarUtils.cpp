@@ -399,18 +399,23 @@ bool IsSecondaryMouseButtonDown() {
   return (GetAsyncKeyState(key) & 0x8000) != 0;
 }
 
+TRect DragRectAround(TPoint Point) {
+  int width = GetSystemMetrics(SM_CXDRAG), height = GetSystemMetrics(SM_CYDRAG);
+  TRect still(Point.X - width / 2, Point.Y - height / 2, 0, 0);
+  still.Right = still.Left + width;
+  still.Bottom = still.Top + height;
+  return still;
+}
+
 bool DragDetected(HWND Window, POINT ScreenPoint) {
   if (GetKeyState(VK_LBUTTON) >= 0) return false;
-  int width = GetSystemMetrics(SM_CXDRAG), height = GetSystemMetrics(SM_CYDRAG);
-  RECT still{ScreenPoint.x - width / 2, ScreenPoint.y - height / 2, 0, 0};
-  still.right = still.left + width;
-  still.bottom = still.top + height;
+  const TRect still = DragRectAround(TPoint(ScreenPoint.x, ScreenPoint.y));
   SetCapture(Window);
   // Another window taking the mouse ends the wait as a release would.
   while (GetCapture() == Window) {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
-      if (msg.message == WM_LBUTTONUP || (msg.message == WM_MOUSEMOVE && !PtInRect(&still, msg.pt))) {
+      if (msg.message == WM_LBUTTONUP || (msg.message == WM_MOUSEMOVE && !still.Contains(TPoint(msg.pt.x, msg.pt.y)))) {
         ReleaseCapture();
         return msg.message == WM_MOUSEMOVE;
       }

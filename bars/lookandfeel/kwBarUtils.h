@@ -165,10 +165,13 @@ bool IsVerticalBarControl(const TkwBarWindow* Window);
 bool IsRotatedBarControl(const TkwBarWindow* Window);
 bool IsPrimaryMouseButtonDown();
 bool IsSecondaryMouseButtonDown();
+// The rectangle of SM_CXDRAG by SM_CYDRAG pixels centred on a press at Point: while the pointer
+// stays in it, the press is a click, not a drag.
+TRect DragRectAround(TPoint Point);
 // After a press of the left button at ScreenPoint: holds the mouse for Window until the pointer
-// leaves the rectangle of SM_CXDRAG by SM_CYDRAG pixels centred there (true: a drag) or the button
-// goes up first (false). The system's DragDetect took a move of a single pixel for a drag, so
-// that a click during which the pointer trembled dragged instead of clicking.
+// leaves DragRectAround(ScreenPoint) (true: a drag) or the button goes up first (false). The
+// system's DragDetect took a move of a single pixel for a drag, so that a click during which the
+// pointer trembled dragged instead of clicking.
 bool DragDetected(HWND Window, POINT ScreenPoint);
 // Deletes each "&" before the last character ("&&" keeps one).
 String RemoveAmpersands(const String& Caption);

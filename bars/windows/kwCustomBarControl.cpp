@@ -993,10 +993,7 @@ void TCustomkwBarControl::WMMouseMove(TMessage& Message) {
   }
   TkwBarManager* manager = GetBarManager();
   if (FLinkDragPending) {
-    int cx = GetSystemMetrics(SM_CXDRAG), cy = GetSystemMetrics(SM_CYDRAG);
-    TRect stay(FMouseDownPoint.X - cx / 2, FMouseDownPoint.Y - cy / 2, FMouseDownPoint.X + (cx + 1) / 2,
-               FMouseDownPoint.Y + (cy + 1) / 2);
-    if (!stay.Contains(point)) {
+    if (!DragRectAround(FMouseDownPoint).Contains(point)) {
       FLinkDragPending = false;
       ReleaseCapture();
       TkwBarItem* item = manager ? manager->DragItem : nullptr;

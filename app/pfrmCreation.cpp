@@ -46,8 +46,6 @@ void EnregistrerClasses() {
 
 void Refuser(const String& Message) { MessageBox(Message, "Attention", MB_OK | MB_ICONERROR); }
 
-bool EstChiffre(char C) { return C >= '0' && C <= '9'; }
-
 // A LIKE pattern that matches Texte itself: its wildcards and the escape character escaped by "\".
 String MotifLitteral(const String& Texte) {
   String Motif;
@@ -64,7 +62,7 @@ String RefusDepartement(const String& Texte) {
   if (Texte.size() != 3) return kDepartementTroisChiffres;
   if (Texte == "02A" || Texte == "02B") return String();
   // Three digits: a sign or a hexadecimal prefix, which a number may have, has no place in a code.
-  return std::all_of(Texte.begin(), Texte.end(), EstChiffre) ? String() : String(kDepartementNombre);
+  return std::all_of(Texte.begin(), Texte.end(), IsAsciiDigit) ? String() : String(kDepartementNombre);
 }
 
 }  // namespace
@@ -100,7 +98,7 @@ int TfrmCreation::NumeroSuivant(const String& Prefixe) {
   for (qMax->First(); !qMax->Eof(); qMax->Next()) {
     String Code = qMax->Fields()->Fields(0)->AsString();
     if (Code.size() != 13 || !AnsiSameText(Code.substr(0, 9), Prefixe)) continue;
-    if (!std::all_of(Code.begin() + 9, Code.end(), EstChiffre)) continue;
+    if (!std::all_of(Code.begin() + 9, Code.end(), IsAsciiDigit)) continue;
     Plus = std::max(Plus, std::stoi(Code.substr(9)));
   }
   qMax->Close();

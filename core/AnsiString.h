@@ -122,3 +122,5 @@ std::string WideToUtf8(const WideString& wide);
 char AnsiUpperChar(char c);
 char AnsiLowerChar(char c);
 bool IsAnsiLetter(char c);
+// Only the ten ASCII digits: no locale, no other script's digits.
+inline bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }

@@ -29,9 +29,8 @@ struct TToken {
 };
 
 bool IsLetter(char C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || C == '_'; }
-bool IsDigit(char C) { return C >= '0' && C <= '9'; }
-bool IsHexDigit(char C) { return IsDigit(C) || (C >= 'A' && C <= 'F') || (C >= 'a' && C <= 'f'); }
-int HexValue(char C) { return IsDigit(C) ? C - '0' : (C | 0x20) - 'a' + 10; }
+bool IsHexDigit(char C) { return IsAsciiDigit(C) || (C >= 'A' && C <= 'F') || (C >= 'a' && C <= 'f'); }
+int HexValue(char C) { return IsAsciiDigit(C) ? C - '0' : (C | 0x20) - 'a' + 10; }
 
 // Keywords are compared without regard to ASCII case, as the hand-written files vary.
 bool IsWord(std::string_view Text, std::string_view Word) {
@@ -99,7 +98,7 @@ class TFormTextReader {
     char c = text_[pos_];
     if (IsLetter(c)) {
       LexIdentifier();
-    } else if (IsDigit(c) || c == '$' || ((c == '-' || c == '+') && (IsDigit(Peek(1)) || Peek(1) == '$'))) {
+    } else if (IsAsciiDigit(c) || c == '$' || ((c == '-' || c == '+') && (IsAsciiDigit(Peek(1)) || Peek(1) == '$'))) {
       LexNumber();
     } else if (c == '\'' || c == '#') {
       LexString();
@@ -119,7 +118,7 @@ class TFormTextReader {
   void LexIdentifier() {
     std::size_t start = pos_;
     for (;;) {
-      while (!AtEnd() && (IsLetter(text_[pos_]) || IsDigit(text_[pos_]))) ++pos_;
+      while (!AtEnd() && (IsLetter(text_[pos_]) || IsAsciiDigit(text_[pos_]))) ++pos_;
       if (Peek() == '.' && IsLetter(Peek(1))) {
         ++pos_;
       } else {
@@ -132,7 +131,7 @@ class TFormTextReader {
 
   [[noreturn]] void BadNumber(std::size_t Start, const char* Why = nullptr) {
     std::size_t end = pos_;
-    while (end < text_.size() && (IsLetter(text_[end]) || IsDigit(text_[end]) || text_[end] == '.' ||
+    while (end < text_.size() && (IsLetter(text_[end]) || IsAsciiDigit(text_[end]) || text_[end] == '.' ||
                                   text_[end] == ',' || text_[end] == '$'))
       ++end;
     String reason = "nombre incorrect : "_a + text_.substr(Start, end - Start);
@@ -161,23 +160,23 @@ class TFormTextReader {
       return;
     }
     std::size_t digitsStart = pos_;
-    while (!AtEnd() && IsDigit(text_[pos_])) ++pos_;
+    while (!AtEnd() && IsAsciiDigit(text_[pos_])) ++pos_;
     bool isFloat = false;
     if (Peek() == '.') {
       ++pos_;
-      if (!IsDigit(Peek())) BadNumber(start);
-      while (!AtEnd() && IsDigit(text_[pos_])) ++pos_;
+      if (!IsAsciiDigit(Peek())) BadNumber(start);
+      while (!AtEnd() && IsAsciiDigit(text_[pos_])) ++pos_;
       isFloat = true;
     }
     if (Peek() == 'E' || Peek() == 'e') {
       ++pos_;
       if (Peek() == '+' || Peek() == '-') ++pos_;
-      if (!IsDigit(Peek())) BadNumber(start);
-      while (!AtEnd() && IsDigit(text_[pos_])) ++pos_;
+      if (!IsAsciiDigit(Peek())) BadNumber(start);
+      while (!AtEnd() && IsAsciiDigit(text_[pos_])) ++pos_;
       isFloat = true;
     }
     // A comma right after the digits is a decimal comma from a localised editor.
-    if (Peek() == ',' && IsDigit(Peek(1))) BadNumber(start, "le séparateur décimal est le point"_a);
+    if (Peek() == ',' && IsAsciiDigit(Peek(1))) BadNumber(start, "le séparateur décimal est le point"_a);
     if (IsLetter(Peek()) || Peek() == '.' || Peek() == '$') BadNumber(start);
     const char* first = text_.data() + digitsStart;
     const char* last = text_.data() + pos_;
@@ -226,7 +225,7 @@ class TFormTextReader {
         std::size_t digits = 0;
         bool hex = Peek() == '$';
         if (hex) ++pos_;
-        while (!AtEnd() && (hex ? IsHexDigit(text_[pos_]) : IsDigit(text_[pos_]))) {
+        while (!AtEnd() && (hex ? IsHexDigit(text_[pos_]) : IsAsciiDigit(text_[pos_]))) {
           if (++digits <= 8) code = code * (hex ? 16 : 10) + std::uint32_t(HexValue(text_[pos_]));
           ++pos_;
         }

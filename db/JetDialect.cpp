@@ -10,8 +10,6 @@
 
 namespace {
 
-bool IsJetDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-
 // The index of the next (or previous) token that is neither blank nor comment, or -1.
 int NextSignificant(const std::vector<TSqlToken>& Tokens, int From, int Step) {
   for (int k = From + Step; k >= 0 && k < int(Tokens.size()); k += Step) {
@@ -100,7 +98,7 @@ double JetVal(const std::string& Text) {
     if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
     if (number.empty() && (c == '+' || c == '-')) {
       number += c;
-    } else if (IsJetDigit(static_cast<unsigned char>(c))) {
+    } else if (IsAsciiDigit(c)) {
       number += c;
       digits = true;
     } else if (c == '.' && !point && !exponent) {

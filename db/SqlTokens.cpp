@@ -11,9 +11,7 @@ bool IsWordStart(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80;
 }
 
-bool IsDecimalDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-
-bool IsWordChar(unsigned char c) { return IsWordStart(c) || IsDecimalDigit(c) || c == '$'; }
+bool IsWordChar(unsigned char c) { return IsWordStart(c) || IsAsciiDigit(c) || c == '$'; }
 
 bool IsBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
@@ -92,12 +90,12 @@ std::vector<TSqlToken> TokenizeSql(const String& Sql) {
       if (close == String::npos) RefuseUnterminated(Sql, i, ']');
       i = close + 1;
       kind = TSqlTokenKind::BracketName;
-    } else if (IsDecimalDigit(c) || (c == '.' && IsDecimalDigit(at(i + 1)))) {
-      while (IsDecimalDigit(at(i)) || at(i) == '.') ++i;
+    } else if (IsAsciiDigit(c) || (c == '.' && IsAsciiDigit(at(i + 1)))) {
+      while (IsAsciiDigit(at(i)) || at(i) == '.') ++i;
       if ((at(i) == 'e' || at(i) == 'E') &&
-          (IsDecimalDigit(at(i + 1)) || ((at(i + 1) == '+' || at(i + 1) == '-') && IsDecimalDigit(at(i + 2))))) {
+          (IsAsciiDigit(at(i + 1)) || ((at(i + 1) == '+' || at(i + 1) == '-') && IsAsciiDigit(at(i + 2))))) {
         i += 2;
-        while (IsDecimalDigit(at(i))) ++i;
+        while (IsAsciiDigit(at(i))) ++i;
       }
       kind = TSqlTokenKind::Number;
     } else if (IsWordStart(c)) {

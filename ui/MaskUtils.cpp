@@ -18,8 +18,6 @@ bool IsMaskChar(char C) {
 
 bool IsOptionalMaskChar(char C) { return C == '9' || C == '#' || C == 'l' || C == 'a' || C == 'c'; }
 
-bool IsDigit(char C) { return C >= '0' && C <= '9'; }
-
 }  // namespace
 
 int MaskGetFldSeparator(const String& EditMask) {
@@ -167,13 +165,13 @@ String TEditMaskInfo::EmptyEditText() const {
 
 bool MaskCharIsValid(char MaskChar, char Ch) {
   switch (MaskChar) {
-    case '0': return IsDigit(Ch);
-    case '9': return IsDigit(Ch) || Ch == ' ';
-    case '#': return IsDigit(Ch) || Ch == '+' || Ch == '-' || Ch == ' ';
+    case '0': return IsAsciiDigit(Ch);
+    case '9': return IsAsciiDigit(Ch) || Ch == ' ';
+    case '#': return IsAsciiDigit(Ch) || Ch == '+' || Ch == '-' || Ch == ' ';
     case 'L': return IsAnsiLetter(Ch);
     case 'l': return IsAnsiLetter(Ch) || Ch == ' ';
-    case 'A': return IsAnsiLetter(Ch) || IsDigit(Ch);
-    case 'a': return IsAnsiLetter(Ch) || IsDigit(Ch) || Ch == ' ';
+    case 'A': return IsAnsiLetter(Ch) || IsAsciiDigit(Ch);
+    case 'a': return IsAnsiLetter(Ch) || IsAsciiDigit(Ch) || Ch == ' ';
     case 'C': return static_cast<unsigned char>(Ch) >= 32;
     case 'c': return static_cast<unsigned char>(Ch) >= 32;
     default: return false;

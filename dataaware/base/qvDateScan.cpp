@@ -12,8 +12,6 @@ namespace {
 constexpr std::array<std::uint16_t, 12> CommonYear = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr std::array<std::uint16_t, 12> LeapYear = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-bool IsDateDigit(char C) { return C >= '0' && C <= '9'; }
-
 // The character at a 1-based position, or 0 beyond the text.
 char At(const String& Text, int Pos) { return Pos >= 1 && Pos <= int(Text.size()) ? Text[std::size_t(Pos - 1)] : '\0'; }
 
@@ -78,7 +76,7 @@ bool qvScanNumber(const String& Text, int& Pos, int& Value) {
   qvSkipBlanks(Text, Pos);
   Value = 0;
   int Digits = 0;
-  while (IsDateDigit(At(Text, Pos)) && Value <= 999) {
+  while (IsAsciiDigit(At(Text, Pos)) && Value <= 999) {
     Value = Value * 10 + (At(Text, Pos) - '0');
     ++Pos;
     ++Digits;
@@ -256,7 +254,7 @@ TDateTime qvTextToDateTime(const String& Text) {
 
 bool qvIsValidIntegerText(const String& Text) {
   for (std::size_t i = 0; i < Text.size(); ++i) {
-    if (IsDateDigit(Text[i])) continue;
+    if (IsAsciiDigit(Text[i])) continue;
     if (i == 0 && Text[i] == '-' && Text.size() > 1) continue;
     return false;
   }
@@ -300,7 +298,7 @@ bool qvDisplayTextToFloat(const String& Text, double& Value, const String& Displ
   Value = 0;
   if (Text.empty()) return true;
   char Decimal = FormatSettings.DecimalSeparator;
-  auto Starts = [&](char C, bool AllowMinus) { return C == '(' || IsDateDigit(C) || C == Decimal || (AllowMinus && C == '-'); };
+  auto Starts = [&](char C, bool AllowMinus) { return C == '(' || IsAsciiDigit(C) || C == Decimal || (AllowMinus && C == '-'); };
   std::size_t Start = 0;
   while (Start < Text.size() && !Starts(Text[Start], true)) ++Start;
   bool Negative = Start < Text.size() && Text[Start] == '-';
@@ -311,7 +309,7 @@ bool qvDisplayTextToFloat(const String& Text, double& Value, const String& Displ
     char C = Text[i];
     if (C == '(')
       Number += '-';
-    else if (IsDateDigit(C) || C == Decimal)
+    else if (IsAsciiDigit(C) || C == Decimal)
       Number += C;
   }
   if (Negative) Number.insert(Number.begin(), '-');

@@ -48,7 +48,6 @@ bool IsIdentStart(unsigned char C) {
 bool IsIdentChar(unsigned char C) {
   return C != 0 && (IsIdentStart(C) || (C >= '0' && C <= '9') || C == ' ');
 }
-bool IsDigit(char C) { return C >= '0' && C <= '9'; }
 
 int OperatorCode(const String& Op) {
   if (Op == "=") return opEqual;
@@ -103,13 +102,13 @@ class TFilterParser {
     } else if (C != 0 && IsIdentStart(static_cast<unsigned char>(C))) {
       T.Kind = TTokenKind::Operand;
       while (IsIdentChar(static_cast<unsigned char>(At(i)))) ++i;
-    } else if (IsDigit(C) || (C == '-' && IsDigit(At(i + 1)))) {
+    } else if (IsAsciiDigit(C) || (C == '-' && IsAsciiDigit(At(i + 1)))) {
       T.Kind = TTokenKind::Operand;
       if (C == '-') ++i;
-      while (IsDigit(At(i))) ++i;
+      while (IsAsciiDigit(At(i))) ++i;
       if (At(i) == FormatSettings.DecimalSeparator && At(i) != 0) {
         ++i;
-        while (IsDigit(At(i))) ++i;
+        while (IsAsciiDigit(At(i))) ++i;
       }
     } else if (C == '"') {
       std::size_t End = FInput.find('"', i + 1);

@@ -6,7 +6,6 @@ VELBOR_IMPLEMENT_ABSTRACT_CLASS(TqvPictureValidator)
 
 namespace {
 
-bool IsPictureDigit(char C) { return C >= '0' && C <= '9'; }
 // Letters of the picture language: ASCII letters and every code above 128.
 bool IsLetter(char C) {
   unsigned char U = static_cast<unsigned char>(C);
@@ -80,7 +79,7 @@ class TMatcher {
         case ';': K += 2; break;
         case '*':
           ++K;
-          while (K < End && IsPictureDigit(Pic(K))) ++K;
+          while (K < End && IsAsciiDigit(Pic(K))) ++K;
           K = SkipElement(K, End);
           break;
         default: ++K; break;
@@ -148,7 +147,7 @@ class TMatcher {
       char P = Pic(I);
       switch (P) {
         case '#':
-          if (!IsPictureDigit(C)) return prError;
+          if (!IsAsciiDigit(C)) return prError;
           Store(C);
           break;
         case '?':
@@ -229,7 +228,7 @@ class TMatcher {
   int Repetition(int End) {
     ++I;
     int Count = 0;
-    while (I < End && IsPictureDigit(Pic(I))) {
+    while (I < End && IsAsciiDigit(Pic(I))) {
       Count = Count * 10 + (Pic(I) - '0');
       ++I;
     }
@@ -269,7 +268,7 @@ class TMatcher {
     while (K < End) {
       switch (Pic(K)) {
         case '*':
-          if (K + 1 < End && IsPictureDigit(Pic(K + 1))) {
+          if (K + 1 < End && IsAsciiDigit(Pic(K + 1))) {
             // A counted repetition is optional only as "*n[...]" with one digit.
             if (K + 2 < End && Pic(K + 2) == '[') {
               K = SkipElement(K + 2, End);

@@ -47,7 +47,11 @@ TWindowMessageWatcher SetWindowMessageWatcher(TWindowMessageWatcher Watcher) {
   return previous;
 }
 
-void SetCreationControl(TWinControl* Control) { CreationControl = Control; }
+TWinControl* SwapCreationControl(TWinControl* Control) {
+  TWinControl* previous = CreationControl;
+  CreationControl = Control;
+  return previous;
+}
 
 // Only this process's windows are in the table: a window of another process finds nothing.
 TWinControl* FindControl(HWND Handle) { return Handle ? ControlOfWindow(Handle) : nullptr; }

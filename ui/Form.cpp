@@ -325,13 +325,6 @@ void TCustomForm::CreateWnd() {
   TWinControl::CreateWnd();
   if (FFormStyle == fsMDIForm && !FClientHandle) CreateClientWindow();
   if (FMenu && FFormStyle != fsMDIChild && FormHooks.MenuHandle) ::SetMenu(FHandle, FormHooks.MenuHandle(FMenu));
-  // The client makes a child restored; one that shows maximized lays its controls out at that
-  // size before they get their windows: made at the restored size, each would be moved, and
-  // drawn again, when the child maximizes.
-  if (FFormStyle == fsMDIChild && FWindowState == wsMaximized) {
-    RECT area;
-    if (GetClientRect(GetParent(FHandle), &area)) RealignIn(TRect(0, 0, area.right, area.bottom));
-  }
 }
 
 // MDI children are made by the MDI client (WM_MDICREATE), which creates, shows and activates them.

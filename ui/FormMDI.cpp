@@ -5,8 +5,6 @@
 #include "Forms.h"
 #include "Resources.h"
 
-void SetCreationControl(TWinControl* Control);
-
 namespace {
 // The identifier of the first child in the window menu.
 constexpr UINT FirstMDIChildId = 0xFF00;
@@ -32,7 +30,6 @@ void TCustomForm::CreateWindowHandle(const TCreateParams& Params) {
   }
   TCustomForm* frame = Application->MainForm();
   if (!frame || frame->FFormStyle != fsMDIForm || !frame->HandleAllocated() || !frame->FClientHandle) {
-    SetCreationControl(nullptr);
     throw EInvalidOperation("Impossible de créer la fiche. Aucune fiche MDI n'est active actuellement"_a);
   }
   // As the platform's MDI does: a child opened while another one shows maximised opens maximised
@@ -47,7 +44,11 @@ void TCustomForm::CreateWindowHandle(const TCreateParams& Params) {
   create.y = Params.Y;
   create.cx = Params.Width;
   create.cy = Params.Height;
+  // The client shows the child it makes: one that opens maximized is made so, and lays its
+  // controls out at that size before they get their windows, rather than showing restored while
+  // they are made, then moving each of them, and drawing it again, when it maximizes.
   create.style = Params.Style & ~(WS_VISIBLE | WS_MAXIMIZE);
+  if (FWindowState == wsMaximized) create.style |= WS_MAXIMIZE;
   create.lParam = LPARAM(Params.Param);
   HWND h = HWND(SendMessageA(frame->FClientHandle, WM_MDICREATE, 0, LPARAM(&create)));
   if (h) FFormState.Include(fsCreatedMDIChild);

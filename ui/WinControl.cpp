@@ -10,7 +10,7 @@
 #include "ScopeGuard.h"
 #include "TextOrder.h"
 
-void SetCreationControl(TWinControl* Control);
+TWinControl* SwapCreationControl(TWinControl* Control);
 void ForgetCaptureControl(TControl* Control);
 
 namespace {
@@ -178,11 +178,13 @@ void TWinControl::CreateWnd() {
     params.WindowClass.lpszClassName = params.WinClassName.c_str();
     if (!RegisterClassA(&params.WindowClass)) throw EOSError("Impossible d'enregistrer la classe " + params.WinClassName);
   }
-  SetCreationControl(this);
+  // A window made while this one is being made (the MDI client restores the maximized child,
+  // whose handlers may make windows, before it makes a new child) gives the creation back.
+  TWinControl* outer = SwapCreationControl(this);
   ControlState.Include(csCreating);
   {
     TScopeGuard restore([&] {
-      SetCreationControl(nullptr);
+      SwapCreationControl(outer);
       ControlState.Exclude(csCreating);
     });
     CreateWindowHandle(params);

@@ -1000,6 +1000,23 @@ TEST_F(EtatsTest, OverTheMaximisedRecordWindowADictionaryAndThePreviewsOpenMaxim
   EXPECT_TRUE(Agrandie(Fiche)) << "the record window behind them";
 }
 
+// A preview opened straight over the record window, maximised as it opens, is made maximised: the
+// client restores the record window while it makes the preview (the record window lays itself out
+// again meanwhile), and maximises it again once the preview closes.
+TEST_F(EtatsTest, APreviewOpenedOverTheMaximisedRecordWindowOpensMaximisedAndGivesItBack) {
+  TfrmZoneHumide* Fiche = this->Fiche();
+  ASSERT_TRUE(IsZoomed(Fiche->Handle()));
+  TzrPreviewForm* Apercu = ExecuterApercu(frmMainForm->actListedesZHactives);
+  ASSERT_NE(Apercu, nullptr);
+  ASSERT_TRUE(Painted(Apercu));
+  EXPECT_TRUE(IsZoomed(Apercu->Handle()));
+  EXPECT_EQ(frmMainForm->ActiveMDIChild(), Apercu);
+  Apercu->Close();
+  ASSERT_TRUE(WaitFor("the preview freed", [&] { return Apercus().empty(); }));
+  EXPECT_TRUE(IsZoomed(Fiche->Handle()));
+  EXPECT_EQ(frmMainForm->ActiveMDIChild(), Fiche);
+}
+
 TEST_F(EtatsTest, ThePreviewOfTheDetailedSheetIsKeptForAPersonToLookAt) {
   frmMainForm->SetWindowState(wsNormal);
   frmMainForm->SetBounds(0, 0, 1000, 740);

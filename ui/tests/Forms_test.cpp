@@ -606,14 +606,17 @@ TEST_F(FormTest, AnMDIChildOpensInTheWindowStateOfItsDescription) {
   frame->Free();
 }
 
-// A panel that counts the times its window was moved or sized once made.
+// A panel that counts the times its window was moved or sized once made, and tells whether the
+// form it lies on showed restored when it was made.
 class TMoveCountingPanel : public TPanel {
  public:
   using TPanel::TPanel;
   int Moves = 0;
+  bool ParentShownRestored = false;
 
  protected:
   void WndProc(TMessage& Message) override {
+    if (Message.Msg == WM_CREATE) ParentShownRestored = IsWindowVisible(GetParent(Handle())) && !IsZoomed(GetParent(Handle()));
     if (Message.Msg == WM_WINDOWPOSCHANGED) {
       const auto* pos = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
       if ((pos->flags & (SWP_NOSIZE | SWP_NOMOVE)) != (SWP_NOSIZE | SWP_NOMOVE)) ++Moves;
@@ -634,9 +637,9 @@ class TMaximizedChildWithSide : public TTestMaximizedChildForm {
   TMoveCountingPanel* Side;
 };
 
-// The client makes a child restored: one opened maximised makes its controls where they show at
-// that size, so none is moved (and drawn again) as it maximises; restored, it lays them out at its
-// own size.
+// The client shows the child it makes: one opened maximised is made so, and makes its controls
+// where they show at that size, never showing restored meanwhile nor moving (and drawing again)
+// each control as it maximises; restored, it lays them out at its own size.
 TEST_F(FormTest, AChildOpenedMaximisedMakesItsControlsWhereTheyShow) {
   TTestFrameForm* frame = nullptr;
   Application->CreateForm(frame);
@@ -649,6 +652,7 @@ TEST_F(FormTest, AChildOpenedMaximisedMakesItsControlsWhereTheyShow) {
   GetClientRect(frame->ClientHandle(), &area);
   EXPECT_EQ(child->Side->BoundsRect(), Rect(area.right - 40, 0, area.right, area.bottom));
   EXPECT_EQ(child->Side->Moves, 0);
+  EXPECT_FALSE(child->Side->ParentShownRestored);
   child->SetWindowState(wsNormal);
   PumpPending();
   EXPECT_FALSE(IsZoomed(child->Handle()));
@@ -697,6 +701,46 @@ TEST_F(FormTest, AChildOpenedOverAMaximisedOneOpensMaximisedAndTheOtherStaysMaxi
       second->Free();
     }
   }
+  first->Free();
+  frame->Free();
+}
+
+// A maximised child that makes a window of its own each time it is resized, as a control made
+// again when its size changes does.
+class TChildMakingWindowsOnResize : public TTestMaximizedChildForm {
+ public:
+  using TTestMaximizedChildForm::TTestMaximizedChildForm;
+  int WindowsMade = 0;
+
+ protected:
+  void Resize() override {
+    TTestMaximizedChildForm::Resize();
+    if (!HandleAllocated()) return;
+    auto* panel = new TPanel(this);
+    panel->SetParent(this);
+    panel->HandleNeeded();
+    ++WindowsMade;
+  }
+};
+
+// The client restores the maximised child while it makes a new maximised one: the windows the
+// restored child makes meanwhile leave the new child joined to its own window.
+TEST_F(FormTest, AChildOpenedMaximisedOverOneThatMakesWindowsAsItIsRestoredGetsItsWindow) {
+  TTestFrameForm* frame = nullptr;
+  Application->CreateForm(frame);
+  frame->Show();
+  Activate(frame);
+  auto* first = CreateForm<TChildMakingWindowsOnResize>(Application);
+  ASSERT_TRUE(Painted(first));
+  ASSERT_TRUE(IsZoomed(first->Handle()));
+  const int before = first->WindowsMade;
+  TTestMaximizedChildForm* second = nullptr;
+  ASSERT_NO_THROW(second = CreateForm<TTestMaximizedChildForm>(Application));
+  EXPECT_GT(first->WindowsMade, before) << "the child behind was not resized while the new one was made";
+  ASSERT_TRUE(Painted(second));
+  EXPECT_TRUE(IsZoomed(second->Handle()));
+  EXPECT_EQ(frame->ActiveMDIChild(), second);
+  second->Free();
   first->Free();
   frame->Free();
 }

@@ -73,20 +73,25 @@ const TLienEtat kLiensModule[] = {
 
 // The lists read each wetland's code and name as stored, its status, the department of its first
 // commune and the dates of its first and last history rows (none without history: the templates
-// print nothing for it). The communes and the history are each read once, grouped by wetland, and
-// joined to the wetlands: not searched again for every wetland. Every column is a column of a
-// table: a grouped row takes its department and dates from the row holding the smallest or largest
-// of them, so each column keeps the type its table declares and the query runs once when the list
-// opens (a computed column would be typed from a first reading of all the rows).
+// print nothing for it). Every column is a column of a table, so each keeps the type its table
+// declares and the query runs once when the list opens (a computed column would be typed from a
+// first reading of all the rows). Each wetland finds the commune row holding its smallest
+// department and the history rows holding its smallest and largest date through the indexes on
+// the wetland's code, and joins them by row id: grouping the whole tables first and joining the
+// groups would index the grouped rows again. The row id comes from the first row holding the
+// smallest or largest value in the index's order, so of two departments that differ by case alone
+// the commune with the smaller code gives it; an aggregate of no value (no commune, no dated
+// history) finds no row.
 String SqlListe(const char* Statut) {
-  return String("select z.ZH_CODE, z.ZH_NOM, z.ZH_STATUT, d.DEP_CODE, c.DATE_CREATION, m.DATE_MAJ "
+  return String("select z.ZH_CODE, z.ZH_NOM, z.ZH_STATUT, d.DEP_CODE, c.HISTO_DATE as DATE_CREATION, "
+                "m.HISTO_DATE as DATE_MAJ "
                 "from T_ZONE_HUMIDE z "
-                "left join (select cz.ZH_CODE, c.DEP_CODE, min(c.DEP_CODE) from T_COMMUNE_ZH cz, D_COMMUNE c "
-                "where c.COM_CODE = cz.COM_CODE group by cz.ZH_CODE) d on d.ZH_CODE = z.ZH_CODE "
-                "left join (select ZH_CODE, HISTO_DATE as DATE_CREATION, min(HISTO_DATE) "
-                "from T_HISTORIQUE group by ZH_CODE) c on c.ZH_CODE = z.ZH_CODE "
-                "left join (select ZH_CODE, HISTO_DATE as DATE_MAJ, max(HISTO_DATE) "
-                "from T_HISTORIQUE group by ZH_CODE) m on m.ZH_CODE = z.ZH_CODE "
+                "left join D_COMMUNE d on (d.rowid, d.DEP_CODE) = (select c.rowid, min(c.DEP_CODE) "
+                "from T_COMMUNE_ZH cz, D_COMMUNE c where cz.ZH_CODE = z.ZH_CODE and c.COM_CODE = cz.COM_CODE) "
+                "left join T_HISTORIQUE c on (c.rowid, c.HISTO_DATE) = (select h.rowid, min(h.HISTO_DATE) "
+                "from T_HISTORIQUE h where h.ZH_CODE = z.ZH_CODE) "
+                "left join T_HISTORIQUE m on (m.rowid, m.HISTO_DATE) = (select h.rowid, max(h.HISTO_DATE) "
+                "from T_HISTORIQUE h where h.ZH_CODE = z.ZH_CODE) "
                 "where z.ZH_STATUT = '") +
          Statut + "' order by z.ZH_CODE";
 }

@@ -177,10 +177,12 @@ int TzrMemoView::CalcHeight() {
     OutLines()->Clear();
     for (const String& line : FLaidOut) OutLines()->Add(line);
     result = TextExtent;
-    String text = OutLines()->Text();
-    if ((Flags & zrmfSuppress) && text == LastPrintedText) result = 0;
-    if (report != nullptr && report->DoublePass != 0 && zrEngine.FirstPassRunning && (Flags & zrmfSuppress))
-      LastPrintedText = text;
+    // Only a memo that hides repeated texts compares its text with the last one printed.
+    if (Flags & zrmfSuppress) {
+      String text = OutLines()->Text();
+      if (text == LastPrintedText) result = 0;
+      if (report != nullptr && report->DoublePass != 0 && zrEngine.FirstPassRunning) LastPrintedText = text;
+    }
   }
   return result;
 }
@@ -263,12 +265,13 @@ void TzrMemoView::WriteToPreparedPage(TStream* Stream) {
     Width = band->Width;
     BandAlign = baNone;
   }
-  String text = OutLines()->Text();
-  if (!((Flags & zrmfSuppress) && text == LastPrintedText)) {
+  const bool suppress = (Flags & zrmfSuppress) != 0;
+  String text = suppress ? OutLines()->Text() : String();
+  if (!(suppress && text == LastPrintedText)) {
     WriteU8(Stream, static_cast<std::uint8_t>(ObjectKind));
     if (ObjectKind == zrKindAddIn) WriteCountedString(Stream, ClassName());
     WriteRecord(Stream);
-    if (Flags & zrmfSuppress) LastPrintedText = text;
+    if (suppress) LastPrintedText = text;
   }
   if (RenderPhase == zrDrawPart) {
     OutLines()->Clear();

@@ -29,6 +29,7 @@
 #include "StrUtils.h"
 #include "Streams.h"
 #include "TestDeadline.h"
+#include "TextOrder.h"
 #include "UiTestSupport.h"
 #include "ZR_ClassMemo.h"
 #include "ZR_ClassReport.h"
@@ -280,6 +281,91 @@ TEST_F(EtatsTest, TheListReadsDeclaredColumnsAndPrintsNothingForAMissingCommuneO
   for (const TObjetImprime& O : ObjetsDeLaPage(Pages, 0))
     if (O.Name == "Dep" || O.Name == "Statut" || O.Name == "Creation" || O.Name == "Maj") Ligne.push_back(O.Text);
   EXPECT_EQ(Ligne, (std::vector<String>{"73", "Active", "12/03/2004", "30/06/2005", "", "Active", "", ""}));
+}
+
+// Each row of a list's query in the form "code|name|status|department|creation|update", each
+// number marked with its SQLite type.
+std::vector<String> LignesDeLaRequete(SqliteSession& Base, const String& Sql) {
+  SqliteStatement Requete = Base.Prepare(Sql);
+  std::vector<String> Lignes;
+  while (Requete.Step()) {
+    String Ligne;
+    for (int i = 0; i < Requete.ColumnCount(); ++i) {
+      if (i > 0) Ligne += "|";
+      switch (Requete.ColumnType(i)) {
+        case TSqliteValueType::Null: Ligne += "null"; break;
+        case TSqliteValueType::Integer: Ligne += "i" + Requete.ColumnText(i); break;
+        case TSqliteValueType::Float: Ligne += "f" + Requete.ColumnText(i); break;
+        default: Ligne += Requete.ColumnText(i); break;
+      }
+    }
+    Lignes.push_back(Ligne);
+  }
+  return Lignes;
+}
+
+// The lists' query reads for each wetland the department of its commune with the smallest one and
+// the dates of its first and last history rows. The same rows, in the same order, as the plain
+// grouping of the communes and the history joined to the wetlands, over the awkward cases: no
+// commune or history at all, a commune missing from the dictionary or without department, a tie
+// between departments that differ by case alone, dates missing or equal, rows naming their
+// wetland in another case, and codes whose order is not the order of their bytes.
+TEST_F(EtatsTest, TheListsQueryReadsTheRowsOfThePlainGroupingOfCommunesAndHistory) {
+  std::unique_ptr<SqliteSession> Base = AppTest::OpenModuleDatabase();
+  Base->ExecuteScript(
+      "INSERT INTO D_COMMUNE (COM_CODE, COM_LIB, DEP_CODE) VALUES "
+      "('99001', 'Un', '74'), ('99002', 'Deux', '73'), ('99003', 'Trois', NULL), "
+      "('99004', 'Quatre', '2b'), ('99005', 'Cinq', '2B'), ('99006', 'Six', NULL);"
+      "INSERT INTO T_ZONE_HUMIDE (ZH_CODE, ZH_NOM, ZH_STATUT) VALUES "
+      "('073ZSANSRIEN', 'Sans commune ni historique', 'A'), "
+      "('073ZPLUSIEUR', 'Plusieurs communes', 'A'), "
+      "('073zegalites', 'Egalites', 'A'), "
+      "('073ZSANSDATE', 'Historique sans date', 'A'), "
+      "('073ZSANSDEPT', 'Communes sans departement', 'A'), "
+      "('073ZGELEE001', 'Gelee', 'G');"
+      // A commune unknown to the dictionary, one without department, then two departments.
+      "INSERT INTO T_COMMUNE_ZH (ZH_CODE, COM_CODE) VALUES "
+      "('073ZPLUSIEUR', '99999'), ('073ZPLUSIEUR', '99003'), ('073ZPLUSIEUR', '99001'), "
+      "('073ZPLUSIEUR', '99002'), "
+      // Departments equal but for their case, the larger commune written first; the wetland named
+      // in capitals.
+      "('073ZEGALITES', '99005'), ('073ZEGALITES', '99004'), "
+      "('073ZSANSDEPT', '99006'), ('073ZSANSDEPT', '99003'), ('073ZGELEE001', '99002');"
+      // Dates out of order, an empty one, the first and the last date each written twice.
+      "INSERT INTO T_HISTORIQUE (ZH_CODE, HISTO_DATE, ACTION_CODE) VALUES "
+      "('073ZPLUSIEUR', 38100, 'M'), ('073ZPLUSIEUR', NULL, 'M'), ('073ZPLUSIEUR', 38000, 'C'), "
+      "('073zegalites', 38000, 'C'), ('073ZEGALITES', 38000, 'C'), ('073ZEGALITES', 38500, 'M'), "
+      "('073zegalites', 38500, 'M'), ('073ZEGALITES', 38200, 'M'), "
+      "('073ZSANSDATE', NULL, 'C'), ('073ZSANSDATE', NULL, 'M'), ('073ZGELEE001', 38300, 'G');");
+
+  auto Groupement = [](const char* Statut) {
+    return String("select z.ZH_CODE, z.ZH_NOM, z.ZH_STATUT, d.DEP_CODE, c.DATE_CREATION, m.DATE_MAJ "
+                  "from T_ZONE_HUMIDE z "
+                  "left join (select cz.ZH_CODE, c.DEP_CODE, min(c.DEP_CODE) from T_COMMUNE_ZH cz, D_COMMUNE c "
+                  "where c.COM_CODE = cz.COM_CODE group by cz.ZH_CODE) d on d.ZH_CODE = z.ZH_CODE "
+                  "left join (select ZH_CODE, HISTO_DATE as DATE_CREATION, min(HISTO_DATE) "
+                  "from T_HISTORIQUE group by ZH_CODE) c on c.ZH_CODE = z.ZH_CODE "
+                  "left join (select ZH_CODE, HISTO_DATE as DATE_MAJ, max(HISTO_DATE) "
+                  "from T_HISTORIQUE group by ZH_CODE) m on m.ZH_CODE = z.ZH_CODE "
+                  "where z.ZH_STATUT = '") +
+           Statut + "' order by z.ZH_CODE";
+  };
+  const std::vector<String> Actives = LignesDeLaRequete(*Base, frmMainForm->qListeActive->SQL()->Text());
+  EXPECT_EQ(Actives, LignesDeLaRequete(*Base, Groupement("A")));
+  EXPECT_EQ(LignesDeLaRequete(*Base, frmMainForm->qListeNonActive->SQL()->Text()),
+            LignesDeLaRequete(*Base, Groupement("G")));
+
+  // What each case reads, spelled out.
+  std::vector<String> Fixture;
+  for (const String& Ligne : Actives)
+    if (AnsiSameText(Ligne.substr(0, 4), "073Z")) Fixture.push_back(Ligne);
+  EXPECT_EQ(Fixture, (std::vector<String>{
+                         "073zegalites|Egalites|A|2b|i38000|i38500",
+                         "073ZPLUSIEUR|Plusieurs communes|A|73|i38000|i38100",
+                         "073ZSANSDATE|Historique sans date|A|null|null|null",
+                         "073ZSANSDEPT|Communes sans departement|A|null|null|null",
+                         "073ZSANSRIEN|Sans commune ni historique|A|null|null|null",
+                     }));
 }
 
 TEST_F(EtatsTest, AListWithNoWetlandPrintsItsTitleAndAZeroTotal) {

@@ -238,10 +238,10 @@ String TzrReport::EvaluateExpression(const String& Expr) {
   TzrView* view = zrEngine.CurView;
   int code = view != nullptr ? view->FormatCode : 0;
   String formatText = view != nullptr ? view->FormatText : String();
-  String expression = Expr;
   std::size_t mark = Expr.find(" #");
+  String beforeMark;
   if (mark != String::npos) {
-    expression = Expr.substr(0, mark);
+    beforeMark = Expr.substr(0, mark);
     String format = Expr.substr(mark + 2);
     if (!format.empty() && IsDigitChar(format[0])) format = "N" + format;
     char kind = format.empty() ? '\0' : format[0];
@@ -285,7 +285,7 @@ String TzrReport::EvaluateExpression(const String& Expr) {
     }
   }
   Variant value(0);
-  ResolveName(expression, value);
+  ResolveName(mark != String::npos ? beforeMark : Expr, value);
   LastValue = value;
   if (view != nullptr && (view->Flags & zrmfHideZeros) && !VarIsStr(value)) {
     try {

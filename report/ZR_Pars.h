@@ -127,6 +127,9 @@ class TzrParser : public TObject {
   // The steps of a postfix text, read once and kept.
   std::shared_ptr<const TProgram> ProgramOf(const String& Postfix);
   Variant Run(const TProgram& Program);
+  // Calculate for an argument text of a call the evaluator runs itself (IF, COPY...), its steps kept
+  // by the call.
+  Variant CalculateArgument(std::shared_ptr<const TProgram>& Kept, const String& Argument);
 
   std::unordered_map<String, std::shared_ptr<const TProgram>> FProgramOf;  // postfix text to its steps
   std::unordered_map<String, std::shared_ptr<const TProgram>> FExpressionProgram;  // expression text to them

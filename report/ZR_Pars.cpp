@@ -676,18 +676,22 @@ Variant TzrParser::CalculateArgument(std::shared_ptr<const TProgram>& Kept, cons
   return Run(*Kept);
 }
 
-Variant TzrParser::Calculate(const String& Expression) {
+TzrParser::TPrepared TzrParser::Prepare(const String& Expression) {
   // Texts made up while a report runs (GETARRAY calls, script lines) are kept too: past a bound
   // the kept forms are dropped and converted again as needed.
   constexpr std::size_t kKeptForms = 4096;
   auto kept = FExpressionProgram.find(Expression);
-  if (kept == FExpressionProgram.end()) {
-    std::shared_ptr<const TProgram> program = ProgramOf(ConvertToPostfix(Expression));
-    if (FExpressionProgram.size() >= kKeptForms) FExpressionProgram.clear();
-    kept = FExpressionProgram.emplace(Expression, std::move(program)).first;
-  }
+  if (kept != FExpressionProgram.end()) return kept->second;
+  std::shared_ptr<const TProgram> program = ProgramOf(ConvertToPostfix(Expression));
+  if (FExpressionProgram.size() >= kKeptForms) FExpressionProgram.clear();
+  return FExpressionProgram.emplace(Expression, std::move(program)).first->second;
+}
+
+Variant TzrParser::CalculatePrepared(const TPrepared& Prepared) { return Run(*Prepared); }
+
+Variant TzrParser::Calculate(const String& Expression) {
   // A copy: evaluating may calculate other texts, which may drop the kept forms.
-  std::shared_ptr<const TProgram> program = kept->second;
+  TPrepared program = Prepare(Expression);
   return Run(*program);
 }
 

@@ -81,14 +81,15 @@ void TzrDataDictionary::ClearCache() {
 void TzrDataDictionary::ForgetDataSet(const TComponent* DataSet) {
   // The spellings point into the entries.
   FSpellings.clear();
-  std::erase_if(FCache, [&](const auto& Entry) { return static_cast<const TComponent*>(Entry.second.DataSet) == DataSet; });
+  std::erase_if(FCache, [&](const auto& Entry) {
+    return static_cast<const TComponent*>(Entry.second.DataSet) == DataSet;
+  });
 }
 
 void TzrDataDictionary::AddCacheItem(const String& Name, TDataSet* DataSet, const String& Field) {
   // A name cached again keeps its entry, so the spellings pointing to it see the new one; a new
   // entry answers spellings known to have none.
-  auto [entry, added] = FCache.insert_or_assign(Name, TCacheItem{DataSet, Field});
-  if (added) FSpellings.clear();
+  if (FCache.insert_or_assign(Name, TCacheItem{DataSet, Field}).second) FSpellings.clear();
   DataSet->FreeNotification(FWatch.get());
 }
 

@@ -448,7 +448,8 @@ TEST(ZrCallbacks, KeptStepsFollowTheNamesAndSettingsAtEachEvaluation) {
     char Separator;
     const char* Expected;
   };
-  const Case cases[] = {{0, ',', "aucune"}, {1, ',', "une"}, {3, ',', "1,5"}, {3, '.', "1.5"}, {1, '.', "une"}, {0, '.', "aucune"}};
+  const Case cases[] = {{0, ',', "aucune"}, {1, ',', "une"}, {3, ',', "1,5"},
+                        {3, '.', "1.5"},    {1, '.', "une"}, {0, '.', "aucune"}};
   for (const Case& c : cases) {
     names.Values["n"] = Variant(c.N);
     FormatSettings.DecimalSeparator = c.Separator;

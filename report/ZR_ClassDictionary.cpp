@@ -28,11 +28,27 @@ void WriteEntries(TStream* Stream, TzrVariables* From) {
 
 }  // namespace
 
+// The datasets of the cache are the application's: one may be freed between two evaluations, and
+// its entries must go with it.
+class TzrDataDictionary::TDataSetWatch : public TComponent {
+ public:
+  explicit TDataSetWatch(TzrDataDictionary& Dictionary) : TComponent(nullptr), FDictionary(Dictionary) {}
+
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove) FDictionary.ForgetDataSet(AComponent);
+  }
+
+ private:
+  TzrDataDictionary& FDictionary;
+};
+
 TzrDataDictionary::TzrDataDictionary()
     : FVariables(std::make_unique<TzrVariables>()),
       FFieldAliases(std::make_unique<TzrVariables>()),
       FBandDataSources(std::make_unique<TzrVariables>()),
-      FDisabled(std::make_unique<TStringList>()) {}
+      FDisabled(std::make_unique<TStringList>()),
+      FWatch(std::make_unique<TDataSetWatch>(*this)) {}
 
 TzrDataDictionary::~TzrDataDictionary() = default;
 
@@ -56,17 +72,43 @@ bool TzrDataDictionary::TUpperCaseLess::operator()(const String& A, const String
   return A.size() < B.size();
 }
 
-void TzrDataDictionary::ClearCache() { FCache.clear(); }
+void TzrDataDictionary::ClearCache() {
+  for (const auto& [name, item] : FCache) FWatch->RemoveFreeNotification(item.DataSet);
+  FSpellings.clear();
+  FCache.clear();
+}
+
+void TzrDataDictionary::ForgetDataSet(const TComponent* DataSet) {
+  // The spellings point into the entries.
+  FSpellings.clear();
+  std::erase_if(FCache, [&](const auto& Entry) {
+    return static_cast<const TComponent*>(Entry.second.DataSet) == DataSet;
+  });
+}
 
 void TzrDataDictionary::AddCacheItem(const String& Name, TDataSet* DataSet, const String& Field) {
-  FCache[Name] = TCacheItem{DataSet, Field};
+  // A name cached again keeps its entry, so the spellings pointing to it see the new one; a new
+  // entry answers spellings known to have none.
+  if (FCache.insert_or_assign(Name, TCacheItem{DataSet, Field}).second) FSpellings.clear();
+  DataSet->FreeNotification(FWatch.get());
+}
+
+const TzrDataDictionary::TCacheItem* TzrDataDictionary::FindCached(const String& Name) const {
+  // Texts made up while a report runs are asked too: past a bound their spellings are forgotten.
+  constexpr std::size_t kKeptSpellings = 4096;
+  if (auto spelled = FSpellings.find(Name); spelled != FSpellings.end()) return spelled->second;
+  auto it = FCache.find(Name);
+  const TCacheItem* item = it == FCache.end() ? nullptr : &it->second;
+  if (FSpellings.size() >= kKeptSpellings) FSpellings.clear();
+  FSpellings.emplace(Name, item);
+  return item;
 }
 
 bool TzrDataDictionary::CachedField(const String& Name, TDataSet*& DataSet, String& Field) const {
-  auto it = FCache.find(Name);
-  if (it == FCache.end()) return false;
-  DataSet = it->second.DataSet;
-  Field = it->second.Field;
+  const TCacheItem* item = FindCached(Name);
+  if (item == nullptr) return false;
+  DataSet = item->DataSet;
+  Field = item->Field;
   return true;
 }
 
@@ -91,7 +133,7 @@ String TzrDataDictionary::AliasName(const String& Text) const {
 
 bool TzrDataDictionary::IsVariable(const String& Name, bool* NeverField) {
   if (NeverField != nullptr) *NeverField = false;
-  if (FCache.count(Name) > 0) return true;
+  if (FindCached(Name) != nullptr) return true;
   auto never = [&]() {
     if (NeverField != nullptr) *NeverField = true;
     return false;
@@ -133,12 +175,12 @@ bool TzrDataDictionary::IsVariable(const String& Name, bool* NeverField) {
 }
 
 bool TzrDataDictionary::CachedFieldValue(const String& Name, Variant& Value) {
-  auto it = FCache.find(Name);
-  if (it == FCache.end()) return false;
+  const TCacheItem* item = FindCached(Name);
+  if (item == nullptr) return false;
   Value = Variant::Null();
-  TDataSet* dataSet = it->second.DataSet;
+  TDataSet* dataSet = item->DataSet;
   if (!dataSet->Active()) dataSet->Open();
-  if (TField* field = dataSet->FindField(it->second.Field)) GetFieldValue(field, Value);
+  if (TField* field = dataSet->FindField(item->Field)) GetFieldValue(field, Value);
   return true;
 }
 

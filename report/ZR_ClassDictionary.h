@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 #include "Strings.h"
 #include "ZR_Pars.h"
@@ -68,5 +69,17 @@ class TzrDataDictionary : public TObject {
   struct TUpperCaseLess {
     bool operator()(const String& A, const String& B) const;
   };
+  class TDataSetWatch;
+
+  // The entry of FCache answering Name, null when none does.
+  const TCacheItem* FindCached(const String& Name) const;
+  // Drops the entries of a dataset being freed.
+  void ForgetDataSet(const TComponent* DataSet);
+
   std::map<String, TCacheItem, TUpperCaseLess> FCache;
+  // Each name as it was asked, to its entry of FCache or null when none answers it: a report asks
+  // for a name in the same letters at every record, found by its hash rather than by comparisons
+  // letter by letter.
+  mutable std::unordered_map<String, const TCacheItem*> FSpellings;
+  std::unique_ptr<TDataSetWatch> FWatch;  // told when a dataset of FCache is freed
 };

@@ -7,7 +7,7 @@
 #pragma once
 
 #include <memory>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "Component.h"
@@ -246,8 +246,9 @@ class TzrReport : public TComponent, public TzrEngineHost, public TzrScriptHost 
   // ResolveName before the names are calculated as expressions: true when something answered.
   // NeverField tells whether a dataset could ever answer the name (see IsVariable).
   bool ResolveNamedValue(const String& Name, Variant& Value, bool& NeverField);
-  bool IsKnownExpression(const String& Name) const;
-  void RememberExpression(const String& Name);
+  // The steps of a name found to be an expression; null when it is not known as one.
+  TzrParser::TPrepared KnownExpression(const String& Name) const;
+  void RememberExpression(const String& Name, const TzrParser::TPrepared& Steps);
   bool RunPasses();
   void RunBuildPass(TObject* Sender);
   void DoPrint(TObject* Sender);
@@ -274,9 +275,10 @@ class TzrReport : public TComponent, public TzrEngineHost, public TzrScriptHost 
   TzrBand* FAggregateTarget = nullptr;
   TzrBand* FAggregateCurrent = nullptr;
   String FInProgressName;
-  // Names found to be expressions: no list of names answered them (while zrVariablesGeneration()
-  // was FExpressionNamesGeneration), they name no property and no dataset could answer them.
-  std::unordered_set<String> FExpressionNames;
+  // Names found to be expressions, with their steps: no list of names answered them (while
+  // zrVariablesGeneration() was FExpressionNamesGeneration), they name no property and no dataset
+  // could answer them.
+  std::unordered_map<String, TzrParser::TPrepared> FExpressionNames;
   unsigned FExpressionNamesGeneration = 0;
   TzrProgressWindow* FProgress = nullptr;  // while a run shows it
 };

@@ -61,14 +61,16 @@ void TzrReport::ResolveName(const String& Name, Variant& Value) {
   if (!VarIsEmpty(Value)) return;
   Value = Variant(0);
   // A name already found to be a dataset field answers with a single lookup; one already found to
-  // be an expression is calculated without asking the lists of names again.
+  // be an expression is calculated from its kept steps without asking the lists of names again.
   if (FDictionary->CachedFieldValue(Name, Value)) return;
-  if (!IsKnownExpression(Name)) {
+  TzrParser::TPrepared steps = KnownExpression(Name);
+  bool remember = false;
+  if (steps == nullptr) {
     bool neverField = false;
     if (ResolveNamedValue(Name, Value, neverField)) return;
     // The lists of names are searched again after any of them changed; the objects' properties and
     // the datasets are not: the text names no property and no dataset could answer it.
-    if (neverField && !MayNameProperty(Name)) RememberExpression(Name);
+    remember = neverField && !MayNameProperty(Name);
   }
   if (AnsiSameText(FInProgressName, Name)) {
     Value = Variant(0);
@@ -76,21 +78,27 @@ void TzrReport::ResolveName(const String& Name, Variant& Value) {
     throw EzrParserError(EngineString(55439) + " \"" + Name + "\"");
   }
   TInProgressScope scope(FInProgressName, Name);
-  Value = Parser()->Calculate(Name);
+  if (steps == nullptr) {
+    steps = Parser()->Prepare(Name);
+    if (remember) RememberExpression(Name, steps);
+  }
+  Value = Parser()->CalculatePrepared(steps);
 }
 
-bool TzrReport::IsKnownExpression(const String& Name) const {
-  return FExpressionNamesGeneration == zrVariablesGeneration() && FExpressionNames.count(Name) > 0;
+TzrParser::TPrepared TzrReport::KnownExpression(const String& Name) const {
+  if (FExpressionNamesGeneration != zrVariablesGeneration()) return nullptr;
+  auto known = FExpressionNames.find(Name);
+  return known == FExpressionNames.end() ? nullptr : known->second;
 }
 
-void TzrReport::RememberExpression(const String& Name) {
+void TzrReport::RememberExpression(const String& Name, const TzrParser::TPrepared& Steps) {
   // Texts made up while a report runs are remembered too: past a bound they are all forgotten.
   constexpr std::size_t kKeptNames = 4096;
   if (FExpressionNamesGeneration != zrVariablesGeneration() || FExpressionNames.size() >= kKeptNames) {
     FExpressionNames.clear();
     FExpressionNamesGeneration = zrVariablesGeneration();
   }
-  FExpressionNames.insert(Name);
+  FExpressionNames.insert_or_assign(Name, Steps);
 }
 
 bool TzrReport::ResolveNamedValue(const String& Name, Variant& Value, bool& NeverField) {
@@ -238,10 +246,10 @@ String TzrReport::EvaluateExpression(const String& Expr) {
   TzrView* view = zrEngine.CurView;
   int code = view != nullptr ? view->FormatCode : 0;
   String formatText = view != nullptr ? view->FormatText : String();
-  String expression = Expr;
   std::size_t mark = Expr.find(" #");
+  String beforeMark;
   if (mark != String::npos) {
-    expression = Expr.substr(0, mark);
+    beforeMark = Expr.substr(0, mark);
     String format = Expr.substr(mark + 2);
     if (!format.empty() && IsDigitChar(format[0])) format = "N" + format;
     char kind = format.empty() ? '\0' : format[0];
@@ -285,7 +293,7 @@ String TzrReport::EvaluateExpression(const String& Expr) {
     }
   }
   Variant value(0);
-  ResolveName(expression, value);
+  ResolveName(mark != String::npos ? beforeMark : Expr, value);
   LastValue = value;
   if (view != nullptr && (view->Flags & zrmfHideZeros) && !VarIsStr(value)) {
     try {

@@ -76,6 +76,17 @@ class TNestingGuard {
   TNestingGuard& operator=(const TNestingGuard&) = delete;
 };
 
+// The number an IF tests: the value's text read as a number. An integer, which comparisons give,
+// is that number already.
+double ConditionOf(const Variant& Value) {
+  switch (VarType(Value)) {
+    case varSmallint: case varInteger: case varByte: case varInt64:
+      return Value.AsDouble();
+    default:
+      return StrToFloat(VarToStr(Value));
+  }
+}
+
 bool KeywordOperator(const String& Token, char& Code) {
   static const struct {
     const char* Name;
@@ -406,7 +417,7 @@ struct TzrParser::TProgram {
     kBinary,     // Code: an operator on the two values on top
     kPrefix,     // Code: an operator on the value on top
     kLiteral,    // Value: a quoted text or TRUE / FALSE
-    kNumber,     // Text: digits whose separators follow the settings when run
+    kNumber,     // Text: digits, ',' and '.' standing for the decimal separator
     kName,       // Text: handed to OnGetValue
     kCalculate,  // Text: an expression calculated (an array's element: a GETARRAY call)
     kCopy,       // Args: COPY(text, from, length)
@@ -423,6 +434,11 @@ struct TzrParser::TProgram {
     String Text;
     TzrArguments Args;
     std::array<Variant, zrMaxArguments> Values;
+    // What running learned and keeps: the steps of each argument calculated by the step itself, and
+    // a number's value once read.
+    mutable std::array<std::shared_ptr<const TProgram>, zrMaxArguments> ArgumentPrograms;
+    mutable bool NumberRead = false;
+    mutable double Number = 0;
   };
   String Postfix;
   std::vector<TStep> Steps;
@@ -544,6 +560,9 @@ Variant TzrParser::Run(const TProgram& Program) {
       stack.push_back(Value);
     ++count;
   };
+  auto argument = [this](const TProgram::TStep& Step, int Index) {
+    return CalculateArgument(Step.ArgumentPrograms[std::size_t(Index)], Step.Args[std::size_t(Index)]);
+  };
   auto missingOperand = [&]() {
     throw EzrParserError("Expression incorrecte : opérande manquant"_a);
   };
@@ -598,10 +617,16 @@ Variant TzrParser::Run(const TProgram& Program) {
         push(step.Value);
         break;
       case TProgram::kNumber: {
-        String token = step.Text;
-        for (char& ch : token)
-          if (ch == ',' || ch == '.') ch = FormatSettings.DecimalSeparator;
-        push(Variant(StrToFloat(token)));
+        // ',' and '.' both stand for the separator in force, so the value is the same under any
+        // settings: it is read once (a malformed number raises its error at each run).
+        if (!step.NumberRead) {
+          String token = step.Text;
+          for (char& ch : token)
+            if (ch == ',' || ch == '.') ch = FormatSettings.DecimalSeparator;
+          step.Number = StrToFloat(token);
+          step.NumberRead = true;
+        }
+        push(Variant(step.Number));
         break;
       }
       case TProgram::kName: {
@@ -614,22 +639,22 @@ Variant TzrParser::Run(const TProgram& Program) {
         push(Calculate(step.Text));
         break;
       case TProgram::kCopy: {
-        String text = VarToStr(Calculate(step.Args[0]));
-        int from = StrToInt(VarToStr(Calculate(step.Args[1])));
-        int length = StrToInt(VarToStr(Calculate(step.Args[2])));
+        String text = VarToStr(argument(step, 0));
+        int from = StrToInt(VarToStr(argument(step, 1)));
+        int length = StrToInt(VarToStr(argument(step, 2)));
         push(Variant(Copy(text, from, length)));
         break;
       }
       case TProgram::kIf: {
-        double condition = StrToFloat(VarToStr(Calculate(step.Args[0])));
-        push(Calculate(std::trunc(condition) != 0 ? step.Args[1] : step.Args[2]));
+        double condition = ConditionOf(argument(step, 0));
+        push(argument(step, std::trunc(condition) != 0 ? 1 : 2));
         break;
       }
       case TProgram::kStrToDate:
-        push(Variant::FromDate(StrToDate(VarToStr(Calculate(step.Args[0])))));
+        push(Variant::FromDate(StrToDate(VarToStr(argument(step, 0)))));
         break;
       case TProgram::kStrToTime:
-        push(Variant::FromDate(StrToTime(VarToStr(Calculate(step.Args[0])))));
+        push(Variant::FromDate(StrToTime(VarToStr(argument(step, 0)))));
         break;
       case TProgram::kCall: {
         Variant result;
@@ -645,18 +670,28 @@ Variant TzrParser::Run(const TProgram& Program) {
   return std::move(stack[0]);
 }
 
-Variant TzrParser::Calculate(const String& Expression) {
+Variant TzrParser::CalculateArgument(std::shared_ptr<const TProgram>& Kept, const String& Argument) {
+  // A text that cannot be converted raises its error at each run, as Calculate does.
+  if (Kept == nullptr) Kept = ProgramOf(ConvertToPostfix(Argument));
+  return Run(*Kept);
+}
+
+TzrParser::TPrepared TzrParser::Prepare(const String& Expression) {
   // Texts made up while a report runs (GETARRAY calls, script lines) are kept too: past a bound
   // the kept forms are dropped and converted again as needed.
   constexpr std::size_t kKeptForms = 4096;
   auto kept = FExpressionProgram.find(Expression);
-  if (kept == FExpressionProgram.end()) {
-    std::shared_ptr<const TProgram> program = ProgramOf(ConvertToPostfix(Expression));
-    if (FExpressionProgram.size() >= kKeptForms) FExpressionProgram.clear();
-    kept = FExpressionProgram.emplace(Expression, std::move(program)).first;
-  }
+  if (kept != FExpressionProgram.end()) return kept->second;
+  std::shared_ptr<const TProgram> program = ProgramOf(ConvertToPostfix(Expression));
+  if (FExpressionProgram.size() >= kKeptForms) FExpressionProgram.clear();
+  return FExpressionProgram.emplace(Expression, std::move(program)).first->second;
+}
+
+Variant TzrParser::CalculatePrepared(const TPrepared& Prepared) { return Run(*Prepared); }
+
+Variant TzrParser::Calculate(const String& Expression) {
   // A copy: evaluating may calculate other texts, which may drop the kept forms.
-  std::shared_ptr<const TProgram> program = kept->second;
+  TPrepared program = Prepare(Expression);
   return Run(*program);
 }
 

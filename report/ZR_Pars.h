@@ -104,12 +104,20 @@ class TzrParser : public TObject {
   TzrGetValueEvent OnGetValue;
   TzrFunctionEvent OnFunction;
 
+  struct TProgram;
+  // The steps an expression is read into; they depend on its text alone.
+  using TPrepared = std::shared_ptr<const TProgram>;
+
   String ConvertToPostfix(const String& Expression);
   Variant Evaluate(const String& Postfix);
   // Convert, then evaluate: what callers normally use. The postfix form of each text is kept (it
   // depends on the text alone), so a report's expressions are converted once, not at every record;
   // so are the steps read from each postfix form, so it is read once too.
   Variant Calculate(const String& Expression);
+  // Calculate in two halves, for a caller that keeps an expression's steps itself: Prepare raises
+  // the errors of a text that cannot be converted.
+  TPrepared Prepare(const String& Expression);
+  Variant CalculatePrepared(const TPrepared& Prepared);
 
   // Lexical helpers, 1-based positions.
   // The token at Pos after skipping bytes up to the blank; it ends before a carriage return, blank,
@@ -123,10 +131,12 @@ class TzrParser : public TObject {
   TzrArguments ReadArguments(const String& S, int& Pos);
 
  private:
-  struct TProgram;
   // The steps of a postfix text, read once and kept.
   std::shared_ptr<const TProgram> ProgramOf(const String& Postfix);
   Variant Run(const TProgram& Program);
+  // Calculate for an argument text of a call the evaluator runs itself (IF, COPY...), its steps kept
+  // by the call.
+  Variant CalculateArgument(std::shared_ptr<const TProgram>& Kept, const String& Argument);
 
   std::unordered_map<String, std::shared_ptr<const TProgram>> FProgramOf;  // postfix text to its steps
   std::unordered_map<String, std::shared_ptr<const TProgram>> FExpressionProgram;  // expression text to them

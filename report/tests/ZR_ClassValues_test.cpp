@@ -204,6 +204,44 @@ TEST_F(ZrValues, NamesCalculatedOnceFollowTheNamesDefinedLater) {
   }
 }
 
+// A field found once is kept by the dictionary; the dataset it belongs to may go away between two
+// evaluations, and one of the same name may take its place.
+TEST_F(ZrValues, AFieldFoundInADatasetFreedSinceIsLookedUpAgain) {
+  const String name = "qMares.\"NOM\"";
+  TADOQuery* marshes = NewQuery("qMares", "select NOM from ZONE order by REGION, CODE");
+  marshes->Open();
+  EXPECT_EQ(Eval(name), "Marais de Brière"_a);
+  EXPECT_EQ(Eval("QMARES.\"nom\""), "Marais de Brière"_a) << "the same field in other letters";
+  delete marshes;
+  EXPECT_THROW(Eval(name), EzrParserError) << "no dataset answers any more";
+  EXPECT_THROW(Eval("QMARES.\"nom\""), EzrParserError);
+  NewQuery("qMares", "select 'Lac de ' || CODE as NOM from ZONE order by CODE")->Open();
+  EXPECT_EQ(Eval(name), "Lac de 001");
+  EXPECT_EQ(Eval("QMARES.\"nom\""), "Lac de 001");
+}
+
+// Names cached in one spelling answer in every spelling, and follow the entry when it is replaced.
+TEST_F(ZrValues, CachedNamesAnswerInAnyLettersAndFollowTheirEntry) {
+  TzrDataDictionary* dictionary = Report->Dictionary();
+  TADOQuery* regions = NewQuery("qRegions", "select REGION as NOM from ZONE order by REGION, CODE");
+  regions->Open();
+  Zones->First();
+  Variant value;
+  EXPECT_FALSE(dictionary->CachedFieldValue("qZones.\"NOM\"", value)) << "nothing cached yet";
+  dictionary->AddCacheItem("QZONES.\"NOM\"", Zones, "NOM");
+  ASSERT_TRUE(dictionary->CachedFieldValue("qZones.\"NOM\"", value));
+  EXPECT_EQ(VarToStr(value), "Marais de Brière"_a);
+  ASSERT_TRUE(dictionary->CachedFieldValue("QZONES.\"nom\"", value));
+  EXPECT_EQ(VarToStr(value), "Marais de Brière"_a);
+  dictionary->AddCacheItem("QZONES.\"Nom\"", regions, "NOM");
+  for (const char* spelling : {"qZones.\"NOM\"", "QZONES.\"nom\"", "QZONES.\"Nom\""}) {
+    ASSERT_TRUE(dictionary->CachedFieldValue(spelling, value)) << spelling;
+    EXPECT_EQ(VarToStr(value), "Bretagne") << spelling;
+  }
+  dictionary->ClearCache();
+  EXPECT_FALSE(dictionary->CachedFieldValue("qZones.\"NOM\"", value));
+}
+
 TEST_F(ZrValues, ArraysAreScriptVariables) {
   TzrParser* parser = zrGlobals().Parser();
   parser->Calculate("SETARRAY(T, 3, 5)");

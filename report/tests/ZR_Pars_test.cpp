@@ -436,6 +436,28 @@ TEST(ZrCallbacks, EndlessNestingStopsWithAnErrorAndLeavesTheParserUsable) {
   ExpectValue(parser.Calculate("1+1"), Variant(2.0), "after");
 }
 
+// A text's steps are read once and kept, with the arguments of its IF and COPY calls; what they give
+// follows the names and the settings at each evaluation.
+TEST(ZrCallbacks, KeptStepsFollowTheNamesAndSettingsAtEachEvaluation) {
+  TzrParser parser;
+  TRecorder names;
+  names.Bind(parser);
+  const String text = "IF([n] > 1, STR([n] / 2), IF([n] = 1, COPY('une fois', 1, [n] + 2), 'aucune'))";
+  struct Case {
+    int N;
+    char Separator;
+    const char* Expected;
+  };
+  const Case cases[] = {{0, ',', "aucune"}, {1, ',', "une"}, {3, ',', "1,5"},
+                        {3, '.', "1.5"},    {1, '.', "une"}, {0, '.', "aucune"}};
+  for (const Case& c : cases) {
+    names.Values["n"] = Variant(c.N);
+    FormatSettings.DecimalSeparator = c.Separator;
+    EXPECT_EQ(VarToStr(parser.Calculate(text)), c.Expected) << c.N << " " << c.Separator;
+  }
+  FormatSettings = TFormatSettings::French();
+}
+
 // Names resolved by evaluating the expressions of a table, as a report's dictionary variables are.
 class TExpressionTable : public TObject {
  public:

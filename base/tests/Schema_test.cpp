@@ -359,9 +359,10 @@ TEST_F(FixtureTest, TextComparesWithoutRegardToCaseButNotToAccents) {
 // the first row; it and the list of one department are in the program's text order: accents and
 // case after the letters, apostrophes, hyphens and spaces where that order puts them.
 TEST_F(FixtureTest, TheCommunesAreListedInTheTextOrderStraightFromTheirIndex) {
-  const char* const Names[] = {"Zuydcoote", "\xC9guzon-Chant\xF4me", "eygurande", "Egliseneuve", "\x8Cuilly", "Oeuilly",
-                               "L'Abergement", "La B\xE2tie", "Labastide", "Lab\xE2tie", "Saint-\xC9tienne",
-                               "Saint-Etienne-de-Tin\xE9""e", "Sainte-Anne", "SAINT-ANDR\xC9", "\xE9guzon"};
+  const char* const Names[] = {"Zuydcoote",     "Éguzon-Chantôme"_a, "eygurande",       "Egliseneuve",
+                               "Œuilly"_a,      "Oeuilly",           "L'Abergement",    "La Bâtie"_a,
+                               "Labastide",     "Labâtie"_a,         "Saint-Étienne"_a, "Saint-Etienne-de-Tinée"_a,
+                               "Sainte-Anne",   "SAINT-ANDRÉ"_a,     "éguzon"_a};
   Run("DELETE FROM D_COMMUNE");
   int Code = 73000;
   for (const char* Name : Names) Run("INSERT INTO D_COMMUNE VALUES ('" + IntToStr(++Code) + "', " + Literal(Name) + ", '73')");

@@ -31,10 +31,12 @@ const TCle kClesVersion2[] = {
      "IFNULL(\"RES_CODE\", '') COLLATE VELBOR)"},
 };
 
-// Word for word as base/schema.sql writes them (SQLite keeps the text without IF NOT EXISTS).
-const char* const kIndexVersion3[] = {
+// Word for word as base/schema.sql writes them (SQLite keeps the text without IF NOT EXISTS):
+// the indexes of versions 3 and 4.
+const char* const kIndexesOfTheOrders[] = {
     "CREATE INDEX IF NOT EXISTS \"T_TAXON_ANI_THEME_LATIN\" ON \"T_TAXON_ANI\" (\"TAXON_THEME\", \"TAXON_LATIN\")",
     "CREATE INDEX IF NOT EXISTS \"T_TAXON_VEG_THEME_LATIN\" ON \"T_TAXON_VEG\" (\"TAXON_THEME\", \"TAXON_LATIN\")",
+    "CREATE INDEX IF NOT EXISTS \"D_COMMUNE_COM_LIB\" ON \"D_COMMUNE\" (\"COM_LIB\")",
 };
 
 long long Nombre(SqliteSession& Session, const String& Sql) {
@@ -53,7 +55,7 @@ bool ProtegerBasePlusRecente(SqliteSession& Session) {
 std::vector<String> MettreBaseAJour(SqliteSession& Session) {
   std::vector<String> laissees;
   long long version = Nombre(Session, "PRAGMA user_version");
-  if (version != 1 && version != 2) return laissees;
+  if (version < 1 || version >= kVersionBase) return laissees;
   SqliteTransaction transaction(Session);
   if (version == 1) {
     for (const TCle& cle : kClesVersion2) {
@@ -76,7 +78,7 @@ std::vector<String> MettreBaseAJour(SqliteSession& Session) {
     }
   }
   // Plain indexes: no row can break them.
-  for (const char* index : kIndexVersion3) Session.ExecuteScript(index);
+  for (const char* index : kIndexesOfTheOrders) Session.ExecuteScript(index);
   if (laissees.empty()) Session.ExecuteScript("PRAGMA user_version = " + IntToStr(kVersionBase));
   transaction.Commit();
   return laissees;

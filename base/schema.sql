@@ -26,7 +26,7 @@
 -- commune may name a department not yet imported), and the inventory import replaces a wetland's
 -- main row while its rows in the regional species tables stay.
 
-PRAGMA user_version = 3;
+PRAGMA user_version = 4;
 
 -- Dictionaries ------------------------------------------------------------------------------------
 -- Each is keyed by its code, whatever its case: the import finds a row by code, and a code
@@ -50,6 +50,9 @@ CREATE TABLE "D_COMMUNE" (
   "DEP_CODE" VARCHAR(3)  COLLATE VELBOR CONSTRAINT "taille:3:DEP_CODE" CHECK (length("DEP_CODE") <= 3),
   PRIMARY KEY ("COM_CODE")
 );
+-- The order the record window lists the communes in: read from the index as the rows are needed,
+-- rather than all 34,875 names sorted at the first row.
+CREATE INDEX "D_COMMUNE_COM_LIB" ON "D_COMMUNE" ("COM_LIB");
 
 -- Connection types of a wetland to its water network.
 CREATE TABLE "D_CONNEXION" (

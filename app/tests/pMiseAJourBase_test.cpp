@@ -1,7 +1,7 @@
 // Tests of the bringing up to date of an older database: a version 1 database (the schema before
-// the keys with empty parts) or 2 (before the indexes of the species order) comes out with the
-// schema of base/schema.sql, whole or but for the keys its rows already break, and a database of
-// another version is left alone.
+// the keys with empty parts), 2 (before the indexes of the species order) or 3 (before the index of
+// the communes' order) comes out with the schema of base/schema.sql, whole or but for the keys its
+// rows already break, and a database of another version is left alone.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -20,6 +20,7 @@ namespace {
 const char* const kClesVersion2[] = {"T_ENT_EAU_ZH_CLE", "T_INVENTAIRE_CLE", "T_REF_BIBLIO_CLE", "T_SDAGE_ZH_CLE",
                                      "T_SORTIE_EAU_ZH_CLE"};
 const char* const kIndexVersion3[] = {"T_TAXON_ANI_THEME_LATIN", "T_TAXON_VEG_THEME_LATIN"};
+const char* const kIndexVersion4[] = {"D_COMMUNE_COM_LIB"};
 
 class MiseAJourTest : public ::testing::Test {
  protected:
@@ -35,9 +36,15 @@ class MiseAJourTest : public ::testing::Test {
     OsPort::DeleteFile(Path);
     OsPort::DeleteFile(Path + "-journal");
   }
-  // The database as version 2 made it: the same schema without the indexes of version 3; and as
-  // version 1 made it: without the keys of version 2 either.
+  // The database as version 3 made it: the same schema without the index of version 4; as version
+  // 2 made it: without the indexes of version 3 either; and as version 1 made it: without the keys
+  // of version 2 either.
+  void EnVersion3() {
+    for (const char* Index : kIndexVersion4) Run("DROP INDEX \"" + String(Index) + "\"");
+    Run("PRAGMA user_version = 3");
+  }
   void EnVersion2() {
+    EnVersion3();
     for (const char* Index : kIndexVersion3) Run("DROP INDEX \"" + String(Index) + "\"");
     Run("PRAGMA user_version = 2");
   }
@@ -77,12 +84,16 @@ TEST_F(MiseAJourTest, AVersion1DatabaseGetsTheSchemaOfTheCurrentVersion) {
   EXPECT_EQ(Objets(), Courant);
 }
 
-TEST_F(MiseAJourTest, AVersion2DatabaseGetsTheIndexesOfTheSpeciesOrder) {
-  EnVersion2();
-  ASSERT_NE(Objets(), Courant);
-  EXPECT_TRUE(MettreBaseAJour(*Session).empty());
-  EXPECT_EQ(Nombre("PRAGMA user_version"), kVersionBase);
-  EXPECT_EQ(Objets(), Courant);
+TEST_F(MiseAJourTest, AVersion2Or3DatabaseGetsTheIndexesOfTheListsOrder) {
+  for (int Version : {2, 3}) {
+    SCOPED_TRACE(Version);
+    if (Version == 2) EnVersion2();
+    else EnVersion3();
+    ASSERT_NE(Objets(), Courant);
+    EXPECT_TRUE(MettreBaseAJour(*Session).empty());
+    EXPECT_EQ(Nombre("PRAGMA user_version"), kVersionBase);
+    EXPECT_EQ(Objets(), Courant);
+  }
 }
 
 TEST_F(MiseAJourTest, AKeyTheRowsBreakIsLeftOutAndAddedOnceTheyAreMended) {

@@ -4,6 +4,7 @@
 // every table; and the content the build puts in the starting database.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "SqliteTypes.h"
 #include "StrUtils.h"
 #include "TestDatabase.h"
+#include "TextOrder.h"
 
 namespace {
 
@@ -350,6 +352,37 @@ TEST_F(FixtureTest, TextComparesWithoutRegardToCaseButNotToAccents) {
       EXPECT_EQ(Number("SELECT count(*)" + where + Literal(upper)), 1);
       EXPECT_EQ(Number("SELECT count(*)" + where + Literal(unaccented)), 0);
     }
+  }
+}
+
+// The record window's list of all the communes comes from the index of the names, with no sort at
+// the first row; it and the list of one department are in the program's text order: accents and
+// case after the letters, apostrophes, hyphens and spaces where that order puts them.
+TEST_F(FixtureTest, TheCommunesAreListedInTheTextOrderStraightFromTheirIndex) {
+  const char* const Names[] = {"Zuydcoote",     "Éguzon-Chantôme"_a, "eygurande",       "Egliseneuve",
+                               "Œuilly"_a,      "Oeuilly",           "L'Abergement",    "La Bâtie"_a,
+                               "Labastide",     "Labâtie"_a,         "Saint-Étienne"_a, "Saint-Etienne-de-Tinée"_a,
+                               "Sainte-Anne",   "SAINT-ANDRÉ"_a,     "éguzon"_a};
+  Run("DELETE FROM D_COMMUNE");
+  int Code = 73000;
+  for (const char* Name : Names) Run("INSERT INTO D_COMMUNE VALUES ('" + IntToStr(++Code) + "', " + Literal(Name) + ", '73')");
+  std::vector<String> Expected(std::begin(Names), std::end(Names));
+  std::sort(Expected.begin(), Expected.end(), [](const String& A, const String& B) { return AnsiCompareText(A, B) < 0; });
+  const struct {
+    const char* Sql;
+    bool FromIndex;
+  } Lists[] = {{"select * from D_COMMUNE C order by C.COM_LIB", true},
+               {"select * from D_COMMUNE C where dep_code = '73' order by C.COM_LIB", false}};
+  for (const auto& List : Lists) {
+    SCOPED_TRACE(List.Sql);
+    if (List.FromIndex) {
+      SqliteStatement Plan = Session->PrepareNative("EXPLAIN QUERY PLAN " + String(List.Sql));
+      while (Plan.Step()) EXPECT_FALSE(ContainsText(Plan.ColumnText(3), "TEMP B-TREE")) << Plan.ColumnText(3);
+    }
+    SqliteStatement Statement = Session->PrepareNative(List.Sql);
+    std::vector<String> Listed;
+    while (Statement.Step()) Listed.push_back(Statement.ColumnText(1));
+    EXPECT_EQ(Listed, Expected);
   }
 }
 

@@ -2,6 +2,7 @@
 #include "qvpaintoptions.h"
 
 #include "Grids.h"
+#include "Jpeg.h"
 #include "StraightStretch.h"
 
 VELBOR_IMPLEMENT_CLASS(TqvGridPaintOptions)
@@ -73,6 +74,8 @@ void TqvGridPaintOptions::SetBackgroundDrawStyle(TqvBackgroundDrawStyle Value) {
 
 void TqvGridPaintOptions::SetBackgroundBitmap(TPicture* Value) {
   FBackgroundBitmap->Assign(Value);
+  // The grid's first paint draws the picture: a JPEG one is decoded meanwhile on a worker thread.
+  if (auto* Jpeg = dynamic_cast<TJPEGImage*>(FBackgroundBitmap->Graphic())) Jpeg->DecodeAhead();
   if (FGrid != nullptr) Rebuild();
 }
 
@@ -140,7 +143,8 @@ void TqvGridPaintOptions::PrepareImages(bool Force) {
   }
   // 3. The blended images, on screens that can show them.
   if (!ScreenHasTrueColour()) return;
-  if (HasPicture) {
+  // Only data cells are drawn from the plain picture; other images are tinted copies of it.
+  if (HasPicture && FBackgroundOptions.Contains(coFillDataCells)) {
     FBackgroundImage = std::make_unique<TBitmap>();
     FBackgroundImage->Assign(FPaintBitmap);
   } else {

@@ -275,6 +275,19 @@ TEST(QvGridPaintOptions, BlendedImagesFollowTheOptions) {
   // A region change repaints without asking for a rebuild.
   Options.SetAlternatingRowRegions({arrDataColumns});
   EXPECT_FALSE(Options.RebuildImages());
+  // The plain picture is kept only while data cells are drawn from it: the fixed column's image
+  // is its own tinted copy. Asked for again, it is made again.
+  Options.SetBackgroundOptions({coBlendFixedColumn});
+  Options.PrepareImages(true);
+  EXPECT_EQ(Options.BackgroundImage(), nullptr);
+  EXPECT_FALSE(Options.HasDataCellBackground());
+  ASSERT_NE(Options.FixedColumnImage(), nullptr);
+  EXPECT_NE(Options.FixedColumnImage()->PixelColor(5, 5), TColor(RGB(128, 128, 128)));
+  Options.SetBackgroundOptions({coFillDataCells, coBlendFixedColumn});
+  Options.PrepareImages(true);
+  ASSERT_NE(Options.BackgroundImage(), nullptr);
+  EXPECT_EQ(ColorToRGB(Options.BackgroundImage()->Canvas()->Pixels(5, 5)), ColorToRGB(clGray));
+  EXPECT_TRUE(Options.HasDataCellBackground());
 }
 
 // A stretched background is the picture as GDI stretches it, pixel for pixel, whether it is

@@ -246,9 +246,12 @@ struct TCaptionDragFeeder {
 
 class CaptionDrag : public Docking {
  protected:
-  // A floating bar shown and painted; its frame and the point of its caption a drag grabs.
+  // A floating bar shown and painted; its frame and the point of its caption a drag grabs. Whole
+  // windows are dragged until the test ends, so that the frame shows where the loop is.
   void ShowFloatingBar() {
     Bar = AddToolbar("Outils", 2);
+    SystemParametersInfoA(SPI_GETDRAGFULLWINDOWS, 0, &FullDrag, 0);
+    SystemParametersInfoA(SPI_SETDRAGFULLWINDOWS, TRUE, nullptr, 0);
     Bar->SetDockingStyle(dsNone);
     Bar->SetFloatLeft(Form->Left() + 100);
     Bar->SetFloatTop(Form->Top() + 100);
@@ -260,8 +263,6 @@ class CaptionDrag : public Docking {
     Frame = WindowRect(window->Handle());
     TRect caption = window->GetCaptionRect();
     Grab = TPoint(Frame.Left + caption.Left + 6, Frame.Top + (caption.Top + caption.Bottom) / 2);
-    SystemParametersInfoA(SPI_GETDRAGFULLWINDOWS, 0, &FullDrag, 0);
-    SystemParametersInfoA(SPI_SETDRAGFULLWINDOWS, TRUE, nullptr, 0);
     MoveMouseTo(Grab);
   }
   void TearDown() override {

@@ -31,6 +31,13 @@ constexpr int kToBottom = kUnreachable;
 // Keys of cross-tab bands carry the column as a first field: five fields instead of four.
 bool IsCrossKey(const String& Key) { return std::count(Key.begin(), Key.end(), kKeySeparator) == 5; }
 
+// What an average's records are counted under: its footer's name (upper case), behind the column
+// for a cross-tab key, since each column of a cross-tab accumulates on its own.
+String CountName(const String& Key) {
+  if (!IsCrossKey(Key)) return AnsiUpperCase(AggregateKeyField(Key, 1));
+  return AggregateKeyField(Key, 1) + kKeySeparator + AnsiUpperCase(AggregateKeyField(Key, 2));
+}
+
 // Lower lies below Upper when its top is at or under Upper's bottom and the two overlap
 // horizontally: a growing Upper pushes it down.
 bool LiesBelow(const TzrView* Upper, const TzrView* Lower) {
@@ -254,7 +261,11 @@ int TzrBand::CalcStretchHeight() {
         report->DoPrintColumn(Page->ColumnPosition, width);
         for (TzrView* v : Objects) {
           if (v->CrossBand == nullptr || !(v->Flags & 1)) continue;
-          if (auto* s = dynamic_cast<TzrStretcheable*>(v)) h = std::max(h, v->Top + s->CalcHeight());
+          if (auto* s = dynamic_cast<TzrStretcheable*>(v)) {
+            EnterCrossCells(v->CrossBand);
+            TScopeGuard cellsDone([this] { CrossCellsBand = nullptr; });
+            h = std::max(h, v->Top + s->CalcHeight());
+          }
         }
         ++Page->ColumnPosition;
       }
@@ -702,7 +713,8 @@ void TzrBand::DrawCross() {
 
 void TzrBand::DrawCrossCells(TzrBand* CrossBand, int X) {
   TzrReport* report = Page->Report;
-  if (CrossBand->Kind == btCrossDataKind) CrossBand->AggrBand = this;
+  EnterCrossCells(CrossBand);
+  TScopeGuard cellsDone([this] { CrossCellsBand = nullptr; });
   for (TzrView* v : Objects) {
     if (v->CrossBand != CrossBand) continue;
     zrEngine.CurBand = this;
@@ -734,6 +746,11 @@ void TzrBand::DrawCrossCells(TzrBand* CrossBand, int X) {
     v->Left = savedLeft;
     v->Top = savedTop;
   }
+}
+
+void TzrBand::EnterCrossCells(TzrBand* CrossBand) {
+  if (CrossBand->Kind == btCrossDataKind) CrossBand->AggrBand = this;
+  CrossCellsBand = CrossBand;
 }
 
 bool TzrBand::CrossColumnBreak(int& X, int ColumnWidth) {
@@ -787,7 +804,7 @@ Variant TzrBand::GetAggregate(const String& Key) {
   bool cross = IsCrossKey(Key);
   String code = AggregateKeyField(Key, cross ? 3 : 2);
   if (!code.empty() && code[0] == static_cast<char>(zrAggAvg)) {
-    auto it = FCounts.find(AnsiUpperCase(AggregateKeyField(Key, cross ? 2 : 1)));
+    auto it = FCounts.find(CountName(Key));
     int count = it != FCounts.end() ? it->second : 0;
     return count == 0 ? Variant(0) : value / Variant(count);
   }
@@ -821,7 +838,6 @@ void TzrBand::DoAggregate() {
       if (!cross || AggregateKeyField(key, 1) != column) continue;
       offset = 1;
     }
-    String bandName = AnsiUpperCase(AggregateKeyField(key, 1 + offset));
     String codeField = AggregateKeyField(key, 2 + offset);
     if (codeField.empty()) continue;
     int code = static_cast<unsigned char>(codeField[0]);
@@ -849,7 +865,7 @@ void TzrBand::DoAggregate() {
       default: accumulator = accumulator + value; break;
     }
     Values->SetByIndex(i, accumulator);
-    counted[bandName] = true;
+    counted[CountName(key)] = true;
   }
   // Each footer counts the records it accumulated since its own reset, so that one footer's reset
   // does not change another's average.
@@ -874,6 +890,10 @@ void TzrBand::InitValues() {
     bool isMin = !code.empty() && static_cast<unsigned char>(code[0]) == zrAggMin;
     source->Values->SetByIndex(i, isMin ? Variant(1e300) : Variant(0));
   }
-  source->FCounts[AnsiUpperCase(Name)] = 0;
+  String footer = AnsiUpperCase(Name);
+  for (auto& [countName, count] : source->FCounts) {
+    std::size_t column = countName.find(kKeySeparator);
+    if ((column == String::npos ? countName : countName.substr(column + 1)) == footer) count = 0;
+  }
   source->AccumulationCount = 0;
 }

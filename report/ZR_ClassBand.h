@@ -64,6 +64,8 @@ class TzrBand : public TObject, public TzrAggregateBand {
   TzrBand* PrevGroup = nullptr;
   TzrBand* Child = nullptr;
   TzrBand* AggrBand = nullptr;
+  // The cross-tab band whose cells this band is writing; its aggregates are those the cells read.
+  TzrBand* CrossCellsBand = nullptr;
   TzrBand* Header = nullptr;
   TzrBand* Footer = nullptr;
   TzrBand* DataBand = nullptr;
@@ -151,6 +153,9 @@ class TzrBand : public TObject, public TzrAggregateBand {
   void UnstretchObjects();
   void DrawCross();
   void DrawCrossCells(TzrBand* CrossBand, int X);
+  // The cells of CrossBand in this band are measured or written: they read their aggregates through
+  // it, the cells of the cross data band the column totals of this band.
+  void EnterCrossCells(TzrBand* CrossBand);
   bool CrossColumnBreak(int& X, int ColumnWidth);
   void StartSubReports();
   bool PrintSubReports();

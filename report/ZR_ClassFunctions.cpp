@@ -316,9 +316,14 @@ void TzrStdFunctionLibrary::Aggregate(int Code, const String& Arg1, const String
   }
   TzrAggregateBand* source = current->AggregateBand();
   if (source == nullptr) return;
-  String bandPart = current->BandType() == btCrossData
-                        ? IntToStr(host->ColumnPosition()) + kFunctionKeySeparator + source->BandName()
-                        : current->BandName();
+  String bandPart = current->BandName();
+  if (current->BandType() == btCrossData) {
+    // A cell of the cross data band prints in a row band (a footer) whose aggregates were copied
+    // for each column in the data band that footer accumulates over.
+    bandPart = IntToStr(host->ColumnPosition()) + kFunctionKeySeparator + source->BandName();
+    source = source->AggregateBand();
+    if (source == nullptr) return;
+  }
   Val = source->GetAggregate(key(bandPart));
 }
 

@@ -83,7 +83,8 @@ class TzrEngineHost {
   virtual bool CurrentObject(String& Name, TStrings* Memo) = 0;
 
   // Aggregates. While the band engine collects them, the band whose objects are walked and the
-  // target band; while printing, the band being printed and no target.
+  // target band; while printing, the band being printed (the cross band of a cross-tab cell) and
+  // no target.
   virtual TzrAggregateBand* AggregateCurrentBand() = 0;
   virtual TzrAggregateBand* AggregateTargetBand() = 0;
   // The current page's cross-tab column position.

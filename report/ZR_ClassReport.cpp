@@ -614,7 +614,11 @@ bool TzrReport::CurrentObject(String& ObjectName, TStrings* Memo) {
 
 TzrAggregateBand* TzrReport::AggregateCurrentBand() {
   if (FAggregateTarget != nullptr) return FAggregateCurrent;
-  return zrEngine.CurBand;
+  // A cross-tab cell reads the totals of its cross band: the row's over the columns in the cross
+  // footer, the column's over the records in the cross data band.
+  TzrBand* band = zrEngine.CurBand;
+  if (band != nullptr && band->CrossCellsBand != nullptr) return band->CrossCellsBand;
+  return band;
 }
 
 void TzrReport::SetAggregateCollection(TzrBand* Current, TzrBand* Target) {

@@ -198,15 +198,17 @@ void TkwBarControl::WMNCLButtonDown(TMessage& Message) {
     if (!IsLiveBarControl(this)) return;
     POINT at = {short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam))};
     if (!DragDetected(Handle(), at)) return;
-    // The system's loop moves from where the pointer is now; the way to here is caught up first,
-    // so the frame keeps its place under the pointer.
-    POINT now;
-    GetCursorPos(&now);
+    // The system's loop moves the frame from the point of the last message taken: the move that
+    // left the drag rectangle. The way to it is caught up first, so the frame keeps its place under
+    // the pointer. The pointer's own position would not do: it may be further on already, or, on a
+    // loaded display, still report the press.
+    DWORD moved = GetMessagePos();
+    POINT from = {short(LOWORD(moved)), short(HIWORD(moved))};
     RECT frame;
     GetWindowRect(Handle(), &frame);
-    SetWindowPos(Handle(), nullptr, frame.left + now.x - at.x, frame.top + now.y - at.y, 0, 0,
+    SetWindowPos(Handle(), nullptr, frame.left + from.x - at.x, frame.top + from.y - at.y, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    Message.LParam = MAKELPARAM(now.x, now.y);
+    Message.LParam = MAKELPARAM(from.x, from.y);
   }
   TCustomkwBarControl::Dispatch(Message);
 }

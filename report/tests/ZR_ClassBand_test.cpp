@@ -159,6 +159,47 @@ TEST_F(ZrBands, CrossTabColumnsRepeatAcrossTheRow) {
   EXPECT_EQ(Texts(0, "Zone").size(), 5u) << "the row's own objects print once";
 }
 
+// An operator's cross-tab: the surface of each wetland times the column number, in three columns,
+// with the row's total in the cross footer and the columns' totals in the region's footer and the
+// report's footer.
+TEST_F(ZrBands, CrossTabTotalsOfRowsAndColumns) {
+  AddBand(Page, btGroupHeader, 10, 20, "[qZones.\"REGION\"]");
+  AddZoneRows();
+  auto addCrossBand = [&](const String& Name, int Kind, int Left, int Width) {
+    auto* band = new TzrBandView();
+    band->Name = Name;
+    band->SetBandType(Kind);
+    band->PlaceAt(Left, 0, Width, 1000);
+    Page->AddObject(band);
+    return band;
+  };
+  addCrossBand("Colonnes", btCrossDataKind, 300, 80)->FormatText = "3";
+  addCrossBand("PiedColonnes", btCrossFooterKind, 560, 80);
+  const String cell = "[qZones.\"SURFACE\"] * [COLUMN#]";
+  AddMemo(Page, "Cellule", 300, 40, 80, 18, "[" + cell + "]");
+  AddMemo(Page, "TotalLigne", 560, 40, 80, 18, "[SUM(" + cell + ")]");
+  AddBand(Page, btGroupFooter, 70, 20, String(), "PiedRegion");
+  AddMemo(Page, "TotalRegion", 300, 70, 80, 18, "[SUM(" + cell + ")]");
+  AddBand(Page, btMasterFooter, 100, 40, String(), "PiedZones");
+  AddMemo(Page, "TotalColonne", 300, 100, 80, 18, "[SUM(" + cell + ")]");
+  AddMemo(Page, "MoyenneColonne", 300, 120, 80, 18, "[AVG([COLUMN#] * 10)] sur [COUNT()]");
+  ASSERT_TRUE(Report->Prepare());
+  ASSERT_EQ(Report->EMFPages()->Count(), 1);
+  struct Expected {
+    const char* Memo;
+    std::vector<String> Texts;
+  } expected[] = {
+      {"Cellule", {"10,5", "21", "31,5", "2", "4", "6", "4,25", "8,5", "12,75", "100", "200", "300", "1,25", "2,5", "3,75"}},
+      // Each row's columns, the totals starting again at the next row.
+      {"TotalLigne", {"63", "12", "25,5", "600", "7,5"}},
+      // Each column over the region's wetlands (surfaces 16,75 and 101,25), then over all of them.
+      {"TotalRegion", {"16,75", "33,5", "50,25", "101,25", "202,5", "303,75"}},
+      {"TotalColonne", {"118", "236", "354"}},
+      {"MoyenneColonne", {"10 sur 5", "20 sur 5", "30 sur 5"}},
+  };
+  for (const Expected& e : expected) EXPECT_EQ(Texts(0, e.Memo), e.Texts) << e.Memo;
+}
+
 // A dialog control of the tests: an edit, an add-in class as dialog controls are.
 class TTestEdit : public TzrControl {
   VELBOR_DECLARE_CLASS(TTestEdit, TzrControl)

@@ -293,16 +293,24 @@ TEST_F(ZrAggregates, PrintingReadsTheValueStoredUnderTheSameKey) {
   EXPECT_EQ(Calc("SUM([Prix]) + COUNT(MasterData1)").AsDouble(), 45.5);
 }
 
-TEST_F(ZrAggregates, CrossDataBandReadsPerColumnKeys) {
+// A cell of the cross data band prints in a footer row: it reads the footer's total of the current
+// column, which the footer registered in the data band it accumulates over.
+TEST_F(ZrAggregates, CrossDataBandReadsTheColumnTotalOfItsRow) {
   TFakeBand crossData("CrossData1", btCrossData, &Log);
-  TFakeBand totals("Totaux", btMasterData, &Log);
-  crossData.Source = &totals;
+  Footer.Cross = true;
+  Footer.Source = &Master;
+  crossData.Source = &Footer;
   Host.Current = &crossData;
   Host.Column = 3;
-  totals.Values["3\x01Totaux\x01\x0B\x01[x]\x01\x01"] = Variant(7);
+  Master.Values["3\x01PiedMaitre\x01\x0B\x01[x]\x01\x01"] = Variant(7);
   Log.clear();
   EXPECT_EQ(Calc("SUM([x])").AsInteger(), 7);
-  EXPECT_EQ(Log, (std::vector<String>{"Totaux get 3\x01Totaux\x01\x0B\x01[x]\x01\x01"}));
+  EXPECT_EQ(Log, (std::vector<String>{"MasterData1 get 3\x01PiedMaitre\x01\x0B\x01[x]\x01\x01"}));
+  // A row band that aggregates over nothing has no totals.
+  Footer.Source = nullptr;
+  Log.clear();
+  EXPECT_EQ(Calc("SUM([x])").AsString(), "0");
+  EXPECT_TRUE(Log.empty());
 }
 
 TEST_F(ZrAggregates, OutsideBothPhasesTheTextZeroStays) {

@@ -180,84 +180,145 @@ TEST_F(FormClose, HidesTheFloatingBarsUnlessTheCloseIsRefused) {
   EXPECT_FALSE(IsWindowVisible(window));
 }
 
-TEST_F(Docking, DraggingTheFloatingCaptionMovesTheBar) {
-  TkwBar* bar = AddToolbar("Outils", 2);
-  bar->SetDockingStyle(dsNone);
-  bar->SetFloatLeft(Form->Left() + 100);
-  bar->SetFloatTop(Form->Top() + 100);
-  ShowForm();
-  bar->SetVisible(true);
-  TkwBarControl* window = WindowOf(bar);
-  ASSERT_TRUE(WaitFor("shown", [&] { return IsWindowVisible(window->Handle()); }));
-  ASSERT_TRUE(Painted(window));
-  TRect frame = WindowRect(window->Handle());
-  TRect caption = window->GetCaptionRect();
-  TPoint grab(frame.Left + caption.Left + 6, frame.Top + (caption.Top + caption.Bottom) / 2);
-  // The system moves the frame in a modal loop on this thread, so another thread feeds the input:
-  // it presses, leaves the drag rectangle, waits until the loop runs, moves on and releases. The
-  // loop ends at the last pointer move it took, so the button goes up only once the frame itself
-  // has stayed at the end: the loop moves it at each move when whole windows are dragged.
-  BOOL fullDrag = FALSE;
-  SystemParametersInfoA(SPI_GETDRAGFULLWINDOWS, 0, &fullDrag, 0);
-  SystemParametersInfoA(SPI_SETDRAGFULLWINDOWS, TRUE, nullptr, 0);
-  MoveMouseTo(grab);
-  struct Feeder {
-    DWORD Gui;
-    TPoint Grab;
-    HWND Frame;
-    TPoint FrameEnd;
-    std::atomic<bool> Looped{false};
-    static DWORD WINAPI Run(void* Param) {
-      Feeder& f = *static_cast<Feeder*>(Param);
-      MouseEventAt(f.Grab, MOUSEEVENTF_LEFTDOWN);
-      MouseEventAt(TPoint(f.Grab.X + 10, f.Grab.Y + 5), 0);
-      GUITHREADINFO info{};
-      info.cbSize = sizeof(info);
-      for (DWORD until = GetTickCount() + kWaitLimit; GetTickCount() < until; Sleep(5)) {
-        if (GetGUIThreadInfo(f.Gui, &info) && (info.flags & GUI_INMOVESIZE)) {
-          f.Looped = true;
-          break;
-        }
+// Feeds a drag of a floating bar's caption from another thread, since the system moves the frame
+// in a modal loop on the test's thread: the press at Grab (unless the test queued it itself), the
+// move to Out, which leaves the drag rectangle, then, once the loop runs, the moves through Steps;
+// the button goes up at the last one when the frame has reached FrameEnd.
+struct TCaptionDragFeeder {
+  DWORD Gui;
+  HWND Frame;
+  bool Press = true;
+  TPoint Grab;
+  TPoint Out;
+  std::vector<TPoint> Steps;
+  TPoint FrameEnd;
+  std::atomic<bool> Looped{false};
+
+  bool FrameAtEnd() const {
+    RECT r{};
+    return GetWindowRect(Frame, &r) && r.left == FrameEnd.X && r.top == FrameEnd.Y;
+  }
+  static DWORD WINAPI Run(void* Param) {
+    TCaptionDragFeeder& f = *static_cast<TCaptionDragFeeder*>(Param);
+    if (f.Press) MouseEventAt(f.Grab, MOUSEEVENTF_LEFTDOWN);
+    MouseEventAt(f.Out, 0);
+    // A late report of the pointer's way to the grab, coming after the move out, takes its place in
+    // the queue (a move replaces the move before it): until the loop runs, the pointer goes out
+    // again every 50 ms (a move to where the pointer is already makes no message).
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    for (DWORD until = GetTickCount() + kWaitLimit, sent = GetTickCount(); GetTickCount() < until; Sleep(5)) {
+      if (GetGUIThreadInfo(f.Gui, &info) && (info.flags & GUI_INMOVESIZE)) {
+        f.Looped = true;
+        break;
       }
-      for (int step = 2; step <= 4; ++step) MouseEventAt(TPoint(f.Grab.X + 10 * step, f.Grab.Y + 5 * step), 0);
-      // A loaded display can report an earlier position late, taking the pointer back: the button
-      // goes up once the pointer and the frame have stayed at the end for a while, the pointer
-      // moved there again if need be.
-      TPoint end(f.Grab.X + 40, f.Grab.Y + 20);
-      auto atEnd = [end] {
-        POINT p{};
-        return GetCursorPos(&p) && p.x == end.X && p.y == end.Y;
-      };
-      auto frameAtEnd = [&f] {
-        RECT r{};
-        return GetWindowRect(f.Frame, &r) && r.left == f.FrameEnd.X && r.top == f.FrameEnd.Y;
-      };
-      for (DWORD until = GetTickCount() + kWaitLimit, since = 0; GetTickCount() < until; Sleep(5)) {
-        if (!atEnd()) {
-          MouseEventAt(end, 0);
-          since = 0;
-        } else if (!frameAtEnd()) {
-          since = 0;
-        } else if (!since) {
-          since = GetTickCount();
-        } else if (GetTickCount() - since >= 50) {
-          break;
-        }
+      if (GetTickCount() - sent >= 50) {
+        MouseEventAt(f.Out, 0);
+        sent = GetTickCount();
       }
-      MouseEventAt(end, MOUSEEVENTF_LEFTUP);
-      return 0;
     }
-  } feeder{GetCurrentThreadId(), grab, window->Handle(), TPoint(frame.Left + 40, frame.Top + 20)};
-  HANDLE thread = CreateThread(nullptr, 0, &Feeder::Run, &feeder, 0, nullptr);
-  ASSERT_NE(thread, nullptr);
-  bool moved = WaitFor("the bar moved", [&] { return bar->FloatLeft() == frame.Left + 40; });
-  WaitForSingleObject(thread, INFINITE);
-  CloseHandle(thread);
-  SystemParametersInfoA(SPI_SETDRAGFULLWINDOWS, fullDrag, nullptr, 0);
-  EXPECT_TRUE(feeder.Looped) << "the system's move loop never ran";
-  ASSERT_TRUE(moved) << "at " << bar->FloatLeft() << "," << bar->FloatTop() << " from " << frame.Left << "," << frame.Top;
-  EXPECT_EQ(bar->FloatTop(), frame.Top + 20);
-  EXPECT_EQ(bar->DockingStyle(), dsNone);
+    for (TPoint step : f.Steps) MouseEventAt(step, 0);
+    // The loop ends at the last pointer move it took, and a loaded display reports earlier
+    // positions late, taking the pointer back; the pointer's own position cannot tell (the system
+    // answers with the display's when its own has not changed for a while), the frame can, with
+    // whole windows dragged. While the frame is away from the end the pointer goes there again
+    // every 50 ms; once the frame has stayed there, the button goes up, the release itself moving
+    // the pointer to the end first should a late report have taken it away meanwhile.
+    TPoint end = f.Steps.back();
+    DWORD sent = GetTickCount();
+    for (DWORD until = GetTickCount() + kWaitLimit, since = 0; GetTickCount() < until; Sleep(5)) {
+      if (!f.FrameAtEnd()) {
+        since = 0;
+        if (GetTickCount() - sent >= 50) {
+          MouseEventAt(end, 0);
+          sent = GetTickCount();
+        }
+      } else if (!since) {
+        since = GetTickCount();
+      } else if (GetTickCount() - since >= 50) {
+        break;
+      }
+    }
+    MouseEventAt(end, MOUSEEVENTF_LEFTUP);
+    return 0;
+  }
+};
+
+class CaptionDrag : public Docking {
+ protected:
+  // A floating bar shown and painted; its frame and the point of its caption a drag grabs. Whole
+  // windows are dragged until the test ends, so that the frame shows where the loop is.
+  void ShowFloatingBar() {
+    Bar = AddToolbar("Outils", 2);
+    SystemParametersInfoA(SPI_GETDRAGFULLWINDOWS, 0, &FullDrag, 0);
+    SystemParametersInfoA(SPI_SETDRAGFULLWINDOWS, TRUE, nullptr, 0);
+    Bar->SetDockingStyle(dsNone);
+    Bar->SetFloatLeft(Form->Left() + 100);
+    Bar->SetFloatTop(Form->Top() + 100);
+    ShowForm();
+    Bar->SetVisible(true);
+    TkwBarControl* window = WindowOf(Bar);
+    ASSERT_TRUE(WaitFor("shown", [&] { return IsWindowVisible(window->Handle()); }));
+    ASSERT_TRUE(Painted(window));
+    Frame = WindowRect(window->Handle());
+    TRect caption = window->GetCaptionRect();
+    Grab = TPoint(Frame.Left + caption.Left + 6, Frame.Top + (caption.Top + caption.Bottom) / 2);
+    MoveMouseTo(Grab);
+  }
+  void TearDown() override {
+    if (Bar != nullptr) SystemParametersInfoA(SPI_SETDRAGFULLWINDOWS, FullDrag, nullptr, 0);
+    Docking::TearDown();
+  }
+  // Runs the feeder while the test's thread takes the input; true when the bar ended moved by
+  // (DX, DY).
+  ::testing::AssertionResult DragBy(TCaptionDragFeeder& Feeder, int DX, int DY) {
+    Feeder.Gui = GetCurrentThreadId();
+    Feeder.Grab = Grab;
+    Feeder.Frame = WindowOf(Bar)->Handle();
+    Feeder.FrameEnd = TPoint(Frame.Left + DX, Frame.Top + DY);
+    HANDLE thread = CreateThread(nullptr, 0, &TCaptionDragFeeder::Run, &Feeder, 0, nullptr);
+    if (thread == nullptr) return ::testing::AssertionFailure() << "no feeding thread";
+    bool moved = WaitFor("the bar moved", [&] { return Bar->FloatLeft() == Frame.Left + DX; });
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    if (!Feeder.Looped) return ::testing::AssertionFailure() << "the system's move loop never ran";
+    if (!moved || Bar->FloatTop() != Frame.Top + DY)
+      return ::testing::AssertionFailure() << "at " << Bar->FloatLeft() - Frame.Left << "," << Bar->FloatTop() - Frame.Top
+                                           << " from where it was";
+    return ::testing::AssertionSuccess();
+  }
+  TkwBar* Bar = nullptr;
+  TRect Frame;
+  TPoint Grab;
+  BOOL FullDrag = FALSE;
+};
+
+TEST_F(CaptionDrag, DraggingTheFloatingCaptionMovesTheBar) {
+  ShowFloatingBar();
+  TCaptionDragFeeder feeder;
+  feeder.Out = TPoint(Grab.X + 10, Grab.Y + 5);
+  for (int step = 2; step <= 4; ++step) feeder.Steps.push_back(TPoint(Grab.X + 10 * step, Grab.Y + 5 * step));
+  EXPECT_TRUE(DragBy(feeder, 40, 20));
+  EXPECT_EQ(Bar->DockingStyle(), dsNone);
+}
+
+// The pointer is further on than the move that left the drag rectangle by the time the bar takes
+// that move: the frame starts from that move, as the system's loop does, and keeps its place under
+// the pointer.
+TEST_F(CaptionDrag, TheFrameStaysUnderThePointerWhenMovesQueueBehindThePress) {
+  ShowFloatingBar();
+  // Queued before the bar handles the press. The queue merges a move into the move before it: a
+  // key between the two keeps them apart.
+  MouseEventAt(Grab, MOUSEEVENTF_LEFTDOWN);
+  MouseEventAt(TPoint(Grab.X + 10, Grab.Y + 5), 0);
+  SendKey(VK_SHIFT, false);
+  SendKey(VK_SHIFT, true);
+  MouseEventAt(TPoint(Grab.X + 20, Grab.Y + 10), 0);
+  TCaptionDragFeeder feeder;
+  feeder.Press = false;
+  feeder.Out = TPoint(Grab.X + 20, Grab.Y + 10);
+  feeder.Steps = {TPoint(Grab.X + 30, Grab.Y + 15)};
+  EXPECT_TRUE(DragBy(feeder, 30, 15));
 }
 
 TEST_F(Docking, AMovedFloatingBarWritesItsPositionBack) {

@@ -682,12 +682,19 @@ TEST_F(ComCtrlsTest, SplitterDragEndsWhenTheControlItResizesIsFreed) {
   PressButton(grip);
   TPoint along(grip.X + 20, grip.Y);
   MoveMouseTo(along);
-  // A loaded display can report an earlier place of the pointer late, after it arrived: the panel
-  // follows that place too, so the pointer is sent back to where the drag goes while waiting.
+  // A loaded display can report an earlier place of the pointer late, after it arrived (the
+  // neighbouring pixel the move went by, say): the panel follows that place too, while the pointer
+  // itself is where the drag goes. Until the panel is there, the pointer is moved off and back now
+  // and then, so that the last move the splitter sees is the one to where the drag goes.
+  DWORD lastNudge = GetTickCount();
   ASSERT_TRUE(WaitFor("the panel following the drag", [&] {
-    POINT p{};
-    if (GetCursorPos(&p) && (p.x != along.X || p.y != along.Y)) MouseEventAt(along, 0);
-    return left->Width() == 120;
+    if (left->Width() == 120) return true;
+    if (GetTickCount() - lastNudge >= 100) {
+      MouseEventAt(TPoint(along.X + 1, along.Y), 0);
+      MouseEventAt(along, 0);
+      lastNudge = GetTickCount();
+    }
+    return false;
   })) << "panel " << left->Width() << " wide";
   delete left;
   const int Asked = Log.CanResizeCount;

@@ -49,8 +49,6 @@ class TInProgressScope {
   String FSaved;
 };
 
-bool IsDigitChar(char C) { return C >= '0' && C <= '9'; }
-
 }  // namespace
 
 // ---- Names
@@ -251,11 +249,11 @@ String TzrReport::EvaluateExpression(const String& Expr) {
   if (mark != String::npos) {
     beforeMark = Expr.substr(0, mark);
     String format = Expr.substr(mark + 2);
-    if (!format.empty() && IsDigitChar(format[0])) format = "N" + format;
+    if (!format.empty() && IsAsciiDigit(format[0])) format = "N" + format;
     char kind = format.empty() ? '\0' : format[0];
     switch (kind) {
       case 'N': case 'n': {
-        bool fixed = format.size() > 1 && IsDigitChar(format[1]);
+        bool fixed = format.size() > 1 && IsAsciiDigit(format[1]);
         char separator = FormatSettings.DecimalSeparator;
         std::size_t at = String::npos;
         for (std::size_t i = format.size() - 1; i >= 1; --i)
@@ -269,7 +267,7 @@ String TzrReport::EvaluateExpression(const String& Expr) {
         }
         int decimals = 0;
         if (fixed && at != String::npos)
-          for (std::size_t i = at + 1; i < format.size() && IsDigitChar(format[i]); ++i)
+          for (std::size_t i = at + 1; i < format.size() && IsAsciiDigit(format[i]); ++i)
             decimals = decimals * 10 + (format[i] - '0');
         if (fixed) {
           code = MakeFormatCode(zrfcNumber, 1, decimals, separator);

@@ -33,9 +33,8 @@ const char* const kNestingTooDeep = "Nesting too deep (at most 100 levels)";
 static_assert(zrMaxScriptNesting == 100, "kNestingTooDeep names the limit");
 
 bool IsBlank(char C) { return static_cast<unsigned char>(C) <= ' '; }
-bool IsDigit(char C) { return C >= '0' && C <= '9'; }
 bool IsNameStart(char C) { return IsAnsiLetter(C); }
-bool IsNameChar(char C) { return IsAnsiLetter(C) || IsDigit(C) || C == '.' || C == '_'; }
+bool IsNameChar(char C) { return IsAnsiLetter(C) || IsAsciiDigit(C) || C == '.' || C == '_'; }
 
 // The position of the ':' of a word that starts with a label ("10:"), else 0.
 int LabelColon(const String& Word) {
@@ -408,7 +407,7 @@ void TScriptCompiler::GotoStatement() {
   int start;
   String word = PeekWord(start);
   std::size_t digits = 0;
-  while (digits < word.size() && IsDigit(word[digits])) ++digits;
+  while (digits < word.size() && IsAsciiDigit(word[digits])) ++digits;
   if (digits == 0) Fail(start, kGotoNumber);
   if (static_cast<int>(digits) + 1 > zrMaxLabelLength) Fail(start, kLabelTooLong);
   String label = word.substr(0, digits);
@@ -503,12 +502,12 @@ void TScriptCompiler::Factor() {
       FPos = end + 1;
       Arguments();
     }
-  } else if (IsDigit(c)) {
+  } else if (IsAsciiDigit(c)) {
     int q = start;
-    while (IsDigit(At(q))) ++q;
+    while (IsAsciiDigit(At(q))) ++q;
     if (At(q) == '.') {
       ++q;
-      while (IsDigit(At(q))) ++q;
+      while (IsAsciiDigit(At(q))) ++q;
     }
     FPos = q;
   } else if (c == '\'') {

@@ -19,7 +19,6 @@ VELBOR_IMPLEMENT_ABSTRACT_CLASS(TzrFunctionSplitter)
 namespace {
 
 bool IsParserBlank(char C) { return static_cast<unsigned char>(C) <= ' '; }
-bool IsParserDigit(char C) { return C >= '0' && C <= '9'; }
 int Len(const String& S) { return static_cast<int>(S.size()); }
 // The character at a 1-based position, 0 beyond the end.
 char At(const String& S, int Pos) { return Pos >= 1 && Pos <= Len(S) ? S[Pos - 1] : '\0'; }
@@ -390,7 +389,7 @@ String TzrParser::ConvertToPostfix(const String& S) {
       i = end + 1;
     }
     char code;
-    if (!token.empty() && (IsParserDigit(token[0]) || token[0] == ',' || token[0] == '.')) {
+    if (!token.empty() && (IsAsciiDigit(token[0]) || token[0] == ',' || token[0] == '.')) {
       out += prefix + token + ' ';
     } else if (KeywordOperator(token, code)) {
       pushOperator(code);
@@ -490,7 +489,7 @@ std::shared_ptr<const TzrParser::TProgram> TzrParser::ProgramOf(const String& S)
     int before = i;
     String token = ReadIdentifier(S, i);
     if (token.empty() && i > n) break;  // only blanks were left
-    if (!token.empty() && (IsParserDigit(token[0]) || token[0] == ',' || token[0] == '.')) {
+    if (!token.empty() && (IsAsciiDigit(token[0]) || token[0] == ',' || token[0] == '.')) {
       add(TProgram::kNumber).Text = token;
     } else if (SameText(token, "TRUE") || SameText(token, "FALSE")) {
       add(TProgram::kLiteral).Value = Variant(SameText(token, "TRUE"));

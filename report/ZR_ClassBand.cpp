@@ -90,10 +90,11 @@ bool TzrBand::IsDataBand() const {
 bool TzrBand::IsFixedBand() const { return Kind == btPageFooter || Kind == btOverlay || Kind == btNoneKind; }
 
 bool TzrBand::HasCross() {
-  if (Kind >= btCrossHeader && Kind <= btCrossFooterKind) return false;
-  for (TzrView* v : Objects)
-    if (v->CrossBand != nullptr) return true;
-  return false;
+  return std::any_of(Objects.begin(), Objects.end(), [this](const TzrView* v) { return IsCrossCell(v); });
+}
+
+bool TzrBand::IsCrossCell(const TzrView* View) const {
+  return View->CrossBand != nullptr && !(Kind >= btCrossHeader && Kind <= btCrossFooterKind);
 }
 
 // ---- Data sources
@@ -699,7 +700,7 @@ void TzrBand::DrawCross() {
       CrossColumnBreak(x, width);
       DrawCrossCells(data, x);
       data->DoAggregate();
-      if (IsDataBand()) DoAggregate();
+      if (IsDataBand()) DoAggregate(true);
       x += width;
       ++Page->ColumnPosition;
     }
@@ -779,18 +780,26 @@ bool TzrBand::CrossColumnBreak(int& X, int ColumnWidth) {
 
 void TzrBand::CollectAggregates(TzrBand* Target) {
   TzrReport* report = Page->Report;
-  TStringList calls;
-  TAggregateFunctionsSplitter splitter(&calls, report->Dictionary()->Variables());
+  TStringList plainCalls, crossCalls;
+  TAggregateFunctionsSplitter plain(&plainCalls, report->Dictionary()->Variables());
+  TAggregateFunctionsSplitter cross(&crossCalls, report->Dictionary()->Variables());
   for (TzrView* v : Objects) {
+    TAggregateFunctionsSplitter& splitter = IsCrossCell(v) ? cross : plain;
     splitter.SplitMemo(v->Memo());
     splitter.SplitScript(v->Script());
   }
-  splitter.SplitScript(Script.get());
-  if (calls.Count() == 0) return;
+  plain.SplitScript(Script.get());
+  if (plainCalls.Count() == 0 && crossCalls.Count() == 0) return;
   TzrParser* parser = zrGlobals().Parser();
   report->SetAggregateCollection(this, Target);
-  TScopeGuard done([report] { report->SetAggregateCollection(nullptr, nullptr); });
-  for (int i = 0; i < calls.Count(); ++i) parser->Calculate(calls[i]);
+  TScopeGuard done([this, report] {
+    FCollectingCrossCells = false;
+    report->SetAggregateCollection(nullptr, nullptr);
+  });
+  for (int i = 0; i < plainCalls.Count(); ++i) parser->Calculate(plainCalls[i]);
+  // The cells' aggregates are registered as templates that each column copies.
+  FCollectingCrossCells = true;
+  for (int i = 0; i < crossCalls.Count(); ++i) parser->Calculate(crossCalls[i]);
 }
 
 void TzrBand::SetAggregateBand(TzrAggregateBand* Band) { AggrBand = dynamic_cast<TzrBand*>(Band); }
@@ -811,10 +820,9 @@ Variant TzrBand::GetAggregate(const String& Key) {
   return value;
 }
 
-void TzrBand::DoAggregate() {
-  bool cross = HasCross();
+void TzrBand::DoAggregate(bool CurrentColumn) {
   String column = IntToStr(Page->ColumnPosition);
-  if (cross) {
+  if (CurrentColumn) {
     // Every template key (column "0") gets its copy for the current column.
     for (int i = 0, n = Values->Count(); i < n; ++i) {
       String key = Values->NameAt(i);
@@ -834,8 +842,10 @@ void TzrBand::DoAggregate() {
   for (int i = 0; i < Values->Count(); ++i) {
     String key = Values->NameAt(i);
     int offset = 0;
-    if (IsCrossKey(key)) {
-      if (!cross || AggregateKeyField(key, 1) != column) continue;
+    // A record adds to the plain totals once, and to the cells' totals in each of its columns.
+    if (IsCrossKey(key) != CurrentColumn) continue;
+    if (CurrentColumn) {
+      if (AggregateKeyField(key, 1) != column) continue;
       offset = 1;
     }
     String codeField = AggregateKeyField(key, 2 + offset);

@@ -119,11 +119,15 @@ class TzrBand : public TObject, public TzrAggregateBand {
   // source component. A master data band without one takes the report's Dataset (rtSimple).
   void AssignDataSource(const String& Text);
   void ReleaseDataSets();
-  bool HasCross() override;
+  bool HasCross();
+  // View is one of this row band's cells of a cross-tab band.
+  bool IsCrossCell(const TzrView* View) const;
   bool IsDataBand() const;
   // Registration of the aggregates of the bands that accumulate over this data band.
   void CollectAggregates(TzrBand* Target);
-  void DoAggregate();
+  // Accumulates the aggregates of one record, or, with CurrentColumn, those the record adds to the
+  // current column of its cross-tab.
+  void DoAggregate(bool CurrentColumn = false);
   void InitValues();
 
   // TzrAggregateBand
@@ -133,6 +137,7 @@ class TzrBand : public TObject, public TzrAggregateBand {
   void SetAggregateBand(TzrAggregateBand* Band) override;
   void SetAggregate(const String& Key, const Variant& Value) override;
   Variant GetAggregate(const String& Key) override;
+  bool CollectsCrossCells() override { return FCollectingCrossCells; }
 
   // Fit test: true when a band of Height at Y does not fit (a column or page break is made unless
   // Dry).
@@ -178,4 +183,6 @@ class TzrBand : public TObject, public TzrAggregateBand {
   std::vector<TzrView*> FAnnounced;
   // Records accumulated since each footer's reset, by footer name (upper case).
   std::map<String, int> FCounts;
+  // Set while the aggregates of the cross-tab cells are registered.
+  bool FCollectingCrossCells = false;
 };

@@ -291,7 +291,7 @@ void TzrStdFunctionLibrary::Aggregate(int Code, const String& Arg1, const String
   // a band name, an expression or a flag.
   auto key = [&](const String& BandPart) {
     String k;
-    if (current->BandType() != btCrossFooter && current->HasCross()) k = String("0") + kFunctionKeySeparator;
+    if (current->CollectsCrossCells()) k = String("0") + kFunctionKeySeparator;
     k += BandPart;
     k += kFunctionKeySeparator;
     k += static_cast<char>(Code);

@@ -47,8 +47,9 @@ class TzrAggregateBand {
  public:
   virtual String BandName() = 0;
   virtual int BandType() = 0;
-  // Whether the band holds an object of a cross-tab band.
-  virtual bool HasCross() = 0;
+  // Whether the aggregates being registered are those of the band's cross-tab cells, which
+  // accumulate for each column.
+  virtual bool CollectsCrossCells() = 0;
   // The data band whose records this footer's aggregates accumulate; nullptr when none.
   virtual TzrAggregateBand* AggregateBand() = 0;
   virtual void SetAggregateBand(TzrAggregateBand* Band) = 0;

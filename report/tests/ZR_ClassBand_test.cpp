@@ -200,6 +200,33 @@ TEST_F(ZrBands, CrossTabTotalsOfRowsAndColumns) {
   for (const Expected& e : expected) EXPECT_EQ(Texts(0, e.Memo), e.Texts) << e.Memo;
 }
 
+// Footers of the same cross-tab also print plain totals beside the columns': each wetland counts
+// once, not once per column, in a footer with cross cells and in one without.
+TEST_F(ZrBands, PlainTotalsBesideACrossTab) {
+  AddBand(Page, btGroupHeader, 10, 20, "[qZones.\"REGION\"]");
+  AddZoneRows();
+  auto* columns = new TzrBandView();
+  columns->Name = "Colonnes";
+  columns->SetBandType(btCrossDataKind);
+  columns->PlaceAt(300, 0, 80, 1000);
+  columns->FormatText = "3";
+  Page->AddObject(columns);
+  const String cell = "[qZones.\"SURFACE\"] * [COLUMN#]";
+  AddMemo(Page, "Cellule", 300, 40, 80, 18, "[" + cell + "]");
+  AddBand(Page, btGroupFooter, 70, 20, String(), "PiedRegion");
+  AddMemo(Page, "SurfaceRegion", 20, 70, 150, 18, "[SUM([qZones.\"SURFACE\"])] sur [COUNT()]");
+  AddBand(Page, btMasterFooter, 100, 40, String(), "PiedZones");
+  AddMemo(Page, "TotalColonne", 300, 100, 80, 18, "[SUM(" + cell + ")]");
+  AddMemo(Page, "SurfaceTotale", 20, 100, 150, 18, "[SUM([qZones.\"SURFACE\"])] sur [COUNT()]");
+  AddMemo(Page, "SurfaceMoyenne", 20, 120, 150, 18, "[AVG([qZones.\"SURFACE\"])]");
+  ASSERT_TRUE(Report->Prepare());
+  ASSERT_EQ(Report->EMFPages()->Count(), 1);
+  EXPECT_EQ(Texts(0, "SurfaceRegion"), (std::vector<String>{"16,75 sur 3", "101,25 sur 2"}));
+  EXPECT_EQ(Texts(0, "SurfaceTotale"), std::vector<String>{"118 sur 5"});
+  EXPECT_EQ(Texts(0, "SurfaceMoyenne"), std::vector<String>{"23,6"});
+  EXPECT_EQ(Texts(0, "TotalColonne"), (std::vector<String>{"118", "236", "354"}));
+}
+
 // A dialog control of the tests: an edit, an add-in class as dialog controls are.
 class TTestEdit : public TzrControl {
   VELBOR_DECLARE_CLASS(TTestEdit, TzrControl)

@@ -24,7 +24,7 @@ class TFakeBand : public TzrAggregateBand {
   TFakeBand(String AName, int AType, std::vector<String>* ALog) : Name(std::move(AName)), Type(AType), Log(ALog) {}
   String BandName() override { return Name; }
   int BandType() override { return Type; }
-  bool HasCross() override { return Cross; }
+  bool CollectsCrossCells() override { return Cross; }
   TzrAggregateBand* AggregateBand() override { return Source; }
   void SetAggregateBand(TzrAggregateBand* Band) override {
     Log->push_back(Name + " aggregates over " + Band->BandName());
@@ -230,7 +230,7 @@ TEST_F(ZrAggregates, CollectingRegistersKeysInTheTargetBand) {
   struct Case {
     const char* Call;
     int CurrentType;
-    bool Cross;
+    bool Cross;  // the calls are those of the footer's cross-tab cells
     TFakeBand* Target;
     std::vector<String> Expected;
   } cases[] = {
@@ -268,17 +268,6 @@ TEST_F(ZrAggregates, CollectingRegistersKeysInTheTargetBand) {
   }
 }
 
-TEST_F(ZrAggregates, CrossTabFooterKeysHaveNoColumnPrefix) {
-  Footer.Type = btCrossFooter;
-  Footer.Cross = true;
-  Host.Current = &Footer;
-  TFakeBand cross("CrossData1", btCrossData, &Log);
-  Host.Target = &cross;
-  Calc("SUM([x])");
-  ASSERT_FALSE(Log.empty());
-  EXPECT_EQ(Log[0], "CrossData1 set PiedMaitre\x01\x0B\x01[x]\x01\x01=0");
-}
-
 TEST_F(ZrAggregates, PrintingReadsTheValueStoredUnderTheSameKey) {
   // Collect, let the band engine accumulate, then print.
   Host.Current = &Footer;
@@ -297,7 +286,6 @@ TEST_F(ZrAggregates, PrintingReadsTheValueStoredUnderTheSameKey) {
 // column, which the footer registered in the data band it accumulates over.
 TEST_F(ZrAggregates, CrossDataBandReadsTheColumnTotalOfItsRow) {
   TFakeBand crossData("CrossData1", btCrossData, &Log);
-  Footer.Cross = true;
   Footer.Source = &Master;
   crossData.Source = &Footer;
   Host.Current = &crossData;

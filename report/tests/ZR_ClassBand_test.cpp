@@ -25,6 +25,15 @@ class ZrBands : public ZrReportTest {
     AddMemo(Page, "Zone", 20, Top, 150, 18, "[qZones.\"CODE\"]");
     return master;
   }
+  // A cross-tab band: a vertical strip of the page.
+  TzrBandView* AddCrossBand(const String& Name, int Kind, int Left, int Width) {
+    auto* band = new TzrBandView();
+    band->Name = Name;
+    band->SetBandType(Kind);
+    band->PlaceAt(Left, 0, Width, 1000);
+    Page->AddObject(band);
+    return band;
+  }
   TzrPage* Page = nullptr;
 };
 
@@ -139,12 +148,7 @@ TEST_F(ZrBands, SubReportPrintsItsPageInsideTheRow) {
 // A cross-tab band of three columns 60 pixels wide across each row.
 TEST_F(ZrBands, CrossTabColumnsRepeatAcrossTheRow) {
   AddZoneRows();
-  auto* cross = new TzrBandView();
-  cross->Name = "Colonnes";
-  cross->SetBandType(btCrossDataKind);
-  cross->PlaceAt(300, 0, 60, 1000);
-  cross->FormatText = "3";
-  Page->AddObject(cross);
+  AddCrossBand("Colonnes", btCrossDataKind, 300, 60)->FormatText = "3";
   AddMemo(Page, "Cellule", 300, 40, 60, 18, "[COLUMN#]");
   ASSERT_TRUE(Report->Prepare());
   std::vector<TPrintedObject> cells;
@@ -165,16 +169,8 @@ TEST_F(ZrBands, CrossTabColumnsRepeatAcrossTheRow) {
 TEST_F(ZrBands, CrossTabTotalsOfRowsAndColumns) {
   AddBand(Page, btGroupHeader, 10, 20, "[qZones.\"REGION\"]");
   AddZoneRows();
-  auto addCrossBand = [&](const String& Name, int Kind, int Left, int Width) {
-    auto* band = new TzrBandView();
-    band->Name = Name;
-    band->SetBandType(Kind);
-    band->PlaceAt(Left, 0, Width, 1000);
-    Page->AddObject(band);
-    return band;
-  };
-  addCrossBand("Colonnes", btCrossDataKind, 300, 80)->FormatText = "3";
-  addCrossBand("PiedColonnes", btCrossFooterKind, 560, 80);
+  AddCrossBand("Colonnes", btCrossDataKind, 300, 80)->FormatText = "3";
+  AddCrossBand("PiedColonnes", btCrossFooterKind, 560, 80);
   const String cell = "[qZones.\"SURFACE\"] * [COLUMN#]";
   AddMemo(Page, "Cellule", 300, 40, 80, 18, "[" + cell + "]");
   AddMemo(Page, "TotalLigne", 560, 40, 80, 18, "[SUM(" + cell + ")]");
@@ -205,12 +201,7 @@ TEST_F(ZrBands, CrossTabTotalsOfRowsAndColumns) {
 TEST_F(ZrBands, PlainTotalsBesideACrossTab) {
   AddBand(Page, btGroupHeader, 10, 20, "[qZones.\"REGION\"]");
   AddZoneRows();
-  auto* columns = new TzrBandView();
-  columns->Name = "Colonnes";
-  columns->SetBandType(btCrossDataKind);
-  columns->PlaceAt(300, 0, 80, 1000);
-  columns->FormatText = "3";
-  Page->AddObject(columns);
+  AddCrossBand("Colonnes", btCrossDataKind, 300, 80)->FormatText = "3";
   const String cell = "[qZones.\"SURFACE\"] * [COLUMN#]";
   AddMemo(Page, "Cellule", 300, 40, 80, 18, "[" + cell + "]");
   AddBand(Page, btGroupFooter, 70, 20, String(), "PiedRegion");

@@ -222,21 +222,14 @@ struct TCaptionDragFeeder {
     // positions late, taking the pointer back; the pointer's own position cannot tell (the system
     // answers with the display's when its own has not changed for a while), the frame can, with
     // whole windows dragged. While the frame is away from the end the pointer goes there again
-    // every 50 ms; once the frame has stayed there, the button goes up, the release itself moving
-    // the pointer to the end first should a late report have taken it away meanwhile.
+    // every 50 ms; once the frame is there, the button goes up. The release carries the end as its
+    // position, so a late report taken meanwhile is undone by the release's own move.
     TPoint end = f.Steps.back();
     DWORD sent = GetTickCount();
-    for (DWORD until = GetTickCount() + kWaitLimit, since = 0; GetTickCount() < until; Sleep(5)) {
-      if (!f.FrameAtEnd()) {
-        since = 0;
-        if (GetTickCount() - sent >= 50) {
-          MouseEventAt(end, 0);
-          sent = GetTickCount();
-        }
-      } else if (!since) {
-        since = GetTickCount();
-      } else if (GetTickCount() - since >= 50) {
-        break;
+    for (DWORD until = GetTickCount() + kWaitLimit; GetTickCount() < until && !f.FrameAtEnd(); Sleep(5)) {
+      if (GetTickCount() - sent >= 50) {
+        MouseEventAt(end, 0);
+        sent = GetTickCount();
       }
     }
     MouseEventAt(end, MOUSEEVENTF_LEFTUP);

@@ -2,7 +2,9 @@
 // identifier comparisons.
 #include "TextOrder.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -238,6 +240,22 @@ class TWeightReader {
 
 int Sign(int d) { return d < 0 ? -1 : (d > 0 ? 1 : 0); }
 
+// The length of the identical leading run of two byte ranges of at least N bytes, read eight bytes
+// at a time: keys and names are short, and mostly differ after a long shared start.
+std::size_t SameLeadingBytes(const unsigned char* A, const unsigned char* B, std::size_t N) {
+  std::size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 8 <= N; i += 8) {
+      std::uint64_t a, b;
+      std::memcpy(&a, A + i, 8);
+      std::memcpy(&b, B + i, 8);
+      if (a != b) return i + std::size_t(std::countr_zero(a ^ b) / 8);
+    }
+  }
+  while (i < N && A[i] == B[i]) ++i;
+  return i;
+}
+
 // The text order over two texts read from the same point, where everything before that point is
 // the same characters in both.
 template <class TChars>
@@ -268,12 +286,10 @@ int CompareFrom(TChars A, TChars B) {
 
 int AnsiCompareText(const String& A, const String& B) {
   // An identical leading run weighs the same on every key.
-  std::size_t start = 0;
-  std::size_t n = A.size() < B.size() ? A.size() : B.size();
-  while (start < n && A[start] == B[start]) ++start;
-  if (start == A.size() && start == B.size()) return 0;
   const auto* a = reinterpret_cast<const unsigned char*>(A.data());
   const auto* b = reinterpret_cast<const unsigned char*>(B.data());
+  std::size_t start = SameLeadingBytes(a, b, A.size() < B.size() ? A.size() : B.size());
+  if (start == A.size() && start == B.size()) return 0;
   return CompareFrom(TAnsiChars(a + start, a + A.size()), TAnsiChars(b + start, b + B.size()));
 }
 
@@ -306,11 +322,18 @@ int CompareUtf8Text(int LengthA, const void* A, int LengthB, const void* B) {
   // An identical leading run of bytes is the same characters in both texts up to its last ASCII
   // byte: a byte below 0x80 is always a character of its own, never part of a sequence, so the
   // point after it starts a character in both texts.
-  std::size_t n = sizeA < sizeB ? sizeA : sizeB;
-  std::size_t same = 0;
-  while (same < n && a[same] == b[same]) ++same;
+  std::size_t same = SameLeadingBytes(a, b, sizeA < sizeB ? sizeA : sizeB);
   if (same == sizeA && same == sizeB) return 0;
   while (same > 0 && a[same - 1] >= 0x80) --same;
+  // The first primary weights after the shared characters decide on their own when they differ:
+  // a text that ends there comes first (every character weighs), and two ASCII characters are
+  // each a whole character with a single weight. Most index lookups end here.
+  if (same == sizeA) return -1;
+  if (same == sizeB) return 1;
+  if ((a[same] | b[same]) < 0x80) {
+    std::uint8_t pa = kWeights.W[a[same]].Primary[0], pb = kWeights.W[b[same]].Primary[0];
+    if (pa != pb) return pa < pb ? -1 : 1;
+  }
   return CompareFrom(TUtf8Chars(a + same, a + sizeA), TUtf8Chars(b + same, b + sizeB));
 }
 

@@ -276,6 +276,37 @@ TEST(TextOrder, Utf8CollationMatchesConvertingFirst) {
       {"\xFF", "\xC3\xBF", 0},                                          // a byte never in UTF-8 reads as itself
       {"", "", 0},
       {"", "\xC3\xA9", -1},
+      // Where the first differing bytes are ASCII, their weights decide, not their bytes.
+      {"Z", "a", 1},
+      {"a", "B", -1},
+      {"_", "a", -1},                                                  // signs before letters
+      {"-1", "1", -1},
+      {"9", "a", -1},                                                  // digits before letters
+      {" ", "!", -1},                                                  // blanks before signs
+      {"\x1F", " ", -1},                                               // controls before blanks
+      {"\x7F", " ", -1},
+      // ... unless they weigh the same: case alone, then what follows decides.
+      {"Ab1", "aB0", 1},
+      {"abc", "ABC", 0},
+      {"aBc\xC3\xA9", "Abce", 1},
+      {"a\xC5\x93", "Aoe", 1},                                          // a ligature after a case difference
+      {"\xC3\xA9" "a", "\xC3\xA9" "B", -1},                             // after shared characters outside ASCII
+      {"\xC3\xA9" "b", "\xC3\x89" "a", 1},                               // after a case difference inside a sequence
+      // A text that ends where the other goes on comes first, whatever follows.
+      {"abc", "abc\x01", -1},
+      {"abc", "abc\xC3\xA9", -1},
+      {"abc", "ABC\xE4\xB8\xAD", -1},
+      {"ab\xE2\x82", "ab\xE2\x82\xAC", 1},                             // a cut € reads as its two bytes: a letter after a sign
+      // The first difference at each side of an eight-byte step of the shared run.
+      {"a1234567", "b1234567", -1},
+      {"abcdefg" "A", "abcdefg" "b", -1},
+      {"abcdefgh" "A", "abcdefgh" "b", -1},
+      {"abcdefgh" "a", "ABCDEFGH" "B", -1},
+      {"073BENCH00073", "073BENCH00074", -1},
+      {"073BENCH0007" "3", "073bench0007" "3", 0},
+      {"0123456789abcdef" "0", "0123456789abcdeF", 1},
+      {"0123456789abcde" "\xC3\xA9", "0123456789abcde" "f", -1},
+      {std::string("a\0b", 3), std::string("a\0c", 3), -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("'" + c.A + "' vs '" + c.B + "'");
@@ -319,6 +350,16 @@ std::vector<std::string> CollationSample(const std::vector<std::string>& Commune
   for (int i = 0; i < 3000; ++i) {
     std::string s;
     for (std::size_t n = length(Rng); n > 0; --n) s += pieces[piece(Rng)];
+    out.push_back(s);
+  }
+  // Codes and names that share a long start and differ at any point of it, by a character of any
+  // class or by case alone.
+  std::uniform_int_distribution<std::size_t> start(0, 20);
+  for (int i = 0; i < 3000; ++i) {
+    std::string s = i % 2 ? "073bench00" + std::to_string(i % 97) : Communes[commune(Rng)];
+    s = s.substr(0, std::min(s.size(), start(Rng)));
+    if (i % 3 == 0) std::transform(s.begin(), s.end(), s.begin(), [](char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; });
+    for (std::size_t n = length(Rng) / 2; n > 0; --n) s += pieces[piece(Rng)];
     out.push_back(s);
   }
   for (int i = 0; i < 3000; ++i) {

@@ -26,6 +26,10 @@ struct TJPEGImage::TDecodeAhead {
   std::vector<std::uint32_t*> ScaledRows;
   bool ScaledDone = false;
   HANDLE ScaleThread = nullptr;
+  // The 24-bit bitmap asked for with the decoding: BitmapRows are its rows, written by Thread.
+  std::unique_ptr<TBitmap> Bitmap;
+  std::vector<std::uint8_t*> BitmapRows;
+  bool BitmapDone = false;
 
   ~TDecodeAhead() {
     WaitForScaling();
@@ -45,6 +49,19 @@ struct TJPEGImage::TDecodeAhead {
   }
 };
 
+namespace {
+
+// A row of decoded colour pixels (R, G, B) as a 24-bit DIB holds them (B, G, R).
+void CopyRowAsBgr(const std::uint8_t* In, std::uint8_t* Out, int Width) {
+  for (int x = 0; x < Width; ++x) {
+    Out[3 * x] = In[3 * x + 2];
+    Out[3 * x + 1] = In[3 * x + 1];
+    Out[3 * x + 2] = In[3 * x];
+  }
+}
+
+}  // namespace
+
 DWORD WINAPI TJPEGImage::DecodeAheadThread(void* Parameter) {
   auto* ahead = static_cast<TDecodeAhead*>(Parameter);
   try {
@@ -52,6 +69,14 @@ DWORD WINAPI TJPEGImage::DecodeAheadThread(void* Parameter) {
   } catch (...) {
     // Out of memory: the picture is decoded again when it is needed, where the failure is reported.
     ahead->Decoded = false;
+  }
+  const JpegCodec::TDecodedImage& image = ahead->Image;
+  if (ahead->Decoded && ahead->Bitmap && image.Channels == 3 && image.Width == ahead->Bitmap->Width() &&
+      std::size_t(image.Height) == ahead->BitmapRows.size()) {
+    for (int y = 0; y < image.Height; ++y)
+      CopyRowAsBgr(image.Pixels.data() + std::size_t(y) * std::size_t(image.Width) * 3, ahead->BitmapRows[std::size_t(y)],
+                   image.Width);
+    ahead->BitmapDone = true;
   }
   return 0;
 }
@@ -162,11 +187,19 @@ JpegCodec::TDecodeOptions TJPEGImage::DecodeOptions() const {
   return options;
 }
 
-void TJPEGImage::DecodeAhead() {
+void TJPEGImage::DecodeAhead(bool WholeBitmap) {
   if (FBitmap || FData.empty() || FDecodeAhead) return;
   auto ahead = std::make_unique<TDecodeAhead>();
   ahead->Data = FData;
   ahead->Options = DecodeOptions();
+  if (WholeBitmap && !ahead->Options.Grayscale && !ahead->Options.Quantize) {
+    ahead->Bitmap = std::make_unique<TBitmap>();
+    ahead->Bitmap->SetPixelFormat(pf24bit);
+    ahead->Bitmap->AllocateImage(GetWidth(), GetHeight());  // written whole by the worker
+    ahead->BitmapRows.resize(std::size_t(ahead->Bitmap->Height()));
+    for (int y = 0; y < ahead->Bitmap->Height(); ++y)
+      ahead->BitmapRows[std::size_t(y)] = static_cast<std::uint8_t*>(ahead->Bitmap->ScanLine(y));
+  }
   ahead->Thread = CreateThread(nullptr, 0, &DecodeAheadThread, ahead.get(), 0, nullptr);
   // Without a thread the picture is decoded when first needed, as without this call.
   if (ahead->Thread) FDecodeAhead = std::move(ahead);
@@ -212,6 +245,10 @@ void TJPEGImage::DIBNeeded() {
     std::unique_ptr<TDecodeAhead> ahead = std::move(FDecodeAhead);
     ahead->WaitForScaling();
     WaitForSingleObject(ahead->Thread, INFINITE);
+    if (ahead->BitmapDone) {
+      FBitmap = ahead->Bitmap.release();
+      return;
+    }
     decoded = ahead->Decoded;
     image = std::move(ahead->Image);
   }
@@ -240,11 +277,7 @@ void TJPEGImage::DIBNeeded() {
     if (image.Channels == 1) {
       std::copy(in, in + image.Width, out);
     } else {
-      for (int x = 0; x < image.Width; ++x) {
-        out[3 * x] = in[3 * x + 2];
-        out[3 * x + 1] = in[3 * x + 1];
-        out[3 * x + 2] = in[3 * x];
-      }
+      CopyRowAsBgr(in, out, image.Width);
     }
   }
   FBitmap = bitmap.release();

@@ -54,8 +54,10 @@ class TJPEGImage : public TGraphic {
   void DIBNeeded();
   // Decodes the data on a worker thread, so that the first Bitmap() finds the work done while the
   // program was busy elsewhere (a large picture shown at start-up). Bitmap() waits for it; changing
-  // the data or how it is decoded drops it.
-  void DecodeAhead();
+  // the data or how it is decoded drops it. With WholeBitmap the worker also makes, for a picture
+  // decoded in colour, the bitmap Bitmap() hands over (its memory first touched there): for a
+  // caller that draws from the picture itself rather than from a copy stretched ahead.
+  void DecodeAhead(bool WholeBitmap = false);
   // While the picture is decoded ahead, starts making on another worker, once it is decoded, a
   // 32-bit bitmap whose pixel (x, y) is the picture's pixel (Columns[x], Rows[y]): a stretched
   // copy made while the program is busy elsewhere, with its memory's first touch off the caller's

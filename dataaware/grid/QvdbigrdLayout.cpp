@@ -516,7 +516,7 @@ void TqvCustomDBGrid::WMSize(TMessage& Message) {
     TDataSet* Set = FDataLink->DataSet();
     if (Set == nullptr || !Set->Active() || (Set->Bof() && Set->Eof())) Invalidate();
   }
-  FPaintOptions->SetRebuildImages(true);
+  FPaintOptions->SizeChanged();
 }
 
 bool TqvCustomDBGrid::CanFitHeight() const {

@@ -18,7 +18,17 @@ void TqvCustomDBGrid::WMPaint(TMessage& Message) {
   RECT Client{};
   ::GetClientRect(FHandle, &Client);
   int W = std::max(int(Client.right), 1), H = std::max(int(Client.bottom), 1);
-  if (FPaintBitmap->Width() < W || FPaintBitmap->Height() < H) FPaintBitmap->SetSize(std::max(W, Width()), std::max(H, Height()));
+  if (FPaintBitmap->Width() < W || FPaintBitmap->Height() < H) {
+    int NewWidth = std::max(W, Width()), NewHeight = std::max(H, Height());
+    // One made ahead is white: what the old one held lies outside this and every later update
+    // rectangle until it is painted again.
+    if (std::unique_ptr<TBitmap> Ahead = FPaintOptions->TakePaintBitmap(NewWidth, NewHeight)) {
+      FPaintBitmap = std::move(Ahead);
+      FPaintOptions->SetPaintBitmap(FPaintBitmap.get());
+    } else {
+      FPaintBitmap->SetSize(NewWidth, NewHeight);
+    }
+  }
   HDC Target = reinterpret_cast<HDC>(Message.WParam);
   std::optional<TPaintDC> Painting;
   TRect Update(0, 0, W, H);

@@ -3,6 +3,7 @@
 
 #include "Grids.h"
 #include "Jpeg.h"
+#include "ScopeGuard.h"
 #include "StraightStretch.h"
 
 VELBOR_IMPLEMENT_CLASS(TqvGridPaintOptions)
@@ -75,7 +76,7 @@ void TqvGridPaintOptions::SetBackgroundDrawStyle(TqvBackgroundDrawStyle Value) {
 void TqvGridPaintOptions::SetBackgroundBitmap(TPicture* Value) {
   FBackgroundBitmap->Assign(Value);
   // The grid's first paint draws the picture: a JPEG one is decoded meanwhile on a worker thread.
-  if (auto* Jpeg = dynamic_cast<TJPEGImage*>(FBackgroundBitmap->Graphic())) Jpeg->DecodeAhead();
+  if (auto* Jpeg = dynamic_cast<TJPEGImage*>(FBackgroundBitmap->Graphic())) Jpeg->DecodeAhead(true);
   if (FGrid != nullptr) Rebuild();
 }
 
@@ -85,6 +86,31 @@ bool TqvGridPaintOptions::HasBackgroundPicture() const { return FBackgroundBitma
 
 bool TqvGridPaintOptions::HasDataCellBackground() const {
   return FBackgroundImage != nullptr && FBackgroundOptions.Contains(coFillDataCells);
+}
+
+bool TqvGridPaintOptions::WantsActiveRecordImage() const {
+  return HasBackgroundPicture() && FActiveRecordColor != clNone && FBackgroundOptions.Contains(coBlendActiveRecord);
+}
+
+bool TqvGridPaintOptions::WantsAlternatingRowImage() const {
+  return HasBackgroundPicture() && FAlternatingRowColor != clNone && !FAlternatingRowRegions.Empty() &&
+         FBackgroundOptions.Contains(coBlendAlternatingRow);
+}
+
+bool TqvGridPaintOptions::WantsFixedColumnImage() const {
+  return HasBackgroundPicture() && FBackgroundOptions.Contains(coBlendFixedColumn);
+}
+
+void TqvGridPaintOptions::SizeChanged() {
+  FRebuildImages = true;
+  if (!HasBackgroundPicture() || FPaintBitmap == nullptr) return;
+  TSize Size = GridSize();
+  // The paint grows its bitmap only; the blended images are made at the grid's size.
+  bool Grows = FPaintBitmap->Width() < Size.cx || FPaintBitmap->Height() < Size.cy;
+  int Images = 0;
+  if (ScreenHasTrueColour())
+    Images = int(WantsActiveRecordImage()) + int(WantsAlternatingRowImage()) + int(WantsFixedColumnImage());
+  FImagesAhead.Start(Size.cx, Size.cy, Grows, Images);
 }
 
 TSize TqvGridPaintOptions::GridSize() const {
@@ -109,10 +135,11 @@ void TqvGridPaintOptions::Assign(TPersistent* Source) {
 
 void TqvGridPaintOptions::PrepareImages(bool Force) {
   if (!Force && !FRebuildImages) return;
-  struct TClear {
-    bool& Flag;
-    ~TClear() { Flag = false; }
-  } ClearFlag{FRebuildImages};
+  // Whatever was made ahead and not taken was made for settings that changed since: not kept.
+  TScopeGuard Clear([&] {
+    FRebuildImages = false;
+    FImagesAhead.Drop();
+  });
   if (FPaintBitmap == nullptr) return;
   TSize Size = GridSize();
   if (Size.cx <= 0 || Size.cy <= 0) return;
@@ -150,21 +177,26 @@ void TqvGridPaintOptions::PrepareImages(bool Force) {
   } else {
     FBackgroundImage.reset();
   }
+  // A full-size copy of the paint bitmap, in an image made ahead for this size when there is one.
+  auto Copied = [&]() {
+    std::unique_ptr<TqvBitmap> Image = FImagesAhead.TakeImage(Size.cx, Size.cy);
+    if (!Image) {
+      Image = std::make_unique<TqvBitmap>();
+      Image->CreateImage(Size.cx, Size.cy);
+    }
+    BitBlt(Image->DC(), 0, 0, Size.cx, Size.cy, Canvas->Handle(), 0, 0, SRCCOPY);
+    return Image;
+  };
   auto Tinted = [&](std::unique_ptr<TqvBitmap>& Image, bool Wanted, TColor Color) {
     if (!Wanted) {
       Image.reset();
       return;
     }
-    Image = std::make_unique<TqvBitmap>();
-    Image->Assign(FPaintBitmap);
+    Image = Copied();
     Image->Tint(Color);
   };
-  Tinted(FActiveRecordImage, HasPicture && FActiveRecordColor != clNone && FBackgroundOptions.Contains(coBlendActiveRecord),
-         FActiveRecordColor);
-  Tinted(FAlternatingRowImage,
-         HasPicture && FAlternatingRowColor != clNone && !FAlternatingRowRegions.Empty() &&
-             FBackgroundOptions.Contains(coBlendAlternatingRow),
-         FAlternatingRowColor);
+  Tinted(FActiveRecordImage, HasPicture && WantsActiveRecordImage(), FActiveRecordColor);
+  Tinted(FAlternatingRowImage, HasPicture && WantsAlternatingRowImage(), FAlternatingRowColor);
   if (HasPicture && FBackgroundOptions.Contains(coBlendFixedRow)) {
     // The top strip, as high as the first row; refreshed, never freed here.
     int StripHeight = FGrid != nullptr && FGrid->RowCount() > 0 ? FGrid->RowHeights(0) : Size.cy;
@@ -173,10 +205,8 @@ void TqvGridPaintOptions::PrepareImages(bool Force) {
     BitBlt(FFixedRowImage->DC(), 0, 0, Size.cx, StripHeight, Canvas->Handle(), 0, 0, SRCCOPY);
     FFixedRowImage->Tint(FixedRowColor);
   }
-  bool FixedColumnWanted = HasPicture && FBackgroundOptions.Contains(coBlendFixedColumn);
-  if (FixedColumnWanted) {
-    FFixedColumnImage = std::make_unique<TqvBitmap>();
-    FFixedColumnImage->Assign(FPaintBitmap);
+  if (HasPicture && WantsFixedColumnImage()) {
+    FFixedColumnImage = Copied();
     if (FGrid == nullptr || FGrid->FixedColor() != clNone) FFixedColumnImage->Tint(FixedColumnColor);
   } else {
     FFixedColumnImage.reset();

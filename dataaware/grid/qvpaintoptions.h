@@ -8,6 +8,7 @@
 
 #include "Graphics.h"
 #include "TypInfo.h"
+#include "qvImagesAhead.h"
 #include "qvbitmap.h"
 
 class TCustomGrid;
@@ -70,9 +71,18 @@ class TqvGridPaintOptions : public TPersistent {
   // Draws the background picture onto the paint bitmap and builds the blended images, when
   // Force is set or a setting changed since the last time.
   void PrepareImages(bool Force);
+  // The grid's size changed: with a background picture, the bitmaps of that size its next paint
+  // needs are made white meanwhile on a worker thread (TqvImagesAhead).
+  void SizeChanged();
+  // The paint bitmap made ahead for Width x Height, or nullptr.
+  std::unique_ptr<TBitmap> TakePaintBitmap(int Width, int Height) { return FImagesAhead.TakePaintBitmap(Width, Height); }
   void Assign(TPersistent* Source) override;
 
  private:
+  // Which of the full-size tinted images the settings ask for (a picture given).
+  bool WantsActiveRecordImage() const;
+  bool WantsAlternatingRowImage() const;
+  bool WantsFixedColumnImage() const;
   void Rebuild();
   void InvalidateGrid();
   // Width and height of the grid (control bounds).
@@ -92,4 +102,5 @@ class TqvGridPaintOptions : public TPersistent {
   std::unique_ptr<TqvBitmap> FAlternatingRowImage;
   std::unique_ptr<TqvBitmap> FFixedRowImage;
   std::unique_ptr<TqvBitmap> FFixedColumnImage;
+  TqvImagesAhead FImagesAhead;
 };

@@ -276,20 +276,23 @@ TEST(Jpeg, DecodingAheadGivesThePictureAsDecodedThenEvenAfterChanges) {
       {"no smoothing", [](TJPEGImage& J) { J.Smoothing = false; }},
       {"other data", [&other](TJPEGImage& J) { Load(J, other); }},
   };
-  std::vector<TDecoded> seen;
-  for (const Case& c : cases) {
-    TJPEGImage plain;
-    Load(plain, data);
-    c.Change(plain);
-    TJPEGImage ahead;
-    Load(ahead, data);
-    ahead.DecodeAhead();
-    c.Change(ahead);
-    const TDecoded expected = Decoded(plain);
-    EXPECT_TRUE(Decoded(ahead) == expected) << c.What;
-    // Each change gives other pixels: a decoding made before it would show.
-    for (const TDecoded& earlier : seen) EXPECT_FALSE(earlier == expected) << c.What;
-    seen.push_back(expected);
+  // The bitmap made on the worker too, or only the pixels.
+  for (bool whole : {false, true}) {
+    std::vector<TDecoded> seen;
+    for (const Case& c : cases) {
+      TJPEGImage plain;
+      Load(plain, data);
+      c.Change(plain);
+      TJPEGImage ahead;
+      Load(ahead, data);
+      ahead.DecodeAhead(whole);
+      c.Change(ahead);
+      const TDecoded expected = Decoded(plain);
+      EXPECT_TRUE(Decoded(ahead) == expected) << c.What << (whole ? ", whole bitmap" : "");
+      // Each change gives other pixels: a decoding made before it would show.
+      for (const TDecoded& earlier : seen) EXPECT_FALSE(earlier == expected) << c.What;
+      seen.push_back(expected);
+    }
   }
 }
 

@@ -137,6 +137,40 @@ TEST_F(GridPaint, RowsPastTheLastRecordAreLeftEmpty) {
   EXPECT_EQ(Seen.count(PixelValue(clWindowText)), 0u);
 }
 
+// Below the last record a grid with a stretched picture shows the picture stretched over the
+// whole grid and tinted with the title colour, at each size the grid takes.
+TEST_F(GridPaint, BelowTheLastRecordTheStretchedPictureShowsTintedAtEachSize) {
+  TBitmap Source;
+  Source.SetPixelFormat(pf24bit);
+  Source.SetSize(40, 30);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) Source.Canvas()->SetPixels(x, y, TColor(RGB(x * 6, y * 8, 255 - x * 3)));
+  TPicture Picture;
+  Picture.SetGraphic(&Source);
+  Reload(3);
+  Grid->PaintOptions()->SetBackgroundDrawStyle(bdsStretch);
+  Grid->PaintOptions()->SetBackgroundOptions({coBlendFixedColumn});
+  Grid->PaintOptions()->SetBackgroundBitmap(&Picture);
+  ShowGrid();
+  for (TSize Size : {TSize{570, 300}, TSize{520, 370}, TSize{575, 380}}) {
+    SCOPED_TRACE(Size.cy);
+    Grid->SetBounds(8, 8, Size.cx, Size.cy);
+    ASSERT_TRUE(Painted(Grid));
+    TBitmap Stretched;
+    Stretched.SetPixelFormat(pf24bit);
+    Stretched.SetSize(Grid->Width(), Grid->Height());
+    Stretched.Canvas()->StretchDraw(Rect(0, 0, Grid->Width(), Grid->Height()), &Source);
+    TqvBitmap Expected;
+    Expected.Assign(&Stretched);
+    Expected.Tint(Grid->PaintOptions()->FixedColumnColor);
+    TRect Below(4, CellBounds(ColOf("NOM"), 3).Bottom + 4, Grid->ClientWidth() - 4, Grid->ClientHeight() - 4);
+    ASSERT_GT(Below.Height(), 100);
+    TPixelArea Shown = CaptureArea(Grid, Below);
+    EXPECT_EQ(Shown.Pixels, CapturePicture(Expected.DC(), Below).Pixels);
+    EXPECT_NE(Shown.At(0, 0), Shown.At(Below.Width() - 1, Below.Height() - 1));
+  }
+}
+
 // The hook the grids share stays while one grid still needs it.
 class GridHook : public GridFormTest {};
 

@@ -25,7 +25,8 @@ void TzrBracketedText::Read(const String& Text) {
     int last = p;
     String expression = ExtractBracketed(Text, first, last);
     if (first == last) break;
-    FRuns.push_back({Text.substr(std::size_t(from - 1), std::size_t(first - from)), std::move(expression)});
+    const std::size_t mark = expression.find(" #");
+    FRuns.push_back({Text.substr(std::size_t(from - 1), std::size_t(first - from)), std::move(expression), mark});
     from = std::min(last, n) + 1;
   }
   FTail = from <= n ? Text.substr(std::size_t(from - 1)) : String();
@@ -36,7 +37,7 @@ String TzrBracketedText::Expand(TzrReport* Report) const {
   String out;
   for (const TRun& run : FRuns) {
     out += run.Plain;
-    out += Report->EvaluateExpression(run.Expression);
+    out += Report->EvaluateExpression(run.Expression, run.FormatMark);
   }
   out += FTail;
   return out;

@@ -21,6 +21,7 @@ class TzrBracketedText {
   struct TRun {
     String Plain;       // the text before the expression
     String Expression;  // within its outer brackets, which are dropped
+    std::size_t FormatMark;  // where its " #" format mark starts, String::npos when it has none
   };
   bool FRead = false;
   String FSource;

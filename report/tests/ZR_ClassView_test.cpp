@@ -135,6 +135,8 @@ TEST_F(ZrViews, MemoLinesExpandEachBracketOnceFromTheLeft) {
       {"['a]b' + '[c']]", "a]b[c]"},
       {"<[Crochet]> [Width]", "<[Width]> 100"},
       {"avant [1 + 2", "avant 3"},
+      {"[1 / 4 #N0,2] ou [1 / 4]", "0,25 ou 0,25"},
+      {"<['   ']> <[' a ']>", "<> < a >"},
       {"[Width]", "100"},
   };
   for (const auto& c : cases) {

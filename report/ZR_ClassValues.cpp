@@ -252,11 +252,10 @@ String TzrReport::EvaluateExpression(const String& Expr, std::size_t Mark) {
   TzrView* view = zrEngine.CurView;
   int code = view != nullptr ? view->FormatCode : 0;
   String formatText = view != nullptr ? view->FormatText : String();
-  const std::size_t mark = Mark;
   String beforeMark;
-  if (mark != String::npos) {
-    beforeMark = Expr.substr(0, mark);
-    String format = Expr.substr(mark + 2);
+  if (Mark != String::npos) {
+    beforeMark = Expr.substr(0, Mark);
+    String format = Expr.substr(Mark + 2);
     if (!format.empty() && IsAsciiDigit(format[0])) format = "N" + format;
     char kind = format.empty() ? '\0' : format[0];
     switch (kind) {
@@ -299,7 +298,7 @@ String TzrReport::EvaluateExpression(const String& Expr, std::size_t Mark) {
     }
   }
   Variant value(0);
-  ResolveName(mark != String::npos ? beforeMark : Expr, value);
+  ResolveName(Mark != String::npos ? beforeMark : Expr, value);
   LastValue = value;
   if (view != nullptr && (view->Flags & zrmfHideZeros) && !VarIsStr(value)) {
     try {

@@ -34,6 +34,9 @@ void TzrBracketedText::Read(const String& Text) {
 
 String TzrBracketedText::Expand(TzrReport* Report) const {
   if (FRuns.empty()) return FTail;
+  // A text that is one expression is its value as it comes.
+  if (FRuns.size() == 1 && FRuns[0].Plain.empty() && FTail.empty())
+    return Report->EvaluateExpression(FRuns[0].Expression, FRuns[0].FormatMark);
   String out;
   for (const TRun& run : FRuns) {
     out += run.Plain;

@@ -820,8 +820,30 @@ Variant TzrBand::GetAggregate(const String& Key) {
   return value;
 }
 
+const TzrBand::TAggregateKey& TzrBand::AggregateKeyAt(int Index) {
+  if (!FKeysRead || FKeysNameChanges != Values->NameChanges()) {
+    FKeys.clear();
+    for (int i = 0; i < Values->Count(); ++i) {
+      const String name = Values->NameAt(i);
+      TAggregateKey& key = FKeys.emplace_back();
+      key.Cross = IsCrossKey(name);
+      const int offset = key.Cross ? 1 : 0;
+      if (key.Cross) key.Column = AggregateKeyField(name, 1);
+      const String code = AggregateKeyField(name, 2 + offset);
+      key.HasCode = !code.empty();
+      key.Code = key.HasCode ? static_cast<unsigned char>(code[0]) : 0;
+      key.Expression = AggregateKeyField(name, 3 + offset);
+      key.CountInvisible = AggregateKeyField(name, 4 + offset) == "1";
+      key.CountName = CountName(name);
+    }
+    FKeysRead = true;
+    FKeysNameChanges = Values->NameChanges();
+  }
+  return FKeys[std::size_t(Index)];
+}
+
 void TzrBand::DoAggregate(bool CurrentColumn) {
-  String column = IntToStr(Page->ColumnPosition);
+  const String column = CurrentColumn ? IntToStr(Page->ColumnPosition) : String();
   if (CurrentColumn) {
     // Every template key (column "0") gets its copy for the current column.
     for (int i = 0, n = Values->Count(); i < n; ++i) {
@@ -838,29 +860,24 @@ void TzrBand::DoAggregate(bool CurrentColumn) {
   String lastExpression;
   Variant lastValue;
   bool haveLast = false;
-  std::map<String, bool> counted;
+  FCounted.clear();
   for (int i = 0; i < Values->Count(); ++i) {
-    String key = Values->NameAt(i);
-    int offset = 0;
+    const TAggregateKey& key = AggregateKeyAt(i);
     // A record adds to the plain totals once, and to the cells' totals in each of its columns.
-    if (IsCrossKey(key) != CurrentColumn) continue;
-    if (CurrentColumn) {
-      if (AggregateKeyField(key, 1) != column) continue;
-      offset = 1;
-    }
-    String codeField = AggregateKeyField(key, 2 + offset);
-    if (codeField.empty()) continue;
-    int code = static_cast<unsigned char>(codeField[0]);
-    String expression = AggregateKeyField(key, 3 + offset);
-    bool countInvisible = AggregateKeyField(key, 4 + offset) == "1";
-    if (!Visible && !countInvisible) continue;
+    if (key.Cross != CurrentColumn) continue;
+    if (CurrentColumn && key.Column != column) continue;
+    if (!key.HasCode) continue;
+    if (!Visible && !key.CountInvisible) continue;
+    if (std::find(FCounted.begin(), FCounted.end(), key.CountName) == FCounted.end()) FCounted.push_back(key.CountName);
+    // Calculating may add keys, which are then read again: what is needed of this one is copied.
+    const int code = key.Code;
     Variant value;
     if (code != zrAggCount) {
-      if (haveLast && expression == lastExpression) {
+      if (haveLast && key.Expression == lastExpression) {
         value = lastValue;
       } else {
-        value = parser->Calculate(expression);
-        lastExpression = expression;
+        lastExpression = key.Expression;
+        value = parser->Calculate(lastExpression);
         lastValue = value;
         haveLast = true;
       }
@@ -875,11 +892,10 @@ void TzrBand::DoAggregate(bool CurrentColumn) {
       default: accumulator = accumulator + value; break;
     }
     Values->SetByIndex(i, accumulator);
-    counted[CountName(key)] = true;
   }
   // Each footer counts the records it accumulated since its own reset, so that one footer's reset
   // does not change another's average.
-  for (const auto& entry : counted) ++FCounts[entry.first];
+  for (const String& name : FCounted) ++FCounts[name];
   ++AccumulationCount;
 }
 

@@ -183,6 +183,23 @@ class TzrBand : public TObject, public TzrAggregateBand {
   std::vector<TzrView*> FAnnounced;
   // Records accumulated since each footer's reset, by footer name (upper case).
   std::map<String, int> FCounts;
+  // An aggregate key of Values read into its fields. A band accumulates at every record: its keys
+  // are read again only when the list of keys changed.
+  struct TAggregateKey {
+    bool Cross = false;  // a cross-tab cell's key, whose first field is its column
+    String Column;
+    bool HasCode = false;
+    int Code = 0;
+    String Expression;
+    bool CountInvisible = false;
+    String CountName;
+  };
+  const TAggregateKey& AggregateKeyAt(int Index);
+  std::vector<TAggregateKey> FKeys;
+  bool FKeysRead = false;
+  unsigned FKeysNameChanges = 0;
+  // The footers a record was counted for, while DoAggregate runs.
+  std::vector<String> FCounted;
   // Set while the aggregates of the cross-tab cells are registered.
   bool FCollectingCrossCells = false;
 };

@@ -118,9 +118,17 @@ void TzrMemoView::SubstituteMemo() {
   out->BeginUpdate();
   TScopeGuard endUpdate([out] { out->EndUpdate(); });
   out->Clear();
+  TzrReport* report = zrEngine.CurReport;
+  const bool expand = report != nullptr && (Flags & zrmfTextOnly) == 0;
+  if (expand && FReadLines.size() < std::size_t(Memo()->Count())) FReadLines.resize(std::size_t(Memo()->Count()));
   for (int i = 0; i < Memo()->Count(); ++i) {
     String s = Memo()->Strings(i);
-    if (!s.empty() && (Flags & zrmfTextOnly) == 0) ExpandBrackets(s);
+    if (!s.empty() && expand) {
+      // Each line is read again only when a script or a load changed it.
+      TzrBracketedText& line = FReadLines[std::size_t(i)];
+      line.Read(s);
+      s = line.Expand(report);
+    }
     if (s.empty())
       out->Add(String());
     else

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "ZR_BracketedText.h"
 #include "ZR_ClassView.h"
 
 // Memo flags (bit 0, Stretched, is the view's).
@@ -109,6 +110,8 @@ class TzrMemoView : public TzrStretcheable {
   void DrawRotated();
   int FontPixelHeight();
   std::vector<String> FLaidOut;
+  // The memo's lines as last read into their runs and expressions, by line.
+  std::vector<TzrBracketedText> FReadLines;
   std::unique_ptr<TFont> FFont;
   std::unique_ptr<TFont> FSavedFont;
   TColor FSavedFill = 0;

@@ -191,7 +191,11 @@ class TzrReport : public TComponent, public TzrEngineHost, public TzrScriptHost 
   void ResolveSystemValue(const String& Name, Variant& Value);
   void CallFunction(const String& Name, const Variant& p1, const Variant& p2, const Variant& p3, Variant& Val);
   void CallProcedure(const String& Name, const Variant& p1, const Variant& p2, const Variant& p3, Variant& Val);
+  // A memo's bracketed text as it prints: its value, in the format its " #" mark names or else the
+  // current object's.
   String EvaluateExpression(const String& Expr);
+  // The same, the mark's place (String::npos: none) found once by a caller that keeps the text.
+  String EvaluateExpression(const String& Expr, std::size_t Mark);
   static String ApplyDisplayFormat(const Variant& Value, int Code, const String& FormatText);
   void BeforePrintObject(TStringList* Memo, TzrView* View);
   void DoBeginColumn(TzrBand* Band);

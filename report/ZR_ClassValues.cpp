@@ -2,6 +2,7 @@
 // application's answer, dictionary variables and dataset fields, the built-in names, script
 // variables, system values and object properties, expressions), the functions and script
 // procedures, one memo expression with its display format, and the display formatting of values.
+#include <algorithm>
 #include <cctype>
 
 #include "DataSet.h"
@@ -35,6 +36,11 @@ class TDecimalSeparatorScope {
  private:
   char FSaved;
 };
+
+// Whether Text holds nothing but what Trim removes (blanks and control characters).
+bool OnlyBlanks(const String& Text) {
+  return std::all_of(Text.begin(), Text.end(), [](char C) { return static_cast<unsigned char>(C) <= ' '; });
+}
 
 // Restores the name whose evaluation is in progress on every way out.
 class TInProgressScope {
@@ -239,16 +245,17 @@ void TzrReport::CallProcedure(const String& Name, const Variant& p1, const Varia
 
 // ---- One memo expression
 
-String TzrReport::EvaluateExpression(const String& Expr) {
+String TzrReport::EvaluateExpression(const String& Expr) { return EvaluateExpression(Expr, Expr.find(" #")); }
+
+String TzrReport::EvaluateExpression(const String& Expr, std::size_t Mark) {
   FInProgressName.clear();
   TzrView* view = zrEngine.CurView;
   int code = view != nullptr ? view->FormatCode : 0;
   String formatText = view != nullptr ? view->FormatText : String();
-  std::size_t mark = Expr.find(" #");
   String beforeMark;
-  if (mark != String::npos) {
-    beforeMark = Expr.substr(0, mark);
-    String format = Expr.substr(mark + 2);
+  if (Mark != String::npos) {
+    beforeMark = Expr.substr(0, Mark);
+    String format = Expr.substr(Mark + 2);
     if (!format.empty() && IsAsciiDigit(format[0])) format = "N" + format;
     char kind = format.empty() ? '\0' : format[0];
     switch (kind) {
@@ -291,7 +298,7 @@ String TzrReport::EvaluateExpression(const String& Expr) {
     }
   }
   Variant value(0);
-  ResolveName(mark != String::npos ? beforeMark : Expr, value);
+  ResolveName(Mark != String::npos ? beforeMark : Expr, value);
   LastValue = value;
   if (view != nullptr && (view->Flags & zrmfHideZeros) && !VarIsStr(value)) {
     try {
@@ -305,7 +312,10 @@ String TzrReport::EvaluateExpression(const String& Expr) {
 
 String TzrReport::ApplyDisplayFormat(const Variant& Value, int Code, const String& FormatText) {
   if (VarIsEmpty(Value) || VarIsNull(Value)) return String();
-  if (VarIsStr(Value) && Trim(VarToStr(Value)).empty()) return String();
+  // A text is read once: one of blanks only prints nothing, whatever the format.
+  const bool isText = VarIsStr(Value);
+  String text = isText ? VarToStr(Value) : String();
+  if (isText && OnlyBlanks(text)) return String();
   int index = FormatIndex(Code);
   try {
     switch (FormatCategory(Code)) {
@@ -346,10 +356,10 @@ String TzrReport::ApplyDisplayFormat(const Variant& Value, int Code, const Strin
         return truth ? trueText : falseText;
       }
       default:
-        return VarToStr(Value);
+        return isText ? text : VarToStr(Value);
     }
   } catch (const Exception&) {
-    return VarToStr(Value);
+    return isText ? text : VarToStr(Value);
   }
 }
 

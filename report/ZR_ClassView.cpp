@@ -10,6 +10,7 @@
 #include "StrUtils.h"
 #include "TextOrder.h"
 #include "Streams.h"
+#include "ZR_BracketedText.h"
 #include "ZR_ClassBand.h"
 #include "ZR_ClassGlobals.h"
 #include "ZR_ClassPage.h"
@@ -316,20 +317,9 @@ void TzrView::MakeUniqueName() {
 void TzrView::ExpandBrackets(String& Text) {
   TzrReport* report = zrEngine.CurReport;
   if (report == nullptr) return;
-  int p = 1;
-  for (;;) {
-    int n = int(Text.size());
-    while (p < n && Text[std::size_t(p - 1)] != '[') ++p;
-    if (p > n) return;
-    int first = p;
-    int last = p;
-    String expression = ExtractBracketed(Text, first, last);
-    if (first == last) return;
-    Text.erase(std::size_t(first - 1), std::size_t(std::min(last, n) - first + 1));
-    String value = report->EvaluateExpression(expression);
-    Text.insert(std::size_t(first - 1), value);
-    p = first + int(value.size());
-  }
+  TzrBracketedText text;
+  text.Read(Text);
+  Text = text.Expand(report);
 }
 
 void TzrView::RunScript() {

@@ -225,9 +225,14 @@ void TzrVariables::Changed() {
   if (FCountChanges) ++VariablesGeneration;
 }
 
+void TzrVariables::NamesChanged() {
+  ++FNameChanges;
+  Changed();
+}
+
 void TzrVariables::SetSorted(bool Value) {
   FList->SetSorted(Value);
-  Changed();
+  NamesChanged();
 }
 bool TzrVariables::Sorted() const { return FList->Sorted(); }
 
@@ -235,7 +240,7 @@ void TzrVariables::SetByName(const String& Name, const Variant& Value) {
   int i = IndexOf(Name);
   if (i < 0) {
     FList->AddObject(Name, new TzrVariableValue(Value));
-    Changed();
+    NamesChanged();
   } else {
     SetByIndex(i, Value);
   }
@@ -263,7 +268,7 @@ String TzrVariables::NameAt(int Index) const {
 
 void TzrVariables::RenameAt(int Index, const String& Name) {
   if (Index < 0 || Index >= Count()) return;
-  Changed();
+  NamesChanged();
   if (!FList->Sorted()) {
     FList->Put(Index, Name);
     return;
@@ -284,7 +289,7 @@ int TzrVariables::Count() const { return FList->Count(); }
 void TzrVariables::Delete(int Index) {
   if (Index < 0 || Index >= Count()) return;
   FList->Delete(Index);
-  Changed();
+  NamesChanged();
 }
 
 void TzrVariables::Clear() {

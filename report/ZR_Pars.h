@@ -88,12 +88,17 @@ class TzrVariables : public TObject {
   int Count() const;
   void Delete(int Index);
   void Clear();
+  // Counts the changes to this list's names and their order (an entry added, renamed or removed,
+  // the list sorted); setting a value leaves it alone.
+  unsigned NameChanges() const { return FNameChanges; }
 
  private:
   void Changed();
+  void NamesChanged();
 
   std::unique_ptr<TStringList> FList;
   bool FCountChanges;
+  unsigned FNameChanges = 0;
 };
 
 // Converts and evaluates expressions. Names and calls it does not know itself go to the two

@@ -232,6 +232,15 @@ TEST_F(ZrMemoBuild, StretchedBandGrowsWithItsWrappedMemo) {
   }
 }
 
+// A script may give its memo another text at any record: each record prints what the text it has
+// then says, never the expansion of an earlier one.
+TEST_F(ZrMemoBuild, EachRecordExpandsTheTextItsScriptGaveTheMemo) {
+  After->Script()->SetText(
+      "if [qZones.\"REGION\"] = 'Provence' then Memo := '<[qZones.\"NOM\"]>' else Memo := '[qZones.\"CODE\"]'");
+  ASSERT_TRUE(Report->Prepare());
+  EXPECT_EQ(Texts(0, "Apres"), (std::vector<String>{"001", "002", "003", "<Camargue>", "<Etang de Berre>"}));
+}
+
 // A memo that grows pushes down what lies below it in its columns, keeping the designed gap; what
 // lies beside it is not moved; a stretched object beside it reaches the grown band's bottom, and one
 // with objects below it grows by as much as they went down (a rule down to a rule across).

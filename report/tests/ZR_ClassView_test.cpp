@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ZrReportFixture.h"
+#include "ScopeGuard.h"
 #include "Streams.h"
 #include "ZR_Shape.h"
 
@@ -111,6 +112,38 @@ TEST_F(ZrViews, BracketsAnswerPropertiesAndCalculateTheRest) {
     Variant value;
     Report->ResolveName(c.Text, value);
     EXPECT_EQ(VarToStr(value), c.Expected) << c.Text;
+  }
+}
+
+// A memo's line is expanded bracket by bracket from the left: quotes and nested brackets belong to
+// their expression, what a value inserts is not read again, and a bracket left open takes the rest
+// of the line. The cases run one after the other through the same memo, whose line changes each
+// time.
+TEST_F(ZrViews, MemoLinesExpandEachBracketOnceFromTheLeft) {
+  TzrVariables* variables = zrGlobals().ScriptVariables();
+  variables->SetByName("Crochet", Variant("[Width]"));
+  TScopeGuard forget([variables] { variables->Delete(variables->IndexOf("Crochet")); });
+  const struct {
+    const char* Line;
+    const char* Expected;
+  } cases[] = {
+      {"sans crochet", "sans crochet"},
+      {"[Width]", "100"},
+      {"L=[Width] H=[Memo1.Height] fin", "L=100 H=40 fin"},
+      {"[1 + 1][2 + 2]", "24"},
+      {"[IF([Width] > 50, 'large', 'petit')] !", "large !"},
+      {"['a]b' + '[c']]", "a]b[c]"},
+      {"<[Crochet]> [Width]", "<[Width]> 100"},
+      {"avant [1 + 2", "avant 3"},
+      {"[1 / 4 #N0,2] ou [1 / 4]", "0,25 ou 0,25"},
+      {"<['   ']> <[' a ']>", "<> < a >"},
+      {"[Width]", "100"},
+  };
+  for (const auto& c : cases) {
+    Memo->Memo()->SetText(c.Line);
+    Memo->SubstituteMemo();
+    ASSERT_EQ(Memo->OutLines()->Count(), 1) << c.Line;
+    EXPECT_EQ(Memo->OutLines()->Strings(0), c.Expected) << c.Line;
   }
 }
 

@@ -300,11 +300,19 @@ void TOxLookOut::ExpandPage(TControl* Page) {
       continue;
     }
     c->SetAlign(alNone);
-    if (AutoSize()) c->SetBounds(0, c->Top(), Width() - border, c->Height());
-    c->SetHeight(h - (visible - 1) * 20);
+    const int height = h - (visible - 1) * 20;
     if (c == Page) passed = true;
     int rank = i - invisible;
     int target = (c == Page || !passed) ? rank * 20 : h - (visible - rank) * 20 - border + 1;
+    if (FPainting) {
+      // Nothing shows between the steps of a paint's layout: the page's window is moved once,
+      // straight to its place (each move of a window costs a round trip to the window system).
+      if (AutoSize()) c->SetBounds(0, target, Width() - border, height);
+      else c->SetBounds(c->Left(), target, c->Width(), height);
+    } else {
+      if (AutoSize()) c->SetBounds(0, c->Top(), Width() - border, c->Height());
+      c->SetHeight(height);
+    }
     SlidePage(c, target, 20, Smooth);
   }
 }

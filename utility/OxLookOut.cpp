@@ -322,8 +322,9 @@ void TOxLookOut::PlacePages(TControl* Page) {
 }
 
 void TOxLookOut::SlidePage(TControl* C, int Target, int Step, bool Smooth) {
-  // Inside a paint no message may run: a key or a menu's message would be handled in the middle
-  // of it, out of its turn (a menu opened from the keyboard lost its keys that way).
+  // Inside a paint, or while the bar's window is made, no message may run: a key or a menu's
+  // message would be handled in the middle of it, out of its turn (a menu opened from the
+  // keyboard lost its keys that way).
   if (FPlacingAtOnce) {
     C->SetTop(Target);
     return;

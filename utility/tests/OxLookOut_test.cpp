@@ -137,12 +137,15 @@ TEST_F(LookOutTest, WithAutoSizeThePaintLaysThePagesOutForTheNewSizeAndRunsNoMes
   EXPECT_EQ(std::count(Watch.Journal.begin(), Watch.Journal.end(), "message"), 1);
 }
 
-// Counts the moves of a page's window.
-class TDeplacements : public TObject {
+// Counts the moves and resizes of a page's window.
+class TPlacements : public TObject {
  public:
   int Moves = 0;
   void Hook(TMessage& Message) {
-    if (Message.Msg == WM_WINDOWPOSCHANGED) ++Moves;
+    if (Message.Msg == WM_WINDOWPOSCHANGED) {
+      const auto* pos = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
+      if ((pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) ++Moves;
+    }
     FSaved(Message);
   }
   TWndMethod FSaved;
@@ -153,10 +156,10 @@ TEST_F(LookOutTest, ThePaintsLayoutMovesEachPageOnce) {
   Bar->SetActivePage(Pages[1]);
   Bar->SetAutoSize(true);
   PumpPending();
-  std::vector<TDeplacements> watches(Pages.size());
+  std::vector<TPlacements> watches(Pages.size());
   for (std::size_t i = 0; i < Pages.size(); ++i) {
     watches[i].FSaved = Pages[i]->WindowProc;
-    Pages[i]->WindowProc = TWndMethod(&watches[i], &TDeplacements::Hook);
+    Pages[i]->WindowProc = TWndMethod(&watches[i], &TPlacements::Hook);
   }
   Bar->SetHeight(300);
   Bar->Update();
@@ -171,20 +174,6 @@ TEST_F(LookOutTest, ThePaintsLayoutMovesEachPageOnce) {
     EXPECT_EQ(watches[i].Moves, 1) << i;
   }
 }
-
-// Counts the moves and resizes of a page's window.
-class TPlacements : public TObject {
- public:
-  int Moves = 0;
-  void Hook(TMessage& Message) {
-    if (Message.Msg == WM_WINDOWPOSCHANGED) {
-      const auto* pos = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
-      if ((pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) ++Moves;
-    }
-    FSaved(Message);
-  }
-  TWndMethod FSaved;
-};
 
 // A bar resized before its window is made makes its pages' windows where its first paint lays
 // them out: that paint moves none of them.

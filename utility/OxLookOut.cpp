@@ -283,6 +283,10 @@ void TOxLookOut::ExpandPage(TControl* Page) {
     page->DrawTitleBand();
   }
   if (OnClick) OnClick(Page);
+  PlacePages(Page);
+}
+
+void TOxLookOut::PlacePages(TControl* Page) {
   int h = Height();
   int visible = 0;
   for (int i = 0; i < ControlCount(); ++i) {
@@ -300,19 +304,28 @@ void TOxLookOut::ExpandPage(TControl* Page) {
       continue;
     }
     c->SetAlign(alNone);
-    if (AutoSize()) c->SetBounds(0, c->Top(), Width() - border, c->Height());
-    c->SetHeight(h - (visible - 1) * 20);
+    const int height = h - (visible - 1) * 20;
     if (c == Page) passed = true;
     int rank = i - invisible;
     int target = (c == Page || !passed) ? rank * 20 : h - (visible - rank) * 20 - border + 1;
+    if (FPlacingAtOnce) {
+      // Nothing shows between the steps of this layout: the page's window is moved once,
+      // straight to its place (each move of a window costs a round trip to the window system).
+      if (AutoSize()) c->SetBounds(0, target, Width() - border, height);
+      else c->SetBounds(c->Left(), target, c->Width(), height);
+    } else {
+      if (AutoSize()) c->SetBounds(0, c->Top(), Width() - border, c->Height());
+      c->SetHeight(height);
+    }
     SlidePage(c, target, 20, Smooth);
   }
 }
 
 void TOxLookOut::SlidePage(TControl* C, int Target, int Step, bool Smooth) {
-  // Inside a paint no message may run: a key or a menu's message would be handled in the middle
-  // of it, out of its turn (a menu opened from the keyboard lost its keys that way).
-  if (FPainting) {
+  // Inside a paint, or while the bar's window is made, no message may run: a key or a menu's
+  // message would be handled in the middle of it, out of its turn (a menu opened from the
+  // keyboard lost its keys that way).
+  if (FPlacingAtOnce) {
     C->SetTop(Target);
     return;
   }
@@ -328,10 +341,26 @@ void TOxLookOut::SlidePage(TControl* C, int Target, int Step, bool Smooth) {
   Application->ProcessMessages();
 }
 
-void TOxLookOut::UpdateControls() {
+TControl* TOxLookOut::PageToExpand() const {
   TControl* page = FCurrentPage ? FCurrentPage : FActivePage;
   if (!page && ControlCount() > 0) page = dynamic_cast<TOxLookOutPage*>(Controls(0));
-  if (page) ExpandPage(page);
+  return page;
+}
+
+void TOxLookOut::UpdateControls() {
+  if (TControl* page = PageToExpand()) ExpandPage(page);
+}
+
+void TOxLookOut::CreateWnd() {
+  TOxCustomControl::CreateWnd();
+  // The pages' windows, made after this one, are made where the first paint's layout puts them:
+  // made where they were, each would be moved at that paint.
+  if (!AutoSize() || ControlCount() == 0) return;
+  if (TControl* page = PageToExpand()) {
+    FPlacingAtOnce = true;
+    TScopeGuard done([this] { FPlacingAtOnce = false; });
+    PlacePages(page);
+  }
 }
 
 void TOxLookOut::Paint() {
@@ -342,8 +371,8 @@ void TOxLookOut::Paint() {
   }
   // With AutoSize the layout follows every resize.
   if (AutoSize() && ControlCount() > 0) {
-    FPainting = true;
-    TScopeGuard done([this] { FPainting = false; });
+    FPlacingAtOnce = true;
+    TScopeGuard done([this] { FPlacingAtOnce = false; });
     UpdateControls();
   }
 }

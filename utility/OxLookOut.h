@@ -134,6 +134,7 @@ class TOxLookOut : public TOxCustomControl {
 
  protected:
   void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
   void Paint() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void Dispatch(TMessage& Message) override;
@@ -145,6 +146,11 @@ class TOxLookOut : public TOxCustomControl {
 
  private:
   friend class TOxLookOutPage;
+  // The page UpdateControls expands: the current one, else the active one, else the first child
+  // when it is a page.
+  TControl* PageToExpand() const;
+  // The pages placed for Page expanded: ExpandPage without marking the page and calling OnClick.
+  void PlacePages(TControl* Page);
   void PageJoined(TOxLookOutPage* Page);
   void PageLeft(TOxLookOutPage* Page);
 
@@ -155,9 +161,9 @@ class TOxLookOut : public TOxCustomControl {
   std::vector<TOxLookOutPage*> FPages;
   TOxImageSize FImageSize = isLarge;
   bool FFlatButtons = false;
-  // While the bar paints (and lays its pages out for its size): the pages move without letting
-  // other messages run inside the paint.
-  bool FPainting = false;
+  // While the bar paints (and lays its pages out for its size), or places its pages as its window
+  // is made: each page goes straight to its place, without letting other messages run.
+  bool FPlacingAtOnce = false;
 };
 
 // --- A page --------------------------------------------------------------------------------------

@@ -1,4 +1,5 @@
-// Tests of the side bar: how pages are stacked when one is expanded, pages expanded by a real click
+// Tests of the side bar: how pages are stacked when one is expanded, the paint's layout moving
+// each page once and pages' windows made in place, pages expanded by a real click
 // on their title band (before their OnClick) and a disabled page ignoring it, button groups
 // released by clicks and by SetDown, the buttons parked above and below a scrolled page, the
 // colours the record window sets read back from the screen, image sizes passed from the bar to
@@ -134,6 +135,82 @@ TEST_F(LookOutTest, WithAutoSizeThePaintLaysThePagesOutForTheNewSizeAndRunsNoMes
   EXPECT_EQ(Watch.Journal[0], "paint");
   EXPECT_EQ(Watch.Journal[1], "/paint");
   EXPECT_EQ(std::count(Watch.Journal.begin(), Watch.Journal.end(), "message"), 1);
+}
+
+// Counts the moves and resizes of a page's window.
+class TPlacements : public TObject {
+ public:
+  int Moves = 0;
+  void Hook(TMessage& Message) {
+    if (Message.Msg == WM_WINDOWPOSCHANGED) {
+      const auto* pos = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
+      if ((pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) ++Moves;
+    }
+    FSaved(Message);
+  }
+  TWndMethod FSaved;
+};
+
+// The paint's layout takes each page straight to its new size and place, in one move of its window.
+TEST_F(LookOutTest, ThePaintsLayoutMovesEachPageOnce) {
+  Bar->SetActivePage(Pages[1]);
+  Bar->SetAutoSize(true);
+  PumpPending();
+  std::vector<TPlacements> watches(Pages.size());
+  for (std::size_t i = 0; i < Pages.size(); ++i) {
+    watches[i].FSaved = Pages[i]->WindowProc;
+    Pages[i]->WindowProc = TWndMethod(&watches[i], &TPlacements::Hook);
+  }
+  Bar->SetHeight(300);
+  Bar->Update();
+  for (std::size_t i = 0; i < Pages.size(); ++i) Pages[i]->WindowProc = watches[i].FSaved;
+  EXPECT_EQ(Tops(Pages), (std::vector<int>{0, 20, 300 - 3 * 20 - 2 + 1, 300 - 2 * 20 - 2 + 1, 300 - 20 - 2 + 1}));
+  for (std::size_t i = 0; i < Pages.size(); ++i) {
+    EXPECT_EQ(Pages[i]->Height(), 300 - 4 * 20) << i;
+    EXPECT_EQ(Pages[i]->Width(), 120 - 2) << i;
+    RECT window;
+    GetWindowRect(Pages[i]->Handle(), &window);
+    EXPECT_EQ(window.bottom - window.top, 300 - 4 * 20) << i;
+    EXPECT_EQ(watches[i].Moves, 1) << i;
+  }
+}
+
+// A bar resized before its window is made makes its pages' windows where its first paint lays
+// them out: that paint moves none of them.
+TEST(LookOutWindows, PagesAreMadeWhereTheFirstPaintLaysThemOut) {
+  RegisterOxLookOut();
+  TForm* Form = CreateForm<TForm>(nullptr);
+  Form->SetBounds(50, 50, 320, 460);
+  auto* Bar = new TOxLookOut(Form);
+  Bar->SetParent(Form);
+  Bar->SetFlatButtons(true);
+  Bar->SetBounds(0, 0, 120, 400);
+  std::vector<TOxLookOutPage*> Pages;
+  for (int i = 0; i < 4; ++i) {
+    auto* page = new TOxLookOutPage(Form);
+    page->SetParent(Bar);
+    Pages.push_back(page);
+  }
+  Bar->SetActivePage(Pages[1]);
+  Bar->SetAutoSize(true);
+  Bar->SetHeight(300);  // no window yet: the pages keep the layout for 400
+  std::vector<TPlacements> watches(Pages.size());
+  for (std::size_t i = 0; i < Pages.size(); ++i) {
+    watches[i].FSaved = Pages[i]->WindowProc;
+    Pages[i]->WindowProc = TWndMethod(&watches[i], &TPlacements::Hook);
+  }
+  Form->Show();
+  EXPECT_TRUE(Painted(Form));
+  for (std::size_t i = 0; i < Pages.size(); ++i) Pages[i]->WindowProc = watches[i].FSaved;
+  EXPECT_EQ(Tops(Pages), (std::vector<int>{0, 20, 300 - 2 * 20 - 2 + 1, 300 - 20 - 2 + 1}));
+  for (std::size_t i = 0; i < Pages.size(); ++i) {
+    RECT window;
+    GetWindowRect(Pages[i]->Handle(), &window);
+    EXPECT_EQ(window.bottom - window.top, 300 - 3 * 20) << i;
+    EXPECT_EQ(watches[i].Moves, 0) << i;
+  }
+  Form->Free();
+  PumpPending();
 }
 
 TEST_F(LookOutTest, TooManyPagesForTheHeightLeaveThePagesWhereTheyAre) {

@@ -203,6 +203,8 @@ class TPageControl : public TCustomTabControl {
   // Makes Page the shown one (no events); moves the focus along when it was on the old page.
   void ChangeActivePage(TTabSheet* Page);
   void UpdateTabIndex();
+  // Shows or hides the tabs of every page, the tab row laid out once for all of them.
+  void SetTabsVisible(bool Value);
 
  private:
   void InsertPage(TTabSheet* Page);

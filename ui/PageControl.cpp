@@ -495,6 +495,17 @@ void TPageControl::UpdateTabIndex() {
   SetTabIndex(index);
 }
 
+void TPageControl::SetTabsVisible(bool Value) {
+  bool changed = false;
+  for (TTabSheet* p : FPages) {
+    changed = changed || p->FTabVisible != Value;
+    p->FTabVisible = Value;
+  }
+  if (!changed) return;
+  UpdateTabs();
+  UpdateTabIndex();
+}
+
 TTabSheet* TPageControl::PageForTab(int TabIndex) const {
   if (TabIndex < 0) return nullptr;
   for (TTabSheet* p : FPages) {

@@ -10,14 +10,12 @@ VELBOR_PUBLISHED(TTimer,
   Prop("Interval", &Self::Interval, &Self::SetInterval).Default(1000u),
   Prop("OnTimer", &Self::OnTimer, &Self::SetOnTimer))
 
-TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {
-  FWindowHandle = AllocateHWnd(TWndMethod(this, &TTimer::WndProc));
-}
+TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {}
 
 TTimer::~TTimer() {
   FEnabled = false;
   UpdateTimer();
-  DeallocateHWnd(FWindowHandle);
+  if (FWindowHandle) DeallocateHWnd(FWindowHandle);
 }
 
 void TTimer::SetEnabled(bool Value) {
@@ -43,10 +41,18 @@ void TTimer::Loaded() {
 }
 
 void TTimer::UpdateTimer() {
-  KillTimer(FWindowHandle, 1);
+  // The window and the system's timer are made only for a timer that runs: most timers of a form
+  // (a combo's typing delay, a button's repeat) wait disabled, and each window and each call
+  // costs a request to the window server.
+  if (FRunning) {
+    KillTimer(FWindowHandle, 1);
+    FRunning = false;
+  }
   if (ComponentState().Contains(csLoading)) return;
   if (FInterval != 0 && FEnabled && FOnTimer) {
+    if (!FWindowHandle) FWindowHandle = AllocateHWnd(TWndMethod(this, &TTimer::WndProc));
     if (!SetTimer(FWindowHandle, 1, FInterval, nullptr)) throw EOutOfResources("Pas assez de timers disponibles");
+    FRunning = true;
   }
 }
 

@@ -1,5 +1,5 @@
 // This file implements TTimer: a component that fires OnTimer every Interval milliseconds while
-// Enabled, through a timer of its own hidden window.
+// Enabled, through a timer of its own hidden window (made when the timer first runs).
 #pragma once
 
 #include "Component.h"
@@ -28,7 +28,10 @@ class TTimer : public TComponent {
   void UpdateTimer();
   void WndProc(TMessage& Message);
 
+  // Made when the timer first runs.
   HWND FWindowHandle = nullptr;
+  // Whether the system's timer is set.
+  bool FRunning = false;
   bool FEnabled = true;
   unsigned FInterval = 1000;
   TNotifyEvent FOnTimer;

@@ -37,7 +37,7 @@ void TOxPageControl::SetHideAllTabs(bool Value) {
 void TOxPageControl::ApplyHideAllTabs() {
   if (Designing() || !HandleAllocated()) return;
   TTabSheet* active = ActivePage();
-  for (int i = 0; i < PageCount(); ++i) Pages(i)->SetTabVisible(!FHideAllTabs);
+  SetTabsVisible(!FHideAllTabs);
   SetActivePage(active);
   if (FHideAllTabs) SetTabStop(false);
 }
@@ -49,8 +49,10 @@ void TOxPageControl::SetDrawTabShadow(bool Value) {
 }
 
 // Hidden tabs read from a description are hidden for good once the window is made: the window
-// usually does not exist yet when loading ends.
+// usually does not exist yet when loading ends. They are hidden before the window gets any, so
+// that it never lays out a tab row that goes at once.
 void TOxPageControl::CreateWnd() {
+  if (FHideAllTabs && !Designing()) SetTabsVisible(false);
   TPageControl::CreateWnd();
   if (FHideAllTabs) ApplyHideAllTabs();
 }

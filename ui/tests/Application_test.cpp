@@ -136,6 +136,45 @@ TEST(Timer, FiresWhileEnabledAndStopsWhenDisabled) {
   EXPECT_EQ(ticks.Count, stopped);
 }
 
+// The thread's message-only utility windows, which timers run on.
+int UtilityWindowCount() {
+  int count = 0;
+  for (HWND w = nullptr; (w = FindWindowExA(HWND_MESSAGE, w, "TPUtilWindow", nullptr)) != nullptr;) {
+    if (GetWindowThreadProcessId(w, nullptr) == GetCurrentThreadId()) ++count;
+  }
+  return count;
+}
+
+TEST(Timer, MakesItsWindowOnlyOnceItRunsAndRunsAgainWhenEnabledAgain) {
+  struct TTicks : TObject {
+    int Count = 0;
+    void Tick(TObject*) { ++Count; }
+  } ticks;
+  const int before = UtilityWindowCount();
+  // Timers that wait: disabled, without handler, of no interval.
+  TTimer disabled(nullptr);
+  disabled.SetEnabled(false);
+  disabled.SetInterval(10);
+  disabled.SetOnTimer(TNotifyEvent(&ticks, &TTicks::Tick));
+  TTimer idle(nullptr);
+  TTimer stopped(nullptr);
+  stopped.SetInterval(0);
+  stopped.SetOnTimer(TNotifyEvent(&ticks, &TTicks::Tick));
+  EXPECT_EQ(UtilityWindowCount(), before);
+
+  disabled.SetEnabled(true);
+  EXPECT_EQ(UtilityWindowCount(), before + 1);
+  ASSERT_TRUE(WaitFor("a tick of the timer enabled late", [&] { return ticks.Count >= 1; }));
+  disabled.SetEnabled(false);
+  PumpPending();
+  const int afterStop = ticks.Count;
+  PumpFor(100);
+  EXPECT_EQ(ticks.Count, afterStop);
+  disabled.SetEnabled(true);
+  EXPECT_TRUE(WaitFor("a tick once enabled again", [&] { return ticks.Count > afterStop; }));
+  disabled.SetEnabled(false);
+}
+
 TEST(Timer, ExceptionInOnTimerGoesToTheApplication) {
   struct TFailing : TObject {
     TTimer* Timer = nullptr;

@@ -11,8 +11,9 @@
 #include "Filer.h"
 #include "Forms.h"
 #include "OxPageControl.h"
-#include "UiTestSupport.h"
 #include "StdCtrls.h"
+#include "UiTestSupport.h"
+#include "WindowMessageWatcher.h"
 
 namespace {
 
@@ -171,6 +172,12 @@ const char* const kRecordPages =
     "  end\n"
     "end\n";
 
+// Tabs given to any tab control of the library, while counted.
+int InsertedTabs = 0;
+void CountInsertedTabs(HWND, UINT Msg, WPARAM, LPARAM) {
+  if (Msg == TCM_INSERTITEMA) ++InsertedTabs;
+}
+
 TEST(OxPageControlForm, TabsHiddenByTheDescriptionStayHiddenOnceShown) {
   RegisterOxPageControl();
   RegisterClass(TTabSheet::StaticClass());
@@ -182,8 +189,13 @@ TEST(OxPageControlForm, TabsHiddenByTheDescriptionStayHiddenOnceShown) {
   ReadComponentFromText(form, kRecordPages, "record");
   auto* pages = dynamic_cast<TOxPageControl*>(form->FindComponent("Pages"));
   ASSERT_NE(pages, nullptr);
+  InsertedTabs = 0;
+  SetWindowMessageWatcher(&CountInsertedTabs);
   form->Show();
   PumpPending();
+  SetWindowMessageWatcher(nullptr);
+  // The window never had a tab row to lay out and take down again.
+  EXPECT_EQ(InsertedTabs, 0);
   EXPECT_EQ(SendMessageA(pages->Handle(), TCM_GETITEMCOUNT, 0, 0), 0);
   EXPECT_EQ(pages->ActivePage(), form->FindComponent("Sheet2"));
   EXPECT_TRUE(pages->DrawTabShadow());

@@ -776,6 +776,10 @@ void TkwBarControl::SetMarkState(int State) {
     if (!IsLiveBarControl(this)) return;
     if (State == msHot && IsFloating() && HandleAllocated())
       FMarkTimer = SetTimer(Handle(), MarkTimerId, 50, nullptr);
+    // A docked bar's hot mark cools when the pointer leaves the bar: make sure that leave is
+    // reported even when the mark is lit with no move the bar saw (its window just closed).
+    else if (State == msHot && IsCursorOverWindow())
+      BeginMouseLeaveTracking(Handle());
   }
   UpdateMarkHint(State);
   if (IsLiveBarControl(this) && HandleAllocated()) Painter()->RepaintMark(this);

@@ -303,6 +303,23 @@ TEST_F(QuickCustomizing, AHotMarkSaysMoreButtons) {
   EXPECT_FALSE(hintShows());
 }
 
+// A mark lit while its bar watches no leave of the pointer (the leave was reported while the mark's
+// window was open, or the pointer came back without a move the bar saw) still cools when the
+// pointer goes.
+TEST_F(QuickCustomizing, AMarkLitUnderThePointerCoolsWhenItLeaves) {
+  Build(12);
+  MoveMouseTo(MarkCentre());
+  ASSERT_TRUE(WaitFor("the mark lit", [&] { return WindowOf(Toolbar)->MarkState() == msHot; }));
+  HWND bar = WindowOf(Toolbar)->Handle();
+  TRACKMOUSEEVENT cancel{sizeof(TRACKMOUSEEVENT), TME_CANCEL | TME_LEAVE, bar, 0};
+  TrackMouseEvent(&cancel);
+  WindowOf(Toolbar)->SetMarkState(msNormal);
+  ASSERT_FALSE(IsMouseLeaveTracked(bar));
+  WindowOf(Toolbar)->SetMarkState(msHot);
+  MoveMouseTo(TPoint(Form->Left() + 20, Form->Top() + 200));
+  EXPECT_TRUE(WaitFor("the mark cooled", [&] { return WindowOf(Toolbar)->MarkState() == msNormal; }));
+}
+
 // The pressed mark and its window make one shape: the mark's edge that touches the window has no
 // frame line, and takes the mark's inside colour.
 TEST_F(QuickCustomizing, ThePressedMarkIsJoinedToItsWindow) {

@@ -511,14 +511,14 @@ Variant VarArrayCreate(int LowBound, int HighBound, TVarType ElementType) {
   v.FType = varArray | ElementType;
   v.FLowBound = LowBound;
   Variant zero = ZeroOf(ElementType);
-  v.FElements.assign(static_cast<std::size_t>(count), zero);
+  v.FElements = std::make_unique<std::vector<Variant>>(static_cast<std::size_t>(count), zero);
   return v;
 }
 
 Variant VarArrayOf(std::initializer_list<Variant> Values) {
   Variant v;
   v.FType = varArray | varVariant;
-  v.FElements.assign(Values.begin(), Values.end());
+  v.FElements = std::make_unique<std::vector<Variant>>(Values);
   return v;
 }
 
@@ -539,7 +539,7 @@ int VarArrayLowBound(const Variant& Value, int Dim) {
 int VarArrayHighBound(const Variant& Value, int Dim) {
   Value.CheckArray();
   CheckDim(Dim);
-  return static_cast<int>(Value.FLowBound + static_cast<long long>(Value.FElements.size()) - 1);
+  return static_cast<int>(Value.FLowBound + static_cast<long long>(Value.ElementCount()) - 1);
 }
 
 void VarArrayRedim(Variant& Value, int HighBound) {
@@ -547,24 +547,25 @@ void VarArrayRedim(Variant& Value, int HighBound) {
   long long count = static_cast<long long>(HighBound) - Value.FLowBound + 1;
   if (count < 0) throw EVariantArrayCreateError("Erreur lors de la création du tableau variant"_a);
   TVarType element = Value.FType & varTypeMask;
-  Value.FElements.resize(static_cast<std::size_t>(count), ZeroOf(element));
+  if (!Value.FElements) Value.FElements = std::make_unique<std::vector<Variant>>();
+  Value.FElements->resize(static_cast<std::size_t>(count), ZeroOf(element));
 }
 
 Variant Variant::GetElement(int Index) const {
   CheckArray();
   long long i = static_cast<long long>(Index) - FLowBound;
-  if (i < 0 || i >= static_cast<long long>(FElements.size()))
+  if (i < 0 || i >= static_cast<long long>(ElementCount()))
     throw EVariantBadIndexError("Indice de variant ou de tableau hors limites");
-  return FElements[static_cast<std::size_t>(i)];
+  return (*FElements)[static_cast<std::size_t>(i)];
 }
 
 void Variant::PutElement(int Index, const Variant& Value) {
   CheckArray();
   long long i = static_cast<long long>(Index) - FLowBound;
-  if (i < 0 || i >= static_cast<long long>(FElements.size()))
+  if (i < 0 || i >= static_cast<long long>(ElementCount()))
     throw EVariantBadIndexError("Indice de variant ou de tableau hors limites");
   TVarType element = FType & varTypeMask;
-  FElements[static_cast<std::size_t>(i)] = element == varVariant ? Value : VarAsType(Value, element);
+  (*FElements)[static_cast<std::size_t>(i)] = element == varVariant ? Value : VarAsType(Value, element);
 }
 
 Variant VarArrayGet(const Variant& Value, int Index) { return Value.GetElement(Index); }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "AnsiString.h"
@@ -45,6 +46,19 @@ enum TVariantRelationship { vrEqual, vrLessThan, vrGreaterThan, vrNotEqual };
 class Variant {
  public:
   Variant() = default;  // unassigned (varEmpty)
+  // Copying a variant copies its array. A plain value copies without touching the heap beyond its
+  // text: evaluation copies and drops variants by the million.
+  Variant(const Variant& Other)
+      : FType(Other.FType),
+        FInteger(Other.FInteger),
+        FFloat(Other.FFloat),
+        FString(Other.FString),
+        FLowBound(Other.FLowBound),
+        FElements(Other.FElements ? std::make_unique<std::vector<Variant>>(*Other.FElements) : nullptr) {}
+  Variant(Variant&& Other) noexcept = default;
+  Variant& operator=(const Variant& Other);
+  Variant& operator=(Variant&& Other) noexcept = default;
+  ~Variant() = default;
   Variant(int Value);
   Variant(unsigned Value);            // varInt64: the value may not fit an Integer
   Variant(long Value);                // varInt64
@@ -104,9 +118,25 @@ class Variant {
   long long FInteger = 0;  // integer types, Boolean (0/1), Currency in ten-thousandths
   double FFloat = 0;       // Single, Double, Date
   String FString;
-  int FLowBound = 0;               // arrays only
-  std::vector<Variant> FElements;  // arrays only; copying a Variant copies its array
+  // Arrays only: elements from FLowBound; null for a plain value, and for an array moved from.
+  int FLowBound = 0;
+  std::unique_ptr<std::vector<Variant>> FElements;
+  std::size_t ElementCount() const { return FElements ? FElements->size() : 0; }
 };
+
+inline Variant& Variant::operator=(const Variant& Other) {
+  if (this == &Other) return *this;
+  // The elements are copied before this variant's own are dropped: Other may be one of them.
+  std::unique_ptr<std::vector<Variant>> elements =
+      Other.FElements ? std::make_unique<std::vector<Variant>>(*Other.FElements) : nullptr;
+  FType = Other.FType;
+  FInteger = Other.FInteger;
+  FFloat = Other.FFloat;
+  FString = Other.FString;
+  FLowBound = Other.FLowBound;
+  FElements = std::move(elements);
+  return *this;
+}
 
 // Type tests.
 TVarType VarType(const Variant& Value);

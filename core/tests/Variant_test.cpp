@@ -482,6 +482,25 @@ TEST_F(VariantTest, ArraysOfVariants) {
   Variant copy = a;
   copy.PutElement(1, Variant("autre"));
   EXPECT_EQ(a.GetElement(1).AsString(), "un");
+  // So does assigning one, over an array or a plain value; a plain value assigned drops the array.
+  Variant assigned = VarArrayOf({7});
+  assigned = a;
+  assigned.PutElement(3, Variant(9));
+  ExpectVariant(a.GetElement(3), varDouble, Variant(2.5));
+  EXPECT_EQ(VarArrayHighBound(assigned, 1), 3);
+  Variant wasPlain("texte");
+  wasPlain = a;
+  ExpectVariant(wasPlain.GetElement(1), varString, Variant("un"));
+  wasPlain = Variant(4);
+  ExpectVariant(wasPlain, varInteger, Variant(4));
+  EXPECT_THROW(wasPlain.GetElement(1), EVariantNotAnArrayError);
+  const Variant& self = assigned;
+  assigned = self;
+  ExpectVariant(assigned.GetElement(3), varInteger, Variant(9));
+  // An array stored in one of its own elements keeps its contents as they were.
+  assigned.PutElement(2, assigned);
+  ExpectVariant(assigned.GetElement(2).GetElement(3), varInteger, Variant(9));
+  EXPECT_TRUE(VarIsEmpty(assigned.GetElement(2).GetElement(2)));
 
   VarArrayRedim(a, 4);
   EXPECT_EQ(VarArrayHighBound(a, 1), 4);

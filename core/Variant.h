@@ -54,7 +54,7 @@ class Variant {
         FFloat(Other.FFloat),
         FString(Other.FString),
         FLowBound(Other.FLowBound),
-        FElements(Other.FElements ? std::make_unique<std::vector<Variant>>(*Other.FElements) : nullptr) {}
+        FElements(CopyElements(Other)) {}
   Variant(Variant&& Other) noexcept = default;
   Variant& operator=(const Variant& Other);
   Variant& operator=(Variant&& Other) noexcept = default;
@@ -122,13 +122,15 @@ class Variant {
   int FLowBound = 0;
   std::unique_ptr<std::vector<Variant>> FElements;
   std::size_t ElementCount() const { return FElements ? FElements->size() : 0; }
+  static std::unique_ptr<std::vector<Variant>> CopyElements(const Variant& Other) {
+    return Other.FElements ? std::make_unique<std::vector<Variant>>(*Other.FElements) : nullptr;
+  }
 };
 
 inline Variant& Variant::operator=(const Variant& Other) {
   if (this == &Other) return *this;
   // The elements are copied before this variant's own are dropped: Other may be one of them.
-  std::unique_ptr<std::vector<Variant>> elements =
-      Other.FElements ? std::make_unique<std::vector<Variant>>(*Other.FElements) : nullptr;
+  std::unique_ptr<std::vector<Variant>> elements = CopyElements(Other);
   FType = Other.FType;
   FInteger = Other.FInteger;
   FFloat = Other.FFloat;

@@ -198,6 +198,21 @@ struct TCaptionDragFeeder {
     RECT r{};
     return GetWindowRect(Frame, &r) && r.left == FrameEnd.X && r.top == FrameEnd.Y;
   }
+  // Whether Done came true before the deadline. It is asked every 5 ms (the modal loop and the
+  // frame are another thread's, with no message to this one); meanwhile the pointer is sent to At
+  // again every 50 ms, in case a late report of an earlier position took its place.
+  template <class TDone>
+  static bool ResendUntil(TPoint At, TDone Done) {
+    DWORD sent = GetTickCount();
+    for (DWORD until = sent + kWaitLimit; GetTickCount() < until; Sleep(5)) {
+      if (Done()) return true;
+      if (GetTickCount() - sent >= 50) {
+        MouseEventAt(At, 0);
+        sent = GetTickCount();
+      }
+    }
+    return Done();
+  }
   static DWORD WINAPI Run(void* Param) {
     TCaptionDragFeeder& f = *static_cast<TCaptionDragFeeder*>(Param);
     if (f.Press) MouseEventAt(f.Grab, MOUSEEVENTF_LEFTDOWN);
@@ -205,18 +220,11 @@ struct TCaptionDragFeeder {
     // A late report of the pointer's way to the grab, coming after the move out, takes its place in
     // the queue (a move replaces the move before it): until the loop runs, the pointer goes out
     // again every 50 ms (a move to where the pointer is already makes no message).
-    GUITHREADINFO info{};
-    info.cbSize = sizeof(info);
-    for (DWORD until = GetTickCount() + kWaitLimit, sent = GetTickCount(); GetTickCount() < until; Sleep(5)) {
-      if (GetGUIThreadInfo(f.Gui, &info) && (info.flags & GUI_INMOVESIZE)) {
-        f.Looped = true;
-        break;
-      }
-      if (GetTickCount() - sent >= 50) {
-        MouseEventAt(f.Out, 0);
-        sent = GetTickCount();
-      }
-    }
+    f.Looped = ResendUntil(f.Out, [&] {
+      GUITHREADINFO info{};
+      info.cbSize = sizeof(info);
+      return GetGUIThreadInfo(f.Gui, &info) && (info.flags & GUI_INMOVESIZE);
+    });
     for (TPoint step : f.Steps) MouseEventAt(step, 0);
     // The loop ends at the last pointer move it took, and a loaded display reports earlier
     // positions late, taking the pointer back; the pointer's own position cannot tell (the system
@@ -225,13 +233,7 @@ struct TCaptionDragFeeder {
     // every 50 ms; once the frame is there, the button goes up. The release carries the end as its
     // position, so a late report taken meanwhile is undone by the release's own move.
     TPoint end = f.Steps.back();
-    DWORD sent = GetTickCount();
-    for (DWORD until = GetTickCount() + kWaitLimit; GetTickCount() < until && !f.FrameAtEnd(); Sleep(5)) {
-      if (GetTickCount() - sent >= 50) {
-        MouseEventAt(end, 0);
-        sent = GetTickCount();
-      }
-    }
+    ResendUntil(end, [&] { return f.FrameAtEnd(); });
     MouseEventAt(end, MOUSEEVENTF_LEFTUP);
     return 0;
   }

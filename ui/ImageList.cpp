@@ -8,6 +8,7 @@
 
 #include "Filer.h"
 #include "Format.h"
+#include "ScopeGuard.h"
 #include "Streams.h"
 
 namespace {
@@ -97,6 +98,7 @@ TCustomImageList::~TCustomImageList() {
 
 void TCustomImageList::CreateList() {
   if (FHandle) return;
+  AddDeferredImages();
   int initial = std::max(FAllocBy, FPendingCount);
   FHandle = ImageList_Create(FWidth, FHeight, ILC_COLOR24 | (FMasked ? ILC_MASK : 0), initial, FAllocBy);
   if (!FHandle) throw EInvalidOperation("Impossible de créer la liste d'images"_a);
@@ -118,6 +120,23 @@ void TCustomImageList::FreeList() {
   FHandle = nullptr;
   FPending.clear();
   FPendingCount = 0;
+  FDeferredImages = nullptr;
+}
+
+void TCustomImageList::SetDeferredImages(std::function<void()> Fill) { FDeferredImages = std::move(Fill); }
+
+void TCustomImageList::AddDeferredImages() {
+  if (!FDeferredImages) return;
+  // Taken out first: the fill adds through the ordinary operations, which come back here.
+  std::function<void()> fill = std::move(FDeferredImages);
+  FDeferredImages = nullptr;
+  bool changed = FChanged;
+  ++FUpdateCount;
+  TScopeGuard untold([&] {
+    --FUpdateCount;
+    FChanged = changed;
+  });
+  fill();
 }
 
 int TCustomImageList::AddPending(TPendingImage Image, int Width) {
@@ -145,7 +164,10 @@ void TCustomImageList::SetHandle(HIMAGELIST Value) {
   Change();
 }
 
-int TCustomImageList::Count() { return FHandle ? ImageList_GetImageCount(FHandle) : FPendingCount; }
+int TCustomImageList::Count() {
+  AddDeferredImages();
+  return FHandle ? ImageList_GetImageCount(FHandle) : FPendingCount;
+}
 
 void TCustomImageList::SetWidth(int Value) {
   if (Value == FWidth) return;
@@ -193,12 +215,13 @@ void TCustomImageList::SetImageType(TImageType Value) {
   Change();
 }
 
-void TCustomImageList::CheckIndex(int Index) const {
-  int count = FHandle ? ImageList_GetImageCount(FHandle) : FPendingCount;
+void TCustomImageList::CheckIndex(int Index) {
+  int count = Count();
   if (Index < 0 || Index >= count) throw EInvalidOperation(Format("Indice d'image hors limites (%d)", {Index}));
 }
 
 int TCustomImageList::Add(TBitmap* Image, TBitmap* Mask) {
+  AddDeferredImages();
   if (!Image || Image->Empty()) return -1;
   TOwnedBitmap image = DetachedCopy(Image);
   TOwnedBitmap mask = MonochromeCopy(Mask);
@@ -216,6 +239,7 @@ int TCustomImageList::Add(TBitmap* Image, TBitmap* Mask) {
 }
 
 int TCustomImageList::AddMasked(TBitmap* Image, TColor MaskColor) {
+  AddDeferredImages();
   if (!Image || Image->Empty()) return -1;
   // The list changes the image it is given (transparent pixels become black): a copy.
   TOwnedBitmap image = DetachedCopy(Image);
@@ -233,6 +257,7 @@ int TCustomImageList::AddMasked(TBitmap* Image, TColor MaskColor) {
 }
 
 int TCustomImageList::AddIcon(TIcon* Image) {
+  AddDeferredImages();
   if (!Image || !Image->Handle()) return -1;
   if (!FHandle) {
     TPendingImage pending;
@@ -275,6 +300,7 @@ void TCustomImageList::Delete(int Index) {
 }
 
 void TCustomImageList::Clear() {
+  FDeferredImages = nullptr;
   if (FHandle) ImageList_Remove(FHandle, -1);
   FPending.clear();
   FPendingCount = 0;
@@ -415,7 +441,7 @@ void TCustomImageList::Assign(TPersistent* Source) {
     FDrawingStyle = list->FDrawingStyle;
     FImageType = list->FImageType;
     FMasked = list->FMasked;
-    if (list->FHandle || list->FPendingCount > 0) FHandle = ImageList_Duplicate(list->Handle());
+    if (list->Count() > 0) FHandle = ImageList_Duplicate(list->Handle());
     Change();
     return;
   }

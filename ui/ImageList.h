@@ -2,13 +2,15 @@
 // controls' image lists (images of one size, with masks), drawn normal, selected, focused or
 // disabled, and TChangeLink, through which users of a list hear of its changes. The images added
 // before anything needs the common controls' list are kept here and given to it when it is made,
-// so that a program can fill its lists without loading the common controls at start-up.
+// so that a program can fill its lists without loading the common controls at start-up; a list
+// can also be given the work that fills it, done when its images are first needed.
 #pragma once
 
 #include "Graphics.h"
 
 #include "WinApi.h"
 
+#include <functional>
 #include <vector>
 
 #include "Component.h"
@@ -78,6 +80,12 @@ class TCustomImageList : public TComponent {
   void Delete(int Index);
   void Clear();
   void Move(int CurIndex, int NewIndex);
+  // Fill adds the list's first images the first time anything counts, draws, reads or changes
+  // them; emptying the list or changing its size before then drops it. A list nobody looks at
+  // costs nothing to fill. Its changes are not told: the images were the list's all along.
+  void SetDeferredImages(std::function<void()> Fill);
+  // Whether a deferred fill is still to run.
+  bool ImagesDeferred() const { return bool(FDeferredImages); }
   // With the list's DrawingStyle and ImageType; a disabled image is drawn embossed in the
   // button highlight and shadow colours.
   void Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled = true);
@@ -109,7 +117,9 @@ class TCustomImageList : public TComponent {
   void FreeList();
   // Kept until the list is made; returns the index of its first image.
   int AddPending(TPendingImage Image, int Width);
-  void CheckIndex(int Index) const;
+  void CheckIndex(int Index);
+  // Runs the deferred fill, once.
+  void AddDeferredImages();
   // The image drawn on black (its transparent pixels black) and its mask drawn on white (black
   // where the image is opaque), both 24-bit bitmaps of the list's size.
   void ExtractImage(int Index, TBitmap& Image, TBitmap& Mask);
@@ -131,6 +141,7 @@ class TCustomImageList : public TComponent {
   // Images added before the list was made, and how many images they give.
   std::vector<TPendingImage> FPending;
   int FPendingCount = 0;
+  std::function<void()> FDeferredImages;
 };
 
 class TImageList : public TCustomImageList {

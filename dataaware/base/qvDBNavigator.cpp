@@ -51,14 +51,18 @@ struct TNavigatorClassRegistration {
 TCustomImageList* qvNavImageList() {
   if (TqvNavGlyphList::Instance != nullptr) return TqvNavGlyphList::Instance;
   auto* List = new TqvNavGlyphList(Application);
-  for (int Style = nbsFirst; Style < nbsCustom; ++Style) {
-    String Base = "QV_DBN_" + AnsiUpperCase(qvNavStyleName(TqvNavButtonStyle(Style)));
-    for (const char* State : {"_ENABLED", "_DISABLED"}) {
-      TBitmap Glyph;
-      Glyph.LoadFromResourceName(MainInstance(), Base + State);
-      List->AddMasked(&Glyph, Glyph.TransparentColor());
+  // Read from the resources when a navigator first paints or counts them: a form read at start
+  // builds navigators that may never show.
+  List->SetDeferredImages([List] {
+    for (int Style = nbsFirst; Style < nbsCustom; ++Style) {
+      String Base = "QV_DBN_" + AnsiUpperCase(qvNavStyleName(TqvNavButtonStyle(Style)));
+      for (const char* State : {"_ENABLED", "_DISABLED"}) {
+        TBitmap Glyph;
+        Glyph.LoadFromResourceName(MainInstance(), Base + State);
+        List->AddMasked(&Glyph, Glyph.TransparentColor());
+      }
     }
-  }
+  });
   return List;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -424,5 +425,53 @@ TEST(ImageListLate, KeptImagesCanBeEditedBeforeTheHandle) {
     ASSERT_EQ(copy.Count(), 2);
     auto a = DrawAll(source), b = DrawAll(copy);
     EXPECT_EQ(FirstDifference(*a, *b), "");
+  }
+}
+
+// A deferred fill runs once, when the images are first counted, drawn, read or added to, before
+// what asked; it is told to no change link; emptying the list or a new size drops it.
+TEST(ImageListLate, DeferredImagesAreAddedWhenFirstNeeded) {
+  auto blue = Glyph(clBlue), green = Glyph(clGreen), red = Glyph(clRed);
+  using TFirstUse = std::function<void(TImageList&)>;
+  struct TCase {
+    const char* Name;
+    TFirstUse Use;
+    int Count;  // afterwards
+    int Fills;
+    int Told;  // changes heard
+  } cases[] = {
+      {"counted", [](TImageList& l) { EXPECT_EQ(l.Count(), 2); }, 2, 1, 0},
+      {"drawn", [](TImageList& l) { DrawAll(l); }, 2, 1, 0},
+      {"its handle", [](TImageList& l) { EXPECT_EQ(ImageList_GetImageCount(l.Handle()), 2); }, 2, 1, 0},
+      {"added to", [&](TImageList& l) { EXPECT_EQ(l.AddMasked(red.get(), clFuchsia), 2); }, 3, 1, 1},
+      {"an image read",
+       [](TImageList& l) {
+         TBitmap b;
+         l.GetBitmap(1, &b);
+         EXPECT_EQ(b.Canvas()->Pixels(8, 8), clGreen);
+       },
+       2, 1, 0},
+      {"an image deleted", [](TImageList& l) { l.Delete(0); }, 1, 1, 1},
+      {"cleared", [](TImageList& l) { l.Clear(); }, 0, 0, 1},
+      {"resized", [](TImageList& l) { l.SetWidth(24); }, 0, 0, 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TImageList list(nullptr, 16, 16);
+    TListener listener;
+    list.OnChange = TNotifyEvent(&listener, &TListener::Changed);
+    int fills = 0;
+    list.SetDeferredImages([&] {
+      ++fills;
+      list.AddMasked(blue.get(), clFuchsia);
+      list.AddMasked(green.get(), clFuchsia);
+    });
+    EXPECT_TRUE(list.ImagesDeferred());
+    EXPECT_EQ(fills, 0);
+    c.Use(list);
+    EXPECT_FALSE(list.ImagesDeferred());
+    EXPECT_EQ(list.Count(), c.Count);
+    EXPECT_EQ(fills, c.Fills);
+    EXPECT_EQ(listener.Count, c.Told) << "only the user's own change is told";
   }
 }

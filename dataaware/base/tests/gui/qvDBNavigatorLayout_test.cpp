@@ -5,6 +5,7 @@
 
 #include "Filer.h"
 #include "Qvdatsrc.h"
+#include "Resources.h"
 
 namespace {
 
@@ -214,33 +215,35 @@ TEST_F(NavigatorLayout, ButtonsAreReadFromAndWrittenBackToAFormDescription) {
   EXPECT_EQ(Code(), 24);
 }
 
+// A record window's bar: a standard button and a custom one.
+const char* const ZoneDescription =
+    "object frmZone: TNavForm\r\n"
+    "  object dsZone: TqvDataSource\r\n"
+    "  end\r\n"
+    "  object DBNavigator: TqvDBNavigator\r\n"
+    "    Left = 4\r\n"
+    "    Top = 4\r\n"
+    "    Width = 100\r\n"
+    "    Height = 25\r\n"
+    "    DataSource = dsZone\r\n"
+    "    AutosizeStyle = asSizeNavButtons\r\n"
+    "    object DBNavigatorNext: TqvNavButton\r\n"
+    "      Style = nbsNext\r\n"
+    "      Hint = 'Aller à l''enregistrement suivant'\r\n"
+    "    end\r\n"
+    "    object DBNavigatorPlus: TqvNavButton\r\n"
+    "      Style = nbsCustom\r\n"
+    "      Caption = '+'\r\n"
+    "      ShowText = True\r\n"
+    "      OnClick = DBNavigatorPlusClick\r\n"
+    "    end\r\n"
+    "  end\r\n"
+    "end\r\n"_a;
+
 TEST_F(NavigatorLayout, AHandWrittenDescriptionGivesItsButtons) {
   RegisterClass(TNavForm::StaticClass());
-  const char* Text =
-      "object frmZone: TNavForm\r\n"
-      "  object dsZone: TqvDataSource\r\n"
-      "  end\r\n"
-      "  object DBNavigator: TqvDBNavigator\r\n"
-      "    Left = 4\r\n"
-      "    Top = 4\r\n"
-      "    Width = 100\r\n"
-      "    Height = 25\r\n"
-      "    DataSource = dsZone\r\n"
-      "    AutosizeStyle = asSizeNavButtons\r\n"
-      "    object DBNavigatorNext: TqvNavButton\r\n"
-      "      Style = nbsNext\r\n"
-      "      Hint = 'Aller à l''enregistrement suivant'\r\n"
-      "    end\r\n"
-      "    object DBNavigatorPlus: TqvNavButton\r\n"
-      "      Style = nbsCustom\r\n"
-      "      Caption = '+'\r\n"
-      "      ShowText = True\r\n"
-      "      OnClick = DBNavigatorPlusClick\r\n"
-      "    end\r\n"
-      "  end\r\n"
-      "end\r\n"_a;
   TFormPtr<TNavForm> Read(CreateForm<TNavForm>(nullptr));
-  ReadComponentFromText(Read.get(), Text, "frmZone");
+  ReadComponentFromText(Read.get(), ZoneDescription, "frmZone");
   static_cast<TDataSource*>(Read->FindComponent("dsZone"))->SetDataSet(DataSet.get());
   TqvDBNavigator* Nav = Read->DBNavigator;
   ASSERT_EQ(Nav->Buttons()->Count(), 2);
@@ -257,6 +260,47 @@ TEST_F(NavigatorLayout, AHandWrittenDescriptionGivesItsButtons) {
   EXPECT_EQ(Code(), 2);
   ClickControl(Nav->Buttons()->Buttons(1));
   EXPECT_EQ(Read->Plus, 1);
+}
+
+// The shared glyphs are read from the resources when a bar first paints, not while its form is
+// read: a bar that never shows costs nothing. Painted then, a button shows its glyph as a list
+// filled at once draws it.
+TEST_F(NavigatorLayout, TheGlyphsAreReadWhenABarFirstPaints) {
+  RegisterClass(TNavForm::StaticClass());
+  delete qvNavImageList();  // a new list, as when the program starts
+  TFormPtr<TNavForm> Read(CreateForm<TNavForm>(nullptr));
+  ReadComponentFromText(Read.get(), ZoneDescription, "frmZone");
+  static_cast<TDataSource*>(Read->FindComponent("dsZone"))->SetDataSet(DataSet.get());
+  TqvDBNavigator* Nav = Read->DBNavigator;
+  TqvNavButton* Next = Nav->Buttons()->Buttons(0);
+  ASSERT_TRUE(qvIsNavImageList(Next->ImageList()));
+  EXPECT_TRUE(Next->ImageList()->ImagesDeferred());
+  Read->SetBounds(100, 100, 300, 120);
+  Read->Show();
+  ASSERT_TRUE(Painted(Read.get()));
+  EXPECT_FALSE(Next->ImageList()->ImagesDeferred());
+
+  TImageList Filled(nullptr, 18, 18);
+  TBitmap Glyph;
+  Glyph.LoadFromResourceName(MainInstance(), "QV_DBN_NEXT_ENABLED");
+  ASSERT_EQ(Filled.AddMasked(&Glyph, Glyph.TransparentColor()), 0);
+  TBitmap Expected;
+  Expected.SetPixelFormat(pf24bit);
+  Expected.SetSize(18, 18);
+  Expected.Canvas()->Brush()->SetColor(Nav->Color());
+  Expected.Canvas()->FillRect(::Rect(0, 0, 18, 18));
+  Filled.Draw(Expected.Canvas(), 0, 0, 0, true);
+  TPixelArea Want = CapturePicture(Expected.Canvas()->Handle(), ::Rect(0, 0, 18, 18));
+  // Somewhere on the button's face, the glyph whole.
+  TPixelArea Face = CaptureArea(Read.get(), ::Bounds(Nav->Left() + Next->Left(), Nav->Top() + Next->Top(),
+                                                      Next->Width(), Next->Height()));
+  bool Found = false;
+  for (int Y = 0; Y + 18 <= Face.Height && !Found; ++Y)
+    for (int X = 0; X + 18 <= Face.Width && !Found; ++X) {
+      Found = true;
+      for (int i = 0; i < 18 * 18 && Found; ++i) Found = Face.At(X + i % 18, Y + i / 18) == Want.Pixels[std::size_t(i)];
+    }
+  EXPECT_TRUE(Found) << "the glyph is not on the button";
 }
 
 }  // namespace

@@ -354,6 +354,13 @@ TEST_F(EtatsTest, TheListsQueryReadsTheRowsOfThePlainGroupingOfCommunesAndHistor
   EXPECT_EQ(Actives, LignesDeLaRequete(*Base, Groupement("A")));
   EXPECT_EQ(LignesDeLaRequete(*Base, frmMainForm->qListeNonActive->SQL()->Text()),
             LignesDeLaRequete(*Base, Groupement("G")));
+  // A base that could not be brought up to date (it takes no write) lacks the indexes the query
+  // reads departments and dates from: the same rows, read from the tables.
+  {
+    SqliteTransaction SansIndex(*Base);
+    Base->ExecuteScript("DROP INDEX D_COMMUNE_COM_CODE_DEP_CODE; DROP INDEX T_HISTORIQUE_ZH_CODE_HISTO_DATE");
+    EXPECT_EQ(LignesDeLaRequete(*Base, frmMainForm->qListeActive->SQL()->Text()), Actives);
+  }
 
   // What each case reads, spelled out.
   std::vector<String> Fixture;
@@ -366,6 +373,28 @@ TEST_F(EtatsTest, TheListsQueryReadsTheRowsOfThePlainGroupingOfCommunesAndHistor
                          "073ZSANSDEPT|Communes sans departement|A|null|null|null",
                          "073ZSANSRIEN|Sans commune ni historique|A|null|null|null",
                      }));
+}
+
+// Each wetland's department and dates are read from indexes alone: no lookup of a row by its id,
+// no table row read for a commune or a history line (the list reads 10,000 wetlands).
+TEST_F(EtatsTest, TheListsQueryReadsEachWetlandsDepartmentAndDatesFromIndexesAlone) {
+  std::unique_ptr<SqliteSession> Base = AppTest::OpenModuleDatabase();
+  for (TADOQuery* Liste : {frmMainForm->qListeActive, frmMainForm->qListeNonActive}) {
+    SqliteStatement Plan = Base->Prepare("explain query plan " + Liste->SQL()->Text());
+    // What the subqueries read for each wetland (the steps under a step of the plan).
+    std::vector<String> Lectures;
+    while (Plan.Step()) {
+      const String Etape = Plan.ColumnText(3);
+      EXPECT_EQ(Etape.find("INTEGER PRIMARY KEY"), String::npos) << Liste->Name() << ": " << Etape;
+      if (Plan.ColumnInt64(1) != 0 && (StartsText("SEARCH", Etape) || StartsText("SCAN", Etape)))
+        Lectures.push_back(Etape);
+    }
+    EXPECT_FALSE(Lectures.empty()) << Liste->Name();
+    for (const String& Lecture : Lectures) {
+      EXPECT_TRUE(StartsText("SEARCH", Lecture)) << Liste->Name() << ": " << Lecture;
+      EXPECT_NE(Lecture.find("USING COVERING INDEX"), String::npos) << Liste->Name() << ": " << Lecture;
+    }
+  }
 }
 
 TEST_F(EtatsTest, AListWithNoWetlandPrintsItsTitleAndAZeroTotal) {

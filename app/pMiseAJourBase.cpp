@@ -41,6 +41,8 @@ const char* const kIndexesOfTheOrders[] = {
     "\"DEP_CODE\" IS NOT NULL",
     "CREATE INDEX IF NOT EXISTS \"T_HISTORIQUE_ZH_CODE_HISTO_DATE\" ON \"T_HISTORIQUE\" (\"ZH_CODE\", \"HISTO_DATE\") "
     "WHERE \"HISTO_DATE\" IS NOT NULL",
+    "CREATE INDEX IF NOT EXISTS \"T_ZONE_HUMIDE_ACTIVES\" ON \"T_ZONE_HUMIDE\" (\"ZH_CODE\", \"ZH_NOM\", \"ZH_STATUT\") "
+    "WHERE \"ZH_STATUT\" = 'A'",
 };
 
 long long Nombre(SqliteSession& Session, const String& Sql) {

@@ -396,6 +396,9 @@ CREATE TABLE "T_ZONE_HUMIDE" (
   "ZH_FLGMESURE"        BOOLEAN      DEFAULT 0 CHECK ("ZH_FLGMESURE" IN (0, 1)),
   PRIMARY KEY ("ZH_CODE")
 );
+-- The list of active wetlands, in the order of their codes, read from the index alone. It holds
+-- only the active wetlands, so that only a query that asks for them alone is read through it.
+CREATE INDEX "T_ZONE_HUMIDE_ACTIVES" ON "T_ZONE_HUMIDE" ("ZH_CODE", "ZH_NOM", "ZH_STATUT") WHERE "ZH_STATUT" = 'A';
 
 -- Details of a wetland ---------------------------------------------------------------------------
 -- One row per item of a wetland, tied to it by ZH_CODE. A detail that carries a code holds that

@@ -358,7 +358,8 @@ TEST_F(EtatsTest, TheListsQueryReadsTheRowsOfThePlainGroupingOfCommunesAndHistor
   // reads departments and dates from: the same rows, read from the tables.
   {
     SqliteTransaction SansIndex(*Base);
-    Base->ExecuteScript("DROP INDEX D_COMMUNE_COM_CODE_DEP_CODE; DROP INDEX T_HISTORIQUE_ZH_CODE_HISTO_DATE");
+    Base->ExecuteScript(
+        "DROP INDEX D_COMMUNE_COM_CODE_DEP_CODE; DROP INDEX T_HISTORIQUE_ZH_CODE_HISTO_DATE; DROP INDEX T_ZONE_HUMIDE_ACTIVES");
     EXPECT_EQ(LignesDeLaRequete(*Base, frmMainForm->qListeActive->SQL()->Text()), Actives);
   }
 
@@ -376,24 +377,28 @@ TEST_F(EtatsTest, TheListsQueryReadsTheRowsOfThePlainGroupingOfCommunesAndHistor
 }
 
 // Each wetland's department and dates are read from indexes alone: no lookup of a row by its id,
-// no table row read for a commune or a history line (the list reads 10,000 wetlands).
+// no table row read for a commune or a history line; and the active wetlands themselves (some
+// 10,000 on national data) are read from an index alone too.
 TEST_F(EtatsTest, TheListsQueryReadsEachWetlandsDepartmentAndDatesFromIndexesAlone) {
   std::unique_ptr<SqliteSession> Base = AppTest::OpenModuleDatabase();
-  for (TADOQuery* Liste : {frmMainForm->qListeActive, frmMainForm->qListeNonActive}) {
-    SqliteStatement Plan = Base->Prepare("explain query plan " + Liste->SQL()->Text());
-    // What the subqueries read for each wetland (the steps under a step of the plan).
+  const struct {
+    TADOQuery* Liste;
+    bool ZonesLuesDansUnIndex;
+  } Listes[] = {{frmMainForm->qListeActive, true}, {frmMainForm->qListeNonActive, false}};
+  for (const auto& L : Listes) {
+    SCOPED_TRACE(L.Liste->Name());
+    SqliteStatement Plan = Base->Prepare("explain query plan " + L.Liste->SQL()->Text());
+    // The steps that read a table or an index: those of the subqueries (under another step) and,
+    // for the active wetlands, the outer one.
     std::vector<String> Lectures;
     while (Plan.Step()) {
       const String Etape = Plan.ColumnText(3);
-      EXPECT_EQ(Etape.find("INTEGER PRIMARY KEY"), String::npos) << Liste->Name() << ": " << Etape;
-      if (Plan.ColumnInt64(1) != 0 && (StartsText("SEARCH", Etape) || StartsText("SCAN", Etape)))
-        Lectures.push_back(Etape);
+      EXPECT_EQ(Etape.find("INTEGER PRIMARY KEY"), String::npos) << Etape;
+      const bool Lecture = StartsText("SEARCH", Etape) || StartsText("SCAN", Etape);
+      if (Lecture && (Plan.ColumnInt64(1) != 0 || L.ZonesLuesDansUnIndex)) Lectures.push_back(Etape);
     }
-    EXPECT_FALSE(Lectures.empty()) << Liste->Name();
-    for (const String& Lecture : Lectures) {
-      EXPECT_TRUE(StartsText("SEARCH", Lecture)) << Liste->Name() << ": " << Lecture;
-      EXPECT_NE(Lecture.find("USING COVERING INDEX"), String::npos) << Liste->Name() << ": " << Lecture;
-    }
+    EXPECT_GE(Lectures.size(), 4u);
+    for (const String& Lecture : Lectures) EXPECT_NE(Lecture.find("USING COVERING INDEX"), String::npos) << Lecture;
   }
 }
 

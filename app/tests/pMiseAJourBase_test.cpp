@@ -1,6 +1,6 @@
 // Tests of the bringing up to date of an older database: a version 1 database (the schema before
 // the keys with empty parts), 2 (before the indexes of the species order), 3 (before the index of
-// the communes' order) or 4 (before the indexes of the lists' departments and dates) comes out with
+// the communes' order) or 4 (before the indexes of the lists of wetlands) comes out with
 // the schema of base/schema.sql, whole or but for the keys its rows already break; a database of
 // another version, or one that takes no write, is left alone.
 #include <gtest/gtest.h>
@@ -24,7 +24,8 @@ const char* const kClesVersion2[] = {"T_ENT_EAU_ZH_CLE", "T_INVENTAIRE_CLE", "T_
                                      "T_SORTIE_EAU_ZH_CLE"};
 const char* const kIndexVersion3[] = {"T_TAXON_ANI_THEME_LATIN", "T_TAXON_VEG_THEME_LATIN"};
 const char* const kIndexVersion4[] = {"D_COMMUNE_COM_LIB"};
-const char* const kIndexVersion5[] = {"D_COMMUNE_COM_CODE_DEP_CODE", "T_HISTORIQUE_ZH_CODE_HISTO_DATE"};
+const char* const kIndexVersion5[] = {"D_COMMUNE_COM_CODE_DEP_CODE", "T_HISTORIQUE_ZH_CODE_HISTO_DATE",
+                                      "T_ZONE_HUMIDE_ACTIVES"};
 
 class MiseAJourTest : public ::testing::Test {
  protected:

@@ -521,7 +521,7 @@ class ReadOnlyOlderDatabaseTest : public DataModuleTest {
   void Arrange() override {
     auto Base = AppTest::OpenModuleDatabase();
     Base->ExecuteScript("DROP INDEX D_COMMUNE_COM_CODE_DEP_CODE; DROP INDEX T_HISTORIQUE_ZH_CODE_HISTO_DATE; "
-                        "PRAGMA user_version = 4");
+                        "DROP INDEX T_ZONE_HUMIDE_ACTIVES; PRAGMA user_version = 4");
     Base.reset();
     ASSERT_EQ(symlink("/nonexistent-velbor-folder/journal", Journal.c_str()), 0);
   }

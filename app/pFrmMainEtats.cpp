@@ -78,7 +78,9 @@ const TLienEtat kLiensModule[] = {
 // column would be typed from a first reading of all the rows). Each wetland reads its communes and
 // its history through the indexes on the wetland's code, and the subquery gives back the value it
 // found, without reading its row again. Of two departments that differ by case alone the commune
-// with the smaller code gives it; no commune with a department, no dated history: no value.
+// with the smaller code gives it; no commune with a department, no dated history: no value. The
+// conditions on the status and on values that are not null also let SQLite read the indexes that
+// hold only those rows (the active wetlands, the communes' departments, the dated history) alone.
 String SqlListe(const char* Statut) {
   return String("select z.ZH_CODE, z.ZH_NOM, z.ZH_STATUT, "
                 "(select c.DEP_CODE from T_COMMUNE_ZH cz, D_COMMUNE c where cz.ZH_CODE = z.ZH_CODE "

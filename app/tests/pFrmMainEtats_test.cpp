@@ -355,7 +355,7 @@ TEST_F(EtatsTest, TheListsQueryReadsTheRowsOfThePlainGroupingOfCommunesAndHistor
   EXPECT_EQ(LignesDeLaRequete(*Base, frmMainForm->qListeNonActive->SQL()->Text()),
             LignesDeLaRequete(*Base, Groupement("G")));
   // A base that could not be brought up to date (it takes no write) lacks the indexes the query
-  // reads departments and dates from: the same rows, read from the tables.
+  // reads from: the same rows, read from the tables.
   {
     SqliteTransaction SansIndex(*Base);
     Base->ExecuteScript(

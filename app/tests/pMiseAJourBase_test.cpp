@@ -132,10 +132,11 @@ TEST_F(MiseAJourTest, ADatabaseOfAnotherVersionIsLeftAlone) {
   EXPECT_EQ(Nombre("PRAGMA user_version"), 0);
 }
 
-// A database that takes no write, as a read-only file (SQLite refuses every write) or in a
-// read-only folder (no journal can be made beside it; a journal's name pointing into a folder that
-// does not exist stands in for it, as the super-user writes into any folder): it is read as it
-// stands, nothing is raised and nothing is answered; once it takes writes, it is brought up to date.
+// A database that takes no write, as a read-only file (the connection made to refuse every write
+// stands in for it, as the super-user writes to any file) or in a read-only folder (no journal can
+// be made beside it; a journal's name pointing into a folder that does not exist stands in for it):
+// it is read as it stands, nothing is raised and nothing is answered; once it takes writes, it is
+// brought up to date.
 TEST_F(MiseAJourTest, ADatabaseThatTakesNoWriteIsLeftAsItStandsAndBroughtUpToDateLater) {
   const std::string Journal = OsPort::HostPath(Path) + "-journal";
   const struct {

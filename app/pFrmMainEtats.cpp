@@ -73,26 +73,24 @@ const TLienEtat kLiensModule[] = {
 
 // The lists read each wetland's code and name as stored, its status, the department of its first
 // commune and the dates of its first and last history rows (none without history: the templates
-// print nothing for it). Every column is a column of a table, so each keeps the type its table
-// declares and the query runs once when the list opens (a computed column would be typed from a
-// first reading of all the rows). Each wetland finds the commune row holding its smallest
-// department and the history rows holding its smallest and largest date through the indexes on
-// the wetland's code, and joins them by row id: grouping the whole tables first and joining the
-// groups would index the grouped rows again. The row id comes from the first row holding the
-// smallest or largest value in the index's order, so of two departments that differ by case alone
-// the commune with the smaller code gives it; an aggregate of no value (no commune, no dated
-// history) finds no row.
+// print nothing for it). Each column is a table's column or a subquery selecting one, so each
+// keeps the type its table declares and the query runs once when the list opens (a computed
+// column would be typed from a first reading of all the rows). Each wetland reads its communes and
+// its history through the indexes on the wetland's code, and the subquery gives back the value it
+// found, without reading its row again. Of two departments that differ by case alone the commune
+// with the smaller code gives it; no commune with a department, no dated history: no value. The
+// conditions on the status and on values that are not null also let SQLite read the indexes that
+// hold only those rows (the active wetlands, the communes' departments, the dated history) alone.
 String SqlListe(const char* Statut) {
-  return String("select z.ZH_CODE, z.ZH_NOM, z.ZH_STATUT, d.DEP_CODE, c.HISTO_DATE as DATE_CREATION, "
-                "m.HISTO_DATE as DATE_MAJ "
-                "from T_ZONE_HUMIDE z "
-                "left join D_COMMUNE d on (d.rowid, d.DEP_CODE) = (select c.rowid, min(c.DEP_CODE) "
-                "from T_COMMUNE_ZH cz, D_COMMUNE c where cz.ZH_CODE = z.ZH_CODE and c.COM_CODE = cz.COM_CODE) "
-                "left join T_HISTORIQUE c on (c.rowid, c.HISTO_DATE) = (select h.rowid, min(h.HISTO_DATE) "
-                "from T_HISTORIQUE h where h.ZH_CODE = z.ZH_CODE) "
-                "left join T_HISTORIQUE m on (m.rowid, m.HISTO_DATE) = (select h.rowid, max(h.HISTO_DATE) "
-                "from T_HISTORIQUE h where h.ZH_CODE = z.ZH_CODE) "
-                "where z.ZH_STATUT = '") +
+  return String("select z.ZH_CODE, z.ZH_NOM, z.ZH_STATUT, "
+                "(select c.DEP_CODE from T_COMMUNE_ZH cz, D_COMMUNE c where cz.ZH_CODE = z.ZH_CODE "
+                "and c.COM_CODE = cz.COM_CODE and c.DEP_CODE is not null "
+                "order by c.DEP_CODE, cz.COM_CODE limit 1) as DEP_CODE, "
+                "(select h.HISTO_DATE from T_HISTORIQUE h where h.ZH_CODE = z.ZH_CODE and h.HISTO_DATE is not null "
+                "order by h.HISTO_DATE limit 1) as DATE_CREATION, "
+                "(select h.HISTO_DATE from T_HISTORIQUE h where h.ZH_CODE = z.ZH_CODE and h.HISTO_DATE is not null "
+                "order by h.HISTO_DATE desc limit 1) as DATE_MAJ "
+                "from T_ZONE_HUMIDE z where z.ZH_STATUT = '") +
          Statut + "' order by z.ZH_CODE";
 }
 

@@ -32,11 +32,17 @@ const TCle kClesVersion2[] = {
 };
 
 // Word for word as base/schema.sql writes them (SQLite keeps the text without IF NOT EXISTS):
-// the indexes of versions 3 and 4.
+// the indexes of versions 3, 4 and 5.
 const char* const kIndexesOfTheOrders[] = {
     "CREATE INDEX IF NOT EXISTS \"T_TAXON_ANI_THEME_LATIN\" ON \"T_TAXON_ANI\" (\"TAXON_THEME\", \"TAXON_LATIN\")",
     "CREATE INDEX IF NOT EXISTS \"T_TAXON_VEG_THEME_LATIN\" ON \"T_TAXON_VEG\" (\"TAXON_THEME\", \"TAXON_LATIN\")",
     "CREATE INDEX IF NOT EXISTS \"D_COMMUNE_COM_LIB\" ON \"D_COMMUNE\" (\"COM_LIB\")",
+    "CREATE INDEX IF NOT EXISTS \"D_COMMUNE_COM_CODE_DEP_CODE\" ON \"D_COMMUNE\" (\"COM_CODE\", \"DEP_CODE\") WHERE "
+    "\"DEP_CODE\" IS NOT NULL",
+    "CREATE INDEX IF NOT EXISTS \"T_HISTORIQUE_ZH_CODE_HISTO_DATE\" ON \"T_HISTORIQUE\" (\"ZH_CODE\", \"HISTO_DATE\") "
+    "WHERE \"HISTO_DATE\" IS NOT NULL",
+    "CREATE INDEX IF NOT EXISTS \"T_ZONE_HUMIDE_ACTIVES\" ON \"T_ZONE_HUMIDE\" (\"ZH_CODE\", \"ZH_NOM\", \"ZH_STATUT\") "
+    "WHERE \"ZH_STATUT\" = 'A'",
 };
 
 long long Nombre(SqliteSession& Session, const String& Sql) {
@@ -44,20 +50,11 @@ long long Nombre(SqliteSession& Session, const String& Sql) {
   return statement.Step() ? statement.ColumnInt64(0) : 0;
 }
 
-}  // namespace
-
-bool ProtegerBasePlusRecente(SqliteSession& Session) {
-  if (Nombre(Session, "PRAGMA user_version") <= kVersionBase) return false;
-  Session.ExecuteScript("PRAGMA query_only = ON");
-  return true;
-}
-
-std::vector<String> MettreBaseAJour(SqliteSession& Session) {
+// Adds what the versions after Version brought, in one transaction.
+std::vector<String> AjouterCeQuiManque(SqliteSession& Session, long long Version) {
   std::vector<String> laissees;
-  long long version = Nombre(Session, "PRAGMA user_version");
-  if (version < 1 || version >= kVersionBase) return laissees;
   SqliteTransaction transaction(Session);
-  if (version == 1) {
+  if (Version == 1) {
     for (const TCle& cle : kClesVersion2) {
       if (Nombre(Session, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = '" + String(cle.Index) +
                               "'") != 0) {
@@ -82,4 +79,26 @@ std::vector<String> MettreBaseAJour(SqliteSession& Session) {
   if (laissees.empty()) Session.ExecuteScript("PRAGMA user_version = " + IntToStr(kVersionBase));
   transaction.Commit();
   return laissees;
+}
+
+}  // namespace
+
+bool ProtegerBasePlusRecente(SqliteSession& Session) {
+  if (Nombre(Session, "PRAGMA user_version") <= kVersionBase) return false;
+  Session.ExecuteScript("PRAGMA query_only = ON");
+  return true;
+}
+
+std::vector<String> MettreBaseAJour(SqliteSession& Session) {
+  long long version = Nombre(Session, "PRAGMA user_version");
+  if (version < 1 || version >= kVersionBase) return {};
+  try {
+    return AjouterCeQuiManque(Session, version);
+  } catch (const ESqliteError& E) {
+    // A base that takes no write is read as it stands: its queries read the same rows without the
+    // newer indexes, and no row can break the keys it lacks while nothing is written to it. The
+    // next opening that can write brings it up to date.
+    if (E.Kind == TSqliteErrorKind::ReadOnly) return {};
+    throw;
+  }
 }

@@ -10,14 +10,16 @@
 class SqliteSession;
 
 // The version base/schema.sql writes (PRAGMA user_version).
-inline constexpr int kVersionBase = 4;
+inline constexpr int kVersionBase = 5;
 
-// Brings a version 1, 2 or 3 database to the current version, in one transaction; a database of
+// Brings a version 1, 2, 3 or 4 database to the current version, in one transaction; a database of
 // any other version is left as it is. Version 2 adds the unique indexes that hold the detail keys
 // with empty parts; version 3 the indexes of the species lists' order; version 4 the index of the
-// communes' order. A key that the rows already break cannot be added: the others are, the
-// version stays (the next opening tries again) and the tables of the keys left out are answered.
-// Any other failure leaves the database as it was and is raised.
+// communes' order; version 5 the indexes the lists of wetlands read the active wetlands, their
+// departments and their history dates from. A key that the rows already break cannot be added: the others are, the version stays (the
+// next opening tries again) and the tables of the keys left out are answered. A database that
+// takes no write (a read-only file or folder) is left as it is, and nothing is answered. Any other
+// failure leaves the database as it was and is raised.
 std::vector<String> MettreBaseAJour(SqliteSession& Session);
 
 // A database of a later version than kVersionBase, made by a newer version of the program, is

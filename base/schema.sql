@@ -26,7 +26,7 @@
 -- commune may name a department not yet imported), and the inventory import replaces a wetland's
 -- main row while its rows in the regional species tables stay.
 
-PRAGMA user_version = 4;
+PRAGMA user_version = 5;
 
 -- Dictionaries ------------------------------------------------------------------------------------
 -- Each is keyed by its code, whatever its case: the import finds a row by code, and a code
@@ -53,6 +53,10 @@ CREATE TABLE "D_COMMUNE" (
 -- The order the record window lists the communes in: read from the index as the rows are needed,
 -- rather than all 34,875 names sorted at the first row.
 CREATE INDEX "D_COMMUNE_COM_LIB" ON "D_COMMUNE" ("COM_LIB");
+-- The department of each commune, read by the lists of wetlands from the index alone. It holds
+-- only the communes with a department, so that a query that does not ask for one is never read
+-- through it and its rows keep their order.
+CREATE INDEX "D_COMMUNE_COM_CODE_DEP_CODE" ON "D_COMMUNE" ("COM_CODE", "DEP_CODE") WHERE "DEP_CODE" IS NOT NULL;
 
 -- Connection types of a wetland to its water network.
 CREATE TABLE "D_CONNEXION" (
@@ -392,6 +396,9 @@ CREATE TABLE "T_ZONE_HUMIDE" (
   "ZH_FLGMESURE"        BOOLEAN      DEFAULT 0 CHECK ("ZH_FLGMESURE" IN (0, 1)),
   PRIMARY KEY ("ZH_CODE")
 );
+-- The list of active wetlands, in the order of their codes, read from the index alone. It holds
+-- only the active wetlands, so that only a query that asks for them alone is read through it.
+CREATE INDEX "T_ZONE_HUMIDE_ACTIVES" ON "T_ZONE_HUMIDE" ("ZH_CODE", "ZH_NOM", "ZH_STATUT") WHERE "ZH_STATUT" = 'A';
 
 -- Details of a wetland ---------------------------------------------------------------------------
 -- One row per item of a wetland, tied to it by ZH_CODE. A detail that carries a code holds that
@@ -544,6 +551,10 @@ CREATE TABLE "T_HISTORIQUE" (
   "HISTO_ORGANISME" VARCHAR(100) COLLATE VELBOR CONSTRAINT "taille:100:HISTO_ORGANISME" CHECK (length("HISTO_ORGANISME") <= 100)
 );
 CREATE INDEX "T_HISTORIQUE_ZH_CODE" ON "T_HISTORIQUE" ("ZH_CODE");
+-- The first and last dates of each wetland's history, read by the lists of wetlands from the index
+-- alone. It holds only the dated rows, so that the history's other readers (the record window,
+-- the exports) are never read through it and get their rows in the order they did.
+CREATE INDEX "T_HISTORIQUE_ZH_CODE_HISTO_DATE" ON "T_HISTORIQUE" ("ZH_CODE", "HISTO_DATE") WHERE "HISTO_DATE" IS NOT NULL;
 
 -- Map sheets of a wetland, copied from T_CARTE_IGN. The exchange record carries series
 -- and scale in the other order; the reader swaps them back into these columns.

@@ -139,7 +139,7 @@ void RaiseSqliteError(sqlite3* Db, int ResultCode, const String& Sql, const Stri
                          TSqliteErrorKind::Busy, ResultCode, table, column, Sql);
     case SQLITE_READONLY:
       throw ESqliteError("La base de données"_a + where + " est en lecture seule : elle ne peut pas être modifiée"_a,
-                         TSqliteErrorKind::Other, ResultCode, table, column, Sql);
+                         TSqliteErrorKind::ReadOnly, ResultCode, table, column, Sql);
     case SQLITE_FULL:
       throw ESqliteError("Le disque est plein : la base de données"_a + where + " ne peut plus être écrite"_a,
                          TSqliteErrorKind::DiskFull, ResultCode, table, column, Sql);
@@ -150,7 +150,7 @@ void RaiseSqliteError(sqlite3* Db, int ResultCode, const String& Sql, const Stri
         String folder = FileName.substr(0, FileName.find_last_of("\\/") + 1);
         throw ESqliteError("La base de données"_a + where + " ne peut pas être modifiée : son dossier « "_a + folder +
                                " » est en lecture seule (le fichier de travail de la base ne peut y être créé)"_a,
-                           TSqliteErrorKind::Other, ResultCode, table, column, Sql);
+                           TSqliteErrorKind::ReadOnly, ResultCode, table, column, Sql);
       }
       [[fallthrough]];
     case SQLITE_NOTADB:

@@ -16,6 +16,7 @@ enum class TSqliteErrorKind {
   Check,         // any other CHECK constraint
   Busy,          // the file is locked by another program
   DiskFull,      // the disk (or the database's size limit) is full
+  ReadOnly,      // the file, or its folder where the journal goes, takes no write
   NotADatabase,  // the file is missing, not an SQLite database, or damaged
   Usage,         // misuse of the layer: nested transaction, unknown parameter, bad column...
 };

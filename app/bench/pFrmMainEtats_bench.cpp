@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "ADODB.h"
 #include "AppTestSupport.h"
 #include "BenchFigures.h"
 #include "OsPort.h"
@@ -122,9 +123,19 @@ int ReportBench(int Rounds) {
   bare->ShowProgress = false;
   MakeBareList(bare, texts, rows);
 
-  std::vector<double> lists, bares, sheets;
+  std::vector<double> lists, bares, queries, sheets;
   int barePages = 0;
   for (int round = 0; round < Rounds; ++round) {
+    // The list's query alone: opened and read to its last row, as the list's first pass reads it.
+    TADOQuery* query = frmMainForm->qListeActive;
+    const double cpu = AppTest::ThreadCpuMilliseconds();
+    Clock::time_point start = Clock::now();
+    query->Open();
+    query->Last();
+    queries.push_back(Milliseconds(start));
+    ProcessorTimes[&queries].push_back(AppTest::ThreadCpuMilliseconds() - cpu);
+    if (query->RecordCount() != rows) throw Exception("the list's query read another count of rows");
+    query->Close();
     for (int k = 0; k < 2; ++k) {
       if ((round + k) % 2 == 0) {
         lists.push_back(ToPreviewPainted([] { frmMainForm->actListedesZHactives->Execute(); }, nullptr, &lists));
@@ -163,6 +174,8 @@ int ReportBench(int Rounds) {
   std::printf("  list / bare layout: %.2fx (processor time %.2fx); within 2x: %s; list under 150 ms: %s\n", ratio,
               Median(ProcessorTimes[&lists]) / Median(ProcessorTimes[&bares]), ratio <= 2 ? "met" : "NOT MET",
               Median(lists) < 150 ? "met" : "NOT MET");
+  Print("the list's query alone, opened and read to its end", queries);
+  Print("  processor time of the program's thread", ProcessorTimes[&queries]);
   Print("detailed sheet of one wetland, command to preview", sheets);
   Print("  processor time of the program's thread", ProcessorTimes[&sheets]);
   // The first sheet reads the record's details; the others find them read.

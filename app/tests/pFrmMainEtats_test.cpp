@@ -354,6 +354,14 @@ TEST_F(EtatsTest, TheListsQueryReadsTheRowsOfThePlainGroupingOfCommunesAndHistor
   EXPECT_EQ(Actives, LignesDeLaRequete(*Base, Groupement("A")));
   EXPECT_EQ(LignesDeLaRequete(*Base, frmMainForm->qListeNonActive->SQL()->Text()),
             LignesDeLaRequete(*Base, Groupement("G")));
+  // A base that could not be brought up to date (it takes no write) lacks the indexes the query
+  // reads from: the same rows, read from the tables.
+  {
+    SqliteTransaction SansIndex(*Base);
+    Base->ExecuteScript(
+        "DROP INDEX D_COMMUNE_COM_CODE_DEP_CODE; DROP INDEX T_HISTORIQUE_ZH_CODE_HISTO_DATE; DROP INDEX T_ZONE_HUMIDE_ACTIVES");
+    EXPECT_EQ(LignesDeLaRequete(*Base, frmMainForm->qListeActive->SQL()->Text()), Actives);
+  }
 
   // What each case reads, spelled out.
   std::vector<String> Fixture;
@@ -366,6 +374,32 @@ TEST_F(EtatsTest, TheListsQueryReadsTheRowsOfThePlainGroupingOfCommunesAndHistor
                          "073ZSANSDEPT|Communes sans departement|A|null|null|null",
                          "073ZSANSRIEN|Sans commune ni historique|A|null|null|null",
                      }));
+}
+
+// Each wetland's department and dates are read from indexes alone: no lookup of a row by its id,
+// no table row read for a commune or a history line; and the active wetlands themselves (some
+// 10,000 on national data) are read from an index alone too.
+TEST_F(EtatsTest, TheListsQueryReadsEachWetlandsDepartmentAndDatesFromIndexesAlone) {
+  std::unique_ptr<SqliteSession> Base = AppTest::OpenModuleDatabase();
+  const struct {
+    TADOQuery* Liste;
+    bool ZonesLuesDansUnIndex;
+  } Listes[] = {{frmMainForm->qListeActive, true}, {frmMainForm->qListeNonActive, false}};
+  for (const auto& L : Listes) {
+    SCOPED_TRACE(L.Liste->Name());
+    SqliteStatement Plan = Base->Prepare("explain query plan " + L.Liste->SQL()->Text());
+    // The steps that read a table or an index: those of the subqueries (under another step) and,
+    // for the active wetlands, the outer one.
+    std::vector<String> Lectures;
+    while (Plan.Step()) {
+      const String Etape = Plan.ColumnText(3);
+      EXPECT_EQ(Etape.find("INTEGER PRIMARY KEY"), String::npos) << Etape;
+      const bool Lecture = StartsText("SEARCH", Etape) || StartsText("SCAN", Etape);
+      if (Lecture && (Plan.ColumnInt64(1) != 0 || L.ZonesLuesDansUnIndex)) Lectures.push_back(Etape);
+    }
+    EXPECT_GE(Lectures.size(), 4u);
+    for (const String& Lecture : Lectures) EXPECT_NE(Lecture.find("USING COVERING INDEX"), String::npos) << Lecture;
+  }
 }
 
 TEST_F(EtatsTest, AListWithNoWetlandPrintsItsTitleAndAZeroTotal) {

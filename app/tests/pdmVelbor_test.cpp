@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <map>
 
+#include <unistd.h>
+
 #include "AppTestSupport.h"
 #include "DateTime.h"
 #include "DateTimeFormat.h"
@@ -506,6 +508,35 @@ TEST_F(NewerDatabaseTest, OpeningItTellsTheOperatorAndRefusesEveryWrite) {
   SqliteStatement Aliases = Base->PrepareNative("SELECT count(*) FROM T_ALIAS");
   ASSERT_TRUE(Aliases.Step());
   EXPECT_GT(Aliases.ColumnInt64(0), 0);
+}
+
+// A database of the previous version in a folder that takes no new file (no journal can be made
+// beside it; a journal's name pointing into a folder that does not exist stands in for the folder,
+// as the super-user writes into any folder): the module opens it as it stands, says nothing, and
+// lists its wetlands.
+class ReadOnlyOlderDatabaseTest : public DataModuleTest {
+ protected:
+  TModalScript Script;
+  std::string Journal = OsPort::HostPath(AppTest::ModuleDatabasePath()) + "-journal";
+  void Arrange() override {
+    auto Base = AppTest::OpenModuleDatabase();
+    Base->ExecuteScript("DROP INDEX D_COMMUNE_COM_CODE_DEP_CODE; DROP INDEX T_HISTORIQUE_ZH_CODE_HISTO_DATE; "
+                        "DROP INDEX T_ZONE_HUMIDE_ACTIVES; PRAGMA user_version = 4");
+    Base.reset();
+    ASSERT_EQ(symlink("/nonexistent-velbor-folder/journal", Journal.c_str()), 0);
+  }
+  void TearDown() override {
+    unlink(Journal.c_str());
+    DataModuleTest::TearDown();
+  }
+};
+
+TEST_F(ReadOnlyOlderDatabaseTest, OpeningItReadsItAsItStands) {
+  EXPECT_TRUE(Script.Asked.empty());
+  EXPECT_GT(dm->qListeZoneHumide->RecordCount(), 0);
+  SqliteStatement Version = dm->ADOConnection->Session()->PrepareNative("PRAGMA user_version");
+  ASSERT_TRUE(Version.Step());
+  EXPECT_EQ(Version.ColumnInt64(0), 4);
 }
 
 // --- Duplicate and existence checks -----------------------------------------------------------------

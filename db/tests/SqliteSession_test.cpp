@@ -455,7 +455,18 @@ TEST_F(SessionTest, AWriteWhereNoJournalCanBeMadeSaysTheFolderIsReadOnly) {
   EXPECT_NE(error->Message.find("lecture seule"), String::npos) << error->Message;
   EXPECT_NE(error->Message.find(DbPath), String::npos) << error->Message;
   EXPECT_EQ(error->Message.find("utilisable"), String::npos) << error->Message;
-  EXPECT_NE(error->Kind, TSqliteErrorKind::NotADatabase);
+  EXPECT_EQ(error->Kind, TSqliteErrorKind::ReadOnly);
+}
+
+// A database that refuses every write (as a read-only file does; the super-user writes to any
+// file, so the connection is made read-only instead): the write fails saying so.
+TEST_F(SessionTest, AWriteToADatabaseThatRefusesWritesSaysItIsReadOnly) {
+  Open().ExecuteScript("CREATE TABLE t (a INTEGER)");
+  Session->ExecuteScript("PRAGMA query_only = ON");
+  std::optional<ESqliteError> error = ErrorOf([&] { Session->ExecuteScript("INSERT INTO t VALUES (1)"); });
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->Kind, TSqliteErrorKind::ReadOnly);
+  EXPECT_NE(error->Message.find("lecture seule"), String::npos) << error->Message;
 }
 
 TEST_F(SessionTest, InsertIdAndChangedRows) {

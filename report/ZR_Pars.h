@@ -123,6 +123,9 @@ class TzrParser : public TObject {
   // the errors of a text that cannot be converted.
   TPrepared Prepare(const String& Expression);
   Variant CalculatePrepared(const TPrepared& Prepared);
+  // Calculate for an argument an OnFunction handler was given: an argument of the call in
+  // progress runs the steps its call keeps for it, any other value is calculated from its text.
+  Variant CalculateCallArgument(const Variant& Argument);
 
   // Lexical helpers, 1-based positions.
   // The token at Pos after skipping bytes up to the blank; it ends before a carriage return, blank,
@@ -143,6 +146,14 @@ class TzrParser : public TObject {
   // by the call.
   Variant CalculateArgument(std::shared_ptr<const TProgram>& Kept, const String& Argument);
 
+  // The call whose OnFunction handler runs: its argument values (the texts), and the steps kept
+  // for each. Null outside a call.
+  struct TCallInProgress {
+    const Variant* Values = nullptr;
+    const String* Texts = nullptr;
+    std::shared_ptr<const TProgram>* Programs = nullptr;
+  };
+  TCallInProgress FCall;
   std::unordered_map<String, std::shared_ptr<const TProgram>> FProgramOf;  // postfix text to its steps
   std::unordered_map<String, std::shared_ptr<const TProgram>> FExpressionProgram;  // expression text to them
 };

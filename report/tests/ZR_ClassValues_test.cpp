@@ -6,7 +6,9 @@
 #include <functional>
 
 #include "DateTimeFormat.h"
+#include "Field.h"
 #include "FormatSettings.h"
+#include "ZR_BracketedText.h"
 #include "ZrReportFixture.h"
 
 namespace {
@@ -83,6 +85,13 @@ class ZrValues : public ZrReportTest {
     ZrReportTest::TearDown();
   }
   String Eval(const String& Expression) { return Report->EvaluateExpression(Expression); }
+  // The same through a memo's line, which keeps what it found its expression to be; without a line,
+  // Eval.
+  String Eval(const String& Expression, TzrBracketedText* Line) {
+    if (Line == nullptr) return Eval(Expression);
+    Line->Read("[" + Expression + "]");
+    return Line->Expand(Report);
+  }
 
   TzrPage* Page = nullptr;
   TzrMemoView* Memo = nullptr;
@@ -158,7 +167,8 @@ TEST_F(ZrValues, VariableThatNeedsItselfIsAnError) {
 }
 
 // A text first calculated as an expression is known as one afterwards; each case then gives the
-// text a meaning of another kind, which the next evaluation must find.
+// text a meaning of another kind, which the next evaluation must find, as Eval and through a memo's
+// line, which keeps what it found.
 TEST_F(ZrValues, NamesCalculatedOnceFollowTheNamesDefinedLater) {
   TzrVariables* constants = zrGlobals().Constants();
   struct Case {
@@ -185,39 +195,89 @@ TEST_F(ZrValues, NamesCalculatedOnceFollowTheNamesDefinedLater) {
       {"an object added afterwards", "Memo2.Width", [&] { AddMemo(Page, "Memo2", 0, 30, 80, 20, ""); },
        [&] { Page->DeleteObject(Page->ObjectCount() - 1); }, "80"},
   };
-  auto answer = [&](const String& Text) -> String {
+  auto answer = [&](const String& Text, TzrBracketedText* Line) -> String {
     try {
-      return Eval(Text);
+      return Eval(Text, Line);
     } catch (const EzrParserError&) {
       return "(error)";
     }
   };
   Zones->First();
-  for (const Case& c : cases) {
-    EXPECT_EQ(answer(c.Text), "(error)") << c.What << ": nothing answers it yet";
-    EXPECT_EQ(answer(c.Text), "(error)") << c.What << ": nothing answers it yet, again";
-    c.Define();
-    EXPECT_EQ(answer(c.Text), c.Expected) << c.What;
-    c.Undefine();
-    // A field found stays found until the next build.
-    Report->Dictionary()->ClearCache();
-  }
+  for (const Case& c : cases)
+    for (bool kept : {false, true}) {
+      TzrBracketedText line;
+      TzrBracketedText* via = kept ? &line : nullptr;
+      const char* how = kept ? " (a memo line)" : "";
+      EXPECT_EQ(answer(c.Text, via), "(error)") << c.What << how << ": nothing answers it yet";
+      EXPECT_EQ(answer(c.Text, via), "(error)") << c.What << how << ": nothing answers it yet, again";
+      c.Define();
+      EXPECT_EQ(answer(c.Text, via), c.Expected) << c.What << how;
+      c.Undefine();
+      // A field found stays found until the next build.
+      Report->Dictionary()->ClearCache();
+    }
+}
+
+// A memo's line keeps what one report found its expression to be; another report, whose lists of
+// names differ, finds it again.
+TEST_F(ZrValues, AMemoLineAskedByAnotherReportIsResolvedAgain) {
+  auto* other = new TzrReport(Form.get());
+  Report->Dictionary()->Variables()->SetByName("Prix HT", Variant("4 + 6"));
+  TzrBracketedText line;
+  line.Read("[Prix HT]");
+  EXPECT_THROW(line.Expand(other), EzrParserError) << "no variable of that name in the other report";
+  EXPECT_EQ(line.Expand(Report), "10");
+  EXPECT_EQ(line.Expand(Report), "10");
 }
 
 // A field found once is kept by the dictionary; the dataset it belongs to may go away between two
 // evaluations, and one of the same name may take its place.
 TEST_F(ZrValues, AFieldFoundInADatasetFreedSinceIsLookedUpAgain) {
   const String name = "qMares.\"NOM\"";
-  TADOQuery* marshes = NewQuery("qMares", "select NOM from ZONE order by REGION, CODE");
-  marshes->Open();
-  EXPECT_EQ(Eval(name), "Marais de Brière"_a);
-  EXPECT_EQ(Eval("QMARES.\"nom\""), "Marais de Brière"_a) << "the same field in other letters";
-  delete marshes;
-  EXPECT_THROW(Eval(name), EzrParserError) << "no dataset answers any more";
-  EXPECT_THROW(Eval("QMARES.\"nom\""), EzrParserError);
-  NewQuery("qMares", "select 'Lac de ' || CODE as NOM from ZONE order by CODE")->Open();
-  EXPECT_EQ(Eval(name), "Lac de 001");
-  EXPECT_EQ(Eval("QMARES.\"nom\""), "Lac de 001");
+  for (bool kept : {false, true}) {
+    TzrBracketedText line, otherLetters;
+    TzrBracketedText* via = kept ? &line : nullptr;
+    TzrBracketedText* viaOther = kept ? &otherLetters : nullptr;
+    const char* how = kept ? " (memo lines)" : "";
+    TADOQuery* marshes = NewQuery("qMares", "select NOM from ZONE order by REGION, CODE");
+    marshes->Open();
+    EXPECT_EQ(Eval(name, via), "Marais de Brière"_a) << how;
+    EXPECT_EQ(Eval("QMARES.\"nom\"", viaOther), "Marais de Brière"_a) << "the same field in other letters" << how;
+    delete marshes;
+    EXPECT_THROW(Eval(name, via), EzrParserError) << "no dataset answers any more" << how;
+    EXPECT_THROW(Eval("QMARES.\"nom\"", viaOther), EzrParserError) << how;
+    TADOQuery* lakes = NewQuery("qMares", "select 'Lac de ' || CODE as NOM from ZONE order by CODE");
+    lakes->Open();
+    EXPECT_EQ(Eval(name, via), "Lac de 001") << how;
+    EXPECT_EQ(Eval("QMARES.\"nom\"", viaOther), "Lac de 001") << how;
+    delete lakes;
+  }
+}
+
+// A field found once is read from its place among its dataset's fields while a field of its name is
+// there: a query opened again over other columns makes its fields again, in another order.
+TEST_F(ZrValues, AFieldFoundIsFoundAgainWhenItsDatasetsFieldsChange) {
+  TADOQuery* marshes = NewQuery("qMares", "select NOM, CODE from ZONE order by CODE");
+  struct Case {
+    const char* Sql;
+    const char* Field;
+  };
+  const Case cases[] = {
+      {"select NOM, CODE from ZONE order by CODE", "CODE"},
+      {"select CODE, NOM from ZONE order by CODE", "CODE"},
+      {"select CODE, NOM from ZONE order by CODE", "NOM"},
+      {"select REGION, NOM, CODE from ZONE order by CODE", "NOM"},
+      {"select NOM from ZONE order by CODE", "NOM"},
+      {"select CODE, REGION as NOM from ZONE order by CODE", "NOM"},
+  };
+  for (const Case& c : cases) {
+    marshes->Close();
+    marshes->SQL()->SetText(c.Sql);
+    marshes->Open();
+    marshes->Last();
+    EXPECT_EQ(Eval("qMares.\"" + String(c.Field) + "\""), marshes->FieldByName(c.Field)->AsString())
+        << c.Sql << ": " << c.Field;
+  }
 }
 
 // Names cached in one spelling answer in every spelling, and follow the entry when it is replaced.

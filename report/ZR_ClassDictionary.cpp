@@ -195,10 +195,12 @@ bool TzrDataDictionary::IsVariable(const String& Name, bool* NeverField) {
 bool TzrDataDictionary::CachedFieldValue(const String& Name, Variant& Value, TKnownField* Known) {
   const TCacheItem* item = FindCached(Name, Known);
   if (item == nullptr) return false;
-  Value = Variant::Null();
   TDataSet* dataSet = item->DataSet;
   if (!dataSet->Active()) dataSet->Open();
-  if (TField* field = FindFieldAt(dataSet, item->Field, item->FieldIndex)) GetFieldValue(field, Value);
+  if (TField* field = FindFieldAt(dataSet, item->Field, item->FieldIndex))
+    GetFieldValue(field, Value);
+  else
+    Value = Variant::Null();
   return true;
 }
 

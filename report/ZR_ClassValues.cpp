@@ -59,19 +59,26 @@ class TInProgressScope {
 
 // ---- Names
 
-void TzrReport::ResolveName(const String& Name, Variant& Value) { ResolveKnownName(Name, Value, nullptr); }
+void TzrReport::ResolveName(const String& Name, Variant& Value) {
+  // A name of the expression being calculated keeps what it was found to be with its step.
+  std::shared_ptr<TzrKnownName>* known = Parser()->KnownNameOf(Name);
+  if (known != nullptr && *known == nullptr) *known = std::make_shared<TzrKnownName>();
+  ResolveKnownName(Name, Value, known != nullptr ? known->get() : nullptr);
+}
 
 void TzrReport::ResolveKnownName(const String& Name, Variant& Value, TzrKnownName* Known) {
-  Value = Variant();
-  if (OnGetValue) OnGetValue(Name, Value);
-  if (!VarIsEmpty(Value)) return;
-  Value = Variant(0);
+  if (OnGetValue) {
+    Value = Variant();
+    OnGetValue(Name, Value);
+    if (!VarIsEmpty(Value)) return;
+  }
   // What another report found holds nothing here.
   if (Known != nullptr && Known->Report != this) *Known = TzrKnownName{this};
   // A name already found to be a dataset field answers with a single lookup (none with Known); one
   // already found to be an expression is calculated from its kept steps without asking the lists of
   // names again.
   if (FDictionary->CachedFieldValue(Name, Value, Known != nullptr ? &Known->Field : nullptr)) return;
+  Value = Variant(0);
   TzrParser::TPrepared steps = KnownExpression(Name, Known);
   bool remember = false;
   if (steps == nullptr) {

@@ -468,6 +468,7 @@ struct TzrParser::TProgram {
     // What running learned and keeps: the steps of each argument calculated by the step itself or
     // by the handler of its call, and a number's value once read.
     mutable std::array<std::shared_ptr<const TProgram>, zrMaxArguments> ArgumentPrograms;
+    mutable std::shared_ptr<TzrKnownName> Known;  // a name's, for the OnGetValue handler
     mutable bool NumberRead = false;
     mutable double Number = 0;
   };
@@ -663,7 +664,10 @@ Variant TzrParser::Run(const TProgram& Program) {
       }
       case TProgram::kName: {
         Variant value;
-        if (OnGetValue) OnGetValue(step.Text, value);
+        if (OnGetValue) {
+          TPutBack<TNameInProgress> name(FName, {&step.Text, &step.Known});
+          OnGetValue(step.Text, value);
+        }
         push(std::move(value));
         break;
       }
@@ -723,6 +727,11 @@ TzrParser::TPrepared TzrParser::Prepare(const String& Expression) {
 }
 
 Variant TzrParser::CalculatePrepared(const TPrepared& Prepared) { return Run(*Prepared); }
+
+std::shared_ptr<TzrKnownName>* TzrParser::KnownNameOf(const String& Name) {
+  // The handler is given the step's own text by reference, so the step is known by its address.
+  return &Name == FName.Name ? FName.Known : nullptr;
+}
 
 Variant TzrParser::CalculateCallArgument(const Variant& Argument) {
   // The handler is given the call's own values by reference, so an argument is known by its address.

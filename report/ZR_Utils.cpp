@@ -157,7 +157,8 @@ TField* FindFieldAt(TDataSet* DataSet, const String& Name, int& KnownIndex) {
   TFields* fields = DataSet->Fields();
   if (KnownIndex >= 0 && KnownIndex < fields->Count()) {
     TField* known = fields->Fields(KnownIndex);
-    if (AnsiSameText(known->FieldName(), Name)) return known;
+    // Asked in the field's own letters, as a report does, the name needs no folding.
+    if (known->FieldName() == Name || AnsiSameText(known->FieldName(), Name)) return known;
   }
   TField* found = DataSet->FindField(Name);
   KnownIndex = found != nullptr ? fields->IndexOf(found) : -1;

@@ -85,12 +85,24 @@ class ZrValues : public ZrReportTest {
     ZrReportTest::TearDown();
   }
   String Eval(const String& Expression) { return Report->EvaluateExpression(Expression); }
-  // The same through a memo's line, which keeps what it found its expression to be; without a line,
-  // Eval.
-  String Eval(const String& Expression, TzrBracketedText* Line) {
-    if (Line == nullptr) return Eval(Expression);
-    Line->Read("[" + Expression + "]");
-    return Line->Expand(Report);
+  // The ways a text is asked for: as it stands, through a memo's line (which keeps what it found the
+  // text to be), as a name inside an expression (whose step keeps it).
+  enum TAsking { asText, asMemoLine, asInnerName };
+  static constexpr TAsking kAskings[] = {asText, asMemoLine, asInnerName};
+  static const char* AskingName(TAsking How) {
+    return How == asText ? "" : How == asMemoLine ? " (a memo line)" : " (inside an expression)";
+  }
+  // Line is the memo line kept between askings.
+  String Eval(const String& Expression, TAsking How, TzrBracketedText& Line) {
+    switch (How) {
+      case asMemoLine:
+        Line.Read("[" + Expression + "]");
+        return Line.Expand(Report);
+      case asInnerName:
+        return Eval("IF(1, [" + Expression + "], '')");
+      default:
+        return Eval(Expression);
+    }
   }
 
   TzrPage* Page = nullptr;
@@ -167,8 +179,8 @@ TEST_F(ZrValues, VariableThatNeedsItselfIsAnError) {
 }
 
 // A text first calculated as an expression is known as one afterwards; each case then gives the
-// text a meaning of another kind, which the next evaluation must find, as Eval and through a memo's
-// line, which keeps what it found.
+// text a meaning of another kind, which the next evaluation must find, however the text is asked
+// for.
 TEST_F(ZrValues, NamesCalculatedOnceFollowTheNamesDefinedLater) {
   TzrVariables* constants = zrGlobals().Constants();
   struct Case {
@@ -195,23 +207,22 @@ TEST_F(ZrValues, NamesCalculatedOnceFollowTheNamesDefinedLater) {
       {"an object added afterwards", "Memo2.Width", [&] { AddMemo(Page, "Memo2", 0, 30, 80, 20, ""); },
        [&] { Page->DeleteObject(Page->ObjectCount() - 1); }, "80"},
   };
-  auto answer = [&](const String& Text, TzrBracketedText* Line) -> String {
+  TzrBracketedText line;
+  auto answer = [&](const String& Text, TAsking How) -> String {
     try {
-      return Eval(Text, Line);
+      return Eval(Text, How, line);
     } catch (const EzrParserError&) {
       return "(error)";
     }
   };
   Zones->First();
   for (const Case& c : cases)
-    for (bool kept : {false, true}) {
-      TzrBracketedText line;
-      TzrBracketedText* via = kept ? &line : nullptr;
-      const char* how = kept ? " (a memo line)" : "";
-      EXPECT_EQ(answer(c.Text, via), "(error)") << c.What << how << ": nothing answers it yet";
-      EXPECT_EQ(answer(c.Text, via), "(error)") << c.What << how << ": nothing answers it yet, again";
+    for (TAsking how : kAskings) {
+      line = TzrBracketedText();
+      EXPECT_EQ(answer(c.Text, how), "(error)") << c.What << AskingName(how) << ": nothing answers it yet";
+      EXPECT_EQ(answer(c.Text, how), "(error)") << c.What << AskingName(how) << ": nothing answers it yet, again";
       c.Define();
-      EXPECT_EQ(answer(c.Text, via), c.Expected) << c.What << how;
+      EXPECT_EQ(answer(c.Text, how), c.Expected) << c.What << AskingName(how);
       c.Undefine();
       // A field found stays found until the next build.
       Report->Dictionary()->ClearCache();
@@ -234,22 +245,20 @@ TEST_F(ZrValues, AMemoLineAskedByAnotherReportIsResolvedAgain) {
 // evaluations, and one of the same name may take its place.
 TEST_F(ZrValues, AFieldFoundInADatasetFreedSinceIsLookedUpAgain) {
   const String name = "qMares.\"NOM\"";
-  for (bool kept : {false, true}) {
+  for (TAsking how : kAskings) {
     TzrBracketedText line, otherLetters;
-    TzrBracketedText* via = kept ? &line : nullptr;
-    TzrBracketedText* viaOther = kept ? &otherLetters : nullptr;
-    const char* how = kept ? " (memo lines)" : "";
     TADOQuery* marshes = NewQuery("qMares", "select NOM from ZONE order by REGION, CODE");
     marshes->Open();
-    EXPECT_EQ(Eval(name, via), "Marais de Brière"_a) << how;
-    EXPECT_EQ(Eval("QMARES.\"nom\"", viaOther), "Marais de Brière"_a) << "the same field in other letters" << how;
+    EXPECT_EQ(Eval(name, how, line), "Marais de Brière"_a) << AskingName(how);
+    EXPECT_EQ(Eval("QMARES.\"nom\"", how, otherLetters), "Marais de Brière"_a)
+        << "the same field in other letters" << AskingName(how);
     delete marshes;
-    EXPECT_THROW(Eval(name, via), EzrParserError) << "no dataset answers any more" << how;
-    EXPECT_THROW(Eval("QMARES.\"nom\"", viaOther), EzrParserError) << how;
+    EXPECT_THROW(Eval(name, how, line), EzrParserError) << "no dataset answers any more" << AskingName(how);
+    EXPECT_THROW(Eval("QMARES.\"nom\"", how, otherLetters), EzrParserError) << AskingName(how);
     TADOQuery* lakes = NewQuery("qMares", "select 'Lac de ' || CODE as NOM from ZONE order by CODE");
     lakes->Open();
-    EXPECT_EQ(Eval(name, via), "Lac de 001") << how;
-    EXPECT_EQ(Eval("QMARES.\"nom\"", viaOther), "Lac de 001") << how;
+    EXPECT_EQ(Eval(name, how, line), "Lac de 001") << AskingName(how);
+    EXPECT_EQ(Eval("QMARES.\"nom\"", how, otherLetters), "Lac de 001") << AskingName(how);
     delete lakes;
   }
 }

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "DateTime.h"
+#include "ZR_ClassDictionary.h"
 #include "FormatSettings.h"
 #include "StrUtils.h"
 
@@ -510,6 +511,44 @@ TEST(ZrCallbacks, CallArgumentsKeepTheirStepsAndFollowTheNames) {
     calculator.Held = Variant(c.Held);
     EXPECT_EQ(VarToStr(parser.Calculate(c.Expression)), c.Expected) << c.Expression << " with " << c.N;
   }
+}
+
+// Counts, in what each name step keeps for it, the times it was asked for; also asks for the place of
+// a copy of the name, which is not the step's own text.
+class TNameCounter : public TObject {
+ public:
+  TzrParser* Parser = nullptr;
+  std::vector<unsigned> Counts;  // each asking's count, in order
+  int CopiesWithAPlace = 0;
+  void GetValue(const String& Name, Variant& Value) {
+    std::shared_ptr<TzrKnownName>* known = Parser->KnownNameOf(Name);
+    String copy = Name;
+    if (Parser->KnownNameOf(copy) != nullptr) ++CopiesWithAPlace;
+    if (known == nullptr) {
+      Counts.push_back(0);
+      return;
+    }
+    if (*known == nullptr) *known = std::make_shared<TzrKnownName>();
+    Counts.push_back(++(*known)->Generation);
+    Value = Variant(1);
+  }
+};
+
+// Each name step keeps a place of its own for its handler, from one evaluation to the next; a name
+// that is not a step's own text has none.
+TEST(ZrCallbacks, EachNameStepKeepsAPlaceForItsHandler) {
+  TzrParser parser;
+  TNameCounter counter;
+  counter.Parser = &parser;
+  parser.OnGetValue = TzrGetValueEvent(&counter, &TNameCounter::GetValue);
+  parser.Calculate("[a] + [a] + IF([a], [b], 0)");
+  parser.Calculate("[a] + [a] + IF([a], [b], 0)");
+  EXPECT_EQ(counter.Counts, (std::vector<unsigned>{1, 1, 1, 1, 2, 2, 2, 2}));
+  EXPECT_EQ(counter.CopiesWithAPlace, 0);
+  counter.Counts.clear();
+  Variant value;
+  counter.GetValue("a", value);
+  EXPECT_EQ(counter.Counts, (std::vector<unsigned>{0})) << "asked outside an evaluation";
 }
 
 // Names resolved by evaluating the expressions of a table, as a report's dictionary variables are.

@@ -712,6 +712,9 @@ Variant TzrParser::Run(const TProgram& Program) {
 Variant TzrParser::CalculateArgument(std::shared_ptr<const TProgram>& Kept, const String& Argument) {
   // A text that cannot be converted raises its error at each run, as Calculate does.
   if (Kept == nullptr) Kept = ProgramOf(ConvertToPostfix(Argument));
+  // An argument that is a quoted text ('dd/mm/yyyy', an IF's 'Oui') is that text: nothing to run.
+  const std::vector<TProgram::TStep>& steps = Kept->Steps;
+  if (steps.size() == 1 && steps[0].Kind == TProgram::kLiteral) return steps[0].Value;
   return Run(*Kept);
 }
 

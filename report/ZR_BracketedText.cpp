@@ -26,7 +26,7 @@ void TzrBracketedText::Read(const String& Text) {
     String expression = ExtractBracketed(Text, first, last);
     if (first == last) break;
     const std::size_t mark = expression.find(" #");
-    FRuns.push_back({Text.substr(std::size_t(from - 1), std::size_t(first - from)), std::move(expression), mark});
+    FRuns.push_back({Text.substr(std::size_t(from - 1), std::size_t(first - from)), std::move(expression), mark, {}});
     from = std::min(last, n) + 1;
   }
   FTail = from <= n ? Text.substr(std::size_t(from - 1)) : String();
@@ -36,11 +36,11 @@ String TzrBracketedText::Expand(TzrReport* Report) const {
   if (FRuns.empty()) return FTail;
   // A text that is one expression is its value as it comes.
   if (FRuns.size() == 1 && FRuns[0].Plain.empty() && FTail.empty())
-    return Report->EvaluateExpression(FRuns[0].Expression, FRuns[0].FormatMark);
+    return Report->EvaluateExpression(FRuns[0].Expression, FRuns[0].FormatMark, &FRuns[0].Known);
   String out;
   for (const TRun& run : FRuns) {
     out += run.Plain;
-    out += Report->EvaluateExpression(run.Expression, run.FormatMark);
+    out += Report->EvaluateExpression(run.Expression, run.FormatMark, &run.Known);
   }
   out += FTail;
   return out;

@@ -26,6 +26,12 @@ void WriteEntries(TStream* Stream, TzrVariables* From) {
   }
 }
 
+// Stamps of the dictionaries' caches, each given once in the program's life.
+unsigned NewStamp() {
+  static unsigned last = 0;
+  return ++last;
+}
+
 }  // namespace
 
 // The datasets of the cache are the application's: one may be freed between two evaluations, and
@@ -48,6 +54,7 @@ TzrDataDictionary::TzrDataDictionary()
       FFieldAliases(std::make_unique<TzrVariables>()),
       FBandDataSources(std::make_unique<TzrVariables>()),
       FDisabled(std::make_unique<TStringList>()),
+      FStamp(NewStamp()),
       FWatch(std::make_unique<TDataSetWatch>(*this)) {}
 
 TzrDataDictionary::~TzrDataDictionary() = default;
@@ -74,13 +81,18 @@ bool TzrDataDictionary::TUpperCaseLess::operator()(const String& A, const String
 
 void TzrDataDictionary::ClearCache() {
   for (const auto& [name, item] : FCache) FWatch->RemoveFreeNotification(item.DataSet);
-  FSpellings.clear();
+  EntriesChanged();
   FCache.clear();
 }
 
-void TzrDataDictionary::ForgetDataSet(const TComponent* DataSet) {
+void TzrDataDictionary::EntriesChanged() {
   // The spellings point into the entries.
   FSpellings.clear();
+  FStamp = NewStamp();
+}
+
+void TzrDataDictionary::ForgetDataSet(const TComponent* DataSet) {
+  EntriesChanged();
   std::erase_if(FCache, [&](const auto& Entry) {
     return static_cast<const TComponent*>(Entry.second.DataSet) == DataSet;
   });
@@ -89,18 +101,24 @@ void TzrDataDictionary::ForgetDataSet(const TComponent* DataSet) {
 void TzrDataDictionary::AddCacheItem(const String& Name, TDataSet* DataSet, const String& Field) {
   // A name cached again keeps its entry, so the spellings pointing to it see the new one; a new
   // entry answers spellings known to have none.
-  if (FCache.insert_or_assign(Name, TCacheItem{DataSet, Field}).second) FSpellings.clear();
+  if (FCache.insert_or_assign(Name, TCacheItem{DataSet, Field}).second) EntriesChanged();
   DataSet->FreeNotification(FWatch.get());
 }
 
-const TzrDataDictionary::TCacheItem* TzrDataDictionary::FindCached(const String& Name) const {
+const TzrDataDictionary::TCacheItem* TzrDataDictionary::FindCached(const String& Name, TKnownField* Known) const {
   // Texts made up while a report runs are asked too: past a bound their spellings are forgotten.
   constexpr std::size_t kKeptSpellings = 4096;
-  if (auto spelled = FSpellings.find(Name); spelled != FSpellings.end()) return spelled->second;
-  auto it = FCache.find(Name);
-  const TCacheItem* item = it == FCache.end() ? nullptr : &it->second;
-  if (FSpellings.size() >= kKeptSpellings) FSpellings.clear();
-  FSpellings.emplace(Name, item);
+  if (Known != nullptr && Known->Stamp == FStamp) return Known->Item;
+  const TCacheItem* item;
+  if (auto spelled = FSpellings.find(Name); spelled != FSpellings.end()) {
+    item = spelled->second;
+  } else {
+    auto it = FCache.find(Name);
+    item = it == FCache.end() ? nullptr : &it->second;
+    if (FSpellings.size() >= kKeptSpellings) FSpellings.clear();
+    FSpellings.emplace(Name, item);
+  }
+  if (Known != nullptr) *Known = {item, FStamp};
   return item;
 }
 
@@ -174,13 +192,15 @@ bool TzrDataDictionary::IsVariable(const String& Name, bool* NeverField) {
   return tryField(Name, Name);
 }
 
-bool TzrDataDictionary::CachedFieldValue(const String& Name, Variant& Value) {
-  const TCacheItem* item = FindCached(Name);
+bool TzrDataDictionary::CachedFieldValue(const String& Name, Variant& Value, TKnownField* Known) {
+  const TCacheItem* item = FindCached(Name, Known);
   if (item == nullptr) return false;
-  Value = Variant::Null();
   TDataSet* dataSet = item->DataSet;
   if (!dataSet->Active()) dataSet->Open();
-  if (TField* field = dataSet->FindField(item->Field)) GetFieldValue(field, Value);
+  if (TField* field = FindFieldAt(dataSet, item->Field, item->FieldIndex))
+    GetFieldValue(field, Value);
+  else
+    Value = Variant::Null();
   return true;
 }
 

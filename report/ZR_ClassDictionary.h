@@ -17,6 +17,8 @@ class TComponent;
 
 class TzrDataDictionary : public TObject {
   VELBOR_DECLARE_CLASS(TzrDataDictionary, TObject)
+  struct TCacheItem;
+
  public:
   TzrDataDictionary();
   ~TzrDataDictionary() override;
@@ -44,9 +46,17 @@ class TzrDataDictionary : public TObject {
   void AddCacheItem(const String& Name, TDataSet* DataSet, const String& Field);
   // The cached dataset and field of a name; false when it is not cached.
   bool CachedField(const String& Name, TDataSet*& DataSet, String& Field) const;
+  // What a name asked again and again (a memo's expression, at every record) was found to be in the
+  // cache, kept by the one who asks: its entry, or none. It holds while the cache has neither gained
+  // nor lost an entry (Stamp; no two dictionaries give the same stamp).
+  struct TKnownField {
+    const TCacheItem* Item = nullptr;
+    unsigned Stamp = 0;
+  };
   // A cached name's field value (null when the dataset has lost the field), its dataset opened
-  // when closed; false, Value untouched, when the name is not cached.
-  bool CachedFieldValue(const String& Name, Variant& Value);
+  // when closed; false, Value untouched, when the name is not cached. Known, when given, answers
+  // without looking the name up while it holds, and is brought up to date otherwise.
+  bool CachedFieldValue(const String& Name, Variant& Value, TKnownField* Known = nullptr);
   void Clear();
   void ClearCache();
 
@@ -64,6 +74,7 @@ class TzrDataDictionary : public TObject {
   struct TCacheItem {
     TDataSet* DataSet;
     String Field;
+    mutable int FieldIndex = -1;  // where the field was found last (FindFieldAt)
   };
   // Names compared as upper-cased, without making upper-case copies at each lookup.
   struct TUpperCaseLess {
@@ -71,15 +82,30 @@ class TzrDataDictionary : public TObject {
   };
   class TDataSetWatch;
 
-  // The entry of FCache answering Name, null when none does.
-  const TCacheItem* FindCached(const String& Name) const;
+  // The entry of FCache answering Name, null when none does (Known as in CachedFieldValue).
+  const TCacheItem* FindCached(const String& Name, TKnownField* Known = nullptr) const;
   // Drops the entries of a dataset being freed.
   void ForgetDataSet(const TComponent* DataSet);
+  // FCache gained or lost entries: what was found about names no longer holds.
+  void EntriesChanged();
 
   std::map<String, TCacheItem, TUpperCaseLess> FCache;
   // Each name as it was asked, to its entry of FCache or null when none answers it: a report asks
   // for a name in the same letters at every record, found by its hash rather than by comparisons
   // letter by letter.
   mutable std::unordered_map<String, const TCacheItem*> FSpellings;
+  unsigned FStamp;  // changes with EntriesChanged
   std::unique_ptr<TDataSetWatch> FWatch;  // told when a dataset of FCache is freed
+};
+
+class TzrReport;
+
+// What a memo's bracketed expression was found to be, kept with the memo's line for the next
+// record: by which report, whether a dataset field of its cache answers it, else the steps of the
+// expression it is while no list of names has changed.
+struct TzrKnownName {
+  const TzrReport* Report = nullptr;
+  TzrDataDictionary::TKnownField Field;
+  TzrParser::TPrepared Steps;
+  unsigned Generation = 0;  // zrVariablesGeneration() when Steps were found
 };

@@ -22,7 +22,7 @@ VELBOR_IMPLEMENT_ABSTRACT_CLASS(TAggregateFunctionsSplitter)
 
 namespace {
 
-Variant Evaluate(const Variant& Argument) { return zrGlobals().Parser()->Calculate(VarToStr(Argument)); }
+Variant Evaluate(const Variant& Argument) { return zrGlobals().Parser()->CalculateCallArgument(Argument); }
 String EvaluateText(const Variant& Argument) { return VarToStr(Evaluate(Argument)); }
 
 TzrUserDialogs* Dialogs() {

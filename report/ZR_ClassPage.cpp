@@ -599,6 +599,7 @@ void TzrPage::PrepareObjects() {
         for (TzrView* v : band->Objects) {
           v->BoundDataSet = nullptr;
           v->BoundFieldName.clear();
+          v->BoundFieldIndex = -1;
           String text = Trim(JoinLines(v->Memo()));
           if (text.size() <= 2 || text[0] != '[') continue;
           if (auto* memo = dynamic_cast<TzrMemoView*>(v); memo != nullptr && (memo->Flags & zrmfTextOnly)) continue;

@@ -194,8 +194,9 @@ class TzrReport : public TComponent, public TzrEngineHost, public TzrScriptHost 
   // A memo's bracketed text as it prints: its value, in the format its " #" mark names or else the
   // current object's.
   String EvaluateExpression(const String& Expr);
-  // The same, the mark's place (String::npos: none) found once by a caller that keeps the text.
-  String EvaluateExpression(const String& Expr, std::size_t Mark);
+  // The same, the mark's place (String::npos: none) found once by a caller that keeps the text, and
+  // with it what the text was found to be (see ResolveKnownName).
+  String EvaluateExpression(const String& Expr, std::size_t Mark, TzrKnownName* Known = nullptr);
   static String ApplyDisplayFormat(const Variant& Value, int Code, const String& FormatText);
   void BeforePrintObject(TStringList* Memo, TzrView* View);
   void DoBeginColumn(TzrBand* Band);
@@ -247,12 +248,16 @@ class TzrReport : public TComponent, public TzrEngineHost, public TzrScriptHost 
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
+  // ResolveName for a name asked again and again: Known, when given, keeps what the name was found
+  // to be (a field of the dictionary's cache, an expression), used again while it holds.
+  void ResolveKnownName(const String& Name, Variant& Value, TzrKnownName* Known);
   // ResolveName before the names are calculated as expressions: true when something answered.
   // NeverField tells whether a dataset could ever answer the name (see IsVariable).
   bool ResolveNamedValue(const String& Name, Variant& Value, bool& NeverField);
-  // The steps of a name found to be an expression; null when it is not known as one.
-  TzrParser::TPrepared KnownExpression(const String& Name) const;
-  void RememberExpression(const String& Name, const TzrParser::TPrepared& Steps);
+  // The steps of a name found to be an expression; null when it is not known as one. Known, when
+  // given, answers first while it holds and is kept up to date.
+  TzrParser::TPrepared KnownExpression(const String& Name, TzrKnownName* Known) const;
+  void RememberExpression(const String& Name, const TzrParser::TPrepared& Steps, TzrKnownName* Known);
   bool RunPasses();
   void RunBuildPass(TObject* Sender);
   void DoPrint(TObject* Sender);

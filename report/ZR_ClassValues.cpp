@@ -60,14 +60,26 @@ class TInProgressScope {
 // ---- Names
 
 void TzrReport::ResolveName(const String& Name, Variant& Value) {
-  Value = Variant();
-  if (OnGetValue) OnGetValue(Name, Value);
-  if (!VarIsEmpty(Value)) return;
+  // A name of the expression being calculated keeps what it was found to be with its step.
+  std::shared_ptr<TzrKnownName>* known = Parser()->KnownNameOf(Name);
+  if (known != nullptr && *known == nullptr) *known = std::make_shared<TzrKnownName>();
+  ResolveKnownName(Name, Value, known != nullptr ? known->get() : nullptr);
+}
+
+void TzrReport::ResolveKnownName(const String& Name, Variant& Value, TzrKnownName* Known) {
+  if (OnGetValue) {
+    Value = Variant();
+    OnGetValue(Name, Value);
+    if (!VarIsEmpty(Value)) return;
+  }
+  // What another report found holds nothing here.
+  if (Known != nullptr && Known->Report != this) *Known = TzrKnownName{this};
+  // A name already found to be a dataset field answers with a single lookup (none with Known); one
+  // already found to be an expression is calculated from its kept steps without asking the lists of
+  // names again.
+  if (FDictionary->CachedFieldValue(Name, Value, Known != nullptr ? &Known->Field : nullptr)) return;
   Value = Variant(0);
-  // A name already found to be a dataset field answers with a single lookup; one already found to
-  // be an expression is calculated from its kept steps without asking the lists of names again.
-  if (FDictionary->CachedFieldValue(Name, Value)) return;
-  TzrParser::TPrepared steps = KnownExpression(Name);
+  TzrParser::TPrepared steps = KnownExpression(Name, Known);
   bool remember = false;
   if (steps == nullptr) {
     bool neverField = false;
@@ -84,18 +96,29 @@ void TzrReport::ResolveName(const String& Name, Variant& Value) {
   TInProgressScope scope(FInProgressName, Name);
   if (steps == nullptr) {
     steps = Parser()->Prepare(Name);
-    if (remember) RememberExpression(Name, steps);
+    if (remember) RememberExpression(Name, steps, Known);
   }
   Value = Parser()->CalculatePrepared(steps);
 }
 
-TzrParser::TPrepared TzrReport::KnownExpression(const String& Name) const {
-  if (FExpressionNamesGeneration != zrVariablesGeneration()) return nullptr;
+TzrParser::TPrepared TzrReport::KnownExpression(const String& Name, TzrKnownName* Known) const {
+  const unsigned generation = zrVariablesGeneration();
+  if (Known != nullptr && Known->Steps != nullptr && Known->Generation == generation) return Known->Steps;
+  if (FExpressionNamesGeneration != generation) return nullptr;
   auto known = FExpressionNames.find(Name);
-  return known == FExpressionNames.end() ? nullptr : known->second;
+  if (known == FExpressionNames.end()) return nullptr;
+  if (Known != nullptr) {
+    Known->Steps = known->second;
+    Known->Generation = generation;
+  }
+  return known->second;
 }
 
-void TzrReport::RememberExpression(const String& Name, const TzrParser::TPrepared& Steps) {
+void TzrReport::RememberExpression(const String& Name, const TzrParser::TPrepared& Steps, TzrKnownName* Known) {
+  if (Known != nullptr) {
+    Known->Steps = Steps;
+    Known->Generation = zrVariablesGeneration();
+  }
   // Texts made up while a report runs are remembered too: past a bound they are all forgotten.
   constexpr std::size_t kKeptNames = 4096;
   if (FExpressionNamesGeneration != zrVariablesGeneration() || FExpressionNames.size() >= kKeptNames) {
@@ -247,7 +270,7 @@ void TzrReport::CallProcedure(const String& Name, const Variant& p1, const Varia
 
 String TzrReport::EvaluateExpression(const String& Expr) { return EvaluateExpression(Expr, Expr.find(" #")); }
 
-String TzrReport::EvaluateExpression(const String& Expr, std::size_t Mark) {
+String TzrReport::EvaluateExpression(const String& Expr, std::size_t Mark, TzrKnownName* Known) {
   FInProgressName.clear();
   TzrView* view = zrEngine.CurView;
   int code = view != nullptr ? view->FormatCode : 0;
@@ -298,16 +321,19 @@ String TzrReport::EvaluateExpression(const String& Expr, std::size_t Mark) {
     }
   }
   Variant value(0);
-  ResolveName(Mark != String::npos ? beforeMark : Expr, value);
-  LastValue = value;
+  ResolveKnownName(Mark != String::npos ? beforeMark : Expr, value, Known);
+  bool hidden = false;
   if (view != nullptr && (view->Flags & zrmfHideZeros) && !VarIsStr(value)) {
     try {
-      if (value == Variant(0)) value = Variant(String());
+      hidden = value == Variant(0);
     } catch (const Exception&) {
     }
   }
-  if (PreparingObjects) return VarToStr(value);
-  return ApplyDisplayFormat(value, code, formatText);
+  String shown;
+  if (!hidden) shown = PreparingObjects ? VarToStr(value) : ApplyDisplayFormat(value, code, formatText);
+  // VALUE names the value as calculated, before a zero was hidden.
+  LastValue = std::move(value);
+  return shown;
 }
 
 String TzrReport::ApplyDisplayFormat(const Variant& Value, int Code, const String& FormatText) {
@@ -356,18 +382,19 @@ String TzrReport::ApplyDisplayFormat(const Variant& Value, int Code, const Strin
         return truth ? trueText : falseText;
       }
       default:
-        return isText ? text : VarToStr(Value);
+        break;
     }
   } catch (const Exception&) {
-    return isText ? text : VarToStr(Value);
   }
+  if (isText) return text;
+  return VarToStr(Value);
 }
 
 // ---- Hooks of the objects
 
 void TzrReport::BeforePrintObject(TStringList* Memo, TzrView* View) {
   if (View->BoundDataSet != nullptr && !View->BoundFieldName.empty()) {
-    TField* field = View->BoundDataSet->FindField(View->BoundFieldName);
+    TField* field = FindFieldAt(View->BoundDataSet, View->BoundFieldName, View->BoundFieldIndex);
     if (field != nullptr && zrIsBlobField(field)) View->LoadFromBlobField(field);
   }
   if (OnBeforePrint) OnBeforePrint(Memo, View);

@@ -165,6 +165,7 @@ class TzrView : public TzrObject, public TzrFactoryProduct {
   // The data field whose blob is loaded before printing (set while objects are prepared).
   TDataSet* BoundDataSet = nullptr;
   String BoundFieldName;
+  int BoundFieldIndex = -1;  // where the field was found last (FindFieldAt)
   // Set while the object belongs to a build or a prepared page: its record holds the output lines
   // and leaves out the format and the script.
   bool PreparedRecord = false;

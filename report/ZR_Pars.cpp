@@ -75,6 +75,33 @@ class TNestingGuard {
   TNestingGuard& operator=(const TNestingGuard&) = delete;
 };
 
+// Puts a value back as the scope ends, however it ends. Unlike TScopeGuard it never asks whether an
+// exception is on its way (a thread-local read, twice per evaluation): putting back cannot fail.
+template <class T>
+class TPutBack {
+ public:
+  TPutBack(T& Slot, T Value) : FSlot(Slot), FSaved(std::move(Slot)) { FSlot = std::move(Value); }
+  ~TPutBack() { FSlot = std::move(FSaved); }
+  TPutBack(const TPutBack&) = delete;
+  TPutBack& operator=(const TPutBack&) = delete;
+
+ private:
+  T& FSlot;
+  T FSaved;
+};
+
+// Empties an evaluation stack as the scope ends, keeping its block.
+class TStackEmptier {
+ public:
+  explicit TStackEmptier(std::vector<Variant>& Stack) : FStack(Stack) {}
+  ~TStackEmptier() { FStack.clear(); }
+  TStackEmptier(const TStackEmptier&) = delete;
+  TStackEmptier& operator=(const TStackEmptier&) = delete;
+
+ private:
+  std::vector<Variant>& FStack;
+};
+
 // The number an IF tests: the value's text read as a number. An integer, which comparisons give,
 // is that number already.
 double ConditionOf(const Variant& Value) {
@@ -438,9 +465,10 @@ struct TzrParser::TProgram {
     String Text;
     TzrArguments Args;
     std::array<Variant, zrMaxArguments> Values;
-    // What running learned and keeps: the steps of each argument calculated by the step itself, and
-    // a number's value once read.
+    // What running learned and keeps: the steps of each argument calculated by the step itself or
+    // by the handler of its call, and a number's value once read.
     mutable std::array<std::shared_ptr<const TProgram>, zrMaxArguments> ArgumentPrograms;
+    mutable std::shared_ptr<TzrKnownName> Known;  // a name's, for the OnGetValue handler
     mutable bool NumberRead = false;
     mutable double Number = 0;
   };
@@ -551,17 +579,18 @@ Variant TzrParser::Run(const TProgram& Program) {
   // Each level of nesting has its stack, emptied after use but keeping its block.
   static std::array<std::vector<Variant>, zrMaxNesting> stacks;
   std::vector<Variant>& stack = stacks[std::size_t(NestingDepth - 1)];
-  TScopeGuard empty([&stack] { stack.clear(); });
+  TStackEmptier empty(stack);
   stack.emplace_back(0);
   int count = 0;  // values pushed; stack[0] holds 0 until the first
 
-  auto push = [&](const Variant& Value) {
+  // Values are moved onto the stack: a text value is not copied again.
+  auto push = [&](Variant&& Value) {
     if (count == zrMaxStackDepth)
       throw EzrParserError("Expression trop complexe (plus de 32 valeurs en attente) : "_a + Program.Postfix);
     if (count < static_cast<int>(stack.size()))
-      stack[count] = Value;
+      stack[count] = std::move(Value);
     else
-      stack.push_back(Value);
+      stack.push_back(std::move(Value));
     ++count;
   };
   auto argument = [this](const TProgram::TStep& Step, int Index) {
@@ -618,7 +647,7 @@ Variant TzrParser::Run(const TProgram& Program) {
         break;
       }
       case TProgram::kLiteral:
-        push(step.Value);
+        push(Variant(step.Value));
         break;
       case TProgram::kNumber: {
         // ',' and '.' both stand for the separator in force, so the value is the same under any
@@ -635,8 +664,11 @@ Variant TzrParser::Run(const TProgram& Program) {
       }
       case TProgram::kName: {
         Variant value;
-        if (OnGetValue) OnGetValue(step.Text, value);
-        push(value);
+        if (OnGetValue) {
+          TPutBack<TNameInProgress> name(FName, {&step.Text, &step.Known});
+          OnGetValue(step.Text, value);
+        }
+        push(std::move(value));
         break;
       }
       case TProgram::kCalculate:
@@ -662,8 +694,11 @@ Variant TzrParser::Run(const TProgram& Program) {
         break;
       case TProgram::kCall: {
         Variant result;
-        if (OnFunction) OnFunction(step.Text, step.Values[0], step.Values[1], step.Values[2], result);
-        push(result);
+        if (OnFunction) {
+          TPutBack<TCallInProgress> call(FCall, {step.Values.data(), step.Args.data(), step.ArgumentPrograms.data()});
+          OnFunction(step.Text, step.Values[0], step.Values[1], step.Values[2], result);
+        }
+        push(std::move(result));
         break;
       }
       case TProgram::kMalformed:
@@ -677,6 +712,9 @@ Variant TzrParser::Run(const TProgram& Program) {
 Variant TzrParser::CalculateArgument(std::shared_ptr<const TProgram>& Kept, const String& Argument) {
   // A text that cannot be converted raises its error at each run, as Calculate does.
   if (Kept == nullptr) Kept = ProgramOf(ConvertToPostfix(Argument));
+  // An argument that is a quoted text ('dd/mm/yyyy', an IF's 'Oui') is that text: nothing to run.
+  const std::vector<TProgram::TStep>& steps = Kept->Steps;
+  if (steps.size() == 1 && steps[0].Kind == TProgram::kLiteral) return steps[0].Value;
   return Run(*Kept);
 }
 
@@ -692,6 +730,19 @@ TzrParser::TPrepared TzrParser::Prepare(const String& Expression) {
 }
 
 Variant TzrParser::CalculatePrepared(const TPrepared& Prepared) { return Run(*Prepared); }
+
+std::shared_ptr<TzrKnownName>* TzrParser::KnownNameOf(const String& Name) {
+  // The handler is given the step's own text by reference, so the step is known by its address.
+  return &Name == FName.Name ? FName.Known : nullptr;
+}
+
+Variant TzrParser::CalculateCallArgument(const Variant& Argument) {
+  // The handler is given the call's own values by reference, so an argument is known by its address.
+  if (FCall.Values != nullptr)
+    for (std::size_t k = 0; k < zrMaxArguments; ++k)
+      if (&Argument == &FCall.Values[k]) return CalculateArgument(FCall.Programs[k], FCall.Texts[k]);
+  return Calculate(VarToStr(Argument));
+}
 
 Variant TzrParser::Calculate(const String& Expression) {
   // A copy: evaluating may calculate other texts, which may drop the kept forms.

@@ -46,6 +46,8 @@ inline constexpr int zrMaxArguments = 3;
 
 using TzrArguments = std::array<String, zrMaxArguments>;
 
+struct TzrKnownName;
+
 // ParName is the name or the bracketed text to resolve; ParValue arrives empty.
 using TzrGetValueEvent = TEvent<void(const String& ParName, Variant& ParValue)>;
 // Name is upper-cased; p1..p3 hold the argument texts, not evaluated (missing ones are empty
@@ -123,6 +125,12 @@ class TzrParser : public TObject {
   // the errors of a text that cannot be converted.
   TPrepared Prepare(const String& Expression);
   Variant CalculatePrepared(const TPrepared& Prepared);
+  // Calculate for an argument an OnFunction handler was given: an argument of the call in
+  // progress runs the steps its call keeps for it, any other value is calculated from its text.
+  Variant CalculateCallArgument(const Variant& Argument);
+  // For an OnGetValue handler given Name: the place the step naming it keeps, for the handler, what
+  // the name was found to be (empty at first); null when Name is not the name of the step being run.
+  std::shared_ptr<TzrKnownName>* KnownNameOf(const String& Name);
 
   // Lexical helpers, 1-based positions.
   // The token at Pos after skipping bytes up to the blank; it ends before a carriage return, blank,
@@ -143,6 +151,20 @@ class TzrParser : public TObject {
   // by the call.
   Variant CalculateArgument(std::shared_ptr<const TProgram>& Kept, const String& Argument);
 
+  // The call whose OnFunction handler runs: its argument values (the texts), and the steps kept
+  // for each. Null outside a call.
+  struct TCallInProgress {
+    const Variant* Values = nullptr;
+    const String* Texts = nullptr;
+    std::shared_ptr<const TProgram>* Programs = nullptr;
+  };
+  TCallInProgress FCall;
+  // The name step whose OnGetValue handler runs: its name and what it keeps. Null outside one.
+  struct TNameInProgress {
+    const String* Name = nullptr;
+    std::shared_ptr<TzrKnownName>* Known = nullptr;
+  };
+  TNameInProgress FName;
   std::unordered_map<String, std::shared_ptr<const TProgram>> FProgramOf;  // postfix text to its steps
   std::unordered_map<String, std::shared_ptr<const TProgram>> FExpressionProgram;  // expression text to them
 };

@@ -153,6 +153,18 @@ void ResolveFieldReference(const String& Reference, TDataSet*& DataSet, String& 
   FieldName = FieldNameIfPresent(DataSet, FieldName);
 }
 
+TField* FindFieldAt(TDataSet* DataSet, const String& Name, int& KnownIndex) {
+  TFields* fields = DataSet->Fields();
+  if (KnownIndex >= 0 && KnownIndex < fields->Count()) {
+    TField* known = fields->Fields(KnownIndex);
+    // Asked in the field's own letters, as a report does, the name needs no folding.
+    if (known->FieldName() == Name || AnsiSameText(known->FieldName(), Name)) return known;
+  }
+  TField* found = DataSet->FindField(Name);
+  KnownIndex = found != nullptr ? fields->IndexOf(found) : -1;
+  return found;
+}
+
 void GetFieldValue(TField* Field, Variant& Value) {
   TDataSet* dataSet = Field->DataSet();
   if (dataSet != nullptr && !dataSet->Active()) dataSet->Open();

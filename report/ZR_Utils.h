@@ -54,6 +54,11 @@ void ResolveFieldReference(const String& Reference, TDataSet*& DataSet, String& 
 bool MayReferToField(const String& Reference);
 // Name when DataSet has a field of that name (case-insensitive), else empty.
 String FieldNameIfPresent(TDataSet* DataSet, const String& Name);
+// DataSet's field named Name (case-insensitive), as FindField finds it, for a caller that asks for
+// the same field at every record. KnownIndex keeps its place among the dataset's fields (-1 before
+// the first search): a field of that name still there is taken without a search; after fields were
+// added, removed or reordered (a dataset reopened, fields made again) it is searched anew.
+TField* FindFieldAt(TDataSet* DataSet, const String& Name, int& KnownIndex);
 // The field's value for an expression: its display text when it has a text handler or is a 64-bit
 // integer; a null value becomes "" (text fields), False (booleans) or 0. Opens a closed data set.
 void GetFieldValue(TField* Field, Variant& Value);

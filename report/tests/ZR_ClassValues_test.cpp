@@ -6,7 +6,9 @@
 #include <functional>
 
 #include "DateTimeFormat.h"
+#include "Field.h"
 #include "FormatSettings.h"
+#include "ZR_BracketedText.h"
 #include "ZrReportFixture.h"
 
 namespace {
@@ -83,6 +85,25 @@ class ZrValues : public ZrReportTest {
     ZrReportTest::TearDown();
   }
   String Eval(const String& Expression) { return Report->EvaluateExpression(Expression); }
+  // The ways a text is asked for: as it stands, through a memo's line (which keeps what it found the
+  // text to be), as a name inside an expression (whose step keeps it).
+  enum TAsking { asText, asMemoLine, asInnerName };
+  static constexpr TAsking kAskings[] = {asText, asMemoLine, asInnerName};
+  static const char* AskingName(TAsking How) {
+    return How == asText ? "" : How == asMemoLine ? " (a memo line)" : " (inside an expression)";
+  }
+  // Line is the memo line kept between askings.
+  String Eval(const String& Expression, TAsking How, TzrBracketedText& Line) {
+    switch (How) {
+      case asMemoLine:
+        Line.Read("[" + Expression + "]");
+        return Line.Expand(Report);
+      case asInnerName:
+        return Eval("IF(1, [" + Expression + "], '')");
+      default:
+        return Eval(Expression);
+    }
+  }
 
   TzrPage* Page = nullptr;
   TzrMemoView* Memo = nullptr;
@@ -158,7 +179,8 @@ TEST_F(ZrValues, VariableThatNeedsItselfIsAnError) {
 }
 
 // A text first calculated as an expression is known as one afterwards; each case then gives the
-// text a meaning of another kind, which the next evaluation must find.
+// text a meaning of another kind, which the next evaluation must find, however the text is asked
+// for.
 TEST_F(ZrValues, NamesCalculatedOnceFollowTheNamesDefinedLater) {
   TzrVariables* constants = zrGlobals().Constants();
   struct Case {
@@ -185,39 +207,86 @@ TEST_F(ZrValues, NamesCalculatedOnceFollowTheNamesDefinedLater) {
       {"an object added afterwards", "Memo2.Width", [&] { AddMemo(Page, "Memo2", 0, 30, 80, 20, ""); },
        [&] { Page->DeleteObject(Page->ObjectCount() - 1); }, "80"},
   };
-  auto answer = [&](const String& Text) -> String {
+  TzrBracketedText line;
+  auto answer = [&](const String& Text, TAsking How) -> String {
     try {
-      return Eval(Text);
+      return Eval(Text, How, line);
     } catch (const EzrParserError&) {
       return "(error)";
     }
   };
   Zones->First();
-  for (const Case& c : cases) {
-    EXPECT_EQ(answer(c.Text), "(error)") << c.What << ": nothing answers it yet";
-    EXPECT_EQ(answer(c.Text), "(error)") << c.What << ": nothing answers it yet, again";
-    c.Define();
-    EXPECT_EQ(answer(c.Text), c.Expected) << c.What;
-    c.Undefine();
-    // A field found stays found until the next build.
-    Report->Dictionary()->ClearCache();
-  }
+  for (const Case& c : cases)
+    for (TAsking how : kAskings) {
+      line = TzrBracketedText();
+      EXPECT_EQ(answer(c.Text, how), "(error)") << c.What << AskingName(how) << ": nothing answers it yet";
+      EXPECT_EQ(answer(c.Text, how), "(error)") << c.What << AskingName(how) << ": nothing answers it yet, again";
+      c.Define();
+      EXPECT_EQ(answer(c.Text, how), c.Expected) << c.What << AskingName(how);
+      c.Undefine();
+      // A field found stays found until the next build.
+      Report->Dictionary()->ClearCache();
+    }
+}
+
+// A memo's line keeps what one report found its expression to be; another report, whose lists of
+// names differ, finds it again.
+TEST_F(ZrValues, AMemoLineAskedByAnotherReportIsResolvedAgain) {
+  auto* other = new TzrReport(Form.get());
+  Report->Dictionary()->Variables()->SetByName("Prix HT", Variant("4 + 6"));
+  TzrBracketedText line;
+  line.Read("[Prix HT]");
+  EXPECT_THROW(line.Expand(other), EzrParserError) << "no variable of that name in the other report";
+  EXPECT_EQ(line.Expand(Report), "10");
+  EXPECT_EQ(line.Expand(Report), "10");
 }
 
 // A field found once is kept by the dictionary; the dataset it belongs to may go away between two
 // evaluations, and one of the same name may take its place.
 TEST_F(ZrValues, AFieldFoundInADatasetFreedSinceIsLookedUpAgain) {
   const String name = "qMares.\"NOM\"";
-  TADOQuery* marshes = NewQuery("qMares", "select NOM from ZONE order by REGION, CODE");
-  marshes->Open();
-  EXPECT_EQ(Eval(name), "Marais de Brière"_a);
-  EXPECT_EQ(Eval("QMARES.\"nom\""), "Marais de Brière"_a) << "the same field in other letters";
-  delete marshes;
-  EXPECT_THROW(Eval(name), EzrParserError) << "no dataset answers any more";
-  EXPECT_THROW(Eval("QMARES.\"nom\""), EzrParserError);
-  NewQuery("qMares", "select 'Lac de ' || CODE as NOM from ZONE order by CODE")->Open();
-  EXPECT_EQ(Eval(name), "Lac de 001");
-  EXPECT_EQ(Eval("QMARES.\"nom\""), "Lac de 001");
+  for (TAsking how : kAskings) {
+    TzrBracketedText line, otherLetters;
+    TADOQuery* marshes = NewQuery("qMares", "select NOM from ZONE order by REGION, CODE");
+    marshes->Open();
+    EXPECT_EQ(Eval(name, how, line), "Marais de Brière"_a) << AskingName(how);
+    EXPECT_EQ(Eval("QMARES.\"nom\"", how, otherLetters), "Marais de Brière"_a)
+        << "the same field in other letters" << AskingName(how);
+    delete marshes;
+    EXPECT_THROW(Eval(name, how, line), EzrParserError) << "no dataset answers any more" << AskingName(how);
+    EXPECT_THROW(Eval("QMARES.\"nom\"", how, otherLetters), EzrParserError) << AskingName(how);
+    TADOQuery* lakes = NewQuery("qMares", "select 'Lac de ' || CODE as NOM from ZONE order by CODE");
+    lakes->Open();
+    EXPECT_EQ(Eval(name, how, line), "Lac de 001") << AskingName(how);
+    EXPECT_EQ(Eval("QMARES.\"nom\"", how, otherLetters), "Lac de 001") << AskingName(how);
+    delete lakes;
+  }
+}
+
+// A field found once is read from its place among its dataset's fields while a field of its name is
+// there: a query opened again over other columns makes its fields again, in another order.
+TEST_F(ZrValues, AFieldFoundIsFoundAgainWhenItsDatasetsFieldsChange) {
+  TADOQuery* marshes = NewQuery("qMares", "select NOM, CODE from ZONE order by CODE");
+  struct Case {
+    const char* Sql;
+    const char* Field;
+  };
+  const Case cases[] = {
+      {"select NOM, CODE from ZONE order by CODE", "CODE"},
+      {"select CODE, NOM from ZONE order by CODE", "CODE"},
+      {"select CODE, NOM from ZONE order by CODE", "NOM"},
+      {"select REGION, NOM, CODE from ZONE order by CODE", "NOM"},
+      {"select NOM from ZONE order by CODE", "NOM"},
+      {"select CODE, REGION as NOM from ZONE order by CODE", "NOM"},
+  };
+  for (const Case& c : cases) {
+    marshes->Close();
+    marshes->SQL()->SetText(c.Sql);
+    marshes->Open();
+    marshes->Last();
+    EXPECT_EQ(Eval("qMares.\"" + String(c.Field) + "\""), marshes->FieldByName(c.Field)->AsString())
+        << c.Sql << ": " << c.Field;
+  }
 }
 
 // Names cached in one spelling answer in every spelling, and follow the entry when it is replaced.

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "DateTime.h"
+#include "ZR_ClassDictionary.h"
 #include "FormatSettings.h"
 #include "StrUtils.h"
 
@@ -456,6 +457,98 @@ TEST(ZrCallbacks, KeptStepsFollowTheNamesAndSettingsAtEachEvaluation) {
     EXPECT_EQ(VarToStr(parser.Calculate(text)), c.Expected) << c.N << " " << c.Separator;
   }
   FormatSettings = TFormatSettings::French();
+}
+
+// Calculates the arguments it is given, as the report's function libraries do: JOIN(a, b) joins the
+// two values with '-', COPIED(a) calculates a copy of its argument, HELD(a) the value it holds in Held
+// (neither is one of the call's own values).
+class TArgumentCalculator : public TObject {
+ public:
+  TzrParser* Parser = nullptr;
+  Variant Held;
+  void Call(const String& Name, const Variant& p1, const Variant& p2, const Variant&, Variant& Val) {
+    if (Name == "JOIN") {
+      String first = VarToStr(Parser->CalculateCallArgument(p1));
+      Val = Variant(first + "-" + VarToStr(Parser->CalculateCallArgument(p2)));
+    } else if (Name == "COPIED") {
+      Variant copy = p1;
+      Val = Parser->CalculateCallArgument(copy);
+    } else if (Name == "HELD") {
+      Val = Parser->CalculateCallArgument(Held);
+    }
+  }
+};
+
+// A call keeps the steps of its arguments for its handler; what they give follows the names at each
+// evaluation, inner calls included, and a value that is not one of the call's own arguments is
+// calculated from its text.
+TEST(ZrCallbacks, CallArgumentsKeepTheirStepsAndFollowTheNames) {
+  TzrParser parser;
+  TRecorder names;
+  names.Bind(parser);
+  TArgumentCalculator calculator;
+  calculator.Parser = &parser;
+  parser.OnFunction = TzrFunctionEvent(&calculator, &TArgumentCalculator::Call);
+  struct Case {
+    const char* Expression;
+    int N;
+    const char* Held;
+    const char* Expected;
+  };
+  const Case cases[] = {
+      {"JOIN([n] + 1, 'b')", 1, "", "2-b"},
+      {"JOIN([n] + 1, 'b')", 5, "", "6-b"},
+      {"JOIN(JOIN([n], [n] * 2), [n] * 3)", 2, "", "2-4-6"},
+      {"JOIN([n] * 3, JOIN([n], [n] * 2))", 2, "", "6-2-4"},
+      {"COPIED([n] * 10)", 3, "", "30"},
+      {"COPIED([n] * 10)", 4, "", "40"},
+      {"JOIN(HELD(0), [n])", 4, "[n] * 100", "400-4"},
+      {"JOIN(HELD(0), [n])", 4, "'autre'", "autre-4"},
+      {"HELD([n])", 7, "JOIN([n], 'x')", "7-x"},
+  };
+  for (const Case& c : cases) {
+    names.Values["n"] = Variant(c.N);
+    calculator.Held = Variant(c.Held);
+    EXPECT_EQ(VarToStr(parser.Calculate(c.Expression)), c.Expected) << c.Expression << " with " << c.N;
+  }
+}
+
+// Counts, in what each name step keeps for it, the times it was asked for; also asks for the place of
+// a copy of the name, which is not the step's own text.
+class TNameCounter : public TObject {
+ public:
+  TzrParser* Parser = nullptr;
+  std::vector<unsigned> Counts;  // each asking's count, in order
+  int CopiesWithAPlace = 0;
+  void GetValue(const String& Name, Variant& Value) {
+    std::shared_ptr<TzrKnownName>* known = Parser->KnownNameOf(Name);
+    String copy = Name;
+    if (Parser->KnownNameOf(copy) != nullptr) ++CopiesWithAPlace;
+    if (known == nullptr) {
+      Counts.push_back(0);
+      return;
+    }
+    if (*known == nullptr) *known = std::make_shared<TzrKnownName>();
+    Counts.push_back(++(*known)->Generation);
+    Value = Variant(1);
+  }
+};
+
+// Each name step keeps a place of its own for its handler, from one evaluation to the next; a name
+// that is not a step's own text has none.
+TEST(ZrCallbacks, EachNameStepKeepsAPlaceForItsHandler) {
+  TzrParser parser;
+  TNameCounter counter;
+  counter.Parser = &parser;
+  parser.OnGetValue = TzrGetValueEvent(&counter, &TNameCounter::GetValue);
+  parser.Calculate("[a] + [a] + IF([a], [b], 0)");
+  parser.Calculate("[a] + [a] + IF([a], [b], 0)");
+  EXPECT_EQ(counter.Counts, (std::vector<unsigned>{1, 1, 1, 1, 2, 2, 2, 2}));
+  EXPECT_EQ(counter.CopiesWithAPlace, 0);
+  counter.Counts.clear();
+  Variant value;
+  counter.GetValue("a", value);
+  EXPECT_EQ(counter.Counts, (std::vector<unsigned>{0})) << "asked outside an evaluation";
 }
 
 // Names resolved by evaluating the expressions of a table, as a report's dictionary variables are.

@@ -6,8 +6,8 @@
 
 namespace {
 
-// A device context that shows 32-bit pixels: a window's, the screen's or a 32-bit bitmap's. A
-// printer or a metafile goes through GDI as before.
+// A device context that shows 32-bit pixels: a window's, the screen's or a 32-bit bitmap's. Other
+// depths and metafiles go through GDI as before.
 bool Shows32BitPixels(HDC Target) {
   DWORD Kind = GetObjectType(Target);
   return (Kind == OBJ_DC || Kind == OBJ_MEMDC) && GetDeviceCaps(Target, BITSPIXEL) == 32;
@@ -18,7 +18,8 @@ bool Shows32BitPixels(HDC Target) {
 void TqvScreenCopy::Copy(HDC Target, TBitmap* Source, const TRect& Rect) {
   if (Rect.IsEmpty()) return;
   HDC SourceDC = Source->Canvas()->Handle();
-  if (Source->BitsPerPixel() != 24 || !Shows32BitPixels(Target)) {
+  bool Inside = Rect.Left >= 0 && Rect.Top >= 0 && Rect.Right <= Source->Width() && Rect.Bottom <= Source->Height();
+  if (Source->BitsPerPixel() != 24 || !Inside || !Shows32BitPixels(Target)) {
     BitBlt(Target, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(), SourceDC, Rect.Left, Rect.Top, SRCCOPY);
     return;
   }

@@ -3,8 +3,8 @@
 // wider than any copied before.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 
 #include "qvScreenCopy.h"
@@ -63,6 +63,7 @@ TEST(QvScreenCopy, PutsThePixelsGdisCopyPutsWhateverTheRectangle) {
       {"one row over a strip", TRect(1, 20, 60, 53)},
       {"the whole image", TRect(0, 0, kWidth, kHeight)},
       {"one pixel", TRect(kWidth - 1, kHeight - 1, kWidth, kHeight)},
+      {"past the image's edge, clipped as GDI clips", TRect(90, 60, kWidth + 20, kHeight + 20)},
       {"empty", TRect(10, 10, 10, 40)},
   };
   std::unique_ptr<TBitmap> Source = Pattern();
@@ -77,9 +78,10 @@ TEST(QvScreenCopy, PutsThePixelsGdisCopyPutsWhateverTheRectangle) {
       EXPECT_EQ(Differences(*Copied, *Expected), 0);
       // The pattern really landed at the rectangle's far corner (two copies that did nothing would
       // agree too).
-      if (!C.Rect.IsEmpty())
-        EXPECT_NE(Copied->Canvas()->Pixels(C.Rect.Right - 1, C.Rect.Bottom - 1),
-                  Target(Format)->Canvas()->Pixels(C.Rect.Right - 1, C.Rect.Bottom - 1));
+      if (!C.Rect.IsEmpty()) {
+        int X = std::min(C.Rect.Right, kWidth) - 1, Y = std::min(C.Rect.Bottom, kHeight) - 1;
+        EXPECT_NE(Copied->Canvas()->Pixels(X, Y), Target(Format)->Canvas()->Pixels(X, Y));
+      }
     }
   }
 }

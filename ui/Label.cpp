@@ -107,8 +107,10 @@ TRect TCustomLabel::TextBounds(TRect Rect, UINT Flags) const {
   // An empty caption still measures one line, so an auto-sized label keeps its height.
   if (text.empty() || (FShowAccelChar && text == "&")) text.assign(1, ' ');
   if (!FShowAccelChar) Flags |= DT_NOPREFIX;
-  // Measured on a screen context: the label may have no parent window yet.
-  TWindowDC dc;
+  // Measured on a memory context compatible with the screen (the label may have no parent window
+  // yet): the screen's measures, for a fraction of what getting and releasing the screen's own
+  // context costs (each label of a form measures itself as the form is read).
+  TOwnedDC dc = TOwnedDC::Compatible();
   TSelectedObject font(dc, Font()->Handle());
   RECT r = Rect;
   DrawTextA(dc, text.c_str(), int(text.size()), &r, Flags | DT_CALCRECT);

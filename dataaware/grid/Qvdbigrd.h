@@ -32,6 +32,7 @@
 #include "ImageList.h"
 #include "Timer.h"
 #include "qvThemes.h"
+#include "qvScreenCopy.h"
 #include "qvpaintoptions.h"
 
 class TField;
@@ -829,6 +830,8 @@ class TqvCustomDBGrid : public TCustomGrid, public IActionClient {
   bool FDisableThemesInTitle = false;
   TqvGridPaintOptions* FPaintOptions;
   std::unique_ptr<TBitmap> FPaintBitmap;
+  // Puts the paint bitmap's update rectangle on the screen.
+  TqvScreenCopy FScreenCopy;
   TColor FFooterColor = clBtnFace;
   TColor FFooterCellColor = clBtnFace;
   int FFooterHeight = 0;

@@ -53,7 +53,7 @@ void TqvCustomDBGrid::WMPaint(TMessage& Message) {
     Paint();
     PaintControls(Buffer, nullptr);
   }
-  BitBlt(Target, Update.Left, Update.Top, Update.Width(), Update.Height(), Buffer, Update.Left, Update.Top, SRCCOPY);
+  FScreenCopy.Copy(Target, FPaintBitmap.get(), Update);
   UpdateCellEditor();
 }
 

@@ -451,6 +451,50 @@ TEST_F(StdFormTest, LabelSizesItselfToItsText) {
   EXPECT_LT(label->Width(), longWidth);
 }
 
+// An auto-sized label takes the size its text has on the screen's own device context, whatever its
+// font, with tabs and word wrap.
+TEST_F(StdFormTest, LabelSizeIsItsTextsSizeOnTheScreen) {
+  struct TCase {
+    const char* Caption;
+    const char* FontName;
+    int Size;
+    bool Bold;
+    bool WordWrap;
+  } Cases[] = {
+      {"Zone humide", "MS Sans Serif", 8, false, false},
+      {"Espèces protégées"_a, "Arial", 14, true, false},
+      {"Code\tLibellé"_a, "Courier New", 10, false, false},
+      {"Fonctionnement observé sensiblement dégradé"_a, "MS Sans Serif", 8, false, true},
+      {"", "Times New Roman", 12, true, false},
+  };
+  for (const TCase& c : Cases) {
+    SCOPED_TRACE(c.Caption);
+    auto* label = Add<TLabel>(10, 10);
+    label->Font()->SetName(c.FontName);
+    label->Font()->SetSize(c.Size);
+    if (c.Bold) label->Font()->SetStyle({fsBold});
+    label->SetCaption(c.Caption);
+    if (c.WordWrap) {
+      // Wrapped within the width it has when it sizes itself again.
+      label->SetAutoSize(false);
+      label->SetWidth(90);
+      label->SetWordWrap(true);
+      label->SetAutoSize(true);
+    }
+    String text = *c.Caption ? c.Caption : " ";
+    RECT expected{0, 0, c.WordWrap ? 90 : 32767, 0};
+    {
+      TWindowDC screen;
+      TSelectedObject font(screen, label->Font()->Handle());
+      DrawTextA(screen, text.c_str(), int(text.size()), &expected,
+                DT_CALCRECT | DT_EXPANDTABS | (c.WordWrap ? DT_WORDBREAK : 0));
+    }
+    EXPECT_EQ(label->Width(), expected.right - expected.left);
+    EXPECT_EQ(label->Height(), expected.bottom - expected.top);
+    if (c.WordWrap) EXPECT_GT(label->Height(), std::abs(label->Font()->Height()) * 3 / 2);
+  }
+}
+
 // A label whose caption shrinks, or empties, leaves nothing of its former text on screen: on a form
 // and on a panel, opaque or transparent.
 TEST_F(StdFormTest, ALabelWhoseCaptionShrinksLeavesNothingOfItsFormerText) {

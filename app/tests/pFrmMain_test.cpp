@@ -198,6 +198,55 @@ TEST_F(MainWindowTest, StartUpCreatesInOrderUnderTheStartUpWindowThenFreesIt) {
   EXPECT_FALSE(FormExiste(frmZoneHumide));
 }
 
+// The widths each window of the thread was moved or sized to, in order, while it lives (not the
+// size it was made at).
+class TLargeursDonnees {
+ public:
+  TLargeursDonnees() : FHook(SetWindowsHookExA(WH_CALLWNDPROC, Message, nullptr, GetCurrentThreadId())) {
+    Largeurs = {};
+  }
+  ~TLargeursDonnees() { UnhookWindowsHookEx(FHook); }
+  TLargeursDonnees(const TLargeursDonnees&) = delete;
+  TLargeursDonnees& operator=(const TLargeursDonnees&) = delete;
+  bool Actif() const { return FHook != nullptr; }
+  static std::vector<int> De(HWND Window) {
+    std::vector<int> Widths;
+    for (const auto& [Handle, Width] : Largeurs)
+      if (Handle == Window) Widths.push_back(Width);
+    return Widths;
+  }
+
+ private:
+  static LRESULT CALLBACK Message(int Code, WPARAM WParam, LPARAM LParam) {
+    const auto* Sent = reinterpret_cast<const CWPSTRUCT*>(LParam);
+    if (Code == HC_ACTION && Sent->message == WM_WINDOWPOSCHANGED) {
+      const auto* Position = reinterpret_cast<const WINDOWPOS*>(Sent->lParam);
+      if (!(Position->flags & SWP_NOSIZE)) Largeurs.emplace_back(Sent->hwnd, Position->cx);
+    }
+    return CallNextHookEx(nullptr, Code, WParam, LParam);
+  }
+  static std::vector<std::pair<HWND, int>> Largeurs;
+  HHOOK FHook;
+};
+std::vector<std::pair<HWND, int>> TLargeursDonnees::Largeurs;
+
+// The frame starts maximised: its menu bar and client area are sized for that width only, not
+// for the designed one first, which would lay the bar out, move and redraw them again as it shows.
+TEST_F(MainWindowTest, AtStartTheMenuBarAndClientAreaAreOnlyEverGivenTheMaximisedWidth) {
+  TLargeursDonnees Largeurs;
+  ASSERT_TRUE(Largeurs.Actif());
+  DemarrerVelbor();
+  ASSERT_TRUE(IsZoomed(frmMainForm->Handle()));
+  TkwBarWindow* Barre = frmMainForm->MainMenuBar->GetControl();
+  ASSERT_TRUE(Barre != nullptr && Barre->HandleAllocated());
+  for (HWND Fenetre : {Barre->Handle(), frmMainForm->ClientHandle()}) {
+    RECT Rect;
+    GetWindowRect(Fenetre, &Rect);
+    ASSERT_GT(Rect.right - Rect.left, 859);
+    for (int Largeur : TLargeursDonnees::De(Fenetre)) EXPECT_EQ(Largeur, Rect.right - Rect.left) << Fenetre;
+  }
+}
+
 // The main window at start, kept for a person to look at (build/app/maintests/screenshots). The
 // picture compiled into the program fills the MDI client area, stretched.
 TEST_F(MainWindowTest, TheBackgroundPictureFillsTheClientAreaAtStart) {

@@ -247,6 +247,40 @@ TEST_F(MainWindowTest, AtStartTheMenuBarAndClientAreaAreOnlyEverGivenTheMaximise
   }
 }
 
+// Restored after the start, the frame lays its menu bar and client area out as a frame made at
+// that size does.
+TEST_F(MainWindowTest, RestoredAfterTheStartTheFrameIsLaidOutAsOneMadeAtThatSize) {
+  // The bar's and the client area's places in the frame, and the bar's entries' places in it.
+  auto Disposition = [] {
+    std::vector<int> Places;
+    TkwBar* Bar = frmMainForm->MainMenuBar;
+    for (HWND Window : {Bar->GetControl()->Handle(), frmMainForm->ClientHandle()}) {
+      RECT Rect;
+      GetWindowRect(Window, &Rect);
+      MapWindowPoints(nullptr, frmMainForm->Handle(), reinterpret_cast<POINT*>(&Rect), 2);
+      Places.insert(Places.end(), {int(Rect.left), int(Rect.top), int(Rect.right), int(Rect.bottom)});
+    }
+    for (int i = 0; i < Bar->ItemLinks()->Count(); ++i) {
+      const TRect& Entry = Bar->ItemLinks()->Items(i)->ItemRect;
+      Places.insert(Places.end(), {Entry.Left, Entry.Top, Entry.Right, Entry.Bottom});
+    }
+    return Places;
+  };
+  DemarrerVelbor();
+  frmMainForm->SetWindowState(wsNormal);
+  ASSERT_TRUE(WaitFor("the frame restored", [] { return !IsZoomed(frmMainForm->Handle()); }));
+  ASSERT_TRUE(Painted(frmMainForm));
+  PumpPending();
+  RECT Window;
+  GetWindowRect(frmMainForm->Handle(), &Window);
+  ASSERT_LT(Window.right - Window.left, GetSystemMetrics(SM_CXSCREEN));
+  const std::vector<int> Restored = Disposition();
+  FreeAll();
+  CreerFenetrePrincipale(Window.right - Window.left, Window.bottom - Window.top);
+  PumpPending();
+  EXPECT_EQ(Restored, Disposition());
+}
+
 // The main window at start, kept for a person to look at (build/app/maintests/screenshots). The
 // picture compiled into the program fills the MDI client area, stretched.
 TEST_F(MainWindowTest, TheBackgroundPictureFillsTheClientAreaAtStart) {

@@ -347,6 +347,13 @@ void TfrmMainForm::OuvrirFenetre(const String& ClassName, bool Modal) {
 
 // --- Window ---------------------------------------------------------------------------------
 
+std::optional<TWindowState> TfrmMainForm::EtatDeDepart;
+
+void TfrmMainForm::Loaded() {
+  TForm::Loaded();
+  if (EtatDeDepart) SetWindowState(*EtatDeDepart);
+}
+
 void TfrmMainForm::FormCreate(TObject*) {
   // The spreadsheet export is made by class name: registered before its command is first updated.
   RegisterExportZH();

@@ -4,6 +4,8 @@
 // the question asked before closing while a record is edited.
 #pragma once
 
+#include <optional>
+
 #include "ActnList.h"
 #include "Forms.h"
 
@@ -127,6 +129,14 @@ class TfrmMainForm : public TForm {
   void actEnregistrerSousExecute(TObject* Sender);
   // Commands whose window is made by class name are enabled while that class is in the program.
   void actFenetreUpdate(TObject* Sender);
+
+  // The state the next main window made takes once its description is read, before its creation
+  // handler makes the menu bar (none: the description's own). The program starts with the window
+  // maximized: made so from the start, its bars and client area are laid out once, at that size.
+  static std::optional<TWindowState> EtatDeDepart;
+
+ protected:
+  void Loaded() override;
 
  private:
   TAction* NouvelleAction(const char* Name, const char* Category, const char* Caption, TNotifyEvent OnExecute);

@@ -2,6 +2,7 @@
 #include "pVelbor.h"
 
 #include "Forms.h"
+#include "ScopeGuard.h"
 #include "pFrmMain.h"
 #include "pdmVelbor.h"
 #include "pfrmAproposde.h"
@@ -20,7 +21,12 @@ void DemarrerVelbor() {
   frmDemarrage->Update();
 
   Application->CreateForm(dmVelbor);
-  Application->CreateForm(frmMainForm);
+  // The main window shows maximized; it knows so before it makes its bars.
+  TfrmMainForm::EtatDeDepart = wsMaximized;
+  {
+    TScopeGuard Fait([] { TfrmMainForm::EtatDeDepart.reset(); });
+    Application->CreateForm(frmMainForm);
+  }
   Application->CreateForm(frmAttention);
   TfrmPreparationEtat* Preparation = nullptr;
   Application->CreateForm(Preparation);
@@ -28,7 +34,6 @@ void DemarrerVelbor() {
   Application->CreateForm(frmAproposde);
 
   // The first paint opens the record window (TfrmMainForm::FormPaint).
-  frmMainForm->SetWindowState(wsMaximized);
   frmMainForm->SetVisible(true);
   Application->ProcessMessages();
 

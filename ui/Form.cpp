@@ -343,6 +343,11 @@ void TCustomForm::DestroyWindowHandle() {
 }
 
 void TCustomForm::AlignControls(TControl* AControl, TRect& Rect) {
+  // Hidden, a form that shows maximized lays its controls out at that size from the start: laid
+  // out at its restored size first, each would be laid out, moved and redrawn again as it shows.
+  RECT window;
+  TRect maximized;
+  if (ShowsMaximizedWhileHidden(window, maximized)) Rect = maximized;
   TWinControl::AlignControls(AControl, Rect);
   if (FClientHandle) {
     const TRect target = Bounds(Rect.Left, Rect.Top, std::max(Rect.Width(), 0), std::max(Rect.Height(), 0));
@@ -424,6 +429,11 @@ bool TCustomForm::MaximizedRects(RECT& Window, TRect& Client) const {
   return true;
 }
 
+bool TCustomForm::ShowsMaximizedWhileHidden(RECT& Window, TRect& Client) const {
+  return FWindowState == wsMaximized && FFormStyle != fsMDIChild && FHandle && !IsWindowVisible(FHandle) &&
+         MaximizedRects(Window, Client);
+}
+
 void TCustomForm::ShowMaximizedAtSize(const RECT& Window) {
   // Under a window manager the system maximizes a top-level window by asking the manager, and
   // leaves the native window at the size it had: the manager first reports that size back, and
@@ -471,7 +481,7 @@ void TCustomForm::CMShowingChanged(TMessage&) {
       // placed on the visible window, each would be moved and redrawn in turn.
       RECT window;
       TRect maximized;
-      if (FWindowState == wsMaximized && !IsWindowVisible(FHandle) && MaximizedRects(window, maximized)) {
+      if (ShowsMaximizedWhileHidden(window, maximized)) {
         RealignIn(maximized);
         ShowMaximizedAtSize(window);
       } else {

@@ -12,7 +12,11 @@ constexpr UINT FirstMDIChildId = 0xFF00;
 
 void TCustomForm::CreateClientWindow() {
   CLIENTCREATESTRUCT create{FWindowMenu, FirstMDIChildId};
+  // Made at the size the form lays it out at (Realign below places it among the form's controls).
   TRect r = ClientRect();
+  RECT window;
+  TRect maximized;
+  if (ShowsMaximizedWhileHidden(window, maximized)) r = maximized;
   FClientHandle = CreateWindowExA(WS_EX_CLIENTEDGE, "MDICLIENT", nullptr,
                                   WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VSCROLL | WS_HSCROLL,
                                   0, 0, r.Width(), r.Height(), FHandle, nullptr, MainInstance(), &create);

@@ -243,6 +243,9 @@ class TCustomForm : public TWinControl {
   // The window and client rectangles the window will have once maximized (the window's in screen
   // coordinates), computed as the system does; false when they cannot be told.
   bool MaximizedRects(RECT& Window, TRect& Client) const;
+  // Whether the form is hidden and shows maximized (not an MDI child), with MaximizedRects' rectangles:
+  // it lays its controls out at that size until it shows.
+  bool ShowsMaximizedWhileHidden(RECT& Window, TRect& Client) const;
   // Shows the hidden window maximized with its native window already at that size.
   void ShowMaximizedAtSize(const RECT& Window);
   // Whether a child of the MDI client shows maximised.

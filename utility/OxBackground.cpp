@@ -644,6 +644,15 @@ LRESULT CALLBACK LinkWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
   return link->ClientWndProc(Wnd, Msg, WParam, LParam);
 }
 
+// A stretched picture scaled ahead for the client area of Wnd at a window size of Width x Height
+// (its scroll bars left aside: an empty MDI client hides them).
+void ScaleAheadForWindow(TBackgroundImage* Image, HWND Wnd, int Width, int Height) {
+  RECT frame{0, 0, 0, 0};
+  AdjustWindowRectEx(&frame, DWORD(GetWindowLongA(Wnd, GWL_STYLE)) & ~(WS_HSCROLL | WS_VSCROLL), FALSE,
+                     DWORD(GetWindowLongA(Wnd, GWL_EXSTYLE)));
+  Image->ScaleAhead(Width - (frame.right - frame.left), Height - (frame.bottom - frame.top));
+}
+
 std::vector<TqzBackground*> AllBackgrounds;
 
 // The version the component gives its information record.
@@ -702,6 +711,11 @@ void TClientLink::Hook() {
   FHookedWnd = wnd;
   FPreviousProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(wnd, GWLP_WNDPROC, LONG_PTR(&LinkWndProc)));
   FBackground->Image()->Rebuild();
+  // A window laid out before its picture came (a frame made at the size it shows at) is not moved
+  // again before its first paint: the picture is scaled ahead for the size it has.
+  RECT window;
+  if (GetWindowRect(wnd, &window))
+    ScaleAheadForWindow(FBackground->Image(), wnd, window.right - window.left, window.bottom - window.top);
 }
 
 void TClientLink::Unhook() {
@@ -795,12 +809,7 @@ LRESULT TClientLink::ClientWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LPa
       // The frame places its client before it shows: the picture is scaled for the area the
       // client will have while the frame goes on with its layout.
       const auto* pos = reinterpret_cast<const WINDOWPOS*>(LParam);
-      if (!(pos->flags & SWP_NOSIZE)) {
-        RECT frame{0, 0, 0, 0};
-        AdjustWindowRectEx(&frame, DWORD(GetWindowLongA(Wnd, GWL_STYLE)) & ~(WS_HSCROLL | WS_VSCROLL), FALSE,
-                           DWORD(GetWindowLongA(Wnd, GWL_EXSTYLE)));
-        image->ScaleAhead(pos->cx - (frame.right - frame.left), pos->cy - (frame.bottom - frame.top));
-      }
+      if (!(pos->flags & SWP_NOSIZE)) ScaleAheadForWindow(image, Wnd, pos->cx, pos->cy);
     } else if (Msg == WM_ERASEBKGND && image->Enabled() && image->PaintOn(FClient, HDC(WParam))) {
       result = 1;
       consumed = true;

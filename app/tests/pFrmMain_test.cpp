@@ -198,6 +198,89 @@ TEST_F(MainWindowTest, StartUpCreatesInOrderUnderTheStartUpWindowThenFreesIt) {
   EXPECT_FALSE(FormExiste(frmZoneHumide));
 }
 
+// The widths each window of the thread was moved or sized to, in order, while it lives (not the
+// size it was made at).
+class TLargeursDonnees {
+ public:
+  TLargeursDonnees() : FHook(SetWindowsHookExA(WH_CALLWNDPROC, Message, nullptr, GetCurrentThreadId())) {
+    Largeurs = {};
+  }
+  ~TLargeursDonnees() { UnhookWindowsHookEx(FHook); }
+  TLargeursDonnees(const TLargeursDonnees&) = delete;
+  TLargeursDonnees& operator=(const TLargeursDonnees&) = delete;
+  bool Actif() const { return FHook != nullptr; }
+  static std::vector<int> De(HWND Window) {
+    std::vector<int> Widths;
+    for (const auto& [Handle, Width] : Largeurs)
+      if (Handle == Window) Widths.push_back(Width);
+    return Widths;
+  }
+
+ private:
+  static LRESULT CALLBACK Message(int Code, WPARAM WParam, LPARAM LParam) {
+    const auto* Sent = reinterpret_cast<const CWPSTRUCT*>(LParam);
+    if (Code == HC_ACTION && Sent->message == WM_WINDOWPOSCHANGED) {
+      const auto* Position = reinterpret_cast<const WINDOWPOS*>(Sent->lParam);
+      if (!(Position->flags & SWP_NOSIZE)) Largeurs.emplace_back(Sent->hwnd, Position->cx);
+    }
+    return CallNextHookEx(nullptr, Code, WParam, LParam);
+  }
+  static std::vector<std::pair<HWND, int>> Largeurs;
+  HHOOK FHook;
+};
+std::vector<std::pair<HWND, int>> TLargeursDonnees::Largeurs;
+
+// The frame starts maximised: its menu bar and client area are sized for that width only, not
+// for the designed one first, which would lay the bar out, move and redraw them again as it shows.
+TEST_F(MainWindowTest, AtStartTheMenuBarAndClientAreaAreOnlyEverGivenTheMaximisedWidth) {
+  TLargeursDonnees Largeurs;
+  ASSERT_TRUE(Largeurs.Actif());
+  DemarrerVelbor();
+  ASSERT_TRUE(IsZoomed(frmMainForm->Handle()));
+  TkwBarWindow* Barre = frmMainForm->MainMenuBar->GetControl();
+  ASSERT_TRUE(Barre != nullptr && Barre->HandleAllocated());
+  for (HWND Fenetre : {Barre->Handle(), frmMainForm->ClientHandle()}) {
+    RECT Rect;
+    GetWindowRect(Fenetre, &Rect);
+    ASSERT_GT(Rect.right - Rect.left, 859);
+    for (int Largeur : TLargeursDonnees::De(Fenetre)) EXPECT_EQ(Largeur, Rect.right - Rect.left) << Fenetre;
+  }
+}
+
+// Restored after the start, the frame lays its menu bar and client area out as a frame made at
+// that size does.
+TEST_F(MainWindowTest, RestoredAfterTheStartTheFrameIsLaidOutAsOneMadeAtThatSize) {
+  // The bar's and the client area's places in the frame, and the bar's entries' places in it.
+  auto Disposition = [] {
+    std::vector<int> Places;
+    TkwBar* Bar = frmMainForm->MainMenuBar;
+    for (HWND Window : {Bar->GetControl()->Handle(), frmMainForm->ClientHandle()}) {
+      RECT Rect;
+      GetWindowRect(Window, &Rect);
+      MapWindowPoints(nullptr, frmMainForm->Handle(), reinterpret_cast<POINT*>(&Rect), 2);
+      Places.insert(Places.end(), {int(Rect.left), int(Rect.top), int(Rect.right), int(Rect.bottom)});
+    }
+    for (int i = 0; i < Bar->ItemLinks()->Count(); ++i) {
+      const TRect& Entry = Bar->ItemLinks()->Items(i)->ItemRect;
+      Places.insert(Places.end(), {Entry.Left, Entry.Top, Entry.Right, Entry.Bottom});
+    }
+    return Places;
+  };
+  DemarrerVelbor();
+  frmMainForm->SetWindowState(wsNormal);
+  ASSERT_TRUE(WaitFor("the frame restored", [] { return !IsZoomed(frmMainForm->Handle()); }));
+  ASSERT_TRUE(Painted(frmMainForm));
+  PumpPending();
+  RECT Window;
+  GetWindowRect(frmMainForm->Handle(), &Window);
+  ASSERT_LT(Window.right - Window.left, GetSystemMetrics(SM_CXSCREEN));
+  const std::vector<int> Restored = Disposition();
+  FreeAll();
+  CreerFenetrePrincipale(Window.right - Window.left, Window.bottom - Window.top);
+  PumpPending();
+  EXPECT_EQ(Restored, Disposition());
+}
+
 // The main window at start, kept for a person to look at (build/app/maintests/screenshots). The
 // picture compiled into the program fills the MDI client area, stretched.
 TEST_F(MainWindowTest, TheBackgroundPictureFillsTheClientAreaAtStart) {

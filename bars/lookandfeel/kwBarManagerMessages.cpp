@@ -340,6 +340,9 @@ void TkwBarManager::MDIChildChanged(HWND) {
     return;
   }
   bool zoomed = childWindow && IsZoomed(childWindow);
+  // The same child in the same state (activated again, refreshed): the merge stands, and the menu
+  // bar is not rebuilt.
+  if (child == FLastMDIChild && zoomed == FLastChildZoomed) return;
   TkwBar* main = FMainMenuBar;
   bool locked = main && main->UpdateLock();
   if (main) main->SetUpdateLock(true);

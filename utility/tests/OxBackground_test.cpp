@@ -383,6 +383,33 @@ TEST(OxBackgroundForms, StretchedOverMdiClientAndTiledBehindAPlainForm) {
   PumpPending();
 }
 
+// A frame laid out at the size it shows at before its picture comes does not move its client again
+// before the first paint: linking it has the picture scaled ahead for the client's size.
+TEST(OxBackgroundForms, AClientAlreadyAtItsSizeHasThePictureScaledAheadForItWhenLinked) {
+  RegisterOxBackground();
+  TForm* frame = CreateForm<TForm>(nullptr);
+  frame->SetFormStyle(fsMDIForm);
+  frame->SetBounds(40, 40, 400, 300);
+  frame->HandleNeeded();
+  auto* background = new TqzBackground(frame);
+  TBitmap noise;
+  Noise(&noise, pf24bit, 120, 80);
+  TJPEGImage jpeg;
+  jpeg.Assign(&noise);
+  jpeg.JPEGNeeded();
+  background->Image()->Picture()->SetGraphic(&jpeg);
+  auto* shown = dynamic_cast<TJPEGImage*>(background->Image()->Picture()->Graphic());
+  ASSERT_NE(shown, nullptr);
+  shown->DecodeAhead();
+  background->Image()->SetMode(bmStretch);
+  background->Clients()->AddClient(frame);
+  RECT r;
+  GetClientRect(frame->ClientHandle(), &r);
+  EXPECT_NE(shown->TakeScaled(r.right, r.bottom), nullptr);
+  frame->Free();
+  PumpPending();
+}
+
 // The background "Background" of the window frmMain, read from a description holding Properties.
 TqzBackground* ReadBackground(TForm* Form, const String& Properties) {
   ReadComponentFromText(Form, "object frmMain: TForm\n  object Background: TqzBackground\n" + Properties + "  end\nend\n",

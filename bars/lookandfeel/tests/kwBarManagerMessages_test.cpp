@@ -107,6 +107,26 @@ TEST_F(MDIMenuMerge, AMaximizedChildMergesItsMenuAndARestoredOneTakesItBack) {
   EXPECT_EQ(TemporaryItemCount(), 0);
 }
 
+// The child activated again in the same state changes nothing: the frame's menu bar is neither
+// rebuilt nor redrawn.
+TEST_F(MDIMenuMerge, MergingTheSameChildInTheSameStateAgainLeavesTheMenuBarAsItIs) {
+  TTestBarChild* child = NewChild();
+  child->SetWindowState(wsMaximized);
+  ASSERT_TRUE(WaitFor("the child's menu in the frame's", [&] { return FrameMenu().size() == 5; }));
+  PumpPending();
+  TkwBarWindow* bar = Manager->MainMenuBar()->GetControl();
+  ASSERT_TRUE(bar != nullptr && bar->HandleAllocated() && IsWindowVisible(bar->Handle()));
+  ValidateRect(bar->Handle(), nullptr);
+  Manager->MDIChildChanged(nullptr);
+  EXPECT_FALSE(GetUpdateRect(bar->Handle(), nullptr, FALSE));
+  EXPECT_EQ(FrameMenu(), Expected(child));
+  EXPECT_EQ(TemporaryItemCount(), 1);
+  // Restored, it is merged anew.
+  child->SetWindowState(wsNormal);
+  ASSERT_TRUE(WaitFor("the frame's own menu", [&] { return FrameMenu().size() == 2; }));
+  EXPECT_EQ(FrameMenu(), Expected(nullptr));
+}
+
 TEST_F(MDIMenuMerge, WithAlwaysMergeARestoredChildMergesToo) {
   Manager->AlwaysMerge = true;
   TTestBarChild* child = NewChild();

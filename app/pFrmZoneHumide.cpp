@@ -528,6 +528,9 @@ void TfrmZoneHumide::PreparerListe() {
 
 void TfrmZoneHumide::FormShow(TObject*) {
   dmVelbor->qDetailZoneHumideAfterOpen(nullptr);
+  // Made at the size it shows at (opened maximized), the window's only resize came while it was
+  // made, before its list had its rows: the list's scroll bar is set again for the size it shows.
+  AccorderBarreDeLaListe();
   // The record pages are laid out while the program waits: a timer's message comes only when no
   // other message, paints included, is waiting. A hidden page is not aligned, so a page shown
   // for the first time was laid out then, every control of it placed and sized again.
@@ -571,6 +574,10 @@ void TfrmZoneHumide::FormResize(TObject*) {
   } catch (Exception&) {
     // Placing the buttons is cosmetic.
   }
+  AccorderBarreDeLaListe();
+}
+
+void TfrmZoneHumide::AccorderBarreDeLaListe() {
   TDataSet* Liste = dmVelbor->qListeZoneHumide;
   if (!Liste->Active()) return;
   bool Barre = Liste->RecordCount() != OxDBGrid1->VisibleRowCount();

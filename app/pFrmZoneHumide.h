@@ -215,6 +215,9 @@ class TfrmZoneHumide : public TfrmZoneHumideBase {
   void ColorierGroupeActif(bool Edition);
   void ActiverGroupe(int Index);
   void PlacerBoutons();
+  // The list has a vertical scroll bar only when its records are another number than the rows the
+  // grid shows.
+  void AccorderBarreDeLaListe();
   void RafraichirDetails();
   // Opens the record the list shows (what the list's exit does), unless it is open.
   void OuvrirFiche();

@@ -220,6 +220,21 @@ TEST_F(RecordScreenTest, TheSideBarIsLaidOutForTheMaximisedWindowFromItsFirstPai
   EXPECT_TRUE(TitresALeurPlace(0));
 }
 
+// Opened maximised, the list has a vertical scroll bar only when it holds another number of
+// records than the grid shows rows: the three wetlands of the starting base fit, and show none.
+TEST_F(RecordScreenTest, AtStartTheListHasAScrollBarOnlyWhenItsRecordsDoNotFit) {
+  Demarrer();
+  TDataSet* Liste = dmVelbor->qListeZoneHumide;
+  ASSERT_TRUE(Liste->Active());
+  ASSERT_EQ(Liste->RecordCount(), F->OxDBGrid1->VisibleRowCount());
+  EXPECT_FALSE(F->OxDBGrid1->ShowVertScrollBar());
+  SCROLLINFO Info{};
+  Info.cbSize = sizeof(Info);
+  Info.fMask = SIF_RANGE | SIF_PAGE;
+  GetScrollInfo(F->OxDBGrid1->Handle(), SB_VERT, &Info);
+  EXPECT_EQ(Info.nMax, Info.nMin) << "the grid's window shows a vertical scroll bar";
+}
+
 // A record page shown, the list again, then the window restored: the bar is laid out again for
 // the restored height, all eight groups in it; maximised again, likewise.
 TEST_F(RecordScreenTest, RestoredOrMaximisedAgainTheSideBarKeepsItsEightGroups) {

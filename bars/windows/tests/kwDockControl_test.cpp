@@ -2,6 +2,7 @@
 // (by its docking style and by double clicks), its position written back into the bar, two bars
 // sharing a row or taking a row each, a crowded row that hides links behind the mark, and where a
 // dragged bar would land.
+#include <algorithm>
 #include <atomic>
 
 #include "BarWindowsTestSupport.h"
@@ -194,24 +195,32 @@ struct TCaptionDragFeeder {
   TPoint FrameEnd;
   std::atomic<bool> Looped{false};
 
+  // Set (by the hooks below, on the test's thread) whenever that thread takes a step the feeder
+  // waits for: a message of the system's move loop, or the frame moved.
+  HANDLE Stepped = nullptr;
+
   bool FrameAtEnd() const {
     RECT r{};
     return GetWindowRect(Frame, &r) && r.left == FrameEnd.X && r.top == FrameEnd.Y;
   }
-  // Whether Done came true before the deadline. It is asked every 5 ms (the modal loop and the
-  // frame are another thread's, with no message to this one); meanwhile the pointer is sent to At
-  // again every 50 ms, in case a late report of an earlier position took its place.
+  // Whether Done came true before the deadline. It is asked again each time the test's thread, where
+  // the modal loop and the frame are, reports a step through Stepped; when none has come for 50 ms,
+  // the pointer is sent to At again, in case a late report of an earlier position took its place.
   template <class TDone>
-  static bool ResendUntil(TPoint At, TDone Done) {
-    DWORD sent = GetTickCount();
-    for (DWORD until = sent + kWaitLimit; GetTickCount() < until; Sleep(5)) {
-      if (Done()) return true;
-      if (GetTickCount() - sent >= 50) {
+  bool ResendUntil(TPoint At, TDone Done) {
+    const DWORD start = GetTickCount();
+    DWORD sent = start;
+    while (!Done()) {
+      const DWORD now = GetTickCount();
+      if (now - start >= DWORD(kWaitLimit)) return Done();
+      if (now - sent >= 50) {
         MouseEventAt(At, 0);
-        sent = GetTickCount();
+        sent = now;
+        continue;
       }
+      WaitForSingleObject(Stepped, std::min<DWORD>(50 - (now - sent), DWORD(kWaitLimit) - (now - start)));
     }
-    return Done();
+    return true;
   }
   static DWORD WINAPI Run(void* Param) {
     TCaptionDragFeeder& f = *static_cast<TCaptionDragFeeder*>(Param);
@@ -220,7 +229,7 @@ struct TCaptionDragFeeder {
     // A late report of the pointer's way to the grab, coming after the move out, takes its place in
     // the queue (a move replaces the move before it): until the loop runs, the pointer goes out
     // again every 50 ms (a move to where the pointer is already makes no message).
-    f.Looped = ResendUntil(f.Out, [&] {
+    f.Looped = f.ResendUntil(f.Out, [&] {
       GUITHREADINFO info{};
       info.cbSize = sizeof(info);
       return GetGUIThreadInfo(f.Gui, &info) && (info.flags & GUI_INMOVESIZE);
@@ -233,10 +242,52 @@ struct TCaptionDragFeeder {
     // every 50 ms; once the frame is there, the button goes up. The release carries the end as its
     // position, so a late report taken meanwhile is undone by the release's own move.
     TPoint end = f.Steps.back();
-    ResendUntil(end, [&] { return f.FrameAtEnd(); });
+    f.ResendUntil(end, [&] { return f.FrameAtEnd(); });
     MouseEventAt(end, MOUSEEVENTF_LEFTUP);
     return 0;
   }
+};
+
+// While it lives, wakes the feeder at each step of the drag on the thread that made it (the test's,
+// where the frame and the system's move loop are): a message the move loop takes (the loop runs,
+// so the thread is in its move), and the frame told of its new place (it is there already). The
+// loop takes no message of its own as it starts: one is posted as the frame is told the move
+// begins, for the loop to take first.
+class TDragSteps {
+ public:
+  explicit TDragSteps(TCaptionDragFeeder& Feeder) {
+    Watched = &Feeder;
+    Feeder.Stepped = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    Sent = SetWindowsHookExA(WH_CALLWNDPROC, &Sending, nullptr, GetCurrentThreadId());
+    Filtered = SetWindowsHookExA(WH_MSGFILTER, &InModalLoop, nullptr, GetCurrentThreadId());
+  }
+  ~TDragSteps() {
+    if (Filtered) UnhookWindowsHookEx(Filtered);
+    if (Sent) UnhookWindowsHookEx(Sent);
+    if (Watched->Stepped) CloseHandle(Watched->Stepped);
+    Watched->Stepped = nullptr;
+    Watched = nullptr;
+  }
+  TDragSteps(const TDragSteps&) = delete;
+  TDragSteps& operator=(const TDragSteps&) = delete;
+  bool Ready() const { return Sent && Filtered && Watched->Stepped; }
+
+ private:
+  static LRESULT CALLBACK Sending(int Code, WPARAM WParam, LPARAM LParam) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(LParam);
+    if (Code == HC_ACTION && Watched && sent->hwnd == Watched->Frame) {
+      if (sent->message == WM_ENTERSIZEMOVE) PostMessageA(sent->hwnd, WM_NULL, 0, 0);
+      if (sent->message == WM_WINDOWPOSCHANGED) SetEvent(Watched->Stepped);
+    }
+    return CallNextHookEx(nullptr, Code, WParam, LParam);
+  }
+  static LRESULT CALLBACK InModalLoop(int Code, WPARAM WParam, LPARAM LParam) {
+    if (Code >= 0 && Watched) SetEvent(Watched->Stepped);
+    return CallNextHookEx(nullptr, Code, WParam, LParam);
+  }
+  static inline TCaptionDragFeeder* Watched = nullptr;
+  HHOOK Sent = nullptr;
+  HHOOK Filtered = nullptr;
 };
 
 class CaptionDrag : public Docking {
@@ -271,6 +322,8 @@ class CaptionDrag : public Docking {
     Feeder.Grab = Grab;
     Feeder.Frame = WindowOf(Bar)->Handle();
     Feeder.FrameEnd = TPoint(Frame.Left + DX, Frame.Top + DY);
+    TDragSteps steps(Feeder);
+    if (!steps.Ready()) return ::testing::AssertionFailure() << "no hook on the drag's steps";
     HANDLE thread = CreateThread(nullptr, 0, &TCaptionDragFeeder::Run, &Feeder, 0, nullptr);
     if (thread == nullptr) return ::testing::AssertionFailure() << "no feeding thread";
     bool moved = WaitFor("the bar moved", [&] { return Bar->FloatLeft() == Frame.Left + DX; });

@@ -9,7 +9,6 @@ object frmAttention: TfrmAttention
   FormStyle = fsStayOnTop
   Position = poMainFormCenter
   OnClose = FormClose
-  OnCreate = FormCreate
   PixelsPerInch = 96
   TextHeight = 13
   object Image1: TImage

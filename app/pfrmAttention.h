@@ -15,9 +15,11 @@ class TfrmAttention : public TForm {
   TLabel* Label1 = nullptr;
   TButton* Button1 = nullptr;
 
-  void FormCreate(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
   void Button1Click(TObject* Sender);
+
+ protected:
+  void DoShow() override;
 };
 
 extern TfrmAttention* frmAttention;

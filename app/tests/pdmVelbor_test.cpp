@@ -3,8 +3,10 @@
 // their notice and its repair, and the messages of refused posts.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <map>
+#include <vector>
 
 #include <unistd.h>
 
@@ -550,6 +552,46 @@ TEST_F(DataModuleTest, ARepeatedCodeIsEmptiedAndNoticed) {
   ASSERT_NE(dm->CopieControle(), nullptr);
   EXPECT_EQ(dm->CopieControle()->Tag, 0);
   EXPECT_EQ(dm->qCorineBio->State(), dsInsert);
+}
+
+// The pixels Icon draws at 32 x 32 over white.
+std::vector<std::uint32_t> PixelsOfIcon(HICON Icon) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = 32;
+  info.bmiHeader.biHeight = -32;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  RECT all{0, 0, 32, 32};
+  FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+  DrawIconEx(dc, 0, 0, Icon, 32, 32, 0, nullptr, DI_NORMAL);
+  GdiFlush();
+  std::vector<std::uint32_t> pixels(static_cast<std::uint32_t*>(bits), static_cast<std::uint32_t*>(bits) + 32 * 32);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return pixels;
+}
+
+TEST_F(DataModuleTest, TheNoticeShowsTheSystemsWarningSign) {
+  OuvrirFiche("073ASTERS0001");
+  dm->qCorineBio->Append();
+  dm->qCorineBio->FieldByName("TCB_CODE")->SetAsString("22.1");
+  ASSERT_TRUE(NoticeMontree("Information déjà existante !"_a));
+  auto* Sign = dynamic_cast<TIcon*>(frmAttention->Image1->Picture()->Graphic());
+  ASSERT_NE(Sign, nullptr);
+  ASSERT_NE(Sign->Handle(), nullptr);
+  const std::vector<std::uint32_t> Shown = PixelsOfIcon(Sign->Handle());
+  EXPECT_EQ(Shown, PixelsOfIcon(LoadIconA(nullptr, MAKEINTRESOURCEA(32515))));  // IDI_WARNING
+  EXPECT_NE(Shown, std::vector<std::uint32_t>(Shown.size(), 0xFFFFFFu));
+  // Shown again, the notice keeps the one sign it was given.
+  frmAttention->Hide();
+  frmAttention->Show();
+  EXPECT_EQ(frmAttention->Image1->Picture()->Graphic(), Sign);
 }
 
 TEST_F(DataModuleTest, AFreshCodeIsPostedIntoTheCacheAndTheSnapshotHoldsIt) {

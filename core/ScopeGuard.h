@@ -6,23 +6,34 @@
 //   TDataSetState saved = SetTempState(dsCalcFields);
 //   TScopeGuard restore([&] { RestoreState(saved); });
 //   CalculateFields(Buffer);
+//
+// An action declared noexcept (a lambda marked so: putting back a value, popping a list) is
+// simply run: the guard neither counts the exceptions on their way (a thread-local read when
+// made and another when destroyed) nor catches anything.
 #pragma once
 
 #include <exception>
+#include <type_traits>
 #include <utility>
 
 template <class TAction>
 class TScopeGuard {
+  static constexpr bool kCannotFail = std::is_nothrow_invocable_v<TAction&>;
+
  public:
-  explicit TScopeGuard(TAction Action) : FAction(std::move(Action)), FExceptions(std::uncaught_exceptions()) {}
+  explicit TScopeGuard(TAction Action) : FAction(std::move(Action)) {
+    if constexpr (!kCannotFail) FExceptions = std::uncaught_exceptions();
+  }
   TScopeGuard(const TScopeGuard&) = delete;
   TScopeGuard& operator=(const TScopeGuard&) = delete;
 
   // An exception the action raises while the scope is left by another one is dropped: the first
   // failure is the one the caller hears of. Otherwise it reaches the caller.
-  ~TScopeGuard() noexcept(false) {
+  ~TScopeGuard() noexcept(kCannotFail) {
     if (!FActive) return;
-    if (std::uncaught_exceptions() > FExceptions) {
+    if constexpr (kCannotFail) {
+      FAction();
+    } else if (std::uncaught_exceptions() > FExceptions) {
       try {
         FAction();
       } catch (...) {
@@ -36,6 +47,6 @@ class TScopeGuard {
 
  private:
   TAction FAction;
-  int FExceptions;  // on their way when the guard was made
+  int FExceptions = 0;  // on their way when the guard was made; not counted for an action that cannot fail
   bool FActive = true;
 };

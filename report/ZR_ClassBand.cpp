@@ -264,7 +264,7 @@ int TzrBand::CalcStretchHeight() {
           if (v->CrossBand == nullptr || !(v->Flags & 1)) continue;
           if (auto* s = dynamic_cast<TzrStretcheable*>(v)) {
             EnterCrossCells(v->CrossBand);
-            TScopeGuard cellsDone([this] { CrossCellsBand = nullptr; });
+            TScopeGuard cellsDone([this]() noexcept { CrossCellsBand = nullptr; });
             h = std::max(h, v->Top + s->CalcHeight());
           }
         }
@@ -359,7 +359,7 @@ void TzrBand::DoPrint() {
     StretchObjects(CalculatedHeight);
     PrintedHeight = CalculatedHeight;
     {
-      TScopeGuard unstretch([&] {
+      TScopeGuard unstretch([&]() noexcept {
         UnstretchObjects();
         Top = designedTop;
       });
@@ -609,7 +609,7 @@ void TzrBand::StartSubReports() {
     page->Mode = pmBuildList;
     {
       TzrPage* current = zrEngine.CurPage;
-      TScopeGuard back([page, current] {
+      TScopeGuard back([page, current]() noexcept {
         page->Mode = pmNormal;
         zrEngine.CurPage = current;
       });
@@ -643,7 +643,7 @@ bool TzrBand::PrintSubReports() {
       bool stopped;
       {
         TzrPage* current = zrEngine.CurPage;
-        TScopeGuard back([current] { zrEngine.CurPage = current; });
+        TScopeGuard back([current]() noexcept { zrEngine.CurPage = current; });
         zrEngine.CurPage = pages[i];
         stopped = pages[i]->PlayRecords();
       }
@@ -715,7 +715,7 @@ void TzrBand::DrawCross() {
 void TzrBand::DrawCrossCells(TzrBand* CrossBand, int X) {
   TzrReport* report = Page->Report;
   EnterCrossCells(CrossBand);
-  TScopeGuard cellsDone([this] { CrossCellsBand = nullptr; });
+  TScopeGuard cellsDone([this]() noexcept { CrossCellsBand = nullptr; });
   for (TzrView* v : Objects) {
     if (v->CrossBand != CrossBand) continue;
     zrEngine.CurBand = this;

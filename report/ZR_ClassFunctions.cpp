@@ -140,17 +140,43 @@ int OwningDataBand(int BandType) {
 
 // ---- TzrFunctionLibrary
 
-TzrFunctionLibrary::TzrFunctionLibrary() : FList(std::make_unique<TStringList>()) {}
+// The library's list of names, which tells its library when its lines change.
+class TzrFunctionLibrary::TNames : public TStringList {
+ public:
+  explicit TNames(bool& Made) : FMade(Made) {}
+
+ protected:
+  void Changed() override {
+    FMade = false;
+    TStringList::Changed();
+  }
+
+ private:
+  bool& FMade;
+};
+
+std::size_t TzrFunctionLibrary::TFoldedHash::operator()(const String& Name) const noexcept {
+  std::size_t hash = 14695981039346656037ull;
+  for (char c : Name) hash = (hash ^ static_cast<unsigned char>(AnsiLowerChar(c))) * 1099511628211ull;
+  return hash;
+}
+
+bool TzrFunctionLibrary::TFoldedEqual::operator()(const String& A, const String& B) const { return AnsiSameText(A, B); }
+
+TzrFunctionLibrary::TzrFunctionLibrary() : FList(std::make_unique<TNames>(FNumbersMade)) {}
 TzrFunctionLibrary::~TzrFunctionLibrary() = default;
 
 bool TzrFunctionLibrary::TryCall(const String& Name, const Variant& p1, const Variant& p2, const Variant& p3,
                                  Variant& Val) {
-  for (int i = 0; i < FList->Count(); ++i)
-    if (AnsiSameText(FList->Strings(i), Name)) {
-      ExecuteFunction(i, p1, p2, p3, Val);
-      return true;
-    }
-  return false;
+  if (!FNumbersMade) {
+    FNumbers.clear();
+    for (int i = 0; i < FList->Count(); ++i) FNumbers.emplace(FList->Strings(i), i);
+    FNumbersMade = true;
+  }
+  auto found = FNumbers.find(Name);
+  if (found == FNumbers.end()) return false;
+  ExecuteFunction(found->second, p1, p2, p3, Val);
+  return true;
 }
 
 void TzrFunctionLibrary::AddDescription(const String& Name, const String& Category, const String& Description) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "Strings.h"
@@ -37,6 +38,19 @@ class TzrFunctionLibrary : public TObject {
   void AddDescription(const String& Name, const String& Category, const String& Description);
 
  private:
+  class TNames;
+  // Names compared as AnsiSameText compares them: the hash reads each byte in lower case.
+  struct TFoldedHash {
+    std::size_t operator()(const String& Name) const noexcept;
+  };
+  struct TFoldedEqual {
+    bool operator()(const String& A, const String& B) const;
+  };
+
+  // Each name's number, the first line of that name; made again at the first call after the list
+  // changed (the list, made after them and gone before them, tells them so).
+  std::unordered_map<String, int, TFoldedHash, TFoldedEqual> FNumbers;
+  bool FNumbersMade = false;
   std::unique_ptr<TStringList> FList;
 };
 

@@ -245,7 +245,7 @@ void TzrMemoView::WriteToPreparedPage(TStream* Stream) {
     ComputeDrawRect();
     TCanvas* canvas = Canvas;
     {
-      TScopeGuard back([&] {
+      TScopeGuard back([&]() noexcept {
         Canvas = canvas;
         RestoreCoordinates();
       });
@@ -262,7 +262,7 @@ void TzrMemoView::WriteToPreparedPage(TStream* Stream) {
   }
   if (Tag.find('[') != String::npos) {
     int savedCode = FormatCode;
-    TScopeGuard code([&] { FormatCode = savedCode; });
+    TScopeGuard code([&]() noexcept { FormatCode = savedCode; });
     FormatCode = 0;
     ExpandBrackets(Tag);
   }
@@ -290,7 +290,7 @@ void TzrMemoView::WriteToPreparedPage(TStream* Stream) {
 void TzrMemoView::ExportObject() {
   TzrView::ExportObject();
   Exporting = true;
-  TScopeGuard done([this] { Exporting = false; });
+  TScopeGuard done([this]() noexcept { Exporting = false; });
   PaintOnCanvas(zrGlobals().ScratchBitmap()->Canvas());
 }
 

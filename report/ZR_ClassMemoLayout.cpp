@@ -168,7 +168,7 @@ void TzrMemoView::LayOutLines() {
       // The rotated layout measures along the height: Width stands for it while lines are broken.
       int savedWidth = Width;
       int savedGapX = GapX;
-      TScopeGuard restore([&] {
+      TScopeGuard restore([&]() noexcept {
         Width = savedWidth;
         GapX = savedGapX;
       });
@@ -218,7 +218,7 @@ void TzrMemoView::RenderLines() {
       if (v & zrtaBottom) Top = PaintRect.Bottom - TextExtent - 1;
     }
   }
-  TScopeGuard restore([&] {
+  TScopeGuard restore([&]() noexcept {
     Alignment = savedAlignment;
     Left = savedLeft;
     Top = savedTop;
@@ -371,7 +371,7 @@ void TzrMemoView::PaintOnCanvas(TCanvas* ACanvas) {
     {
       // Laid out unzoomed, so that every zoom shows the same lines.
       const double zx = ZoomX, zy = ZoomY;
-      TScopeGuard restore([&] {
+      TScopeGuard restore([&]() noexcept {
         ZoomX = zx;
         ZoomY = zy;
         RestoreCoordinates();

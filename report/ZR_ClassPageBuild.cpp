@@ -284,7 +284,7 @@ void TzrPage::NewColumn(TzrBand* Band) {
   // Printed again as a repeat: the kept values of the group conditions stay.
   auto repeat = [this](TzrBand* Header) {
     Header->RepeatPrint = true;
-    TScopeGuard done([Header] { Header->RepeatPrint = false; });
+    TScopeGuard done([Header]() noexcept { Header->RepeatPrint = false; });
     ShowBand(Header);
   };
   if (data != nullptr)

@@ -20,6 +20,9 @@ constexpr std::size_t kAlignment = 16;
 constexpr std::size_t kChunk = std::size_t(2) << 20;
 
 std::size_t Aligned(std::size_t Bytes) { return (Bytes + kAlignment - 1) & ~(kAlignment - 1); }
+// The room the last block takes at a time as it grows in place.
+constexpr std::size_t kInPlaceStep = 4096;
+std::size_t InPlaceStep(std::size_t Bytes) { return (Bytes + kInPlaceStep - 1) & ~(kInPlaceStep - 1); }
 
 // The large blocks of the pages that went, for the next pages.
 struct TKeptBlocks {
@@ -60,15 +63,22 @@ std::size_t TzrPageMemory::Reserved() const {
 }
 
 void* TzrPageMemory::Resize(void* Old, std::size_t Capacity, std::size_t& NewCapacity, std::size_t Kept) {
-  NewCapacity = Aligned(NewCapacity);
+  const std::size_t asked = Aligned(NewCapacity);
   if (Old != nullptr && Old == FLast) {
+    // The last block given grows where it lies, copying nothing, and only to what is asked (on
+    // 4 KiB): a page written out leaves no unused room behind it, so the pages of a report take
+    // their bytes and little more, and fit the blocks kept from the report before.
     TChunk& last = FChunks.back();
     const std::size_t offset = std::size_t(FLast - last.Start);
-    if (offset + NewCapacity <= last.Size) {
+    if (offset + asked <= last.Size) {
+      NewCapacity = asked > Capacity ? std::min(InPlaceStep(asked), last.Size - offset) : asked;
       last.Used = offset + NewCapacity;
       return Old;
     }
   }
+  // A block that moves takes half as much again as it held: a stream that grows while others are
+  // written moves a bounded number of times.
+  NewCapacity = Old != nullptr ? std::max(asked, Aligned(Capacity + Capacity / 2)) : asked;
   if (FChunks.empty() || FChunks.back().Size - FChunks.back().Used < NewCapacity) AddChunk(NewCapacity);
   TChunk& chunk = FChunks.back();
   char* block = chunk.Start + chunk.Used;
@@ -106,12 +116,11 @@ void* TzrPageStream::Realloc(std::int64_t& NewCapacity) {
     NewCapacity = 0;
     return nullptr;
   }
-  // A shrinking stream keeps its block; a growing one takes half as much again as it held.
+  // A shrinking stream keeps its block; the memory decides how much a growing one takes.
   if (NewCapacity <= Capacity()) {
     NewCapacity = Capacity();
     return Memory();
   }
-  if (Capacity() > 0) NewCapacity = std::max(NewCapacity, Capacity() + Capacity() / 2);
   std::size_t capacity = std::size_t(NewCapacity);
   void* block = FPages->Resize(Memory(), std::size_t(Capacity()), capacity, std::size_t(Size()));
   NewCapacity = std::int64_t(capacity);

@@ -22,9 +22,11 @@ class TzrPageMemory {
   TzrPageMemory& operator=(const TzrPageMemory&) = delete;
   ~TzrPageMemory();
 
-  // A block of NewCapacity bytes (rounded up in place) holding the first Kept bytes of Old (a
-  // block of Capacity bytes given here, or nullptr): Old itself when it is the last block given
-  // and can grow or shrink in place. Raises EStreamError when the system has no memory left.
+  // A block of NewCapacity bytes at least (the bytes given back in NewCapacity) holding the first
+  // Kept bytes of Old (a block of Capacity bytes given here, or nullptr): Old itself when it is the
+  // last block given and can grow or shrink in place, growing to what is asked on 4 KiB; a block
+  // that moves takes half as much again as it held. Raises EStreamError when the system has no
+  // memory left.
   void* Resize(void* Old, std::size_t Capacity, std::size_t& NewCapacity, std::size_t Kept);
   // The bytes this memory holds.
   std::size_t Reserved() const;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "DateTimeFormat.h"
 #include "FloatFormat.h"
@@ -73,33 +74,6 @@ class TNestingGuard {
   ~TNestingGuard() { --NestingDepth; }
   TNestingGuard(const TNestingGuard&) = delete;
   TNestingGuard& operator=(const TNestingGuard&) = delete;
-};
-
-// Puts a value back as the scope ends, however it ends. Unlike TScopeGuard it never asks whether an
-// exception is on its way (a thread-local read, twice per evaluation): putting back cannot fail.
-template <class T>
-class TPutBack {
- public:
-  TPutBack(T& Slot, T Value) : FSlot(Slot), FSaved(std::move(Slot)) { FSlot = std::move(Value); }
-  ~TPutBack() { FSlot = std::move(FSaved); }
-  TPutBack(const TPutBack&) = delete;
-  TPutBack& operator=(const TPutBack&) = delete;
-
- private:
-  T& FSlot;
-  T FSaved;
-};
-
-// Empties an evaluation stack as the scope ends, keeping its block.
-class TStackEmptier {
- public:
-  explicit TStackEmptier(std::vector<Variant>& Stack) : FStack(Stack) {}
-  ~TStackEmptier() { FStack.clear(); }
-  TStackEmptier(const TStackEmptier&) = delete;
-  TStackEmptier& operator=(const TStackEmptier&) = delete;
-
- private:
-  std::vector<Variant>& FStack;
 };
 
 // The number an IF tests: the value's text read as a number. An integer, which comparisons give,
@@ -579,7 +553,7 @@ Variant TzrParser::Run(const TProgram& Program) {
   // Each level of nesting has its stack, emptied after use but keeping its block.
   static std::array<std::vector<Variant>, zrMaxNesting> stacks;
   std::vector<Variant>& stack = stacks[std::size_t(NestingDepth - 1)];
-  TStackEmptier empty(stack);
+  TScopeGuard empty([&stack]() noexcept { stack.clear(); });
   stack.emplace_back(0);
   int count = 0;  // values pushed; stack[0] holds 0 until the first
 
@@ -665,7 +639,8 @@ Variant TzrParser::Run(const TProgram& Program) {
       case TProgram::kName: {
         Variant value;
         if (OnGetValue) {
-          TPutBack<TNameInProgress> name(FName, {&step.Text, &step.Known});
+          const TNameInProgress outer = std::exchange(FName, {&step.Text, &step.Known});
+          TScopeGuard putBack([this, outer]() noexcept { FName = outer; });
           OnGetValue(step.Text, value);
         }
         push(std::move(value));
@@ -695,7 +670,9 @@ Variant TzrParser::Run(const TProgram& Program) {
       case TProgram::kCall: {
         Variant result;
         if (OnFunction) {
-          TPutBack<TCallInProgress> call(FCall, {step.Values.data(), step.Args.data(), step.ArgumentPrograms.data()});
+          const TCallInProgress outer =
+              std::exchange(FCall, {step.Values.data(), step.Args.data(), step.ArgumentPrograms.data()});
+          TScopeGuard putBack([this, outer]() noexcept { FCall = outer; });
           OnFunction(step.Text, step.Values[0], step.Values[1], step.Values[2], result);
         }
         push(std::move(result));
@@ -762,7 +739,7 @@ void TzrFunctionSplitter::FollowVariable(int Index) {
   for (const String& f : FFollowing)
     if (SameText(f, name)) throw EzrParserError("La variable '"_a + name + "' fait référence à elle-même"_a);
   FFollowing.push_back(name);
-  TScopeGuard restore([&] { FFollowing.pop_back(); });
+  TScopeGuard restore([this]() noexcept { FFollowing.pop_back(); });
   Split(VarToStr(FVariables->GetByIndex(Index)));
 }
 

@@ -3,23 +3,36 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 #include "ScopeGuard.h"
 
 namespace {
 
-// Leaves a guarded scope the way Leave says and reports how many times the action ran.
-enum class TLeave { End, Return, Exception };
+// Leaves a guarded scope the way Leave says and reports how many times the action ran. The action
+// is declared noexcept or not, as CannotFail says: the guard takes another path for each.
+enum class TLeave { End, Return, Exception, UnwindingDestructor };
 
+template <bool CannotFail>
 int RunsWhenLeaving(TLeave Leave) {
   int runs = 0;
   auto scope = [&]() {
-    TScopeGuard restore([&] { ++runs; });
+    TScopeGuard restore([&]() noexcept(CannotFail) { ++runs; });
+    static_assert(std::is_nothrow_destructible_v<decltype(restore)> == CannotFail);
     if (Leave == TLeave::Return) return;
     if (Leave == TLeave::Exception) throw std::runtime_error("failed");
   };
+  // Runs the scope from a destructor while an exception leaves the block around it.
+  struct TInDestructor {
+    decltype(scope)& Scope;
+    ~TInDestructor() { Scope(); }
+  };
   try {
+    if (Leave == TLeave::UnwindingDestructor) {
+      TInDestructor leaving{scope};
+      throw std::runtime_error("leaving");
+    }
     scope();
   } catch (const std::runtime_error&) {
   }
@@ -27,8 +40,10 @@ int RunsWhenLeaving(TLeave Leave) {
 }
 
 TEST(ScopeGuard, RunsOnceOnEveryWayOut) {
-  for (TLeave leave : {TLeave::End, TLeave::Return, TLeave::Exception})
-    EXPECT_EQ(RunsWhenLeaving(leave), 1) << int(leave);
+  for (TLeave leave : {TLeave::End, TLeave::Return, TLeave::Exception, TLeave::UnwindingDestructor}) {
+    EXPECT_EQ(RunsWhenLeaving<false>(leave), 1) << "an action that may fail, way out " << int(leave);
+    EXPECT_EQ(RunsWhenLeaving<true>(leave), 1) << "an action that cannot fail, way out " << int(leave);
+  }
 }
 
 TEST(ScopeGuard, RestoresInReverseOrderOfTheChanges) {

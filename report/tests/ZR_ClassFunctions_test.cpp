@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "../../db/tests/VectorDataSet.h"
@@ -139,6 +140,48 @@ TEST_F(ZrFunctions, TryCallMatchesNamesWithoutCaseAndLeavesOthersAlone) {
   EXPECT_EQ(val.AsString(), "kept");
   EXPECT_TRUE(standard->TryCall("length", Variant("'abcd'"), Variant(""), Variant(""), val));
   EXPECT_EQ(val.AsInteger(), 4);
+}
+
+// A library answering with the number its function was found under.
+class TNumberLibrary : public TzrFunctionLibrary {
+ public:
+  void ExecuteFunction(int Number, const Variant&, const Variant&, const Variant&, Variant& Val) override {
+    Val = Variant(Number);
+  }
+  // The number Name is called under, -1 when the library has no such function.
+  int NumberOf(const String& Name) {
+    Variant val("none");
+    if (!TryCall(Name, Variant(), Variant(), Variant(), val)) return val.AsString() == "none" ? -1 : -2;
+    return val.AsInteger();
+  }
+};
+
+TEST(ZrFunctionLibrary, FindsEachNameUnderItsNumberAsTheListChanges) {
+  TNumberLibrary library;
+  TStringList* names = library.List();
+  struct TStep {
+    std::function<void()> Change;
+    std::vector<std::pair<String, int>> Expected;
+  } steps[] = {
+      {[&] { names->SetCommaText("DÉBUT,FIN,fin"_a); },
+       // Case aside, accents count; a name given twice is the first line's.
+       {{"début"_a, 0}, {"DÉBUT"_a, 0}, {"DEBUT", -1}, {"Fin", 1}, {"FINS", -1}, {"", -1}}},
+      {[&] { names->Put(1, "SUITE"); }, {{"suite", 1}, {"fin", 2}}},
+      {[&] { names->Delete(0); }, {{"début"_a, -1}, {"suite", 0}, {"fin", 1}}},
+      {[&] { names->Insert(0, "AVANT"); }, {{"avant", 0}, {"suite", 1}, {"fin", 2}}},
+      {[&] { names->Exchange(0, 2); }, {{"avant", 2}, {"fin", 0}}},
+      {[&] {
+         names->BeginUpdate();
+         names->Clear();
+         names->Add("SEUL");
+         names->EndUpdate();
+       },
+       {{"seul", 0}, {"avant", -1}}},
+  };
+  for (std::size_t k = 0; k < std::size(steps); ++k) {
+    steps[k].Change();
+    for (const auto& [name, number] : steps[k].Expected) EXPECT_EQ(library.NumberOf(name), number) << k << " " << name;
+  }
 }
 
 // The 21 functions, each read under both decimal separators: in the expected text a ',' stands

@@ -46,6 +46,21 @@ TEST(ZrPageMemory, StreamsWrittenInTurnKeepTheirOwnBytes) {
   EXPECT_GE(memory->Reserved(), std::size_t(3000000));
 }
 
+TEST(ZrPageMemory, PagesWrittenOneAfterTheOtherTakeLittleMoreThanTheirBytes) {
+  // As a report writes them: each page object by object, then the next page. A page leaves at
+  // most one step of 4 KiB unused behind it, so the pages fit the large blocks their bytes need.
+  constexpr int kPages = 150, kObjects = 200, kObject = 300;
+  auto memory = std::make_shared<TzrPageMemory>();
+  std::vector<std::unique_ptr<TzrPageStream>> pages;
+  for (int i = 0; i < kPages; ++i) {
+    pages.push_back(std::make_unique<TzrPageStream>(memory));
+    WritePieces(*pages.back(), char('A' + i % 26), kObjects, kObject);
+  }
+  EXPECT_LE(memory->Reserved(), LargeBlockSize(std::size_t(kPages) * (kObjects * kObject + 4096)));
+  for (int i = 0; i < kPages; ++i)
+    ASSERT_EQ(Bytes(*pages[std::size_t(i)]), std::string(kObjects * kObject, char('A' + i % 26))) << i;
+}
+
 TEST(ZrPageMemory, ClearedOrShrunkStreamWrittenAgain) {
   auto memory = std::make_shared<TzrPageMemory>();
   TzrPageStream first(memory);

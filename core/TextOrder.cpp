@@ -242,7 +242,7 @@ int Sign(int d) { return d < 0 ? -1 : (d > 0 ? 1 : 0); }
 
 // The length of the identical leading run of two byte ranges of at least N bytes, read eight bytes
 // at a time: keys and names are short, and mostly differ after a long shared start.
-inline std::size_t SameLeadingBytes(const unsigned char* A, const unsigned char* B, std::size_t N) {
+std::size_t SameLeadingBytes(const unsigned char* A, const unsigned char* B, std::size_t N) {
   std::size_t i = 0;
   if constexpr (std::endian::native == std::endian::little) {
     for (; i + 8 <= N; i += 8) {
@@ -250,13 +250,6 @@ inline std::size_t SameLeadingBytes(const unsigned char* A, const unsigned char*
       std::memcpy(&a, A + i, 8);
       std::memcpy(&b, B + i, 8);
       if (a != b) return i + std::size_t(std::countr_zero(a ^ b) / 8);
-    }
-    if (i + 4 <= N) {
-      std::uint32_t a, b;
-      std::memcpy(&a, A + i, 4);
-      std::memcpy(&b, B + i, 4);
-      if (a != b) return i + std::size_t(std::countr_zero(a ^ b) / 8);
-      i += 4;
     }
   }
   while (i < N && A[i] == B[i]) ++i;
@@ -321,48 +314,27 @@ int AnsiCompareStr(const String& A, const String& B) {
 
 bool AnsiSameStr(const String& A, const String& B) { return A == B; }
 
-namespace {
-
-// The text order over two UTF-8 texts from a point where both start a character and everything
-// before is the same characters. Kept out of line, so that the collation's usual path (decided by
-// the first ASCII characters apart) stays a small function.
-[[gnu::noinline]] int CompareUtf8From(const unsigned char* A, std::size_t SizeA, const unsigned char* B,
-                                      std::size_t SizeB, std::size_t From) {
-  return CompareFrom(TUtf8Chars(A + From, A + SizeA), TUtf8Chars(B + From, B + SizeB));
-}
-
-}  // namespace
-
 int CompareUtf8Text(int LengthA, const void* A, int LengthB, const void* B) {
   const auto* a = static_cast<const unsigned char*>(A);
   const auto* b = static_cast<const unsigned char*>(B);
-  const std::size_t sizeA = a && LengthA > 0 ? std::size_t(LengthA) : 0;
-  const std::size_t sizeB = b && LengthB > 0 ? std::size_t(LengthB) : 0;
-  const std::size_t shorter = sizeA < sizeB ? sizeA : sizeB;
-  // Everything before `from` is the same characters in both texts, or pairs of ASCII letters that
-  // differ by case alone: nothing there can tell the texts apart on any key.
-  std::size_t from = 0;
-  for (;;) {
-    std::size_t same = from + SameLeadingBytes(a + from, b + from, shorter - from);
-    if (same == sizeA && same == sizeB) return 0;
-    // An identical run of bytes is the same characters in both texts up to its last ASCII byte: a
-    // byte below 0x80 is always a character of its own, never part of a sequence, so the point
-    // after it starts a character in both texts. A run that stops inside a sequence is read from
-    // after its last ASCII byte, character by character.
-    if (same > from && a[same - 1] >= 0x80) {
-      while (same > from && a[same - 1] >= 0x80) --same;
-      return CompareUtf8From(a, sizeA, b, sizeB, same);
-    }
-    // A text that ends here comes first: every character weighs.
-    if (same == sizeA) return -1;
-    if (same == sizeB) return 1;
-    if ((a[same] | b[same]) >= 0x80) return CompareUtf8From(a, sizeA, b, sizeB, same);
-    // Two ASCII characters: each a whole character with a single primary weight and no mark.
-    // Different weights decide; equal ones (a letter in both cases) leave it to what follows.
-    const std::uint8_t pa = kWeights.W[a[same]].Primary[0], pb = kWeights.W[b[same]].Primary[0];
+  std::size_t sizeA = a && LengthA > 0 ? std::size_t(LengthA) : 0;
+  std::size_t sizeB = b && LengthB > 0 ? std::size_t(LengthB) : 0;
+  // An identical leading run of bytes is the same characters in both texts up to its last ASCII
+  // byte: a byte below 0x80 is always a character of its own, never part of a sequence, so the
+  // point after it starts a character in both texts.
+  std::size_t same = SameLeadingBytes(a, b, sizeA < sizeB ? sizeA : sizeB);
+  if (same == sizeA && same == sizeB) return 0;
+  while (same > 0 && a[same - 1] >= 0x80) --same;
+  // The first primary weights after the shared characters decide on their own when they differ:
+  // a text that ends there comes first (every character weighs), and two ASCII characters are
+  // each a whole character with a single weight. Most index lookups end here.
+  if (same == sizeA) return -1;
+  if (same == sizeB) return 1;
+  if ((a[same] | b[same]) < 0x80) {
+    std::uint8_t pa = kWeights.W[a[same]].Primary[0], pb = kWeights.W[b[same]].Primary[0];
     if (pa != pb) return pa < pb ? -1 : 1;
-    from = same + 1;
   }
+  return CompareFrom(TUtf8Chars(a + same, a + sizeA), TUtf8Chars(b + same, b + sizeB));
 }
 
 int CompareText(const String& A, const String& B) {

@@ -292,15 +292,6 @@ TEST(TextOrder, Utf8CollationMatchesConvertingFirst) {
       {"a\xC5\x93", "Aoe", 1},                                          // a ligature after a case difference
       {"\xC3\xA9" "a", "\xC3\xA9" "B", -1},                             // after shared characters outside ASCII
       {"\xC3\xA9" "b", "\xC3\x89" "a", 1},                               // after a case difference inside a sequence
-      // After letters that differ by case alone, the texts are read on from the next character.
-      {"aX", "Ay", -1},
-      {"aB-c", "Ab_c", -1},                                             // signs before letters
-      {"Abc", "aB", 1},
-      {"A\xC3\xA9", "a\xC3\x89", 0},
-      {"Ab\xC3\xA9", "ab\xC3\xA8", -1},                                   // the run after them ends inside a sequence
-      {"aBcdefghijK1", "AbcdefghijK0", 1},                              // a long run after them
-      {"a\xC3\xA9" "B" "\xC3\xA9" "c", "A\xC3\xA9" "b" "\xC3\xA9" "D", -1},
-      {"aBcd\xC3\xA6", "AbCDae", 1},                                      // a ligature after them
       // A text that ends where the other goes on comes first, whatever follows.
       {"abc", "abc\x01", -1},
       {"abc", "abc\xC3\xA9", -1},

@@ -708,6 +708,10 @@ void TCustomkwBarControl::WMMouseLeave(TMessage&) {
   if (FChildMenu || IsCustomizing()) return;
   if (DropDownOpen(FSelectedControl)) return;
   SelectItemIfFree(nullptr);
+  // Clearing the selection took the cursor's position as the last one. A leave handled late (a busy
+  // thread, the pointer back on the window by then) or one the pointer did not make finds the
+  // cursor over an item: the move that follows there must still select it and track the leave again.
+  if (IsLiveBarControl(this)) ResetLastMousePos();
 }
 
 void TCustomkwBarControl::WMNCHitTest(TMessage& Message) {

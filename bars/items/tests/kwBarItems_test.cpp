@@ -339,6 +339,36 @@ TEST_F(LargeButtons, TheGlyphIsGrayUntilHotAndTheCaptionSitsWhereTheLayoutSays) 
   SaveScreenArea(BarScreenRect(), "large-buttons-hot");
 }
 
+// A leave handled while the pointer is on an item (handled late, after the pointer came back, or
+// one the pointer did not make): the move that comes there next makes the item hot again and
+// tracks the next leave. The messages are sent straight to the bar; the pointer only stands still.
+TEST_F(LargeButtons, AMoveAfterALeaveMakesTheItemUnderThePointerHotAgain) {
+  TkwBarLargeButton* button = AddLarge("Saisie", glTop, 32, clRed);
+  ShowAll();
+  ASSERT_TRUE(Painted());
+  TkwBarControl* bar = WindowOf(Bar);
+  TkwBarItemControl* control = button->GetLink(0)->Control();
+  MoveMouseTo(CentreOf(button->GetLink(0)));
+  POINT at{};
+  ASSERT_TRUE(GetCursorPos(&at));
+  ASSERT_TRUE(ScreenRectOf(button->GetLink(0)).Contains(TPoint(at.x, at.y)));
+  POINT client = at;
+  ScreenToClient(bar->Handle(), &client);
+
+  // As the system delivers a leave: its tracking over, then the message.
+  TRACKMOUSEEVENT cancel{sizeof(TRACKMOUSEEVENT), TME_CANCEL | TME_LEAVE, bar->Handle(), 0};
+  TrackMouseEvent(&cancel);
+  ASSERT_FALSE(IsMouseLeaveTracked(bar->Handle()));
+  SendMessageA(bar->Handle(), WM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(bar->SelectedControl(), nullptr) << "the leave clears the selection";
+  SendMessageA(bar->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+  EXPECT_EQ(bar->SelectedControl(), control) << "the move over the item selects it";
+  EXPECT_TRUE(IsMouseLeaveTracked(bar->Handle())) << "the next leave is tracked";
+  TRect glyph = ScreenGlyphRect(button);
+  TPoint middle((glyph.Left + glyph.Right) / 2, (glyph.Top + glyph.Bottom) / 2);
+  EXPECT_TRUE(WaitFor("the glyph in colour", [&] { return ScreenPixel(middle) == RGB(255, 0, 0); }));
+}
+
 TEST_F(LargeButtons, AClickRunsTheBoundActionOnceAndADisabledOneNothing) {
   TActionCounter counter;
   auto* action = new TAction(Form.get());

@@ -22,9 +22,6 @@ class TPageControl;
 
 // Loads the common control classes this unit uses (once per process).
 void InitCommonControlClasses();
-// Starts loading the common controls' library on a worker thread (once per process), so that
-// InitCommonControlClasses finds it loaded.
-void PreloadCommonControls();
 
 // --- Tab control and page control ---------------------------------------------------------
 

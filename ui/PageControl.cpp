@@ -16,8 +16,8 @@ DWORD WINAPI CommonControlsLoader(LPVOID) {
   return 0;
 }
 
-}  // namespace
-
+// Starts loading the library on a worker thread (once per process), so that
+// InitCommonControlClasses finds it loaded.
 void PreloadCommonControls() {
   static bool started = false;
   if (started) return;
@@ -25,6 +25,8 @@ void PreloadCommonControls() {
   // Loading the library takes tens of milliseconds; a failed start leaves it to the first call.
   if (HANDLE thread = CreateThread(nullptr, 0, CommonControlsLoader, nullptr, 0, nullptr)) CloseHandle(thread);
 }
+
+}  // namespace
 
 void InitCommonControlClasses() {
   static bool done = false;

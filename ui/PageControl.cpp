@@ -8,6 +8,26 @@
 #include "Format.h"
 #include "Forms.h"
 
+namespace {
+
+DWORD WINAPI CommonControlsLoader(LPVOID) {
+  // The library stays loaded: its classes are registered by the main thread's first call.
+  LoadLibraryA("comctl32.dll");
+  return 0;
+}
+
+// Starts loading the library on a worker thread (once per process), so that
+// InitCommonControlClasses finds it loaded.
+void PreloadCommonControls() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  // Loading the library takes tens of milliseconds; a failed start leaves it to the first call.
+  if (HANDLE thread = CreateThread(nullptr, 0, CommonControlsLoader, nullptr, 0, nullptr)) CloseHandle(thread);
+}
+
+}  // namespace
+
 void InitCommonControlClasses() {
   static bool done = false;
   if (done) return;
@@ -40,7 +60,9 @@ VELBOR_PUBLISHED(TCustomTabControl,
 VELBOR_IMPLEMENT_CLASS(TTabControl)
 
 TCustomTabControl::TCustomTabControl(TComponent* AOwner) : TWinControl(AOwner) {
-  InitCommonControlClasses();
+  // The classes are needed once the window is made (CreateParams): a form's description read
+  // meanwhile, the library loads beside it.
+  PreloadCommonControls();
   ControlStyle = {csAcceptsControls, csDoubleClicks, csOpaque};
   SetBounds(0, 0, 289, 193);
   SetTabStop(true);
@@ -216,6 +238,7 @@ void TCustomTabControl::AdjustClientRect(TRect& Rect) {
 
 void TCustomTabControl::CreateParams(TCreateParams& Params) {
   TWinControl::CreateParams(Params);
+  InitCommonControlClasses();
   CreateSubClass(Params, WC_TABCONTROLA);
   Params.Style |= WS_CLIPCHILDREN | TCS_TOOLTIPS;
   if (FMultiLine) Params.Style |= TCS_MULTILINE;

@@ -32,6 +32,15 @@ void TOxPageControl::SetClientBorderWidth(int Value) {
 void TOxPageControl::SetHideAllTabs(bool Value) {
   FHideAllTabs = Value;
   ApplyHideAllTabs();
+  // A window made with every tab hidden has no tip window (CreateParams): tabs that show get one.
+  if (!Value && HandleAllocated() && !(GetWindowLongA(FHandle, GWL_STYLE) & TCS_TOOLTIPS)) RecreateWnd();
+}
+
+void TOxPageControl::CreateParams(TCreateParams& Params) {
+  TPageControl::CreateParams(Params);
+  // No tab, no tip: the native control then makes no tip window of its own (a top-level window,
+  // costly to make), which would never show.
+  if (FHideAllTabs && !Designing()) Params.Style &= ~TCS_TOOLTIPS;
 }
 
 void TOxPageControl::ApplyHideAllTabs() {

@@ -31,6 +31,7 @@ class TOxPageControl : public TPageControl {
   TNotifyEvent OnParentColorChange;
 
  protected:
+  void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   void Loaded() override;
   void DrawTab(int TabIndex, const TRect& Rect, bool Active) override;

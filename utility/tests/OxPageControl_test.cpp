@@ -76,6 +76,8 @@ TEST_F(OxPageControlTest, HiddenTabsKeepThePagesChangingFromCode) {
   EXPECT_EQ(NativeTabCount(), 4);
   EXPECT_EQ(Pages->ActivePage(), Sheets[1]);
   EXPECT_EQ(Pages->TabIndex(), 1);
+  // Made with its tabs, the control has kept its tip window all along.
+  EXPECT_NE(SendMessageA(Pages->Handle(), TCM_GETTOOLTIPS, 0, 0), 0);
 }
 
 TEST_F(OxPageControlTest, ClientBorderZeroWidensTheSheetsByFourPixels) {
@@ -205,6 +207,14 @@ TEST(OxPageControlForm, TabsHiddenByTheDescriptionStayHiddenOnceShown) {
   String text = WriteComponentToText(pages);
   EXPECT_NE(text.find("HideAllTabs = True"), String::npos) << text;
   EXPECT_NE(text.find("ClientBorderWidth = 0"), String::npos) << text;
+  // With no tab to show, the native control made no tip window; tabs shown again bring one.
+  EXPECT_EQ(SendMessageA(pages->Handle(), TCM_GETTOOLTIPS, 0, 0), 0);
+  pages->SetHideAllTabs(false);
+  PumpPending();
+  EXPECT_NE(SendMessageA(pages->Handle(), TCM_GETTOOLTIPS, 0, 0), 0);
+  EXPECT_EQ(SendMessageA(pages->Handle(), TCM_GETITEMCOUNT, 0, 0), 2);
+  EXPECT_EQ(pages->ActivePage(), form->FindComponent("Sheet2"));
+  EXPECT_EQ(pages->TabIndex(), 1);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ struct TfrmAttentionClassRegistration {
 
 void TfrmAttention::DoShow() {
   // The warning sign is read as the notice first shows: made at start, the notice mostly never
-  // shows, and reading the system's icon took the start 5 to 20 ms.
+  // shows, and reading and copying the system's icon was most of the cost of making it.
   if (Image1 != nullptr && Image1->Picture()->Graphic() == nullptr) {
     // The system's warning sign; the icon is copied because the picture frees what it holds.
     TIcon Icon;

@@ -3,6 +3,8 @@
 // attributes.
 #include "ZR_ClassMemo.h"
 
+#include <optional>
+
 #include "Field.h"
 #include "ScopeGuard.h"
 #include "StrUtils.h"
@@ -115,8 +117,19 @@ void TzrMemoView::LoadFromBlobField(TField* Field) { OutLines()->SetText(Field->
 
 void TzrMemoView::SubstituteMemo() {
   TStringList* out = OutLines();
-  out->BeginUpdate();
-  TScopeGuard endUpdate([out] { out->EndUpdate(); });
+  // The lines change in one update for whoever listens to them; without a listener the update's
+  // bracket would only cost its guard at every record.
+  if (out->OnChange || out->OnChanging) {
+    out->BeginUpdate();
+    TScopeGuard endUpdate([out] { out->EndUpdate(); });
+    WriteSubstitutedLines();
+  } else {
+    WriteSubstitutedLines();
+  }
+}
+
+void TzrMemoView::WriteSubstitutedLines() {
+  TStringList* out = OutLines();
   out->Clear();
   TzrReport* report = zrEngine.CurReport;
   const bool expand = report != nullptr && (Flags & zrmfTextOnly) == 0;
@@ -170,16 +183,21 @@ int TzrMemoView::CalcHeight() {
   RunScript();
   int result = 0;
   if (!Visible) return 0;
-  OutLines()->Assign(Memo());
   TzrReport* report = zrEngine.CurReport;
-  if (report != nullptr) report->BeforePrintObject(OutLines(), this);
-  if (SameLines(OutLines(), Memo())) SubstituteMemo();
+  if (report != nullptr && report->MayRewriteLines(this)) {
+    OutLines()->Assign(Memo());
+    report->BeforePrintObject(OutLines(), this);
+    if (SameLines(OutLines(), Memo())) SubstituteMemo();
+  } else {
+    // Nothing can change the lines before they are substituted, which writes them all.
+    SubstituteMemo();
+  }
   ApplyHighlight();
   ComputeDrawRect();
-  TScopeGuard restore([this] {
-    RestoreCoordinates();
-    RestoreHighlight();
-  });
+  TScopeGuard restore([this]() noexcept { RestoreCoordinates(); });
+  auto unhighlight = [this] { RestoreHighlight(); };
+  std::optional<TScopeGuard<decltype(unhighlight)>> highlighted;
+  if (FHighlightSaved) highlighted.emplace(unhighlight);
   if (OutLines()->Count() > 0) {
     LayOutLines();
     OutLines()->Clear();
@@ -227,10 +245,8 @@ void TzrMemoView::WriteToPreparedPage(TStream* Stream) {
   int savedAlign = BandAlign;
   int savedTop = Top;
   int savedWidth = Width;
-  bool highlighted = false;
-  TScopeGuard restore([&] {
-    if (highlighted) RestoreHighlight();
-    Tag = savedTag;
+  TScopeGuard restore([&]() noexcept {
+    Tag = std::move(savedTag);
     BandAlign = savedAlign;
     Top = savedTop;
     Width = savedWidth;
@@ -238,7 +254,10 @@ void TzrMemoView::WriteToPreparedPage(TStream* Stream) {
   });
   if (!Visible) return;
   ApplyHighlight();
-  highlighted = true;
+  // Only a memo with a highlight condition has a font and a fill to put back (first, before the rest).
+  auto unhighlight = [this] { RestoreHighlight(); };
+  std::optional<TScopeGuard<decltype(unhighlight)>> highlighted;
+  if (FHighlightSaved) highlighted.emplace(unhighlight);
   std::vector<String> kept;
   if (RenderPhase == zrDrawPart) {
     // The lines that fit are drawn (and counted) on the measuring canvas; the rest waits.

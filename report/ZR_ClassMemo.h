@@ -106,6 +106,8 @@ class TzrMemoView : public TzrStretcheable {
   // Applies the highlight when its condition holds; put back by the returned guard's owner.
   void ApplyHighlight();
   void RestoreHighlight();
+  // SubstituteMemo's work, outside any update of the output lines.
+  void WriteSubstitutedLines();
   void DrawHorizontal(const TRect& Clip);
   void DrawRotated();
   int FontPixelHeight();

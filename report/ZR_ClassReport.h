@@ -199,6 +199,9 @@ class TzrReport : public TComponent, public TzrEngineHost, public TzrScriptHost 
   String EvaluateExpression(const String& Expr, std::size_t Mark, TzrKnownName* Known = nullptr);
   static String ApplyDisplayFormat(const Variant& Value, int Code, const String& FormatText);
   void BeforePrintObject(TStringList* Memo, TzrView* View);
+  // Whether BeforePrintObject can change the lines it is given for View: only a handler of the
+  // report's or a blob field bound to the view does.
+  bool MayRewriteLines(const TzrView* View) const;
   void DoBeginColumn(TzrBand* Band);
   void DoPrintColumn(int ColNo, int& Width);
   void ExportObject(TzrView* View);

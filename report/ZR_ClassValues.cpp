@@ -392,6 +392,10 @@ String TzrReport::ApplyDisplayFormat(const Variant& Value, int Code, const Strin
 
 // ---- Hooks of the objects
 
+bool TzrReport::MayRewriteLines(const TzrView* View) const {
+  return static_cast<bool>(OnBeforePrint) || (View->BoundDataSet != nullptr && !View->BoundFieldName.empty());
+}
+
 void TzrReport::BeforePrintObject(TStringList* Memo, TzrView* View) {
   if (View->BoundDataSet != nullptr && !View->BoundFieldName.empty()) {
     TField* field = FindFieldAt(View->BoundDataSet, View->BoundFieldName, View->BoundFieldIndex);

@@ -330,8 +330,11 @@ void TzrView::RunScript() {
 
 void TzrView::WriteToPreparedPage(TStream* Stream) {
   PrepareDrawing(Canvas != nullptr ? Canvas : zrGlobals().ScratchBitmap()->Canvas());
-  OutLines()->Assign(Memo());
-  if (TzrReport* report = zrEngine.CurReport) report->BeforePrintObject(OutLines(), this);
+  // An object without text (a line, a shape) would copy no lines into none, with the cost of an
+  // update's bracket at every record: its lines are left as they are when nobody listens to them.
+  TStringList* out = OutLines();
+  if (Memo()->Count() > 0 || out->Count() > 0 || out->OnChange || out->OnChanging) out->Assign(Memo());
+  if (TzrReport* report = zrEngine.CurReport) report->BeforePrintObject(out, this);
   RunScript();
   if (!Visible) return;
   String savedTag = Tag;

@@ -166,6 +166,12 @@ TzrObjectRecord ReadObjectRecord(TStream* Stream, TzrRecordLayout Layout, int Ve
 
 void CheckViewGeometry(const String& Name, int Left, int Top, int Width, int Height, int GapX, int GapY,
                        double FrameWidth) {
+  // Nearly always all within bounds: checked at once before any is named (the first out of bounds
+  // is the one reported).
+  auto within = [](int Value) { return Value >= -zrMaxExtent && Value <= zrMaxExtent; };
+  if (within(Left) && within(Top) && within(Width) && within(Height) && within(GapX) && within(GapY) &&
+      FrameWidth >= 0 && FrameWidth <= zrMaxFrameWidth)
+    return;
   CheckObjectBound(Name, "position horizontale", Left, -zrMaxExtent, zrMaxExtent);
   CheckObjectBound(Name, "position verticale", Top, -zrMaxExtent, zrMaxExtent);
   CheckObjectBound(Name, "largeur", Width, -zrMaxExtent, zrMaxExtent);

@@ -108,18 +108,6 @@ void WriteDouble(TStream* Stream, double Value) {
 
 std::int64_t BytesLeft(TStream* Stream) { return Remaining(Stream); }
 
-void TzrRecordBytes::U16(std::uint16_t Value) {
-  char b[2];
-  PutU16(b, Value);
-  Append(b, 2);
-}
-
-void TzrRecordBytes::U32(std::uint32_t Value) {
-  char b[4];
-  PutU32(b, Value);
-  Append(b, 4);
-}
-
 void TzrRecordBytes::CountedString(const String& S) {
   // The format has 16 bits of length: a longer text could not be read back.
   if (S.size() > 0xFFFF) throw EWriteError("Texte trop long pour le flux de l'état ("_a + IntToStr(S.size()) + ")");

@@ -64,8 +64,16 @@ class TzrRecordBytes {
   TzrRecordBytes& operator=(const TzrRecordBytes&) = delete;
 
   void U8(std::uint8_t Value) { Append(&Value, 1); }
-  void U16(std::uint16_t Value);
-  void U32(std::uint32_t Value);
+  // Inline, as a record has some twenty of them: low byte first.
+  void U16(std::uint16_t Value) {
+    const char b[2] = {static_cast<char>(Value), static_cast<char>(Value >> 8)};
+    Append(b, 2);
+  }
+  void U32(std::uint32_t Value) {
+    const char b[4] = {static_cast<char>(Value), static_cast<char>(Value >> 8), static_cast<char>(Value >> 16),
+                       static_cast<char>(Value >> 24)};
+    Append(b, 4);
+  }
   void I32(std::int32_t Value) { U32(static_cast<std::uint32_t>(Value)); }
   void CountedString(const String& S);
   void CountedLines(TStrings* Lines);

@@ -439,4 +439,37 @@ TEST_F(ZrMemoBuild, SuppressPrintsARepeatedValueOnce) {
   EXPECT_EQ(Texts(0, "Apres").size(), FixtureWetlands().size()) << "the other objects of the rows print";
 }
 
+// The report's handler of each object about to print, giving the notice lines of its own.
+class TRewriter : public TObject {
+ public:
+  void Rewrite(TStringList* Lines, TzrView* View) {
+    if (View->Name == "Notice") Lines->SetText("un\r\ndeux\r\ntrois");
+  }
+};
+
+// A handler of the report that gives a stretched memo other lines is heard before the memo is
+// measured: the band grows with the handler's lines, which are printed as given; an object whose
+// lines it leaves alone prints its own text expanded.
+TEST_F(ZrMemoBuild, LinesGivenBeforePrintingAreMeasuredAndPrinted) {
+  Master->Flags |= zrbfStretched;
+  Text->Flags |= 1;
+  TRewriter rewriter;
+  Report->OnBeforePrint = TzrBeforePrintEvent(&rewriter, &TRewriter::Rewrite);
+  ASSERT_TRUE(Report->Prepare());
+  std::vector<TPrintedObject> objects = PrintedObjects(0);
+  int y = TemplatePage()->TopOffset();
+  std::size_t i = 0;
+  for (const TWetland& w : FixtureWetlands()) {
+    ASSERT_LT(i + 1, objects.size());
+    EXPECT_EQ(objects[i].Name, "Notice");
+    EXPECT_EQ(objects[i].Text, "un|deux|trois") << w.Code;
+    EXPECT_EQ(objects[i].Top, y) << w.Code;
+    EXPECT_EQ(objects[i].Height, 3 * 15 + 2) << w.Code;
+    EXPECT_EQ(objects[i + 1].Text, w.Code);
+    y += objects[i].Height;
+    i += 2;
+  }
+  Report->OnBeforePrint = nullptr;
+}
+
 }  // namespace

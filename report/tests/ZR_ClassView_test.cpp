@@ -7,6 +7,7 @@
 #include "ZrReportFixture.h"
 #include "ScopeGuard.h"
 #include "Streams.h"
+#include "ZR_ObjectRecord.h"
 #include "ZR_Shape.h"
 
 namespace {
@@ -378,6 +379,40 @@ TEST_F(ZrViews, DoubleAndDashedFrameSides) {
   }
   EXPECT_EQ(dashed->Canvas()->Pixels(48, 50), 0xFFFFFF);
   EXPECT_EQ(dashed->Canvas()->Pixels(52, 50), 0xFFFFFF);
+}
+
+// A place written to a prepared page is checked against the bounds a reader accepts; the first
+// field out of them is the one named, with its value.
+TEST(ZrViewGeometry, FirstFieldOutOfBoundsIsNamed) {
+  struct TCase {
+    int Left, Top, Width, Height, GapX, GapY;
+    double FrameWidth;
+    const char* Error;  // nullptr: accepted
+  };
+  const TCase cases[] = {
+      {0, 0, 100, 18, 2, 1, 1, nullptr},
+      {-11820, 11820, -11820, 11820, -11820, 11820, 0, nullptr},
+      {0, 0, 100, 18, 2, 1, 100, nullptr},
+      {11821, 0, 100, 18, 2, 1, 1, "Objet M : position horizontale hors limites (11821)"},
+      {0, -11821, 100, 18, 2, 1, 1, "Objet M : position verticale hors limites (-11821)"},
+      {0, 0, 11821, 18, 2, 1, 1, "Objet M : largeur hors limites (11821)"},
+      {0, 0, 100, -11821, 2, 1, 1, "Objet M : hauteur hors limites (-11821)"},
+      {0, 0, 100, 18, 11821, 1, 1, "Objet M : marge horizontale hors limites (11821)"},
+      {0, 0, 100, 18, 2, -11821, 1, "Objet M : marge verticale hors limites (-11821)"},
+      {0, 0, 100, 18, 2, 1, -1, "Objet M : épaisseur du cadre hors limites (-1)"_a},
+      {0, 0, 100, 18, 2, 1, 101, "Objet M : épaisseur du cadre hors limites (101)"_a},
+      {0, 0, 11821, 18, 2, -11821, 1, "Objet M : largeur hors limites (11821)"},
+  };
+  for (const TCase& c : cases) {
+    String error;
+    try {
+      CheckViewGeometry("M", c.Left, c.Top, c.Width, c.Height, c.GapX, c.GapY, c.FrameWidth);
+    } catch (const EReadError& E) {
+      error = E.Message;
+    }
+    EXPECT_EQ(error, c.Error == nullptr ? String() : String(c.Error))
+        << c.Left << " " << c.Top << " " << c.Width << " " << c.Height << " " << c.FrameWidth;
+  }
 }
 
 }  // namespace

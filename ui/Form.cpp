@@ -438,10 +438,14 @@ void TCustomForm::ShowMaximizedAtSize(const RECT& Window) {
   // Under a window manager the system maximizes a top-level window by asking the manager, and
   // leaves the native window at the size it had: the manager first reports that size back, and
   // the frame is laid out at it, then at the maximized size again. The hidden window takes the
-  // maximized size first; the size it returns to when restored stays the one it had.
+  // maximized size first, marked maximized already, so that the system keeps the bounds it had
+  // as those it is restored to: given back once it shows, they would move the visible window to
+  // the maximized position the system keeps (the work area's corner, where the window's borders
+  // are not pushed off the screen), and a window manager would move it back.
   WINDOWPLACEMENT placement{};
   placement.length = sizeof placement;
   const bool placed = GetWindowPlacement(FHandle, &placement);
+  SetWindowLongA(FHandle, GWL_STYLE, GetWindowLongA(FHandle, GWL_STYLE) | WS_MAXIMIZE);
   SetWindowPos(FHandle, nullptr, Window.left, Window.top, Window.right - Window.left, Window.bottom - Window.top,
                SWP_NOZORDER | SWP_NOACTIVATE);
   ShowWindow(FHandle, SW_SHOWMAXIMIZED);

@@ -531,6 +531,42 @@ TEST_F(FormTest, AFrameShownMaximizedPlacesItsControlsBeforeItShows) {
   EXPECT_EQ(frame->BoundsRect(), Rect(40, 40, 440, 340));
 }
 
+// A form made hidden and shown maximized, the frame and a plain form alike, keeps the place it
+// shows at: giving it back its normal bounds once it shows moved the visible window to the work
+// area's corner (where a window manager moved it back again). It is restored to those bounds.
+TEST_F(FormTest, AFormShownMaximizedIsNotMovedOnceItShows) {
+  for (TFormStyle Style : {fsMDIForm, fsNormal}) {
+    SCOPED_TRACE(int(Style));
+    TFormPtr<TForm> form(CreateForm<TForm>(nullptr));
+    form->SetFormStyle(Style);
+    form->SetBounds(40, 40, 400, 300);
+    form->HandleNeeded();
+    TMovesWhileShown::Frame = form->Handle();
+    TMovesWhileShown::Moved.clear();
+    TMovesWhileShown::Watch(form->Handle());
+    form->SetWindowState(wsMaximized);
+    form->Show();
+    RECT shown;
+    GetWindowRect(form->Handle(), &shown);
+    ASSERT_TRUE(Painted(form.get()));
+    TMovesWhileShown::Unwatch();
+    EXPECT_TRUE(IsZoomed(form->Handle()));
+    EXPECT_EQ(TMovesWhileShown::Moved.size(), 0u);
+    RECT now;
+    GetWindowRect(form->Handle(), &now);
+    EXPECT_EQ(TRect(now), TRect(shown));
+    EXPECT_GT(now.right - now.left, 400);
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    GetWindowPlacement(form->Handle(), &placement);
+    EXPECT_EQ(TRect(placement.rcNormalPosition), Rect(40, 40, 440, 340));
+    form->SetWindowState(wsNormal);
+    PumpPending();
+    EXPECT_FALSE(IsZoomed(form->Handle()));
+    EXPECT_EQ(form->BoundsRect(), Rect(40, 40, 440, 340));
+  }
+}
+
 // A form made hidden in each state takes it when it shows.
 TEST_F(FormTest, AFormMadeHiddenShowsInItsWindowState) {
   const struct {

@@ -498,9 +498,6 @@ void TfrmZoneHumide::FormCreate(TObject*) {
   SetViewportOrgEx(C->Handle(), 0, 0, nullptr);
   ImageList1->AddMasked(&Bande, clFuchsia);
   PreparerListe();
-  // The caption its show gives the window, given before its window is made: changed once the
-  // window shows maximized, it is drawn again in the main window's title.
-  if (dmVelbor->qListeZoneHumide->Active()) dmVelbor->qDetailZoneHumideAfterOpen(nullptr);
 }
 
 void TfrmZoneHumide::PreparerListe() {

@@ -220,39 +220,18 @@ TEST_F(RecordScreenTest, TheSideBarIsLaidOutForTheMaximisedWindowFromItsFirstPai
   EXPECT_TRUE(TitresALeurPlace(0));
 }
 
-// The record window's native window is made with the caption its show gives it, its list's
-// current record: a caption changed once the window shows maximized is drawn again in the main
-// window's title.
-TEST_F(RecordScreenTest, AtStartTheRecordWindowIsMadeWithItsRecordsCaption) {
-  static String Donnee;  // the caption the record window's window was made with
-  static int Fenetres = 0;
-  struct TCrochet {
-    static LRESULT CALLBACK Creation(int Code, WPARAM W, LPARAM L) {
-      if (Code == HCBT_CREATEWND) {
-        char Classe[64] = {};
-        GetClassNameA(HWND(W), Classe, sizeof Classe);
-        const CREATESTRUCTA* Cs = reinterpret_cast<CBT_CREATEWNDA*>(L)->lpcs;
-        if (String(Classe) == "TfrmZoneHumide") {
-          ++Fenetres;
-          Donnee = Cs->lpszName != nullptr ? String(Cs->lpszName) : String();
-        }
-      }
-      return CallNextHookEx(nullptr, Code, W, L);
-    }
-  };
-  Donnee.clear();
-  Fenetres = 0;
-  HHOOK Crochet = SetWindowsHookExA(WH_CBT, &TCrochet::Creation, nullptr, GetCurrentThreadId());
-  ASSERT_NE(Crochet, nullptr);
+// The main window's title names the record window's, maximised at start: its caption, the list's
+// current record, in brackets after the program's title.
+TEST_F(RecordScreenTest, AtStartTheMainWindowsTitleNamesTheRecordWindow) {
   Demarrer();
-  UnhookWindowsHookEx(Crochet);
-  ASSERT_EQ(Fenetres, 1);
   TDataSet* Liste = dmVelbor->qListeZoneHumide;
   ASSERT_TRUE(Liste->Active());
-  const String Voulue = "Zone humide - " + Liste->FieldByName("zh_code")->AsString() + " " +
-                        Liste->FieldByName("zh_nom")->AsString();
-  EXPECT_EQ(F->Caption(), Voulue);
-  EXPECT_EQ(Donnee, Voulue);
+  const String Fiche = "Zone humide - " + Liste->FieldByName("zh_code")->AsString() + " " +
+                       Liste->FieldByName("zh_nom")->AsString();
+  EXPECT_EQ(F->Caption(), Fiche);
+  char Titre[512] = {};
+  GetWindowTextA(Application->MainForm()->Handle(), Titre, sizeof Titre);
+  EXPECT_EQ(String(Titre), "Inventaire des zones humides - [" + Fiche + "]");
 }
 
 // Opened maximised, the list has a vertical scroll bar only when it holds another number of

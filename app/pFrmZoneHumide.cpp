@@ -480,17 +480,23 @@ void TfrmZoneHumide::FormCreate(TObject*) {
     }
   }
   // ImageList1: 13 pictures of 32 x 32: the record management buttons of the side bar at 0 to 3,
-  // the arrows of the list's sort order at 11 (down) and 12 (up).
-  for (int i = 0; i < 13; ++i) {
-    TBitmap Image;
-    Image.SetWidth(32);
-    Image.SetHeight(32);
-    TCanvas* C = Image.Canvas();
-    C->Brush()->SetColor(clFuchsia);
-    C->FillRect(TRect(0, 0, 32, 32));
+  // the arrows of the list's sort order at 11 (down) and 12 (up). They are drawn side by side on
+  // one strip, which the list cuts into its pictures: a bitmap and a copy of it for each picture
+  // cost more than the drawing.
+  const int Images = 13;
+  TBitmap Bande;
+  Bande.SetWidth(Images * 32);
+  Bande.SetHeight(32);
+  TCanvas* C = Bande.Canvas();
+  C->Brush()->SetColor(clFuchsia);
+  C->FillRect(TRect(0, 0, Images * 32, 32));
+  for (int i = 0; i < Images; ++i) {
+    // Each picture is drawn in its own coordinates, its square moved to its place on the strip.
+    SetViewportOrgEx(C->Handle(), 32 * i, 0, nullptr);
     DessinerImageBarre(C, i);
-    ImageList1->AddMasked(&Image, clFuchsia);
   }
+  SetViewportOrgEx(C->Handle(), 0, 0, nullptr);
+  ImageList1->AddMasked(&Bande, clFuchsia);
   PreparerListe();
 }
 

@@ -220,6 +220,20 @@ TEST_F(RecordScreenTest, TheSideBarIsLaidOutForTheMaximisedWindowFromItsFirstPai
   EXPECT_TRUE(TitresALeurPlace(0));
 }
 
+// The main window's title names the record window's, maximised at start: its caption, the list's
+// current record, in brackets after the program's title.
+TEST_F(RecordScreenTest, AtStartTheMainWindowsTitleNamesTheRecordWindow) {
+  Demarrer();
+  TDataSet* Liste = dmVelbor->qListeZoneHumide;
+  ASSERT_TRUE(Liste->Active());
+  const String Fiche = "Zone humide - " + Liste->FieldByName("zh_code")->AsString() + " " +
+                       Liste->FieldByName("zh_nom")->AsString();
+  EXPECT_EQ(F->Caption(), Fiche);
+  char Titre[512] = {};
+  GetWindowTextA(Application->MainForm()->Handle(), Titre, sizeof Titre);
+  EXPECT_EQ(String(Titre), "Inventaire des zones humides - [" + Fiche + "]");
+}
+
 // Opened maximised, the list has a vertical scroll bar only when it holds another number of
 // records than the grid shows rows: the three wetlands of the starting base fit, and show none.
 TEST_F(RecordScreenTest, AtStartTheListHasAScrollBarOnlyWhenItsRecordsDoNotFit) {
@@ -271,6 +285,41 @@ TEST_F(RecordScreenTest, TheRecordManagementButtonsShowTheirPictures) {
     TPoint Haut = OnScreen(Bouton, 0, 0);
     TRect Zone(Haut.X + 1, Haut.Y + 1, Haut.X + 4 + 32 + 2, Haut.Y + Bouton->Height() - 1);
     EXPECT_TRUE(EcranMontreImage(Zone, F->ImageList1, Image, Groupe(0)->Color()));
+  }
+}
+
+// Each picture of the side bar's and the list's image list is in its own square: the four
+// record management pictures and the two arrows of the sort order have ink, the squares between
+// them none; the arrows take the same columns, in the middle of their squares.
+TEST_F(RecordScreenTest, EachPictureOfTheImageListIsDrawnInItsOwnSquare) {
+  Demarrer();
+  TCustomImageList* Liste = F->ImageList1;
+  ASSERT_EQ(Liste->Count(), 13);
+  ASSERT_EQ(Liste->Width(), 32);
+  ASSERT_EQ(Liste->Height(), 32);
+  const TColor Fond = clLime;  // a colour none of the pictures uses
+  for (int i = 0; i < Liste->Count(); ++i) {
+    SCOPED_TRACE(i);
+    TBitmap Vu;
+    Vu.SetPixelFormat(pf24bit);
+    Vu.SetSize(32, 32);
+    Vu.Canvas()->Brush()->SetColor(Fond);
+    Vu.Canvas()->FillRect(TRect(0, 0, 32, 32));
+    Liste->Draw(Vu.Canvas(), 0, 0, i);
+    TRect Encre = EncreDe(&Vu, Fond);
+    const bool Dessinee = i <= 3 || i >= 11;
+    EXPECT_EQ(!Encre.IsEmpty(), Dessinee);
+    if (i >= 11) {
+      // The triangle's corners are at x = 10 and 22, its point at 16.
+      EXPECT_EQ(Encre.Left, 10);
+      EXPECT_EQ(Encre.Right, 23);
+    } else if (Dessinee) {
+      // The sheets keep a margin on every side of their square.
+      EXPECT_GE(Encre.Left, 3);
+      EXPECT_GE(Encre.Top, 2);
+      EXPECT_LE(Encre.Right, 31);
+      EXPECT_LE(Encre.Bottom, 30);
+    }
   }
 }
 

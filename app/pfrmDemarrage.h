@@ -1,5 +1,5 @@
 // This file implements TfrmDemarrage, the window shown while the program starts: no border,
-// above the others, a gradient with the program's titles; it shows without taking the activation.
+// above the others, a gradient with the program's titles.
 #pragma once
 
 #include "ExtCtrls.h"
@@ -18,12 +18,6 @@ class TfrmDemarrage : public TForm {
   TLabel* Label2 = nullptr;
 
   void FormDestroy(TObject* Sender);
-
- protected:
-  void Dispatch(TMessage& Message) override;
-
-  // protected messages
-  void WMWindowPosChanging(TMessage& Message);
 };
 
 // The start-up window while it exists; cleared when it is freed.

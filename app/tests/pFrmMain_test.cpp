@@ -396,45 +396,6 @@ TEST_F(MainWindowTest, AtTheFirstStartTheSettingsDialogShowsAboveTheStartUpWindo
   EXPECT_EQ(NomUtilisateur, "Lefèvre"_a);
 }
 
-// What the start-up window was each time a window was made while it showed.
-struct TEtatDemarrage {
-  bool TopMost;
-  bool Actif;
-};
-std::vector<TEtatDemarrage>* EtatsDemarrage = nullptr;
-
-LRESULT CALLBACK TraceEtatDemarrage(int Code, WPARAM WParam, LPARAM LParam) {
-  if (Code == HCBT_CREATEWND && EtatsDemarrage != nullptr && FormExiste(frmDemarrage) &&
-      frmDemarrage->HandleAllocated() && IsWindowVisible(frmDemarrage->Handle())) {
-    HWND h = frmDemarrage->Handle();
-    EtatsDemarrage->push_back({(GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0,
-                               GetActiveWindow() == h || GetForegroundWindow() == h || GetFocus() == h});
-  }
-  return CallNextHookEx(nullptr, Code, WParam, LParam);
-}
-
-// The start-up window shows above the others without taking the activation: shown active, it was
-// a window the system hands to the window manager, and its hiding waited for the manager. The
-// main window takes the activation as it shows.
-TEST_F(MainWindowTest, TheStartUpWindowShowsOnTopWithoutTakingTheActivation) {
-  std::vector<TEtatDemarrage> Etats;
-  EtatsDemarrage = &Etats;
-  HHOOK Hook = SetWindowsHookExA(WH_CBT, TraceEtatDemarrage, nullptr, GetCurrentThreadId());
-  ASSERT_NE(Hook, nullptr);
-  DemarrerVelbor();
-  UnhookWindowsHookEx(Hook);
-  EtatsDemarrage = nullptr;
-
-  // The main window and the other windows made at start were made while it showed.
-  ASSERT_FALSE(Etats.empty());
-  for (std::size_t i = 0; i < Etats.size(); ++i) {
-    EXPECT_TRUE(Etats[i].TopMost) << i;
-    EXPECT_FALSE(Etats[i].Actif) << i;
-  }
-  EXPECT_EQ(frmDemarrage, nullptr);
-  EXPECT_EQ(GetActiveWindow(), frmMainForm->Handle());
-}
-
 // An error the application reports (here a year typed in the bibliography that makes no date) is
 // titled after the program, not after its file.
 TEST_F(MainWindowTest, TheApplicationsErrorBoxesAreTitledAfterTheProgram) {

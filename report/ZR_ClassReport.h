@@ -199,8 +199,9 @@ class TzrReport : public TComponent, public TzrEngineHost, public TzrScriptHost 
   String EvaluateExpression(const String& Expr, std::size_t Mark, TzrKnownName* Known = nullptr);
   static String ApplyDisplayFormat(const Variant& Value, int Code, const String& FormatText);
   void BeforePrintObject(TStringList* Memo, TzrView* View);
-  // Whether BeforePrintObject can change the lines it is given for View: only a handler of the
-  // report's or a blob field bound to the view does.
+  // Whether BeforePrintObject may change the lines it is given for View: true when the report has
+  // a handler, or when a field is bound to the view (whose blob it would load; a field of any type
+  // counts here).
   bool MayRewriteLines(const TzrView* View) const;
   void DoBeginColumn(TzrBand* Band);
   void DoPrintColumn(int ColNo, int& Width);

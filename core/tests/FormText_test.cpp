@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <time.h>
 #include <vector>
 
 #include "Exceptions.h"
@@ -671,6 +671,12 @@ TEST(FormTextRoundTrip, EveryTruncationParsesOnlyWhenWholeOrRaisesReadError) {
 
 // ---- Speed -----------------------------------------------------------------------------------
 
+long long ThreadProcessorMicroseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
+
 TEST(FormTextSpeed, ReadsAFiveThousandLineDescriptionQuickly) {
   String text = "object frmGrand: TfrmGrand\r\n  Lines.Strings = (\r\n";
   for (int i = 0; i < 1000; ++i) text += "    'ligne " + std::to_string(i) + " du mémo'\r\n"_a;
@@ -682,9 +688,11 @@ TEST(FormTextSpeed, ReadsAFiveThousandLineDescriptionQuickly) {
   }
   text += "end\r\n";
 
-  auto start = std::chrono::steady_clock::now();
+  // The thread's processor time, not the clock: a loaded machine that takes the processor away
+  // from the test must not fail it.
+  const long long start = ThreadProcessorMicroseconds();
   TFormObject tree = ParseFormText(text, "grand.dfm");
-  auto elapsed = std::chrono::steady_clock::now() - start;
+  const long long elapsed = ThreadProcessorMicroseconds() - start;
   EXPECT_EQ(tree.Children.size(), 800u);
   EXPECT_EQ(tree.Properties.at(0).Value.Items.size(), 1001u);
   // A few milliseconds are expected; the bound leaves room for a loaded machine, not for
@@ -695,7 +703,7 @@ TEST(FormTextSpeed, ReadsAFiveThousandLineDescriptionQuickly) {
 #else
   const long long bound = 100000;
 #endif
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count(), bound);
+  EXPECT_LT(elapsed, bound);
 }
 
 }  // namespace

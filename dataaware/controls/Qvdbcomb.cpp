@@ -257,7 +257,7 @@ bool TqvDBCustomComboBox::CanCreateListWindow() {
   return false;
 }
 
-void TqvDBCustomComboBox::FillDropDownList(bool MakeWindow) {
+void TqvDBCustomComboBox::FillDropDownList() {
   if (FListBox == nullptr) {
     FListBox = new TqvPopupListbox(nullptr);
     FListBox->SetCombo(this);
@@ -267,7 +267,7 @@ void TqvDBCustomComboBox::FillDropDownList(bool MakeWindow) {
     FListBox->SetShowHint(false);
     FListBox->OnMouseUp = TMouseEvent(this, &TqvDBCustomComboBox::ListMouseUp);
   }
-  if (MakeWindow && !FListBox->HandleAllocated() && CanCreateListWindow()) {
+  if (!FListBox->HandleAllocated() && CanCreateListWindow()) {
     FListBox->HandleNeeded();
     SetWindowPos(FListBox->Handle(), nullptr, 0, 0, 0, 0,
                  SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_HIDEWINDOW);
@@ -299,9 +299,9 @@ void TqvDBCustomComboBox::FillDropDownList(bool MakeWindow) {
   FItemsChanged = false;
 }
 
-void TqvDBCustomComboBox::EnsureListFilled(bool MakeWindow) {
-  bool Missing = FListBox == nullptr || (MakeWindow && !FListBox->HandleAllocated() && CanCreateListWindow());
-  if (Missing || FListBox->Count() == 0 || FItemsChanged) FillDropDownList(MakeWindow);
+void TqvDBCustomComboBox::EnsureListFilled() {
+  bool Missing = FListBox == nullptr || (!FListBox->HandleAllocated() && CanCreateListWindow());
+  if (Missing || FListBox->Count() == 0 || FItemsChanged) FillDropDownList();
   FItemsChanged = false;
 }
 
@@ -446,12 +446,7 @@ void TqvDBCustomComboBox::DataChange() {
   if (FCloseUpInProgress || ComponentState().Contains(csDestroying)) return;
   FShowingField = true;
   TScopeGuard Restore([&] { FShowingField = false; });
-  // Showing a value takes the list's lines, not its window: the list is a popup window of the
-  // combo's, and making it for a combo never shown made the combo's window and those of the
-  // controls around it as well (15 to 25 ms on Wine for a combo in a page not shown yet). It is
-  // made when the list drops down or a key searches it. An entry added to the history reaches
-  // only a list that has its window, so a combo with a history list still makes it here.
-  if (FMapList || FHistoryList->Enabled) EnsureListFilled(FHistoryList->Enabled);
+  if (FMapList || FHistoryList->Enabled) EnsureListFilled();
   TField* F = Field();
   if (FMapList) {
     String Value = F != nullptr ? F->AsString() : ComponentState().Contains(csDesigning) ? Name() : String();

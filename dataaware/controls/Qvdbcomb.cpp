@@ -257,7 +257,7 @@ bool TqvDBCustomComboBox::CanCreateListWindow() {
   return false;
 }
 
-void TqvDBCustomComboBox::FillDropDownList() {
+void TqvDBCustomComboBox::FillDropDownList(bool MakeWindow) {
   if (FListBox == nullptr) {
     FListBox = new TqvPopupListbox(nullptr);
     FListBox->SetCombo(this);
@@ -267,7 +267,7 @@ void TqvDBCustomComboBox::FillDropDownList() {
     FListBox->SetShowHint(false);
     FListBox->OnMouseUp = TMouseEvent(this, &TqvDBCustomComboBox::ListMouseUp);
   }
-  if (!FListBox->HandleAllocated() && CanCreateListWindow()) {
+  if (MakeWindow && !FListBox->HandleAllocated() && CanCreateListWindow()) {
     FListBox->HandleNeeded();
     SetWindowPos(FListBox->Handle(), nullptr, 0, 0, 0, 0,
                  SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_HIDEWINDOW);
@@ -299,9 +299,9 @@ void TqvDBCustomComboBox::FillDropDownList() {
   FItemsChanged = false;
 }
 
-void TqvDBCustomComboBox::EnsureListFilled() {
-  bool Missing = FListBox == nullptr || (!FListBox->HandleAllocated() && CanCreateListWindow());
-  if (Missing || FListBox->Count() == 0 || FItemsChanged) FillDropDownList();
+void TqvDBCustomComboBox::EnsureListFilled(bool MakeWindow) {
+  bool Missing = FListBox == nullptr || (MakeWindow && !FListBox->HandleAllocated() && CanCreateListWindow());
+  if (Missing || FListBox->Count() == 0 || FItemsChanged) FillDropDownList(MakeWindow);
   FItemsChanged = false;
 }
 
@@ -446,7 +446,12 @@ void TqvDBCustomComboBox::DataChange() {
   if (FCloseUpInProgress || ComponentState().Contains(csDestroying)) return;
   FShowingField = true;
   TScopeGuard Restore([&] { FShowingField = false; });
-  if (FMapList || FHistoryList->Enabled) EnsureListFilled();
+  // Showing a value takes the list's lines, not its window: the list is a popup window of the
+  // combo's, and making it for a combo never shown made the combo's window and those of the
+  // controls around it as well (15 to 25 ms on Wine for a combo in a page not shown yet). It is
+  // made when the list drops down or a key searches it. An entry added to the history reaches
+  // only a list that has its window, so a combo with a history list still makes it here.
+  if (FMapList || FHistoryList->Enabled) EnsureListFilled(FHistoryList->Enabled);
   TField* F = Field();
   if (FMapList) {
     String Value = F != nullptr ? F->AsString() : ComponentState().Contains(csDesigning) ? Name() : String();

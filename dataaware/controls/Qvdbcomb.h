@@ -113,8 +113,10 @@ class TqvDBCustomComboBox : public TqvDBCustomCombo {
   String GetValueForDisplay(const String& Text);
   // What the combo stores for its text now.
   String GetStoredValue() { return GetFieldText(); }
-  void FillDropDownList();
-  void EnsureListFilled();
+  // The drop-down list's lines, in the list made for them when there is none; with MakeWindow its
+  // window is made too, once the combo or a control around it has one.
+  void FillDropDownList(bool MakeWindow = true);
+  void EnsureListFilled(bool MakeWindow = true);
   void SetDroppedDown(bool Value);
   // Shows the text of a stored value and selects its entry.
   void SetDisplayFromValue(const String& Value);

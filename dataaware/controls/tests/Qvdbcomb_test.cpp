@@ -5,6 +5,7 @@
 // a list that never shows; and a picture of the open list.
 #include "ControlsTestSupport.h"
 
+#include "ExtCtrls.h"
 #include "Qvdbcomb.h"
 
 namespace {
@@ -80,6 +81,48 @@ TEST_F(ComboBoxTest, AStoredCodeShowsItsTextAndAChosenTextStoresItsCode) {
   Press(VK_TAB);
   PumpPending();
   EXPECT_EQ(FieldOf("NATURE")->AsString(), "7");
+}
+
+// A combo in a part of the window not shown yet (a page the user has not opened) shows each
+// record's text from its lines without making a window, neither its list's nor its own and those
+// of the controls around it; once shown, its list drops down on the entry of the record's value.
+TEST_F(ComboBoxTest, AComboNotShownYetShowsItsValuesWithoutAWindowAndItsListDropsDownLater) {
+  auto* Page = Add<TPanel>(10, 60, 250, 60);
+  Page->SetVisible(false);
+  ShowForm();
+  auto* Hidden = Add<TqvDBComboBox>(10, 10, 180, -1, Page);
+  Hidden->SetStyle(csDropDownList);
+  Hidden->SetMapList(true);
+  TStringList Lines;
+  for (const char* Line : Natures) Lines.Add(String(Line));
+  Hidden->SetItems(&Lines);
+  Hidden->SetDataSource(Source);
+  Hidden->SetDataField("NATURE");
+  const struct {
+    void (TDataSet::*Move)();
+    const char* Text;
+    int Index;
+  } Records[] = {{&TDataSet::First, "ZICO", 2}, {&TDataSet::Next, "", -1}, {&TDataSet::First, "ZICO", 2}};
+  for (const auto& R : Records) {
+    (DataSet.get()->*R.Move)();
+    EXPECT_EQ(Hidden->Text(), R.Text);
+    EXPECT_EQ(Hidden->ItemIndex(), R.Index);
+  }
+  EXPECT_FALSE(Hidden->ListBox() != nullptr && Hidden->ListBox()->HandleAllocated()) << "the list's window";
+  EXPECT_FALSE(Hidden->HandleAllocated()) << "the combo's window";
+  EXPECT_FALSE(Page->HandleAllocated()) << "the window of the part around it";
+
+  Page->SetVisible(true);
+  ASSERT_TRUE(GiveFocus(Hidden));
+  PressCombo(VK_MENU, VK_DOWN);
+  ASSERT_TRUE(ListShown(Hidden));
+  EXPECT_EQ(Hidden->ListBox()->Count(), 7);
+  EXPECT_EQ(Hidden->ListBox()->ItemIndex(), 2);
+  Press(VK_DOWN);
+  Press(VK_RETURN);
+  EXPECT_FALSE(ListShown(Hidden));
+  EXPECT_EQ(Hidden->Text(), "Natura 2000");
+  EXPECT_EQ(Hidden->GetStoredValue(), "4");
 }
 
 TEST_F(ComboBoxTest, ValuesAndTextsBothWays) {

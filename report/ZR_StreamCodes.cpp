@@ -38,14 +38,6 @@ String ReadBytes(TStream* Stream, std::uint16_t Length, const char* What) {
   return s;
 }
 
-void PutU16(char* Bytes, std::uint16_t Value) {
-  for (int i = 0; i < 2; ++i) Bytes[i] = static_cast<char>(Value >> (8 * i));
-}
-
-void PutU32(char* Bytes, std::uint32_t Value) {
-  for (int i = 0; i < 4; ++i) Bytes[i] = static_cast<char>(Value >> (8 * i));
-}
-
 }  // namespace
 
 // ---- Stream encodings

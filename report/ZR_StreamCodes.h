@@ -54,6 +54,14 @@ void WriteDouble(TStream* Stream, double Value);
 // The bytes left between the stream's position and its end.
 std::int64_t BytesLeft(TStream* Stream);
 
+// The two- and four-byte encodings: low byte first.
+inline void PutU16(char* Bytes, std::uint16_t Value) {
+  for (int i = 0; i < 2; ++i) Bytes[i] = static_cast<char>(Value >> (8 * i));
+}
+inline void PutU32(char* Bytes, std::uint32_t Value) {
+  for (int i = 0; i < 4; ++i) Bytes[i] = static_cast<char>(Value >> (8 * i));
+}
+
 // A record's fields in the encodings above, gathered to be written to the stream in one piece: a
 // prepared page is written object by object by the thousand, and a stream write for each field
 // costs more than its bytes. The counted forms raise EWriteError as the writers above do.
@@ -64,14 +72,15 @@ class TzrRecordBytes {
   TzrRecordBytes& operator=(const TzrRecordBytes&) = delete;
 
   void U8(std::uint8_t Value) { Append(&Value, 1); }
-  // Inline, as a record has some twenty of them: low byte first.
+  // Inline, as a record has some twenty of them.
   void U16(std::uint16_t Value) {
-    const char b[2] = {static_cast<char>(Value), static_cast<char>(Value >> 8)};
+    char b[2];
+    PutU16(b, Value);
     Append(b, 2);
   }
   void U32(std::uint32_t Value) {
-    const char b[4] = {static_cast<char>(Value), static_cast<char>(Value >> 8), static_cast<char>(Value >> 16),
-                       static_cast<char>(Value >> 24)};
+    char b[4];
+    PutU32(b, Value);
     Append(b, 4);
   }
   void I32(std::int32_t Value) { U32(static_cast<std::uint32_t>(Value)); }

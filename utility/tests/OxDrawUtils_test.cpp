@@ -10,6 +10,7 @@
 #include "ExtCtrls.h"
 #include "ImageList.h"
 #include "OxDrawUtils.h"
+#include "UiTestSupport.h"
 
 namespace {
 
@@ -357,10 +358,7 @@ TEST(OxMessages, DiscardRemovesOneMessageAndKeepsAQuitRequest) {
   DestroyWindow(second);
 }
 
-DWORD WINAPI AskFromAnotherThread(LPVOID Result) {
-  *static_cast<bool*>(Result) = ActiveWindowInThread();
-  return 0;
-}
+DWORD WINAPI AskFromAnotherThread(LPVOID) { return ActiveWindowInThread() ? 1 : 0; }
 
 TEST(OxMessages, ActiveWindowInThreadSeesOnlyThisThreadsWindows) {
   HWND window = CreateWindowExA(0, "STATIC", "actif", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 200, 100, nullptr,
@@ -372,12 +370,14 @@ TEST(OxMessages, ActiveWindowInThreadSeesOnlyThisThreadsWindows) {
   while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
   ASSERT_EQ(GetActiveWindow(), window);
   EXPECT_TRUE(ActiveWindowInThread());
-  bool other = true;
-  HANDLE thread = CreateThread(nullptr, 0, AskFromAnotherThread, &other, 0, nullptr);
+  // The other thread's answer is its exit code, read once it has ended.
+  HANDLE thread = CreateThread(nullptr, 0, AskFromAnotherThread, nullptr, 0, nullptr);
   ASSERT_TRUE(thread);
-  WaitForSingleObject(thread, 5000);
+  ASSERT_EQ(WaitForSingleObject(thread, kWaitLimit), WAIT_OBJECT_0) << "the other thread did not answer";
+  DWORD other = 1;
+  GetExitCodeThread(thread, &other);
   CloseHandle(thread);
-  EXPECT_FALSE(other);
+  EXPECT_EQ(other, 0u);
   DestroyWindow(window);
 }
 

@@ -200,9 +200,8 @@ class TzrReport : public TComponent, public TzrEngineHost, public TzrScriptHost 
   static String ApplyDisplayFormat(const Variant& Value, int Code, const String& FormatText);
   void BeforePrintObject(TStringList* Memo, TzrView* View);
   // Whether BeforePrintObject may change the lines it is given for View: true when the report has
-  // a handler, or when a field is bound to the view (whose blob it would load; a field of any type
-  // counts here).
-  bool MayRewriteLines(const TzrView* View) const;
+  // a handler, or when the field bound to the view is a blob, whose text it would load.
+  bool MayRewriteLines(TzrView* View) const;
   void DoBeginColumn(TzrBand* Band);
   void DoPrintColumn(int ColNo, int& Width);
   void ExportObject(TzrView* View);

@@ -392,8 +392,12 @@ String TzrReport::ApplyDisplayFormat(const Variant& Value, int Code, const Strin
 
 // ---- Hooks of the objects
 
-bool TzrReport::MayRewriteLines(const TzrView* View) const {
-  return static_cast<bool>(OnBeforePrint) || (View->BoundDataSet != nullptr && !View->BoundFieldName.empty());
+bool TzrReport::MayRewriteLines(TzrView* View) const {
+  if (OnBeforePrint) return true;
+  // Only a blob field bound to the view gives it lines of its own (BeforePrintObject loads them); a
+  // field of another type leaves them as they are, to be substituted.
+  if (View->BoundDataSet == nullptr || View->BoundFieldName.empty()) return false;
+  return zrIsBlobField(FindFieldAt(View->BoundDataSet, View->BoundFieldName, View->BoundFieldIndex));
 }
 
 void TzrReport::BeforePrintObject(TStringList* Memo, TzrView* View) {

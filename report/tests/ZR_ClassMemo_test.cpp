@@ -5,7 +5,11 @@
 // with the same font on the engine's measuring canvas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "Field.h"
 #include "ZR_ClassExport.h"
+#include "ZR_DBRel.h"
 #include "ZrReportFixture.h"
 
 namespace {
@@ -470,6 +474,62 @@ TEST_F(ZrMemoBuild, LinesGivenBeforePrintingAreMeasuredAndPrinted) {
     i += 2;
   }
   Report->OnBeforePrint = nullptr;
+}
+
+// A display handler of the names' fields that shows them in angle brackets.
+class TBracketedName : public TObject {
+ public:
+  void GetText(TField* Sender, String& Text, bool) { Text = "<" + Sender->AsString() + ">"; }
+};
+
+// A stretched memo that is one field's reference is measured and printed with its field's text at
+// each record: a blob field (a text column of no size) gives the memo the blob's text as its lines,
+// which its display handler does not see; a field of another type is substituted as any
+// expression, through its handler.
+TEST_F(ZrMemoBuild, MemoBoundToOneFieldTakesABlobsTextAndSubstitutesOtherFields) {
+  struct Case {
+    const char* Column;
+    bool Blob;
+  };
+  const Case cases[] = {{"NOM", true}, {"NOM_COURT", false}};
+  Zones->Close();
+  Zones->SQL()->SetText(
+      "select CODE, NOM, cast(NOM as varchar(60)) as NOM_COURT, REGION, SURFACE from ZONE order by REGION, CODE");
+  Zones->Open();
+  Master->Flags |= zrbfStretched;
+  Text->Flags |= 1;
+  TBracketedName handler;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Column);
+    TField* field = Zones->FieldByName(c.Column);
+    ASSERT_EQ(zrIsBlobField(field), c.Blob) << "the fixture's field type";
+    field->OnGetText = TFieldGetTextEvent(&handler, &TBracketedName::GetText);
+    // A build reads its template back: the memo is found again on the page each time.
+    TzrView* notice = nullptr;
+    for (int i = 0; i < TemplatePage()->ObjectCount(); ++i)
+      if (TemplatePage()->Objects(i)->Name == "Notice") notice = TemplatePage()->Objects(i);
+    ASSERT_NE(notice, nullptr);
+    notice->Memo()->SetText(String("[qZones.\"") + c.Column + "\"]");
+    ASSERT_TRUE(Report->Prepare());
+    std::size_t row = 0;
+    bool wrapped = false;
+    for (const TPrintedObject& o : PrintedObjects(0)) {
+      if (o.Name != "Notice") continue;
+      ASSERT_LT(row, FixtureWetlands().size());
+      const TWetland& w = FixtureWetlands()[row++];
+      String shown = c.Blob ? String(w.Name) : "<" + String(w.Name) + ">";
+      String joined = o.Text;
+      std::replace(joined.begin(), joined.end(), '|', ' ');
+      EXPECT_EQ(joined, shown) << w.Code;
+      const int lines = int(std::count(o.Text.begin(), o.Text.end(), '|')) + 1;
+      wrapped = wrapped || lines > 1;
+      // One line: the object reaches the bottom of its band (20).
+      EXPECT_EQ(o.Height, lines > 1 ? lines * 15 + 2 : 20) << w.Code << ": measured with the lines it prints";
+    }
+    EXPECT_EQ(row, FixtureWetlands().size());
+    EXPECT_TRUE(wrapped) << "some name takes two lines";
+    field->OnGetText = nullptr;
+  }
 }
 
 }  // namespace

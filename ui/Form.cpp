@@ -327,7 +327,7 @@ void TCustomForm::CreateWnd() {
   if (FMenu && FFormStyle != fsMDIChild && FormHooks.MenuHandle) ::SetMenu(FHandle, FormHooks.MenuHandle(FMenu));
 }
 
-// MDI children are made by the MDI client (WM_MDICREATE), which creates, shows and activates them.
+// MDI children are made hidden by the MDI client (WM_MDICREATE); showing one activates it.
 void TCustomForm::DestroyWindowHandle() {
   if (FFormStyle == fsMDIChild && FClientHandle == nullptr && Application.Exists() && Application->MainForm() &&
       Application->MainForm()->ClientHandle() && FFormState.Contains(fsCreatedMDIChild)) {
@@ -473,12 +473,17 @@ void TCustomForm::CMShowingChanged(TMessage&) {
       } else {
         ShowWindow(FHandle, ShowCommands[FWindowState]);
       }
+      // Maximized while hidden, the child's title was not joined to the frame's (the client
+      // joins a visible child's only): given again, the client joins it now that it shows.
+      if (client && IsZoomed(FHandle)) {
+        const String title = GetText();
+        SendMessageA(FHandle, WM_SETTEXT, 0, LPARAM(title.c_str()));
+      }
       if (client) {
         SendMessageA(client, WM_MDIACTIVATE, WPARAM(FHandle), 0);
         SendMessageA(client, WM_MDIREFRESHMENU, 0, 0);
       }
-      // The client activated the child while it was being created, before its controls had
-      // windows: the active control takes the focus now that they show.
+      // The active control takes the focus now that the controls show.
       if (FActive) SetWindowFocus();
     } else {
       // Shown maximized, the form lays its controls out at that size while it is still hidden:

@@ -17,8 +17,12 @@ void TCustomForm::CreateClientWindow() {
   RECT window;
   TRect maximized;
   if (ShowsMaximizedWhileHidden(window, maximized)) r = maximized;
+  // The children keep the styles their forms give them (MDIS_ALLCHILDSTYLES), so they are made
+  // hidden: otherwise the client makes each child visible as it makes it, and every control
+  // then made on it is shown, and drawn at once, on a window already on screen.
   FClientHandle = CreateWindowExA(WS_EX_CLIENTEDGE, "MDICLIENT", nullptr,
-                                  WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VSCROLL | WS_HSCROLL,
+                                  WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VSCROLL | WS_HSCROLL |
+                                      MDIS_ALLCHILDSTYLES,
                                   0, 0, r.Width(), r.Height(), FHandle, nullptr, MainInstance(), &create);
   if (!FClientHandle) throw EOSError("Impossible de créer la fenêtre cliente MDI"_a);
   // Made with its scroll bars showing, the client would draw them at its first paint, and the
@@ -48,9 +52,10 @@ void TCustomForm::CreateWindowHandle(const TCreateParams& Params) {
   create.y = Params.Y;
   create.cx = Params.Width;
   create.cy = Params.Height;
-  // The client shows the child it makes: one that opens maximized is made so, and lays its
-  // controls out at that size before they get their windows, rather than showing restored while
-  // they are made, then moving each of them, and drawing it again, when it maximizes.
+  // The client makes the child hidden; it shows once its controls have their windows
+  // (CMShowingChanged). One that opens maximized is made so, and lays its controls out at that
+  // size before they get their windows, rather than being laid out restored first, then moving
+  // each of them, and drawing it again, when it maximizes.
   create.style = Params.Style & ~(WS_VISIBLE | WS_MAXIMIZE);
   if (FWindowState == wsMaximized) create.style |= WS_MAXIMIZE;
   create.lParam = LPARAM(Params.Param);

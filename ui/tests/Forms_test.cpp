@@ -697,6 +697,89 @@ TEST_F(FormTest, AChildOpenedMaximisedMakesItsControlsWhereTheyShow) {
   frame->Free();
 }
 
+// A panel that tells whether its form showed when its window was made, and counts the times it was
+// drawn (frame, background or content) while its form was hidden and once it showed.
+class TShowWatchingPanel : public TPanel {
+ public:
+  using TPanel::TPanel;
+  bool MadeWhileFormShowed = false;
+  int DrawnWhileFormHidden = 0;
+  int PaintedOnceFormShowed = 0;
+
+ protected:
+  void WndProc(TMessage& Message) override {
+    const bool shows = IsWindowVisible(GetParent(Handle())) != 0;
+    if (Message.Msg == WM_CREATE) MadeWhileFormShowed = shows;
+    if (Message.Msg == WM_NCPAINT || Message.Msg == WM_ERASEBKGND || Message.Msg == WM_PAINT) {
+      if (!shows) ++DrawnWhileFormHidden;
+      else if (Message.Msg == WM_PAINT) ++PaintedOnceFormShowed;
+    }
+    TPanel::WndProc(Message);
+  }
+};
+
+// An MDI child, maximised or not by its description, with a red panel down its left side.
+template <class Child>
+class TChildWithWatchedPanel : public Child {
+ public:
+  explicit TChildWithWatchedPanel(TComponent* AOwner) : Child(AOwner), Side(new TShowWatchingPanel(this)) {
+    Side->SetParent(this);
+    Side->SetAlign(alLeft);
+    Side->SetWidth(40);
+    Side->SetColor(clRed);
+  }
+  TShowWatchingPanel* Side;
+};
+
+// The client makes a child hidden: its controls get their windows before it shows, rather than
+// each being shown, and drawn at once, on a window already on screen; they are drawn once it shows,
+// and a maximised child's title joins the frame's as it shows.
+TEST_F(FormTest, AnMDIChildsControlsAreMadeBeforeItShowsAndDrawnOnceItDoes) {
+  TTestFrameForm* frame = nullptr;
+  Application->CreateForm(frame);
+  frame->SetCaption("Cadre");
+  frame->Show();
+  Activate(frame);
+  const struct {
+    const char* Name;
+    std::function<TForm*(TShowWatchingPanel*&)> Create;
+    bool Maximized;
+  } Cases[] = {
+      {"wsMaximized",
+       [](TShowWatchingPanel*& Side) {
+         auto* child = CreateForm<TChildWithWatchedPanel<TTestMaximizedChildForm>>(Application);
+         Side = child->Side;
+         return child;
+       },
+       true},
+      {"wsNormal",
+       [](TShowWatchingPanel*& Side) {
+         auto* child = CreateForm<TChildWithWatchedPanel<TTestChildForm>>(Application);
+         Side = child->Side;
+         return child;
+       },
+       false},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    TShowWatchingPanel* side = nullptr;
+    TForm* child = c.Create(side);
+    ASSERT_TRUE(Painted(child));
+    EXPECT_FALSE(side->MadeWhileFormShowed);
+    EXPECT_EQ(side->DrawnWhileFormHidden, 0);
+    EXPECT_TRUE(IsWindowVisible(side->Handle()));
+    EXPECT_GE(side->PaintedOnceFormShowed, 1);
+    EXPECT_EQ(PixelOf(side, 20, side->Height() / 2), ColorToRGB(clRed));
+    EXPECT_EQ(frame->ActiveMDIChild(), child);
+    char title[256] = {};
+    GetWindowTextA(frame->Handle(), title, sizeof title);
+    EXPECT_EQ(String(title), c.Maximized ? "Cadre - [" + child->Caption() + "]" : String("Cadre"));
+    child->Free();
+    PumpPending();
+  }
+  frame->Free();
+}
+
 // As on the platform: while the active child is maximised, a child opened in the normal state
 // opens maximised too, and the one behind it is maximised again when it comes back up, whether the
 // new one closes or the operator switches to it.

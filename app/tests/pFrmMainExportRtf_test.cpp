@@ -117,13 +117,19 @@ TEST_F(ExportRtf, LibreOfficeReadsTheRowsOfThePreviewInOrder) {
   frmMainForm->actEnregistrerSous->Execute();
   ASSERT_TRUE(FileExists(Fichier));
   const std::string Hote = OsPort::HostPath(Dossier);
-  const std::string Lancer = "cd '" + Hote + "' && soffice -env:UserInstallation=file://" + Hote +
-                             "/profil --headless --convert-to ";
+  // Each conversion is a run of the office suite of its own (the first one making its profile),
+  // which takes a good part of the case's two minutes on a loaded machine. Its process is waited
+  // for (HostCommand returns when it ends) within a bound of its own, and the case's watch, there
+  // for a loop of the program's windows, gives it that bound on top of the case's time.
+  const int Conversion = 300;
+  const std::string Lancer = "cd '" + Hote + "' && timeout " + std::to_string(Conversion) +
+                             " soffice -env:UserInstallation=file://" + Hote + "/profil --headless --convert-to ";
+  Prolonger(Conversion + 120);
   HostCommand(Lancer + "'txt:Text (encoded):UTF8' fiche.rtf");
   std::vector<std::string> Lignes;
   {
     std::string Texte = HostCommand("cat '" + Hote + "/fiche.txt'");
-    ASSERT_FALSE(Texte.empty()) << "LibreOffice converted nothing";
+    ASSERT_FALSE(Texte.empty()) << "LibreOffice converted nothing (within " << Conversion << " s)";
     std::size_t At = 0;
     while (At < Texte.size()) {
       std::size_t End = Texte.find('\n', At);
@@ -167,10 +173,11 @@ TEST_F(ExportRtf, LibreOfficeReadsTheRowsOfThePreviewInOrder) {
     }
   }
   // As many pages as the preview: no page of the sheet overflows onto a second sheet.
+  Prolonger(Conversion + 120);
   HostCommand(Lancer + "pdf fiche.rtf");
   const std::string Info = HostCommand("pdfinfo '" + Hote + "/fiche.pdf'");
   const std::size_t Pages = Info.find("Pages:");
-  ASSERT_NE(Pages, std::string::npos) << "LibreOffice made no PDF: " << Info;
+  ASSERT_NE(Pages, std::string::npos) << "LibreOffice made no PDF (within " << Conversion << " s): " << Info;
   EXPECT_EQ(std::atoi(Info.c_str() + Pages + 6), Apercu->Pages()->Count());
   // Kept for a look when the case failed.
   if (!HasFailure()) HostCommand("rm -rf '" + Hote + "'");

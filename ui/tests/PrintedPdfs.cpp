@@ -2,7 +2,10 @@
 #include "PrintedPdfs.h"
 
 #include <dirent.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -32,30 +35,87 @@ bool WholePdf(const std::string& Path) {
   return std::string(tail, read).find("%%EOF") != std::string::npos;
 }
 
-std::vector<std::string> WaitForPdfs(const std::string& Title, std::size_t Count) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  std::vector<std::string> found;
-  while (std::chrono::steady_clock::now() < deadline) {
-    found.clear();
-    std::vector<std::pair<long long, std::string>> files;
-    if (DIR* dir = opendir(PdfFolder().c_str())) {
-      while (dirent* e = readdir(dir)) {
-        std::string n = e->d_name;
-        if (n.find(Title) == std::string::npos || n.size() < 4 || n.substr(n.size() - 4) != ".pdf") continue;
-        std::string path = PdfFolder() + "/" + n;
-        if (!WholePdf(path)) continue;
-        struct stat st {};
-        stat(path.c_str(), &st);
-        files.emplace_back(static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec, path);
-      }
-      closedir(dir);
+namespace {
+
+// The whole PDFs of the jobs titled Title now in the folder, oldest first.
+std::vector<std::string> WholePdfsNow(const std::string& Title) {
+  std::vector<std::pair<long long, std::string>> files;
+  if (DIR* dir = opendir(PdfFolder().c_str())) {
+    while (dirent* e = readdir(dir)) {
+      std::string n = e->d_name;
+      if (n.find(Title) == std::string::npos || n.size() < 4 || n.substr(n.size() - 4) != ".pdf") continue;
+      std::string path = PdfFolder() + "/" + n;
+      if (!WholePdf(path)) continue;
+      struct stat st {};
+      stat(path.c_str(), &st);
+      files.emplace_back(static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec, path);
     }
-    std::sort(files.begin(), files.end());
-    for (auto& f : files) found.push_back(f.second);
-    if (found.size() >= Count) return found;
-    ::Sleep(50);
+    closedir(dir);
   }
+  std::sort(files.begin(), files.end());
+  std::vector<std::string> found;
+  for (auto& f : files) found.push_back(f.second);
   return found;
+}
+
+// Tells of the changes to the printer's folder: a file written and closed, moved in or changed in
+// its attributes (the spooler hands the file to the job's owner once written). Until the folder
+// exists, its parent is watched for the folder's coming, and the folder then in its place.
+class TFolderChanges {
+ public:
+  explicit TFolderChanges(const std::string& Folder) : FFolder(Folder), FNotify(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    Watch();
+  }
+  ~TFolderChanges() {
+    if (FNotify >= 0) close(FNotify);
+  }
+  TFolderChanges(const TFolderChanges&) = delete;
+  TFolderChanges& operator=(const TFolderChanges&) = delete;
+  bool Usable() const { return FNotify >= 0 && FWatch >= 0; }
+  // Waits until something changed or Milliseconds went by, and takes what was told.
+  void Await(int Milliseconds) {
+    pollfd p{FNotify, POLLIN, 0};
+    if (poll(&p, 1, Milliseconds) > 0) {
+      alignas(inotify_event) char buffer[4096];
+      while (read(FNotify, buffer, sizeof(buffer)) > 0) {
+      }
+    }
+    if (!FOnFolder) Watch();
+  }
+
+ private:
+  void Watch() {
+    if (FNotify < 0) return;
+    int folder = inotify_add_watch(FNotify, FFolder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO | IN_ATTRIB | IN_CREATE);
+    if (folder >= 0) {
+      if (FWatch >= 0 && !FOnFolder) inotify_rm_watch(FNotify, FWatch);
+      FWatch = folder;
+      FOnFolder = true;
+    } else if (FWatch < 0) {
+      std::string parent = FFolder.substr(0, FFolder.find_last_of('/'));
+      FWatch = inotify_add_watch(FNotify, parent.empty() ? "/" : parent.c_str(), IN_CREATE | IN_MOVED_TO);
+    }
+  }
+  std::string FFolder;
+  int FNotify;
+  int FWatch = -1;
+  bool FOnFolder = false;
+};
+
+}  // namespace
+
+std::vector<std::string> WaitForPdfs(const std::string& Title, std::size_t Count) {
+  using namespace std::chrono;
+  const auto deadline = steady_clock::now() + seconds(60);
+  // Watched before the first look, so that no file written between the look and the wait is missed.
+  TFolderChanges changes(PdfFolder());
+  for (;;) {
+    std::vector<std::string> found = WholePdfsNow(Title);
+    const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+    if (found.size() >= Count || left <= 0) return found;
+    // Without a watch (no inotify, no folder nor parent) the folder is looked at again each second.
+    changes.Await(changes.Usable() ? int(left) : int(std::min<long long>(left, 1000)));
+  }
 }
 
 std::string HostCommand(const std::string& Command) {

@@ -4,6 +4,7 @@
 // the ways the editor goes.
 #include <gtest/gtest.h>
 
+#include "CaptionDragFeeder.h"
 #include "ItemsTestSupport.h"
 #include "kwBarCustomizingForm.h"
 #include "kwBarPopupMenu.h"
@@ -232,21 +233,19 @@ TEST_F(SubMenuEditor, MovedByItsCaptionItTakesItsMenuAlong) {
   TPoint to(from.X - 120, from.Y + 90);
   AwaitNoDoubleClick(from);
   MoveMouseTo(from);
-  // The moves once the system's move loop holds the mouse.
-  WhenReady([&] { return GetCapture() == editor->Handle(); },
-            [&] {
-              MouseEventAt(TPoint(from.X - 10, from.Y + 5), 0);
-              MouseEventAt(TPoint(from.X - 60, from.Y + 45), 0);
-              MouseEventAt(to, 0);
-              MouseEventAt(to, MOUSEEVENTF_LEFTUP);
-            });
-  MouseEventAt(from, MOUSEEVENTF_LEFTDOWN);
+  // Fed from a thread of their own as the system's move loop, on this thread, takes them: the
+  // press, the pointer kept where it was pressed until the loop runs (the loop starts from where
+  // the pointer is), then the moves through to the end, which the editor reaches before the button
+  // goes up.
+  TCaptionDragFeeder feeder;
+  feeder.Frame = editor->Handle();
+  feeder.Grab = from;
+  feeder.Out = from;
+  feeder.Steps = {TPoint(from.X - 10, from.Y + 5), TPoint(from.X - 60, from.Y + 45), to};
+  feeder.FrameEnd = TPoint(before.left - 120, before.top + 90);
   LastMousePos() = to;
-  ASSERT_TRUE(WaitFor("the editor moved", [&] {
-    RECT r;
-    GetWindowRect(editor->Handle(), &r);
-    return r.left == before.left - 120 && r.top == before.top + 90 && !(GetKeyState(VK_LBUTTON) & 0x8000);
-  }));
+  ASSERT_TRUE(DragCaption(feeder, "the editor moved and the button up",
+                          [&] { return feeder.FrameAtEnd() && !(GetKeyState(VK_LBUTTON) & 0x8000); }));
   ASSERT_TRUE(WaitFor("the menu followed", [&] {
     if (!Menu() || !Menu()->HandleAllocated() || !IsWindowVisible(Menu()->Handle())) return false;
     RECT e, m;

@@ -3,9 +3,9 @@
 // sharing a row or taking a row each, a crowded row that hides links behind the mark, and where a
 // dragged bar would land.
 #include <algorithm>
-#include <atomic>
 
 #include "BarWindowsTestSupport.h"
+#include "CaptionDragFeeder.h"
 #include "StrUtils.h"
 #include "kwBarUtils.h"
 #include "kwDockControl.h"
@@ -181,123 +181,11 @@ TEST_F(FormClose, HidesTheFloatingBarsUnlessTheCloseIsRefused) {
   EXPECT_FALSE(IsWindowVisible(window));
 }
 
-// Feeds a drag of a floating bar's caption from another thread, since the system moves the frame
-// in a modal loop on the test's thread: the press at Grab (unless the test queued it itself), the
-// move to Out, which leaves the drag rectangle, then, once the loop runs, the moves through Steps;
-// the button goes up at the last one when the frame has reached FrameEnd.
-struct TCaptionDragFeeder {
-  DWORD Gui;
-  HWND Frame;
-  bool Press = true;
-  TPoint Grab;
-  TPoint Out;
-  std::vector<TPoint> Steps;
-  TPoint FrameEnd;
-  std::atomic<bool> Looped{false};
-
-  // Set (by the hooks below, on the test's thread) whenever that thread takes a step the feeder
-  // waits for: a message of the system's move loop, or the frame moved.
-  HANDLE Stepped = nullptr;
-
-  bool FrameAtEnd() const {
-    RECT r{};
-    return GetWindowRect(Frame, &r) && r.left == FrameEnd.X && r.top == FrameEnd.Y;
-  }
-  // Whether Done came true before the deadline. It is asked again each time the test's thread, where
-  // the modal loop and the frame are, reports a step through Stepped; when none has come for 50 ms,
-  // the pointer is sent to At again, in case a late report of an earlier position took its place.
-  template <class TDone>
-  bool ResendUntil(TPoint At, TDone Done) {
-    const DWORD start = GetTickCount();
-    DWORD sent = start;
-    while (!Done()) {
-      const DWORD now = GetTickCount();
-      if (now - start >= DWORD(kWaitLimit)) return Done();
-      if (now - sent >= 50) {
-        MouseEventAt(At, 0);
-        sent = now;
-        continue;
-      }
-      WaitForSingleObject(Stepped, std::min<DWORD>(50 - (now - sent), DWORD(kWaitLimit) - (now - start)));
-    }
-    return true;
-  }
-  static DWORD WINAPI Run(void* Param) {
-    TCaptionDragFeeder& f = *static_cast<TCaptionDragFeeder*>(Param);
-    if (f.Press) MouseEventAt(f.Grab, MOUSEEVENTF_LEFTDOWN);
-    MouseEventAt(f.Out, 0);
-    // A late report of the pointer's way to the grab, coming after the move out, takes its place in
-    // the queue (a move replaces the move before it): until the loop runs, the pointer goes out
-    // again every 50 ms (a move to where the pointer is already makes no message).
-    f.Looped = f.ResendUntil(f.Out, [&] {
-      GUITHREADINFO info{};
-      info.cbSize = sizeof(info);
-      return GetGUIThreadInfo(f.Gui, &info) && (info.flags & GUI_INMOVESIZE);
-    });
-    for (TPoint step : f.Steps) MouseEventAt(step, 0);
-    // The loop ends at the last pointer move it took, and a loaded display reports earlier
-    // positions late, taking the pointer back; the pointer's own position cannot tell (the system
-    // answers with the display's when its own has not changed for a while), the frame can, with
-    // whole windows dragged. While the frame is away from the end the pointer goes there again
-    // every 50 ms; once the frame is there, the button goes up. The release carries the end as its
-    // position, so a late report taken meanwhile is undone by the release's own move.
-    TPoint end = f.Steps.back();
-    f.ResendUntil(end, [&] { return f.FrameAtEnd(); });
-    MouseEventAt(end, MOUSEEVENTF_LEFTUP);
-    return 0;
-  }
-};
-
-// While it lives, wakes the feeder at each step of the drag on the thread that made it (the test's,
-// where the frame and the system's move loop are): a message the move loop takes (the loop runs,
-// so the thread is in its move), and the frame told of its new place (it is there already). The
-// loop takes no message of its own as it starts: one is posted as the frame is told the move
-// begins, for the loop to take first.
-class TDragSteps {
- public:
-  explicit TDragSteps(TCaptionDragFeeder& Feeder) {
-    Watched = &Feeder;
-    Feeder.Stepped = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-    Sent = SetWindowsHookExA(WH_CALLWNDPROC, &Sending, nullptr, GetCurrentThreadId());
-    Filtered = SetWindowsHookExA(WH_MSGFILTER, &InModalLoop, nullptr, GetCurrentThreadId());
-  }
-  ~TDragSteps() {
-    if (Filtered) UnhookWindowsHookEx(Filtered);
-    if (Sent) UnhookWindowsHookEx(Sent);
-    if (Watched->Stepped) CloseHandle(Watched->Stepped);
-    Watched->Stepped = nullptr;
-    Watched = nullptr;
-  }
-  TDragSteps(const TDragSteps&) = delete;
-  TDragSteps& operator=(const TDragSteps&) = delete;
-  bool Ready() const { return Sent && Filtered && Watched->Stepped; }
-
- private:
-  static LRESULT CALLBACK Sending(int Code, WPARAM WParam, LPARAM LParam) {
-    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(LParam);
-    if (Code == HC_ACTION && Watched && sent->hwnd == Watched->Frame) {
-      if (sent->message == WM_ENTERSIZEMOVE) PostMessageA(sent->hwnd, WM_NULL, 0, 0);
-      if (sent->message == WM_WINDOWPOSCHANGED) SetEvent(Watched->Stepped);
-    }
-    return CallNextHookEx(nullptr, Code, WParam, LParam);
-  }
-  static LRESULT CALLBACK InModalLoop(int Code, WPARAM WParam, LPARAM LParam) {
-    if (Code >= 0 && Watched) SetEvent(Watched->Stepped);
-    return CallNextHookEx(nullptr, Code, WParam, LParam);
-  }
-  static inline TCaptionDragFeeder* Watched = nullptr;
-  HHOOK Sent = nullptr;
-  HHOOK Filtered = nullptr;
-};
-
 class CaptionDrag : public Docking {
  protected:
-  // A floating bar shown and painted; its frame and the point of its caption a drag grabs. Whole
-  // windows are dragged until the test ends, so that the frame shows where the loop is.
+  // A floating bar shown and painted; its frame and the point of its caption a drag grabs.
   void ShowFloatingBar() {
     Bar = AddToolbar("Outils", 2);
-    SystemParametersInfoA(SPI_GETDRAGFULLWINDOWS, 0, &FullDrag, 0);
-    SystemParametersInfoA(SPI_SETDRAGFULLWINDOWS, TRUE, nullptr, 0);
     Bar->SetDockingStyle(dsNone);
     Bar->SetFloatLeft(Form->Left() + 100);
     Bar->SetFloatTop(Form->Top() + 100);
@@ -311,34 +199,22 @@ class CaptionDrag : public Docking {
     Grab = TPoint(Frame.Left + caption.Left + 6, Frame.Top + (caption.Top + caption.Bottom) / 2);
     MoveMouseTo(Grab);
   }
-  void TearDown() override {
-    if (Bar != nullptr) SystemParametersInfoA(SPI_SETDRAGFULLWINDOWS, FullDrag, nullptr, 0);
-    Docking::TearDown();
-  }
   // Runs the feeder while the test's thread takes the input; true when the bar ended moved by
   // (DX, DY).
   ::testing::AssertionResult DragBy(TCaptionDragFeeder& Feeder, int DX, int DY) {
-    Feeder.Gui = GetCurrentThreadId();
     Feeder.Grab = Grab;
     Feeder.Frame = WindowOf(Bar)->Handle();
     Feeder.FrameEnd = TPoint(Frame.Left + DX, Frame.Top + DY);
-    TDragSteps steps(Feeder);
-    if (!steps.Ready()) return ::testing::AssertionFailure() << "no hook on the drag's steps";
-    HANDLE thread = CreateThread(nullptr, 0, &TCaptionDragFeeder::Run, &Feeder, 0, nullptr);
-    if (thread == nullptr) return ::testing::AssertionFailure() << "no feeding thread";
-    bool moved = WaitFor("the bar moved", [&] { return Bar->FloatLeft() == Frame.Left + DX; });
-    WaitForSingleObject(thread, INFINITE);
-    CloseHandle(thread);
-    if (!Feeder.Looped) return ::testing::AssertionFailure() << "the system's move loop never ran";
+    ::testing::AssertionResult moved =
+        DragCaption(Feeder, "the bar moved", [&] { return Bar->FloatLeft() == Frame.Left + DX; });
     if (!moved || Bar->FloatTop() != Frame.Top + DY)
-      return ::testing::AssertionFailure() << "at " << Bar->FloatLeft() - Frame.Left << "," << Bar->FloatTop() - Frame.Top
-                                           << " from where it was";
+      return ::testing::AssertionFailure() << (moved ? "" : moved.message()) << " at " << Bar->FloatLeft() - Frame.Left
+                                           << "," << Bar->FloatTop() - Frame.Top << " from where it was";
     return ::testing::AssertionSuccess();
   }
   TkwBar* Bar = nullptr;
   TRect Frame;
   TPoint Grab;
-  BOOL FullDrag = FALSE;
 };
 
 TEST_F(CaptionDrag, DraggingTheFloatingCaptionMovesTheBar) {

@@ -266,6 +266,9 @@ bool qvFindNearestInIndex(TDataSet* DataSet, const String& Text, int Position) {
     if (Text.empty()) Table->First();
     else Table->FindNearest(LeadingKeys(Table, Position, Text));
   }
+  // A range set or cancelled reopens the table, whose fields are then new ones: the field is
+  // found again rather than read through the pointer taken before.
+  Field = Table->IndexField(Position);
   // Whether index field Position now holds the text.
   if (Type == ftFloat || Type == ftCurrency) {
     if (Text.empty()) return Field->AsString().empty();

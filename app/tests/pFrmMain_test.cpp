@@ -53,6 +53,7 @@
 #include "kwBarSubMenuControl.h"
 #include "kwBarUtils.h"
 #include "kwBars.h"
+#include "kwDockSite.h"
 
 namespace {
 
@@ -245,6 +246,37 @@ TEST_F(MainWindowTest, AtStartTheMenuBarAndClientAreaAreOnlyEverGivenTheMaximise
     ASSERT_GT(Rect.right - Rect.left, 859);
     for (int Largeur : TLargeursDonnees::De(Fenetre)) EXPECT_EQ(Largeur, Rect.right - Rect.left) << Fenetre;
   }
+}
+
+// Adds the window to the list at Param when it is a dock site.
+BOOL CALLBACK AjouterSiSiteDAncrage(HWND Window, LPARAM Param) {
+  char Name[64] = {};
+  GetClassNameA(Window, Name, sizeof(Name));
+  if (lstrcmpA(Name, "TkwDockControl") == 0) reinterpret_cast<std::vector<HWND>*>(Param)->push_back(Window);
+  return TRUE;
+}
+
+// Of the frame's four edge sites only the top one, which holds the menu bar, gets a window at
+// start; the client area takes the rest of the frame.
+TEST_F(MainWindowTest, AtStartOnlyTheMenuBarsEdgeSiteHasAWindow) {
+  DemarrerVelbor();
+  TkwBars* Bars = frmMainForm->kwBarManager1->Bars();
+  ASSERT_TRUE(Bars->EdgeDockSite(dsTop)->HandleAllocated());
+  std::vector<HWND> Sites;
+  EnumChildWindows(frmMainForm->Handle(), &AjouterSiSiteDAncrage, reinterpret_cast<LPARAM>(&Sites));
+  EXPECT_EQ(Sites, std::vector<HWND>{Bars->EdgeDockSite(dsTop)->Handle()});
+  for (TkwBarDockingStyle Style : {dsLeft, dsRight, dsBottom})
+    EXPECT_FALSE(Bars->EdgeDockSite(Style)->HandleAllocated()) << int(Style);
+  RECT Client, Area, Site;
+  GetClientRect(frmMainForm->Handle(), &Client);
+  GetWindowRect(frmMainForm->ClientHandle(), &Area);
+  GetWindowRect(Bars->EdgeDockSite(dsTop)->Handle(), &Site);
+  MapWindowPoints(nullptr, frmMainForm->Handle(), reinterpret_cast<POINT*>(&Area), 2);
+  MapWindowPoints(nullptr, frmMainForm->Handle(), reinterpret_cast<POINT*>(&Site), 2);
+  EXPECT_EQ(Area.left, 0);
+  EXPECT_EQ(Area.top, Site.bottom);
+  EXPECT_EQ(Area.right, Client.right);
+  EXPECT_EQ(Area.bottom, Client.bottom);
 }
 
 // Restored after the start, the frame lays its menu bar and client area out as a frame made at

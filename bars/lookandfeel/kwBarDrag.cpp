@@ -72,7 +72,7 @@ TkwBarDockingStyle TkwBars::FindDockTarget(TkwBar* Bar, TPoint ScreenPoint, TkwD
     for (TkwBarDockingStyle style : {dsLeft, dsRight, dsTop, dsBottom})
       for (int i = 0; i < FManager->DockControlCount(); ++i) {
         TkwDockSite* site = FManager->DockControl(i);
-        if (site->DockingStyle() != style || !site->Enabled() || !site->Showing()) continue;
+        if (site->DockingStyle() != style || !site->Enabled() || !site->ShowsForDocking()) continue;
         if (!FManager->CanDock(Bar, style, site)) continue;
         if (site->GetDockingZone().Contains(Point)) {
           Site = site;

@@ -45,6 +45,9 @@ class TkwDockSite : public TCustomControl {
   // Dragging bars between sites. The zone (screen) where a dragged bar docks here: the site
   // enlarged by a margin, along its edge when it is empty.
   virtual TRect GetDockingZone();
+  // Whether a dragged bar may land here: the site shows (or takes its place on its showing form
+  // as soon as a bar docks there).
+  virtual bool ShowsForDocking() const { return Showing(); }
   // The screen point where a bar just taken out of this site would go back into its row for the
   // cursor (its place along the row, the cursor across it).
   virtual TPoint GetRowPoint(TkwBarWindow* Window, TPoint ScreenCursor);

@@ -43,6 +43,9 @@ TkwDockControl* TkwDockControl::CreateForManager(TComponent* AOwner, TkwBarDocki
   if (Style == dsTop) dock->ControlStyle.Include(csActionClient);
   dock->SetAlign(aligns[Style]);
   dock->SetBounds(0, 0, 0, 0);
+  // Most edge sites never hold a bar: each would cost the form a window as it shows.
+  dock->FWaitsForABar = true;
+  dock->SetVisible(false);
   if (auto* parent = dynamic_cast<TWinControl*>(AOwner)) dock->SetParent(parent);
   dock->SetBarManager(Manager);
   return dock;
@@ -194,6 +197,7 @@ void TkwDockControl::UndockBarWindow(TkwBarWindow* Window) {
 void TkwDockControl::DockBarControl(TkwBarControl* Window, TPoint ScreenPoint, bool Reposition) {
   TkwBarManager* manager = BarManager();
   if (!manager || !Window) return;
+  TakePlace();
   TkwBars* bars = manager->Bars();
   TkwBar* bar = Window->Bar();
   bool locked = Window->IsPositionLocked();
@@ -386,15 +390,82 @@ void TkwDockControl::GetRowSeparatorPoint(int Row, bool AfterRow, TPoint& Screen
 }
 
 TRect TkwDockControl::GetDockingZone() {
-  if (!HandleAllocated()) return TRect();
-  RECT r;
-  GetWindowRect(Handle(), &r);
-  TRect zone = r;
+  TRect zone;
+  if (FWaitsForABar) {
+    TWinControl* parent = Parent();
+    if (!parent || !parent->HandleAllocated()) return TRect();
+    TRect place = PlaceInParent();
+    POINT corners[2] = {{place.Left, place.Top}, {place.Right, place.Bottom}};
+    MapWindowPoints(parent->Handle(), nullptr, corners, 2);
+    zone = TRect(corners[0].x, corners[0].y, corners[1].x, corners[1].y);
+  } else {
+    if (!HandleAllocated()) return TRect();
+    RECT r;
+    GetWindowRect(Handle(), &r);
+    zone = r;
+  }
   if (IsHorizontal())
     InflateBy(zone, DockingMargin, DockingMargin);
   else
     InflateBy(zone, DockingMargin, 0);
   return zone;
+}
+
+bool TkwDockControl::ShowsForDocking() const {
+  if (FWaitsForABar) return Parent() && Parent()->Showing();
+  return TkwDockSite::ShowsForDocking();
+}
+
+// --- A site waiting for a bar ---------------------------------------------------------------------
+
+TRect TkwDockControl::PlaceInParent() const {
+  TWinControl* parent = Parent();
+  if (!FWaitsForABar || !parent) return BoundsRect();
+  // The parent aligns its top controls first, then the bottom, left and right ones. An empty site
+  // near its edge (top, left) stays first of its group, at the edge of the room the groups before
+  // it leave; one at the far edge (bottom, right) gives way to the others of its group, which sit
+  // nearer the edge than it (the alignment puts a control whose far side reaches further first).
+  TRect room = parent->ClientRect();
+  InflateBy(room, -parent->BorderWidth(), -parent->BorderWidth());
+  int top = room.Top, bottom = room.Bottom, right = room.Right;
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    TControl* control = parent->Controls(i);
+    if (control == this || !control->Visible()) continue;
+    switch (control->Align()) {
+      case alTop: top = std::max(top, control->Top() + control->Height()); break;
+      case alBottom: bottom = std::min(bottom, control->Top()); break;
+      case alRight: right = std::min(right, control->Left()); break;
+      default: break;
+    }
+  }
+  bottom = std::max(bottom, top);
+  switch (DockingStyle()) {
+    case dsLeft: return TRect(room.Left, top, room.Left, bottom);
+    case dsRight: return TRect(right, top, right, bottom);
+    case dsBottom: return TRect(room.Left, bottom, room.Right, bottom);
+    default: return TRect(room.Left, room.Top, room.Right, room.Top);
+  }
+}
+
+TPoint TkwDockControl::ClientOrigin() const {
+  if (!FWaitsForABar || !Parent()) return TkwDockSite::ClientOrigin();
+  // Asked where a bar would dock before it docks: answered without making the window.
+  TPoint origin = Parent()->ClientOrigin();
+  TRect place = PlaceInParent();
+  return TPoint(origin.X + place.Left, origin.Y + place.Top);
+}
+
+void TkwDockControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  TkwDockSite::SetBounds(ALeft, ATop, AWidth, AHeight);
+  if (FWaitsForABar && (IsVerticalDock() ? AWidth : AHeight) > 0) TakePlace();
+}
+
+void TkwDockControl::TakePlace() {
+  if (!FWaitsForABar) return;
+  FWaitsForABar = false;
+  SetVisible(true);
+  // Where the form has its window the site gets its own at once, as a shown site has.
+  if (TWinControl* parent = Parent(); parent && parent->HandleAllocated()) HandleNeeded();
 }
 
 // --- Layout -------------------------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 // Tests of dock sites and the tool bar window's places: a floating bar docked and floated again
 // (by its docking style and by double clicks), its position written back into the bar, two bars
-// sharing a row or taking a row each, a crowded row that hides links behind the mark, and where a
-// dragged bar would land.
+// sharing a row or taking a row each, a crowded row that hides links behind the mark, where a
+// dragged bar would land, and the empty edge sites, which make their windows only when a bar docks.
 #include <algorithm>
 
 #include "BarWindowsTestSupport.h"
@@ -33,9 +33,119 @@ class Docking : public BarWindowsTest {
     for (int i = 0; i < Buttons; ++i) Link(bar, AddButton(Caption + IntToStr(i + 1)));
     return bar;
   }
-  TkwDockControl* Top() const { return dynamic_cast<TkwDockControl*>(Manager->Bars()->EdgeDockSite(dsTop)); }
-  TkwDockControl* Left() const { return dynamic_cast<TkwDockControl*>(Manager->Bars()->EdgeDockSite(dsLeft)); }
+  TkwDockControl* Site(TkwBarDockingStyle Style) const {
+    return dynamic_cast<TkwDockControl*>(Manager->Bars()->EdgeDockSite(Style));
+  }
+  TkwDockControl* Top() const { return Site(dsTop); }
+  TkwDockControl* Left() const { return Site(dsLeft); }
 };
+
+// The windows of a class among a window's descendants.
+std::vector<HWND> ChildWindowsOfClass(HWND Parent, const char* ClassName) {
+  struct Search {
+    const char* Name;
+    std::vector<HWND> Found;
+    static BOOL CALLBACK Visit(HWND Wnd, LPARAM Param) {
+      auto* search = reinterpret_cast<Search*>(Param);
+      char name[64] = {};
+      GetClassNameA(Wnd, name, sizeof(name));
+      if (lstrcmpA(name, search->Name) == 0) search->Found.push_back(Wnd);
+      return TRUE;
+    }
+  } search{ClassName, {}};
+  EnumChildWindows(Parent, &Search::Visit, reinterpret_cast<LPARAM>(&search));
+  return search.Found;
+}
+
+// The edge sites nothing docks at make no window. Asked where a bar would land, an empty one
+// answers with the strip along the form's edge that the form's alignment gives it, and a bar docked
+// there finds the site made at that strip.
+TEST_F(Docking, AnEmptyEdgeSiteMakesItsWindowOnlyWhenABarDocksThere) {
+  TkwBar* standard = AddToolbar("Standard", 2);
+  standard->SetVisible(true);
+  ShowForm();
+  ASSERT_TRUE(Painted(WindowOf(standard)));
+  EXPECT_EQ(ChildWindowsOfClass(Form->Handle(), "TkwDockControl"), std::vector<HWND>{Top()->Handle()});
+  TRect client = Form->ClientRect();
+  TPoint corner = Form->ClientToScreen(TPoint(0, 0));
+  // The bottom site first: the left and right ones then stand between the top and bottom ones.
+  for (TkwBarDockingStyle style : {dsBottom, dsLeft, dsRight}) {
+    SCOPED_TRACE(int(style));
+    TkwDockControl* site = Site(style);
+    ASSERT_NE(site, nullptr);
+    TRect zone = site->GetDockingZone();
+    TPoint origin = site->ClientToScreen(TPoint(0, 0));
+    EXPECT_FALSE(site->HandleAllocated()) << "asked where a bar would land";
+    TkwBar* bar = AddToolbar("Outils" + IntToStr(int(style)), 2);
+    bar->SetDockingStyle(style);
+    bar->SetVisible(true);
+    TkwBarControl* window = WindowOf(bar);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitFor("the docked bar shown", [&] { return IsWindowVisible(window->Handle()); }));
+    ASSERT_TRUE(site->HandleAllocated());
+    EXPECT_TRUE(IsWindowVisible(site->Handle()));
+    EXPECT_EQ(window->Parent(), site);
+    TRect dock = WindowRect(site->Handle());
+    TRect top = WindowRect(Top()->Handle());
+    if (style == dsBottom) {
+      EXPECT_EQ(origin.Y, corner.Y + client.Bottom);
+      EXPECT_EQ(dock.Bottom, origin.Y);
+      EXPECT_EQ(dock.Height(), window->Height());
+      EXPECT_EQ(zone, TRect(dock.Left - 23, dock.Bottom - 23, dock.Right + 23, dock.Bottom + 23));
+    } else {
+      TRect bottom = WindowRect(Site(dsBottom)->Handle());
+      EXPECT_EQ(origin.Y, top.Bottom);
+      EXPECT_EQ(dock.Top, top.Bottom);
+      EXPECT_EQ(dock.Bottom, bottom.Top);
+      EXPECT_EQ(dock.Width(), window->Width());
+      int edge = style == dsLeft ? dock.Left : dock.Right;
+      EXPECT_EQ(origin.X, style == dsLeft ? corner.X : corner.X + client.Right);
+      EXPECT_EQ(edge, origin.X);
+      EXPECT_EQ(zone, TRect(edge - 23, dock.Top, edge + 23, dock.Bottom));
+    }
+  }
+  EXPECT_EQ(ChildWindowsOfClass(Form->Handle(), "TkwDockControl").size(), 4u);
+}
+
+// A docked bar dragged to an edge whose site has no window yet docks there: the steps the bars'
+// drag loop takes with the cursor over the edge, then the end of the drag.
+TEST_F(Docking, ABarDraggedToAnEmptyEdgeDocksThere) {
+  TkwBar* bar = AddToolbar("Standard", 2);
+  bar->SetVisible(true);
+  ShowForm();
+  TRect client = Form->ClientRect();
+  const struct {
+    TkwBarDockingStyle Style;
+    TPoint At;  // in the form's client area
+  } cases[] = {{dsLeft, TPoint(2, client.Bottom / 2)},
+               {dsRight, TPoint(client.Right - 2, client.Bottom / 2)},
+               {dsBottom, TPoint(client.Right / 2, client.Bottom - 2)}};
+  TkwBars* bars = Manager->Bars();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.Style));
+    bar->SetDockingStyle(dsTop);
+    TkwBarControl* window = WindowOf(bar);
+    ASSERT_TRUE(WaitFor("the bar docked at the top", [&] { return IsWindowVisible(window->Handle()); }));
+    ASSERT_FALSE(Site(c.Style)->HandleAllocated());
+    TPoint at = Form->ClientToScreen(c.At);
+    TkwDockSite* target = nullptr;
+    bars->Dragging = true;
+    window->SetMoving(true);
+    EXPECT_EQ(bars->FindDockTarget(bar, at, target), c.Style);
+    bars->DragStep(window, at);
+    window->SetMoving(false);
+    bars->Dragging = false;
+    if (window->DockSite()) window->DockSite()->FinishBarMove(window);
+    EXPECT_EQ(bar->DockingStyle(), c.Style);
+    EXPECT_EQ(window->DockSite(), Site(c.Style));
+    EXPECT_EQ(window->Parent(), Site(c.Style));
+    ASSERT_TRUE(Site(c.Style)->HandleAllocated());
+    EXPECT_TRUE(IsWindowVisible(Site(c.Style)->Handle()));
+    EXPECT_EQ(Site(c.Style)->IsVerticalDock() ? Site(c.Style)->Width() : Site(c.Style)->Height(),
+              Site(c.Style)->IsVerticalDock() ? window->Width() : window->Height());
+    EXPECT_TRUE(Painted(window));
+  }
+}
 
 TEST_F(Docking, AFloatingBarDocksAndFloatsAgain) {
   TkwBar* bar = AddToolbar("Outils", 3);

@@ -103,7 +103,7 @@ class TzrMemoView : public TzrStretcheable {
   void ListProperties() override;
 
  private:
-  // Applies the highlight when its condition holds; put back by the returned guard's owner.
+  // Applies the highlight when its condition holds (FHighlightSaved); RestoreHighlight puts it back.
   void ApplyHighlight();
   void RestoreHighlight();
   // SubstituteMemo's work, outside any update of the output lines.

@@ -68,13 +68,6 @@ class TkwDockControl : public TkwDockSite {
   void GetRowSeparatorPoint(int Row, bool AfterRow, TPoint& ScreenPoint);
   TRect GetDockingZone() override;
   bool ShowsForDocking() const override;
-  // An edge site of a manager stays hidden, without a window, while it holds no bar and has no
-  // thickness: it takes its place on the form (and gets its window as the form shows) when a bar
-  // first docks there or it is given a size.
-  bool WaitsForABar() const { return FWaitsForABar; }
-  // Where the site stands in its parent's client area: its bounds, or for a site waiting for a bar
-  // the empty strip the parent's alignment would give it.
-  TRect PlaceInParent() const;
   TPoint ClientOrigin() const override;
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   void UpdateLayout() override;
@@ -129,8 +122,14 @@ class TkwDockControl : public TkwDockSite {
 
  private:
   void BackgroundChanged(TObject*);
+  // Where the site stands in its parent's client area: its bounds, or for a site waiting for a bar
+  // the empty strip the parent's alignment would give it.
+  TRect PlaceInParent() const;
   // Shows the site that waited for a bar, making its window when the form has one.
   void TakePlace();
+  // An edge site of a manager stays hidden, without a window, while it holds no bar and has no
+  // thickness: it takes its place on the form (and gets its window as the form shows) when a bar
+  // first docks there or it is given a size.
   bool FWaitsForABar = false;
   TBitmap* FBackgroundBitmap;
   TBitmap* FOffscreen;

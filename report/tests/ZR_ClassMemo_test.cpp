@@ -505,9 +505,7 @@ TEST_F(ZrMemoBuild, MemoBoundToOneFieldTakesABlobsTextAndSubstitutesOtherFields)
     ASSERT_EQ(zrIsBlobField(field), c.Blob) << "the fixture's field type";
     field->OnGetText = TFieldGetTextEvent(&handler, &TBracketedName::GetText);
     // A build reads its template back: the memo is found again on the page each time.
-    TzrView* notice = nullptr;
-    for (int i = 0; i < TemplatePage()->ObjectCount(); ++i)
-      if (TemplatePage()->Objects(i)->Name == "Notice") notice = TemplatePage()->Objects(i);
+    TzrView* notice = TemplatePage()->FindObjectByName("Notice");
     ASSERT_NE(notice, nullptr);
     notice->Memo()->SetText(String("[qZones.\"") + c.Column + "\"]");
     ASSERT_TRUE(Report->Prepare());

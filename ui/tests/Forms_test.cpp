@@ -731,6 +731,14 @@ class TChildWithWatchedPanel : public Child {
   TShowWatchingPanel* Side;
 };
 
+// Makes such a child, telling which panel it holds.
+template <class Child>
+TForm* CreateChildWithWatchedPanel(TShowWatchingPanel*& Side) {
+  auto* child = CreateForm<TChildWithWatchedPanel<Child>>(Application);
+  Side = child->Side;
+  return child;
+}
+
 // The client makes a child hidden: its controls get their windows before it shows, rather than
 // each being shown, and drawn at once, on a window already on screen; they are drawn once it shows,
 // and a maximised child's title joins the frame's as it shows.
@@ -742,23 +750,11 @@ TEST_F(FormTest, AnMDIChildsControlsAreMadeBeforeItShowsAndDrawnOnceItDoes) {
   Activate(frame);
   const struct {
     const char* Name;
-    std::function<TForm*(TShowWatchingPanel*&)> Create;
+    TForm* (*Create)(TShowWatchingPanel*&);
     bool Maximized;
   } Cases[] = {
-      {"wsMaximized",
-       [](TShowWatchingPanel*& Side) {
-         auto* child = CreateForm<TChildWithWatchedPanel<TTestMaximizedChildForm>>(Application);
-         Side = child->Side;
-         return child;
-       },
-       true},
-      {"wsNormal",
-       [](TShowWatchingPanel*& Side) {
-         auto* child = CreateForm<TChildWithWatchedPanel<TTestChildForm>>(Application);
-         Side = child->Side;
-         return child;
-       },
-       false},
+      {"wsMaximized", &CreateChildWithWatchedPanel<TTestMaximizedChildForm>, true},
+      {"wsNormal", &CreateChildWithWatchedPanel<TTestChildForm>, false},
   };
   for (const auto& c : Cases) {
     SCOPED_TRACE(c.Name);

@@ -776,6 +776,48 @@ TEST_F(FormTest, AnMDIChildsControlsAreMadeBeforeItShowsAndDrawnOnceItDoes) {
   frame->Free();
 }
 
+// A maximised child titled as its description is read, before its window is made.
+template <const char* Title>
+class TTitledMaximizedChild : public TTestMaximizedChildForm {
+ public:
+  using TTestMaximizedChildForm::TTestMaximizedChildForm;
+
+ protected:
+  void Loaded() override {
+    TTestMaximizedChildForm::Loaded();
+    SetCaption(Title);
+  }
+};
+constexpr char kFirstTitle[] = "Premier";
+constexpr char kSecondTitle[] = "Second";
+
+// The frame's title names the maximised child that shows: a second one opened over the first
+// takes its place there, and the first is named again once the second goes.
+TEST_F(FormTest, TheFramesTitleNamesTheMaximisedChildOpenedOverAnother) {
+  TTestFrameForm* frame = nullptr;
+  Application->CreateForm(frame);
+  frame->SetCaption("Cadre");
+  frame->Show();
+  Activate(frame);
+  auto Title = [&] {
+    char text[256] = {};
+    GetWindowTextA(frame->Handle(), text, sizeof text);
+    return String(text);
+  };
+  auto* first = CreateForm<TTitledMaximizedChild<kFirstTitle>>(Application);
+  ASSERT_TRUE(Painted(first));
+  EXPECT_EQ(Title(), "Cadre - [Premier]");
+  auto* second = CreateForm<TTitledMaximizedChild<kSecondTitle>>(Application);
+  ASSERT_TRUE(Painted(second));
+  EXPECT_EQ(frame->ActiveMDIChild(), second);
+  EXPECT_EQ(Title(), "Cadre - [Second]");
+  second->Free();
+  ASSERT_TRUE(WaitFor("the first child active", [&] { return frame->ActiveMDIChild() == first; }));
+  EXPECT_EQ(Title(), "Cadre - [Premier]");
+  first->Free();
+  frame->Free();
+}
+
 // As on the platform: while the active child is maximised, a child opened in the normal state
 // opens maximised too, and the one behind it is maximised again when it comes back up, whether the
 // new one closes or the operator switches to it.

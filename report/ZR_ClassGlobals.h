@@ -111,6 +111,7 @@ struct TzrEngineState {
   TzrView* CurView = nullptr;
   bool Running = false;             // set by build, preview, print and export; cleared by a read
   bool FirstPassRunning = false;    // first pass of a two-pass build: nothing is drawn
+  int PassesStarted = 0;            // build passes started in the process (each pass's number)
   int StreamVersion = zrCurrentVersion;  // format version of the stream being read
   int TotalPages = 0;
   TDateTime ReportDate = 0;

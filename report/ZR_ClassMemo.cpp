@@ -199,7 +199,7 @@ int TzrMemoView::CalcHeight() {
   std::optional<TScopeGuard<decltype(unhighlight)>> highlighted;
   if (FHighlightSaved) highlighted.emplace(unhighlight);
   if (OutLines()->Count() > 0) {
-    LayOutLines();
+    LayOutMeasuredLines();
     OutLines()->Clear();
     for (const String& line : FLaidOut) OutLines()->Add(line);
     result = TextExtent;
@@ -211,6 +211,85 @@ int TzrMemoView::CalcHeight() {
     }
   }
   return result;
+}
+
+bool TzrMemoView::TLayoutInputs::operator==(const TLayoutInputs& O) const {
+  return FontHeight == O.FontHeight && FontPixelsPerInch == O.FontPixelsPerInch && FontStyle == O.FontStyle &&
+         FontCharset == O.FontCharset && FontPitch == O.FontPitch && FontOrientation == O.FontOrientation &&
+         Width == O.Width && Height == O.Height && GapX == O.GapX && GapY == O.GapY && Flags == O.Flags &&
+         Alignment == O.Alignment && LineSpacing == O.LineSpacing && CharSpacing == O.CharSpacing &&
+         PreWrapped == O.PreWrapped && Running == O.Running && FontName == O.FontName;
+}
+
+TzrMemoView::TLayoutInputs TzrMemoView::LayoutInputs() const {
+  TLayoutInputs in;
+  const TFont* font = FFont.get();
+  in.FontName = font->Name();
+  in.FontHeight = font->Height();
+  in.FontPixelsPerInch = font->PixelsPerInch;
+  in.FontStyle = unsigned(font->Style().Bits());
+  in.FontCharset = int(font->Charset());
+  in.FontPitch = int(font->Pitch());
+  in.FontOrientation = font->Orientation();
+  in.Width = Width;
+  in.Height = Height;
+  in.GapX = GapX;
+  in.GapY = GapY;
+  in.Flags = Flags;
+  in.Alignment = Alignment;
+  in.LineSpacing = LineSpacing;
+  in.CharSpacing = CharSpacing;
+  in.PreWrapped = PreWrapped;
+  in.Running = zrEngine.Running;
+  return in;
+}
+
+void TzrMemoView::LayOutMeasuredLines() {
+  // Both passes of a two-pass build measure the same objects in the same order; the turn of
+  // measuring within the pass finds what the first pass laid out at that point. The output lines
+  // and every input of the layout are compared: a text, a width or a font that changed between the
+  // passes (a handler, a script, a highlight, the page count) is laid out again.
+  const int pass = zrEngine.PassesStarted;
+  if (FMeasuringPass != pass) {
+    FMeasuringPass = pass;
+    FMeasuringTurn = 0;
+    if (zrEngine.FirstPassRunning || FMeasuredPass != pass - 1) {
+      FMeasured.clear();
+      FMeasuredPass = zrEngine.FirstPassRunning ? pass : 0;
+    }
+  }
+  const std::size_t turn = FMeasuringTurn++;
+  if (zrEngine.FirstPassRunning) {
+    LayOutLines();
+    TMeasuredLayout kept;
+    kept.Inputs = LayoutInputs();
+    kept.Lines.reserve(std::size_t(OutLines()->Count()));
+    for (int i = 0; i < OutLines()->Count(); ++i) kept.Lines.push_back(OutLines()->Strings(i));
+    kept.LaidOut = FLaidOut;
+    kept.LineStep = LineStep;
+    kept.TextExtent = TextExtent;
+    FMeasured.push_back(std::move(kept));
+    return;
+  }
+  if (FMeasuredPass != 0 && turn < FMeasured.size()) {
+    TMeasuredLayout& kept = FMeasured[turn];
+    bool same = !kept.Taken && int(kept.Lines.size()) == OutLines()->Count() && kept.Inputs == LayoutInputs();
+    for (int i = 0; same && i < OutLines()->Count(); ++i) same = kept.Lines[std::size_t(i)] == OutLines()->Strings(i);
+    if (same) {
+      FLaidOut = std::move(kept.LaidOut);
+      LineStep = kept.LineStep;
+      TextExtent = kept.TextExtent;
+      kept.Taken = true;
+      // The last turn of the first pass taken: nothing more is kept.
+      if (turn + 1 == FMeasured.size()) {
+        FMeasured.clear();
+        FMeasured.shrink_to_fit();
+        FMeasuredPass = 0;
+      }
+      return;
+    }
+  }
+  LayOutLines();
 }
 
 int TzrMemoView::OneLineHeight() {

@@ -111,6 +111,43 @@ class TzrMemoView : public TzrStretcheable {
   void DrawHorizontal(const TRect& Clip);
   void DrawRotated();
   int FontPixelHeight();
+  // LayOutLines for CalcHeight: the first pass of a two-pass build keeps what it laid out, and the
+  // second takes it back at the same turn of measuring when everything it depends on is the same.
+  void LayOutMeasuredLines();
+  // What a layout depends on besides the output lines: the font, the box, the flags and spacings.
+  struct TLayoutInputs {
+    String FontName;
+    int FontHeight = 0;
+    int FontPixelsPerInch = 0;
+    unsigned FontStyle = 0;
+    int FontCharset = 0;
+    int FontPitch = 0;
+    int FontOrientation = 0;
+    int Width = 0;
+    int Height = 0;
+    int GapX = 0;
+    int GapY = 0;
+    int Flags = 0;
+    int Alignment = 0;
+    int LineSpacing = 0;
+    int CharSpacing = 0;
+    bool PreWrapped = false;
+    bool Running = false;
+    bool operator==(const TLayoutInputs& O) const;
+  };
+  TLayoutInputs LayoutInputs() const;
+  struct TMeasuredLayout {
+    TLayoutInputs Inputs;
+    std::vector<String> Lines;  // the output lines it was laid out from
+    std::vector<String> LaidOut;
+    int LineStep = 0;
+    int TextExtent = 0;
+    bool Taken = false;  // handed back already: LaidOut is gone
+  };
+  std::vector<TMeasuredLayout> FMeasured;
+  int FMeasuredPass = 0;   // the pass that filled FMeasured
+  int FMeasuringPass = 0;  // the pass whose turns FMeasuringTurn counts
+  std::size_t FMeasuringTurn = 0;
   std::vector<String> FLaidOut;
   // The memo's lines as last read into their runs and expressions, by line.
   std::vector<TzrBracketedText> FReadLines;

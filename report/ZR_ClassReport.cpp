@@ -441,6 +441,7 @@ void TzrReport::RunBuildPass(TObject*) {
 }
 
 void TzrReport::BuildAllPages() {
+  ++zrEngine.PassesStarted;
   Application->ProcessMessages();
   CanRebuild = true;
   zrEngine.Running = true;

@@ -476,6 +476,66 @@ TEST_F(ZrMemoBuild, LinesGivenBeforePrintingAreMeasuredAndPrinted) {
   Report->OnBeforePrint = nullptr;
 }
 
+// A handler that gives the notice lines of its own: never, always, or in the final pass only.
+class TFinalPassRewriter : public TObject {
+ public:
+  enum TWhen { Never, Always, FinalPassOnly };
+  TWhen When = Never;
+  TzrReport* Report = nullptr;
+  void Rewrite(TStringList* Lines, TzrView* View) {
+    bool rewrite = When == Always || (When == FinalPassOnly && Report->FinalPass);
+    if (View->Name == "Notice" && rewrite) Lines->SetText("un\r\ndeux\r\ntrois quatre cinq six sept huit");
+  }
+};
+
+// The second pass of a two-pass build lays out a stretched memo from what it holds then: a text, a
+// width, a font or lines given before printing that differ from the first pass's give the pages a
+// single pass with the final pass's values gives, never the lines the first pass measured.
+TEST_F(ZrMemoBuild, TheSecondPassLaysOutWhatChangedSinceTheFirst) {
+  struct Case {
+    const char* What;
+    const char* Script;  // COND stands for the condition holding in the final pass
+    bool Handler;
+  };
+  const Case cases[] = {
+      {"text", "if COND then Memo := 'Hydromorphologiquement [qZones.\"NOM\"]' else Memo := '[qZones.\"CODE\"]'",
+       false},
+      {"width", "if COND then Width := 64", false},
+      {"font", "if COND then Font.Size := 24", false},
+      {"lines given before printing", "", true},
+  };
+  Master->Flags |= zrbfStretched;
+  Text->Flags |= 1;
+  TFinalPassRewriter rewriter;
+  rewriter.Report = Report;
+  // Each notice as printed: its text, place and height, over every page.
+  auto build = [&](const Case& c, const String& Condition, bool TwoPasses, TFinalPassRewriter::TWhen When) {
+    String script = c.Script;
+    if (std::size_t at = script.find("COND"); at != String::npos) script.replace(at, 4, Condition);
+    TzrView* notice = TemplatePage()->FindObjectByName("Notice");
+    EXPECT_NE(notice, nullptr);
+    if (notice != nullptr) notice->Script()->SetText(script);
+    rewriter.When = c.Handler ? When : TFinalPassRewriter::Never;
+    Report->OnBeforePrint = TzrBeforePrintEvent(&rewriter, &TFinalPassRewriter::Rewrite);
+    Report->DoublePass = TwoPasses ? 1 : 0;
+    std::vector<String> printed;
+    EXPECT_TRUE(Report->Prepare());
+    for (int p = 0; p < Report->EMFPages()->Count(); ++p)
+      for (const TPrintedObject& o : PrintedObjects(p))
+        if (o.Name == "Notice") printed.push_back(o.Text + " @" + IntToStr(p) + ":" + IntToStr(o.Top) + "+" + IntToStr(o.Height));
+    return printed;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::vector<String> final = build(c, "1 = 1", false, TFinalPassRewriter::Always);
+    std::vector<String> first = build(c, "1 = 0", false, TFinalPassRewriter::Never);
+    ASSERT_EQ(final.size(), FixtureWetlands().size());
+    ASSERT_NE(final, first) << "the case lays out differently in each pass";
+    EXPECT_EQ(build(c, "FINALPASS <> 0", true, TFinalPassRewriter::FinalPassOnly), final);
+  }
+  Report->OnBeforePrint = nullptr;
+}
+
 // A display handler of the names' fields that shows them in angle brackets.
 class TBracketedName : public TObject {
  public:

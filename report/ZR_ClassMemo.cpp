@@ -255,25 +255,28 @@ void TzrMemoView::LayOutMeasuredLines() {
     FMeasuringTurn = 0;
     if (zrEngine.FirstPassRunning || FMeasuredPass != pass - 1) {
       FMeasured.clear();
+      FMeasuredInputs.clear();
       FMeasuredPass = zrEngine.FirstPassRunning ? pass : 0;
     }
   }
   const std::size_t turn = FMeasuringTurn++;
   if (zrEngine.FirstPassRunning) {
     LayOutLines();
-    TMeasuredLayout kept;
-    kept.Inputs = LayoutInputs();
+    TLayoutInputs inputs = LayoutInputs();
+    if (FMeasuredInputs.empty() || !(FMeasuredInputs.back() == inputs)) FMeasuredInputs.push_back(std::move(inputs));
+    TMeasuredLayout& kept = FMeasured.emplace_back();
+    kept.Inputs = int(FMeasuredInputs.size()) - 1;
     kept.Lines.reserve(std::size_t(OutLines()->Count()));
     for (int i = 0; i < OutLines()->Count(); ++i) kept.Lines.push_back(OutLines()->Strings(i));
     kept.LaidOut = FLaidOut;
     kept.LineStep = LineStep;
     kept.TextExtent = TextExtent;
-    FMeasured.push_back(std::move(kept));
     return;
   }
   if (FMeasuredPass != 0 && turn < FMeasured.size()) {
     TMeasuredLayout& kept = FMeasured[turn];
-    bool same = !kept.Taken && int(kept.Lines.size()) == OutLines()->Count() && kept.Inputs == LayoutInputs();
+    bool same = !kept.Taken && int(kept.Lines.size()) == OutLines()->Count() &&
+                FMeasuredInputs[std::size_t(kept.Inputs)] == LayoutInputs();
     for (int i = 0; same && i < OutLines()->Count(); ++i) same = kept.Lines[std::size_t(i)] == OutLines()->Strings(i);
     if (same) {
       FLaidOut = std::move(kept.LaidOut);
@@ -283,7 +286,7 @@ void TzrMemoView::LayOutMeasuredLines() {
       // The last turn of the first pass taken: nothing more is kept.
       if (turn + 1 == FMeasured.size()) {
         FMeasured.clear();
-        FMeasured.shrink_to_fit();
+        FMeasuredInputs.clear();
         FMeasuredPass = 0;
       }
       return;

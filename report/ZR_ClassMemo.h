@@ -5,6 +5,7 @@
 // or export (ZR_ClassMemoLayout.cpp).
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -137,14 +138,18 @@ class TzrMemoView : public TzrStretcheable {
   };
   TLayoutInputs LayoutInputs() const;
   struct TMeasuredLayout {
-    TLayoutInputs Inputs;
     std::vector<String> Lines;  // the output lines it was laid out from
     std::vector<String> LaidOut;
     int LineStep = 0;
     int TextExtent = 0;
+    int Inputs = 0;      // in FMeasuredInputs
     bool Taken = false;  // handed back already: LaidOut is gone
   };
-  std::vector<TMeasuredLayout> FMeasured;
+  // A deque: kept turns are never moved as more come, and its small blocks come back from the heap
+  // at the next build rather than as new memory.
+  std::deque<TMeasuredLayout> FMeasured;
+  // The different inputs of the kept turns (mostly one).
+  std::vector<TLayoutInputs> FMeasuredInputs;
   int FMeasuredPass = 0;   // the pass that filled FMeasured
   int FMeasuringPass = 0;  // the pass whose turns FMeasuringTurn counts
   std::size_t FMeasuringTurn = 0;

@@ -815,6 +815,7 @@ void TOxLookOutPage::Dispatch(TMessage& Message) {
     case CM_DIALOGCHAR: CMDialogChar(Message); break;
     case CM_OXIMAGESIZECHANGED: CMImageSizeChanged(Message); break;
     case WM_PAINT: WMPaint(Message); break;
+    case WM_NCPAINT: WMNCPaint(Message); break;
     case WM_OXFREEEDITOR:
       if (FEdit && !FEdit->Visible()) {
         delete FEdit;
@@ -835,6 +836,20 @@ void TOxLookOutPage::WMPaint(TMessage& Message) {
   if (Message.WParam == 0) {
     ArrangeButtons(static_cast<unsigned short>(26 - FMargin));
     PlaceArrowButtons();
+  }
+  TOxCustomControl::Dispatch(Message);
+}
+
+// A page has no frame, scroll bar or caption: with nothing outside its client area, the system's
+// painting of that area draws nothing, but asks for a context clipped among the pages, which
+// overlap (at start, about as long as the page's own paint).
+void TOxLookOutPage::WMNCPaint(TMessage& Message) {
+  RECT window, client;
+  GetWindowRect(Handle(), &window);
+  GetClientRect(Handle(), &client);
+  if (window.right - window.left == client.right && window.bottom - window.top == client.bottom) {
+    Message.Result = 0;
+    return;
   }
   TOxCustomControl::Dispatch(Message);
 }

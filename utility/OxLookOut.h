@@ -227,6 +227,7 @@ class TOxLookOutPage : public TOxCustomControl {
 
   // protected messages
   void WMPaint(TMessage& Message);
+  void WMNCPaint(TMessage& Message);
   void CMMouseLeave(TMessage& Message);
   void CMEnabledChanged(TMessage& Message);
   void CMDialogChar(TMessage& Message);

@@ -296,6 +296,24 @@ TEST_F(LookOutTest, PageColourAndButtonFillReadBackFromTheScreen) {
   EXPECT_EQ(ScreenPixel(b, b->Width() - 1, 5), ColorToRGB(clBtnHighlight));
 }
 
+// A page has nothing outside its client area, which its own handler of the frame's paint takes
+// for granted; one given a sunken edge all the same has the edge drawn around it.
+TEST_F(LookOutTest, APageGivenAnEdgeHasItDrawn) {
+  Bar->SetActivePage(Pages[0]);
+  ASSERT_TRUE(Painted(Form));
+  HWND page = Pages[0]->Handle();
+  SetWindowLongA(page, GWL_EXSTYLE, GetWindowLongA(page, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
+  SetWindowPos(page, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  ASSERT_TRUE(Painted(Form));
+  RECT r;
+  GetWindowRect(page, &r);
+  TWindowDC screen;
+  for (int y : {0, 100}) {
+    EXPECT_EQ(GetPixel(screen, r.left, r.top + y), GetSysColor(COLOR_BTNSHADOW)) << y;
+    EXPECT_EQ(GetPixel(screen, r.left + 1, r.top + 1 + y), GetSysColor(COLOR_3DDKSHADOW)) << y;
+  }
+}
+
 // A button without pictures shows its caption in the middle of its height, as tall as it is.
 TEST_F(LookOutTest, AButtonWithoutPicturesCentresItsCaptionInItsHeight) {
   Bar->SetActivePage(Pages[0]);

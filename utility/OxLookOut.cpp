@@ -842,7 +842,7 @@ void TOxLookOutPage::WMPaint(TMessage& Message) {
 
 // A page has no frame, scroll bar or caption: with nothing outside its client area, the system's
 // painting of that area draws nothing, but asks for a context clipped among the pages, which
-// overlap (at start, about as long as the page's own paint).
+// overlap. One given a frame all the same leaves it to the system.
 void TOxLookOutPage::WMNCPaint(TMessage& Message) {
   RECT window, client;
   GetWindowRect(Handle(), &window);

@@ -814,6 +814,8 @@ void TOxLookOutPage::Dispatch(TMessage& Message) {
     case CM_ENABLEDCHANGED: CMEnabledChanged(Message); break;
     case CM_DIALOGCHAR: CMDialogChar(Message); break;
     case CM_OXIMAGESIZECHANGED: CMImageSizeChanged(Message); break;
+    case WM_PAINT: WMPaint(Message); break;
+    case WM_NCPAINT: WMNCPaint(Message); break;
     case WM_OXFREEEDITOR:
       if (FEdit && !FEdit->Visible()) {
         delete FEdit;
@@ -822,6 +824,34 @@ void TOxLookOutPage::Dispatch(TMessage& Message) {
       break;
     default: TOxCustomControl::Dispatch(Message); break;
   }
+}
+
+// The paint places the arrows and stacks the buttons after drawing the page: a control it moves
+// then asks for another paint of the page, which it is painting (and the arrows, placed before the
+// buttons move, are placed for them only by that next paint). The page's own paint (not one into a
+// context given) stacks the buttons and places the arrows for them first, before the window's
+// region to paint is taken, so that the region holds what they move and the paint's own layout
+// finds everything in place.
+void TOxLookOutPage::WMPaint(TMessage& Message) {
+  if (Message.WParam == 0) {
+    ArrangeButtons(static_cast<unsigned short>(26 - FMargin));
+    PlaceArrowButtons();
+  }
+  TOxCustomControl::Dispatch(Message);
+}
+
+// A page has no frame, scroll bar or caption: with nothing outside its client area, the system's
+// painting of that area draws nothing, but asks for a context clipped among the pages, which
+// overlap. One given a frame all the same leaves it to the system.
+void TOxLookOutPage::WMNCPaint(TMessage& Message) {
+  RECT window, client;
+  GetWindowRect(Handle(), &window);
+  GetClientRect(Handle(), &client);
+  if (window.right - window.left == client.right && window.bottom - window.top == client.bottom) {
+    Message.Result = 0;
+    return;
+  }
+  TOxCustomControl::Dispatch(Message);
 }
 
 void TOxLookOutPage::CMMouseLeave(TMessage& Message) {

@@ -226,6 +226,8 @@ class TOxLookOutPage : public TOxCustomControl {
   TRect TitleBand() const;
 
   // protected messages
+  void WMPaint(TMessage& Message);
+  void WMNCPaint(TMessage& Message);
   void CMMouseLeave(TMessage& Message);
   void CMEnabledChanged(TMessage& Message);
   void CMDialogChar(TMessage& Message);

@@ -1,7 +1,8 @@
 // Tests of the side bar: how pages are stacked when one is expanded, the paint's layout moving
 // each page once and pages' windows made in place, pages expanded by a real click
 // on their title band (before their OnClick) and a disabled page ignoring it, button groups
-// released by clicks and by SetDown, the buttons parked above and below a scrolled page, the
+// released by clicks and by SetDown, the buttons parked above and below a scrolled page, a page
+// painted once as it shows or scrolls (its buttons moved before its paint takes its region), the
 // colours the record window sets read back from the screen, image sizes passed from the bar to
 // its pages and buttons once, the scroll arrows above buttons added later, the caption editor
 // ending its edit from its own key, and a whole bar read from a description and written back.
@@ -151,6 +152,30 @@ class TPlacements : public TObject {
   TWndMethod FSaved;
 };
 
+// Counts the paints a control's window receives.
+class TPaintCount : public TObject {
+ public:
+  explicit TPaintCount(TControl* Control) : FControl(Control), FSaved(Control->WindowProc) {
+    Control->WindowProc = TWndMethod(this, &TPaintCount::Hook);
+  }
+  ~TPaintCount() override { FControl->WindowProc = FSaved; }
+  int Paints = 0;
+
+ private:
+  void Hook(TMessage& Message) {
+    if (Message.Msg == WM_PAINT) ++Paints;
+    FSaved(Message);
+  }
+  TControl* FControl;
+  TWndMethod FSaved;
+};
+
+std::vector<int> ButtonTops(TOxLookOutPage* Page) {
+  std::vector<int> tops;
+  for (int i = 0; i < Page->GetButtonCount(); ++i) tops.push_back(Page->GetButton(i)->Top());
+  return tops;
+}
+
 // The paint's layout takes each page straight to its new size and place, in one move of its window.
 TEST_F(LookOutTest, ThePaintsLayoutMovesEachPageOnce) {
   Bar->SetActivePage(Pages[1]);
@@ -269,6 +294,24 @@ TEST_F(LookOutTest, PageColourAndButtonFillReadBackFromTheScreen) {
   // The light border: highlight at the top-left, shadow at the bottom-right once pushed.
   EXPECT_EQ(ScreenPixel(b, 0, 5), ColorToRGB(clBtnShadow));
   EXPECT_EQ(ScreenPixel(b, b->Width() - 1, 5), ColorToRGB(clBtnHighlight));
+}
+
+// A page has nothing outside its client area, which its own handler of the frame's paint takes
+// for granted; one given a sunken edge all the same has the edge drawn around it.
+TEST_F(LookOutTest, APageGivenAnEdgeHasItDrawn) {
+  Bar->SetActivePage(Pages[0]);
+  ASSERT_TRUE(Painted(Form));
+  HWND page = Pages[0]->Handle();
+  SetWindowLongA(page, GWL_EXSTYLE, GetWindowLongA(page, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
+  SetWindowPos(page, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  ASSERT_TRUE(Painted(Form));
+  RECT r;
+  GetWindowRect(page, &r);
+  TWindowDC screen;
+  for (int y : {0, 100}) {
+    EXPECT_EQ(GetPixel(screen, r.left, r.top + y), GetSysColor(COLOR_BTNSHADOW)) << y;
+    EXPECT_EQ(GetPixel(screen, r.left + 1, r.top + 1 + y), GetSysColor(COLOR_3DDKSHADOW)) << y;
+  }
 }
 
 // A button without pictures shows its caption in the middle of its height, as tall as it is.
@@ -403,6 +446,30 @@ TEST_F(LookOutButtonsTest, DownArrowClickScrollsOneButton) {
   EXPECT_TRUE(page->UpArrow()->Visible());
   ClickMiddle(page->UpArrow());
   EXPECT_EQ(page->TopButtonIndex(), 0);
+}
+
+// A scrolled page is painted once: its paint stacks the buttons from the new first one and places
+// the arrows for them before it takes its region to paint, so their moves ask for no other paint.
+TEST_F(LookOutButtonsTest, AScrolledPageIsPaintedOnceWithItsButtonsMoved) {
+  TOxLookOutPage* page = Pages[0];
+  for (int i = 0; i < 3; ++i) {
+    auto* b = new TOxExpressButton(Form);
+    b->SetBounds(0, 300 + i * 60, 60, 50);
+    b->SetParent(page);
+  }
+  ASSERT_TRUE(Painted(Form));
+  PumpPending();
+  ASSERT_EQ(ButtonTops(page), (std::vector<int>{26, 76, 126, 176, 226, 276}));
+  ASSERT_FALSE(page->UpArrow()->Visible());
+  TPaintCount count(page);
+  page->ShowLaterButtons();
+  page->Invalidate();
+  ASSERT_TRUE(Painted(Form));
+  PumpPending();
+  EXPECT_EQ(count.Paints, 1);
+  EXPECT_EQ(ButtonTops(page), (std::vector<int>{-(50 + 1) * 6, 26, 76, 126, 176, 226}));
+  EXPECT_TRUE(page->UpArrow()->Visible());
+  EXPECT_FALSE(page->DownArrow()->Visible()) << "the last button now ends inside the page";
 }
 
 // Counts the image-size notices a control receives; past a bound it swallows them, so that a
@@ -676,6 +743,27 @@ TEST(LookOutDescription, AWholeSideBarIsReadFromOneDescriptionAndWrittenBackWhol
   EXPECT_EQ(copiedBar->GetActivePage(), copiedBar->GetPage(1));
   EXPECT_FALSE(copiedBar->GetPage(2)->ParentImageSize());
   EXPECT_EQ(copiedBar->GetPage(2)->ImageSize(), isLarge);
+}
+
+// A bar read from its description, its buttons not where the layout puts them (BtnFiche at 70,
+// stacked at 66), shows each page painted once: the buttons are laid out before the first paint,
+// which finds them in place and so asks for no other.
+TEST(LookOutDescription, EachPageIsPaintedOnceAsTheBarShows) {
+  RegisterOxLookOut();
+  RegisterClass(TImageList::StaticClass());
+  TFormPtr<TForm> form(CreateForm<TForm>(nullptr));
+  ReadComponentFromText(form.get(), kSideBarForm, "fiche");
+  auto* bar = dynamic_cast<TOxLookOut*>(form->FindComponent("OxLookOut"));
+  ASSERT_NE(bar, nullptr);
+  std::vector<std::unique_ptr<TPaintCount>> counts;
+  for (int p = 0; p < bar->GetPageCount(); ++p) counts.push_back(std::make_unique<TPaintCount>(bar->GetPage(p)));
+  form->Show();
+  ASSERT_TRUE(Painted(form.get()));
+  PumpPending();
+  for (int p = 0; p < bar->GetPageCount(); ++p) EXPECT_EQ(counts[std::size_t(p)]->Paints, 1) << bar->GetPage(p)->Name();
+  EXPECT_EQ(ButtonTops(bar->GetPage(0)), (std::vector<int>{26, 66}));
+  EXPECT_EQ(ButtonTops(bar->GetPage(2)), (std::vector<int>{26}));
+  counts.clear();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "WinApi.h"
 
 #include "Forms.h"
+#include "LargeBlocks.h"
 #include "ZR_View.h"
 #include "kwBarCustomizingForm.h"
 #include "kwBarItems.h"
@@ -11,6 +12,9 @@
 #include "pfrmDictionnaire.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  // The start makes some megabytes of small objects (the record window alone 3.5 MB): in huge
+  // pages each 2 MiB costs one trap to the system rather than 512.
+  ReserveHeapInHugePages(std::size_t(64) << 20);
   Application->Initialize();
   StartReportEngine();
   RegisterBarWindowClasses();

@@ -12,3 +12,10 @@ std::size_t LargeBlockSize(std::size_t Bytes);
 void* AllocateLargeBlock(std::size_t Bytes);
 // Gives back a block of AllocateLargeBlock (nothing for nullptr); Bytes as it was asked.
 void FreeLargeBlock(void* Block, std::size_t Bytes);
+
+// Has the C library's heap take Reserve bytes more from the system now and marks them for huge
+// pages, so that the many small objects a program makes as it starts (windows' controls, data
+// sets, their texts) fill pages taken 512 at a time. The heap keeps that much spare room at its
+// top from then on (memory given back to the system when its top is freed, as before, beyond
+// it). Untouched room costs no memory. Does nothing where the heap cannot grow that way.
+void ReserveHeapInHugePages(std::size_t Reserve);

@@ -13,8 +13,8 @@
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // The start makes some megabytes of small objects (the record window alone 3.5 MB): in huge
-  // pages each 2 MiB costs one trap to the system rather than 512.
-  ReserveHeapInHugePages(std::size_t(64) << 20);
+  // pages each 2 MiB costs one trap to the system rather than 512. 16 MiB hold the start's.
+  ReserveHeapInHugePages(std::size_t(16) << 20);
   Application->Initialize();
   StartReportEngine();
   RegisterBarWindowClasses();

@@ -2,7 +2,6 @@
 #include "WinApi.h"
 
 #include "Forms.h"
-#include "LargeBlocks.h"
 #include "ZR_View.h"
 #include "kwBarCustomizingForm.h"
 #include "kwBarItems.h"
@@ -12,9 +11,6 @@
 #include "pfrmDictionnaire.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  // The start makes some megabytes of small objects (the record window alone 3.5 MB): in huge
-  // pages each 2 MiB costs one trap to the system rather than 512. 16 MiB hold the start's.
-  ReserveHeapInHugePages(std::size_t(16) << 20);
   Application->Initialize();
   StartReportEngine();
   RegisterBarWindowClasses();

@@ -2,14 +2,9 @@
 // Linux, the Windows one as a winelib program).
 #include "LargeBlocks.h"
 
-#include <malloc.h>
 #include <sys/mman.h>
-#include <unistd.h>
 
-#include <climits>
 #include <cstdint>
-#include <cstdlib>
-#include <vector>
 
 namespace {
 
@@ -38,32 +33,4 @@ void* AllocateLargeBlock(std::size_t Bytes) {
 
 void FreeLargeBlock(void* Block, std::size_t Bytes) {
   if (Block != nullptr) munmap(Block, LargeBlockSize(Bytes));
-}
-
-void ReserveHeapInHugePages(std::size_t Reserve) {
-#if defined(M_TOP_PAD) && defined(MADV_HUGEPAGE)
-  if (Reserve == 0 || Reserve > std::size_t(INT_MAX)) return;
-  // Each growth of the heap now takes Reserve bytes beyond what it needs; the next growth is
-  // brought about at once by blocks of 64 KiB (under the size given its own mapping), taken
-  // until the end of the heap moves, then given back to it.
-  mallopt(M_TOP_PAD, int(Reserve));
-  auto* before = static_cast<char*>(sbrk(0));
-  if (before == reinterpret_cast<char*>(-1)) return;
-  std::vector<void*> blocks;
-  blocks.reserve(64);
-  for (int i = 0; i < 64 && static_cast<char*>(sbrk(0)) == before; ++i) {
-    void* block = std::malloc(64 * 1024);
-    if (!block) break;
-    blocks.push_back(block);
-  }
-  auto* after = static_cast<char*>(sbrk(0));
-  for (void* block : blocks) std::free(block);
-  if (after <= before) return;
-  // Only whole huge pages of the room taken: the part of the heap below was mostly written.
-  const auto first = (reinterpret_cast<std::uintptr_t>(before) + kHugePage - 1) & ~std::uintptr_t(kHugePage - 1);
-  const auto last = reinterpret_cast<std::uintptr_t>(after) & ~std::uintptr_t(kHugePage - 1);
-  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#else
-  (void)Reserve;
-#endif
 }

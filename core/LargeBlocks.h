@@ -12,11 +12,3 @@ std::size_t LargeBlockSize(std::size_t Bytes);
 void* AllocateLargeBlock(std::size_t Bytes);
 // Gives back a block of AllocateLargeBlock (nothing for nullptr); Bytes as it was asked.
 void FreeLargeBlock(void* Block, std::size_t Bytes);
-
-// Has the C library's heap take Reserve bytes more from the system now and marks them for huge
-// pages, so that the many small objects a program makes as it starts (windows' controls, data
-// sets, their texts) fill pages taken 512 at a time. The heap keeps that much spare room at its
-// top from then on, and a block of 128 KiB or more gets a mapping of its own at every size (the
-// C library no longer raises that size as such blocks are freed). Room never written costs no
-// memory. Does nothing where the heap cannot grow that way.
-void ReserveHeapInHugePages(std::size_t Reserve);

@@ -759,7 +759,7 @@ void TOxLookOutPage::Paint() {
   }
   DrawTitleBand();
   PlaceArrowButtons();
-  ArrangeButtons(static_cast<unsigned short>(26 - FMargin));
+  ArrangeButtons(ButtonStackStart());
 }
 
 void TOxLookOutPage::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -834,7 +834,7 @@ void TOxLookOutPage::Dispatch(TMessage& Message) {
 // finds everything in place.
 void TOxLookOutPage::WMPaint(TMessage& Message) {
   if (Message.WParam == 0) {
-    ArrangeButtons(static_cast<unsigned short>(26 - FMargin));
+    ArrangeButtons(ButtonStackStart());
     PlaceArrowButtons();
   }
   TOxCustomControl::Dispatch(Message);

@@ -242,6 +242,8 @@ class TOxLookOutPage : public TOxCustomControl {
   void EditMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void SortButtons();
   bool Arranging() const { return FArranging; }
+  // Where the paint stacks the buttons from (the first button's top less the margin it adds).
+  unsigned short ButtonStackStart() const { return static_cast<unsigned short>(26 - FMargin); }
 
   TOxLookOutEdit* FEdit = nullptr;  // owned, only during an in-place edit
   bool FArranging = false;

@@ -402,9 +402,19 @@ class GripDrag : public Docking {
 TEST_F(GripDrag, MovesADockedBarToAnotherEdgeAndBack) {
   TRect client = Form->ClientRect();
   TPoint bottom = InClient(client.Right / 2, client.Bottom - 2);
-  DragTo(bottom, [&] { return Bar->DockingStyle() == dsBottom; });
+  // Docked there, it follows the pointer along the site.
+  TPoint along(bottom.X + 40, bottom.Y);
+  int left = 0;
+  DragTo(bottom, [&] { return Bar->DockingStyle() == dsBottom; },
+         [&] {
+           left = WindowRect(WindowOf(Bar)->Handle()).Left;
+           MouseEventAt(along, 0);
+           WhenReady([&] { return WindowRect(WindowOf(Bar)->Handle()).Left == left + 40; },
+                     [&] { MouseEventAt(along, MOUSEEVENTF_LEFTUP); });
+         });
   ASSERT_TRUE(WaitFor("the bar docked at the bottom", [&] { return Bar->DockingStyle() == dsBottom && DragOver(); }));
   TkwBarControl* window = WindowOf(Bar);
+  EXPECT_EQ(WindowRect(window->Handle()).Left, left + 40);
   EXPECT_EQ(window->DockSite(), Site(dsBottom));
   EXPECT_EQ(window->Parent(), Site(dsBottom));
   EXPECT_TRUE(GetWindowLongA(window->Handle(), GWL_STYLE) & WS_CHILD);
@@ -413,7 +423,7 @@ TEST_F(GripDrag, MovesADockedBarToAnotherEdgeAndBack) {
   EXPECT_EQ(GetCapture(), nullptr);
   EXPECT_EQ(Top()->GetRowCount(), 0);
   ASSERT_EQ(Site(dsBottom)->GetRowCount(), 1);
-  EXPECT_EQ(Site(dsBottom)->GetRow(0)->GetColCount(), 1);
+  EXPECT_EQ(Site(dsBottom)->GetRow(0)->GetColCount(), 1) << "one column, not one per step of the drag";
   EXPECT_EQ(Bar->DockedDockingStyle(), dsBottom) << "the place is written back into the bar";
   ASSERT_TRUE(Painted(window));
   SaveScreenshot(Form->Handle(), "bar-dragged-by-its-grip-to-the-bottom");
@@ -423,7 +433,7 @@ TEST_F(GripDrag, MovesADockedBarToAnotherEdgeAndBack) {
   EXPECT_EQ(WindowOf(Bar)->DockSite(), Top());
   EXPECT_EQ(Site(dsBottom)->GetRowCount(), 0);
   ASSERT_EQ(Top()->GetRowCount(), 1);
-  EXPECT_EQ(Top()->GetRow(0)->GetColCount(), 1) << "one column, not one per step of the drag";
+  EXPECT_EQ(Top()->GetRow(0)->GetColCount(), 1);
 }
 
 // Off every site the bar floats at once, in a window of its own where the pointer holds it; Escape

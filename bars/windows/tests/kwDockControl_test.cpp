@@ -371,16 +371,9 @@ class GripDrag : public Docking {
     return TPoint(rect.Left + 4, (rect.Top + rect.Bottom) / 2);
   }
   TPoint InClient(int X, int Y) const { return Form->ClientToScreen(TPoint(X, Y)); }
-  // Presses the grip and moves to To; once the pointer is there and Reached holds, Then runs from
-  // inside the drag's loop (by default the button goes up there). A display that reports an
-  // earlier position late takes the pointer back: it is moved to To again until it stays.
-  void DragTo(TPoint To, std::function<bool()> Reached, std::function<void()> Then = nullptr) {
-    TPoint grip = Grip();
-    MoveMouseTo(grip);
-    AwaitNoDoubleClick(grip);
-    MouseButton(true, grip);
-    MouseEventAt(To, 0);
-    if (!Then) Then = [To] { MouseEventAt(To, MOUSEEVENTF_LEFTUP); };
+  // Once the pointer is at To (moved there again when the display took it back by a late report
+  // of an earlier position) and Reached holds, runs Then from inside the drag's loop.
+  void AtThen(TPoint To, std::function<bool()> Reached, std::function<void()> Then) {
     WhenReady(
         [this, To, Reached] {
           if (!Manager->Bars()->Dragging) return false;
@@ -392,6 +385,17 @@ class GripDrag : public Docking {
           return Reached();
         },
         Then);
+  }
+  // Presses the grip and moves to To; there, once Reached holds, Then runs (by default the button
+  // goes up).
+  void DragTo(TPoint To, std::function<bool()> Reached, std::function<void()> Then = nullptr) {
+    TPoint grip = Grip();
+    MoveMouseTo(grip);
+    AwaitNoDoubleClick(grip);
+    MouseButton(true, grip);
+    MouseEventAt(To, 0);
+    if (!Then) Then = [To] { MouseEventAt(To, MOUSEEVENTF_LEFTUP); };
+    AtThen(To, Reached, Then);
   }
   bool DragOver() const { return !Manager->Bars()->Dragging; }
   TkwBar* Bar = nullptr;
@@ -409,8 +413,8 @@ TEST_F(GripDrag, MovesADockedBarToAnotherEdgeAndBack) {
          [&] {
            left = WindowRect(WindowOf(Bar)->Handle()).Left;
            MouseEventAt(along, 0);
-           WhenReady([&] { return WindowRect(WindowOf(Bar)->Handle()).Left == left + 40; },
-                     [&] { MouseEventAt(along, MOUSEEVENTF_LEFTUP); });
+           AtThen(along, [&] { return WindowRect(WindowOf(Bar)->Handle()).Left == left + 40; },
+                  [&] { MouseEventAt(along, MOUSEEVENTF_LEFTUP); });
          });
   ASSERT_TRUE(WaitFor("the bar docked at the bottom", [&] { return Bar->DockingStyle() == dsBottom && DragOver(); }));
   TkwBarControl* window = WindowOf(Bar);

@@ -371,18 +371,20 @@ class GripDrag : public Docking {
     return TPoint(rect.Left + 4, (rect.Top + rect.Bottom) / 2);
   }
   TPoint InClient(int X, int Y) const { return Form->ClientToScreen(TPoint(X, Y)); }
-  // Once the pointer is at To (moved there again when the display took it back by a late report
-  // of an earlier position) and Reached holds, runs Then from inside the drag's loop.
+  // Once the pointer is at To and Reached holds, runs Then from inside the drag's loop. A loaded
+  // display can report an earlier position of the pointer after it reached To, and the drag
+  // follows that report: whenever the drag has handled every move and the pointer is elsewhere or
+  // Reached does not hold, the pointer is moved to To again, by way of a neighbouring pixel (a move
+  // to where the system already has the pointer may not be reported).
   void AtThen(TPoint To, std::function<bool()> Reached, std::function<void()> Then) {
     WhenReady(
         [this, To, Reached] {
           if (!Manager->Bars()->Dragging) return false;
           POINT now{};
-          if (GetCursorPos(&now) && (now.x != To.X || now.y != To.Y)) {
-            MouseEventAt(To, 0);
-            return false;
-          }
-          return Reached();
+          if (GetCursorPos(&now) && now.x == To.X && now.y == To.Y && Reached()) return true;
+          MouseEventAt(TPoint(To.X + 1, To.Y), 0);
+          MouseEventAt(To, 0);
+          return false;
         },
         Then);
   }
@@ -444,7 +446,10 @@ TEST_F(GripDrag, MovesADockedBarToAnotherEdgeAndBack) {
 // ends the drag there.
 TEST_F(GripDrag, OffTheSitesTheBarFloatsAndEscapeLeavesItThere) {
   TPoint middle = InClient(250, 150);
-  DragTo(middle, [&] { return Bar->DockingStyle() == dsNone; }, [] { SendKey(VK_ESCAPE, false); });
+  DragTo(
+      middle,
+      [&] { return Bar->DockingStyle() == dsNone && WindowRect(WindowOf(Bar)->Handle()).Contains(middle); },
+      [] { SendKey(VK_ESCAPE, false); });
   ASSERT_TRUE(WaitFor("the drag over, the bar floating", [&] { return DragOver() && Bar->DockingStyle() == dsNone; }));
   MouseEventAt(middle, MOUSEEVENTF_LEFTUP);
   SendKey(VK_ESCAPE, true);

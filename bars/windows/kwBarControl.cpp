@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Forms.h"
+#include "ScopeGuard.h"
 #include "kwBarItem.h"
 #include "kwBarItemControl.h"
 #include "kwBarManager.h"
@@ -254,6 +255,27 @@ void TkwBarControl::DrawBackground(HDC DC, TRect Rect, bool UseClientOffset, TCo
 
 void TkwBarControl::SetDockingStyle(TkwBarDockingStyle Value) {
   if (Value == DockingStyle()) return;
+  if (HandleAllocated() && (Value == dsNone) != IsFloating()) {
+    // A child window of a dock site cannot become a popup window of the form, nor the reverse (a
+    // bar dragged off its site, or onto one): the window goes, and is made again for the new place
+    // as soon as it has one, the style its parameters are taken from already the new one.
+    LockPositionUpdate();
+    TkwBarDockingStyle old = FDockingStyle;
+    TScopeGuard restore([this, old] {
+      FDockingStyle = old;
+      UnlockPositionUpdate();
+    });
+    DestroyHandle();
+    FDockingStyle = Value;
+    if (Value == dsNone) {
+      SetParent(nullptr);
+      TkwBarManager* manager = GetBarManager();
+      TCustomForm* form = manager ? manager->OwnerForm() : nullptr;
+      SetParentWindow(form && form->HandleAllocated() ? form->Handle() : nullptr);
+    } else {
+      SetParentWindow(nullptr);
+    }
+  }
   TCustomkwBarControl::SetDockingStyle(Value);
 }
 
@@ -609,7 +631,11 @@ void TkwBarControl::WMLButtonDown(TMessage& Message) {
         return;
       }
     }
-    if (FHitCode == 2 && !ClientRect().Contains(point)) return;
+    if (FHitCode == 2 && !ClientRect().Contains(point)) {
+      // Pressed on the grip while the bar held the mouse.
+      if (!IsFloating()) StartBarDrag();
+      return;
+    }
     if (MarkExists() && !IsFloating() && GetMarkRect().Contains(point)) {
       SetMarkState(MarkState() == msPressed ? msHot : msPressed);
       return;

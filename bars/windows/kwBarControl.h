@@ -157,6 +157,9 @@ class TkwBarControl : public TCustomkwBarControl {
   TRect BorderedClientRect() const;
   void PaintNonClient(HDC DC);
   void TrackCloseButton();
+  // A press on the grip of a docked bar: the owner form becomes active (as for any press on the
+  // bar) and the bars' drag loop moves the bar until the button goes up.
+  void StartBarDrag();
   void TrackCaptionButton(int Index);
   void ToggleDocking();
   void StopMarkTimer();

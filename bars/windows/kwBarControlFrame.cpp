@@ -189,6 +189,7 @@ void TkwBarControl::WMNCLButtonDown(TMessage& Message) {
   if (Message.WParam == HTCAPTION && !IsFloating()) {
     // A docked bar is moved by the bars' drag loop, not by the system.
     EndMenuMode();
+    if (IsLiveBarControl(this)) StartBarDrag();
     return;
   }
   if (Message.WParam == HTCAPTION) {
@@ -211,6 +212,17 @@ void TkwBarControl::WMNCLButtonDown(TMessage& Message) {
     Message.LParam = MAKELPARAM(from.x, from.y);
   }
   TCustomkwBarControl::Dispatch(Message);
+}
+
+void TkwBarControl::StartBarDrag() {
+  TkwBarManager* manager = GetBarManager();
+  if (!manager || IsCustomizing() || !FBar->GetBars()) return;
+  TCustomForm* form = manager->OwnerForm();
+  if (form && form->HandleAllocated() && !(!IsFloating() && manager->HideFloatingBarsWhenInactive()) &&
+      GetActiveWindow() != form->Handle())
+    SetActiveWindow(form->Handle());
+  if (!IsLiveBarControl(this)) return;
+  FBar->GetBars()->TrackBarDrag(this);
 }
 
 void TkwBarControl::TrackCloseButton() {

@@ -194,6 +194,14 @@ void TkwDockControl::UndockBarWindow(TkwBarWindow* Window) {
   if (auto* bar = dynamic_cast<TkwBarControl*>(Window)) UndockBarControl(bar, nullptr, true);
 }
 
+void TkwDockControl::TakeOutBarWindow(TkwBarWindow* Window) {
+  if (auto* bar = dynamic_cast<TkwBarControl*>(Window)) UndockBarControl(bar, nullptr, false);
+}
+
+void TkwDockControl::MoveBarWindow(TkwBarWindow* Window, TPoint ScreenPoint) {
+  if (auto* bar = dynamic_cast<TkwBarControl*>(Window)) MoveBarControl(bar, ScreenPoint);
+}
+
 void TkwDockControl::DockBarControl(TkwBarControl* Window, TPoint ScreenPoint, bool Reposition) {
   TkwBarManager* manager = BarManager();
   if (!manager || !Window) return;

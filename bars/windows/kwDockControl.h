@@ -80,6 +80,9 @@ class TkwDockControl : public TkwDockSite {
   // The core's questions.
   void DockBarWindow(TkwBarWindow* Window, TPoint ScreenPoint) override;
   void UndockBarWindow(TkwBarWindow* Window) override;
+  // A dragged bar: out of its row without laying the others out, and moved within the site.
+  void TakeOutBarWindow(TkwBarWindow* Window) override;
+  void MoveBarWindow(TkwBarWindow* Window, TPoint ScreenPoint) override;
   void RefreshFrame() override { UpdateFrames(); }
   void RepaintBackground() override;
   void SetDockSize(int Value) override;

@@ -54,6 +54,27 @@ class BarDrag : public BarFormTest {
     SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
   }
   bool DragOver() { return !Manager->Bars()->Dragging; }
+  // Whether the drag last placed the bar for a pointer from which it would not dock at Expected:
+  // docked at another site, or floating where the pointer that holds it lies in no zone of
+  // Expected. A loaded display can report an earlier position of the pointer (the grip's) after it
+  // reached where the test put it, and the drag follows it there.
+  bool PlacedElsewhere(TkwBarDockingStyle Expected) {
+    if (GetKeyState(VK_CONTROL) < 0) return false;
+    if (Bar->DockingStyle() != dsNone) return Bar->DockingStyle() != Expected;
+    RECT r;
+    GetWindowRect(WindowOf(Bar)->Handle(), &r);
+    TPoint grab = WindowOf(Bar)->GetDragOffset(dsNone);
+    TPoint offset = Manager->Bars()->DragOffset();
+    TkwDockSite* site = nullptr;
+    TPoint held(r.left + grab.X + offset.X, r.top + grab.Y + offset.Y);
+    return Manager->Bars()->FindDockTarget(Bar, held, site) != Expected;
+  }
+  // Moves the pointer back to At, by way of a neighbouring pixel: a move to where the system
+  // already has the pointer may not be reported.
+  static void PutPointerBack(TPoint At) {
+    MouseEventAt(TPoint(At.X + 1, At.Y), 0);
+    MouseEventAt(At, 0);
+  }
   // What a failed wait reports.
   String State() {
     POINT c;
@@ -114,7 +135,13 @@ TEST_F(BarDrag, AFloatingBarDocksOnlyAfterRestingOverASite) {
   // (Further along the edge: the grip is where the first drag left the cursor.)
   TPoint along(NearEdge(dsLeft).X, NearEdge(dsLeft).Y + 40);
   Drag({along}, false);
-  WhenReady([&] { return Bar->DockingStyle() == dsLeft; }, [&] { MouseEventAt(along, MOUSEEVENTF_LEFTUP); });
+  WhenReady(
+      [&] {
+        if (Bar->DockingStyle() == dsLeft) return true;
+        if (PlacedElsewhere(dsLeft)) PutPointerBack(along);
+        return false;
+      },
+      [&] { MouseEventAt(along, MOUSEEVENTF_LEFTUP); });
   ASSERT_TRUE(WaitFor("the bar docked at the left", [&] { return Bar->DockingStyle() == dsLeft && DragOver(); }));
   EXPECT_EQ(WindowOf(Bar)->DockSite(), Manager->Bars()->EdgeDockSite(dsLeft));
 }
@@ -125,6 +152,13 @@ TEST_F(BarDrag, CtrlFloatsTheBarAtOnceAndReleasingItDocksItAgain) {
   Drag({within}, false);
   std::vector<TkwBarDockingStyle> seen;
   String atRelease;
+  // Released, Ctrl docks the bar where the pointer is. Should the drag have placed the bar for an
+  // earlier position reported late, the pointer is put back where the test holds it.
+  auto dockedAgain = [&] {
+    if (Bar->DockingStyle() == dsTop) return true;
+    if (PlacedElsewhere(dsTop)) PutPointerBack(within);
+    return false;
+  };
   WhenReady([&] { return Manager->Bars()->Dragging; },
             [&] {
               SendKey(VK_CONTROL, false);
@@ -132,12 +166,11 @@ TEST_F(BarDrag, CtrlFloatsTheBarAtOnceAndReleasingItDocksItAgain) {
                         [&] {
                           seen.push_back(Bar->DockingStyle());
                           SendKey(VK_CONTROL, true);
-                          WhenReady([&] { return Bar->DockingStyle() == dsTop; },
-                                    [&] {
-                                      seen.push_back(Bar->DockingStyle());
-                                      atRelease = State();
-                                      MouseEventAt(within, MOUSEEVENTF_LEFTUP);
-                                    });
+                          WhenReady(dockedAgain, [&] {
+                            seen.push_back(Bar->DockingStyle());
+                            atRelease = State();
+                            MouseEventAt(within, MOUSEEVENTF_LEFTUP);
+                          });
                         });
             });
   ASSERT_TRUE(WaitFor("the drag over", [&] { return DragOver() && seen.size() == 2; }));

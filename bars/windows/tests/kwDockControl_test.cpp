@@ -355,6 +355,119 @@ TEST_F(CaptionDrag, TheFrameStaysUnderThePointerWhenMovesQueueBehindThePress) {
   EXPECT_TRUE(DragBy(feeder, 30, 15));
 }
 
+// A docked bar taken by its grip: the bars' drag loop moves it while the button is down.
+class GripDrag : public Docking {
+ protected:
+  void SetUp() override {
+    Docking::SetUp();
+    Bar = AddToolbar("Outils", 3);
+    Bar->SetVisible(true);
+    ShowForm();
+    ASSERT_TRUE(Painted(WindowOf(Bar)));
+  }
+  // The grip, left of the items: the drag area of a bar docked at the top or the bottom.
+  TPoint Grip() const {
+    TRect rect = WindowRect(WindowOf(Bar)->Handle());
+    return TPoint(rect.Left + 4, (rect.Top + rect.Bottom) / 2);
+  }
+  TPoint InClient(int X, int Y) const { return Form->ClientToScreen(TPoint(X, Y)); }
+  // Once the pointer is at To and Reached holds, runs Then from inside the drag's loop. A loaded
+  // display can report an earlier position of the pointer after it reached To, and the drag
+  // follows that report: whenever the drag has handled every move and the pointer is elsewhere or
+  // Reached does not hold, the pointer is moved to To again, by way of a neighbouring pixel (a move
+  // to where the system already has the pointer may not be reported).
+  void AtThen(TPoint To, std::function<bool()> Reached, std::function<void()> Then) {
+    WhenReady(
+        [this, To, Reached] {
+          if (!Manager->Bars()->Dragging) return false;
+          POINT now{};
+          if (GetCursorPos(&now) && now.x == To.X && now.y == To.Y && Reached()) return true;
+          MouseEventAt(TPoint(To.X + 1, To.Y), 0);
+          MouseEventAt(To, 0);
+          return false;
+        },
+        Then);
+  }
+  // Presses the grip and moves to To; there, once Reached holds, Then runs (by default the button
+  // goes up).
+  void DragTo(TPoint To, std::function<bool()> Reached, std::function<void()> Then = nullptr) {
+    TPoint grip = Grip();
+    MoveMouseTo(grip);
+    AwaitNoDoubleClick(grip);
+    MouseButton(true, grip);
+    MouseEventAt(To, 0);
+    if (!Then) Then = [To] { MouseEventAt(To, MOUSEEVENTF_LEFTUP); };
+    AtThen(To, Reached, Then);
+  }
+  bool DragOver() const { return !Manager->Bars()->Dragging; }
+  TkwBar* Bar = nullptr;
+};
+
+// Taken by its grip, a docked bar docks at another edge and back, its window a child of the site
+// it lands in; the site it left keeps no row of it.
+TEST_F(GripDrag, MovesADockedBarToAnotherEdgeAndBack) {
+  TRect client = Form->ClientRect();
+  TPoint bottom = InClient(client.Right / 2, client.Bottom - 2);
+  // Docked there, it follows the pointer along the site.
+  TPoint along(bottom.X + 40, bottom.Y);
+  int left = 0;
+  DragTo(bottom, [&] { return Bar->DockingStyle() == dsBottom; },
+         [&] {
+           left = WindowRect(WindowOf(Bar)->Handle()).Left;
+           MouseEventAt(along, 0);
+           AtThen(along, [&] { return WindowRect(WindowOf(Bar)->Handle()).Left == left + 40; },
+                  [&] { MouseEventAt(along, MOUSEEVENTF_LEFTUP); });
+         });
+  ASSERT_TRUE(WaitFor("the bar docked at the bottom", [&] { return Bar->DockingStyle() == dsBottom && DragOver(); }));
+  TkwBarControl* window = WindowOf(Bar);
+  EXPECT_EQ(WindowRect(window->Handle()).Left, left + 40);
+  EXPECT_EQ(window->DockSite(), Site(dsBottom));
+  EXPECT_EQ(window->Parent(), Site(dsBottom));
+  EXPECT_TRUE(GetWindowLongA(window->Handle(), GWL_STYLE) & WS_CHILD);
+  EXPECT_TRUE(IsWindowVisible(window->Handle()));
+  EXPECT_FALSE(window->IsMoving());
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(Top()->GetRowCount(), 0);
+  ASSERT_EQ(Site(dsBottom)->GetRowCount(), 1);
+  EXPECT_EQ(Site(dsBottom)->GetRow(0)->GetColCount(), 1) << "one column, not one per step of the drag";
+  EXPECT_EQ(Bar->DockedDockingStyle(), dsBottom) << "the place is written back into the bar";
+  ASSERT_TRUE(Painted(window));
+  SaveScreenshot(Form->Handle(), "bar-dragged-by-its-grip-to-the-bottom");
+
+  DragTo(InClient(client.Right / 2, 2), [&] { return Bar->DockingStyle() == dsTop; });
+  ASSERT_TRUE(WaitFor("the bar docked at the top", [&] { return Bar->DockingStyle() == dsTop && DragOver(); }));
+  EXPECT_EQ(WindowOf(Bar)->DockSite(), Top());
+  EXPECT_EQ(Site(dsBottom)->GetRowCount(), 0);
+  ASSERT_EQ(Top()->GetRowCount(), 1);
+  EXPECT_EQ(Top()->GetRow(0)->GetColCount(), 1);
+}
+
+// Off every site the bar floats at once, in a window of its own where the pointer holds it; Escape
+// ends the drag there.
+TEST_F(GripDrag, OffTheSitesTheBarFloatsAndEscapeLeavesItThere) {
+  TPoint middle = InClient(250, 150);
+  DragTo(
+      middle,
+      [&] { return Bar->DockingStyle() == dsNone && WindowRect(WindowOf(Bar)->Handle()).Contains(middle); },
+      [] { SendKey(VK_ESCAPE, false); });
+  ASSERT_TRUE(WaitFor("the drag over, the bar floating", [&] { return DragOver() && Bar->DockingStyle() == dsNone; }));
+  MouseEventAt(middle, MOUSEEVENTF_LEFTUP);
+  SendKey(VK_ESCAPE, true);
+  PumpPending();
+  TkwBarControl* window = WindowOf(Bar);
+  EXPECT_EQ(Bar->DockingStyle(), dsNone) << "Escape does not take the bar back";
+  EXPECT_TRUE(window->IsFloating());
+  EXPECT_EQ(window->Parent(), nullptr);
+  EXPECT_EQ(GetWindowLongA(window->Handle(), GWL_STYLE) & WS_CHILD, 0);
+  EXPECT_EQ(GetWindow(window->Handle(), GW_OWNER), Form->Handle());
+  EXPECT_TRUE(IsWindowVisible(window->Handle()));
+  EXPECT_TRUE(WindowRect(window->Handle()).Contains(middle)) << "the pointer keeps its hold of the bar";
+  EXPECT_EQ(Top()->GetRowCount(), 0);
+  EXPECT_EQ(GetCapture(), nullptr);
+  ASSERT_TRUE(Painted(window));
+  SaveScreenshot(window->Handle(), "bar-dragged-by-its-grip-floating");
+}
+
 TEST_F(Docking, AMovedFloatingBarWritesItsPositionBack) {
   TkwBar* bar = AddToolbar("Outils", 2);
   bar->SetDockingStyle(dsNone);

@@ -152,22 +152,29 @@ class TPlacements : public TObject {
   TWndMethod FSaved;
 };
 
-// Counts the paints a control's window receives.
-class TPaintCount : public TObject {
+// Counts the messages of one kind a control's window receives; past Bound (when given) it
+// swallows them, so that a notice sent back and forth between controls comes to an end.
+class TMessageCount : public TObject {
  public:
-  explicit TPaintCount(TControl* Control) : FControl(Control), FSaved(Control->WindowProc) {
-    Control->WindowProc = TWndMethod(this, &TPaintCount::Hook);
+  TMessageCount(TControl* Control, unsigned Msg, int Bound = -1)
+      : FControl(Control), FSaved(Control->WindowProc), FMsg(Msg), FBound(Bound) {
+    Control->WindowProc = TWndMethod(this, &TMessageCount::Hook);
   }
-  ~TPaintCount() override { FControl->WindowProc = FSaved; }
-  int Paints = 0;
+  ~TMessageCount() override { FControl->WindowProc = FSaved; }
+  int Count = 0;
 
  private:
   void Hook(TMessage& Message) {
-    if (Message.Msg == WM_PAINT) ++Paints;
+    if (Message.Msg == FMsg) {
+      ++Count;
+      if (FBound >= 0 && Count > FBound) return;
+    }
     FSaved(Message);
   }
   TControl* FControl;
   TWndMethod FSaved;
+  unsigned FMsg;
+  int FBound;
 };
 
 std::vector<int> ButtonTops(TOxLookOutPage* Page) {
@@ -461,45 +468,26 @@ TEST_F(LookOutButtonsTest, AScrolledPageIsPaintedOnceWithItsButtonsMoved) {
   PumpPending();
   ASSERT_EQ(ButtonTops(page), (std::vector<int>{26, 76, 126, 176, 226, 276}));
   ASSERT_FALSE(page->UpArrow()->Visible());
-  TPaintCount count(page);
+  TMessageCount count(page, WM_PAINT);
   page->ShowLaterButtons();
   page->Invalidate();
   ASSERT_TRUE(Painted(Form));
   PumpPending();
-  EXPECT_EQ(count.Paints, 1);
+  EXPECT_EQ(count.Count, 1);
   EXPECT_EQ(ButtonTops(page), (std::vector<int>{-(50 + 1) * 6, 26, 76, 126, 176, 226}));
   EXPECT_TRUE(page->UpArrow()->Visible());
   EXPECT_FALSE(page->DownArrow()->Visible()) << "the last button now ends inside the page";
 }
 
-// Counts the image-size notices a control receives; past a bound it swallows them, so that a
-// notice sent back and forth between pages comes to an end.
-class TImageSizeNotices : public TObject {
- public:
-  explicit TImageSizeNotices(TControl* Control) : FControl(Control), FSaved(Control->WindowProc) {
-    Control->WindowProc = TWndMethod(this, &TImageSizeNotices::Hook);
-  }
-  ~TImageSizeNotices() override { FControl->WindowProc = FSaved; }
-  int Count = 0;
-
- private:
-  void Hook(TMessage& Message) {
-    if (Message.Msg == CM_OXIMAGESIZECHANGED && ++Count > 10) return;
-    FSaved(Message);
-  }
-  TControl* FControl;
-  TWndMethod FSaved;
-};
-
 TEST_F(LookOutTest, AnImageSizeReachesEveryFollowingPageAndButtonOnce) {
   auto* button = new TOxExpressButton(Form);
   button->SetParent(Pages[1]);
   Pages[3]->SetParentImageSize(false);
-  std::vector<std::unique_ptr<TImageSizeNotices>> notices;
+  std::vector<std::unique_ptr<TMessageCount>> notices;
   for (TControl* c : {static_cast<TControl*>(Pages[0]), static_cast<TControl*>(Pages[1]),
                       static_cast<TControl*>(Pages[2]), static_cast<TControl*>(Pages[3]),
                       static_cast<TControl*>(button)}) {
-    notices.push_back(std::make_unique<TImageSizeNotices>(c));
+    notices.push_back(std::make_unique<TMessageCount>(c, CM_OXIMAGESIZECHANGED, 10));
   }
   auto counts = [&] {
     std::vector<int> n;
@@ -755,12 +743,12 @@ TEST(LookOutDescription, EachPageIsPaintedOnceAsTheBarShows) {
   ReadComponentFromText(form.get(), kSideBarForm, "fiche");
   auto* bar = dynamic_cast<TOxLookOut*>(form->FindComponent("OxLookOut"));
   ASSERT_NE(bar, nullptr);
-  std::vector<std::unique_ptr<TPaintCount>> counts;
-  for (int p = 0; p < bar->GetPageCount(); ++p) counts.push_back(std::make_unique<TPaintCount>(bar->GetPage(p)));
+  std::vector<std::unique_ptr<TMessageCount>> counts;
+  for (int p = 0; p < bar->GetPageCount(); ++p) counts.push_back(std::make_unique<TMessageCount>(bar->GetPage(p), WM_PAINT));
   form->Show();
   ASSERT_TRUE(Painted(form.get()));
   PumpPending();
-  for (int p = 0; p < bar->GetPageCount(); ++p) EXPECT_EQ(counts[std::size_t(p)]->Paints, 1) << bar->GetPage(p)->Name();
+  for (int p = 0; p < bar->GetPageCount(); ++p) EXPECT_EQ(counts[std::size_t(p)]->Count, 1) << bar->GetPage(p)->Name();
   EXPECT_EQ(ButtonTops(bar->GetPage(0)), (std::vector<int>{26, 66}));
   EXPECT_EQ(ButtonTops(bar->GetPage(2)), (std::vector<int>{26}));
   counts.clear();

@@ -17,6 +17,11 @@ wine "$program.so" "$@" >"$out" 2>"$err"
 status=$?
 cat "$out"
 cat "$err" >&2
+# A program that fails before writing anything (its output still buffered when it was stopped)
+# leaves the log empty: say at least how it ended.
+if [ $status -ne 0 ] && [ ! -s "$out" ] && [ ! -s "$err" ]; then
+  echo "run-test: $(basename "$program") ended with status $status before writing anything" >&2
+fi
 # A test program's summary is the verdict: a program whose exit status got lost (windows destroyed
 # while the process exits have done that) must not pass with failed or unfinished tests.
 if grep -q '^\[==========\] Running' "$out"; then

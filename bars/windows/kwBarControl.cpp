@@ -580,11 +580,7 @@ void TkwBarControl::WMKeyDown(TMessage& Message) {
 void TkwBarControl::WMLButtonDown(TMessage& Message) {
   if (SwallowNextClick) return;
   TkwBarManager* manager = GetBarManager();
-  TCustomForm* form = manager ? manager->OwnerForm() : nullptr;
-  bool docked = !IsFloating();
-  if (form && form->HandleAllocated() && !(docked && manager->HideFloatingBarsWhenInactive()) &&
-      GetActiveWindow() != form->Handle())
-    SetActiveWindow(form->Handle());
+  ActivateOwnerForm();
   TPoint point = PointOf(Message);
   TkwBarItemControl* control = GetItemControlAtPos(point);
   bool handles = control && ((control->GetEnabled() && control->HandlesMouse()) || (manager && manager->IsDesigning()));

@@ -160,6 +160,9 @@ class TkwBarControl : public TCustomkwBarControl {
   // A press on the grip of a docked bar: the owner form becomes active (as for any press on the
   // bar) and the bars' drag loop moves the bar until the button goes up.
   void StartBarDrag();
+  // Any press on the bar makes its form active, unless the bar is docked and the manager hides
+  // floating bars while the form is inactive.
+  void ActivateOwnerForm();
   void TrackCaptionButton(int Index);
   void ToggleDocking();
   void StopMarkTimer();

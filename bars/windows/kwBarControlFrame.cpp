@@ -214,13 +214,19 @@ void TkwBarControl::WMNCLButtonDown(TMessage& Message) {
   TCustomkwBarControl::Dispatch(Message);
 }
 
+void TkwBarControl::ActivateOwnerForm() {
+  TkwBarManager* manager = GetBarManager();
+  TCustomForm* form = manager ? manager->OwnerForm() : nullptr;
+  // A docked bar whose manager hides floating bars with an inactive form leaves the form as it is.
+  const bool leaveFormAlone = !IsFloating() && manager->HideFloatingBarsWhenInactive();
+  if (form && form->HandleAllocated() && !leaveFormAlone && GetActiveWindow() != form->Handle())
+    SetActiveWindow(form->Handle());
+}
+
 void TkwBarControl::StartBarDrag() {
   TkwBarManager* manager = GetBarManager();
   if (!manager || IsCustomizing() || !FBar->GetBars()) return;
-  TCustomForm* form = manager->OwnerForm();
-  if (form && form->HandleAllocated() && !(!IsFloating() && manager->HideFloatingBarsWhenInactive()) &&
-      GetActiveWindow() != form->Handle())
-    SetActiveWindow(form->Handle());
+  ActivateOwnerForm();
   if (!IsLiveBarControl(this)) return;
   FBar->GetBars()->TrackBarDrag(this);
 }

@@ -690,8 +690,7 @@ TEST_F(ComCtrlsTest, SplitterDragEndsWhenTheControlItResizesIsFreed) {
   ASSERT_TRUE(WaitFor("the panel following the drag", [&] {
     if (left->Width() == 120) return true;
     if (GetTickCount() - lastNudge >= 100) {
-      MouseEventAt(TPoint(along.X + 1, along.Y), 0);
-      MouseEventAt(along, 0);
+      MovePointerAgain(along);
       lastNudge = GetTickCount();
     }
     return false;

@@ -344,6 +344,11 @@ void MouseEventAt(TPoint ScreenPos, DWORD Flags) {
   SendInput(1, &in, sizeof(in));
 }
 
+void MovePointerAgain(TPoint ScreenPos) {
+  MouseEventAt(TPoint(ScreenPos.X + 1, ScreenPos.Y), 0);
+  MouseEventAt(ScreenPos, 0);
+}
+
 TPoint& LastMousePos() {
   static TPoint pos;
   return pos;

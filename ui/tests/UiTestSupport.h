@@ -144,6 +144,10 @@ void TypeText(const String& Text);
 INPUT MouseInput(TPoint ScreenPos, DWORD Flags);
 // One mouse event (a move, with Flags): sent, not waited for.
 void MouseEventAt(TPoint ScreenPos, DWORD Flags);
+// Moves the pointer to ScreenPos again by way of the pixel to its right (a move to where the
+// system already has the pointer may not be reported): sent, not waited for. Waits that see a
+// late report of an earlier position taken up by a drag call it to put the pointer back.
+void MovePointerAgain(TPoint ScreenPos);
 // Where the last move or click of the tests put the pointer.
 TPoint& LastMousePos();
 // Moves the pointer through the input queue (a real move: the windows hear of it, even when the

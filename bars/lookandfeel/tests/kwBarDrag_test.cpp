@@ -69,12 +69,6 @@ class BarDrag : public BarFormTest {
     TPoint held(r.left + grab.X + offset.X, r.top + grab.Y + offset.Y);
     return Manager->Bars()->FindDockTarget(Bar, held, site) != Expected;
   }
-  // Moves the pointer back to At, by way of a neighbouring pixel: a move to where the system
-  // already has the pointer may not be reported.
-  static void PutPointerBack(TPoint At) {
-    MouseEventAt(TPoint(At.X + 1, At.Y), 0);
-    MouseEventAt(At, 0);
-  }
   // What a failed wait reports.
   String State() {
     POINT c;
@@ -138,7 +132,7 @@ TEST_F(BarDrag, AFloatingBarDocksOnlyAfterRestingOverASite) {
   WhenReady(
       [&] {
         if (Bar->DockingStyle() == dsLeft) return true;
-        if (PlacedElsewhere(dsLeft)) PutPointerBack(along);
+        if (PlacedElsewhere(dsLeft)) MovePointerAgain(along);
         return false;
       },
       [&] { MouseEventAt(along, MOUSEEVENTF_LEFTUP); });
@@ -156,7 +150,7 @@ TEST_F(BarDrag, CtrlFloatsTheBarAtOnceAndReleasingItDocksItAgain) {
   // earlier position reported late, the pointer is put back where the test holds it.
   auto dockedAgain = [&] {
     if (Bar->DockingStyle() == dsTop) return true;
-    if (PlacedElsewhere(dsTop)) PutPointerBack(within);
+    if (PlacedElsewhere(dsTop)) MovePointerAgain(within);
     return false;
   };
   WhenReady([&] { return Manager->Bars()->Dragging; },

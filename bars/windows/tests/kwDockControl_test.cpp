@@ -374,16 +374,14 @@ class GripDrag : public Docking {
   // Once the pointer is at To and Reached holds, runs Then from inside the drag's loop. A loaded
   // display can report an earlier position of the pointer after it reached To, and the drag
   // follows that report: whenever the drag has handled every move and the pointer is elsewhere or
-  // Reached does not hold, the pointer is moved to To again, by way of a neighbouring pixel (a move
-  // to where the system already has the pointer may not be reported).
+  // Reached does not hold, the pointer is moved to To again.
   void AtThen(TPoint To, std::function<bool()> Reached, std::function<void()> Then) {
     WhenReady(
         [this, To, Reached] {
           if (!Manager->Bars()->Dragging) return false;
           POINT now{};
           if (GetCursorPos(&now) && now.x == To.X && now.y == To.Y && Reached()) return true;
-          MouseEventAt(TPoint(To.X + 1, To.Y), 0);
-          MouseEventAt(To, 0);
+          MovePointerAgain(To);
           return false;
         },
         Then);

@@ -137,7 +137,10 @@ class TSaisieSuspendue {
     return Racine != nullptr && std::find(FFenetres.begin(), FFenetres.end(), Racine) != FFenetres.end();
   }
   static LRESULT CALLBACK Clavier(int Code, WPARAM Touche, LPARAM Info) {
-    if (Code >= 0 && Refusee(GetFocus())) return 1;
+    // The keys go to the window that has the focus, to the active window when none has it.
+    HWND Cible = GetFocus();
+    if (Cible == nullptr) Cible = GetActiveWindow();
+    if (Code >= 0 && Refusee(Cible)) return 1;
     return CallNextHookEx(nullptr, Code, Touche, Info);
   }
   static LRESULT CALLBACK Souris(int Code, WPARAM Message, LPARAM Info) {

@@ -12,5 +12,9 @@ class TfrmPreparationEtat : public TForm {
 
   TLabel* Label1 = nullptr;
   TLabel* Label2 = nullptr;
+
+ protected:
+  // The window shows without taking the activation (see the implementation).
+  void WndProc(TMessage& Message) override;
 };
 // The instance is published through the data module's frmPreparationEtat (pdmVelbor.h).

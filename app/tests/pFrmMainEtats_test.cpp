@@ -253,6 +253,117 @@ TEST_F(EtatsTest, TheListsShowEachWetlandOfTheirStatusOnceWithTitleTotalAndPageN
   EXPECT_FALSE(frmMainForm->qListeActive->Active()) << "the data link closes the list after the report";
 }
 
+// --- The preparation window --------------------------------------------------------------------
+
+// Runs its work each time a report starts building.
+class TPendantPreparation : public TObject {
+ public:
+  explicit TPendantPreparation(std::function<void()> Work) : FWork(std::move(Work)) {}
+  void DebutEtat() {
+    ++Fois;
+    FWork();
+  }
+  int Fois = 0;
+
+ private:
+  std::function<void()> FWork;
+};
+
+// The wetland current in the record list.
+String FicheCourante() { return dmVelbor->qListeZoneHumide->FieldByName("zh_code")->AsString(); }
+
+// While a report is built the preparation window shows its two texts above the main window, while
+// the main window keeps the activation and the record list the focus; afterwards the window is
+// hidden and nothing else moved.
+TEST_F(EtatsTest, ThePreparationWindowShowsOnTopWithItsTextsWhileTheRecordWindowKeepsTheFocus) {
+  TqvDBGrid* Liste = Fiche()->OxDBGrid1;
+  struct TCas {
+    const char* Nom;
+    TAction* TfrmMainForm::*Action;
+    TzrReport* TfrmMainForm::*Report;
+  } Cas[] = {{"list", &TfrmMainForm::actListedesZHactives, &TfrmMainForm::zrReportListeActive},
+             {"detailed sheet", &TfrmMainForm::actFichedtaill, &TfrmMainForm::zrReportEnteteDetail}};
+  for (const TCas& C : Cas) {
+    SCOPED_TRACE(C.Nom);
+    Activate(frmMainForm);
+    ASSERT_TRUE(GiveFocus(Liste));
+    const HWND Focus = GetFocus();
+    TPendantPreparation Pendant([&] {
+      ASSERT_TRUE(FormExiste(frmPreparationEtat));
+      auto* Preparation = static_cast<TfrmPreparationEtat*>(frmPreparationEtat);
+      const HWND Fenetre = Preparation->Handle();
+      EXPECT_TRUE(IsWindowVisible(Fenetre));
+      EXPECT_NE(GetWindowLongA(Fenetre, GWL_EXSTYLE) & WS_EX_TOPMOST, 0) << "stays on top";
+      bool Dessus = false;
+      for (HWND W = GetWindow(Fenetre, GW_HWNDNEXT); W != nullptr && !Dessus; W = GetWindow(W, GW_HWNDNEXT))
+        Dessus = W == frmMainForm->Handle();
+      EXPECT_TRUE(Dessus) << "above the main window";
+      for (TLabel* Texte : {Preparation->Label1, Preparation->Label2})
+        EXPECT_TRUE(ShowsText(Preparation, Texte->BoundsRect(), Texte->Caption(), Texte->Font(), Texte->Font()->Color(),
+                              Preparation->Color()))
+            << Texte->Caption();
+      EXPECT_EQ(GetActiveWindow(), frmMainForm->Handle()) << "the main window keeps the activation";
+      EXPECT_EQ(GetFocus(), Focus) << "the record list keeps the focus";
+    });
+    TzrReport* Report = frmMainForm->*C.Report;
+    Report->OnBeginDoc = TzrSimpleEvent(&Pendant, &TPendantPreparation::DebutEtat);
+    TzrEMFPages* Pages = Executer(frmMainForm->*C.Action);
+    Report->OnBeginDoc = nullptr;
+    ASSERT_NE(Pages, nullptr);
+    EXPECT_EQ(Pendant.Fois, 1);
+    VerifierRemisEnEtat();
+    EXPECT_EQ(GetActiveWindow(), frmMainForm->Handle());
+    for (TzrPreviewForm* Apercu : Apercus()) Apercu->Free();
+    PumpPending();
+  }
+}
+
+// What the operator sends to the record window while a report is prepared is not acted on: a key
+// in the record list and a click on another of its rows leave the current wetland where it was.
+// The same key or click once the report is shown moves it.
+TEST_F(EtatsTest, AKeyOrAClickSentToTheRecordWindowDuringAPreparationIsNotActedOn) {
+  TqvDBGrid* Liste = Fiche()->OxDBGrid1;
+  auto TroisiemeLigne = [&] {
+    TRect Cellule = Liste->CellRect(0, 3);
+    return OnScreen(Liste, (Cellule.Left + Cellule.Right) / 2, (Cellule.Top + Cellule.Bottom) / 2);
+  };
+  auto Cliquer = [&] {
+    MouseEventAt(TroisiemeLigne(), 0);
+    MouseButton(true, TroisiemeLigne());
+    MouseButton(false, TroisiemeLigne());
+  };
+  struct TCas {
+    const char* Nom;
+    std::function<void()> Envoyer;
+  } Cas[] = {{"Down in the list", [] { PressKey(VK_DOWN); }}, {"a click on the third row", Cliquer}};
+  TzrReport* Report = frmMainForm->zrReportListeActive;
+  for (const TCas& C : Cas) {
+    SCOPED_TRACE(C.Nom);
+    Selectionner("073ASTERS0001");
+    Activate(frmMainForm);
+    ASSERT_TRUE(GiveFocus(Liste));
+    AwaitNoDoubleClick(TroisiemeLigne());
+    TPendantPreparation Pendant(C.Envoyer);
+    Report->OnBeginDoc = TzrSimpleEvent(&Pendant, &TPendantPreparation::DebutEtat);
+    TzrEMFPages* Pages = Executer(frmMainForm->actListedesZHactives);
+    Report->OnBeginDoc = nullptr;
+    ASSERT_NE(Pages, nullptr);
+    ASSERT_EQ(Pendant.Fois, 1);
+    PumpPending();
+    EXPECT_EQ(FicheCourante(), "073ASTERS0001");
+    EXPECT_EQ(Apercus().size(), 1u);
+    VerifierRemisEnEtat();
+    // The record window in front again, the same input moves the list.
+    for (TzrPreviewForm* Apercu : Apercus()) Apercu->Free();
+    PumpPending();
+    Activate(frmMainForm);
+    ASSERT_TRUE(GiveFocus(Liste));
+    AwaitNoDoubleClick(TroisiemeLigne());
+    C.Envoyer();
+    EXPECT_TRUE(WaitFor("the input acted on", [] { return FicheCourante() != "073ASTERS0001"; }));
+  }
+}
+
 // The list's query reads only columns of tables: its fields have the types the tables declare
 // (a computed column is typed from a first reading of all the rows, which runs the query twice),
 // and a wetland with neither commune nor history prints no department and no dates.

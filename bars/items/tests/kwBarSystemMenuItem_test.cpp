@@ -5,6 +5,7 @@
 #include "Menus.h"
 #include "kwBarSystemMenuItem.h"
 #include "kwBarUtils.h"
+#include "kwDockControl.h"
 
 namespace {
 
@@ -204,6 +205,44 @@ TEST_F(SystemMenuItems, AChildWithoutSystemMenuHasNoEntry) {
   ASSERT_GT(Menu->ItemLinks()->Count(), 0);
   EXPECT_EQ(dynamic_cast<TSystemMenuSubItem*>(Menu->ItemLinks()->Items(0)->Item()), nullptr);
   EXPECT_EQ(Menu->ItemLinks()->Items(0)->Item()->Caption(), "&Fichier");
+}
+
+// Counts the paints of a control's window.
+class TPaintCount : public TObject {
+ public:
+  explicit TPaintCount(TControl* Control) : FControl(Control), FSaved(Control->WindowProc) {
+    Control->WindowProc = TWndMethod(this, &TPaintCount::Hook);
+  }
+  ~TPaintCount() override { FControl->WindowProc = FSaved; }
+  int Count = 0;
+
+ private:
+  void Hook(TMessage& Message) {
+    if (Message.Msg == WM_PAINT) ++Count;
+    FSaved(Message);
+  }
+  TControl* FControl;
+  TWndMethod FSaved;
+};
+
+// The frame's menu bar laid out again with its bars where they were (as when a child's menu is
+// merged into it) draws itself again, but its dock, which draws only its background around the
+// bars, is not painted again.
+TEST_F(SystemMenuItems, TheMenuBarLaidOutAgainInPlaceLeavesItsDockUnpainted) {
+  auto* bar = dynamic_cast<TkwBarControl*>(Menu->ItemLinks()->Items(0)->GetBarControl());
+  ASSERT_NE(bar, nullptr);
+  auto* dock = dynamic_cast<TkwDockControl*>(bar->DockSite());
+  ASSERT_NE(dock, nullptr);
+  PumpPending();
+  ASSERT_TRUE(Painted());
+  TRect before = bar->BoundsRect();
+  TPaintCount barPaints(bar), dockPaints(dock);
+  bar->RepaintBar();
+  ASSERT_TRUE(Painted());
+  PumpPending();
+  ASSERT_EQ(bar->BoundsRect(), before);
+  EXPECT_EQ(barPaints.Count, 1);
+  EXPECT_EQ(dockPaints.Count, 0);
 }
 
 // An icon of Size pixels: Left's colour on the left half, Right's on the right, no transparent

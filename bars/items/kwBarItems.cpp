@@ -81,6 +81,7 @@ void RegisterBarItems() {
   StartBarLibrary();
   for (const TItemRegistration& r : Registrations) RegisterBarItemClass(r.Item(), r.Control(), r.Listed);
   SetMDISystemMenuItemClass(TSystemMenuSubItem::StaticClass());
+  PrepareSmallApplicationIcon();
   InstallQuickCustomizing(true);
   // The marks of the font lists and the dialogs, shared by every colour and font combo.
   TrueTypeFontGlyph();
@@ -93,6 +94,7 @@ void UnregisterBarItems() {
   if (!Registered) return;
   Registered = false;
   if (MDISystemMenuItemClass() == TSystemMenuSubItem::StaticClass()) SetMDISystemMenuItemClass(nullptr);
+  ForgetKeptSmallIcon();
   InstallQuickCustomizing(false);
   for (auto it = std::rbegin(Registrations); it != std::rend(Registrations); ++it) UnregisterBarItemClass(it->Item());
   FontDialog.reset();

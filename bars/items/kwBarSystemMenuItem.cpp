@@ -137,13 +137,12 @@ void TSystemMenuSubItemControl::Draw(const TRect& Rect, int) {
   RECT r = {Rect.Left, Rect.Top, Rect.Right, Rect.Bottom};
   FillRect(dc, &r, window->ItemBrush());
   TSystemMenuSubItem* item = SystemItem();
-  HICON icon = item ? SmallIconOf(item->GetChildWindow()) : nullptr;
+  HICON icon = item ? KeptSmallIconOf(item->GetChildWindow()) : nullptr;
   if (!icon) return;
   DrawIconEx(dc, Rect.Left, Rect.Top, icon, Rect.Width(), Rect.Height(), 0, nullptr, DI_NORMAL);
-  DestroyIcon(icon);
 }
 
-HICON SmallIconOf(HWND Window) {
+HICON SmallIconSourceOf(HWND Window) {
   if (!Window || !IsWindow(Window)) return nullptr;
   auto icon = reinterpret_cast<HICON>(SendMessageA(Window, WM_GETICON, ICON_SMALL, 0));
   if (!icon) icon = reinterpret_cast<HICON>(SendMessageA(Window, WM_GETICON, ICON_BIG, 0));
@@ -152,6 +151,70 @@ HICON SmallIconOf(HWND Window) {
   // The forms set no icon of their own: the entry shows the system's application icon then, as
   // the system's own MDI menu does, rather than an empty square.
   if (!icon) icon = LoadIconA(nullptr, MAKEINTRESOURCEA(32512));  // IDI_APPLICATION
-  if (!icon) return nullptr;
-  return static_cast<HICON>(CopyImage(icon, IMAGE_ICON, 16, 16, LR_COPYFROMRESOURCE));
+  return icon;
+}
+
+namespace {
+
+// The small image of an icon, taken again from the icon's resource (its own 16 x 16 image rather
+// than the big one shrunk). Reading the resource takes milliseconds on every copy.
+HICON CopySmallIcon(HICON Icon) {
+  return Icon ? static_cast<HICON>(CopyImage(Icon, IMAGE_ICON, 16, 16, LR_COPYFROMRESOURCE)) : nullptr;
+}
+
+// The copy the entry draws, kept with the icon it was made from: the bar paints the entry again
+// and again with the same icon. One is enough: the entry shows the active child's icon.
+struct TKeptSmallIcon {
+  HICON Source = nullptr;
+  HICON Copy = nullptr;
+};
+TKeptSmallIcon Kept;
+
+// The copy of the system's application icon, which every form without an icon shows, made on a
+// worker thread while the program starts; read only once the thread has ended.
+TKeptSmallIcon Prepared;
+HANDLE Preparing = nullptr;
+
+DWORD WINAPI PrepareApplicationIcon(LPVOID) {
+  HICON source = LoadIconA(nullptr, MAKEINTRESOURCEA(32512));
+  Prepared = TKeptSmallIcon{source, CopySmallIcon(source)};
+  return 0;
+}
+
+// Waits for the worker's copy, if one is on its way, and keeps it unless a copy is kept already.
+void TakePreparedIcon() {
+  if (!Preparing) return;
+  WaitForSingleObject(Preparing, INFINITE);
+  CloseHandle(Preparing);
+  Preparing = nullptr;
+  if (!Kept.Copy && Prepared.Copy) {
+    Kept = Prepared;
+  } else if (Prepared.Copy) {
+    DestroyIcon(Prepared.Copy);
+  }
+  Prepared = TKeptSmallIcon{};
+}
+
+}  // namespace
+
+HICON KeptSmallIconOf(HWND Window) {
+  HICON source = SmallIconSourceOf(Window);
+  if (!source) return nullptr;
+  TakePreparedIcon();
+  if (Kept.Copy && Kept.Source == source) return Kept.Copy;
+  if (Kept.Copy) DestroyIcon(Kept.Copy);
+  Kept = TKeptSmallIcon{source, CopySmallIcon(source)};
+  return Kept.Copy;
+}
+
+void PrepareSmallApplicationIcon() {
+  if (Preparing || Kept.Copy) return;
+  // A thread that cannot start leaves the copy to the first paint.
+  Preparing = CreateThread(nullptr, 0, PrepareApplicationIcon, nullptr, 0, nullptr);
+}
+
+void ForgetKeptSmallIcon() {
+  TakePreparedIcon();
+  if (Kept.Copy) DestroyIcon(Kept.Copy);
+  Kept = TKeptSmallIcon{};
 }

@@ -48,6 +48,14 @@ class TSystemMenuSubItemControl : public TkwBarSubItemControl {
   void Draw(const TRect& Rect, int Kind) override;
 };
 
-// The child's small icon (else its big one, its class's, the system's application icon), 16 x 16
-// (the caller destroys it; nullptr: no window).
-HICON SmallIconOf(HWND Window);
+// The icon the entry shows for a child: its small icon, else its big one, its class's, the
+// system's application icon (not a copy; nullptr: no window).
+HICON SmallIconSourceOf(HWND Window);
+// That icon's own 16 x 16 image, kept for the next paints until the child shows another icon; the
+// caller does not destroy it (nullptr: no window).
+HICON KeptSmallIconOf(HWND Window);
+// Starts making the small copy of the system's application icon on a worker thread, so that the
+// first paint of a maximized child's entry finds it made.
+void PrepareSmallApplicationIcon();
+// Destroys the kept copy (waiting for the worker's first).
+void ForgetKeptSmallIcon();

@@ -511,6 +511,7 @@ void TkwDockControl::LayoutRows() {
   TRect client = ClientRect();
   int L = vertical ? client.Height() : client.Width();
   int rowTop = 0;
+  bool moved = false;
   for (TkwDockRow* row : FRows) {
     std::vector<TkwBarControl*> windows;
     for (TkwDockCol* col : row->Cols)
@@ -620,6 +621,7 @@ void TkwDockControl::LayoutRows() {
       TRect bounds = vertical ? Bounds(w->DockTop, w->DockLeft, thickness, w->DockLength)
                               : Bounds(w->DockLeft, w->DockTop, w->DockLength, thickness);
       if (!(bounds == w->BoundsRect())) {
+        moved = true;
         w->LockPositionUpdate();
         try {
           w->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
@@ -635,7 +637,12 @@ void TkwDockControl::LayoutRows() {
     rowTop += thickness;
   }
   EnableAlign();
-  Invalidate();
+  // The site draws only its background around the bars: again when a bar moved or the site's size
+  // changed since the last layout (its class has no redraw styles), not when the bars were laid
+  // out again where they were (a merged menu), each of them drawing itself again.
+  TSize size{client.Width(), client.Height()};
+  if (moved || size != FLaidOutSize) Invalidate();
+  FLaidOutSize = size;
 }
 
 void TkwDockControl::AdjustSizeToRows() {

@@ -137,6 +137,8 @@ class TkwDockControl : public TkwDockSite {
   TBitmap* FBackgroundBitmap;
   TBitmap* FOffscreen;
   bool FLayingOut = false;
+  // The client size of the last layout: the site draws its background again when it changes.
+  TSize FLaidOutSize{-1, -1};
 };
 
 // The alignment of a published dock site.

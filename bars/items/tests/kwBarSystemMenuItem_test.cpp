@@ -5,6 +5,7 @@
 #include "Menus.h"
 #include "kwBarSystemMenuItem.h"
 #include "kwBarUtils.h"
+#include "kwDockControl.h"
 
 namespace {
 
@@ -206,14 +207,53 @@ TEST_F(SystemMenuItems, AChildWithoutSystemMenuHasNoEntry) {
   EXPECT_EQ(Menu->ItemLinks()->Items(0)->Item()->Caption(), "&Fichier");
 }
 
-// An icon of Size pixels: red on the left half, blue on the right, no transparent pixel.
-HICON TwoColourIcon(int Size) {
+// Counts the paints of a control's window.
+class TPaintCount : public TObject {
+ public:
+  explicit TPaintCount(TControl* Control) : FControl(Control), FSaved(Control->WindowProc) {
+    Control->WindowProc = TWndMethod(this, &TPaintCount::Hook);
+  }
+  ~TPaintCount() override { FControl->WindowProc = FSaved; }
+  int Count = 0;
+
+ private:
+  void Hook(TMessage& Message) {
+    if (Message.Msg == WM_PAINT) ++Count;
+    FSaved(Message);
+  }
+  TControl* FControl;
+  TWndMethod FSaved;
+};
+
+// The frame's menu bar laid out again with its bars where they were (as when a child's menu is
+// merged into it) draws itself again, but its dock, which draws only its background around the
+// bars, is not painted again.
+TEST_F(SystemMenuItems, TheMenuBarLaidOutAgainInPlaceLeavesItsDockUnpainted) {
+  auto* bar = dynamic_cast<TkwBarControl*>(Menu->ItemLinks()->Items(0)->GetBarControl());
+  ASSERT_NE(bar, nullptr);
+  auto* dock = dynamic_cast<TkwDockControl*>(bar->DockSite());
+  ASSERT_NE(dock, nullptr);
+  PumpPending();
+  ASSERT_TRUE(Painted());
+  TRect before = bar->BoundsRect();
+  TPaintCount barPaints(bar), dockPaints(dock);
+  bar->RepaintBar();
+  ASSERT_TRUE(Painted());
+  PumpPending();
+  ASSERT_EQ(bar->BoundsRect(), before);
+  EXPECT_EQ(barPaints.Count, 1);
+  EXPECT_EQ(dockPaints.Count, 0);
+}
+
+// An icon of Size pixels: Left's colour on the left half, Right's on the right, no transparent
+// pixel.
+HICON TwoColourIcon(int Size, COLORREF Left = RGB(255, 0, 0), COLORREF Right = RGB(0, 0, 255)) {
   HDC screen = GetDC(nullptr);
   HBITMAP colour = CreateCompatibleBitmap(screen, Size, Size);
   HDC dc = CreateCompatibleDC(screen);
   HGDIOBJ old = SelectObject(dc, colour);
   RECT left{0, 0, Size / 2, Size}, right{Size / 2, 0, Size, Size};
-  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0)), blue = CreateSolidBrush(RGB(0, 0, 255));
+  HBRUSH red = CreateSolidBrush(Left), blue = CreateSolidBrush(Right);
   FillRect(dc, &left, red);
   FillRect(dc, &right, blue);
   SelectObject(dc, old);
@@ -261,23 +301,32 @@ int PixelsDifferingFromIcon(TkwBarWindow* Bar, const TRect& R, HICON Icon) {
 
 // The entry shows the child's small icon where the link is, as DrawIconEx draws it at that size:
 // the small icon, else the big one made small, else (a child without an icon, as every form of
-// the program is) the system's application icon, as the system's own MDI menu shows it.
+// the program is) the system's application icon, as the system's own MDI menu shows it. The
+// small copy it draws is kept over the bar's paints while the child shows the same icon, and made
+// again when the child shows another.
 TEST_F(SystemMenuItems, TheEntryShowsTheChildsSmallIcon) {
-  HICON smallIcon = TwoColourIcon(GetSystemMetrics(SM_CXSMICON));
-  HICON bigIcon = TwoColourIcon(GetSystemMetrics(SM_CXICON));
+  const COLORREF red = RGB(255, 0, 0), blue = RGB(0, 0, 255), green = RGB(0, 128, 0), yellow = RGB(255, 255, 0);
+  HICON smallIcon = TwoColourIcon(GetSystemMetrics(SM_CXSMICON), red, blue);
+  HICON otherIcon = TwoColourIcon(GetSystemMetrics(SM_CXSMICON), green, yellow);
+  HICON bigIcon = TwoColourIcon(GetSystemMetrics(SM_CXICON), yellow, green);
+  HICON bigMadeSmall = TwoColourIcon(GetSystemMetrics(SM_CXSMICON), yellow, green);
   // IDI_APPLICATION, its own small image.
   HICON application = static_cast<HICON>(
       CopyImage(LoadIconA(nullptr, MAKEINTRESOURCEA(32512)), IMAGE_ICON, 16, 16, LR_COPYFROMRESOURCE));
-  ASSERT_TRUE(smallIcon && bigIcon && application);
+  ASSERT_TRUE(smallIcon && otherIcon && bigIcon && bigMadeSmall && application);
   struct Case {
     const char* Name;
     HICON Small, Big, Shown;
-    bool TwoColours;
+    COLORREF Left, Right;  // the halves' colours; CLR_NONE: not two colours
   };
+  // The first case is the child's icon at the fixture's first paint: the copy made ahead.
   const Case cases[] = {
-      {"small icon", smallIcon, nullptr, smallIcon, true},
-      {"big icon only", nullptr, bigIcon, smallIcon, true},
-      {"no icon", nullptr, nullptr, application, false},
+      {"no icon", nullptr, nullptr, application, CLR_NONE, CLR_NONE},
+      {"small icon", smallIcon, nullptr, smallIcon, red, blue},
+      {"another small icon", otherIcon, nullptr, otherIcon, green, yellow},
+      {"big icon only", nullptr, bigIcon, bigMadeSmall, yellow, green},
+      {"small icon again", smallIcon, nullptr, smallIcon, red, blue},
+      {"no icon again", nullptr, nullptr, application, CLR_NONE, CLR_NONE},
   };
   TkwBarItemLink* link = Menu->ItemLinks()->Items(0);
   TkwBarWindow* bar = link->GetBarControl();
@@ -290,11 +339,17 @@ TEST_F(SystemMenuItems, TheEntryShowsTheChildsSmallIcon) {
     ASSERT_TRUE(Painted());
     TRect r = link->ItemRect;
     ASSERT_EQ(r.Width(), GetSystemMetrics(SM_CXSMICON));
-    if (c.TwoColours) {
-      EXPECT_EQ(PixelOf(bar, r.Left + 2, r.Top + r.Height() / 2), RGB(255, 0, 0));
-      EXPECT_EQ(PixelOf(bar, r.Right - 3, r.Top + r.Height() / 2), RGB(0, 0, 255));
+    if (c.Left != CLR_NONE) {
+      EXPECT_EQ(PixelOf(bar, r.Left + 2, r.Top + r.Height() / 2), c.Left);
+      EXPECT_EQ(PixelOf(bar, r.Right - 3, r.Top + r.Height() / 2), c.Right);
     }
     EXPECT_EQ(PixelsDifferingFromIcon(bar, r, c.Shown), 0) << "of " << r.Width() * r.Height() << " pixels";
+    HICON kept = KeptSmallIconOf(Child->Handle());
+    ASSERT_NE(kept, nullptr);
+    InvalidateRect(bar->Handle(), nullptr, TRUE);
+    ASSERT_TRUE(Painted());
+    EXPECT_EQ(KeptSmallIconOf(Child->Handle()), kept) << "the copy is kept over the paints";
+    EXPECT_EQ(PixelsDifferingFromIcon(bar, r, c.Shown), 0) << "painted again from the kept copy";
     if (c.Big == nullptr && c.Small == nullptr) {
       TRect screen = ScreenRectOf(link);
       SaveScreenArea(TRect(screen.Left - 2, screen.Top - 2, screen.Left + 60, screen.Bottom + 2), "system-menu-icon");
@@ -303,7 +358,9 @@ TEST_F(SystemMenuItems, TheEntryShowsTheChildsSmallIcon) {
   SendMessageA(Child->Handle(), WM_SETICON, ICON_SMALL, 0);
   SendMessageA(Child->Handle(), WM_SETICON, ICON_BIG, 0);
   DestroyIcon(smallIcon);
+  DestroyIcon(otherIcon);
   DestroyIcon(bigIcon);
+  DestroyIcon(bigMadeSmall);
   DestroyIcon(application);
 }
 

@@ -133,14 +133,24 @@ void TWinControl::Repaint() {
 
 VELBOR_IMPLEMENT_CLASS(TGraphicControl)
 
-TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {
-  FCanvas = new TControlCanvas();
-  FCanvas->SetControl(this);
+namespace {
+// A control's canvas, made when first asked for: most of a form's controls are made with it and
+// never paint (hidden pages, drop-downs never opened), and its font, pen and brush are four
+// allocations of new memory each.
+TControlCanvas* CanvasOf(TControlCanvas*& Canvas, const TControl* Control) {
+  if (Canvas == nullptr) {
+    Canvas = new TControlCanvas();
+    Canvas->SetControl(const_cast<TControl*>(Control));
+  }
+  return Canvas;
 }
+}  // namespace
+
+TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {}
 
 TGraphicControl::~TGraphicControl() { delete FCanvas; }
 
-TCanvas* TGraphicControl::Canvas() const { return FCanvas; }
+TCanvas* TGraphicControl::Canvas() const { return CanvasOf(FCanvas, this); }
 
 void TGraphicControl::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
@@ -152,7 +162,7 @@ void TGraphicControl::Dispatch(TMessage& Message) {
 void TGraphicControl::WMPaint(TMessage& Message) {
   if (!Message.WParam) return;
   {
-    TCanvasDCScope scope(FCanvas, reinterpret_cast<HDC>(Message.WParam));
+    TCanvasDCScope scope(CanvasOf(FCanvas, this), reinterpret_cast<HDC>(Message.WParam));
     Paint();
   }
 }
@@ -161,14 +171,11 @@ void TGraphicControl::WMPaint(TMessage& Message) {
 
 VELBOR_IMPLEMENT_CLASS(TCustomControl)
 
-TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {
-  FCanvas = new TControlCanvas();
-  FCanvas->SetControl(this);
-}
+TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {}
 
 TCustomControl::~TCustomControl() { delete FCanvas; }
 
-TCanvas* TCustomControl::Canvas() const { return FCanvas; }
+TCanvas* TCustomControl::Canvas() const { return CanvasOf(FCanvas, this); }
 
 void TCustomControl::Dispatch(TMessage& Message) {
   if (Message.Msg == WM_PAINT) {
@@ -184,8 +191,9 @@ void TCustomControl::Dispatch(TMessage& Message) {
 
 void TCustomControl::PaintWindow(HDC DC) {
   {
-    TCanvasDCScope scope(FCanvas, DC);
-    FCanvas->UpdateTextFlags();
+    TControlCanvas* Canvas = CanvasOf(FCanvas, this);
+    TCanvasDCScope scope(Canvas, DC);
+    Canvas->UpdateTextFlags();
     Paint();
   }
 }

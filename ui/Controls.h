@@ -606,7 +606,8 @@ class TGraphicControl : public TControl {
   void WMPaint(TMessage& Message);
 
  private:
-  TControlCanvas* FCanvas;
+  // Made when first asked for (Canvas() or the first paint).
+  mutable TControlCanvas* FCanvas = nullptr;
 };
 
 class TCustomControl : public TWinControl {
@@ -622,7 +623,8 @@ class TCustomControl : public TWinControl {
   void Dispatch(TMessage& Message) override;
 
  private:
-  TControlCanvas* FCanvas;
+  // Made when first asked for (Canvas() or the first paint).
+  mutable TControlCanvas* FCanvas = nullptr;
 };
 
 // A canvas on a control: the window's device context for a windowed control, the parent's

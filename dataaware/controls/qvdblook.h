@@ -216,7 +216,10 @@ class TqvDBCustomLookupCombo : public TqvDBCustomCombo {
   void SetNavigator(bool Value);
   TqvPopupGrid* List() const { return FList; }
   TqvDropDownGridOptions* GridOptions() const { return FGridOptions.get(); }
-  TTimer* SearchTimer() const { return FSearchTimer; }
+  // The timer of a typed search (made when first needed).
+  TTimer* SearchTimer() const;
+  // A typed search waits for its timer.
+  bool SearchPending() const;
   bool ListVisible() const;
   String LookupValue() const { return FList->LookupValue; }
   String GetLookupValue() const { return LookupValue(); }
@@ -330,7 +333,7 @@ class TqvDBCustomLookupCombo : public TqvDBCustomCombo {
   void NavigatorDataChange(TObject* Sender);
 
   TqvPopupGrid* FList;
-  TTimer* FSearchTimer;
+  mutable TTimer* FSearchTimer = nullptr;
   std::unique_ptr<TFieldDataLink> FNavigatorLink;
   bool FNavigator = false;
   // The combo itself moves the lookup table: the navigator link does not follow.

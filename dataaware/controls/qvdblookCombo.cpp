@@ -122,12 +122,22 @@ TqvDBCustomLookupCombo::TqvDBCustomLookupCombo(TComponent* AOwner) : TqvDBCustom
   FList->SetHeight(0);
   FList->SetParent(this);
   FList->OnClick = TNotifyEvent(this, &TqvDBCustomLookupCombo::AcceptListValue);
-  FSearchTimer = new TTimer(this);
-  FSearchTimer->SetEnabled(false);
-  FSearchTimer->SetInterval(200);
-  FSearchTimer->SetOnTimer(TNotifyEvent(this, &TqvDBCustomLookupCombo::SearchTypedText));
   SetHeight(25);
 }
+
+TTimer* TqvDBCustomLookupCombo::SearchTimer() const {
+  // Made at the first typed search: most combos of a form are never typed in.
+  if (FSearchTimer == nullptr) {
+    auto* Self = const_cast<TqvDBCustomLookupCombo*>(this);
+    FSearchTimer = new TTimer(Self);
+    FSearchTimer->SetEnabled(false);
+    FSearchTimer->SetInterval(200);
+    FSearchTimer->SetOnTimer(TNotifyEvent(Self, &TqvDBCustomLookupCombo::SearchTypedText));
+  }
+  return FSearchTimer;
+}
+
+bool TqvDBCustomLookupCombo::SearchPending() const { return FSearchTimer != nullptr && FSearchTimer->Enabled(); }
 
 TqvDBCustomLookupCombo::~TqvDBCustomLookupCombo() {
   // This combo stops being a user of the hook; another combo's open list keeps it.
@@ -568,7 +578,7 @@ bool TqvDBCustomLookupCombo::FindLookupValue(const String& Value, const String& 
 }
 
 void TqvDBCustomLookupCombo::SearchTypedText(TObject*) {
-  FSearchTimer->SetEnabled(false);
+  if (FSearchTimer != nullptr) FSearchTimer->SetEnabled(false);
   // The search moves the table itself: the navigator link does not answer it.
   ++FMovingTable;
   TScopeGuard Moved([&] { --FMovingTable; });
@@ -838,7 +848,7 @@ void TqvDBCustomLookupCombo::ApplyLookupOrder(bool ByDisplay) {
 }
 
 void TqvDBCustomLookupCombo::TakeSelectedRow() {
-  if (FSearchTimer->Enabled()) {
+  if (SearchPending()) {
     FSearchTimer->SetEnabled(false);
     SearchTypedText();
     return;
@@ -962,9 +972,9 @@ void TqvDBCustomLookupCombo::KeyPress(char& Key) {
   bool Searches = (Code >= 32 || (Code == VK_BACK && Options().Contains(loSearchOnBackspace))) &&
                   (After != FLastSearchText || FLastSearchText.size() == 1) &&
                   (FListShown || (ShowMatchText && CanEditValue()));
-  if (Searches && !FSearchTimer->Enabled()) {
+  if (Searches && !SearchPending()) {
     // Later keys of a burst do not restart the timer: the search runs one interval after the first.
-    FSearchTimer->SetInterval(unsigned(SearchDelay > 0 ? SearchDelay : 200));
+    SearchTimer()->SetInterval(unsigned(SearchDelay > 0 ? SearchDelay : 200));
     FSearchTimer->SetEnabled(true);
   }
   TqvCustomMaskEdit::KeyPress(Key);

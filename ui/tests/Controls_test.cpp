@@ -323,6 +323,72 @@ TEST_F(ControlTest, PaintToDrawsTheChildrenOfAFramedControlInsideItsFrame) {
   EXPECT_NE(GetPixel(memory, Edge - 1, Edge - 1), RGB(255, 0, 0));
 }
 
+// Controls that fill themselves with their canvas's brush as they find it; the brush is given a
+// colour before the first paint or in it.
+template <class TBase>
+class TBrushFiller : public TBase {
+ public:
+  using TBase::TBase;
+  TColor PaintColor = clNone;
+
+ protected:
+  void Paint() override {
+    if (PaintColor != clNone) this->Canvas()->Brush()->SetColor(PaintColor);
+    this->Canvas()->FillRect(this->ClientRect());
+  }
+};
+
+// A control's canvas is made when first asked for: before the first paint, and then that paint
+// uses it with what was set on it, or by the paint itself; it stays the control's.
+TEST_F(ControlTest, ACanvasFirstAskedForBeforeOrInThePaintIsTheOneThatPaints) {
+  struct TCase {
+    const char* Name;
+    bool Windowed;
+    bool SetBeforePaint;
+  };
+  const TCase Cases[] = {
+      {"window-less, brush set before", false, true},
+      {"window-less, brush set in the paint", false, false},
+      {"windowed, brush set before", true, true},
+      {"windowed, brush set in the paint", true, false},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TControl* Control;
+    TCanvas* Canvas = nullptr;
+    if (Case.Windowed) {
+      auto* Filler = new TBrushFiller<TCustomControl>(Layout.get());
+      if (!Case.SetBeforePaint) Filler->PaintColor = clBlue;
+      Control = Filler;
+      if (Case.SetBeforePaint) Canvas = Filler->Canvas();
+    } else {
+      auto* Filler = new TBrushFiller<TGraphicControl>(Layout.get());
+      if (!Case.SetBeforePaint) Filler->PaintColor = clBlue;
+      Control = Filler;
+      if (Case.SetBeforePaint) Canvas = Filler->Canvas();
+    }
+    if (Canvas != nullptr) Canvas->Brush()->SetColor(clBlue);
+    Control->SetParent(Layout->Client1);
+    // Clear of the parent's other children, which start at (10, 10).
+    Control->SetBounds(0, 0, 8, 8);
+    Layout->Client1->SetColor(clWhite);
+    TOwnedBitmap bitmap(CreateCompatibleBitmap(TWindowDC(), 40, 40));
+    TBitmapDC memory(bitmap);
+    RECT all{0, 0, 40, 40};
+    FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    Layout->Client1->PaintTo(memory, 0, 0);
+    EXPECT_EQ(GetPixel(memory, 0, 0), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(memory, 7, 7), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(memory, 8, 8), RGB(255, 255, 255)) << "the parent beside it";
+    TCanvas* After = Case.Windowed ? static_cast<TCustomControl*>(Control)->Canvas()
+                                   : static_cast<TGraphicControl*>(Control)->Canvas();
+    if (Canvas != nullptr) EXPECT_EQ(After, Canvas);
+    ASSERT_NE(dynamic_cast<TControlCanvas*>(After), nullptr);
+    EXPECT_EQ(static_cast<TControlCanvas*>(After)->Control(), Control);
+    delete Control;
+  }
+}
+
 // A child's Invalidate repaints the child alone; its parent hears of it without being repainted,
 // except, under a transparent child, the part of the parent that shows through it.
 TEST_F(ControlTest, AChildsInvalidateLeavesItsParentValid) {

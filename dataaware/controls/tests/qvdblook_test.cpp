@@ -543,6 +543,25 @@ TEST_F(LookupComboTest, TypingInTheOpenListMovesItsChoiceAfterOneDelay) {
   EXPECT_EQ(Key(), "29019");
 }
 
+// A combo makes its search timer at its first typed key; Enter before the delay has passed runs
+// the waiting search at once and takes the row it finds.
+TEST_F(LookupComboTest, EnterRunsASearchStillWaitingForItsDelay) {
+  Combo->SearchDelay = 600000;
+  Show();
+  ASSERT_TRUE(GiveFocus(Combo));
+  PressCombo(VK_MENU, VK_DOWN);
+  ASSERT_TRUE(ListOpen(Combo));
+  EXPECT_FALSE(Combo->SearchPending());
+  TypeText("bre");
+  ASSERT_TRUE(WaitFor("the search to wait", [&] { return Combo->SearchPending(); }));
+  EXPECT_EQ(Combo->SearchTimer()->Interval(), 600000u);
+  Press(VK_RETURN);
+  ASSERT_TRUE(ListOpen(Combo, false));
+  EXPECT_FALSE(Combo->SearchPending());
+  EXPECT_EQ(Combo->DisplayValue(), "Brest");
+  EXPECT_EQ(Key(), "29019");
+}
+
 // --- A text that is no lookup value --------------------------------------------------------------
 
 TEST_F(LookupComboTest, ADropDownListRefusesATypedTextThatIsNotInTheList) {

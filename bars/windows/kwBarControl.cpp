@@ -628,8 +628,8 @@ void TkwBarControl::WMLButtonDown(TMessage& Message) {
       }
     }
     if (FHitCode == 2 && !ClientRect().Contains(point)) {
-      // Pressed on the grip while the bar held the mouse.
-      if (!IsFloating()) StartBarDrag();
+      // Pressed on the grip or the floating caption while the bar held the mouse.
+      StartBarDrag();
       return;
     }
     if (MarkExists() && !IsFloating() && GetMarkRect().Contains(point)) {

@@ -157,8 +157,9 @@ class TkwBarControl : public TCustomkwBarControl {
   TRect BorderedClientRect() const;
   void PaintNonClient(HDC DC);
   void TrackCloseButton();
-  // A press on the grip of a docked bar: the owner form becomes active (as for any press on the
-  // bar) and the bars' drag loop moves the bar until the button goes up.
+  // A press on the grip of a docked bar or on the caption of a floating one: the owner form becomes
+  // active (as for any press on the bar) and the bars' drag loop moves the bar until the button
+  // goes up. Nothing while the bars are customized.
   void StartBarDrag();
   // Any press on the bar makes its form active, unless the bar is docked and the manager hides
   // floating bars while the form is inactive.

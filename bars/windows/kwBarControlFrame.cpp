@@ -186,15 +186,18 @@ void TkwBarControl::WMNCLButtonDown(TMessage& Message) {
     TrackCloseButton();
     return;
   }
-  if (Message.WParam == HTCAPTION && !IsFloating()) {
-    // A docked bar is moved by the bars' drag loop, not by the system.
+  if (Message.WParam == HTCAPTION && (!IsFloating() || !IsCustomizing())) {
+    // A bar taken by its grip or its floating caption is moved by the bars' drag loop, not by the
+    // system: it docks wherever it is taken over a dock site, and floats elsewhere. A click that
+    // stays in place ends the loop at once, and a following click pairs into a double click.
     EndMenuMode();
     if (IsLiveBarControl(this)) StartBarDrag();
     return;
   }
-  if (Message.WParam == HTCAPTION) {
-    // The frame moves only once the mouse leaves the drag rectangle: a click that stays in place
-    // leaves the system's move loop alone, so that a following click pairs into a double click.
+  if (Message.WParam == HTCAPTION && IsFloating()) {
+    // While the bars are customized, a floating frame is moved by the system, once the mouse
+    // leaves the drag rectangle: a click that stays in place leaves the system's move loop alone,
+    // so that a following click pairs into a double click.
     EndMenuMode();
     if (!IsLiveBarControl(this)) return;
     POINT at = {short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam))};

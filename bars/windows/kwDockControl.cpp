@@ -250,6 +250,9 @@ void TkwDockControl::DockBarControl(TkwBarControl* Window, TPoint ScreenPoint, b
   }
   TPoint point = ScreenPoint;
   if (!locked && bars && bars->Dragging) {
+    // The offset comes from the window's size here, which its items measure on its canvas: a
+    // window that floated until now has no handle, and gets one only under its new parent.
+    if (Window->Parent() != this) Window->SetParent(this);
     TPoint offset = Window->GetDragOffset(DockingStyle());
     point.X -= offset.X;
     point.Y -= offset.Y;

@@ -1,5 +1,6 @@
 // Tests of dock sites and the tool bar window's places: a floating bar docked and floated again
-// (by its docking style and by double clicks), its position written back into the bar, two bars
+// (by its docking style, by double clicks, and dragged by its caption onto a site or off them; a
+// docked bar dragged by its grip), its position written back into the bar, two bars
 // sharing a row or taking a row each, a crowded row that hides links behind the mark, where a
 // dragged bar would land, and the empty edge sites, which make their windows only when a bar docks.
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include "BarWindowsTestSupport.h"
 #include "CaptionDragFeeder.h"
 #include "StrUtils.h"
+#include "TestDeadline.h"
 #include "kwBarUtils.h"
 #include "kwDockControl.h"
 
@@ -291,9 +293,11 @@ TEST_F(FormClose, HidesTheFloatingBarsUnlessTheCloseIsRefused) {
   EXPECT_FALSE(IsWindowVisible(window));
 }
 
+// While the bars are customized, the system moves a floating bar dragged by its caption.
 class CaptionDrag : public Docking {
  protected:
-  // A floating bar shown and painted; its frame and the point of its caption a drag grabs.
+  // A floating bar shown and painted, the bars customized; its frame and the point of its caption
+  // a drag grabs.
   void ShowFloatingBar() {
     Bar = AddToolbar("Outils", 2);
     Bar->SetDockingStyle(dsNone);
@@ -303,6 +307,7 @@ class CaptionDrag : public Docking {
     Bar->SetVisible(true);
     TkwBarControl* window = WindowOf(Bar);
     ASSERT_TRUE(WaitFor("shown", [&] { return IsWindowVisible(window->Handle()); }));
+    Manager->SetCustomizing(true);
     ASSERT_TRUE(Painted(window));
     Frame = WindowRect(window->Handle());
     TRect caption = window->GetCaptionRect();
@@ -365,8 +370,9 @@ class GripDrag : public Docking {
     ShowForm();
     ASSERT_TRUE(Painted(WindowOf(Bar)));
   }
-  // The grip, left of the items: the drag area of a bar docked at the top or the bottom.
-  TPoint Grip() const {
+  // Where the drag takes the bar: the grip, left of the items (the drag area of a bar docked at the
+  // top or the bottom).
+  virtual TPoint Grip() const {
     TRect rect = WindowRect(WindowOf(Bar)->Handle());
     return TPoint(rect.Left + 4, (rect.Top + rect.Bottom) / 2);
   }
@@ -387,7 +393,7 @@ class GripDrag : public Docking {
         Then);
   }
   // Presses the grip and moves to To; there, once Reached holds, Then runs (by default the button
-  // goes up).
+  // goes up). The move is queued behind the press: the drag starts with the pointer further on.
   void DragTo(TPoint To, std::function<bool()> Reached, std::function<void()> Then = nullptr) {
     TPoint grip = Grip();
     MoveMouseTo(grip);
@@ -399,6 +405,9 @@ class GripDrag : public Docking {
   }
   bool DragOver() const { return !Manager->Bars()->Dragging; }
   TkwBar* Bar = nullptr;
+  // An error raised inside the drag's loop shows its message there, and the case would wait for
+  // ever: the watch ends the program, naming the case.
+  TTestDeadline Watch{60};
 };
 
 // Taken by its grip, a docked bar docks at another edge and back, its window a child of the site
@@ -464,6 +473,121 @@ TEST_F(GripDrag, OffTheSitesTheBarFloatsAndEscapeLeavesItThere) {
   EXPECT_EQ(GetCapture(), nullptr);
   ASSERT_TRUE(Painted(window));
   SaveScreenshot(window->Handle(), "bar-dragged-by-its-grip-floating");
+}
+
+// Floated off its site and taken onto another in the same drag, the bar docks there: its window,
+// made again as a popup of the form, is made once more as a child of the site.
+TEST_F(GripDrag, FloatedOffItsSiteItDocksAtAnotherInTheSameDrag) {
+  TRect client = Form->ClientRect();
+  TPoint middle = InClient(250, 150);
+  TPoint bottom = InClient(client.Right / 2, client.Bottom - 2);
+  DragTo(middle, [&] { return Bar->DockingStyle() == dsNone; },
+         [&] {
+           MouseEventAt(bottom, 0);
+           AtThen(bottom, [&] { return Bar->DockingStyle() == dsBottom; },
+                  [bottom] { MouseEventAt(bottom, MOUSEEVENTF_LEFTUP); });
+         });
+  ASSERT_TRUE(WaitFor("the bar docked at the bottom", [&] { return Bar->DockingStyle() == dsBottom && DragOver(); }));
+  TkwBarControl* window = WindowOf(Bar);
+  EXPECT_EQ(window->DockSite(), Site(dsBottom));
+  EXPECT_EQ(window->Parent(), Site(dsBottom));
+  EXPECT_TRUE(GetWindowLongA(window->Handle(), GWL_STYLE) & WS_CHILD);
+  EXPECT_TRUE(IsWindowVisible(window->Handle()));
+  EXPECT_FALSE(window->IsMoving());
+  EXPECT_EQ(Top()->GetRowCount(), 0);
+  ASSERT_EQ(Site(dsBottom)->GetRowCount(), 1);
+  EXPECT_EQ(Site(dsBottom)->GetRow(0)->GetColCount(), 1);
+  ASSERT_TRUE(Painted(window));
+}
+
+// A floating bar taken by its caption: the bars' drag loop moves it too, and docks it over a site.
+class FloatingCaptionDrag : public GripDrag {
+ protected:
+  void SetUp() override {
+    Docking::SetUp();
+    Bar = AddToolbar("Outils", 3);
+    Bar->SetDockingStyle(dsNone);
+    Bar->SetFloatLeft(Form->Left() + 120);
+    Bar->SetFloatTop(Form->Top() + 110);
+    ShowForm();
+    Bar->SetVisible(true);
+    ASSERT_TRUE(WaitFor("the floating bar shown", [&] { return IsWindowVisible(WindowOf(Bar)->Handle()); }));
+    ASSERT_TRUE(Painted(WindowOf(Bar)));
+    Start = WindowRect(WindowOf(Bar)->Handle());
+  }
+  // The left end of the caption, clear of the close button.
+  TPoint Grip() const override {
+    TRect caption = WindowOf(Bar)->GetCaptionRect();
+    TRect frame = WindowRect(WindowOf(Bar)->Handle());
+    return TPoint(frame.Left + caption.Left + 6, frame.Top + (caption.Top + caption.Bottom) / 2);
+  }
+  // Runs Then inside the drag, noting that it ran and whether the bars' drag loop was the one
+  // running.
+  std::function<void()> NotingTheLoop(std::function<void()> Then) {
+    return [this, Then] {
+      InBarsDrag = Manager->Bars()->Dragging;
+      Ran = true;
+      Then();
+    };
+  }
+  TRect Start;
+  bool InBarsDrag = false;
+  bool Ran = false;
+};
+
+// Taken over the top site, the floating bar docks there, in a child window of the site.
+TEST_F(FloatingCaptionDrag, OverTheTopSiteTheBarDocksThere) {
+  TPoint top = InClient(Form->ClientRect().Right / 2, 2);
+  DragTo(top, [&] { return Bar->DockingStyle() == dsTop; }, NotingTheLoop([top] { MouseEventAt(top, MOUSEEVENTF_LEFTUP); }));
+  ASSERT_TRUE(WaitFor("the bar docked at the top", [&] { return Bar->DockingStyle() == dsTop && DragOver(); }));
+  EXPECT_TRUE(InBarsDrag) << "the bars' drag loop moved the bar";
+  TkwBarControl* window = WindowOf(Bar);
+  EXPECT_EQ(window->DockSite(), Top());
+  EXPECT_EQ(window->Parent(), Top());
+  EXPECT_TRUE(GetWindowLongA(window->Handle(), GWL_STYLE) & WS_CHILD);
+  EXPECT_TRUE(IsWindowVisible(window->Handle()));
+  EXPECT_FALSE(window->IsMoving());
+  EXPECT_EQ(GetCapture(), nullptr);
+  ASSERT_EQ(Top()->GetRowCount(), 1);
+  EXPECT_EQ(Top()->GetRow(0)->GetColCount(), 1);
+  EXPECT_EQ(Top()->Height(), window->Height());
+  EXPECT_EQ(Bar->DockedDockingStyle(), dsTop) << "the place is written back into the bar";
+  ASSERT_TRUE(Painted(window));
+  SaveScreenshot(Form->Handle(), "floating-bar-dragged-by-its-caption-to-the-top");
+}
+
+// Off every site the bar follows the pointer, which keeps its hold where it took the caption;
+// Escape ends the drag there, and the bar does not go back to where it was.
+TEST_F(FloatingCaptionDrag, OffTheSitesTheBarFollowsThePointerAndEscapeLeavesItThere) {
+  TPoint grip = Grip();
+  TPoint away(Form->Left() + Form->Width() + 120, Form->Top() + 140);
+  const int dx = away.X - grip.X, dy = away.Y - grip.Y;
+  HWND frame = WindowOf(Bar)->Handle();
+  auto there = [&] {
+    TRect r = WindowRect(frame);
+    return r.Left == Start.Left + dx && r.Top == Start.Top + dy;
+  };
+  DragTo(away, there, NotingTheLoop([] { SendKey(VK_ESCAPE, false); }));
+  ASSERT_TRUE(WaitFor("Escape sent, the drag over", [&] { return Ran && DragOver(); }));
+  MouseEventAt(away, MOUSEEVENTF_LEFTUP);
+  SendKey(VK_ESCAPE, true);
+  PumpPending();
+  EXPECT_TRUE(InBarsDrag) << "the bars' drag loop moved the bar";
+  TkwBarControl* window = WindowOf(Bar);
+  EXPECT_EQ(window->Handle(), frame) << "a floating bar that stays floating keeps its window";
+  EXPECT_EQ(Bar->DockingStyle(), dsNone);
+  TRect r = WindowRect(frame);
+  EXPECT_EQ(r.Left, Start.Left + dx) << "Escape does not take the bar back";
+  EXPECT_EQ(r.Top, Start.Top + dy);
+  EXPECT_EQ(r.Width(), Start.Width());
+  EXPECT_EQ(r.Height(), Start.Height());
+  EXPECT_EQ(Bar->FloatLeft(), r.Left) << "the place is written back into the bar";
+  EXPECT_EQ(Bar->FloatTop(), r.Top);
+  EXPECT_EQ(GetWindow(frame, GW_OWNER), Form->Handle());
+  EXPECT_TRUE(IsWindowVisible(frame));
+  EXPECT_EQ(Top()->GetRowCount(), 0);
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_FALSE(window->IsMoving());
 }
 
 TEST_F(Docking, AMovedFloatingBarWritesItsPositionBack) {

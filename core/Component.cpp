@@ -33,7 +33,7 @@ constexpr std::size_t kNameTableFrom = 16;
 // probing, at most half full. A form read from its description names each of its hundreds of
 // components as it makes it, and each new name is looked for among those before it.
 struct TComponent::TNameTable {
-  std::vector<TComponent*> Slots;
+  std::vector<TComponent*> Slots = std::vector<TComponent*>(64, nullptr);  // never empty
   std::size_t Count = 0;
 
   std::size_t Mask() const { return Slots.size() - 1; }
@@ -83,7 +83,7 @@ struct TComponent::TNameTable {
 
   void Grow() {
     std::vector<TComponent*> old = std::move(Slots);
-    Slots.assign(old.empty() ? 64 : old.size() * 2, nullptr);
+    Slots.assign(old.size() * 2, nullptr);
     for (TComponent* c : old) {
       if (!c) continue;
       std::size_t i = NameHash(c->FName) & Mask();

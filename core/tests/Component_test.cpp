@@ -175,6 +175,11 @@ TEST(ComponentNames, AnOwnerOfManyFindsEachNameAsItsListHoldsIt) {
     seed = seed * 1103515245u + 12345u;
     return (seed >> 8) % Below;
   };
+  // Many components, none named yet: nothing to find, until one is named.
+  for (int i = 0; i < 40; ++i) mine.push_back(new TProbe(&owner));
+  EXPECT_EQ(owner.FindComponent("C1"), nullptr);
+  mine[20]->SetName("C1");
+  EXPECT_EQ(owner.FindComponent("c1"), mine[20]);
   for (int step = 0; step < 4000; ++step) {
     unsigned op = next(6);
     String name = nameOf(next(400));

@@ -9,6 +9,90 @@
 #include "Modules.h"
 #include "TextOrder.h"
 
+namespace {
+
+// Component names compare as SameText does: ASCII letters folded, every other byte as it is.
+unsigned char FoldNameByte(char c) {
+  unsigned char b = static_cast<unsigned char>(c);
+  return (b >= 'a' && b <= 'z') ? static_cast<unsigned char>(b - 32) : b;
+}
+
+std::size_t NameHash(std::string_view Name) {
+  std::size_t h = 14695981039346656037ull;
+  for (char c : Name) h = (h ^ FoldNameByte(c)) * 1099511628211ull;
+  return h;
+}
+
+// An owner keeps the table of its components' names from this many components on: below it, a
+// comparison with each name costs less than the table.
+constexpr std::size_t kNameTableFrom = 16;
+
+}  // namespace
+
+// The named components of an owner, open-addressed by the hash of the folded name, linear
+// probing, at most half full. A form read from its description names each of its hundreds of
+// components as it makes it, and each new name is looked for among those before it.
+struct TComponent::TNameTable {
+  std::vector<TComponent*> Slots = std::vector<TComponent*>(64, nullptr);  // never empty
+  std::size_t Count = 0;
+
+  std::size_t Mask() const { return Slots.size() - 1; }
+
+  TComponent* Find(const String& Name) const {
+    for (std::size_t i = NameHash(Name) & Mask();; i = (i + 1) & Mask()) {
+      TComponent* c = Slots[i];
+      if (!c || SameText(c->FName, Name)) return c;
+    }
+  }
+
+  // False when a component of that name is there already (the table is then of no use: the
+  // first of the two in the owner's list is the one to find).
+  bool Add(TComponent* C) {
+    if (C->FName.empty()) return true;
+    if (2 * (Count + 1) > Slots.size()) Grow();
+    std::size_t i = NameHash(C->FName) & Mask();
+    for (; Slots[i]; i = (i + 1) & Mask()) {
+      if (SameText(Slots[i]->FName, C->FName)) return false;
+    }
+    Slots[i] = C;
+    ++Count;
+    return true;
+  }
+
+  // Takes C out under the name it has now; the entries after it in its run move back so that
+  // each stays reachable from its own slot.
+  void Drop(TComponent* C) {
+    if (C->FName.empty()) return;
+    std::size_t i = NameHash(C->FName) & Mask();
+    for (; Slots[i] != C; i = (i + 1) & Mask()) {
+      if (!Slots[i]) return;
+    }
+    Slots[i] = nullptr;
+    --Count;
+    for (std::size_t j = (i + 1) & Mask(); Slots[j]; j = (j + 1) & Mask()) {
+      std::size_t home = NameHash(Slots[j]->FName) & Mask();
+      // Slots[j] may move to the hole at i when its home is not within (i, j] going round.
+      bool between = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+      if (!between) {
+        Slots[i] = Slots[j];
+        Slots[j] = nullptr;
+        i = j;
+      }
+    }
+  }
+
+  void Grow() {
+    std::vector<TComponent*> old = std::move(Slots);
+    Slots.assign(old.size() * 2, nullptr);
+    for (TComponent* c : old) {
+      if (!c) continue;
+      std::size_t i = NameHash(c->FName) & Mask();
+      while (Slots[i]) i = (i + 1) & Mask();
+      Slots[i] = c;
+    }
+  }
+};
+
 VELBOR_IMPLEMENT_CLASS(TComponent)
 VELBOR_PUBLISHED(TComponent,
   Prop("Name", &Self::Name, &Self::SetName).Stored(false),  // written in the object's header
@@ -66,6 +150,13 @@ void TComponent::SetName(const String& NewName) {
   SetReference(true);
 }
 
+void TComponent::ChangeName(const String& NewName) {
+  TNameTable* table = FOwner ? FOwner->FNameTable.get() : nullptr;
+  if (table) table->Drop(this);
+  FName = NewName;
+  if (table && !table->Add(this)) FOwner->FNameTable.reset();
+}
+
 void TComponent::ValidateRename(TComponent* AComponent, const String& CurName, const String& NewName) {
   if (AComponent && !SameText(CurName, NewName) && FindComponent(NewName)) {
     throw EComponentError(Format("Un composant nommé %s existe déjà"_a, {NewName}));
@@ -74,6 +165,7 @@ void TComponent::ValidateRename(TComponent* AComponent, const String& CurName, c
 
 TComponent* TComponent::FindComponent(const String& AName) const {
   if (AName.empty()) return nullptr;
+  if (FNameTable) return FNameTable->Find(AName);
   for (TComponent* c : FComponents) {
     if (SameText(c->FName, AName)) return c;
   }
@@ -109,10 +201,20 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
 void TComponent::Insert(TComponent* AComponent) {
   FComponents.push_back(AComponent);
   AComponent->FOwner = this;
+  if (FNameTable) {
+    if (!FNameTable->Add(AComponent)) FNameTable.reset();
+  } else if (FComponents.size() >= kNameTableFrom) {
+    // Made again at each insert while two components share a name: as costly as the search.
+    auto table = std::make_unique<TNameTable>();
+    bool unique = true;
+    for (TComponent* c : FComponents) unique = unique && table->Add(c);
+    if (unique) FNameTable = std::move(table);
+  }
   assert(CheckOwnership());
 }
 
 void TComponent::Remove(TComponent* AComponent) {
+  if (FNameTable) FNameTable->Drop(AComponent);
   auto it = std::find(FComponents.begin(), FComponents.end(), AComponent);
   if (it != FComponents.end()) FComponents.erase(it);
   AComponent->FOwner = nullptr;
@@ -120,6 +222,7 @@ void TComponent::Remove(TComponent* AComponent) {
 
 void TComponent::DestroyComponents() {
   // Last created first; the owner is dying, so the others are not told one by one.
+  FNameTable.reset();
   while (!FComponents.empty()) {
     TComponent* c = FComponents.back();
     Remove(c);
@@ -188,21 +291,6 @@ void TComponent::GetChildren(TGetChildProc Proc, TComponent* Root) {
   }
 }
 
-namespace {
-
-// Component names compare as SameText does: ASCII letters folded, every other byte as it is.
-unsigned char FoldNameByte(char c) {
-  unsigned char b = static_cast<unsigned char>(c);
-  return (b >= 'a' && b <= 'z') ? static_cast<unsigned char>(b - 32) : b;
-}
-
-std::size_t NameHash(const String& Name) {
-  std::size_t h = 14695981039346656037ull;
-  for (char c : Name) h = (h ^ FoldNameByte(c)) * 1099511628211ull;
-  return h;
-}
-
-}  // namespace
 
 bool TComponent::CheckOwnership() const {
   // One pass over the names with an open-addressed set of those seen (one allocation): the check
@@ -218,6 +306,15 @@ bool TComponent::CheckOwnership() const {
       if (SameText(*seen[slot], c->FName)) return false;
     }
     seen[slot] = &c->FName;
+  }
+  if (FNameTable) {
+    std::size_t named = 0;
+    for (const TComponent* c : FComponents) {
+      if (c->FName.empty()) continue;
+      ++named;
+      if (FNameTable->Find(c->FName) != c) return false;
+    }
+    if (named != FNameTable->Count) return false;
   }
   return true;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "Persistent.h"
@@ -68,7 +69,8 @@ class TComponent : public TPersistent {
   // mutual, so whichever of the two goes first tells the other.
   void FreeNotification(TComponent* AComponent);
   void RemoveFreeNotification(TComponent* AComponent);
-  // Owned component by name, case-insensitive; nullptr when none (or for "").
+  // Owned component by name, case-insensitive; nullptr when none (or for ""). An owner of many
+  // components finds it through a table of their names, kept as they come, go and are renamed.
   TComponent* FindComponent(const String& AName) const;
   // Takes AComponent from its current owner.
   void InsertComponent(TComponent* AComponent);
@@ -110,14 +112,16 @@ class TComponent : public TPersistent {
   virtual void ValidateContainer(TComponent*) {}
   // Points the owner's field of this component's name at it (or clears it).
   void SetReference(bool Enable);
-  // Invariant, asserted on every insert: each owned component points back here, and no two owned
-  // names are the same (as SameText compares them).
+  // Invariant, asserted on every insert: each owned component points back here, no two owned
+  // names are the same (as SameText compares them), and the table of names, when kept, finds each
+  // named component and holds nothing else.
   bool CheckOwnership() const;
 
   TComponentState FComponentState;
 
  private:
-  void ChangeName(const String& NewName) { FName = NewName; }
+  struct TNameTable;
+  void ChangeName(const String& NewName);
   void Insert(TComponent* AComponent);
   void Remove(TComponent* AComponent);
   void DropFreeNotify(TComponent* AComponent);
@@ -125,6 +129,9 @@ class TComponent : public TPersistent {
   TComponent* FOwner = nullptr;
   String FName;
   std::vector<TComponent*> FComponents;
+  // The named owned components by name, once there are kNameTableFrom of them (see Insert);
+  // null before, and after a name was found twice (an owner that lets any name in).
+  std::unique_ptr<TNameTable> FNameTable;
   std::vector<TComponent*> FFreeNotifies;
   bool FGlobalModule = false;
 };

@@ -109,9 +109,12 @@ TRect TCustomLabel::TextBounds(TRect Rect, UINT Flags) const {
   if (!FShowAccelChar) Flags |= DT_NOPREFIX;
   // Measured on a memory context compatible with the screen (the label may have no parent window
   // yet): the screen's measures, for a fraction of what getting and releasing the screen's own
-  // context costs (each label of a form measures itself as the form is read).
-  TOwnedDC dc = TOwnedDC::Compatible();
-  TSelectedObject font(dc, Font()->Handle());
+  // context costs. The context is made once and kept: each label of a form measures itself as the
+  // form is read, and making and deleting one context per label cost more than the measures. The
+  // label's font is selected for the measure and the context's own put back after it.
+  static const HDC measuring = ::CreateCompatibleDC(nullptr);
+  TSelectedObject font(measuring, Font()->Handle());
+  HDC dc = measuring;
   RECT r = Rect;
   DrawTextA(dc, text.c_str(), int(text.size()), &r, Flags | DT_CALCRECT);
   return r;

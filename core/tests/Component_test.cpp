@@ -2,8 +2,11 @@
 // notifications, owner fields, and Assign.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "Component.h"
 #include "Modules.h"
+#include "TextOrder.h"
 
 namespace {
 
@@ -150,6 +153,92 @@ TEST(ComponentNames, TheOwnershipCheckFindsNamesUsedTwice) {
     TLenientOwner owner;
     for (const String& name : c.Names) (new TComponent(&owner))->SetName(name);
     EXPECT_EQ(owner.CheckOwnership(), c.Holds) << c.Names.front() << " ... " << c.Names.back();
+  }
+}
+
+// An owner of many components finds them through a table of their names: after any mix of
+// inserts, renames, removals and moves, each name finds what a search of the list would.
+TEST(ComponentNames, AnOwnerOfManyFindsEachNameAsItsListHoldsIt) {
+  TProbe owner(nullptr);
+  TProbe other(nullptr);
+  std::vector<TComponent*> mine;  // what the owner holds, in its order
+  auto find = [&](const String& Name) -> TComponent* {
+    for (TComponent* c : mine) {
+      if (!Name.empty() && SameText(c->Name(), Name)) return c;
+    }
+    return nullptr;
+  };
+  // Few names over many slots collide often, so that removals move runs of entries back.
+  auto nameOf = [](unsigned n) { return "C" + std::to_string(n % 97) + (n % 3 ? "x" : ""); };
+  unsigned seed = 12345;
+  auto next = [&seed](unsigned Below) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % Below;
+  };
+  // Many components, none named yet: nothing to find, until one is named.
+  for (int i = 0; i < 40; ++i) mine.push_back(new TProbe(&owner));
+  EXPECT_EQ(owner.FindComponent("C1"), nullptr);
+  mine[20]->SetName("C1");
+  EXPECT_EQ(owner.FindComponent("c1"), mine[20]);
+  for (int step = 0; step < 4000; ++step) {
+    unsigned op = next(6);
+    String name = nameOf(next(400));
+    if (op <= 1 || mine.empty()) {  // a new component, named when the name is free
+      auto* c = new TProbe(&owner);
+      mine.push_back(c);
+      if (!find(name)) c->SetName(name);
+    } else if (op == 2) {  // renamed, to a free name, to its own name in capitals, or to none
+      TComponent* c = mine[next(unsigned(mine.size()))];
+      String upper = c->Name();
+      for (char& ch : upper) ch = char(toupper(static_cast<unsigned char>(ch)));
+      String to = next(4) == 0 ? String() : next(3) == 0 ? upper : name;
+      if (to.empty() || !find(to) || find(to) == c) c->SetName(to);
+    } else if (op == 3) {  // freed
+      std::size_t i = next(unsigned(mine.size()));
+      delete mine[i];
+      mine.erase(mine.begin() + std::ptrdiff_t(i));
+    } else if (op == 4) {  // moved to another owner and back, last in the list
+      std::size_t i = next(unsigned(mine.size()));
+      TComponent* c = mine[i];
+      other.InsertComponent(c);
+      mine.erase(mine.begin() + std::ptrdiff_t(i));
+      ASSERT_EQ(owner.FindComponent(c->Name()), c->Name().empty() ? nullptr : find(c->Name()));
+      owner.InsertComponent(c);
+      mine.push_back(c);
+    } else {  // looked up in another case
+      String lower = name;
+      for (char& ch : lower) ch = char(tolower(static_cast<unsigned char>(ch)));
+      ASSERT_EQ(owner.FindComponent(lower), find(name)) << "step " << step << " " << lower;
+    }
+    if (step % 50 == 0) {
+      for (unsigned n = 0; n < 400; ++n) {
+        ASSERT_EQ(owner.FindComponent(nameOf(n)), find(nameOf(n))) << "step " << step << " " << nameOf(n);
+      }
+    }
+  }
+  EXPECT_EQ(owner.ComponentCount(), int(mine.size()));
+  EXPECT_GT(mine.size(), std::size_t(100));
+}
+
+// An owner that lets a name in twice finds the first of the two in its list, as a search would,
+// and the second once the first is gone.
+TEST(ComponentNames, AnOwnerThatLetsANameInTwiceFindsTheFirst) {
+  for (std::size_t before : {std::size_t(3), std::size_t(40)}) {
+    TLenientOwner owner;
+    for (std::size_t i = 0; i < before; ++i) (new TComponent(&owner))->SetName("Field" + std::to_string(i));
+    auto* first = new TComponent(&owner);
+    first->SetName("Twin");
+    for (std::size_t i = 0; i < before; ++i) (new TComponent(&owner))->SetName("Other" + std::to_string(i));
+    auto* second = new TComponent(&owner);
+    second->SetName("TWIN");
+    EXPECT_EQ(owner.FindComponent("twin"), first) << before;
+    EXPECT_EQ(owner.FindComponent("Other0"), owner.Components(int(before) + 1)) << before;
+    delete first;
+    EXPECT_EQ(owner.FindComponent("Twin"), second) << before;
+    EXPECT_EQ(owner.FindComponent("Field0"), owner.Components(0)) << before;
+    delete second;
+    EXPECT_EQ(owner.FindComponent("Twin"), nullptr) << before;
+    EXPECT_TRUE(owner.CheckOwnership()) << before;
   }
 }
 

@@ -220,10 +220,10 @@ void TkwBarControl::WMNCLButtonDown(TMessage& Message) {
 void TkwBarControl::ActivateOwnerForm() {
   TkwBarManager* manager = GetBarManager();
   TCustomForm* form = manager ? manager->OwnerForm() : nullptr;
+  if (!form || !form->HandleAllocated()) return;
   // A docked bar whose manager hides floating bars with an inactive form leaves the form as it is.
-  const bool leaveFormAlone = !IsFloating() && manager->HideFloatingBarsWhenInactive();
-  if (form && form->HandleAllocated() && !leaveFormAlone && GetActiveWindow() != form->Handle())
-    SetActiveWindow(form->Handle());
+  if (!IsFloating() && manager->HideFloatingBarsWhenInactive()) return;
+  if (GetActiveWindow() != form->Handle()) SetActiveWindow(form->Handle());
 }
 
 void TkwBarControl::StartBarDrag() {

@@ -46,6 +46,7 @@ void OpenMainWindow() {
   }
   frmMainForm->Show();
   if (!AppTest::PumpUntilPainted(frmMainForm, 30000)) throw Exception("the main window was never painted");
+  if (IsIconic(frmMainForm->Handle())) throw Exception("the main window is minimized: its windows would never paint");
   if (!FormExiste(frmZoneHumide)) frmMainForm->actGestionFiches->Execute();
   if (!AppTest::PumpUntilPainted(frmMainForm, 30000)) throw Exception("the record window was never painted");
   while (TCustomADODataSet::ContinueIdleWork()) {

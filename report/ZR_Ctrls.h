@@ -78,6 +78,9 @@ enum TzrGlyph {
   zgSpinUp, zgSpinDown, zgTrueType
 };
 void DrawGlyph(TzrGlyph Kind, TBitmap* Bitmap);
+// The glyph of that kind drawn once for the process and kept: every preview window's toolbar shows
+// the same pictures, copied from these rather than drawn again for each window. Read only.
+TBitmap* KeptGlyph(TzrGlyph Kind);
 // The collate pictures of the print dialog: three sheets twice (74 x 53), or the sheets in pairs
 // (92 x 40).
 void DrawCollatePicture(bool Collated, TBitmap* Bitmap);

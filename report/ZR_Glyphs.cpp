@@ -222,3 +222,16 @@ void DrawCollatePicture(bool Collated, TBitmap* Bitmap) {
       for (int k = 0; k < 2; ++k) sheet(i * 31 + k * 6, 12 - k * 10, numbers[i]);
   }
 }
+
+TBitmap* KeptGlyph(TzrGlyph Kind) {
+  // Kept for the life of the process and never freed: freed among the static objects at exit, a
+  // bitmap could give its handles back after the graphics library has gone.
+  static TBitmap* kept[zgTrueType + 1] = {};
+  TBitmap*& glyph = kept[Kind];
+  if (glyph == nullptr) {
+    auto* drawn = new TBitmap();
+    DrawGlyph(Kind, drawn);
+    glyph = drawn;
+  }
+  return glyph;
+}

@@ -203,11 +203,7 @@ void TzrPreviewForm::FormCreate(TObject*) {
   } kGlyphs[] = {{ZoomBtn, zgZoom}, {LoadBtn, zgOpen}, {SaveBtn, zgSave}, {PrintBtn, zgPrint},
                  {PageSetupBtn, zgPageSetup}, {FindBtn, zgFind}, {HelpBtn, zgHelp}, {ExitBtn, zgExit},
                  {PgUp, zgPageUp}, {PgDown, zgPageDown}};
-  for (const auto& g : kGlyphs) {
-    TBitmap glyph;
-    DrawGlyph(g.Glyph, &glyph);
-    g.Button->SetGlyph(&glyph);
-  }
+  for (const auto& g : kGlyphs) g.Button->SetGlyph(KeptGlyph(g.Glyph));
 }
 
 void TzrPreviewForm::FormDestroy(TObject*) {

@@ -5,6 +5,7 @@
 #include "FileUtils.h"
 #include "FormatSettings.h"
 #include "RecordWindowTimings.h"
+#include "ScopeGuard.h"
 #include "pFrmMain.h"
 #include "pFrmZoneHumide.h"
 #include "pUtilZH.h"
@@ -36,9 +37,16 @@ void OpenMainWindow() {
     EcrireParametres("Banc d'essai", "Mesure");
   }
   Application->CreateForm(dmVelbor);
-  Application->CreateForm(frmMainForm);
+  // Maximized, as the program starts it: the window its description gives is minimized, and the
+  // children of a minimized frame are never painted (a preview would count as painted unseen).
+  TfrmMainForm::EtatDeDepart = wsMaximized;
+  {
+    TScopeGuard Fait([] { TfrmMainForm::EtatDeDepart.reset(); });
+    Application->CreateForm(frmMainForm);
+  }
   frmMainForm->Show();
   if (!AppTest::PumpUntilPainted(frmMainForm, 30000)) throw Exception("the main window was never painted");
+  if (IsIconic(frmMainForm->Handle())) throw Exception("the main window is minimized: its windows would never paint");
   if (!FormExiste(frmZoneHumide)) frmMainForm->actGestionFiches->Execute();
   if (!AppTest::PumpUntilPainted(frmMainForm, 30000)) throw Exception("the record window was never painted");
   while (TCustomADODataSet::ContinueIdleWork()) {

@@ -121,6 +121,42 @@ TEST_F(ZrPreview, APageOfNoSizeGivesABoundedZoom) {
   EXPECT_TRUE(Painted(Preview));
 }
 
+// Two images of the same size with the same pixels.
+bool SameImage(TBitmap* A, TBitmap* B) {
+  if (A->Width() != B->Width() || A->Height() != B->Height()) return false;
+  HDC a = A->Canvas()->Handle();
+  HDC b = B->Canvas()->Handle();
+  for (int y = 0; y < A->Height(); ++y)
+    for (int x = 0; x < A->Width(); ++x)
+      if (GetPixel(a, x, y) != GetPixel(b, x, y)) return false;
+  return true;
+}
+
+// The toolbar's pictures are drawn once for the process: each window after the first shows them
+// from what was kept, each button its own.
+TEST_F(ZrPreview, EveryWindowShowsEachButtonsOwnPicture) {
+  for (int window = 1; window <= 2; ++window) {
+    SCOPED_TRACE(window);
+    if (window > 1) ASSERT_TRUE(Report->Prepare());
+    ASSERT_NE(OpenPreview(), nullptr);
+    const struct {
+      TzrSpeedButton* Button;
+      TzrGlyph Glyph;
+    } kButtons[] = {{Preview->ZoomBtn, zgZoom}, {Preview->LoadBtn, zgOpen}, {Preview->SaveBtn, zgSave},
+                    {Preview->PrintBtn, zgPrint}, {Preview->PageSetupBtn, zgPageSetup}, {Preview->FindBtn, zgFind},
+                    {Preview->HelpBtn, zgHelp}, {Preview->ExitBtn, zgExit}, {Preview->PgUp, zgPageUp},
+                    {Preview->PgDown, zgPageDown}};
+    for (const auto& b : kButtons) {
+      TBitmap drawn;
+      DrawGlyph(b.Glyph, &drawn);
+      EXPECT_TRUE(SameImage(b.Button->Glyph(), &drawn)) << b.Button->Name();
+    }
+    HWND shown = Preview->Handle();
+    Press(VK_ESCAPE);
+    ASSERT_TRUE(WaitFor("the window freed", [&] { return !IsWindow(shown); }));
+  }
+}
+
 // Records the pages an embedded preview reports.
 class TPageLog : public TObject {
  public:

@@ -496,6 +496,29 @@ TEST_F(ZrMemoBuild, SuppressPrintsARepeatedValueOnce) {
   EXPECT_EQ(Texts(0, "Apres").size(), FixtureWetlands().size()) << "the other objects of the rows print";
 }
 
+// The first pass of a two-pass build measures a stretched memo that hides repeated texts as the
+// final pass prints it, whole where its text is new and not at all where it repeats: the page
+// count it gives the page totals is the count of pages printed.
+TEST_F(ZrMemoBuild, TheFirstPassCountsThePagesOfAStretchedMemoHidingRepeatedTexts) {
+  Report->DoublePass = 1;
+  Master->Flags |= zrbfStretched;
+  Text->Flags |= 1 | zrmfSuppress;
+  // Not the field's reference alone: a memo that is only a field's reference takes the field's text.
+  Text->Memo()->SetText("Région [qZones.\"REGION\"]"_a);
+  for (int i = 2; i <= 40; ++i) Text->Memo()->Add("ligne " + IntToStr(i));
+  AddBand(Page, btPageFooter, 1000, 20);
+  AddMemo(Page, "Pied", 20, 1000, 300, 18, "[PAGE#] / [TOTALPAGES]");
+  ASSERT_TRUE(Report->Prepare());
+  const int pages = Report->EMFPages()->Count();
+  ASSERT_GE(pages, 2) << "two texts of 40 lines";
+  std::vector<String> printed;
+  for (int p = 0; p < pages; ++p)
+    for (const String& text : Texts(p, "Notice")) printed.push_back(text.substr(0, text.find('|')));
+  EXPECT_EQ(printed, (std::vector<String>{"Région Bretagne"_a, "Région Provence"_a}));
+  for (int p = 0; p < pages; ++p)
+    EXPECT_EQ(Texts(p, "Pied"), (std::vector<String>{IntToStr(p + 1) + " / " + IntToStr(pages)})) << "page " << p + 1;
+}
+
 // The report's handler of each object about to print, giving the notice lines of its own.
 class TRewriter : public TObject {
  public:

@@ -317,19 +317,42 @@ void TzrBand::PlaceStretchedObjects() {
   }
 }
 
+void TzrBand::FindObjectsBelow() {
+  // The objects as they stand now; the lists stay while none of them moved or changed size.
+  const std::size_t n = Objects.size();
+  bool same = FBelowFrom.size() == n && FBelowStart.size() == n + 1;
+  for (std::size_t i = 0; same && i < n; ++i) {
+    const TzrView* v = Objects[i];
+    same = FBelowFrom[i] == TBelowFrom{v, v->Left, v->Top, v->Width, v->Height, (v->Flags & 1) != 0};
+  }
+  if (same) return;
+  FBelowFrom.clear();
+  FBelowStart.assign(1, 0);
+  FBelow.clear();
+  for (std::size_t i = 0; i < n; ++i) {
+    const TzrView* v = Objects[i];
+    FBelowFrom.push_back({v, v->Left, v->Top, v->Width, v->Height, (v->Flags & 1) != 0});
+    // Only a stretched object with a height grows by what lies below it.
+    if ((v->Flags & 1) && v->Height > 0)
+      for (std::size_t k = 0; k < n; ++k)
+        if (LiesBelow(v, Objects[k])) FBelow.push_back(k);
+    FBelowStart.push_back(FBelow.size());
+  }
+}
+
 void TzrBand::StretchObjects(int MaxHeight) {
   // A band printed without being measured (a fixed band) pushes nothing.
   if (FPlaces.size() != Objects.size()) FPlaces.assign(Objects.size(), TStretchPlace());
   // A stretched object reaches the band's bottom, unless others lie below it: then it grows by as
   // much as the nearest of them went down, keeping the gap above it. Which objects lie below which
   // is read from the places as designed.
+  FindObjectsBelow();
   FGrowth.assign(Objects.size(), kToBottom);
-  for (std::size_t i = 0; i < Objects.size(); ++i) {
-    const TzrView* v = Objects[i];
-    if (!(v->Flags & 1) || v->Height <= 0) continue;
-    for (std::size_t k = 0; k < Objects.size(); ++k)
-      if (LiesBelow(v, Objects[k])) FGrowth[i] = std::min(FGrowth[i], FPlaces[k].Shift - FPlaces[i].Shift);
-  }
+  for (std::size_t i = 0; i < Objects.size(); ++i)
+    for (std::size_t b = FBelowStart[i]; b < FBelowStart[i + 1]; ++b) {
+      const std::size_t k = FBelow[b];
+      FGrowth[i] = std::min(FGrowth[i], FPlaces[k].Shift - FPlaces[i].Shift);
+    }
   FSavedPlaces.clear();
   for (std::size_t i = 0; i < Objects.size(); ++i) {
     TzrView* v = Objects[i];

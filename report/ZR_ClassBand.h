@@ -173,6 +173,26 @@ class TzrBand : public TObject, public TzrAggregateBand {
   };
   std::vector<TStretchPlace> FPlaces;
   std::vector<int> FGrowth;  // how much each stretched object grows when it prints
+  // Which objects lie below each stretched object (indexes into Objects: those of object i from
+  // FBelowStart[i] to FBelowStart[i + 1] in FBelow), worked out from the places in FBelowFrom and
+  // worked out again when an object's place, size or stretching differs from them (a script moved
+  // it), rather than comparing every pair of objects at every record.
+  struct TBelowFrom {
+    const TzrView* View;
+    int Left;
+    int Top;
+    int Width;
+    int Height;
+    bool Stretched;
+    bool operator==(const TBelowFrom& O) const {
+      return View == O.View && Left == O.Left && Top == O.Top && Width == O.Width && Height == O.Height &&
+             Stretched == O.Stretched;
+    }
+  };
+  std::vector<TBelowFrom> FBelowFrom;
+  std::vector<std::size_t> FBelowStart;
+  std::vector<std::size_t> FBelow;
+  void FindObjectsBelow();
   std::vector<TzrStretcheable*> FStretchables;  // parallel to Objects; nullptr: not stretchable
   struct TSavedPlace {
     int Top;

@@ -199,9 +199,9 @@ int TzrMemoView::CalcHeight() {
   std::optional<TScopeGuard<decltype(unhighlight)>> highlighted;
   if (FHighlightSaved) highlighted.emplace(unhighlight);
   if (OutLines()->Count() > 0) {
-    LayOutMeasuredLines();
+    const std::vector<String>& laidOut = LayOutMeasuredLines();
     OutLines()->Clear();
-    for (const String& line : FLaidOut) OutLines()->Add(line);
+    for (const String& line : laidOut) OutLines()->Add(line);
     result = TextExtent;
     // Only a memo that hides repeated texts compares its text with the last one printed.
     if (Flags & zrmfSuppress) {
@@ -244,7 +244,7 @@ TzrMemoView::TLayoutInputs TzrMemoView::LayoutInputs() const {
   return in;
 }
 
-void TzrMemoView::LayOutMeasuredLines() {
+const std::vector<String>& TzrMemoView::LayOutMeasuredLines() {
   // Both passes of a two-pass build measure the same objects in the same order; the turn of
   // measuring within the pass finds what the first pass laid out at that point. The output lines
   // and every input of the layout are compared: a text, a width or a font that changed between the
@@ -268,10 +268,11 @@ void TzrMemoView::LayOutMeasuredLines() {
     kept.Inputs = int(FMeasuredInputs.size()) - 1;
     kept.Lines.reserve(std::size_t(OutLines()->Count()));
     for (int i = 0; i < OutLines()->Count(); ++i) kept.Lines.push_back(OutLines()->Strings(i));
-    kept.LaidOut = FLaidOut;
+    kept.LaidOut = std::move(FLaidOut);
+    FLaidOut.clear();
     kept.LineStep = LineStep;
     kept.TextExtent = TextExtent;
-    return;
+    return kept.LaidOut;
   }
   if (FMeasuredPass != 0 && turn < FMeasured.size()) {
     TMeasuredLayout& kept = FMeasured[turn];
@@ -289,10 +290,11 @@ void TzrMemoView::LayOutMeasuredLines() {
         FMeasuredInputs.clear();
         FMeasuredPass = 0;
       }
-      return;
+      return FLaidOut;
     }
   }
   LayOutLines();
+  return FLaidOut;
 }
 
 int TzrMemoView::OneLineHeight() {

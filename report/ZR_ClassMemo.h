@@ -77,7 +77,8 @@ class TzrMemoView : public TzrStretcheable {
   void SubstituteMemo();
   // Lays out the output lines into the engine's line list; sets the text extent and the line step.
   void LayOutLines();
-  // The lines the last layout produced.
+  // The lines the last LayOutLines produced (a two-pass build's first pass takes them from there as
+  // it measures).
   const std::vector<String>& LaidOutLines() const { return FLaidOut; }
   // Lays out one line; the pieces go to Out.
   void BreakLine(const String& S, std::vector<String>& Out);
@@ -114,7 +115,8 @@ class TzrMemoView : public TzrStretcheable {
   int FontPixelHeight();
   // LayOutLines for CalcHeight: the first pass of a two-pass build keeps what it laid out, and the
   // second takes it back at the same turn of measuring when everything it depends on is the same.
-  void LayOutMeasuredLines();
+  // The lines laid out: the first pass's are moved into what it keeps, not copied.
+  const std::vector<String>& LayOutMeasuredLines();
   // What a layout depends on besides the output lines: the font, the box, the flags and spacings.
   struct TLayoutInputs {
     String FontName;

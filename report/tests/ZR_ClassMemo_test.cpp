@@ -289,6 +289,59 @@ TEST_F(ZrMemoBuild, AGrowingMemoPushesDownTheObjectsBelowIt) {
   EXPECT_EQ(row, FixtureWetlands().size());
 }
 
+// Which objects lie below which follows the places they have at each record: a script that moves
+// an object out from under the memo at some records (and back under it at others) has the memo
+// and the rule reach the band's bottom at those records, and keep their own heights at the others.
+TEST_F(ZrMemoBuild, WhatLiesBelowAGrowingMemoFollowsTheObjectsMovedAtEachRecord) {
+  struct Case {
+    const char* Beside;  // the region whose rows have the object moved beside the memo
+  };
+  Master->Flags |= zrbfStretched;
+  Master->Height = 64;
+  Text->Flags |= 1;
+  AddMemo(Page, "Dessous", 60, 44, 120, 40, "[qZones.\"REGION\"]");
+  auto* rule = new TzrLineView();
+  rule->Name = "Filet";
+  rule->PlaceAt(150, 20, 0, 18);
+  Page->AddObject(rule);
+  const String band = Master->Name;
+  for (Case c : {Case{"Provence"}, Case{"Bretagne"}}) {
+    SCOPED_TRACE(c.Beside);
+    // A build reads its template back: the band is found again on the page each time.
+    TzrView* master = TemplatePage()->FindObjectByName(band);
+    ASSERT_NE(master, nullptr);
+    master->Script()->SetText(String("begin if [qZones.\"REGION\"] = '") + c.Beside +
+                              "' then Dessous.Left := 400 else Dessous.Left := 60 end");
+    ASSERT_TRUE(Report->Prepare());
+    std::vector<TPrintedObject> objects = PrintedObjects(0);
+    ASSERT_EQ(objects.size(), 4 * FixtureWetlands().size());
+    for (std::size_t row = 0; row < FixtureWetlands().size(); ++row) {
+      const TWetland& w = FixtureWetlands()[row];
+      const TPrintedObject& notice = objects[4 * row];
+      const TPrintedObject& under = objects[4 * row + 2];
+      const TPrintedObject& down = objects[4 * row + 3];
+      ASSERT_EQ(notice.Name, "Notice");
+      ASSERT_EQ(objects[4 * row + 1].Text, w.Code);
+      ASSERT_EQ(under.Name, "Dessous");
+      ASSERT_EQ(down.Name, "Filet");
+      const int lines = int(std::count(notice.Text.begin(), notice.Text.end(), '|')) + 1;
+      if (String(w.Region) == c.Beside) {
+        EXPECT_EQ(under.Left, 400) << w.Code;
+        EXPECT_EQ(under.Top, notice.Top + 24) << w.Code << ": beside the memo, not pushed";
+        const int bottom = under.Top + under.Height;
+        ASSERT_GT(bottom, notice.Top + lines * 15 + 2) << w.Code << ": the band is taller than the memo's lines";
+        EXPECT_EQ(notice.Top + notice.Height, bottom) << w.Code << ": nothing below the memo, it reaches the bottom";
+        EXPECT_EQ(down.Top + down.Height, bottom) << w.Code << ": nothing below the rule either";
+      } else {
+        EXPECT_EQ(under.Left, 60) << w.Code;
+        EXPECT_EQ(notice.Height, lines * 15 + 2) << w.Code << ": something lies below the memo";
+        EXPECT_EQ(under.Top, notice.Top + notice.Height + 6) << w.Code << ": pushed down, the gap kept";
+        EXPECT_EQ(down.Top + down.Height, under.Top - 6) << w.Code << ": the rule grows with what lies below it";
+      }
+    }
+  }
+}
+
 // The same when the band is taller than a page and splits: the object below the memo prints after
 // the memo's last line, on the page where the memo ends.
 TEST_F(ZrMemoBuild, AnObjectBelowASplitMemoPrintsAfterItsLastLine) {
@@ -441,6 +494,29 @@ TEST_F(ZrMemoBuild, SuppressPrintsARepeatedValueOnce) {
   ASSERT_TRUE(Report->Prepare());
   EXPECT_EQ(Texts(0, "Notice"), (std::vector<String>{"Bretagne", "Provence"}));
   EXPECT_EQ(Texts(0, "Apres").size(), FixtureWetlands().size()) << "the other objects of the rows print";
+}
+
+// The first pass of a two-pass build measures a stretched memo that hides repeated texts as the
+// final pass prints it, whole where its text is new and not at all where it repeats: the page
+// count it gives the page totals is the count of pages printed.
+TEST_F(ZrMemoBuild, TheFirstPassCountsThePagesOfAStretchedMemoHidingRepeatedTexts) {
+  Report->DoublePass = 1;
+  Master->Flags |= zrbfStretched;
+  Text->Flags |= 1 | zrmfSuppress;
+  // Not the field's reference alone: a memo that is only a field's reference takes the field's text.
+  Text->Memo()->SetText("Région [qZones.\"REGION\"]"_a);
+  for (int i = 2; i <= 40; ++i) Text->Memo()->Add("ligne " + IntToStr(i));
+  AddBand(Page, btPageFooter, 1000, 20);
+  AddMemo(Page, "Pied", 20, 1000, 300, 18, "[PAGE#] / [TOTALPAGES]");
+  ASSERT_TRUE(Report->Prepare());
+  const int pages = Report->EMFPages()->Count();
+  ASSERT_GE(pages, 2) << "two texts of 40 lines";
+  std::vector<String> printed;
+  for (int p = 0; p < pages; ++p)
+    for (const String& text : Texts(p, "Notice")) printed.push_back(text.substr(0, text.find('|')));
+  EXPECT_EQ(printed, (std::vector<String>{"Région Bretagne"_a, "Région Provence"_a}));
+  for (int p = 0; p < pages; ++p)
+    EXPECT_EQ(Texts(p, "Pied"), (std::vector<String>{IntToStr(p + 1) + " / " + IntToStr(pages)})) << "page " << p + 1;
 }
 
 // The report's handler of each object about to print, giving the notice lines of its own.

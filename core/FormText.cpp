@@ -19,10 +19,10 @@ constexpr int kMaxNesting = 200;
 
 enum class TTokenKind { End, Identifier, Integer, Float, String, Binary, Symbol };
 
-// The items of the lists being read (properties, children, list and set items) are gathered on one
-// stack of each kind, and each list takes its own from it, exactly sized, once it is read: a
-// vector grown item by item holds up to twice the room it needs, and a description's tree is
-// read whole before its components are made.
+// The items of the lists being read (properties, children, the items of lists, sets and
+// collections) are gathered on one stack of each kind, and each list takes its own from it,
+// exactly sized, once it is read: a vector grown item by item holds up to twice the room it needs,
+// and a description's tree is read whole before its components are made.
 template <typename T>
 class TGathered {
  public:

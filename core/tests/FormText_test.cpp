@@ -679,12 +679,19 @@ TEST(FormTextRead, ACopiedTreeIsItsOwn) {
   const TFormObject tree = ParseFormText(RoundTripFixture(), "fiche.dfm");
   TFormObject copy = tree;
   EXPECT_EQ(WriteFormText(copy), WriteFormText(tree));
+  // The copy's parts are changed in place: a copy sharing them would change the tree too.
+  int changed = 0;
   for (TFormProperty& p : copy.Properties) {
-    p.Value.SetItems.clear();
-    p.Value.Items.clear();
-    for (TFormCollectionItem& item : p.Value.CollectionItems) item.Properties.clear();
+    for (String& item : p.Value.SetItems) item = "changed", ++changed;
+    for (TFormValue& item : p.Value.Items) item.Text = "changed", ++changed;
+    for (TFormCollectionItem& item : p.Value.CollectionItems) {
+      for (TFormProperty& q : item.Properties) {
+        q.Value.Integer = 99, ++changed;
+        for (TFormValue& line : q.Value.Items) line.Text = "changed", ++changed;
+      }
+    }
   }
-  copy.Children.clear();
+  EXPECT_GE(changed, 6);
   EXPECT_NE(WriteFormText(copy), WriteFormText(tree));
   EXPECT_EQ(WriteFormText(tree), RoundTripFixture());
 }

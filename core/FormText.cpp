@@ -19,6 +19,28 @@ constexpr int kMaxNesting = 200;
 
 enum class TTokenKind { End, Identifier, Integer, Float, String, Binary, Symbol };
 
+// The items of the lists being read (properties, children, the items of lists, sets and
+// collections) are gathered on one stack of each kind, and each list takes its own from it,
+// exactly sized, once it is read: a vector grown item by item holds up to twice the room it needs,
+// and a description's tree is read whole before its components are made.
+template <typename T>
+class TGathered {
+ public:
+  std::size_t Mark() const { return FItems.size(); }
+  void Add(T&& Item) { FItems.push_back(std::move(Item)); }
+  // Moves the items added since Mark into List, in their order.
+  template <typename TList>
+  void TakeInto(std::size_t Mark, TList& List) {
+    if (FItems.size() == Mark) return;
+    List.reserve(FItems.size() - Mark);
+    for (std::size_t i = Mark; i < FItems.size(); ++i) List.push_back(std::move(FItems[i]));
+    FItems.erase(FItems.begin() + std::ptrdiff_t(Mark), FItems.end());
+  }
+
+ private:
+  std::vector<T> FItems;
+};
+
 struct TToken {
   TTokenKind Kind = TTokenKind::End;
   String Text;  // identifier, string (decoded), binary bytes
@@ -331,10 +353,14 @@ class TFormTextReader {
       object.ClassName = std::move(first);
     }
     if (IsSymbol('[')) object.Index = ReadIndex();
+    std::size_t properties = properties_.Mark();
     while (token_.Kind == TTokenKind::Identifier && !AtObjectStart() && !IsKeyword("end")) {
-      object.Properties.push_back(ReadProperty(Depth));
+      properties_.Add(ReadProperty(Depth));
     }
-    while (AtObjectStart()) object.Children.push_back(ReadObject(Depth + 1));
+    properties_.TakeInto(properties, object.Properties);
+    std::size_t children = children_.Mark();
+    while (AtObjectStart()) children_.Add(ReadObject(Depth + 1));
+    children_.TakeInto(children, object.Children);
     if (!IsKeyword("end")) Expected("'end' attendu");
     Advance();
     return object;
@@ -411,11 +437,12 @@ class TFormTextReader {
       Advance();
       return;
     }
+    std::size_t items = setItems_.Mark();
     for (;;) {
       if (token_.Kind == TTokenKind::Identifier) {
-        Value.SetItems.push_back(std::move(token_.Text));
+        setItems_.Add(std::move(token_.Text));
       } else if (token_.Kind == TTokenKind::Integer) {
-        Value.SetItems.push_back(std::to_string(token_.Integer));
+        setItems_.Add(std::to_string(token_.Integer));
       } else {
         Expected("élément d'ensemble attendu"_a);
       }
@@ -424,16 +451,19 @@ class TFormTextReader {
       if (!IsSymbol(',')) Expected("']' attendu");
       Advance();
     }
+    setItems_.TakeInto(items, Value.SetItems);
     Advance();
   }
 
   void ReadList(TFormValue& Value, int Depth) {
     Value.Kind = TFormValueKind::List;
     Advance();
+    std::size_t items = listItems_.Mark();
     while (!IsSymbol(')')) {
       if (token_.Kind == TTokenKind::End) Expected("')' attendu");
-      Value.Items.push_back(ReadValue(Depth + 1));
+      listItems_.Add(ReadValue(Depth + 1));
     }
+    listItems_.TakeInto(items, Value.Items);
     Advance();
   }
 
@@ -441,6 +471,7 @@ class TFormTextReader {
   void ReadCollection(TFormValue& Value, int Depth) {
     Value.Kind = TFormValueKind::Collection;
     Advance();
+    std::size_t items = collectionItems_.Mark();
     while (!IsSymbol('>')) {
       if (!IsKeyword("item"))
         Expected(token_.Kind == TTokenKind::End ? "'>' attendu" : "'item' ou '>' attendu");
@@ -448,13 +479,16 @@ class TFormTextReader {
       item.Line = token_.Line;
       Advance();
       if (IsSymbol('[')) item.Index = ReadIndex();
+      std::size_t properties = properties_.Mark();
       while (token_.Kind == TTokenKind::Identifier && !IsKeyword("end")) {
-        item.Properties.push_back(ReadProperty(Depth));
+        properties_.Add(ReadProperty(Depth));
       }
+      properties_.TakeInto(properties, item.Properties);
       if (!IsKeyword("end")) Expected("'end' attendu");
       Advance();
-      Value.CollectionItems.push_back(std::move(item));
+      collectionItems_.Add(std::move(item));
     }
+    collectionItems_.TakeInto(items, Value.CollectionItems);
     Advance();
   }
 
@@ -463,6 +497,11 @@ class TFormTextReader {
   std::size_t pos_ = 0;
   int line_ = 1;
   TToken token_;
+  TGathered<TFormProperty> properties_;
+  TGathered<TFormObject> children_;
+  TGathered<TFormValue> listItems_;
+  TGathered<String> setItems_;
+  TGathered<TFormCollectionItem> collectionItems_;
 };
 
 // ---- Writer ---------------------------------------------------------------------------------

@@ -3,7 +3,12 @@
 // or a data module. The tree knows nothing of components; TReader and TWriter map it to them.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "AnsiString.h"
@@ -21,6 +26,77 @@ enum class TFormValueKind {
 
 struct TFormProperty;
 
+// The parts of a set, list or collection value: a single pointer while empty, as the values of
+// every other kind (most of a description's) leave it. Used as a vector: iterated, indexed,
+// appended to, compared.
+template <typename T>
+class TFormList {
+ public:
+  using value_type = T;
+  using iterator = T*;
+  using const_iterator = const T*;
+
+  TFormList() = default;
+  TFormList(std::initializer_list<T> Items) {
+    if (Items.size() > 0) FItems = std::make_unique<std::vector<T>>(Items);
+  }
+  TFormList(const TFormList& Other) {
+    if (!Other.empty()) FItems = std::make_unique<std::vector<T>>(*Other.FItems);
+  }
+  TFormList(TFormList&&) noexcept = default;
+  TFormList& operator=(const TFormList& Other) {
+    if (this != &Other) FItems = Other.empty() ? nullptr : std::make_unique<std::vector<T>>(*Other.FItems);
+    return *this;
+  }
+  TFormList& operator=(TFormList&&) noexcept = default;
+
+  bool empty() const { return FItems == nullptr || FItems->empty(); }
+  std::size_t size() const { return FItems == nullptr ? 0 : FItems->size(); }
+  // The items the list has room for without growing.
+  std::size_t capacity() const { return FItems == nullptr ? 0 : FItems->capacity(); }
+  T* begin() { return FItems == nullptr ? nullptr : FItems->data(); }
+  T* end() { return FItems == nullptr ? nullptr : FItems->data() + FItems->size(); }
+  const T* begin() const { return FItems == nullptr ? nullptr : FItems->data(); }
+  const T* end() const { return FItems == nullptr ? nullptr : FItems->data() + FItems->size(); }
+  T& operator[](std::size_t Index) { return (*FItems)[Index]; }
+  const T& operator[](std::size_t Index) const { return (*FItems)[Index]; }
+  T& at(std::size_t Index) { return Items().at(Index); }
+  const T& at(std::size_t Index) const {
+    if (FItems == nullptr) throw std::out_of_range("TFormList::at");
+    return FItems->at(Index);
+  }
+  T& front() { return FItems->front(); }
+  const T& front() const { return FItems->front(); }
+  T& back() { return FItems->back(); }
+  const T& back() const { return FItems->back(); }
+  void reserve(std::size_t Count) { Items().reserve(Count); }
+  void push_back(const T& Item) { Items().push_back(Item); }
+  void push_back(T&& Item) { Items().push_back(std::move(Item)); }
+  template <typename... Args>
+  T& emplace_back(Args&&... Arguments) {
+    return Items().emplace_back(std::forward<Args>(Arguments)...);
+  }
+  void resize(std::size_t Count) {
+    if (Count == 0) FItems.reset();
+    else Items().resize(Count);
+  }
+  void clear() { FItems.reset(); }
+
+  friend bool operator==(const TFormList& A, const TFormList& B) {
+    return std::equal(A.begin(), A.end(), B.begin(), B.end());
+  }
+  friend bool operator==(const TFormList& A, const std::vector<T>& B) {
+    return std::equal(A.begin(), A.end(), B.begin(), B.end());
+  }
+
+ private:
+  std::vector<T>& Items() {
+    if (FItems == nullptr) FItems = std::make_unique<std::vector<T>>();
+    return *FItems;
+  }
+  std::unique_ptr<std::vector<T>> FItems;
+};
+
 // One item of a collection value: its properties, and the index written as "item [n]" when present.
 struct TFormCollectionItem {
   std::vector<TFormProperty> Properties;
@@ -30,14 +106,14 @@ struct TFormCollectionItem {
 
 struct TFormValue {
   TFormValueKind Kind = TFormValueKind::Integer;
+  int Line = 0;
   std::int64_t Integer = 0;
   double Float = 0;
   String Text;                      // String and Identifier, in 1252
-  std::vector<String> SetItems;     // Set
-  std::vector<TFormValue> Items;    // List
+  TFormList<String> SetItems;       // Set
+  TFormList<TFormValue> Items;      // List
   std::string Binary;               // Binary: the raw bytes
-  std::vector<TFormCollectionItem> CollectionItems;
-  int Line = 0;
+  TFormList<TFormCollectionItem> CollectionItems;
 };
 
 // "Name = value"; the name may be a dotted path into sub-objects ("Font.Name").

@@ -640,6 +640,62 @@ TEST(FormTextRoundTrip, WriterTextReadsBackAndWritesByteForByte) {
   EXPECT_EQ(tree.Children.at(0).Children.at(1).Children.at(0).Properties.at(0).Value.Text, "Titre");
 }
 
+// Every list of the tree read holds exactly its items: the tree of a large description is
+// alive while its components are made, and spare room is memory written for nothing.
+void ExpectNoSpareRoom(const TFormValue& Value, const String& Where);
+void ExpectNoSpareRoom(const std::vector<TFormProperty>& Properties, const String& Where) {
+  EXPECT_EQ(Properties.capacity(), Properties.size()) << Where;
+  for (const TFormProperty& p : Properties) ExpectNoSpareRoom(p.Value, Where + "." + p.Name);
+}
+void ExpectNoSpareRoom(const TFormValue& Value, const String& Where) {
+  EXPECT_EQ(Value.SetItems.capacity(), Value.SetItems.size()) << Where;
+  EXPECT_EQ(Value.Items.capacity(), Value.Items.size()) << Where;
+  EXPECT_EQ(Value.CollectionItems.capacity(), Value.CollectionItems.size()) << Where;
+  for (const TFormValue& item : Value.Items) ExpectNoSpareRoom(item, Where + "()");
+  for (const TFormCollectionItem& item : Value.CollectionItems) ExpectNoSpareRoom(item.Properties, Where + "<>");
+}
+void ExpectNoSpareRoom(const TFormObject& Object) {
+  EXPECT_EQ(Object.Children.capacity(), Object.Children.size()) << Object.Name;
+  ExpectNoSpareRoom(Object.Properties, Object.Name);
+  for (const TFormObject& child : Object.Children) ExpectNoSpareRoom(child);
+}
+
+TEST(FormTextRead, ListsOfTheTreeHoldNoSpareRoom) {
+  String text = RoundTripFixture();
+  // Lists of 3, 5 and 6 items, which a list grown one item at a time leaves with spare room.
+  text.insert(text.find("  object pnHaut"),
+              "  Nested = (\r\n    1\r\n    (\r\n      'a'\r\n      'b'\r\n      'c')\r\n    [x, y, z])\r\n");
+  text.insert(text.find("  object dsZone"),
+              "  object a1: TA\r\n  end\r\n  object a2: TA\r\n  end\r\n  object a3: TA\r\n    Set = [a, b, c, d, e]\r\n"
+              "  end\r\n");
+  TFormObject tree = ParseFormText(text, "fiche.dfm");
+  ASSERT_EQ(WriteFormText(tree), text);
+  ASSERT_EQ(tree.Children.size(), 5u);
+  ASSERT_EQ(tree.Children[3].Properties.at(0).Value.SetItems.size(), 5u);
+  ExpectNoSpareRoom(tree);
+}
+
+TEST(FormTextRead, ACopiedTreeIsItsOwn) {
+  const TFormObject tree = ParseFormText(RoundTripFixture(), "fiche.dfm");
+  TFormObject copy = tree;
+  EXPECT_EQ(WriteFormText(copy), WriteFormText(tree));
+  // The copy's parts are changed in place: a copy sharing them would change the tree too.
+  int changed = 0;
+  for (TFormProperty& p : copy.Properties) {
+    for (String& item : p.Value.SetItems) item = "changed", ++changed;
+    for (TFormValue& item : p.Value.Items) item.Text = "changed", ++changed;
+    for (TFormCollectionItem& item : p.Value.CollectionItems) {
+      for (TFormProperty& q : item.Properties) {
+        q.Value.Integer = 99, ++changed;
+        for (TFormValue& line : q.Value.Items) line.Text = "changed", ++changed;
+      }
+    }
+  }
+  EXPECT_GE(changed, 6);
+  EXPECT_NE(WriteFormText(copy), WriteFormText(tree));
+  EXPECT_EQ(WriteFormText(tree), RoundTripFixture());
+}
+
 TEST(FormTextRoundTrip, FreeLayoutNormalisesToTheWriterLayout) {
   const String loose =
       "object A : TA\n Caption = 'a' +\n'b'\n Tag=$10 Data={00 ff}\n"

@@ -4,7 +4,7 @@
 // data module, the main window, the record window's 642 components). The room is taken from the
 // C library's heap as the program starts and its pages are written by a worker while the program's
 // thread makes its first window; each block is given back to the heap as soon as its pages are
-// written, below a small block kept for the process, so the heap does not hand the room back to
+// written, below a block kept for the process, so the heap does not hand the room back to
 // the system and the start's allocations are carved from pages already there.
 #pragma once
 

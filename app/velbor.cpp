@@ -7,10 +7,14 @@
 #include "kwBarItems.h"
 #include "kwBarWindows.h"
 #include "pFrmZoneHumide.h"
+#include "pTasDemarrage.h"
 #include "pVelbor.h"
 #include "pfrmDictionnaire.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  // The heap room the start fills, its pages first written on a worker while the program's thread
+  // makes its first window (pTasDemarrage.h).
+  TTasDemarrage Tas(12 << 20);
   Application->Initialize();
   StartReportEngine();
   RegisterBarWindowClasses();

@@ -164,7 +164,7 @@ class TkwBarControl : public TCustomkwBarControl {
   // The hit code of a screen point (client area, drag area 2, caption, close button, sides).
   int NonClientHitCode(TPoint Screen);
   // Any press on the bar makes its form active, unless the bar is docked and the manager hides
-  // floating bars while the form is inactive.
+  // floating bars while the form is inactive, or the form is disabled.
   void ActivateOwnerForm();
   void TrackCaptionButton(int Index);
   void ToggleDocking();

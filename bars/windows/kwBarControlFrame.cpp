@@ -196,6 +196,8 @@ void TkwBarControl::ActivateOwnerForm() {
   if (!form || !form->HandleAllocated()) return;
   // A docked bar whose manager hides floating bars with an inactive form leaves the form as it is.
   if (!IsFloating() && manager->HideFloatingBarsWhenInactive()) return;
+  // A form disabled by the customizing window leaves the activation (and the keys) to that window.
+  if (!IsWindowEnabled(form->Handle())) return;
   if (GetActiveWindow() != form->Handle()) SetActiveWindow(form->Handle());
 }
 

@@ -84,12 +84,16 @@ class CustomizingBarDrag : public BarItemsTest {
     });
   }
   bool DragOver() const { return !Manager->Bars()->Dragging; }
-  // The customizing window is still the one open, shown, and its form still disabled by it.
+  // The customizing window is still the one open, shown and active (it takes the keys), and its
+  // form still disabled by it.
   ::testing::AssertionResult StillCustomizing() const {
     if (GetActiveCustomizingForm() != Window) return ::testing::AssertionFailure() << "the customizing window went";
     if (!IsWindowVisible(Window->Handle())) return ::testing::AssertionFailure() << "the customizing window is hidden";
     if (!Manager->IsRunTimeCustomizing()) return ::testing::AssertionFailure() << "customizing ended";
     if (IsWindowEnabled(Form->Handle())) return ::testing::AssertionFailure() << "the form was enabled";
+    if (GetActiveWindow() != Window->Handle())
+      return ::testing::AssertionFailure() << "the customizing window lost the activation to " << GetActiveWindow()
+                                           << (GetActiveWindow() == Form->Handle() ? ", the disabled form" : "");
     return ::testing::AssertionSuccess();
   }
   // Drags the command Open from the customizing window's list onto the middle of Target.

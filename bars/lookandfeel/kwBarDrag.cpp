@@ -145,7 +145,7 @@ void TkwBars::DragStep(TkwBarWindow* Window, TPoint ScreenPoint) {
   FManager->DoBarDockingStyleChange(bar);
 }
 
-void TkwBars::TrackBarDrag(TkwBarWindow* Window) {
+void TkwBars::TrackBarDrag(TkwBarWindow* Window, const TPoint* PressedAt) {
   TkwBar* bar = Window ? Window->Bar() : nullptr;
   if (!bar || ContainsAllStyles(bar->NotDocking) || !Window->HandleAllocated()) return;
   if (Window->DockingStyle() != dsNone) Window->StorePositionInBar();
@@ -153,7 +153,7 @@ void TkwBars::TrackBarDrag(TkwBarWindow* Window) {
   FDragWindow = Window;
   Window->SetMoving(true);
   // Where the press was: the cursor may have moved on since.
-  POINT cursor = MessagePos();
+  POINT cursor = PressedAt ? POINT{PressedAt->X, PressedAt->Y} : MessagePos();
   FOriginalDockingStyle = Window->DockingStyle();
   FDragOffset = TPoint();
   FGrabOffset = TPoint();
@@ -187,7 +187,11 @@ void TkwBars::TrackBarDrag(TkwBarWindow* Window) {
   }
   DispatchPaintMessages();
   TCustomForm* form = FManager->OwnerForm();
-  if (Application.Exists() && IsWindowVisible(Application->Handle()))
+  // The customizing window disables the form while it is open, and the mouse goes to it then.
+  if (HWND customizing = FManager->IsRunTimeCustomizing() ? OpenCustomizingWindow() : nullptr;
+      customizing && IsWindowVisible(customizing))
+    captureWindow = customizing;
+  else if (Application.Exists() && IsWindowVisible(Application->Handle()))
     captureWindow = Application->Handle();
   else if (form && form->HandleAllocated())
     captureWindow = form->Handle();

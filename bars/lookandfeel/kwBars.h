@@ -386,7 +386,9 @@ class TkwBars : public TCollection {
   // Moves a bar by its grip: a modal loop while the mouse is captured; the bar floats or docks
   // wherever the cursor is, live (Ctrl keeps it floating; a floating bar docks after resting
   // WaitForDockingTime over a dock zone); the left button ends it, Escape too, where it is.
-  void TrackBarDrag(TkwBarWindow* Window);
+  // PressedAt: the screen point of the press (by default, the position of the message being
+  // handled).
+  void TrackBarDrag(TkwBarWindow* Window, const TPoint* PressedAt = nullptr);
   // One move of the drag: the docking for the point, applied.
   void DragStep(TkwBarWindow* Window, TPoint ScreenPoint);
   // The docking style (dsNone: floating) and the dock site for a point.

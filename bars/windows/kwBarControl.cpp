@@ -618,6 +618,16 @@ void TkwBarControl::WMLButtonDown(TMessage& Message) {
   } else if (ClientRect().Contains(point)) {
     SetActive(false);
     if (!IsLiveBarControl(this)) return;
+  } else if (IsCustomizing()) {
+    // The customizing window disables the form, and a press on the grip of a docked bar comes as
+    // this message, outside the client area: it moves the bar as outside customizing.
+    POINT screen{point.X, point.Y};
+    ::ClientToScreen(Handle(), &screen);
+    TPoint pressed(screen.x, screen.y);
+    if (NonClientHitCode(pressed) == HTCAPTION) {
+      StartBarDrag(&pressed);
+      return;
+    }
   }
   if (!IsCustomizing()) {
     for (int index = 0; index < 3; ++index) {

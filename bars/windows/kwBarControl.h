@@ -159,10 +159,12 @@ class TkwBarControl : public TCustomkwBarControl {
   void TrackCloseButton();
   // A press on the grip of a docked bar or on the caption of a floating one: the owner form becomes
   // active (as for any press on the bar) and the bars' drag loop moves the bar until the button
-  // goes up. Nothing while the bars are customized.
-  void StartBarDrag();
+  // goes up. PressedAt: the screen point of the press (by default, the message's position).
+  void StartBarDrag(const TPoint* PressedAt = nullptr);
+  // The hit code of a screen point (client area, drag area 2, caption, close button, sides).
+  int NonClientHitCode(TPoint Screen);
   // Any press on the bar makes its form active, unless the bar is docked and the manager hides
-  // floating bars while the form is inactive.
+  // floating bars while the form is inactive, or the form is disabled.
   void ActivateOwnerForm();
   void TrackCaptionButton(int Index);
   void ToggleDocking();

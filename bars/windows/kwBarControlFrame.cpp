@@ -100,37 +100,30 @@ void TkwBarControl::WMNCCalcSize(TMessage& Message) {
   Message.Result = 0;
 }
 
-void TkwBarControl::WMNCHitTest(TMessage& Message) {
-  TPoint screen(short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam)));
+int TkwBarControl::NonClientHitCode(TPoint Screen) {
   TRect window = WindowRectOf(Handle());
-  TPoint point(screen.X - window.Left, screen.Y - window.Top);
+  TPoint point(Screen.X - window.Left, Screen.Y - window.Top);
   TRect client = BorderedClientRect();
-  int code;
   if (!IsFloating()) {
-    code = client.Contains(point) ? HTCLIENT : 2;
-    if (FSizeGrip && point.X >= client.Right) code = HTBOTTOMRIGHT;
-  } else if (client.Contains(point)) {
-    code = HTCLIENT;
-  } else if (MarkExists() && GetMarkRect().Contains(point)) {
-    code = HTCLIENT;
-  } else if (FBar->IsClosable() && GetCloseButtonRect().Contains(point)) {
-    code = HTCLOSE;
-  } else {
-    TkwBarManager* manager = GetBarManager();
-    int bw = manager ? manager->GetSizingBorderWidth() : 0;
-    int bh = manager ? manager->GetSizingBorderHeight() : 0;
-    // Corners count as sides: a floating bar is sized along one axis at a time.
-    if (point.Y < bh)
-      code = HTTOP;
-    else if (point.Y >= window.Height() - bh)
-      code = HTBOTTOM;
-    else if (point.X < bw)
-      code = HTLEFT;
-    else if (point.X >= window.Width() - bw)
-      code = HTRIGHT;
-    else
-      code = HTCAPTION;
+    if (FSizeGrip && point.X >= client.Right) return HTBOTTOMRIGHT;
+    return client.Contains(point) ? HTCLIENT : 2;
   }
+  if (client.Contains(point)) return HTCLIENT;
+  if (MarkExists() && GetMarkRect().Contains(point)) return HTCLIENT;
+  if (FBar->IsClosable() && GetCloseButtonRect().Contains(point)) return HTCLOSE;
+  TkwBarManager* manager = GetBarManager();
+  int bw = manager ? manager->GetSizingBorderWidth() : 0;
+  int bh = manager ? manager->GetSizingBorderHeight() : 0;
+  // Corners count as sides: a floating bar is sized along one axis at a time.
+  if (point.Y < bh) return HTTOP;
+  if (point.Y >= window.Height() - bh) return HTBOTTOM;
+  if (point.X < bw) return HTLEFT;
+  if (point.X >= window.Width() - bw) return HTRIGHT;
+  return HTCAPTION;
+}
+
+void TkwBarControl::WMNCHitTest(TMessage& Message) {
+  int code = NonClientHitCode(TPoint(short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam))));
   FHitCode = code;
   Message.Result = code;
   if (code != HTCLIENT) EndMouseLeaveTracking(Handle());
@@ -186,33 +179,13 @@ void TkwBarControl::WMNCLButtonDown(TMessage& Message) {
     TrackCloseButton();
     return;
   }
-  if (Message.WParam == HTCAPTION && (!IsFloating() || !IsCustomizing())) {
+  if (Message.WParam == HTCAPTION) {
     // A bar taken by its grip or its floating caption is moved by the bars' drag loop, not by the
     // system: it docks wherever it is taken over a dock site, and floats elsewhere. A click that
     // stays in place ends the loop at once, and a following click pairs into a double click.
     EndMenuMode();
     if (IsLiveBarControl(this)) StartBarDrag();
     return;
-  }
-  if (Message.WParam == HTCAPTION && IsFloating()) {
-    // While the bars are customized, a floating frame is moved by the system, once the mouse
-    // leaves the drag rectangle: a click that stays in place leaves the system's move loop alone,
-    // so that a following click pairs into a double click.
-    EndMenuMode();
-    if (!IsLiveBarControl(this)) return;
-    POINT at = {short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam))};
-    if (!DragDetected(Handle(), at)) return;
-    // The system's loop moves the frame from the point of the last message taken: the move that
-    // left the drag rectangle. The way to it is caught up first, so the frame keeps its place under
-    // the pointer. The pointer's own position would not do: it may be further on already, or, on a
-    // loaded display, still report the press.
-    DWORD moved = GetMessagePos();
-    POINT from = {short(LOWORD(moved)), short(HIWORD(moved))};
-    RECT frame;
-    GetWindowRect(Handle(), &frame);
-    SetWindowPos(Handle(), nullptr, frame.left + from.x - at.x, frame.top + from.y - at.y, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    Message.LParam = MAKELPARAM(from.x, from.y);
   }
   TCustomkwBarControl::Dispatch(Message);
 }
@@ -223,15 +196,17 @@ void TkwBarControl::ActivateOwnerForm() {
   if (!form || !form->HandleAllocated()) return;
   // A docked bar whose manager hides floating bars with an inactive form leaves the form as it is.
   if (!IsFloating() && manager->HideFloatingBarsWhenInactive()) return;
+  // A form disabled by the customizing window leaves the activation (and the keys) to that window.
+  if (!IsWindowEnabled(form->Handle())) return;
   if (GetActiveWindow() != form->Handle()) SetActiveWindow(form->Handle());
 }
 
-void TkwBarControl::StartBarDrag() {
+void TkwBarControl::StartBarDrag(const TPoint* PressedAt) {
   TkwBarManager* manager = GetBarManager();
-  if (!manager || IsCustomizing() || !FBar->GetBars()) return;
+  if (!manager || !FBar->GetBars()) return;
   ActivateOwnerForm();
   if (!IsLiveBarControl(this)) return;
-  FBar->GetBars()->TrackBarDrag(this);
+  FBar->GetBars()->TrackBarDrag(this, PressedAt);
 }
 
 void TkwBarControl::TrackCloseButton() {

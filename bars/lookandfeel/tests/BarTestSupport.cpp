@@ -478,6 +478,18 @@ void WhenReady(std::function<bool()> Ready, std::function<void()> Action, DWORD 
       10);
 }
 
+void WhenDraggedTo(TkwBarManager* Manager, TPoint To, std::function<bool()> Reached, std::function<void()> Then) {
+  WhenReady(
+      [Manager, To, Reached] {
+        if (!Manager->Bars()->Dragging) return false;
+        POINT now{};
+        if (GetCursorPos(&now) && now.x == To.X && now.y == To.Y && Reached()) return true;
+        MovePointerAgain(To);
+        return false;
+      },
+      Then);
+}
+
 void SendThemeChanged() {
   if (HWND receiver = ThemeChangeReceiverWindow()) SendMessageA(receiver, WM_THEMECHANGED, 0, 0);
 }

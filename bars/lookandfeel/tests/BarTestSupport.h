@@ -181,6 +181,11 @@ void SendThemeChanged();
 // the wait limit has gone by: for work inside a modal loop (a drag, a popup menu) that the next
 // call opens.
 void WhenReady(std::function<bool()> Ready, std::function<void()> Action, DWORD Deadline = 0);
+// Once the pointer is at To and Reached holds, runs Then from inside the manager's bars' drag. A
+// loaded display can report an earlier position of the pointer after it reached To, and the drag
+// follows that report: whenever the drag has handled every move and the pointer is elsewhere or
+// Reached does not hold, the pointer is moved to To again.
+void WhenDraggedTo(TkwBarManager* Manager, TPoint To, std::function<bool()> Reached, std::function<void()> Then);
 
 // Sets system colours for the test and puts the previous ones back when it goes, whatever way the
 // test ends.

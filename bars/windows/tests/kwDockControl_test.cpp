@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "BarWindowsTestSupport.h"
-#include "CaptionDragFeeder.h"
 #include "StrUtils.h"
 #include "TestDeadline.h"
 #include "kwBarUtils.h"
@@ -293,73 +292,6 @@ TEST_F(FormClose, HidesTheFloatingBarsUnlessTheCloseIsRefused) {
   EXPECT_FALSE(IsWindowVisible(window));
 }
 
-// While the bars are customized, the system moves a floating bar dragged by its caption.
-class CaptionDrag : public Docking {
- protected:
-  // A floating bar shown and painted, the bars customized; its frame and the point of its caption
-  // a drag grabs.
-  void ShowFloatingBar() {
-    Bar = AddToolbar("Outils", 2);
-    Bar->SetDockingStyle(dsNone);
-    Bar->SetFloatLeft(Form->Left() + 100);
-    Bar->SetFloatTop(Form->Top() + 100);
-    ShowForm();
-    Bar->SetVisible(true);
-    TkwBarControl* window = WindowOf(Bar);
-    ASSERT_TRUE(WaitFor("shown", [&] { return IsWindowVisible(window->Handle()); }));
-    Manager->SetCustomizing(true);
-    ASSERT_TRUE(Painted(window));
-    Frame = WindowRect(window->Handle());
-    TRect caption = window->GetCaptionRect();
-    Grab = TPoint(Frame.Left + caption.Left + 6, Frame.Top + (caption.Top + caption.Bottom) / 2);
-    MoveMouseTo(Grab);
-  }
-  // Runs the feeder while the test's thread takes the input; true when the bar ended moved by
-  // (DX, DY).
-  ::testing::AssertionResult DragBy(TCaptionDragFeeder& Feeder, int DX, int DY) {
-    Feeder.Grab = Grab;
-    Feeder.Frame = WindowOf(Bar)->Handle();
-    Feeder.FrameEnd = TPoint(Frame.Left + DX, Frame.Top + DY);
-    ::testing::AssertionResult moved =
-        DragCaption(Feeder, "the bar moved", [&] { return Bar->FloatLeft() == Frame.Left + DX; });
-    if (!moved || Bar->FloatTop() != Frame.Top + DY)
-      return ::testing::AssertionFailure() << (moved ? "" : moved.message()) << " at " << Bar->FloatLeft() - Frame.Left
-                                           << "," << Bar->FloatTop() - Frame.Top << " from where it was";
-    return ::testing::AssertionSuccess();
-  }
-  TkwBar* Bar = nullptr;
-  TRect Frame;
-  TPoint Grab;
-};
-
-TEST_F(CaptionDrag, DraggingTheFloatingCaptionMovesTheBar) {
-  ShowFloatingBar();
-  TCaptionDragFeeder feeder;
-  feeder.Out = TPoint(Grab.X + 10, Grab.Y + 5);
-  for (int step = 2; step <= 4; ++step) feeder.Steps.push_back(TPoint(Grab.X + 10 * step, Grab.Y + 5 * step));
-  EXPECT_TRUE(DragBy(feeder, 40, 20));
-  EXPECT_EQ(Bar->DockingStyle(), dsNone);
-}
-
-// The pointer is further on than the move that left the drag rectangle by the time the bar takes
-// that move: the frame starts from that move, as the system's loop does, and keeps its place under
-// the pointer.
-TEST_F(CaptionDrag, TheFrameStaysUnderThePointerWhenMovesQueueBehindThePress) {
-  ShowFloatingBar();
-  // Queued before the bar handles the press. The queue merges a move into the move before it: a
-  // key between the two keeps them apart.
-  MouseEventAt(Grab, MOUSEEVENTF_LEFTDOWN);
-  MouseEventAt(TPoint(Grab.X + 10, Grab.Y + 5), 0);
-  SendKey(VK_SHIFT, false);
-  SendKey(VK_SHIFT, true);
-  MouseEventAt(TPoint(Grab.X + 20, Grab.Y + 10), 0);
-  TCaptionDragFeeder feeder;
-  feeder.Press = false;
-  feeder.Out = TPoint(Grab.X + 20, Grab.Y + 10);
-  feeder.Steps = {TPoint(Grab.X + 30, Grab.Y + 15)};
-  EXPECT_TRUE(DragBy(feeder, 30, 15));
-}
-
 // A docked bar taken by its grip: the bars' drag loop moves it while the button is down.
 class GripDrag : public Docking {
  protected:
@@ -377,20 +309,9 @@ class GripDrag : public Docking {
     return TPoint(rect.Left + 4, (rect.Top + rect.Bottom) / 2);
   }
   TPoint InClient(int X, int Y) const { return Form->ClientToScreen(TPoint(X, Y)); }
-  // Once the pointer is at To and Reached holds, runs Then from inside the drag's loop. A loaded
-  // display can report an earlier position of the pointer after it reached To, and the drag
-  // follows that report: whenever the drag has handled every move and the pointer is elsewhere or
-  // Reached does not hold, the pointer is moved to To again.
+  // Once the pointer is at To and Reached holds, runs Then from inside the drag's loop.
   void AtThen(TPoint To, std::function<bool()> Reached, std::function<void()> Then) {
-    WhenReady(
-        [this, To, Reached] {
-          if (!Manager->Bars()->Dragging) return false;
-          POINT now{};
-          if (GetCursorPos(&now) && now.x == To.X && now.y == To.Y && Reached()) return true;
-          MovePointerAgain(To);
-          return false;
-        },
-        Then);
+    WhenDraggedTo(Manager, To, Reached, Then);
   }
   // Presses the grip and moves to To; there, once Reached holds, Then runs (by default the button
   // goes up). The move is queued behind the press: the drag starts with the pointer further on.

@@ -458,6 +458,21 @@ void TCustomForm::ShowMaximizedAtSize(const RECT& Window) {
   }
 }
 
+namespace {
+// A maximised child on top covers the whole MDI client, and every other child lies within the
+// client: anything they had left to draw (the one maximised before, restored as Child was made and
+// laid out again at its new size) would be drawn where none of it shows. It is dropped; what shows
+// again when Child goes or moves, the window manager has drawn then.
+void DropPaintsCoveredBy(HWND Child, HWND Client) {
+  if (!IsWindowVisible(Child) || !IsZoomed(Child) || GetWindow(Client, GW_CHILD) != Child) return;
+  for (HWND behind = GetWindow(Child, GW_HWNDNEXT); behind; behind = GetWindow(behind, GW_HWNDNEXT)) {
+    if (IsWindowVisible(behind)) {
+      RedrawWindow(behind, nullptr, nullptr, RDW_VALIDATE | RDW_NOERASE | RDW_NOFRAME | RDW_NOINTERNALPAINT | RDW_ALLCHILDREN);
+    }
+  }
+}
+}  // namespace
+
 void TCustomForm::CMShowingChanged(TMessage&) {
   static const int ShowCommands[] = {SW_SHOWNORMAL, SW_SHOWMINNOACTIVE, SW_SHOWMAXIMIZED};
   if (FFormState.Contains(fsShowing)) throw EInvalidOperation("Impossible de modifier Visible dans OnShow ou OnHide");
@@ -485,6 +500,8 @@ void TCustomForm::CMShowingChanged(TMessage&) {
       }
       // The active control takes the focus now that the controls show.
       if (FActive) SetWindowFocus();
+      // Once the focus has left the child behind (its controls draw themselves again as they lose it).
+      if (client) DropPaintsCoveredBy(FHandle, client);
     } else {
       // Shown maximized, the form lays its controls out at that size while it is still hidden:
       // placed on the visible window, each would be moved and redrawn in turn.

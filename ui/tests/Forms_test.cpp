@@ -902,6 +902,99 @@ TEST_F(FormTest, AChildOpenedMaximisedOverOneThatMakesWindowsAsItIsRestoredGetsI
   frame->Free();
 }
 
+// A panel that counts the times it was drawn (frame, background or content) while a maximised
+// child shows over its form.
+class TCoverWatchingPanel : public TPanel {
+ public:
+  using TPanel::TPanel;
+  int DrawnWhileCovered = 0;
+  int Painted = 0;
+
+ protected:
+  void WndProc(TMessage& Message) override {
+    if (Message.Msg == WM_NCPAINT || Message.Msg == WM_ERASEBKGND || Message.Msg == WM_PAINT) {
+      if (Covered()) ++DrawnWhileCovered;
+      if (Message.Msg == WM_PAINT) ++Painted;
+    }
+    TPanel::WndProc(Message);
+  }
+
+ private:
+  bool Covered() const {
+    HWND form = GetParent(const_cast<TCoverWatchingPanel*>(this)->Handle());
+    for (HWND above = GetWindow(form, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
+      if (IsWindowVisible(above) && IsZoomed(above)) return true;
+    }
+    return false;
+  }
+};
+
+// A maximised child with a captioned panel down its left side and another filling the rest.
+class TMaximizedChildWithCoverWatch : public TTestMaximizedChildForm {
+ public:
+  explicit TMaximizedChildWithCoverWatch(TComponent* AOwner)
+      : TTestMaximizedChildForm(AOwner), Side(new TCoverWatchingPanel(this)), Body(new TCoverWatchingPanel(this)) {
+    Side->SetParent(this);
+    Side->SetAlign(alLeft);
+    Side->SetWidth(120);
+    Side->SetColor(clRed);
+    Side->SetCaption("Volet");
+    Body->SetParent(this);
+    Body->SetAlign(alClient);
+    Body->SetColor(clYellow);
+    Body->SetCaption("Corps");
+  }
+  TCoverWatchingPanel* Side;
+  TCoverWatchingPanel* Body;
+};
+
+// The pixels of a window's client area (its children drawn in it), as they are on screen.
+std::vector<COLORREF> ClientPixels(HWND Window) {
+  RECT r;
+  GetClientRect(Window, &r);
+  TWindowDC dc(Window);
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < r.bottom; y += 3) {
+    for (int x = 0; x < r.right; x += 3) pixels.push_back(GetPixel(dc, x, y));
+  }
+  return pixels;
+}
+
+// The client restores a maximised child while it makes a new maximised one over it: the windows of
+// the child behind, then wholly covered, are not drawn while the new one shows, and they show as a
+// fresh paint draws them once it goes.
+TEST_F(FormTest, AChildCoveredByAMaximisedOneIsNotDrawnUntilItShowsAgain) {
+  TTestFrameForm* frame = nullptr;
+  Application->CreateForm(frame);
+  frame->Show();
+  Activate(frame);
+  auto* first = CreateForm<TMaximizedChildWithCoverWatch>(Application);
+  ASSERT_TRUE(Painted(first));
+  ASSERT_TRUE(IsZoomed(first->Handle()));
+  auto* second = CreateForm<TTestMaximizedChildForm>(Application);
+  ASSERT_TRUE(Painted(second));
+  ASSERT_TRUE(IsZoomed(second->Handle()));
+  PumpPending();
+  EXPECT_FALSE(IsZoomed(first->Handle())) << "the child behind was not restored";
+  EXPECT_EQ(first->Side->DrawnWhileCovered, 0);
+  EXPECT_EQ(first->Body->DrawnWhileCovered, 0);
+  const int paintedBefore = first->Side->Painted;
+  second->Free();
+  ASSERT_TRUE(WaitFor("the first child active", [&] { return frame->ActiveMDIChild() == first; }));
+  ASSERT_TRUE(Painted(frame));
+  PumpPending();
+  ASSERT_TRUE(IsZoomed(first->Handle()));
+  EXPECT_GT(first->Side->Painted, paintedBefore) << "the child behind was not drawn again";
+  const std::vector<COLORREF> shown = ClientPixels(first->Handle());
+  RedrawWindow(first->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  ASSERT_TRUE(Painted(frame));
+  EXPECT_EQ(shown, ClientPixels(first->Handle())) << "the child behind does not show as a fresh paint draws it";
+  EXPECT_EQ(PixelOf(first->Side, 10, 10), ColorToRGB(clRed));
+  EXPECT_EQ(PixelOf(first->Body, 10, 10), ColorToRGB(clYellow));
+  first->Free();
+  frame->Free();
+}
+
 TEST_F(FormTest, MDIChildNeedsAFrame) {
   TTestChildForm* child = nullptr;
   EXPECT_THROW(

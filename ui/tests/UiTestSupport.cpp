@@ -354,6 +354,17 @@ TPoint& LastMousePos() {
   return pos;
 }
 
+void SendDragInput(TPoint From, TPoint Into, bool Drop) {
+  std::vector<INPUT> inputs{MouseInput(From, MOUSEEVENTF_LEFTDOWN), MouseInput(TPoint(From.X + 12, From.Y + 4), 0),
+                            MouseInput(TPoint(From.X + 30, From.Y), 0)};
+  if (Drop) {
+    inputs.push_back(MouseInput(Into, 0));
+    inputs.push_back(MouseInput(Into, MOUSEEVENTF_LEFTUP));
+  }
+  SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
+  LastMousePos() = Into;
+}
+
 void MoveMouseTo(TPoint ScreenPos) {
   LastMousePos() = ScreenPos;
   auto there = [ScreenPos] {

@@ -148,6 +148,9 @@ void MouseEventAt(TPoint ScreenPos, DWORD Flags);
 // system already has the pointer may not be reported): sent, not waited for. Waits that see a
 // late report of an earlier position taken up by a drag call it to put the pointer back.
 void MovePointerAgain(TPoint ScreenPos);
+// A press at From and two moves past the drag threshold, then, with Drop, a move to Into and the
+// release there: one batch of real input, sent, not waited for. The pointer counts as at Into.
+void SendDragInput(TPoint From, TPoint Into, bool Drop);
 // Where the last move or click of the tests put the pointer.
 TPoint& LastMousePos();
 // Moves the pointer through the input queue (a real move: the windows hear of it, even when the

@@ -84,6 +84,19 @@ class CustomizingBarDrag : public BarItemsTest {
     });
   }
   bool DragOver() const { return !Manager->Bars()->Dragging; }
+  // After a drag that docked the bar in the site of Style: the customizing window held the mouse,
+  // and the bar's window is a shown child of that site, its drag over, its place written back.
+  void ExpectDockedIn(TkwBarDockingStyle Style) {
+    EXPECT_EQ(HeldBy, Window->Handle()) << "the customizing window holds the mouse during the drag";
+    TkwBarControl* window = WindowOf(Standard);
+    EXPECT_EQ(window->DockSite(), Site(Style));
+    EXPECT_EQ(window->Parent(), Site(Style));
+    EXPECT_TRUE(GetWindowLongA(window->Handle(), GWL_STYLE) & WS_CHILD);
+    EXPECT_TRUE(IsWindowVisible(window->Handle()));
+    EXPECT_FALSE(window->IsMoving());
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(Standard->DockedDockingStyle(), Style) << "the place is written back into the bar";
+  }
   // The customizing window is still the one open, shown and active (it takes the keys), and its
   // form still disabled by it.
   ::testing::AssertionResult StillCustomizing() const {
@@ -109,11 +122,7 @@ class CustomizingBarDrag : public BarItemsTest {
     AwaitNoDoubleClick(from);
     TPoint into = CentreOf(Target);
     MoveMouseTo(from);
-    std::vector<INPUT> inputs{MouseInput(from, MOUSEEVENTF_LEFTDOWN), MouseInput(TPoint(from.X + 12, from.Y + 4), 0),
-                              MouseInput(TPoint(from.X + 30, from.Y), 0), MouseInput(into, 0),
-                              MouseInput(into, MOUSEEVENTF_LEFTUP)};
-    SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
-    LastMousePos() = into;
+    SendDragInput(from, into, true);
   }
   TkwBar* Standard = nullptr;
   TkwBarButton* Open = nullptr;
@@ -134,18 +143,10 @@ TEST_F(CustomizingBarDrag, ADockedBarTakenByItsGripDocksAtAnotherSite) {
   TPoint bottom = InClient(client.Right / 2, client.Bottom - 2);
   DragTo(bottom, [this] { return Standard->DockingStyle() == dsBottom; });
   ASSERT_TRUE(WaitFor("the bar docked at the bottom", [&] { return Ran && DragOver() && Standard->DockingStyle() == dsBottom; }));
-  EXPECT_EQ(HeldBy, Window->Handle()) << "the customizing window holds the mouse during the drag";
-  TkwBarControl* window = WindowOf(Standard);
-  EXPECT_EQ(window->DockSite(), Site(dsBottom));
-  EXPECT_EQ(window->Parent(), Site(dsBottom));
-  EXPECT_TRUE(GetWindowLongA(window->Handle(), GWL_STYLE) & WS_CHILD);
-  EXPECT_TRUE(IsWindowVisible(window->Handle()));
-  EXPECT_FALSE(window->IsMoving());
-  EXPECT_EQ(GetCapture(), nullptr);
+  ExpectDockedIn(dsBottom);
   EXPECT_EQ(Site(dsTop)->GetRowCount(), 0);
   ASSERT_EQ(Site(dsBottom)->GetRowCount(), 1);
   EXPECT_EQ(Site(dsBottom)->GetRow(0)->GetColCount(), 1);
-  EXPECT_EQ(Standard->DockedDockingStyle(), dsBottom) << "the place is written back into the bar";
   EXPECT_TRUE(StillCustomizing());
   ASSERT_TRUE(Painted());
   SaveScreenshot(Form->Handle(), "customizing-bar-dragged-by-its-grip-to-the-bottom");
@@ -167,16 +168,8 @@ TEST_F(CustomizingBarDrag, AFloatingBarTakenByItsCaptionDocksOverASite) {
   TPoint top = InClient(Form->ClientRect().Right / 2, 2);
   DragTo(top, [this] { return Standard->DockingStyle() == dsTop; });
   ASSERT_TRUE(WaitFor("the bar docked at the top", [&] { return Ran && DragOver() && Standard->DockingStyle() == dsTop; }));
-  EXPECT_EQ(HeldBy, Window->Handle()) << "the customizing window holds the mouse during the drag";
-  TkwBarControl* window = WindowOf(Standard);
-  EXPECT_EQ(window->DockSite(), Site(dsTop));
-  EXPECT_EQ(window->Parent(), Site(dsTop));
-  EXPECT_TRUE(GetWindowLongA(window->Handle(), GWL_STYLE) & WS_CHILD);
-  EXPECT_TRUE(IsWindowVisible(window->Handle()));
-  EXPECT_FALSE(window->IsMoving());
-  EXPECT_EQ(GetCapture(), nullptr);
+  ExpectDockedIn(dsTop);
   ASSERT_EQ(Site(dsTop)->GetRowCount(), 1);
-  EXPECT_EQ(Standard->DockedDockingStyle(), dsTop);
   EXPECT_TRUE(StillCustomizing());
   ASSERT_TRUE(Painted());
   SaveScreenshot(Form->Handle(), "customizing-floating-bar-dragged-to-the-top");

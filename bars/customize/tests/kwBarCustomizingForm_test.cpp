@@ -357,11 +357,7 @@ TEST_F(CustomizingWindow, CommandsDraggedOntoABarAndOff) {
   TRect target = ScreenRectOf(saveLink);
   TPoint into(target.Left + target.Width() / 4, (target.Top + target.Bottom) / 2);
   MoveMouseTo(from);
-  std::vector<INPUT> inputs{MouseInput(from, MOUSEEVENTF_LEFTDOWN), MouseInput(TPoint(from.X + 12, from.Y + 4), 0),
-                            MouseInput(TPoint(from.X + 30, from.Y), 0), MouseInput(into, 0),
-                            MouseInput(into, MOUSEEVENTF_LEFTUP)};
-  SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
-  LastMousePos() = into;
+  SendDragInput(from, into, true);
   ASSERT_TRUE(WaitFor("the command dropped", [&] { return Standard->ItemLinks()->Count() == 2 && !Manager->DraggingItem; }));
   // Which side of "Enregistrer" it lands on is the drag's own business (its tests pin it).
   TkwBarItemLink* openLink = Standard->ItemLinks()->Items(0)->Item() == Open ? Standard->ItemLinks()->Items(0)

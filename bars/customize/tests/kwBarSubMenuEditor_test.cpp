@@ -181,10 +181,8 @@ TEST_F(SubMenuEditor, CommandDraggedOntoItsMenuAndLinkDraggedOff) {
                           MouseEventAt(into, MOUSEEVENTF_LEFTUP);
                         });
             });
-  std::vector<INPUT> inputs{MouseInput(from, MOUSEEVENTF_LEFTDOWN), MouseInput(TPoint(from.X + 12, from.Y + 4), 0),
-                            MouseInput(TPoint(from.X + 30, from.Y), 0)};
-  SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
-  LastMousePos() = into;
+  // The drop comes from inside the drag, once the menu has opened again.
+  SendDragInput(from, into, false);
   ASSERT_TRUE(WaitFor("the command dropped", [&] { return File->ItemLinks()->Count() == 3 && !Manager->DraggingItem; }))
       << File->ItemLinks()->Count() << " links";
   EXPECT_TRUE(menuClosed);

@@ -2,6 +2,7 @@
 // styles, showing (modeless and modal), closing with its actions, focus and activation, and the
 // keys a form handles for its controls (Tab, arrows, shortcuts).
 #include <algorithm>
+#include <map>
 
 #include "Dialogs.h"
 #include "Forms.h"
@@ -9,6 +10,38 @@
 #include "ScopeGuard.h"
 
 TFormHooks FormHooks;
+
+namespace {
+// Posted to an MDI child whose layout waits while a maximised child covers it.
+constexpr UINT CM_COVEREDLAYOUT = CM_BASE + 0x100;
+
+// The layout of an MDI child under a maximised one (TCustomForm::WMSize): the client size its
+// controls were last laid out at, and whether it was resized since without being laid out again.
+struct TCoveredLayout {
+  TPoint LaidOut;
+  bool Waiting = false;
+};
+std::map<TCustomForm*, TCoveredLayout> CoveredLayouts;
+
+// Whether the MDI child Window lies wholly under a maximised sibling on top of the client (every
+// child lies within the client, which the maximised one fills); Shown: one that shows, otherwise
+// also one still hidden (the client restores the maximised child as it makes another maximised,
+// before that one shows).
+bool CoveredByMaximizedChild(HWND Window, bool Shown = true) {
+  HWND client = GetParent(Window);
+  HWND top = client ? GetWindow(client, GW_CHILD) : nullptr;
+  return top && top != Window && IsZoomed(top) && (!Shown || IsWindowVisible(top));
+}
+
+TPoint ClientSizeOf(const TRect& Client) { return TPoint(Client.Width(), Client.Height()); }
+
+// An MDI child that was covered is drawn whole as it shows again: its controls, not moved, would
+// keep what the screen had under the child that covered them (the client restores and maximises
+// children with their drawing turned off).
+void RedrawUncovered(HWND Window) {
+  RedrawWindow(Window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+}  // namespace
 
 const TIntIdents ModalResultIdents = {
     {mrNone, "mrNone"},   {mrOk, "mrOk"},   {mrCancel, "mrCancel"}, {mrAbort, "mrAbort"},
@@ -86,6 +119,7 @@ TCustomForm::~TCustomForm() {
     DestroyHandle();
   }
   Screen->RemoveForm(this);
+  CoveredLayouts.erase(this);
   if (Application.Exists() && Application->MainForm() == this) Application->FMainForm = nullptr;
   delete FCanvas;
   FCanvas = nullptr;
@@ -348,6 +382,7 @@ void TCustomForm::AlignControls(TControl* AControl, TRect& Rect) {
   RECT window;
   TRect maximized;
   if (ShowsMaximizedWhileHidden(window, maximized)) Rect = maximized;
+  if (FFormStyle == fsMDIChild) CoveredLayouts[this].LaidOut = ClientSizeOf(Rect);
   TWinControl::AlignControls(AControl, Rect);
   if (FClientHandle) {
     const TRect target = Bounds(Rect.Left, Rect.Top, std::max(Rect.Width(), 0), std::max(Rect.Height(), 0));
@@ -786,6 +821,28 @@ void TCustomForm::Dispatch(TMessage& Message) {
     case CM_DIALOGKEY: CMDialogKey(Message); break;
     case CM_SHOWINGCHANGED: CMShowingChanged(Message); break;
     case CM_RELEASE: CMRelease(Message); break;
+    case CM_COVEREDLAYOUT: {
+      auto found = CoveredLayouts.find(this);
+      if (found == CoveredLayouts.end() || !found->second.Waiting || !FHandle || CoveredByMaximizedChild(FHandle) ||
+          ComponentState().Contains(csDestroying)) {
+        break;
+      }
+      found->second.Waiting = false;
+      if (ClientSizeOf(ClientRect()) != found->second.LaidOut) Realign();
+      RedrawUncovered(FHandle);
+      Resize();
+      break;
+    }
+    case WM_WINDOWPOSCHANGED:
+      TWinControl::Dispatch(Message);
+      // A child shown, hidden, moved, resized or brought up may uncover one whose layout waits:
+      // it looks once the change is over (the client restores a child before it maximises another).
+      if (FFormStyle == fsMDIChild) {
+        for (const auto& [form, layout] : CoveredLayouts) {
+          if (layout.Waiting && form->HandleAllocated()) PostMessageA(form->Handle(), CM_COVEREDLAYOUT, 0, 0);
+        }
+      }
+      break;
     case WM_COMMAND:
     case WM_INITMENUPOPUP:
     case WM_MENUSELECT:
@@ -874,6 +931,35 @@ void TCustomForm::WMSize(TMessage& Message) {
     if (Message.WParam == SIZE_MINIMIZED) FWindowState = wsMinimized;
     else if (Message.WParam == SIZE_MAXIMIZED) FWindowState = wsMaximized;
     else if (Message.WParam == SIZE_RESTORED) FWindowState = wsNormal;
+  }
+  // The MDI client restores the maximised child while it makes another one maximised over it, and
+  // maximises it again when that one goes. Nothing of it shows meanwhile: it keeps the layout of
+  // the size it showed at, and is laid out once it is resized uncovered to another size, or
+  // something of it shows again at another size (CM_COVEREDLAYOUT). A layout asked for meanwhile
+  // (AlignControl) runs at once, at the window's true size.
+  if (FFormStyle == fsMDIChild && FHandle && Message.WParam != SIZE_MINIMIZED &&
+      !ComponentState().Contains(csLoading) && !ComponentState().Contains(csDestroying)) {
+    if (CoveredByMaximizedChild(FHandle, false)) {
+      UpdateBounds();
+      TControl::Dispatch(Message);
+      CoveredLayouts[this].Waiting = true;
+      return;
+    }
+    auto found = CoveredLayouts.find(this);
+    if (found != CoveredLayouts.end() && found->second.Waiting) {
+      found->second.Waiting = false;
+      UpdateBounds();
+      if (ClientSizeOf(ClientRect()) == found->second.LaidOut) {
+        // Back at the size it was laid out at: its controls are where they belong.
+        TControl::Dispatch(Message);
+        RedrawUncovered(FHandle);
+        Resize();
+        return;
+      }
+      TWinControl::Dispatch(Message);
+      RedrawUncovered(FHandle);
+      return;
+    }
   }
   TWinControl::Dispatch(Message);
 }

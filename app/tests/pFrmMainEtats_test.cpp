@@ -1231,21 +1231,50 @@ TEST_F(EtatsTest, OverTheMaximisedRecordWindowADictionaryAndThePreviewsOpenMaxim
   EXPECT_TRUE(Agrandie(Fiche)) << "the record window behind them";
 }
 
+// The pixels of a window's client area (its children drawn in it), as they are on screen, the
+// caret left out.
+std::vector<COLORREF> PixelsOf(HWND Fenetre) {
+  RECT r;
+  GetClientRect(Fenetre, &r);
+  HideCaret(nullptr);
+  HDC dc = GetDC(Fenetre);
+  std::vector<COLORREF> Pixels;
+  for (int y = 0; y < r.bottom; y += 2) {
+    for (int x = 0; x < r.right; x += 2) Pixels.push_back(GetPixel(dc, x, y));
+  }
+  ReleaseDC(Fenetre, dc);
+  ShowCaret(nullptr);
+  return Pixels;
+}
+
 // A preview opened straight over the record window, maximised as it opens, is made maximised: the
-// client restores the record window while it makes the preview (the record window lays itself out
-// again meanwhile), and maximises it again once the preview closes.
+// client restores the record window while it makes the preview (nothing of the record window shows
+// meanwhile, and it keeps the layout of its maximised size), and maximises it again once the
+// preview closes, where it shows as a fresh paint draws it.
 TEST_F(EtatsTest, APreviewOpenedOverTheMaximisedRecordWindowOpensMaximisedAndGivesItBack) {
   TfrmZoneHumide* Fiche = this->Fiche();
   ASSERT_TRUE(IsZoomed(Fiche->Handle()));
+  ASSERT_TRUE(Painted(frmMainForm));
+  TControl* Liste = Fiche->OxDBGrid1;
+  const TRect ListeAvant = Liste->BoundsRect();
   TzrPreviewForm* Apercu = ExecuterApercu(frmMainForm->actListedesZHactives);
   ASSERT_NE(Apercu, nullptr);
   ASSERT_TRUE(Painted(Apercu));
   EXPECT_TRUE(IsZoomed(Apercu->Handle()));
   EXPECT_EQ(frmMainForm->ActiveMDIChild(), Apercu);
+  EXPECT_EQ(Liste->BoundsRect(), ListeAvant) << "the record window was laid out again under the preview";
   Apercu->Close();
   ASSERT_TRUE(WaitFor("the preview freed", [&] { return Apercus().empty(); }));
   EXPECT_TRUE(IsZoomed(Fiche->Handle()));
   EXPECT_EQ(frmMainForm->ActiveMDIChild(), Fiche);
+  EXPECT_EQ(Liste->BoundsRect(), ListeAvant);
+  ASSERT_TRUE(Painted(frmMainForm));
+  PumpPending();
+  const std::vector<COLORREF> Montre = PixelsOf(Fiche->Handle());
+  RedrawWindow(Fiche->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  ASSERT_TRUE(Painted(frmMainForm));
+  PumpPending();
+  EXPECT_EQ(Montre, PixelsOf(Fiche->Handle())) << "the record window does not show as a fresh paint draws it";
 }
 
 TEST_F(EtatsTest, ThePreviewOfTheDetailedSheetIsKeptForAPersonToLookAt) {

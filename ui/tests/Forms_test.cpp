@@ -862,17 +862,17 @@ TEST_F(FormTest, AChildOpenedOverAMaximisedOneOpensMaximisedAndTheOtherStaysMaxi
   frame->Free();
 }
 
-// A maximised child that makes a window of its own each time it is resized, as a control made
-// again when its size changes does.
+// A maximised child that makes a window of its own each time its window is resized, as a control
+// made again when its size changes does.
 class TChildMakingWindowsOnResize : public TTestMaximizedChildForm {
  public:
   using TTestMaximizedChildForm::TTestMaximizedChildForm;
   int WindowsMade = 0;
 
  protected:
-  void Resize() override {
-    TTestMaximizedChildForm::Resize();
-    if (!HandleAllocated()) return;
+  void WndProc(TMessage& Message) override {
+    TTestMaximizedChildForm::WndProc(Message);
+    if (Message.Msg != WM_SIZE || !HandleAllocated()) return;
     auto* panel = new TPanel(this);
     panel->SetParent(this);
     panel->HandleNeeded();
@@ -903,12 +903,13 @@ TEST_F(FormTest, AChildOpenedMaximisedOverOneThatMakesWindowsAsItIsRestoredGetsI
 }
 
 // A panel that counts the times it was drawn (frame, background or content) while a maximised
-// child shows over its form.
+// child shows over its form, and the times its window was resized.
 class TCoverWatchingPanel : public TPanel {
  public:
   using TPanel::TPanel;
   int DrawnWhileCovered = 0;
   int Painted = 0;
+  int Resized = 0;
 
  protected:
   void WndProc(TMessage& Message) override {
@@ -916,6 +917,7 @@ class TCoverWatchingPanel : public TPanel {
       if (Covered()) ++DrawnWhileCovered;
       if (Message.Msg == WM_PAINT) ++Painted;
     }
+    if (Message.Msg == WM_SIZE) ++Resized;
     TPanel::WndProc(Message);
   }
 
@@ -971,6 +973,8 @@ TEST_F(FormTest, AChildCoveredByAMaximisedOneIsNotDrawnUntilItShowsAgain) {
   auto* first = CreateForm<TMaximizedChildWithCoverWatch>(Application);
   ASSERT_TRUE(Painted(first));
   ASSERT_TRUE(IsZoomed(first->Handle()));
+  const TRect bodyShown = first->Body->BoundsRect();
+  const int resizedBefore = first->Body->Resized + first->Side->Resized;
   auto* second = CreateForm<TTestMaximizedChildForm>(Application);
   ASSERT_TRUE(Painted(second));
   ASSERT_TRUE(IsZoomed(second->Handle()));
@@ -978,12 +982,17 @@ TEST_F(FormTest, AChildCoveredByAMaximisedOneIsNotDrawnUntilItShowsAgain) {
   EXPECT_FALSE(IsZoomed(first->Handle())) << "the child behind was not restored";
   EXPECT_EQ(first->Side->DrawnWhileCovered, 0);
   EXPECT_EQ(first->Body->DrawnWhileCovered, 0);
+  // Nothing of it shows at the size it is restored to: its controls keep the layout of its
+  // maximised size, which it gets back.
+  EXPECT_EQ(first->Body->Resized + first->Side->Resized, resizedBefore) << "laid out while covered";
   const int paintedBefore = first->Side->Painted;
   second->Free();
   ASSERT_TRUE(WaitFor("the first child active", [&] { return frame->ActiveMDIChild() == first; }));
   ASSERT_TRUE(Painted(frame));
   PumpPending();
   ASSERT_TRUE(IsZoomed(first->Handle()));
+  EXPECT_EQ(first->Body->Resized + first->Side->Resized, resizedBefore) << "laid out again at the size it had";
+  EXPECT_EQ(first->Body->BoundsRect(), bodyShown);
   EXPECT_GT(first->Side->Painted, paintedBefore) << "the child behind was not drawn again";
   const std::vector<COLORREF> shown = ClientPixels(first->Handle());
   RedrawWindow(first->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
@@ -991,6 +1000,40 @@ TEST_F(FormTest, AChildCoveredByAMaximisedOneIsNotDrawnUntilItShowsAgain) {
   EXPECT_EQ(shown, ClientPixels(first->Handle())) << "the child behind does not show as a fresh paint draws it";
   EXPECT_EQ(PixelOf(first->Side, 10, 10), ColorToRGB(clRed));
   EXPECT_EQ(PixelOf(first->Body, 10, 10), ColorToRGB(clYellow));
+  first->Free();
+  frame->Free();
+}
+
+// The layout a covered child skipped is done once something of it shows at another size: here the
+// maximised child over it is restored, and the one behind shows at its restored size.
+TEST_F(FormTest, AChildUncoveredAtAnotherSizeIsLaidOutForItBeforeItIsDrawn) {
+  TTestFrameForm* frame = nullptr;
+  Application->CreateForm(frame);
+  frame->Show();
+  Activate(frame);
+  auto* first = CreateForm<TMaximizedChildWithCoverWatch>(Application);
+  ASSERT_TRUE(Painted(first));
+  auto* second = CreateForm<TTestMaximizedChildForm>(Application);
+  ASSERT_TRUE(Painted(second));
+  ASSERT_FALSE(IsZoomed(first->Handle()));
+  second->SetWindowState(wsNormal);
+  ASSERT_TRUE(WaitFor("the maximised child restored", [&] { return !IsZoomed(second->Handle()); }));
+  // Put where the whole of the first one shows.
+  second->SetBounds(first->Left() + first->Width(), first->Top(), second->Width(), second->Height());
+  auto LaidOut = [&] {
+    const TRect client = first->ClientRect();
+    return first->Side->BoundsRect() == TRect(0, 0, first->Side->Width(), client.Bottom) &&
+           first->Body->BoundsRect() == TRect(first->Side->Width(), 0, client.Right, client.Bottom);
+  };
+  ASSERT_TRUE(WaitFor("the child behind laid out at its size", LaidOut));
+  ASSERT_TRUE(Painted(frame));
+  PumpPending();
+  const std::vector<COLORREF> shown = ClientPixels(first->Handle());
+  RedrawWindow(first->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  ASSERT_TRUE(Painted(frame));
+  EXPECT_EQ(shown, ClientPixels(first->Handle())) << "the child behind does not show as a fresh paint draws it";
+  EXPECT_EQ(PixelOf(first->Body, first->Body->Width() - 5, first->Body->Height() - 5), ColorToRGB(clYellow));
+  second->Free();
   first->Free();
   frame->Free();
 }

@@ -199,6 +199,59 @@ TEST_F(MainWindowTest, StartUpCreatesInOrderUnderTheStartUpWindowThenFreesIt) {
   EXPECT_FALSE(FormExiste(frmZoneHumide));
 }
 
+// The name of the window control of Fenetre that has the focus, or of its nearest parent that is
+// one; "-" when the focus is outside Fenetre.
+String ControleFocalise(TCustomForm* Fenetre) {
+  for (HWND Focus = GetFocus(); Focus != nullptr && Fenetre != nullptr; Focus = GetParent(Focus)) {
+    if (Focus == Fenetre->Handle()) return Fenetre->Name();
+    for (int i = 0; i < Fenetre->ComponentCount(); ++i) {
+      auto* Control = dynamic_cast<TWinControl*>(Fenetre->Components(i));
+      if (Control != nullptr && Control->HandleAllocated() && Control->Handle() == Focus) return Control->Name();
+    }
+  }
+  return "-";
+}
+
+// The start-up windows made while it is set.
+std::vector<HWND>* Demarrages = nullptr;
+
+LRESULT CALLBACK TraceDemarrages(int Code, WPARAM WParam, LPARAM LParam) {
+  char Name[64] = {};
+  if (Code == HCBT_CREATEWND && Demarrages != nullptr && GetClassNameA(HWND(WParam), Name, sizeof Name) &&
+      lstrcmpA(Name, "TfrmDemarrage") == 0)
+    Demarrages->push_back(HWND(WParam));
+  return CallNextHookEx(nullptr, Code, WParam, LParam);
+}
+
+// Once the start is over, whatever order the start-up window and the main window come and go in:
+// nothing of the start-up window is left, the main window is the program's active window, the
+// record window its active child, and the keyboard is in the record window's list.
+TEST_F(MainWindowTest, TheStartEndsWithTheMainWindowActiveAndTheFocusInTheRecordList) {
+  std::vector<HWND> Faites;
+  Demarrages = &Faites;
+  HHOOK Hook = SetWindowsHookExA(WH_CBT, TraceDemarrages, nullptr, GetCurrentThreadId());
+  ASSERT_NE(Hook, nullptr);
+  DemarrerVelbor();
+  UnhookWindowsHookEx(Hook);
+  Demarrages = nullptr;
+
+  // The start-up window was made once, and its native window went with it.
+  ASSERT_EQ(Faites.size(), 1u);
+  EXPECT_FALSE(IsWindow(Faites[0]));
+  ASSERT_NE(Fiche(), nullptr);
+  const HWND Principale = frmMainForm->Handle();
+  // As the start leaves it, and as it stays once the messages still waiting are handled.
+  for (const char* Moment : {"at the end of the start", "once the waiting messages are handled"}) {
+    EXPECT_EQ(GetActiveWindow(), Principale) << Moment;
+    EXPECT_EQ(GetForegroundWindow(), Principale) << Moment;
+    EXPECT_TRUE(IsZoomed(Principale)) << Moment;
+    EXPECT_EQ(HWND(SendMessageA(frmMainForm->ClientHandle(), WM_MDIGETACTIVE, 0, 0)), Fiche()->Handle()) << Moment;
+    EXPECT_EQ(Screen->ActiveForm(), Fiche()) << Moment;
+    EXPECT_EQ(ControleFocalise(Fiche()), "OxDBGrid1") << Moment;
+    PumpPending();
+  }
+}
+
 // The widths each window of the thread was moved or sized to, in order, while it lives (not the
 // size it was made at).
 class TLargeursDonnees {

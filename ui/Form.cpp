@@ -2,7 +2,6 @@
 // styles, showing (modeless and modal), closing with its actions, focus and activation, and the
 // keys a form handles for its controls (Tab, arrows, shortcuts).
 #include <algorithm>
-#include <map>
 
 #include "Dialogs.h"
 #include "Forms.h"
@@ -14,14 +13,6 @@ TFormHooks FormHooks;
 namespace {
 // Posted to an MDI child whose layout waits while a maximised child covers it.
 constexpr UINT CM_COVEREDLAYOUT = CM_BASE + 0x100;
-
-// The layout of an MDI child under a maximised one (TCustomForm::WMSize): the client size its
-// controls were last laid out at, and whether it was resized since without being laid out again.
-struct TCoveredLayout {
-  TPoint LaidOut;
-  bool Waiting = false;
-};
-std::map<TCustomForm*, TCoveredLayout> CoveredLayouts;
 
 // Whether the MDI child Window lies wholly under a maximised sibling on top of the client (every
 // child lies within the client, which the maximised one fills); Shown: one that shows, otherwise
@@ -119,7 +110,6 @@ TCustomForm::~TCustomForm() {
     DestroyHandle();
   }
   Screen->RemoveForm(this);
-  CoveredLayouts.erase(this);
   if (Application.Exists() && Application->MainForm() == this) Application->FMainForm = nullptr;
   delete FCanvas;
   FCanvas = nullptr;
@@ -382,7 +372,7 @@ void TCustomForm::AlignControls(TControl* AControl, TRect& Rect) {
   RECT window;
   TRect maximized;
   if (ShowsMaximizedWhileHidden(window, maximized)) Rect = maximized;
-  if (FFormStyle == fsMDIChild) CoveredLayouts[this].LaidOut = ClientSizeOf(Rect);
+  if (FFormStyle == fsMDIChild) FLaidOutClientSize = ClientSizeOf(Rect);
   TWinControl::AlignControls(AControl, Rect);
   if (FClientHandle) {
     const TRect target = Bounds(Rect.Left, Rect.Top, std::max(Rect.Width(), 0), std::max(Rect.Height(), 0));
@@ -822,13 +812,12 @@ void TCustomForm::Dispatch(TMessage& Message) {
     case CM_SHOWINGCHANGED: CMShowingChanged(Message); break;
     case CM_RELEASE: CMRelease(Message); break;
     case CM_COVEREDLAYOUT: {
-      auto found = CoveredLayouts.find(this);
-      if (found == CoveredLayouts.end() || !found->second.Waiting || !FHandle || CoveredByMaximizedChild(FHandle) ||
+      if (!FLayoutWaitsUncovered || !FHandle || CoveredByMaximizedChild(FHandle) ||
           ComponentState().Contains(csDestroying)) {
         break;
       }
-      found->second.Waiting = false;
-      if (ClientSizeOf(ClientRect()) != found->second.LaidOut) Realign();
+      FLayoutWaitsUncovered = false;
+      if (ClientSizeOf(ClientRect()) != FLaidOutClientSize) Realign();
       RedrawUncovered(FHandle);
       Resize();
       break;
@@ -838,8 +827,11 @@ void TCustomForm::Dispatch(TMessage& Message) {
       // A child shown, hidden, moved, resized or brought up may uncover one whose layout waits:
       // it looks once the change is over (the client restores a child before it maximises another).
       if (FFormStyle == fsMDIChild) {
-        for (const auto& [form, layout] : CoveredLayouts) {
-          if (layout.Waiting && form->HandleAllocated()) PostMessageA(form->Handle(), CM_COVEREDLAYOUT, 0, 0);
+        for (int i = 0; i < Screen->FormCount(); ++i) {
+          TCustomForm* form = Screen->Forms(i);
+          if (form->FLayoutWaitsUncovered && form->HandleAllocated()) {
+            PostMessageA(form->Handle(), CM_COVEREDLAYOUT, 0, 0);
+          }
         }
       }
       break;
@@ -942,14 +934,13 @@ void TCustomForm::WMSize(TMessage& Message) {
     if (CoveredByMaximizedChild(FHandle, false)) {
       UpdateBounds();
       TControl::Dispatch(Message);
-      CoveredLayouts[this].Waiting = true;
+      FLayoutWaitsUncovered = true;
       return;
     }
-    auto found = CoveredLayouts.find(this);
-    if (found != CoveredLayouts.end() && found->second.Waiting) {
-      found->second.Waiting = false;
+    if (FLayoutWaitsUncovered) {
+      FLayoutWaitsUncovered = false;
       UpdateBounds();
-      if (ClientSizeOf(ClientRect()) == found->second.LaidOut) {
+      if (ClientSizeOf(ClientRect()) == FLaidOutClientSize) {
         // Back at the size it was laid out at: its controls are where they belong.
         TControl::Dispatch(Message);
         RedrawUncovered(FHandle);

@@ -270,6 +270,10 @@ class TCustomForm : public TWinControl {
   bool FConstructed = false;
   bool FDestructing = false;
   bool FPositioned = false;
+  // An MDI child under a maximized sibling (WMSize): the client size its controls were last laid
+  // out at, and whether it was resized since without being laid out again.
+  TPoint FLaidOutClientSize;
+  bool FLayoutWaitsUncovered = false;
 };
 
 class TForm : public TCustomForm {

@@ -67,6 +67,12 @@ TLaterQueue& Later() {
 
 void MergeLater(TkwBarManager* Manager) { Later().Add(Manager, [](TkwBarManager* m) { m->MDIChildChanged(nullptr); }); }
 
+// Whether a child's own main menu bar joins the frame's when it is active.
+bool MergesAMenu(TCustomForm* Child) {
+  TkwBarManager* manager = Child ? FindManagerOfForm(Child) : nullptr;
+  return manager && manager->MainMenuBar();
+}
+
 bool IsSameProcess(HWND Wnd) {
   DWORD process = 0;
   GetWindowThreadProcessId(Wnd, &process);
@@ -343,6 +349,20 @@ void TkwBarManager::MDIChildChanged(HWND) {
   // The same child in the same state (activated again, refreshed): the merge stands, and the menu
   // bar is not rebuilt.
   if (child == FLastMDIChild && zoomed == FLastChildZoomed) return;
+  // One maximized child after another (a preview opened over a maximized window), neither of which
+  // merges a menu: the frame's menu keeps its entries, the system menu's entry standing for the
+  // active child, whichever it is. The bar is not rebuilt; only what shows the child is drawn again.
+  if (child && FLastMDIChild && zoomed && FLastChildZoomed && FMainMenuBar && !MergesAMenu(child) &&
+      !MergesAMenu(FLastMDIChild) && MDISystemMenuItemClass() && (GetWindowLongA(childWindow, GWL_STYLE) & WS_SYSMENU)) {
+    TkwBarItemLinks* links = FMainMenuBar->ItemLinks();
+    if (links->Count() > 0 && IsMDISystemMenuLink(links->Items(0))) {
+      FLastMDIChild->RemoveFreeNotification(this);
+      FLastMDIChild = child;
+      child->FreeNotification(this);
+      if (TkwBarWindow* window = FMainMenuBar->GetControl()) window->RepaintMDIChildParts();
+      return;
+    }
+  }
   TkwBar* main = FMainMenuBar;
   bool locked = main && main->UpdateLock();
   if (main) main->SetUpdateLock(true);

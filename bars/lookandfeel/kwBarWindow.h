@@ -105,6 +105,9 @@ class TkwBarWindow : public TCustomControl {
   // Floating bars: the caption follows the active state of the form; the frame follows the
   // system colours.
   virtual void RefreshCaptionState() { Invalidate(); }
+  // The frame's active MDI child gave way to another maximized one, the entries staying: what
+  // shows the child (its system menu's icon, the states of its caption buttons) is drawn again.
+  virtual void RepaintMDIChildParts() { Invalidate(); }
   virtual void UpdateFrame() { Invalidate(); }
 
   // Dragging a bar by its grip (the bars' drag loop): the moving look on and off; where the

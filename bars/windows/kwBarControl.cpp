@@ -877,6 +877,16 @@ void TkwBarControl::WMSetCursor(TMessage& Message) {
   TCustomkwBarControl::WMSetCursor(Message);
 }
 
+void TkwBarControl::RepaintMDIChildParts() {
+  if (!HandleAllocated()) return;
+  TkwBarItemLinks* links = FBar->ItemLinks();
+  if (links->Count() > 0 && IsMDISystemMenuLink(links->Items(0))) RepaintItem(links->Items(0)->Control());
+  for (int index = 0; index < 3; ++index) {
+    TRect r = GetCaptionButtonRect(index);
+    if (!r.IsEmpty()) InvalidateRect(Handle(), AsRECT(r), FALSE);
+  }
+}
+
 // --- Rebuild ----------------------------------------------------------------------------------------------
 
 void TkwBarControl::RepaintBar() {

@@ -99,6 +99,7 @@ class TkwBarControl : public TCustomkwBarControl {
   bool MarkExists() const override;
   bool IsLastMousePos(TPoint ClientPoint) const override;
   void RepaintItem(TkwBarItemControl* Control) override;
+  void RepaintMDIChildParts() override;
   void UpdateFont() override;
   void SetActive(bool Value) override;
   void SetDockingStyle(TkwBarDockingStyle Value) override;

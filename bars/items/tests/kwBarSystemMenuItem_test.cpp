@@ -299,6 +299,42 @@ int PixelsDifferingFromIcon(TkwBarWindow* Bar, const TRect& R, HICON Icon) {
   return differing;
 }
 
+// The areas of a window its paints covered.
+class TPaintedRegion : public TObject {
+ public:
+  explicit TPaintedRegion(TControl* Control)
+      : FControl(Control), FSaved(Control->WindowProc), Region(CreateRectRgn(0, 0, 0, 0)) {
+    Control->WindowProc = TWndMethod(this, &TPaintedRegion::Hook);
+  }
+  ~TPaintedRegion() override {
+    FControl->WindowProc = FSaved;
+    DeleteObject(Region);
+  }
+  HRGN Region;
+
+ private:
+  void Hook(TMessage& Message) {
+    if (Message.Msg == WM_PAINT && Message.WParam == 0) {
+      HRGN update = CreateRectRgn(0, 0, 0, 0);
+      if (GetUpdateRgn(static_cast<TWinControl*>(FControl)->Handle(), update, FALSE) != ERROR)
+        CombineRgn(Region, Region, update, RGN_OR);
+      DeleteObject(update);
+    }
+    FSaved(Message);
+  }
+  TControl* FControl;
+  TWndMethod FSaved;
+};
+
+// The client area of a bar as it shows, pixel by pixel.
+std::vector<COLORREF> ShownPixels(TkwBarWindow* Bar) {
+  TRect r = Bar->ClientRect();
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < r.Bottom; ++y)
+    for (int x = 0; x < r.Right; ++x) pixels.push_back(PixelOf(Bar, x, y));
+  return pixels;
+}
+
 // The entry shows the child's small icon where the link is, as DrawIconEx draws it at that size:
 // the small icon, else the big one made small, else (a child without an icon, as every form of
 // the program is) the system's application icon, as the system's own MDI menu shows it. The
@@ -361,6 +397,58 @@ TEST_F(SystemMenuItems, TheEntryShowsTheChildsSmallIcon) {
   DestroyIcon(otherIcon);
   DestroyIcon(bigIcon);
   DestroyIcon(bigMadeSmall);
+  DestroyIcon(application);
+}
+
+// A second child opened maximized over the first (as a preview over the record window), neither
+// with a menu of its own: the frame's menu bar keeps its entries and is not rebuilt, its other
+// entries not drawn again; the system entry draws the second child's icon, and the bar shows what
+// a full repaint of it shows. When the second goes, the entry draws the first child's icon again.
+TEST_F(SystemMenuItems, AnotherMaximizedChildKeepsTheMenuBarAndItsEntryDrawsThatChildsIcon) {
+  HICON icon = TwoColourIcon(GetSystemMetrics(SM_CXSMICON));
+  // The first child has no icon: it shows the system's application icon, its own small image.
+  HICON application = static_cast<HICON>(
+      CopyImage(LoadIconA(nullptr, MAKEINTRESOURCEA(32512)), IMAGE_ICON, 16, 16, LR_COPYFROMRESOURCE));
+  ASSERT_TRUE(icon && application);
+  TkwBarItemLink* entry = Menu->ItemLinks()->Items(0);
+  TkwBarItemLink* fichier = Menu->ItemLinks()->Items(1);
+  TkwBarWindow* bar = entry->GetBarControl();
+  ASSERT_NE(bar, nullptr);
+  PumpPending();
+  ASSERT_TRUE(Painted());
+  ASSERT_EQ(PixelsDifferingFromIcon(bar, entry->ItemRect, application), 0);
+  auto* second = new TForm(Form.get());
+  {
+    TPaintedRegion painted(bar);
+    second->SetFormStyle(fsMDIChild);
+    second->SetCaption("Apercu");
+    second->Show();
+    SendMessageA(second->Handle(), WM_SETICON, ICON_SMALL, LPARAM(icon));
+    ASSERT_TRUE(WaitFor("the second child maximized and merged", [&] {
+      return IsZoomed(second->Handle()) && Manager->LastMDIChild() == second;
+    }));
+    ASSERT_TRUE(Painted());
+    ASSERT_EQ(Menu->ItemLinks()->Count(), 2);
+    EXPECT_EQ(Menu->ItemLinks()->Items(0), entry);
+    EXPECT_EQ(Menu->ItemLinks()->Items(1), fichier);
+    RECT other = fichier->ItemRect;
+    EXPECT_FALSE(RectInRegion(painted.Region, &other)) << "the frame's own entry drawn again";
+  }
+  EXPECT_EQ(Entry()->GetChildWindow(), second->Handle());
+  EXPECT_EQ(TemporaryItemCount(), 1);
+  EXPECT_EQ(PixelsDifferingFromIcon(bar, entry->ItemRect, icon), 0);
+  std::vector<COLORREF> shown = ShownPixels(bar);
+  InvalidateRect(bar->Handle(), nullptr, TRUE);
+  ASSERT_TRUE(Painted());
+  EXPECT_TRUE(ShownPixels(bar) == shown) << "the bar differs from a full repaint of it";
+  second->Free();
+  ASSERT_TRUE(WaitFor("the first child merged again", [&] {
+    return Manager->LastMDIChild() == Child && Menu->ItemLinks()->Count() == 2 && Entry() != nullptr;
+  }));
+  ASSERT_TRUE(Painted());
+  EXPECT_TRUE(IsZoomed(Child->Handle()));
+  EXPECT_EQ(PixelsDifferingFromIcon(bar, Menu->ItemLinks()->Items(0)->ItemRect, application), 0);
+  DestroyIcon(icon);
   DestroyIcon(application);
 }
 

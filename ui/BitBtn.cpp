@@ -212,8 +212,15 @@ void DrawButtonFace(TCanvas* Canvas, const TRect& Client, TBitmap* Glyph, int Nu
     else if (State == bsExclusive && NumGlyphs > 3) index = 3;
     HDC source = Glyph->Canvas()->Handle();
     COLORREF transparent = GetPixel(source, 0, Glyph->Height() - 1);
-    GdiTransparentBlt(dc, glyphPos.X, glyphPos.Y, glyphSize.X, glyphSize.Y, source, index * glyphSize.X, 0,
-                      glyphSize.X, glyphSize.Y, transparent);
+    // The glyph keeps a mask of that colour until its image changes: three copies through it cost
+    // far less than the system's transparent copy, which makes a mask at every call.
+    if (COLORREF(ColorToRGB(Glyph->TransparentColor())) == transparent) {
+      GraphicsDetail::MaskedStretch(dc, Bounds(glyphPos.X, glyphPos.Y, glyphSize.X, glyphSize.Y), source,
+                                    Bounds(index * glyphSize.X, 0, glyphSize.X, glyphSize.Y), Glyph->MaskHandle());
+    } else {
+      GdiTransparentBlt(dc, glyphPos.X, glyphPos.Y, glyphSize.X, glyphSize.Y, source, index * glyphSize.X, 0,
+                        glyphSize.X, glyphSize.Y, transparent);
+    }
   }
   if (Caption.empty()) return;
   RECT r = textBounds;

@@ -46,6 +46,76 @@ TEST(ButtonLayoutTest, GlyphAndCaptionPlaces) {
   EXPECT_EQ(glyph, TPoint(12, 12));
 }
 
+// Writes Color at (X, Y) of a 24-bit bitmap.
+void PutPixel(TBitmap* Bitmap, int X, int Y, COLORREF Color) {
+  auto* row = static_cast<std::uint8_t*>(Bitmap->ScanLine(Y));
+  row[3 * X] = GetBValue(Color);
+  row[3 * X + 1] = GetGValue(Color);
+  row[3 * X + 2] = GetRValue(Color);
+}
+
+// A glyph drawn on a face shows its own pixels and leaves the face wherever it has its transparent
+// colour (its bottom-left pixel), the state choosing its image; changed, it draws its new image.
+TEST(ButtonFaceTest, AGlyphLeavesTheFaceWhereItHasItsTransparentColour) {
+  const COLORREF key = RGB(0, 128, 128);
+  const int side = 8;
+  TBitmap glyph;
+  glyph.SetPixelFormat(pf24bit);
+  glyph.SetSize(2 * side, side);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < 2 * side; ++x) {
+      // Each image its own pattern, black and white among its colours, the key in between.
+      const bool opaque = x < side ? (x + y) % 3 != 0 : (x * y) % 4 == 1;
+      PutPixel(&glyph, x, y, opaque ? RGB(x * 15, y * 30, (x + y) % 2 ? 255 : 0) : key);
+    }
+  PutPixel(&glyph, 0, side - 1, key);
+  struct Case {
+    const char* What;
+    TButtonState State;
+    TColor FixedTransparent;  // clDefault: the bitmap's own (its bottom-left pixel)
+    bool ChangeFirst;         // a pixel of the glyph changed after a first drawing
+  };
+  const Case cases[] = {
+      {"the first image", bsUp, clDefault, false},
+      {"the disabled image", bsDisabled, clDefault, false},
+      {"the glyph changed after a drawing", bsUp, clDefault, true},
+      {"a bitmap whose own transparent colour is another", bsUp, clWhite, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    glyph.SetTransparentColor(c.FixedTransparent);
+    TBitmap face;
+    face.SetPixelFormat(pf24bit);
+    face.SetSize(30, 20);
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 30; ++x) PutPixel(&face, x, y, RGB(8 * x, 200 - 9 * y, 100));
+    TBitmap before;
+    before.Assign(&face);
+    if (c.ChangeFirst) {
+      DrawButtonFace(face.Canvas(), Bounds(0, 0, 30, 20), &glyph, 2, c.State, "", blGlyphLeft, -1, 4, true);
+      PutPixel(&glyph, 2, 2, key);
+      PutPixel(&glyph, 3, 3, RGB(255, 255, 0));
+      face.Assign(&before);
+    }
+    DrawButtonFace(face.Canvas(), Bounds(0, 0, 30, 20), &glyph, 2, c.State, "", blGlyphLeft, -1, 4, true);
+    TPoint at;
+    TRect text;
+    CalcButtonLayout(Bounds(0, 0, 30, 20), TPoint(side, side), TPoint(0, 0), blGlyphLeft, -1, 4, at, text);
+    const int image = c.State == bsDisabled ? 1 : 0;
+    int wrong = 0;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 30; ++x) {
+        COLORREF expected = GetPixel(before.Canvas()->Handle(), x, y);
+        if (x >= at.X && x < at.X + side && y >= at.Y && y < at.Y + side) {
+          const COLORREF own = GetPixel(glyph.Canvas()->Handle(), image * side + x - at.X, y - at.Y);
+          if (own != key) expected = own;
+        }
+        if (GetPixel(face.Canvas()->Handle(), x, y) != expected) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 struct KindCase {
   TBitBtnKind Kind;
   const char* Caption;

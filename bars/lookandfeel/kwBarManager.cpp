@@ -944,11 +944,34 @@ void TkwBarManager::ForgetSelectedItemControl(TkwBarItemControl* Control) {
 
 HWND TkwBarManager::GetActiveMDIChild() const {
   if (!FOwnerForm || !FOwnerForm->ClientHandle()) return nullptr;
+  if (FActiveChildHolds > 0 && FActiveChildKnown) return FActiveChild;
   // The bars ask for every layout of the main menu: a client without children has no active one,
   // and asking it would cost the message and its round of the thread's hooks.
   HWND client = FOwnerForm->ClientHandle();
-  if (!GetWindow(client, GW_CHILD)) return nullptr;
-  return reinterpret_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, 0));
+  HWND active = nullptr;
+  if (GetWindow(client, GW_CHILD)) active = reinterpret_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, 0));
+  if (FActiveChildHolds > 0) {
+    FActiveChild = active;
+    FActiveChildKnown = true;
+  }
+  return active;
+}
+
+void TkwBarManager::ReleaseActiveMDIChild() {
+  if (FActiveChildHolds > 0 && --FActiveChildHolds == 0) FActiveChildKnown = false;
+}
+
+TkwActiveMDIChildHold::TkwActiveMDIChildHold(TkwBarManager* Manager) : FManager(Manager) {
+  if (FManager) FManager->HoldActiveMDIChild();
+}
+
+TkwActiveMDIChildHold::~TkwActiveMDIChildHold() {
+  if (!FManager) return;
+  for (int i = 0; i < BarManagerCount(); ++i)
+    if (GetBarManager(i) == FManager) {
+      FManager->ReleaseActiveMDIChild();
+      return;
+    }
 }
 
 int TkwBarManager::GetSizingBorderWidth() const { return FPainter->GetSizingBorderWidth(); }

@@ -314,7 +314,13 @@ class TkwBarManager : public TComponent {
   void SetSelectedItemControl(TkwBarItemControl* Control);
   // The selection as a plain forget (a control that goes).
   void ForgetSelectedItemControl(TkwBarItemControl* Control);
+  // The active MDI child of the owner form's client (nullptr: none). While a hold is on
+  // (TkwActiveMDIChildHold), the client is asked once and its answer kept until the hold ends or
+  // the manager hears of a child's activation or end.
   HWND GetActiveMDIChild() const;
+  void HoldActiveMDIChild() { ++FActiveChildHolds; }
+  void ReleaseActiveMDIChild();
+  void ForgetActiveMDIChild() { FActiveChildKnown = false; }
   int GetSizingBorderWidth() const;
   int GetSizingBorderHeight() const;
   bool UsesRecentItemsFirst() const { return HasEnhancedStyle() && FMenusShowRecentItemsFirst; }
@@ -495,6 +501,9 @@ class TkwBarManager : public TComponent {
   bool FSavedChildMenuVisible = false;
   bool FActivationGuard = false;
   bool FMerging = false;
+  int FActiveChildHolds = 0;
+  mutable bool FActiveChildKnown = false;
+  mutable HWND FActiveChild = nullptr;
   std::vector<TkwBar*> FBarsToShow;
 
   bool FAllowReset = true;
@@ -525,6 +534,23 @@ class TkwBarManager : public TComponent {
   bool FSunkenBorder = false;
   bool FUseSystemFont = true;
   int FWaitForDockingTime = 21;
+};
+
+// The active MDI child of a manager kept while a layout or a paint of its bars runs: the bars ask
+// for it for every size they work out and every caption button they draw (some 35 times as the
+// frame's main menu bar is laid out again after a merge), and each asking costs the system a
+// request to its server and the client a message. Nothing a layout or a paint does changes the
+// active child; a child's activation or end heard meanwhile forgets the kept answer. A manager
+// freed while the hold lives is left alone.
+class TkwActiveMDIChildHold {
+ public:
+  explicit TkwActiveMDIChildHold(TkwBarManager* Manager);
+  ~TkwActiveMDIChildHold();
+  TkwActiveMDIChildHold(const TkwActiveMDIChildHold&) = delete;
+  TkwActiveMDIChildHold& operator=(const TkwActiveMDIChildHold&) = delete;
+
+ private:
+  TkwBarManager* FManager;
 };
 
 // The smallest use count that marks a link as recently used: 0 at 100 %, else the smallest n

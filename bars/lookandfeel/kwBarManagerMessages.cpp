@@ -331,7 +331,10 @@ void TkwBarManager::KeepFloatingBarsOnScreen() {
 
 // --- MDI menu merging -----------------------------------------------------------------------------
 
-void TkwBarManager::RequestMDIChildChanged() { MergeLater(this); }
+void TkwBarManager::RequestMDIChildChanged() {
+  ForgetActiveMDIChild();
+  MergeLater(this);
+}
 
 void TkwBarManager::MDIChildChanged(HWND) {
   // Merging hides and shows bars of the children, which sends them messages of their own.

@@ -392,6 +392,7 @@ void TkwBarControl::Paint() {
   TkwBarManager* manager = GetBarManager();
   TCustomForm* form = manager ? manager->OwnerForm() : nullptr;
   if ((form && !form->Visible()) || FLock) return;
+  TkwActiveMDIChildHold hold(manager);
   FPainting = true;
   try {
     CalcControlsPositions();
@@ -892,6 +893,7 @@ void TkwBarControl::RepaintMDIChildParts() {
 void TkwBarControl::RepaintBar() {
   if (FLock || FBar->UpdateLock() || !HandleAllocated()) return;
   TkwBarManager* manager = GetBarManager();
+  TkwActiveMDIChildHold hold(manager);
   TkwBarItemLink* parked = nullptr;
   if (IsCustomizing() && manager && manager->SelectedItemControl() &&
       manager->SelectedItemControl()->BarWindow() == this) {

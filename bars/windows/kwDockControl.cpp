@@ -491,6 +491,7 @@ void TkwDockControl::UpdateLayout() {
   if (!manager || FLayingOut) return;
   TCustomForm* form = manager->OwnerForm();
   if ((form && form->ComponentState().Contains(csDestroying)) || manager->RedrawLocked()) return;
+  TkwActiveMDIChildHold hold(manager);
   FLayingOut = true;
   try {
     LayoutRows();

@@ -211,6 +211,25 @@ TEST_F(MdiCaptionButtons, FlatButtonsAreTheirGlyphsOnTheBarsColourFramedOnlyWhen
   EXPECT_TRUE(IsZoomed(Child->Handle()));
 }
 
+// A layout or a paint asks the client for its active child once and keeps the answer while it
+// runs; a child activated or gone meanwhile is seen at the next asking.
+TEST_F(MdiCaptionButtons, AHeldActiveChildFollowsAChildActivatedOrGone) {
+  TkwActiveMDIChildHold hold(Manager);
+  ASSERT_EQ(Manager->GetActiveMDIChild(), Child->Handle());
+  auto* second = new TForm(Form.get());
+  second->SetFormStyle(fsMDIChild);
+  second->SetCaption("Seconde");
+  second->SetBounds(20, 20, 200, 120);
+  second->Show();
+  ASSERT_TRUE(WaitFor("the second child active", [&] { return Form->ActiveMDIChild() == second; }));
+  EXPECT_EQ(Manager->GetActiveMDIChild(), second->Handle());
+  second->Free();
+  EXPECT_EQ(Manager->GetActiveMDIChild(), Child->Handle()) << "the first child active again";
+  Child->Free();
+  Child = nullptr;
+  EXPECT_EQ(Manager->GetActiveMDIChild(), nullptr);
+}
+
 TEST_F(MdiCaptionButtons, GoWithTheLastChild) {
   TkwBarControl* window = WindowOf(Bar);
   ASSERT_TRUE(window->IsMDIButtonsShown());

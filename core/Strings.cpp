@@ -389,9 +389,18 @@ void TStringList::InsertItem(int Index, const String& S, TObject* AObject) {
   Changed();
 }
 
+// A list of a few lines that owns no objects keeps its room for the lines added after it is cleared
+// (a list cleared and filled again at every record, as a report's memo lines are); a longer one
+// gives it back.
 void TStringList::Clear() {
+  constexpr std::size_t KeptRoom = 16;
   if (FList.empty()) return;
   Changing();
+  if (!OwnsObjects && FList.capacity() <= KeptRoom) {
+    FList.clear();
+    Changed();
+    return;
+  }
   std::vector<TStringItem> Old;
   Old.swap(FList);
   if (OwnsObjects) {

@@ -22,6 +22,11 @@ namespace {
 // Appends Text to Lines as the platform's text property would: split at line breaks, a final line
 // break making no extra line.
 void AppendText(TStrings* Lines, const String& Text) {
+  // A text of one line, the most frequent, is added whole, without a copy of its part.
+  if (!Text.empty() && Text.find_first_of("\r\n") == String::npos) {
+    Lines->Add(Text);
+    return;
+  }
   std::size_t p = 0;
   const std::size_t n = Text.size();
   while (p < n) {

@@ -2,6 +2,7 @@
 // lists and duplicates, change events, owned objects, streams and files.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "Exceptions.h"
@@ -494,6 +495,40 @@ TEST(TStringListObjects, OwnedObjectsAreFreedByDeleteClearAndDestructorOnly) {
   NotOwning.AddObject("k", &Kept);
   NotOwning.Clear();
   EXPECT_EQ(Alive, 1);
+}
+
+// A list cleared and filled again at every record keeps the room of its few lines; a long list,
+// or one owning its objects, gives its room back. Either way it holds what is added after.
+TEST(TStringListClear, KeepsTheRoomOfAFewLinesOnly) {
+  struct Case {
+    const char* What;
+    int Count;
+    bool Owns;
+    bool RoomKept;
+  };
+  const Case Cases[] = {
+      {"a few lines", 3, false, true},
+      {"as many lines as the room kept", 16, false, true},
+      {"many lines", 1000, false, false},
+      {"a few owned objects", 3, true, false},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.What);
+    int Alive = 0;
+    TStringList L;
+    L.OwnsObjects = C.Owns;
+    L.SetCapacity(C.Count);
+    for (int I = 0; I < C.Count; ++I) L.AddObject(std::to_string(I), C.Owns ? new TTracked(Alive) : nullptr);
+    const int Room = L.Capacity();
+    ASSERT_GE(Room, C.Count);
+    L.Clear();
+    EXPECT_EQ(L.Count(), 0);
+    EXPECT_EQ(Alive, 0);
+    EXPECT_EQ(L.Capacity(), C.RoomKept ? Room : 0);
+    L.Add("x");
+    L.Add("y");
+    EXPECT_EQ(LinesOf(L), (Lines{"x", "y"}));
+  }
 }
 
 // ---- streams and files ---------------------------------------------------------------------

@@ -488,6 +488,40 @@ TEST_F(ZrMemoBuild, MemoTallerThanThePageContinuesOnTheNextPage) {
 
 namespace {
 
+// A memo's lines are its substituted text split at the line breaks it holds, the breaks a value
+// brings included: a final break makes no extra line, an empty line stays, in both passes of a
+// two-pass build.
+TEST_F(ZrMemoBuild, SubstitutedTextIsSplitAtItsLineBreaks) {
+  struct Case {
+    const char* Text;
+    const char* Printed;  // the first record's lines, joined by "|"
+  };
+  const Case cases[] = {
+      {"[qZones.\"CODE\"] [qZones.\"REGION\"]", "001 Bretagne"},
+      {"['ab' + CRLF + 'cd']", "ab|cd"},
+      {"['ab' + CRLF + CRLF + 'cd']", "ab||cd"},
+      {"[qZones.\"CODE\" + CRLF]", "001"},
+      {"un\r\n\r\n[qZones.\"CODE\"]", "un||001"},
+  };
+  Master->Flags |= zrbfStretched;
+  Text->Flags |= 1;
+  Text->Width = 300;
+  for (int passes = 1; passes <= 2; ++passes) {
+    Report->DoublePass = passes - 1;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.Text) + (passes == 2 ? " (two passes)" : ""));
+      TzrView* notice = TemplatePage()->FindObjectByName("Notice");
+      ASSERT_NE(notice, nullptr);
+      notice->Memo()->SetText(c.Text);
+      ASSERT_TRUE(Report->Prepare());
+      std::vector<String> texts = Texts(0, "Notice");
+      ASSERT_EQ(texts.size(), FixtureWetlands().size());
+      EXPECT_EQ(texts[0], c.Printed);
+    }
+  }
+  Report->DoublePass = 0;
+}
+
 TEST_F(ZrMemoBuild, SuppressPrintsARepeatedValueOnce) {
   Text->Memo()->SetText("[qZones.\"REGION\"]");
   Text->Flags |= zrmfSuppress;

@@ -409,7 +409,10 @@ void TkwBarControl::Paint() {
     for (int i = 0; i < links->GetShownItemCount(); ++i) {
       TkwBarItemLink* link = links->GetShownItem(i);
       if (!link->Control() || link->ItemRect.IsEmpty()) continue;
-      RepaintItem(link->Control());
+      // An entry wholly outside what this paint covers shows as it is: drawing it would be clipped
+      // away. One with a window of its own is drawn always (its drawing places the window).
+      if (RectVisible(dc, AsRECT(link->ItemRect)) || (link->Item() && link->Item()->HasOwnWindow()))
+        RepaintItem(link->Control());
       HRGN r = region.Release();
       ExcludeRectFromRegion(r, link->ItemRect);
       region.Reset(r);

@@ -303,7 +303,7 @@ int PixelsDifferingFromIcon(TkwBarWindow* Bar, const TRect& R, HICON Icon) {
 class TPaintedRegion : public TObject {
  public:
   explicit TPaintedRegion(TControl* Control)
-      : FControl(Control), FSaved(Control->WindowProc), Region(CreateRectRgn(0, 0, 0, 0)) {
+      : Region(CreateRectRgn(0, 0, 0, 0)), FControl(Control), FSaved(Control->WindowProc) {
     Control->WindowProc = TWndMethod(this, &TPaintedRegion::Hook);
   }
   ~TPaintedRegion() override {

@@ -1,5 +1,7 @@
 // Tests of the painters' sizes by style, of a style switched while bars show, and of the main
 // menu's caption buttons for a maximized MDI child.
+#include <algorithm>
+
 #include "BarWindowsTestSupport.h"
 #include "kwBarUtils.h"
 
@@ -238,6 +240,57 @@ TEST_F(MdiCaptionButtons, GoWithTheLastChild) {
   EXPECT_EQ(Manager->GetActiveMDIChild(), nullptr) << "a client without children has no active child";
   EXPECT_FALSE(window->IsMDIButtonsShown());
   EXPECT_FALSE(window->HasCaptionButtons());
+}
+
+}  // namespace
+
+namespace {
+
+// The pixels of a window's client area as they show.
+std::vector<COLORREF> ShownPixels(HWND Window, const TRect& Area) {
+  TBitmap copy;
+  copy.SetPixelFormat(pf24bit);
+  copy.SetSize(Area.Width(), Area.Height());
+  HDC dc = GetDC(Window);
+  BitBlt(copy.Canvas()->Handle(), 0, 0, Area.Width(), Area.Height(), dc, Area.Left, Area.Top, SRCCOPY);
+  ReleaseDC(Window, dc);
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < Area.Height(); ++y)
+    for (int x = 0; x < Area.Width(); ++x) pixels.push_back(GetPixel(copy.Canvas()->Handle(), x, y));
+  return pixels;
+}
+
+class BarPaint : public BarWindowsTest {};
+
+// A paint of a part of a bar draws the entries in that part and leaves the others as they show;
+// what it draws is what a paint of the whole bar draws.
+TEST_F(BarPaint, APaintOfOneEntryDrawsThatEntryOnly) {
+  TkwBar* bar = AddBar("Outils", false);
+  TkwBarButton* first = AddButton("Premier");
+  TkwBarButton* second = AddButton("Second");
+  Link(bar, first);
+  Link(bar, second);
+  bar->SetVisible(true);
+  ShowForm();
+  TkwBarControl* window = WindowOf(bar);
+  ASSERT_TRUE(Painted(window));
+  const TRect whole = window->ClientRect();
+  const std::vector<COLORREF> shown = ShownPixels(window->Handle(), whole);
+  const RECT mine = first->GetLink(0)->ItemRect;
+  const int firstDraws = first->Draws, secondDraws = second->Draws;
+  // What shows of the first entry is wiped, behind the bar's back, then painted.
+  HDC dc = GetDC(window->Handle());
+  FillRect(dc, &mine, HBRUSH(GetStockObject(BLACK_BRUSH)));
+  ReleaseDC(window->Handle(), dc);
+  InvalidateRect(window->Handle(), &mine, FALSE);
+  ASSERT_TRUE(Painted(window));
+  EXPECT_GT(first->Draws, firstDraws);
+  EXPECT_EQ(second->Draws, secondDraws) << "an entry outside the paint was drawn";
+  EXPECT_EQ(ShownPixels(window->Handle(), whole), shown) << "the bar differs from what a whole paint drew";
+  InvalidateRect(window->Handle(), nullptr, FALSE);
+  ASSERT_TRUE(Painted(window));
+  EXPECT_GT(second->Draws, secondDraws);
+  EXPECT_EQ(ShownPixels(window->Handle(), whole), shown);
 }
 
 }  // namespace

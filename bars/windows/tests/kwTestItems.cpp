@@ -169,6 +169,7 @@ void TkwBarButtonControl::Draw(const TRect& Rect, int Kind) {
   TCustomkwBarControl* window = WindowOf(this);
   TkwBarButton* button = Button();
   if (!window || !button || Rect.IsEmpty()) return;
+  ++button->Draws;
   const TkwBarItemControlPainter* painter = window->Painter();
   HDC dc = window->Canvas()->Handle();
   bool dropDown = button->ButtonStyle() == bsDropDown;

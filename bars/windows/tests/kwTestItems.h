@@ -34,6 +34,8 @@ class TkwBarButton : public TkwBarItem {
   }
   bool AcceptsAccelerator(TkwBarItemLink* Link) const override;
   int Clicks = 0;
+  // The times a control of the button was drawn.
+  int Draws = 0;
 
  protected:
   void DoClick() override;

@@ -114,6 +114,14 @@ testing::AssertionResult PixelIs(TPoint Point, COLORREF Color) {
 
 COLORREF ColorOf(HBRUSH Brush) { return BrushColor(Brush); }
 
+void CopyArea(HWND Window, const TRect& Area, TBitmap* Picture) {
+  Picture->SetPixelFormat(pf24bit);
+  Picture->SetSize(Area.Width(), Area.Height());
+  HDC dc = GetDC(Window);
+  BitBlt(Picture->Canvas()->Handle(), 0, 0, Area.Width(), Area.Height(), dc, Area.Left, Area.Top, SRCCOPY);
+  ReleaseDC(Window, dc);
+}
+
 bool ScreenRectHas(const TRect& Rect, COLORREF Color) {
   TWindowDC screen;
   for (int y = Rect.Top; y < Rect.Bottom; ++y)

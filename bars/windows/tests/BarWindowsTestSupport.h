@@ -48,3 +48,6 @@ COLORREF ScreenPixel(TPoint Point);
 COLORREF ColorOf(HBRUSH Brush);
 // Whether some pixel of a screen rectangle has the colour.
 bool ScreenRectHas(const TRect& Rect, COLORREF Color);
+// Copies a rectangle of a window's client area (Window nullptr: of the screen) into Picture (24
+// bits, the rectangle's size).
+void CopyArea(HWND Window, const TRect& Area, TBitmap* Picture);

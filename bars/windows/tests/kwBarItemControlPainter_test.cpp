@@ -247,16 +247,13 @@ TEST_F(MdiCaptionButtons, GoWithTheLastChild) {
 namespace {
 
 // The pixels of a window's client area as they show.
-std::vector<COLORREF> ShownPixels(HWND Window, const TRect& Area) {
+std::vector<COLORREF> ShownPixels(TWinControl* Window) {
+  const TRect client = Window->ClientRect();
   TBitmap copy;
-  copy.SetPixelFormat(pf24bit);
-  copy.SetSize(Area.Width(), Area.Height());
-  HDC dc = GetDC(Window);
-  BitBlt(copy.Canvas()->Handle(), 0, 0, Area.Width(), Area.Height(), dc, Area.Left, Area.Top, SRCCOPY);
-  ReleaseDC(Window, dc);
+  CopyArea(Window->Handle(), client, &copy);
   std::vector<COLORREF> pixels;
-  for (int y = 0; y < Area.Height(); ++y)
-    for (int x = 0; x < Area.Width(); ++x) pixels.push_back(GetPixel(copy.Canvas()->Handle(), x, y));
+  for (int y = 0; y < client.Height(); ++y)
+    for (int x = 0; x < client.Width(); ++x) pixels.push_back(GetPixel(copy.Canvas()->Handle(), x, y));
   return pixels;
 }
 
@@ -274,8 +271,7 @@ TEST_F(BarPaint, APaintOfOneEntryDrawsThatEntryOnly) {
   ShowForm();
   TkwBarControl* window = WindowOf(bar);
   ASSERT_TRUE(Painted(window));
-  const TRect whole = window->ClientRect();
-  const std::vector<COLORREF> shown = ShownPixels(window->Handle(), whole);
+  const std::vector<COLORREF> shown = ShownPixels(window);
   const RECT mine = first->GetLink(0)->ItemRect;
   const int firstDraws = first->Draws, secondDraws = second->Draws;
   // What shows of the first entry is wiped, behind the bar's back, then painted.
@@ -286,11 +282,11 @@ TEST_F(BarPaint, APaintOfOneEntryDrawsThatEntryOnly) {
   ASSERT_TRUE(Painted(window));
   EXPECT_GT(first->Draws, firstDraws);
   EXPECT_EQ(second->Draws, secondDraws) << "an entry outside the paint was drawn";
-  EXPECT_EQ(ShownPixels(window->Handle(), whole), shown) << "the bar differs from what a whole paint drew";
+  EXPECT_EQ(ShownPixels(window), shown) << "the bar differs from what a whole paint drew";
   InvalidateRect(window->Handle(), nullptr, FALSE);
   ASSERT_TRUE(Painted(window));
   EXPECT_GT(second->Draws, secondDraws);
-  EXPECT_EQ(ShownPixels(window->Handle(), whole), shown);
+  EXPECT_EQ(ShownPixels(window), shown);
 }
 
 }  // namespace

@@ -32,11 +32,7 @@ TEST_P(Screenshots, OfTheBarsAndAnOpenMenu) {
   TRect owner = ScreenRectOf(Menu->ItemLinks()->Items(0));
   TRect all(std::min<int>(r.left, owner.Left) - 6, std::min<int>(r.top, owner.Top) - 6, r.right + 10, r.bottom + 10);
   TBitmap picture;
-  picture.SetPixelFormat(pf24bit);
-  picture.SetSize(all.Width(), all.Height());
-  HDC screen = GetDC(nullptr);
-  BitBlt(picture.Canvas()->Handle(), 0, 0, all.Width(), all.Height(), screen, all.Left, all.Top, SRCCOPY);
-  ReleaseDC(nullptr, screen);
+  CopyArea(nullptr, all, &picture);
   SaveBitmapPng(&picture, "submenu-" + name);
 }
 

@@ -218,7 +218,7 @@ void TfrmMainForm::CreerMenu() {
   // Each command shows its picture: the actions carry the index, their entries follow them.
   ImagesCommandes = new TImageList(this, 16, 16);
   ImagesCommandes->SetName("ImagesCommandes");
-  AjouterImagesCommandes(ImagesCommandes);
+  DifererImagesCommandes(ImagesCommandes);
   for (int i = 0; i < ComponentCount(); ++i)
     if (auto* Action = dynamic_cast<TCustomAction*>(Components(i))) Action->SetImageIndex(IndexImageCommande(Action->Name()));
 

@@ -395,3 +395,7 @@ void AjouterImagesCommandes(TCustomImageList* Images) {
   }
   Images->AddMasked(&Bande, kFond);
 }
+
+void DifererImagesCommandes(TCustomImageList* Images) {
+  Images->SetDeferredImages([Images] { AjouterImagesCommandes(Images); });
+}

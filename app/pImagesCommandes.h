@@ -25,5 +25,10 @@ int IndexImageCommande(const String& Action);
 // Adds every command picture to Images (16 x 16), in the order of kImagesCommandes.
 void AjouterImagesCommandes(TCustomImageList* Images);
 
+// Gives Images the command pictures to draw when it is first asked for its images or their
+// count: the main window's menu bar shows none of them at start, only its menus once opened.
+// Images added later come after them.
+void DifererImagesCommandes(TCustomImageList* Images);
+
 // Draws picture Index on Canvas at (X, Y), 16 x 16, over what is there (the background is left).
 void DessinerImageCommande(TCanvas* Canvas, int X, int Y, int Index);

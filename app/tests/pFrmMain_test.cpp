@@ -1005,6 +1005,24 @@ TEST_F(MenuBarTest, EveryCommandHasAPictureOfItsOwn) {
   WriteScreenshotPng("images-des-commandes", PerRow * Cell, Rows * Cell, Sheet);
 }
 
+// No entry of the menu bar shows a command picture: they are drawn when a menu first shows its
+// entries, not while the main window and the record window are made and painted.
+TEST_F(MenuBarTest, TheCommandPicturesAreDrawnWhenAMenuFirstShows) {
+  TCustomImageList* Images = frmMainForm->ImagesCommandes;
+  ASSERT_TRUE(Painted(frmMainForm));
+  ASSERT_TRUE(WaitFor("the record window", [] { return Fiche() != nullptr && Fiche()->Showing(); }));
+  ASSERT_TRUE(Painted(Fiche()));
+  EXPECT_TRUE(Images->ImagesDeferred());
+  ClickAt(CentreOf(Entry(0)));
+  ASSERT_TRUE(WaitFor("the menu shown", [&] { return Shown(Menu(0)) != nullptr; }));
+  ASSERT_TRUE(Painted(Shown(Menu(0))));
+  EXPECT_FALSE(Images->ImagesDeferred());
+  EXPECT_EQ(ImageList_GetImageCount(Images->Handle()), NombreImagesCommandes());
+  Press(VK_ESCAPE);
+  Press(VK_ESCAPE);
+  ASSERT_TRUE(WaitFor("the menus closed", [&] { return NoMenuShown() && NoMenuMode(); }));
+}
+
 TEST_F(MenuBarTest, EveryMenuCommandWithAWindowOpensItOnce) {
   // The record window: made by the command the first time, shown again by the next ones, and
   // made again once after it was closed. (The frame's first paint may have opened it already.)

@@ -167,6 +167,11 @@ int ReportBench(int Rounds) {
   std::snprintf(what, sizeof what, "list of active wetlands (%d rows, %d pages), command to preview", rows, pages);
   Print(what, lists);
   Print("  processor time of the program's thread", ProcessorTimes[&lists]);
+  std::printf("    list rounds (elapsed/processor):");
+  for (std::size_t i = 0; i < lists.size(); ++i) std::printf(" %.0f/%.0f", lists[i], ProcessorTimes[&lists][i]);
+  std::printf("\n    bare rounds:");
+  for (std::size_t i = 0; i < bares.size(); ++i) std::printf(" %.0f/%.0f", bares[i], ProcessorTimes[&bares][i]);
+  std::printf("\n");
   std::snprintf(what, sizeof what, "the same pages laid out bare (%d pages)", barePages);
   Print(what, bares);
   Print("  processor time of the program's thread", ProcessorTimes[&bares]);

@@ -816,10 +816,7 @@ void TCustomForm::Dispatch(TMessage& Message) {
           ComponentState().Contains(csDestroying)) {
         break;
       }
-      FLayoutWaitsUncovered = false;
-      if (ClientSizeOf(ClientRect()) != FLaidOutClientSize) Realign();
-      RedrawUncovered(FHandle);
-      Resize();
+      EndCoveredLayoutWait();
       break;
     }
     case WM_WINDOWPOSCHANGED:
@@ -938,21 +935,22 @@ void TCustomForm::WMSize(TMessage& Message) {
       return;
     }
     if (FLayoutWaitsUncovered) {
-      FLayoutWaitsUncovered = false;
       UpdateBounds();
-      if (ClientSizeOf(ClientRect()) == FLaidOutClientSize) {
-        // Back at the size it was laid out at: its controls are where they belong.
-        TControl::Dispatch(Message);
-        RedrawUncovered(FHandle);
-        Resize();
-        return;
-      }
-      TWinControl::Dispatch(Message);
-      RedrawUncovered(FHandle);
+      TControl::Dispatch(Message);
+      EndCoveredLayoutWait();
       return;
     }
   }
   TWinControl::Dispatch(Message);
+}
+
+// A covered MDI child shows again: laid out if its size changed while it waited (back at the size
+// it was laid out at, its controls are where they belong), then drawn whole.
+void TCustomForm::EndCoveredLayoutWait() {
+  FLayoutWaitsUncovered = false;
+  if (ClientSizeOf(ClientRect()) != FLaidOutClientSize) Realign();
+  RedrawUncovered(FHandle);
+  Resize();
 }
 
 void TCustomForm::WMEraseBkgnd(TMessage& Message) {

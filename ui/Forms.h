@@ -230,6 +230,7 @@ class TCustomForm : public TWinControl {
   void WMDestroy(TMessage& Message);
   void WMGetMinMaxInfo(TMessage& Message);
   void WMSize(TMessage& Message);
+  void EndCoveredLayoutWait();
   void WMEraseBkgnd(TMessage& Message);
   void CMActivate(TMessage& Message);
   void CMDeactivate(TMessage& Message);

@@ -314,12 +314,12 @@ void TfrmMainForm::ImprimerFiche(TzrReport* Report, const String& File) {
     ChargerModele(Report, File);
     return;
   }
-  // The report flag makes the list's scroll handler select the current wetland again and reopen
-  // its details; the handler puts it back to 0, and so does this guard when it fails.
+  // The report flag makes the list's scroll handler select the current wetland again and read it
+  // with its details (opened first, a closed record would be read twice, and its details with it
+  // through their master link); the handler puts it back to 0, and so does this guard when it fails.
   ActionList1->Tag = 1;
   {
     TScopeGuard Drapeau([this] { ActionList1->Tag = 0; });
-    dmVelbor->qDetailZoneHumide->Open();
     dmVelbor->qListeZoneHumideAfterScroll(dmVelbor->qListeZoneHumide);
   }
   if (!ChargerModele(Report, File)) return;

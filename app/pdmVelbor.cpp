@@ -474,29 +474,35 @@ void TdmVelbor::qListeZoneHumideAfterScroll(TDataSet*) {
     // connection picture follows the record as stored too (an edit dropped may have changed it).
     qDetailZoneHumideZH_CONNEXIONChange(qDetailZoneHumide->FieldByName("ZH_CONNEXION"));
     SetDrapeauEtat(0);
+  } else if (DrapeauEtat()) {
+    // A report reads the record and each of its details once, as stored. The details are closed
+    // first: open, each would read its rows again as the record closes (for no record) and as it
+    // opens (through their master link), before being read for the report.
+    FDerniereLecture = {};
+    Screen->SetCursor(crHourGlass);
+    TScopeGuard restore([&] { Screen->SetCursor(crDefault); });
+    std::vector<TDataSet*> Details;
+    for (int i = 0; i < ComponentCount(); ++i)
+      if (auto* Detail = dynamic_cast<TDataSet*>(Components(i)); Detail != nullptr && Detail->Tag == 6)
+        Details.push_back(Detail);
+    std::size_t Desactives = 0;
+    TScopeGuard enableControls([&] {
+      for (std::size_t i = 0; i < Desactives; ++i) Details[i]->EnableControls();
+    });
+    for (TDataSet* Detail : Details) {
+      Detail->DisableControls();
+      ++Desactives;
+    }
+    for (TDataSet* Detail : Details) Detail->Close();
+    qDetailZoneHumide->Close();
+    qDetailZoneHumide->SetCommandText(Select);
+    qDetailZoneHumide->Open();
+    for (TDataSet* Detail : Details) Detail->Open();
+    FDerniereLecture = LectureDetails(Select);
+    SetDrapeauEtat(0);
   } else if (qDetailZoneHumide->Active()) {
     qDetailZoneHumide->Close();
-    if (DrapeauEtat()) {
-      FDerniereLecture = {};
-      qDetailZoneHumide->SetCommandText(Select);
-      qDetailZoneHumide->Open();
-      Screen->SetCursor(crHourGlass);
-      {
-        TScopeGuard restore([&] { Screen->SetCursor(crDefault); });
-        for (int i = 0; i < ComponentCount(); ++i) {
-          auto* Detail = dynamic_cast<TDataSet*>(Components(i));
-          if (Detail == nullptr || Detail->Tag != 6) continue;
-          Detail->DisableControls();
-          TScopeGuard enableControls([&] { Detail->EnableControls(); });
-          Detail->Close();
-          Detail->Open();
-        }
-      }
-      FDerniereLecture = LectureDetails(Select);
-      SetDrapeauEtat(0);
-    } else {
-      qDetailZoneHumide->SetCommandText(Select);
-    }
+    qDetailZoneHumide->SetCommandText(Select);
   } else if (qDetailZoneHumide->CommandText() != Select) {
     qDetailZoneHumide->SetCommandText(Select);
   }

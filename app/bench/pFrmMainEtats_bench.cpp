@@ -2,7 +2,8 @@
 // of active wetlands from its command to its preview painted, against the same pages laid out bare
 // (the same template, its texts already written out and its rows counted rather than read: the
 // engine's layout without reading or evaluating anything), and the detailed sheet of one wetland
-// from its command to its preview painted. The two lists run in turn, round after round.
+// from its command to its preview painted, each after a pause of the operator (300 ms of the
+// program's message loop). The two lists run in turn, round after round.
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -60,6 +61,17 @@ double ToPreviewPainted(TCommand Command, TzrEMFPages** Pages = nullptr, const v
   if (Series != nullptr) ProcessorTimes[Series].push_back(AppTest::ThreadCpuMilliseconds() - cpu);
   if (Pages != nullptr) *Pages = opened->Pages();
   return ms;
+}
+
+// The operator's pause before a sheet's command (the wetland chosen in the list, or a preview
+// closed): the program's message loop for that long, with the work it does while waiting. The
+// list's row painted after a move is not the command's.
+void Pause(int Milliseconds) {
+  DWORD deadline = GetTickCount() + DWORD(Milliseconds);
+  while (GetTickCount() < deadline) {
+    Application->ProcessMessages();
+    if (!TCustomADODataSet::ContinueIdleWork()) MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+  }
 }
 
 void ClosePreviews() {
@@ -155,6 +167,7 @@ int ReportBench(int Rounds) {
   // The fixture's first wetland has rows in all 34 details.
   if (!dmVelbor->qListeZoneHumide->Locate("zh_code", "073ASTERS0001", {})) throw Exception("no wetland to print");
   for (int round = 0; round < Rounds; ++round) {
+    Pause(300);
     sheets.push_back(ToPreviewPainted([] { frmMainForm->actFichedtaill->Execute(); }, nullptr, &sheets));
     ClosePreviews();
   }

@@ -6,8 +6,11 @@
 // detailed sheet read back by the rich edit, printing on the PDF printer (the sheets of a rich
 // record read back with their texts, picture and fonts), and screenshots of previews.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <strings.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <cstdio>
 #include <map>
@@ -26,6 +29,7 @@
 #include "Printers.h"
 #include "ScopeGuard.h"
 #include "ScreenshotFiles.h"
+#include "SqliteSession.h"
 #include "StrUtils.h"
 #include "Streams.h"
 #include "TestDeadline.h"
@@ -699,6 +703,77 @@ TEST_F(EtatsTest, ASheetReadsTheDetailsAgainOnlyWhenTheDatabaseMayHoldOtherRows)
     VerifierRemisEnEtat();
   }
   dmVelbor->qAlias->AfterOpen = nullptr;
+}
+
+// Counts the statements the program's connection runs that read the record of a wetland and its
+// aliases (one of its details).
+class TTemoinLectures {
+ public:
+  TTemoinLectures() { sqlite3_trace_v2(Base(), SQLITE_TRACE_STMT, &TTemoinLectures::Trace, this); }
+  ~TTemoinLectures() { sqlite3_trace_v2(Base(), 0, nullptr, nullptr); }
+  int Fiche = 0, Alias = 0;
+
+ private:
+  static sqlite3* Base() { return dmVelbor->ADOConnection->Session()->Handle(); }
+  static int Trace(unsigned, void* Context, void* Statement, void*) {
+    auto* Self = static_cast<TTemoinLectures*>(Context);
+    const char* Sql = sqlite3_sql(static_cast<sqlite3_stmt*>(Statement));
+    if (Sql == nullptr) return 0;
+    if (strncasecmp(Sql, "select * from T_ZONE_HUMIDE where ZH_CODE", 41) == 0) ++Self->Fiche;
+    if (strncasecmp(Sql, "select", 6) == 0 && std::strstr(Sql, "from T_ALIAS") != nullptr) ++Self->Alias;
+    return 0;
+  }
+};
+
+// The sheet of the wetland selected in the list reads its record and each detail once, whether
+// the details were closed or left open for another wetland when the list closed the record, and
+// prints what it read; the controls of the details are enabled again, and a second sheet reads
+// nothing.
+TEST_F(EtatsTest, ASheetReadsTheSelectedRecordAndEachDetailOnce) {
+  const struct {
+    const char* Nom;
+    std::function<void()> Avant;
+  } Cas[] = {
+      {"the record and its details closed",
+       [] {
+         for (int i = 0; i < dmVelbor->ComponentCount(); ++i)
+           if (auto* Detail = dynamic_cast<TDataSet*>(dmVelbor->Components(i)); Detail != nullptr && Detail->Tag == 6)
+             Detail->Close();
+         dmVelbor->qDetailZoneHumide->Close();
+       }},
+      {"the details left open for another wetland",
+       [&] {
+         Selectionner("073ASTERS0002");
+         ASSERT_NE(Executer(frmMainForm->actFichedtaill), nullptr);
+         ASSERT_TRUE(dmVelbor->qAlias->Active());
+         // As the list does when it takes the focus.
+         dmVelbor->qDetailZoneHumide->Close();
+       }},
+  };
+  for (const auto& C : Cas) {
+    SCOPED_TRACE(C.Nom);
+    C.Avant();
+    Selectionner("073ASTERS0001");
+    ASSERT_FALSE(dmVelbor->qDetailZoneHumide->Active());
+    TTemoinLectures Lectures;
+    TzrEMFPages* Pages = Executer(frmMainForm->actFichedtaill);
+    ASSERT_NE(Pages, nullptr);
+    EXPECT_EQ(Lectures.Fiche, 1) << "openings of the record";
+    EXPECT_EQ(Lectures.Alias, 1) << "readings of the aliases";
+    std::vector<String> Textes = TousLesTextes(Pages);
+    EXPECT_TRUE(Contient(Textes, "073ASTERS0001 - Marais de l'Étang Noir"_a));
+    EXPECT_TRUE(Contient(Textes, "Marais de Chautagne")) << "the alias of the selected wetland";
+    EXPECT_EQ(dmVelbor->qDetailZoneHumide->FieldByName("ZH_CODE")->AsString(), "073ASTERS0001");
+    for (int i = 0; i < dmVelbor->ComponentCount(); ++i)
+      if (auto* Detail = dynamic_cast<TDataSet*>(dmVelbor->Components(i)); Detail != nullptr && Detail->Tag == 6) {
+        EXPECT_TRUE(Detail->Active()) << Detail->Name();
+        EXPECT_FALSE(Detail->ControlsDisabled()) << Detail->Name();
+      }
+    VerifierRemisEnEtat();
+    Lectures.Fiche = Lectures.Alias = 0;
+    ASSERT_NE(Executer(frmMainForm->actFichedtaill), nullptr);
+    EXPECT_EQ(Lectures.Fiche + Lectures.Alias, 0) << "a second sheet of the same record";
+  }
 }
 
 // --- What the sheets say ------------------------------------------------------------------------

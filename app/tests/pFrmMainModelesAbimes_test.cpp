@@ -150,9 +150,8 @@ class ModelesAbimes : public AppTest::MainWindowFixture {
       (frmMainForm->*M.Liste)->Open();
     } else {
       // As the sheet commands do: the list's scroll handler, with the report flag up, selects the
-      // current wetland again and opens its details.
+      // current wetland again and reads it with its details.
       frmMainForm->ActionList1->Tag = 1;
-      dmVelbor->qDetailZoneHumide->Open();
       dmVelbor->qListeZoneHumideAfterScroll(dmVelbor->qListeZoneHumide);
       frmMainForm->ActionList1->Tag = 0;
     }

@@ -345,6 +345,11 @@ String TStringList::Get(int Index) const {
   return FList[std::size_t(Index)].FString;
 }
 
+const String& TStringList::StringRef(int Index) const {
+  CheckIndex(Index);
+  return FList[std::size_t(Index)].FString;
+}
+
 void TStringList::Put(int Index, const String& S) {
   if (FSorted) SortedListError();
   CheckIndex(Index);
@@ -367,7 +372,11 @@ void TStringList::PutObject(int Index, TObject* AObject) {
 
 int TStringList::Add(const String& S) { return AddObject(S, nullptr); }
 
-int TStringList::AddObject(const String& S, TObject* AObject) {
+int TStringList::Add(String&& S) { return AddItem(std::move(S), nullptr); }
+
+int TStringList::AddObject(const String& S, TObject* AObject) { return AddItem(S, AObject); }
+
+int TStringList::AddItem(String S, TObject* AObject) {
   int Result = GetCount();
   if (FSorted && Find(S, Result)) {
     switch (Duplicates) {
@@ -379,13 +388,13 @@ int TStringList::AddObject(const String& S, TObject* AObject) {
         break;
     }
   }
-  InsertItem(Result, S, AObject);
+  InsertItem(Result, std::move(S), AObject);
   return Result;
 }
 
-void TStringList::InsertItem(int Index, const String& S, TObject* AObject) {
+void TStringList::InsertItem(int Index, String S, TObject* AObject) {
   Changing();
-  FList.insert(FList.begin() + Index, TStringItem{S, AObject});
+  FList.insert(FList.begin() + Index, TStringItem{std::move(S), AObject});
   Changed();
 }
 

@@ -363,7 +363,7 @@ TEST(TStringListNoCopy, AddOfAGivenUpLineTakesItsText) {
   };
   const Case Cases[] = {
       {dupIgnore, 0, {"Lac", "Mare"}},
-      {dupAccept, 1, {"Lac", "LAC", "Mare"}},
+      {dupAccept, 0, {"LAC", "Lac", "Mare"}},  // before the first equal line, as Find places it
   };
   for (const Case& K : Cases) {
     TStringList Sorted;

@@ -191,6 +191,11 @@ void TStrings::AddStrings(TStrings* Strings) {
   BeginUpdate();
   TScopeGuard endUpdate([&] { EndUpdate(); });
   int N = Strings->GetCount();
+  // A string list's lines are read in place: each is copied once, into this list.
+  if (auto* List = dynamic_cast<const TStringList*>(Strings)) {
+    for (int I = 0; I < N; ++I) AddObject(List->StringRef(I), List->GetObject(I));
+    return;
+  }
   for (int I = 0; I < N; ++I) AddObject(Strings->Get(I), Strings->GetObject(I));
 }
 

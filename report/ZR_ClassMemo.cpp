@@ -21,10 +21,10 @@ namespace {
 
 // Appends Text to Lines as the platform's text property would: split at line breaks, a final line
 // break making no extra line.
-void AppendText(TStrings* Lines, const String& Text) {
-  // A text of one line, the most frequent, is added whole, without a copy of its part.
+void AppendText(TStringList* Lines, String&& Text) {
+  // A text of one line, the most frequent, moves into the list whole.
   if (!Text.empty() && Text.find_first_of("\r\n") == String::npos) {
-    Lines->Add(Text);
+    Lines->Add(std::move(Text));
     return;
   }
   std::size_t p = 0;
@@ -38,10 +38,10 @@ void AppendText(TStrings* Lines, const String& Text) {
   }
 }
 
-bool SameLines(TStrings* A, TStrings* B) {
+bool SameLines(const TStringList* A, const TStringList* B) {
   if (A->Count() != B->Count()) return false;
   for (int i = 0; i < A->Count(); ++i)
-    if (A->Strings(i) != B->Strings(i)) return false;
+    if (A->StringRef(i) != B->StringRef(i)) return false;
   return true;
 }
 
@@ -140,17 +140,21 @@ void TzrMemoView::WriteSubstitutedLines() {
   const bool expand = report != nullptr && (Flags & zrmfTextOnly) == 0;
   if (expand && FReadLines.size() < std::size_t(Memo()->Count())) FReadLines.resize(std::size_t(Memo()->Count()));
   for (int i = 0; i < Memo()->Count(); ++i) {
-    String s = Memo()->Strings(i);
-    if (!s.empty() && expand) {
+    // The memo's line is read in place: only its expansion, or its copy, goes to the output.
+    const String& source = Memo()->StringRef(i);
+    String s;
+    if (!source.empty() && expand) {
       // Each line is read again only when a script or a load changed it.
       TzrBracketedText& line = FReadLines[std::size_t(i)];
-      line.Read(s);
+      line.Read(source);
       s = line.Expand(report);
+    } else {
+      s = source;
     }
     if (s.empty())
       out->Add(String());
     else
-      AppendText(out, s);
+      AppendText(out, std::move(s));
   }
 }
 
@@ -205,8 +209,15 @@ int TzrMemoView::CalcHeight() {
   if (FHighlightSaved) highlighted.emplace(unhighlight);
   if (OutLines()->Count() > 0) {
     const std::vector<String>& laidOut = LayOutMeasuredLines();
-    OutLines()->Clear();
-    for (const String& line : laidOut) OutLines()->Add(line);
+    TStringList* out = OutLines();
+    out->Clear();
+    if (&laidOut == &FLaidOut) {
+      // Laid out for this measure alone (no later pass takes them back): the lines move.
+      for (String& line : FLaidOut) out->Add(std::move(line));
+      FLaidOut.clear();
+    } else {
+      for (const String& line : laidOut) out->Add(line);
+    }
     result = TextExtent;
     // Only a memo that hides repeated texts compares its text with the last one printed.
     if (Flags & zrmfSuppress) {
@@ -272,7 +283,7 @@ const std::vector<String>& TzrMemoView::LayOutMeasuredLines() {
     TMeasuredLayout& kept = FMeasured.emplace_back();
     kept.Inputs = int(FMeasuredInputs.size()) - 1;
     kept.Lines.reserve(std::size_t(OutLines()->Count()));
-    for (int i = 0; i < OutLines()->Count(); ++i) kept.Lines.push_back(OutLines()->Strings(i));
+    for (int i = 0; i < OutLines()->Count(); ++i) kept.Lines.push_back(OutLines()->StringRef(i));
     kept.LaidOut = std::move(FLaidOut);
     FLaidOut.clear();
     kept.LineStep = LineStep;
@@ -283,7 +294,7 @@ const std::vector<String>& TzrMemoView::LayOutMeasuredLines() {
     TMeasuredLayout& kept = FMeasured[turn];
     bool same = !kept.Taken && int(kept.Lines.size()) == OutLines()->Count() &&
                 FMeasuredInputs[std::size_t(kept.Inputs)] == LayoutInputs();
-    for (int i = 0; same && i < OutLines()->Count(); ++i) same = kept.Lines[std::size_t(i)] == OutLines()->Strings(i);
+    for (int i = 0; same && i < OutLines()->Count(); ++i) same = kept.Lines[std::size_t(i)] == OutLines()->StringRef(i);
     if (same) {
       FLaidOut = std::move(kept.LaidOut);
       LineStep = kept.LineStep;
@@ -360,11 +371,11 @@ void TzrMemoView::WriteToPreparedPage(TStream* Stream) {
       Canvas = zrGlobals().ScratchBitmap()->Canvas();
       RenderLines();
     }
-    for (int i = 0; i < OutLines()->Count(); ++i) kept.push_back(OutLines()->Strings(i));
+    for (int i = 0; i < OutLines()->Count(); ++i) kept.push_back(OutLines()->StringRef(i));
     while (OutLines()->Count() > LinesDrawn) OutLines()->Delete(OutLines()->Count() - 1);
     bool marked = false;
     for (int i = 0; i < OutLines()->Count(); ++i)
-      if (OutLines()->Strings(i).find(zrLineEnd) != String::npos) marked = true;
+      if (OutLines()->StringRef(i).find(zrLineEnd) != String::npos) marked = true;
     // A reader takes the lines as laid out only when one of them carries a mark.
     if (!marked) OutLines()->Add(String(1, zrLineEnd));
   }
@@ -391,7 +402,7 @@ void TzrMemoView::WriteToPreparedPage(TStream* Stream) {
   }
   if (RenderPhase == zrDrawPart) {
     OutLines()->Clear();
-    for (std::size_t i = std::size_t(LinesDrawn); i < kept.size(); ++i) OutLines()->Add(kept[i]);
+    for (std::size_t i = std::size_t(LinesDrawn); i < kept.size(); ++i) OutLines()->Add(std::move(kept[i]));
   }
 }
 

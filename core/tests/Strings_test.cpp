@@ -345,6 +345,15 @@ TEST(TStringListNoCopy, StringRefIsTheLineItselfUntilTheListChanges) {
   EXPECT_THROW((void)L.StringRef(-1), EStringListError);
 }
 
+TEST(TStringListNoCopy, AddStringsOfItselfReadsEachLineBeforeTheListGrows) {
+  // Lines with storage of their own, read in place while the list they are in grows.
+  const String A(40, 'a'), B(40, 'b'), C(40, 'c');
+  TStringList L;
+  Fill(L, {A, B, C});
+  L.AddStrings(&L);
+  EXPECT_EQ(LinesOf(L), (Lines{A, B, C, A, B, C}));
+}
+
 TEST(TStringListNoCopy, AddOfAGivenUpLineTakesItsText) {
   // Longer than any short-string buffer, so that a copy would have its own storage.
   String Long(200, 'x');

@@ -191,11 +191,6 @@ void TStrings::AddStrings(TStrings* Strings) {
   BeginUpdate();
   TScopeGuard endUpdate([&] { EndUpdate(); });
   int N = Strings->GetCount();
-  // A string list's lines are read in place: each is copied once, into this list.
-  if (auto* List = dynamic_cast<const TStringList*>(Strings)) {
-    for (int I = 0; I < N; ++I) AddObject(List->StringRef(I), List->GetObject(I));
-    return;
-  }
   for (int I = 0; I < N; ++I) AddObject(Strings->Get(I), Strings->GetObject(I));
 }
 
@@ -350,11 +345,6 @@ String TStringList::Get(int Index) const {
   return FList[std::size_t(Index)].FString;
 }
 
-const String& TStringList::StringRef(int Index) const {
-  CheckIndex(Index);
-  return FList[std::size_t(Index)].FString;
-}
-
 void TStringList::Put(int Index, const String& S) {
   if (FSorted) SortedListError();
   CheckIndex(Index);
@@ -377,11 +367,7 @@ void TStringList::PutObject(int Index, TObject* AObject) {
 
 int TStringList::Add(const String& S) { return AddObject(S, nullptr); }
 
-int TStringList::Add(String&& S) { return AddItem(std::move(S), nullptr); }
-
-int TStringList::AddObject(const String& S, TObject* AObject) { return AddItem(S, AObject); }
-
-int TStringList::AddItem(String S, TObject* AObject) {
+int TStringList::AddObject(const String& S, TObject* AObject) {
   int Result = GetCount();
   if (FSorted && Find(S, Result)) {
     switch (Duplicates) {
@@ -393,13 +379,13 @@ int TStringList::AddItem(String S, TObject* AObject) {
         break;
     }
   }
-  InsertItem(Result, std::move(S), AObject);
+  InsertItem(Result, S, AObject);
   return Result;
 }
 
-void TStringList::InsertItem(int Index, String S, TObject* AObject) {
+void TStringList::InsertItem(int Index, const String& S, TObject* AObject) {
   Changing();
-  FList.insert(FList.begin() + Index, TStringItem{std::move(S), AObject});
+  FList.insert(FList.begin() + Index, TStringItem{S, AObject});
   Changed();
 }
 

@@ -140,9 +140,6 @@ class TStringList : public TStrings {
   void SetCapacity(int NewCapacity);
 
   String Get(int Index) const override;
-  // Line Index itself, not a copy: the reference holds until the list next changes (the line
-  // put, deleted or moved, lines added or inserted, the list sorted or cleared).
-  const String& StringRef(int Index) const;
   // Raises EStringListError on a sorted list.
   void Put(int Index, const String& S) override;
   TObject* GetObject(int Index) const override;
@@ -150,8 +147,6 @@ class TStringList : public TStrings {
   int GetCount() const override { return int(FList.size()); }
 
   int Add(const String& S) override;
-  // Add of a line the caller gives up: its text moves into the list instead of being copied.
-  int Add(String&& S);
   int AddObject(const String& S, TObject* AObject) override;
   void Clear() override;
   void Delete(int Index) override;
@@ -185,8 +180,7 @@ class TStringList : public TStrings {
   };
 
   void CheckIndex(int Index) const;
-  int AddItem(String S, TObject* AObject);
-  void InsertItem(int Index, String S, TObject* AObject);
+  void InsertItem(int Index, const String& S, TObject* AObject);
   void SortItems(TStringListSortCompare Compare);
 
   std::vector<TStringItem> FList;

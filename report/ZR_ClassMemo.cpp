@@ -21,10 +21,10 @@ namespace {
 
 // Appends Text to Lines as the platform's text property would: split at line breaks, a final line
 // break making no extra line.
-void AppendText(TStringList* Lines, String&& Text) {
-  // A text of one line, the most frequent, moves into the list whole.
+void AppendText(TStrings* Lines, const String& Text) {
+  // A text of one line, the most frequent, is added whole, without a copy of its part.
   if (!Text.empty() && Text.find_first_of("\r\n") == String::npos) {
-    Lines->Add(std::move(Text));
+    Lines->Add(Text);
     return;
   }
   std::size_t p = 0;
@@ -38,10 +38,10 @@ void AppendText(TStringList* Lines, String&& Text) {
   }
 }
 
-bool SameLines(const TStringList* A, const TStringList* B) {
+bool SameLines(TStrings* A, TStrings* B) {
   if (A->Count() != B->Count()) return false;
   for (int i = 0; i < A->Count(); ++i)
-    if (A->StringRef(i) != B->StringRef(i)) return false;
+    if (A->Strings(i) != B->Strings(i)) return false;
   return true;
 }
 
@@ -140,21 +140,17 @@ void TzrMemoView::WriteSubstitutedLines() {
   const bool expand = report != nullptr && (Flags & zrmfTextOnly) == 0;
   if (expand && FReadLines.size() < std::size_t(Memo()->Count())) FReadLines.resize(std::size_t(Memo()->Count()));
   for (int i = 0; i < Memo()->Count(); ++i) {
-    // The memo's line is read in place: only its expansion, or its copy, goes to the output.
-    const String& source = Memo()->StringRef(i);
-    String s;
-    if (!source.empty() && expand) {
+    String s = Memo()->Strings(i);
+    if (!s.empty() && expand) {
       // Each line is read again only when a script or a load changed it.
       TzrBracketedText& line = FReadLines[std::size_t(i)];
-      line.Read(source);
+      line.Read(s);
       s = line.Expand(report);
-    } else {
-      s = source;
     }
     if (s.empty())
       out->Add(String());
     else
-      AppendText(out, std::move(s));
+      AppendText(out, s);
   }
 }
 
@@ -209,15 +205,8 @@ int TzrMemoView::CalcHeight() {
   if (FHighlightSaved) highlighted.emplace(unhighlight);
   if (OutLines()->Count() > 0) {
     const std::vector<String>& laidOut = LayOutMeasuredLines();
-    TStringList* out = OutLines();
-    out->Clear();
-    if (&laidOut == &FLaidOut) {
-      // Laid out for this measure alone (no later pass takes them back): the lines move.
-      for (String& line : FLaidOut) out->Add(std::move(line));
-      FLaidOut.clear();
-    } else {
-      for (const String& line : laidOut) out->Add(line);
-    }
+    OutLines()->Clear();
+    for (const String& line : laidOut) OutLines()->Add(line);
     result = TextExtent;
     // Only a memo that hides repeated texts compares its text with the last one printed.
     if (Flags & zrmfSuppress) {
@@ -283,7 +272,7 @@ const std::vector<String>& TzrMemoView::LayOutMeasuredLines() {
     TMeasuredLayout& kept = FMeasured.emplace_back();
     kept.Inputs = int(FMeasuredInputs.size()) - 1;
     kept.Lines.reserve(std::size_t(OutLines()->Count()));
-    for (int i = 0; i < OutLines()->Count(); ++i) kept.Lines.push_back(OutLines()->StringRef(i));
+    for (int i = 0; i < OutLines()->Count(); ++i) kept.Lines.push_back(OutLines()->Strings(i));
     kept.LaidOut = std::move(FLaidOut);
     FLaidOut.clear();
     kept.LineStep = LineStep;
@@ -294,7 +283,7 @@ const std::vector<String>& TzrMemoView::LayOutMeasuredLines() {
     TMeasuredLayout& kept = FMeasured[turn];
     bool same = !kept.Taken && int(kept.Lines.size()) == OutLines()->Count() &&
                 FMeasuredInputs[std::size_t(kept.Inputs)] == LayoutInputs();
-    for (int i = 0; same && i < OutLines()->Count(); ++i) same = kept.Lines[std::size_t(i)] == OutLines()->StringRef(i);
+    for (int i = 0; same && i < OutLines()->Count(); ++i) same = kept.Lines[std::size_t(i)] == OutLines()->Strings(i);
     if (same) {
       FLaidOut = std::move(kept.LaidOut);
       LineStep = kept.LineStep;
@@ -371,11 +360,11 @@ void TzrMemoView::WriteToPreparedPage(TStream* Stream) {
       Canvas = zrGlobals().ScratchBitmap()->Canvas();
       RenderLines();
     }
-    for (int i = 0; i < OutLines()->Count(); ++i) kept.push_back(OutLines()->StringRef(i));
+    for (int i = 0; i < OutLines()->Count(); ++i) kept.push_back(OutLines()->Strings(i));
     while (OutLines()->Count() > LinesDrawn) OutLines()->Delete(OutLines()->Count() - 1);
     bool marked = false;
     for (int i = 0; i < OutLines()->Count(); ++i)
-      if (OutLines()->StringRef(i).find(zrLineEnd) != String::npos) marked = true;
+      if (OutLines()->Strings(i).find(zrLineEnd) != String::npos) marked = true;
     // A reader takes the lines as laid out only when one of them carries a mark.
     if (!marked) OutLines()->Add(String(1, zrLineEnd));
   }
@@ -402,7 +391,7 @@ void TzrMemoView::WriteToPreparedPage(TStream* Stream) {
   }
   if (RenderPhase == zrDrawPart) {
     OutLines()->Clear();
-    for (std::size_t i = std::size_t(LinesDrawn); i < kept.size(); ++i) OutLines()->Add(std::move(kept[i]));
+    for (std::size_t i = std::size_t(LinesDrawn); i < kept.size(); ++i) OutLines()->Add(kept[i]);
   }
 }
 

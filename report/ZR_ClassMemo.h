@@ -78,7 +78,7 @@ class TzrMemoView : public TzrStretcheable {
   // Lays out the output lines into the engine's line list; sets the text extent and the line step.
   void LayOutLines();
   // The lines the last LayOutLines produced (a two-pass build's first pass takes them from there as
-  // it measures; a measure for the band's height moves them into the output lines).
+  // it measures).
   const std::vector<String>& LaidOutLines() const { return FLaidOut; }
   // Lays out one line; the pieces go to Out.
   void BreakLine(const String& S, std::vector<String>& Out);

@@ -35,15 +35,6 @@ String Slice(const String& S, int From, int To) {
   return S.substr(std::size_t(From - 1), std::size_t(To - From + 1));
 }
 
-// S with the paragraph's end mark after it, made in one allocation.
-String WithLineEnd(const String& S) {
-  String line;
-  line.reserve(S.size() + 1);
-  line.append(S);
-  line.push_back(zrLineEnd);
-  return line;
-}
-
 int CountBlanks(const String& S) {
   return int(std::count_if(S.begin(), S.end(), [](char c) { return c == ' ' || c == '\xA0'; }));
 }
@@ -80,7 +71,7 @@ void TzrMemoView::BreakLine(const String& S, std::vector<String>& Out) {
   auto at = [&](int i) { return S[std::size_t(i - 1)]; };
   bool hasBreaks = S.find_first_of("\r\n") != String::npos;
   if (!hasBreaks && (L <= 1 || width(S) <= available)) {
-    Out.push_back(WithLineEnd(S));
+    Out.push_back(S + zrLineEnd);
     return;
   }
   const bool wordBreak = (Flags & zrmfWordBreak) != 0;
@@ -159,13 +150,13 @@ void TzrMemoView::LayOutLines() {
       FLaidOut.push_back(lines->Strings(0));
     } else {
       for (int i = 0; i < lines->Count(); ++i) {
-        const String& line = lines->StringRef(i);
+        String line = lines->Strings(i);
         if (PreWrapped)
           FLaidOut.push_back(line);
         else if (wrap)
           BreakLine(line, FLaidOut);
         else
-          FLaidOut.push_back(WithLineEnd(line));
+          FLaidOut.push_back(line + zrLineEnd);
       }
     }
     position += LineStep * int(FLaidOut.size());
@@ -184,7 +175,7 @@ void TzrMemoView::LayOutLines() {
       Width = Height;
       GapX = GapY;
       for (int i = 0; i < OutLines()->Count(); ++i) {
-        const String& line = OutLines()->StringRef(i);
+        String line = OutLines()->Strings(i);
         if (PreWrapped || !wrap)
           FLaidOut.push_back(line);
         else

@@ -108,30 +108,21 @@ void TzrRecordBytes::CountedString(const String& S) {
   U8(0);
 }
 
-bool TzrRecordBytes::LineCount(int Count) {
-  if (Count > 0xFFFF) throw EWriteError("Trop de lignes pour le flux de l'état ("_a + IntToStr(Count) + ")");
-  U16(static_cast<std::uint16_t>(Count));
-  if (Count == 0) U8(0);
-  return Count > 0;
-}
-
-void TzrRecordBytes::CountedLine(const String& Line, bool Last) {
-  if (Line.size() > 0xFFFF) throw EWriteError("Ligne trop longue pour le flux de l'état"_a);
-  U16(static_cast<std::uint16_t>(Line.size()));
-  Append(Line.data(), Line.size());
-  U8(Last ? 0 : 13);
-}
-
 void TzrRecordBytes::CountedLines(TStrings* Lines) {
-  const int count = Lines->Count();
-  if (!LineCount(count)) return;
-  for (int i = 0; i < count; ++i) CountedLine(Lines->Strings(i), i + 1 == count);
-}
-
-void TzrRecordBytes::CountedLines(const TStringList* Lines) {
-  const int count = Lines->Count();
-  if (!LineCount(count)) return;
-  for (int i = 0; i < count; ++i) CountedLine(Lines->StringRef(i), i + 1 == count);
+  int count = Lines->Count();
+  if (count > 0xFFFF) throw EWriteError("Trop de lignes pour le flux de l'état ("_a + IntToStr(count) + ")");
+  U16(static_cast<std::uint16_t>(count));
+  if (count == 0) {
+    U8(0);
+    return;
+  }
+  for (int i = 0; i < count; ++i) {
+    String line = Lines->Strings(i);
+    if (line.size() > 0xFFFF) throw EWriteError("Ligne trop longue pour le flux de l'état"_a);
+    U16(static_cast<std::uint16_t>(line.size()));
+    Append(line.data(), line.size());
+    U8(i + 1 < count ? 13 : 0);
+  }
 }
 
 void TzrRecordBytes::Grow(std::size_t Count) {

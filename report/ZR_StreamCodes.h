@@ -12,7 +12,6 @@
 
 class TStream;
 class TStrings;
-class TStringList;
 
 // The template format written, and the first one whose texts are counted.
 inline constexpr int zrCurrentVersion = 25;
@@ -87,8 +86,6 @@ class TzrRecordBytes {
   void I32(std::int32_t Value) { U32(static_cast<std::uint32_t>(Value)); }
   void CountedString(const String& S);
   void CountedLines(TStrings* Lines);
-  // The same bytes, each line read in place rather than copied out of the list.
-  void CountedLines(const TStringList* Lines);
   // Writes what was gathered, and starts again empty.
   void WriteTo(TStream* Stream);
 
@@ -98,9 +95,6 @@ class TzrRecordBytes {
     std::memcpy(FNext, Bytes, Count);
     FNext += Count;
   }
-  // The count of lines, and the end mark at once when there are none; false then.
-  bool LineCount(int Count);
-  void CountedLine(const String& Line, bool Last);
   // Moves what was gathered to a block of room for Count bytes more.
   void Grow(std::size_t Count);
   // A record with a few short lines fits in the object itself.

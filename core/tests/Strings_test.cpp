@@ -330,68 +330,6 @@ TEST(TStringListLookup, BadIndexRaisesStringListError) {
   }
 }
 
-// ---- reading and adding lines without copies -------------------------------------------------
-
-TEST(TStringListNoCopy, StringRefIsTheLineItselfUntilTheListChanges) {
-  TStringList L;
-  Fill(L, {"Lac", "Mare", "Tourbi\xE8re"});
-  const String& Line = L.StringRef(1);
-  EXPECT_EQ(Line, "Mare");
-  EXPECT_EQ(&Line, &L.StringRef(1));  // the list's own text, not a copy
-  L.Put(1, "\xC9tang");
-  EXPECT_EQ(Line, "\xC9tang");  // a line changed after shows through the reference
-  EXPECT_EQ(L.StringRef(2), "Tourbi\xE8re");
-  EXPECT_THROW((void)L.StringRef(3), EStringListError);
-  EXPECT_THROW((void)L.StringRef(-1), EStringListError);
-}
-
-TEST(TStringListNoCopy, AddStringsOfItselfReadsEachLineBeforeTheListGrows) {
-  // Lines with storage of their own, read in place while the list they are in grows.
-  const String A(40, 'a'), B(40, 'b'), C(40, 'c');
-  TStringList L;
-  Fill(L, {A, B, C});
-  L.AddStrings(&L);
-  EXPECT_EQ(LinesOf(L), (Lines{A, B, C, A, B, C}));
-}
-
-TEST(TStringListNoCopy, AddOfAGivenUpLineTakesItsText) {
-  // Longer than any short-string buffer, so that a copy would have its own storage.
-  String Long(200, 'x');
-  const char* Storage = Long.data();
-  TStringList L;
-  L.Add("a");
-  EXPECT_EQ(L.Add(std::move(Long)), 1);
-  EXPECT_EQ(L.StringRef(1), String(200, 'x'));
-  EXPECT_EQ(L.StringRef(1).data(), Storage);
-
-  // A sorted list places it and applies its duplicates policy as Add does.
-  struct Case {
-    TDuplicates Policy;
-    int Index;
-    Lines After;
-  };
-  const Case Cases[] = {
-      {dupIgnore, 0, {"Lac", "Mare"}},
-      {dupAccept, 0, {"LAC", "Lac", "Mare"}},  // before the first equal line, as Find places it
-  };
-  for (const Case& K : Cases) {
-    TStringList Sorted;
-    Sorted.Duplicates = K.Policy;
-    Sorted.SetSorted(true);
-    Sorted.Add("Mare");
-    Sorted.Add("Lac");
-    String Line = "LAC";
-    EXPECT_EQ(Sorted.Add(std::move(Line)), K.Index) << K.Policy;
-    EXPECT_EQ(LinesOf(Sorted), K.After) << K.Policy;
-  }
-  TStringList Refusing;
-  Refusing.Duplicates = dupError;
-  Refusing.SetSorted(true);
-  Refusing.Add("Lac");
-  EXPECT_THROW(Refusing.Add(String("lac")), EStringListError);
-  EXPECT_EQ(LinesOf(Refusing), (Lines{"Lac"}));
-}
-
 // ---- change events -------------------------------------------------------------------------
 
 class TChangeCounter : public TObject {
@@ -426,7 +364,6 @@ TEST(TStringListEventsTable, EachChangeFiresOncePair) {
   };
   const Case Cases[] = {
       {"Add", [](TStringList& L) { L.Add("d"); }, 1},
-      {"Add of a kept line", [](TStringList& L) { const String S = "d"; L.Add(S); }, 1},
       {"Insert", [](TStringList& L) { L.Insert(0, "d"); }, 1},
       {"AddObject", [](TStringList& L) { L.AddObject("d", &L); }, 1},
       {"Put", [](TStringList& L) { L.Put(0, "d"); }, 1},
@@ -443,7 +380,6 @@ TEST(TStringListEventsTable, EachChangeFiresOncePair) {
       {"empty BeginUpdate/EndUpdate", [](TStringList& L) { L.BeginUpdate(); L.EndUpdate(); }, 1},
       {"Clear of an empty list", [](TStringList& L) { L.Clear(); L.Clear(); }, 1},
       {"Get", [](TStringList& L) { (void)L.Get(0); }, 0},
-      {"StringRef", [](TStringList& L) { (void)L.StringRef(0); }, 0},
   };
   for (const Case& K : Cases) {
     TStringList List;

@@ -66,12 +66,6 @@ TEST(ZrStreamEncoding, CountedLinesBytesAndRoundTrip) {
     TStringStream stream;
     WriteCountedLines(&stream, &list);
     EXPECT_EQ(stream.DataString(), c.Expected);
-    // A record reads a string list's lines in place: the same bytes.
-    TzrRecordBytes record;
-    record.CountedLines(static_cast<const TStringList*>(&list));
-    TStringStream recorded;
-    record.WriteTo(&recorded);
-    EXPECT_EQ(recorded.DataString(), c.Expected);
     stream.SetPosition(0);
     TStringList back;
     back.Add("stale");

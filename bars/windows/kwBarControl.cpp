@@ -86,6 +86,11 @@ void TkwBarControl::CreateWnd() {
   TCustomkwBarControl::CreateWnd();
   SetWindowTextA(Handle(), FBar->Caption().c_str());
   SendMessageA(Handle(), WM_NCACTIVATE, TRUE, 0);
+  // A frame's main menu shows a maximized child's caption buttons: their pictures are made ahead.
+  if (FBar->IsMainMenu() && !IsFloating())
+    if (TkwBarManager* manager = GetBarManager())
+      if (TCustomForm* form = manager->OwnerForm(); form && form->FormStyle() == fsMDIForm)
+        Painter()->PrepareMDIButtons(FMDIButtonWidth, FMDIButtonHeight);
 }
 
 void TkwBarControl::DestroyWindowHandle() {

@@ -24,6 +24,103 @@ HBRUSH FlatBrushOf(TkwBarItemControl* Control, int Index) {
   return manager ? manager->FlatBrush(Index) : SysBrush(COLOR_BTNFACE);
 }
 
+// --- The caption buttons' pictures ---
+
+const UINT CaptionButtonKinds[3] = {DFCS_CAPTIONMIN, DFCS_CAPTIONRESTORE, DFCS_CAPTIONCLOSE};
+
+// The system colours a flat caption button is drawn in: a picture drawn in others is not kept.
+struct TCaptionButtonColors {
+  COLORREF Face, Text, GrayText, Highlight, Shadow;
+  static TCaptionButtonColors Now() {
+    return {GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_GRAYTEXT),
+            GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW)};
+  }
+  bool operator==(const TCaptionButtonColors& O) const {
+    return Face == O.Face && Text == O.Text && GrayText == O.GrayText && Highlight == O.Highlight && Shadow == O.Shadow;
+  }
+};
+
+// The system's flat caption button of one kind and state, drawn once for a size (the button's
+// rectangle, Width x Height) and kept: the inside of the drawing with its face-coloured pixels
+// turned black, and their mask, white where the face is. Two copies then put it on a bar as the
+// system's transparent copy did, which made a mask of its own at every call.
+struct TKeptCaptionButton {
+  int Width = 0, Height = 0;
+  TCaptionButtonColors Colors{};
+  HBITMAP Picture = nullptr;
+  HBITMAP Mask = nullptr;
+  void Free() {
+    if (Picture) DeleteObject(Picture);
+    if (Mask) DeleteObject(Mask);
+    *this = TKeptCaptionButton{};
+  }
+  bool Fits(int W, int H, const TCaptionButtonColors& C) const { return Picture && Width == W && Height == H && Colors == C; }
+};
+
+// Index: the kind (0 minimize, 1 restore, 2 close), plus 3 when disabled.
+TKeptCaptionButton KeptCaptionButtons[6];
+
+TKeptCaptionButton MakeCaptionButton(HDC Like, int Kind, bool Enabled, int Width, int Height,
+                                     const TCaptionButtonColors& Colors) {
+  TKeptCaptionButton kept;
+  // Drawn one pixel larger than the inside on every side: its frame falls on that outer ring, and
+  // only the inside is kept.
+  const int w = Width - 2, h = Height - 2;
+  if (w <= 0 || h <= 0) return kept;
+  TOwnedBitmap drawn(CreateCompatibleBitmap(Like, Width, Height));
+  TOwnedBitmap picture(CreateCompatibleBitmap(Like, w, h));
+  TOwnedBitmap mask(CreateBitmap(w, h, 1, 1, nullptr));
+  if (!drawn || !picture || !mask) return kept;
+  {
+    TBitmapDC memory(drawn, Like);
+    RECT all = {0, 0, Width, Height};
+    DrawFrameControl(memory, &all, DFC_CAPTION, CaptionButtonKinds[Kind] | DFCS_FLAT | (Enabled ? 0 : DFCS_INACTIVE));
+    TBitmapDC inside(picture, Like);
+    BitBlt(inside, 0, 0, w, h, memory, 1, 1, SRCCOPY);
+    TBitmapDC maskDC(mask, Like);
+    SetBkColor(inside, Colors.Face);
+    BitBlt(maskDC, 0, 0, w, h, inside, 0, 0, SRCCOPY);
+    SetBkColor(inside, RGB(255, 255, 255));
+    SetTextColor(inside, RGB(0, 0, 0));
+    BitBlt(inside, 0, 0, w, h, maskDC, 0, 0, 0x00220326);  // DSna: picture AND NOT mask
+  }
+  kept.Width = Width;
+  kept.Height = Height;
+  kept.Colors = Colors;
+  kept.Picture = picture.Release();
+  kept.Mask = mask.Release();
+  return kept;
+}
+
+// The enabled buttons of a frame's main menu, drawn on a worker thread while the program goes on
+// (the first child is maximized later); read only once the thread has ended.
+TKeptCaptionButton PreparedCaptionButtons[3];
+HANDLE PreparingCaptionButtons = nullptr;
+int PreparedWidth = 0, PreparedHeight = 0;
+
+DWORD WINAPI PrepareCaptionButtons(LPVOID) {
+  TWindowDC screen;
+  const TCaptionButtonColors colors = TCaptionButtonColors::Now();
+  for (int kind = 0; kind < 3; ++kind)
+    PreparedCaptionButtons[kind] = MakeCaptionButton(screen, kind, true, PreparedWidth, PreparedHeight, colors);
+  return 0;
+}
+
+// Waits for the worker's pictures, if they are on their way, and keeps each where none is kept.
+void TakePreparedCaptionButtons() {
+  if (!PreparingCaptionButtons) return;
+  WaitForSingleObject(PreparingCaptionButtons, INFINITE);
+  CloseHandle(PreparingCaptionButtons);
+  PreparingCaptionButtons = nullptr;
+  for (int kind = 0; kind < 3; ++kind) {
+    if (!KeptCaptionButtons[kind].Picture)
+      KeptCaptionButtons[kind] = PreparedCaptionButtons[kind];
+    else
+      PreparedCaptionButtons[kind].Free();
+    PreparedCaptionButtons[kind] = TKeptCaptionButton{};
+  }
+}
+
 // The quick-customizing window that a tool bar's pressed mark opened (nullptr: none).
 TCustomkwBarControl* QuickWindowOf(TCustomkwBarControl* Window) {
   auto* bar = dynamic_cast<TkwBarControl*>(Window);
@@ -366,7 +463,6 @@ void TkwBarItemControlFlatPainter::DrawFloatingMark(TCustomkwBarControl* Window,
 
 void TkwBarItemControlFlatPainter::DrawMDIButton(TCustomkwBarControl* Window, int Index, const TRect& Rect, HDC DC,
                                                  bool Pressed, bool Hot) const {
-  static const UINT kinds[3] = {DFCS_CAPTIONMIN, DFCS_CAPTIONRESTORE, DFCS_CAPTIONCLOSE};
   auto* bar = dynamic_cast<TkwBarControl*>(Window);
   bool enabled = !bar || bar->IsCaptionButtonEnabled(Index);
   TRect inside = Rect;
@@ -382,13 +478,41 @@ void TkwBarItemControlFlatPainter::DrawMDIButton(TCustomkwBarControl* Window, in
   // frame falls on that outer ring, and only the inside is copied, without its face-coloured
   // pixels. The button is drawn on the bar's colour, not in the system's frame.
   int w = inside.Width() + 2, h = inside.Height() + 2;
-  if (w <= 2 || h <= 2) return;
-  TOwnedBitmap bitmap(CreateCompatibleBitmap(DC, w, h));
-  TBitmapDC memory(bitmap, DC);
-  RECT all = {0, 0, w, h};
-  DrawFrameControl(memory, &all, DFC_CAPTION, kinds[Index] | DFCS_FLAT | (enabled ? 0 : DFCS_INACTIVE));
-  GdiTransparentBlt(DC, inside.Left, inside.Top, inside.Width(), inside.Height(), memory, 1, 1, w - 2, h - 2,
-                    GetSysColor(COLOR_BTNFACE));
+  if (w <= 2 || h <= 2 || Index < 0 || Index > 2) return;
+  TakePreparedCaptionButtons();
+  const TCaptionButtonColors colors = TCaptionButtonColors::Now();
+  TKeptCaptionButton& kept = KeptCaptionButtons[Index + (enabled ? 0 : 3)];
+  if (!kept.Fits(w, h, colors)) {
+    kept.Free();
+    kept = MakeCaptionButton(DC, Index, enabled, w, h, colors);
+    if (!kept.Picture) return;
+  }
+  TSavedDC saved(DC);
+  SetBkColor(DC, RGB(255, 255, 255));
+  SetTextColor(DC, RGB(0, 0, 0));
+  {
+    TBitmapDC mask(kept.Mask, DC);
+    BitBlt(DC, inside.Left, inside.Top, w - 2, h - 2, mask, 0, 0, SRCAND);
+  }
+  TBitmapDC picture(kept.Picture, DC);
+  BitBlt(DC, inside.Left, inside.Top, w - 2, h - 2, picture, 0, 0, SRCPAINT);
+}
+
+void TkwBarItemControlFlatPainter::PrepareMDIButtons(int Width, int Height) const {
+  if (PreparingCaptionButtons || Width <= 2 || Height <= 2) return;
+  const TCaptionButtonColors colors = TCaptionButtonColors::Now();
+  bool kept = true;
+  for (int kind = 0; kind < 3; ++kind) kept = kept && KeptCaptionButtons[kind].Fits(Width, Height, colors);
+  if (kept) return;
+  PreparedWidth = Width;
+  PreparedHeight = Height;
+  // A thread that cannot start leaves the pictures to the first paint.
+  PreparingCaptionButtons = CreateThread(nullptr, 0, PrepareCaptionButtons, nullptr, 0, nullptr);
+}
+
+void ForgetFlatMDIButtonPictures() {
+  TakePreparedCaptionButtons();
+  for (TKeptCaptionButton& kept : KeptCaptionButtons) kept.Free();
 }
 
 TRect TkwBarItemControlFlatPainter::CalcMarkRect(TCustomkwBarControl* Window) const {

@@ -81,6 +81,7 @@ class TkwBarItemControlFlatPainter : public TkwBarItemControlPainter {
   void DrawFloatingMark(TCustomkwBarControl* Window, HDC DC, const TRect& Rect) const override;
   void DrawMDIButton(TCustomkwBarControl* Window, int Index, const TRect& Rect, HDC DC, bool Pressed,
                      bool Hot) const override;
+  void PrepareMDIButtons(int Width, int Height) const override;
   TRect CalcMarkRect(TCustomkwBarControl* Window) const override;
   HBRUSH GetQuickCustomizingBrush(TCustomkwBarControl*) const override { return SysBrush(COLOR_WINDOW); }
   void DrawQuickCustomizingCheckColumn(TkwBarItemControl* Control, HDC DC, bool Selected, int& Right,
@@ -160,3 +161,7 @@ class TkwBarItemControlFlatPainter : public TkwBarItemControlPainter {
   // The open menu of a control (its sub-menu or drop-down window), or nullptr.
   static TCustomkwBarControl* OpenMenuOf(TkwBarItemControl* Control);
 };
+
+// Drops the flat caption buttons' kept pictures (after waiting for any being prepared): the next
+// paint draws them from the system's buttons again.
+void ForgetFlatMDIButtonPictures();

@@ -170,6 +170,9 @@ class TkwBarItemControlPainter : public TkwBarPainter {
   // Index: 0 minimize, 1 restore, 2 close.
   virtual void DrawMDIButton(TCustomkwBarControl*, int /*Index*/, const TRect&, HDC, bool /*Pressed*/,
                              bool /*Hot*/) const {}
+  // An MDI frame's main menu is made: its caption buttons (Width x Height each) will be drawn once
+  // a child is maximized. A style may prepare what it draws them from, meanwhile.
+  virtual void PrepareMDIButtons(int /*Width*/, int /*Height*/) const {}
   virtual void DrawStatusBarSizeGrip(TCustomkwBarControl* Window, HDC DC, HBRUSH Brush, const TRect& Rect) const;
   virtual void DrawStatusBarNonClientBackground(TCustomkwBarControl* Window, HDC DC, HBRUSH Brush,
                                                 const TRect& Rect) const;

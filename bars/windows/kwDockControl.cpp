@@ -507,7 +507,9 @@ void TkwDockControl::LayoutRows() {
   TkwBars* bars = GetBars();
   if (bars && bars->Busy) return;
   TkwBarManager* manager = BarManager();
-  if (manager && !manager->IsDesigning() && HandleAllocated())
+  // The site comes above its siblings (the client area of an MDI frame); one that is there already
+  // is not moved again, which costs the system a request and the site its position messages.
+  if (manager && !manager->IsDesigning() && HandleAllocated() && GetWindow(Handle(), GW_HWNDPREV))
     SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   DisableAlign();
   bool vertical = IsVerticalDock();

@@ -1,8 +1,10 @@
 // Tests of the painters' sizes by style, of a style switched while bars show, and of the main
 // menu's caption buttons for a maximized MDI child.
 #include <algorithm>
+#include <functional>
 
 #include "BarWindowsTestSupport.h"
+#include "kwBarFlatPainter.h"
 #include "kwBarUtils.h"
 
 namespace {
@@ -211,6 +213,79 @@ TEST_F(MdiCaptionButtons, FlatButtonsAreTheirGlyphsOnTheBarsColourFramedOnlyWhen
   ReleaseButton(away);
   EXPECT_TRUE(WaitFor("the button back to normal", [&] { return ScreenPixel(corner) == Face; }));
   EXPECT_TRUE(IsZoomed(Child->Handle()));
+}
+
+// The flat caption button Index as the system draws it, put on a bar of colour Face: drawn one
+// pixel larger than the button's inside on every side, its inside copied without its face-coloured
+// pixels (the system's transparent copy).
+std::vector<COLORREF> SystemFlatButton(const TRect& Rect, int Index, bool Enabled, COLORREF Face) {
+  static const UINT kinds[3] = {DFCS_CAPTIONMIN, DFCS_CAPTIONRESTORE, DFCS_CAPTIONCLOSE};
+  const int w = Rect.Width(), h = Rect.Height();
+  TWindowDC screen;
+  TOwnedBitmap target(CreateCompatibleBitmap(screen, w, h));
+  TOwnedBitmap drawn(CreateCompatibleBitmap(screen, w, h));
+  TBitmapDC targetDC(target, screen);
+  TBitmapDC drawnDC(drawn, screen);
+  RECT all = {0, 0, w, h};
+  TOwnedBrush brush(CreateSolidBrush(Face));
+  FillRect(targetDC, &all, brush);
+  DrawFrameControl(drawnDC, &all, DFC_CAPTION, kinds[Index] | DFCS_FLAT | (Enabled ? 0 : DFCS_INACTIVE));
+  GdiTransparentBlt(targetDC, 1, 1, w - 2, h - 2, drawnDC, 1, 1, w - 2, h - 2, GetSysColor(COLOR_BTNFACE));
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) pixels.push_back(GetPixel(targetDC, x, y));
+  return pixels;
+}
+
+// The buttons are drawn from pictures kept for their size and colours (made ahead on a worker as
+// the frame's menu bar gets its window, or at their first paint): whichever way the picture was
+// made, the button shows as the system's button copied without its face colour did.
+TEST_F(MdiCaptionButtons, KeptPicturesShowAsTheSystemsButtonsCopiedWithoutTheirFace) {
+  TkwBarControl* window = WindowOf(Bar);
+  ASSERT_TRUE(window->IsMDIButtonsShown());
+  const TRect close = window->GetCaptionButtonRect(2);
+  const struct {
+    const char* Case;
+    std::function<void()> Before;
+    bool CloseEnabled;
+  } Cases[] = {
+      {"made at the paint", [] { ForgetFlatMDIButtonPictures(); }, true},
+      {"made ahead on a worker",
+       [&] {
+         ForgetFlatMDIButtonPictures();
+         window->Painter()->PrepareMDIButtons(close.Width(), close.Height());
+       },
+       true},
+      {"made ahead for another size",
+       [&] {
+         ForgetFlatMDIButtonPictures();
+         window->Painter()->PrepareMDIButtons(close.Width() + 3, close.Height() + 2);
+       },
+       true},
+      {"kept from the paint before", [] {}, true},
+      {"the close button disabled", [] {}, false},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Case);
+    Case.Before();
+    EnableMenuItem(GetSystemMenu(Child->Handle(), FALSE), SC_CLOSE,
+                   MF_BYCOMMAND | (Case.CloseEnabled ? MF_ENABLED : MF_GRAYED));
+    window->Invalidate();
+    ASSERT_TRUE(Painted(window));
+    const COLORREF Face = ColorOf(window->GetBackgroundBrush());
+    for (int index = 0; index < 3; ++index) {
+      SCOPED_TRACE(index);
+      const TRect r = window->GetCaptionButtonRect(index);
+      TBitmap shown;
+      CopyArea(window->Handle(), r, &shown);
+      std::vector<COLORREF> pixels;
+      for (int y = 0; y < r.Height(); ++y)
+        for (int x = 0; x < r.Width(); ++x) pixels.push_back(GetPixel(shown.Canvas()->Handle(), x, y));
+      const bool enabled = index != 2 || Case.CloseEnabled;
+      EXPECT_EQ(pixels, SystemFlatButton(r, index, enabled, Face));
+    }
+  }
+  EnableMenuItem(GetSystemMenu(Child->Handle(), FALSE), SC_CLOSE, MF_BYCOMMAND | MF_ENABLED);
 }
 
 // A layout or a paint asks the client for its active child once and keeps the answer while it

@@ -108,6 +108,47 @@ TEST_F(Docking, AnEmptyEdgeSiteMakesItsWindowOnlyWhenABarDocksThere) {
   EXPECT_EQ(ChildWindowsOfClass(Form->Handle(), "TkwDockControl").size(), 4u);
 }
 
+// The position messages a window was sent while it is set.
+HWND Watched = nullptr;
+int PositionMessages = 0;
+LRESULT CALLBACK CountPositionMessages(int Code, WPARAM WParam, LPARAM LParam) {
+  const auto* sent = reinterpret_cast<const CWPSTRUCT*>(LParam);
+  if (Code == HC_ACTION && sent->hwnd == Watched && sent->message == WM_WINDOWPOSCHANGING) ++PositionMessages;
+  return CallNextHookEx(nullptr, Code, WParam, LParam);
+}
+
+// A site laid out comes above the form's other child windows; one above them already is left
+// where it is (no position message).
+TEST_F(Docking, ALaidOutSiteComesAboveItsSiblingsOnlyWhenItIsNotThere) {
+  TkwBar* standard = AddToolbar("Standard", 2);
+  standard->SetVisible(true);
+  ShowForm();
+  ASSERT_TRUE(Painted(WindowOf(standard)));
+  const HWND site = Top()->Handle();
+  HWND other = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 60, 50, 20, Form->Handle(), nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(other, nullptr);
+  HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, CountPositionMessages, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  Watched = site;
+  const struct {
+    const char* Case;
+    bool OtherAbove;
+  } Cases[] = {{"a sibling above the site", true}, {"the site above its siblings", false}};
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Case);
+    SetWindowPos(Case.OtherAbove ? other : site, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ASSERT_EQ(GetWindow(Form->Handle(), GW_CHILD), Case.OtherAbove ? other : site);
+    PositionMessages = 0;
+    Top()->UpdateLayout();
+    EXPECT_EQ(GetWindow(Form->Handle(), GW_CHILD), site);
+    EXPECT_EQ(PositionMessages, Case.OtherAbove ? 1 : 0);
+  }
+  Watched = nullptr;
+  UnhookWindowsHookEx(hook);
+  DestroyWindow(other);
+}
+
 // A docked bar dragged to an edge whose site has no window yet docks there: the steps the bars'
 // drag loop takes with the cursor over the edge, then the end of the drag.
 TEST_F(Docking, ABarDraggedToAnEmptyEdgeDocksThere) {

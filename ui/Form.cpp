@@ -514,10 +514,18 @@ void TCustomForm::CMShowingChanged(TMessage&) {
         ShowWindow(FHandle, ShowCommands[FWindowState]);
       }
       // Maximized while hidden, the child's title was not joined to the frame's (the client
-      // joins a visible child's only): given again, the client joins it now that it shows.
+      // joins a visible child's only): the frame's own title given again to the frame makes the
+      // client join the child's to it now that it shows. Given to the child, the title would also
+      // have the client tell the frame that its frame changed, and the window manager take in the
+      // frame's decorations again (some 10 ms) with nothing new to draw.
       if (client && IsZoomed(FHandle)) {
-        const String title = GetText();
-        SendMessageA(FHandle, WM_SETTEXT, 0, LPARAM(title.c_str()));
+        TCustomForm* frame = Application->MainForm();
+        if (!frame->FText.empty()) {
+          SendMessageA(frame->FHandle, WM_SETTEXT, 0, LPARAM(frame->FText.c_str()));
+        } else {
+          const String title = GetText();
+          SendMessageA(FHandle, WM_SETTEXT, 0, LPARAM(title.c_str()));
+        }
       }
       if (client) {
         SendMessageA(client, WM_MDIACTIVATE, WPARAM(FHandle), 0);

@@ -14,6 +14,7 @@
 #include "Filer.h"
 #include "Format.h"
 #include "ImageList.h"
+#include "ScopeGuard.h"
 #include "StdCtrls.h"
 #include "TestForms.h"
 
@@ -814,6 +815,59 @@ TEST_F(FormTest, TheFramesTitleNamesTheMaximisedChildOpenedOverAnother) {
   second->Free();
   ASSERT_TRUE(WaitFor("the first child active", [&] { return frame->ActiveMDIChild() == first; }));
   EXPECT_EQ(Title(), "Cadre - [Premier]");
+  first->Free();
+  frame->Free();
+}
+
+// Counts the frame changes (WM_WINDOWPOSCHANGED with SWP_FRAMECHANGED) one window is told of.
+HWND FrameWatched = nullptr;
+int FrameChanges = 0;
+LRESULT CALLBACK CountFrameChanges(int Code, WPARAM WParam, LPARAM LParam) {
+  const auto* m = reinterpret_cast<const CWPSTRUCT*>(LParam);
+  if (Code == HC_ACTION && m->hwnd == FrameWatched && m->message == WM_WINDOWPOSCHANGED &&
+      (reinterpret_cast<const WINDOWPOS*>(m->lParam)->flags & SWP_FRAMECHANGED)) {
+    ++FrameChanges;
+  }
+  return CallNextHookEx(nullptr, Code, WParam, LParam);
+}
+
+// A maximised child's title joins the frame's as it shows, from the caption the frame has then,
+// and the frame is told that its frame changed only as the client maximises the child (each
+// such change has the window manager take in the frame's decorations again), not a second time
+// as the title joins.
+TEST_F(FormTest, AMaximisedChildsTitleJoinsTheFramesCaptionWithoutChangingTheFrameAgain) {
+  TTestFrameForm* frame = nullptr;
+  Application->CreateForm(frame);
+  frame->SetCaption("Cadre");
+  frame->Show();
+  Activate(frame);
+  auto Title = [&] {
+    char text[256] = {};
+    GetWindowTextA(frame->Handle(), text, sizeof text);
+    return String(text);
+  };
+  FrameWatched = frame->Handle();
+  FrameChanges = 0;
+  HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, &CountFrameChanges, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  {
+    TScopeGuard unhook([hook] { UnhookWindowsHookEx(hook); });
+    auto* first = CreateForm<TTitledMaximizedChild<kFirstTitle>>(Application);
+    ASSERT_TRUE(Painted(first));
+    EXPECT_EQ(Title(), "Cadre - [Premier]");
+    EXPECT_EQ(FrameChanges, 1);
+  }
+  TForm* first = dynamic_cast<TForm*>(frame->ActiveMDIChild());
+  ASSERT_NE(first, nullptr);
+  // A caption given to the frame while the child shows is the one the next child's title joins.
+  frame->SetCaption("Autre cadre");
+  EXPECT_EQ(Title(), "Autre cadre - [Premier]");
+  auto* second = CreateForm<TTitledMaximizedChild<kSecondTitle>>(Application);
+  ASSERT_TRUE(Painted(second));
+  EXPECT_EQ(Title(), "Autre cadre - [Second]");
+  second->Free();
+  ASSERT_TRUE(WaitFor("the first child active", [&] { return frame->ActiveMDIChild() == first; }));
+  EXPECT_EQ(Title(), "Autre cadre - [Premier]");
   first->Free();
   frame->Free();
 }

@@ -37,8 +37,24 @@ class FormTest : public ::testing::Test {
     PumpPending();
     EXPECT_TRUE(Script.Unexpected.empty()) << "unexpected question: " << Script.Unexpected.front().Text;
   }
+  // A frame made the application's main form, shown and active, with Caption when one is given.
+  static TTestFrameForm* ShownFrame(const char* Caption = nullptr) {
+    TTestFrameForm* frame = nullptr;
+    Application->CreateForm(frame);
+    if (Caption != nullptr) frame->SetCaption(Caption);
+    frame->Show();
+    Activate(frame);
+    return frame;
+  }
   TModalScript Script;
 };
+
+// A window's title, as the system has it.
+String TitleOf(HWND Window) {
+  char text[256] = {};
+  GetWindowTextA(Window, text, sizeof text);
+  return String(text);
+}
 
 TEST_F(FormTest, IsBuiltFromItsDescription) {
   TFormPtr<TTestDialog> f(CreateForm<TTestDialog>(nullptr));
@@ -606,10 +622,7 @@ TEST_F(FormTest, AnMDIClientHasNoScrollBarsShowingFromItsCreation) {
 // The client makes a child hidden and restored, then the child shows in the state its description
 // gives: maximised, it fills the client area; normal, it keeps its designed size.
 TEST_F(FormTest, AnMDIChildOpensInTheWindowStateOfItsDescription) {
-  TTestFrameForm* frame = nullptr;
-  Application->CreateForm(frame);
-  frame->Show();
-  Activate(frame);
+  TTestFrameForm* frame = ShownFrame();
   const struct {
     const char* Name;
     std::function<TForm*()> Create;
@@ -678,10 +691,7 @@ class TMaximizedChildWithSide : public TTestMaximizedChildForm {
 // where they show at that size, never showing restored meanwhile nor moving (and drawing again)
 // each control as it maximises; restored, it lays them out at its own size.
 TEST_F(FormTest, AChildOpenedMaximisedMakesItsControlsWhereTheyShow) {
-  TTestFrameForm* frame = nullptr;
-  Application->CreateForm(frame);
-  frame->Show();
-  Activate(frame);
+  TTestFrameForm* frame = ShownFrame();
   auto* child = CreateForm<TMaximizedChildWithSide>(Application);
   ASSERT_TRUE(Painted(child));
   ASSERT_TRUE(IsZoomed(child->Handle()));
@@ -744,11 +754,7 @@ TForm* CreateChildWithWatchedPanel(TShowWatchingPanel*& Side) {
 // each being shown, and drawn at once, on a window already on screen; they are drawn once it shows,
 // and a maximised child's title joins the frame's as it shows.
 TEST_F(FormTest, AnMDIChildsControlsAreMadeBeforeItShowsAndDrawnOnceItDoes) {
-  TTestFrameForm* frame = nullptr;
-  Application->CreateForm(frame);
-  frame->SetCaption("Cadre");
-  frame->Show();
-  Activate(frame);
+  TTestFrameForm* frame = ShownFrame("Cadre");
   const struct {
     const char* Name;
     TForm* (*Create)(TShowWatchingPanel*&);
@@ -768,9 +774,7 @@ TEST_F(FormTest, AnMDIChildsControlsAreMadeBeforeItShowsAndDrawnOnceItDoes) {
     EXPECT_GE(side->PaintedOnceFormShowed, 1);
     EXPECT_EQ(PixelOf(side, 20, side->Height() / 2), ColorToRGB(clRed));
     EXPECT_EQ(frame->ActiveMDIChild(), child);
-    char title[256] = {};
-    GetWindowTextA(frame->Handle(), title, sizeof title);
-    EXPECT_EQ(String(title), c.Maximized ? "Cadre - [" + child->Caption() + "]" : String("Cadre"));
+    EXPECT_EQ(TitleOf(frame->Handle()), c.Maximized ? "Cadre - [" + child->Caption() + "]" : String("Cadre"));
     child->Free();
     PumpPending();
   }
@@ -795,16 +799,8 @@ constexpr char kSecondTitle[] = "Second";
 // The frame's title names the maximised child that shows: a second one opened over the first
 // takes its place there, and the first is named again once the second goes.
 TEST_F(FormTest, TheFramesTitleNamesTheMaximisedChildOpenedOverAnother) {
-  TTestFrameForm* frame = nullptr;
-  Application->CreateForm(frame);
-  frame->SetCaption("Cadre");
-  frame->Show();
-  Activate(frame);
-  auto Title = [&] {
-    char text[256] = {};
-    GetWindowTextA(frame->Handle(), text, sizeof text);
-    return String(text);
-  };
+  TTestFrameForm* frame = ShownFrame("Cadre");
+  auto Title = [&] { return TitleOf(frame->Handle()); };
   auto* first = CreateForm<TTitledMaximizedChild<kFirstTitle>>(Application);
   ASSERT_TRUE(Painted(first));
   EXPECT_EQ(Title(), "Cadre - [Premier]");
@@ -836,16 +832,8 @@ LRESULT CALLBACK CountFrameChanges(int Code, WPARAM WParam, LPARAM LParam) {
 // such change has the window manager take in the frame's decorations again), not a second time
 // as the title joins.
 TEST_F(FormTest, AMaximisedChildsTitleJoinsTheFramesCaptionWithoutChangingTheFrameAgain) {
-  TTestFrameForm* frame = nullptr;
-  Application->CreateForm(frame);
-  frame->SetCaption("Cadre");
-  frame->Show();
-  Activate(frame);
-  auto Title = [&] {
-    char text[256] = {};
-    GetWindowTextA(frame->Handle(), text, sizeof text);
-    return String(text);
-  };
+  TTestFrameForm* frame = ShownFrame("Cadre");
+  auto Title = [&] { return TitleOf(frame->Handle()); };
   FrameWatched = frame->Handle();
   FrameChanges = 0;
   HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, &CountFrameChanges, nullptr, GetCurrentThreadId());
@@ -876,10 +864,7 @@ TEST_F(FormTest, AMaximisedChildsTitleJoinsTheFramesCaptionWithoutChangingTheFra
 // opens maximised too, and the one behind it is maximised again when it comes back up, whether the
 // new one closes or the operator switches to it.
 TEST_F(FormTest, AChildOpenedOverAMaximisedOneOpensMaximisedAndTheOtherStaysMaximisedBehindIt) {
-  TTestFrameForm* frame = nullptr;
-  Application->CreateForm(frame);
-  frame->Show();
-  Activate(frame);
+  TTestFrameForm* frame = ShownFrame();
   auto Fills = [&](TForm* Child) {
     RECT area, client;
     GetClientRect(frame->ClientHandle(), &area);
@@ -937,10 +922,7 @@ class TChildMakingWindowsOnResize : public TTestMaximizedChildForm {
 // The client restores the maximised child while it makes a new maximised one: the windows the
 // restored child makes meanwhile leave the new child joined to its own window.
 TEST_F(FormTest, AChildOpenedMaximisedOverOneThatMakesWindowsAsItIsRestoredGetsItsWindow) {
-  TTestFrameForm* frame = nullptr;
-  Application->CreateForm(frame);
-  frame->Show();
-  Activate(frame);
+  TTestFrameForm* frame = ShownFrame();
   auto* first = CreateForm<TChildMakingWindowsOnResize>(Application);
   ASSERT_TRUE(Painted(first));
   ASSERT_TRUE(IsZoomed(first->Handle()));
@@ -1020,10 +1002,7 @@ std::vector<COLORREF> ClientPixels(HWND Window) {
 // the child behind, then wholly covered, are not drawn while the new one shows, and they show as a
 // fresh paint draws them once it goes.
 TEST_F(FormTest, AChildCoveredByAMaximisedOneIsNotDrawnUntilItShowsAgain) {
-  TTestFrameForm* frame = nullptr;
-  Application->CreateForm(frame);
-  frame->Show();
-  Activate(frame);
+  TTestFrameForm* frame = ShownFrame();
   auto* first = CreateForm<TMaximizedChildWithCoverWatch>(Application);
   ASSERT_TRUE(Painted(first));
   ASSERT_TRUE(IsZoomed(first->Handle()));
@@ -1061,10 +1040,7 @@ TEST_F(FormTest, AChildCoveredByAMaximisedOneIsNotDrawnUntilItShowsAgain) {
 // The layout a covered child skipped is done once something of it shows at another size: here the
 // maximised child over it is restored, and the one behind shows at its restored size.
 TEST_F(FormTest, AChildUncoveredAtAnotherSizeIsLaidOutForItBeforeItIsDrawn) {
-  TTestFrameForm* frame = nullptr;
-  Application->CreateForm(frame);
-  frame->Show();
-  Activate(frame);
+  TTestFrameForm* frame = ShownFrame();
   auto* first = CreateForm<TMaximizedChildWithCoverWatch>(Application);
   ASSERT_TRUE(Painted(first));
   auto* second = CreateForm<TTestMaximizedChildForm>(Application);

@@ -53,6 +53,14 @@ void OpenMainWindow() {
   }
 }
 
+void Pause(int Milliseconds) {
+  DWORD deadline = GetTickCount() + DWORD(Milliseconds);
+  while (GetTickCount() < deadline) {
+    Application->ProcessMessages();
+    if (!TCustomADODataSet::ContinueIdleWork()) MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+  }
+}
+
 void CloseMainWindow() {
   Application->ProcessMessages();
   if (FormExiste(frmZoneHumide)) frmZoneHumide->Free();

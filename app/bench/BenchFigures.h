@@ -48,4 +48,9 @@ void OpenMainWindow();
 // Frees the record window, the main window and the module.
 void CloseMainWindow();
 
+// The operator's pause: the program's message loop for that long, with the work it does while
+// waiting (the rows datasets have still to read, then the texts their lookups search hashed, a
+// slice at a time).
+void Pause(int Milliseconds);
+
 }  // namespace Bench

@@ -63,17 +63,6 @@ double ToPreviewPainted(TCommand Command, TzrEMFPages** Pages = nullptr, const v
   return ms;
 }
 
-// The operator's pause before a sheet's command (the wetland chosen in the list, or a preview
-// closed): the program's message loop for that long, with the work it does while waiting. The
-// list's row painted after a move is not the command's.
-void Pause(int Milliseconds) {
-  DWORD deadline = GetTickCount() + DWORD(Milliseconds);
-  while (GetTickCount() < deadline) {
-    Application->ProcessMessages();
-    if (!TCustomADODataSet::ContinueIdleWork()) MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-  }
-}
-
 void ClosePreviews() {
   for (TzrPreviewForm* preview : Previews()) preview->Free();
   Application->ProcessMessages();
@@ -167,6 +156,8 @@ int ReportBench(int Rounds) {
   // The fixture's first wetland has rows in all 34 details.
   if (!dmVelbor->qListeZoneHumide->Locate("zh_code", "073ASTERS0001", {})) throw Exception("no wetland to print");
   for (int round = 0; round < Rounds; ++round) {
+    // The operator's pause before the command (the wetland chosen, or a preview closed): the
+    // list's row painted after a move is not the command's.
     Pause(300);
     sheets.push_back(ToPreviewPainted([] { frmMainForm->actFichedtaill->Execute(); }, nullptr, &sheets));
     ClosePreviews();

@@ -9,6 +9,7 @@
 
 #include "ADODB.h"
 #include "AppTestSupport.h"
+#include "BenchFigures.h"
 #include "Format.h"
 #include "FormatSettings.h"
 #include "RecordWindowTimings.h"
@@ -19,6 +20,9 @@
 #include "pfrmAttention.h"
 
 namespace {
+
+using Bench::Median;
+using Bench::Pause;
 
 // The main window as the record window sees it: an MDI frame holding the action list whose Tag
 // is the report flag.
@@ -50,21 +54,6 @@ struct TSeries {
   }
 };
 
-// The operator's pause between two paths: the program's message loop for that long, with the
-// work it does while waiting (the rows datasets have still to read, then the texts their lookups
-// search hashed, a slice at a time).
-void Pause(int Milliseconds) {
-  DWORD deadline = GetTickCount() + DWORD(Milliseconds);
-  while (GetTickCount() < deadline) {
-    Application->ProcessMessages();
-    if (!TCustomADODataSet::ContinueIdleWork()) MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-  }
-}
-
-double MedianOf(std::vector<double> Times) {
-  std::sort(Times.begin(), Times.end());
-  return Times[Times.size() / 2];
-}
 
 void PrintSeries(const char* What, std::vector<double> Times) {
   std::sort(Times.begin(), Times.end());
@@ -75,7 +64,7 @@ void PrintSeries(const char* What, std::vector<double> Times) {
 void Report(const char* What, const TSeries& S, double Target) {
   PrintSeries(What, S.Elapsed);
   PrintSeries("  processor time", S.Cpu);
-  std::printf("  %s under %.0f ms: %s (worst: %s)\n", What, Target, MedianOf(S.Elapsed) < Target ? "met" : "NOT MET",
+  std::printf("  %s under %.0f ms: %s (worst: %s)\n", What, Target, Median(S.Elapsed) < Target ? "met" : "NOT MET",
               *std::max_element(S.Elapsed.begin(), S.Elapsed.end()) < Target ? "met" : "not met");
 }
 

@@ -16,17 +16,18 @@ DWORD WINAPI CommonControlsLoader(LPVOID) {
   return 0;
 }
 
-// Starts loading the library on a worker thread (once per process), so that
-// InitCommonControlClasses finds it loaded.
+bool PreloadStarted = false;
+
+}  // namespace
+
 void PreloadCommonControls() {
-  static bool started = false;
-  if (started) return;
-  started = true;
+  if (PreloadStarted) return;
+  PreloadStarted = true;
   // Loading the library takes tens of milliseconds; a failed start leaves it to the first call.
   if (HANDLE thread = CreateThread(nullptr, 0, CommonControlsLoader, nullptr, 0, nullptr)) CloseHandle(thread);
 }
 
-}  // namespace
+bool CommonControlsPreloadStarted() { return PreloadStarted; }
 
 void InitCommonControlClasses() {
   static bool done = false;

@@ -5,7 +5,6 @@
 #include <map>
 
 #include "ADODB.h"
-#include "ComCtrls.h"
 #include "Dialogs.h"
 #include "FileUtils.h"
 #include "Jpeg.h"
@@ -376,11 +375,6 @@ void TfrmMainForm::FormCreate(TObject*) {
 }
 
 void TfrmMainForm::FormPaint(TObject*) {
-  // The record window, opened below at the first paint, needs the common controls' library (its
-  // page control): it loads on a worker while this thread waits on the window manager to hide
-  // the start-up window and paints the frame, rather than from the middle of the record window's
-  // reading, where this thread waited for it as it next took the loader lock.
-  if (Tag == 0) PreloadCommonControls();
   if (FormExiste(frmDemarrage)) {
     try {
       frmDemarrage->Hide();

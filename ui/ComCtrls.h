@@ -22,13 +22,6 @@ class TPageControl;
 
 // Loads the common control classes this unit uses (once per process).
 void InitCommonControlClasses();
-// Starts loading the common controls' library on a worker thread, once per process (later calls do
-// nothing), so that the first common control's window finds it loaded. Loading it holds the
-// system's loader lock, which the program's thread also takes (finding a resource, loading a
-// cursor or an icon), so it is best started where that thread mostly waits.
-void PreloadCommonControls();
-// Whether PreloadCommonControls was called in this process.
-bool CommonControlsPreloadStarted();
 
 // --- Tab control and page control ---------------------------------------------------------
 

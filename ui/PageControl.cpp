@@ -16,18 +16,17 @@ DWORD WINAPI CommonControlsLoader(LPVOID) {
   return 0;
 }
 
-bool PreloadStarted = false;
-
-}  // namespace
-
+// Starts loading the library on a worker thread (once per process), so that
+// InitCommonControlClasses finds it loaded.
 void PreloadCommonControls() {
-  if (PreloadStarted) return;
-  PreloadStarted = true;
+  static bool started = false;
+  if (started) return;
+  started = true;
   // Loading the library takes tens of milliseconds; a failed start leaves it to the first call.
   if (HANDLE thread = CreateThread(nullptr, 0, CommonControlsLoader, nullptr, 0, nullptr)) CloseHandle(thread);
 }
 
-bool CommonControlsPreloadStarted() { return PreloadStarted; }
+}  // namespace
 
 void InitCommonControlClasses() {
   static bool done = false;

@@ -3,6 +3,9 @@
 # (1280 x 1024, 24 bits, 96 dots per inch, no network), on the first free display number, which
 # Xvfb itself chooses and reports; sets `xvfb` to its process and exports DISPLAY. Returns 1 when
 # the display did not start.
+# The programs on it get X resources (the screen's resolution) as those of a desktop session do:
+# with none at all, Xlib looks for the resource files again at every lookup, and Wine's display
+# driver looks two up each time a font is chosen for drawing.
 start_virtual_display() {
   local fifo number=
   fifo=$(mktemp -u)
@@ -13,4 +16,6 @@ start_virtual_display() {
   rm -f "$fifo"
   [ -n "$number" ] || return 1
   export DISPLAY=":$number"
+  export XENVIRONMENT
+  XENVIRONMENT=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/display-resources
 }

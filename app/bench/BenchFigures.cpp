@@ -2,8 +2,11 @@
 #include "BenchFigures.h"
 
 #include "ADODB.h"
+#include "AppTestSupport.h"
 #include "FileUtils.h"
 #include "FormatSettings.h"
+#include "OsPort.h"
+#include "StrUtils.h"
 #include "RecordWindowTimings.h"
 #include "ScopeGuard.h"
 #include "pFrmMain.h"
@@ -51,6 +54,15 @@ void OpenMainWindow() {
   if (!AppTest::PumpUntilPainted(frmMainForm, 30000)) throw Exception("the record window was never painted");
   while (TCustomADODataSet::ContinueIdleWork()) {
   }
+}
+
+void PlaceBaseFiles() {
+  auto Place = [](const char* Folder, const String& Name) {
+    if (!OsPort::CopyFile(OsPort::WindowsPath(Folder) + "\\" + Name, AppTest::ProgramFolder() + "base\\" + Name, false))
+      throw Exception("cannot copy " + Name);
+  };
+  for (const char* name : {"ListeActive.zrf", "ENTETE_detaillee.zrf"}) Place(VELBOR_REPORT_TEMPLATES, name);
+  for (int code = 1; code <= 6; ++code) Place(VELBOR_CONNEXION_PICTURES, "connexion" + IntToStr(code) + ".bmp");
 }
 
 void Pause(int Milliseconds) {

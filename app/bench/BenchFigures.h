@@ -41,6 +41,11 @@ struct TProcess {
   ~TProcess();
 };
 
+// The program's "base" folder as an installation has it: the report templates the benchmarks print
+// and the connection pictures a record and its sheet show. Raises an Exception when one cannot be
+// copied.
+void PlaceBaseFiles();
+
 // The module and the main window as the program creates them at its start, on the database beside
 // this program, with the record window its first paint opens, and the dictionaries' rows read as
 // the program reads them while the operator waits. Raises an Exception when a window never painted.

@@ -12,7 +12,6 @@
 #include "ADODB.h"
 #include "AppTestSupport.h"
 #include "BenchFigures.h"
-#include "OsPort.h"
 #include "RecordWindowTimings.h"
 #include "StrUtils.h"
 #include "ZR_ClassMemo.h"
@@ -104,10 +103,7 @@ void MakeBareList(TzrReport* Bare, const std::map<String, String>& Texts, int Ro
 }  // namespace
 
 int ReportBench(int Rounds) {
-  for (const char* name : {"ListeActive.zrf", "ENTETE_detaillee.zrf"})
-    if (!OsPort::CopyFile(OsPort::WindowsPath(VELBOR_REPORT_TEMPLATES) + "\\" + name,
-                          AppTest::ProgramFolder() + "base\\" + name, false))
-      throw Exception(String("cannot copy the template ") + name);
+  Bench::PlaceBaseFiles();
   OpenMainWindow();
 
   TzrEMFPages* listed = nullptr;

@@ -71,6 +71,7 @@ void Report(const char* What, const TSeries& S, double Target) {
 }  // namespace
 
 int RecordWindowBench(int Rounds) {
+  Bench::PlaceBaseFiles();
   // The validated wetland's 20 names in the alias table.
   {
     auto Session = AppTest::OpenModuleDatabase();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -20,16 +21,20 @@
 // The worker of a reading ahead and what it hands over. The worker touches the cursor's statement,
 // its row pool and the layout of its rows (read only), nothing else of it.
 struct TAdoReadAhead {
-  // The first rows go over soon, for the first window; then in larger batches, each handed over
-  // with one lock.
-  static constexpr std::size_t kFirstBatch = 16;
+  // Rows go over in batches, each with one lock, and at once, however few, while the program's
+  // thread waits for them (Hungry).
   static constexpr std::size_t kBatch = 256;
+  // The program's thread waits for rows by spinning this long before it sleeps: a row takes the
+  // worker microseconds, and waking a sleeping thread costs more on a virtual machine.
+  static constexpr std::chrono::microseconds kSpin{500};
 
   sqlite3* Db = nullptr;
   std::thread Worker;
   std::atomic<bool> Stop{false};
   std::mutex Lock;
   std::condition_variable Handed;
+  std::atomic<bool> Hungry{false};     // the program's thread has taken every row handed over
+  std::atomic<bool> Available{false};  // Ready holds rows, or the worker has ended
   // Under Lock: rows read and not yet taken, whether the worker has ended, and its error.
   std::vector<TAdoRow> Ready;
   bool Ended = false;
@@ -137,7 +142,6 @@ TAdoRow TAdoCursor::ReadCurrentRow() {
 
 void TAdoCursor::RunAhead(TAdoReadAhead& Ahead) {
   std::vector<TAdoRow> Batch;
-  std::size_t BatchSize = TAdoReadAhead::kFirstBatch;
   Batch.reserve(TAdoReadAhead::kBatch);
   auto HandOver = [&](bool Last, std::exception_ptr Error) {
     {
@@ -147,6 +151,7 @@ void TAdoCursor::RunAhead(TAdoReadAhead& Ahead) {
         Ahead.Ended = true;
         Ahead.Error = std::move(Error);
       }
+      Ahead.Available.store(true, std::memory_order_release);
     }
     Batch.clear();
     Ahead.Handed.notify_one();
@@ -158,10 +163,8 @@ void TAdoCursor::RunAhead(TAdoReadAhead& Ahead) {
         if (!FStatement->Step()) break;
         Batch.push_back(ReadCurrentRow());
       }
-      if (Batch.size() >= BatchSize) {
+      if (Batch.size() >= TAdoReadAhead::kBatch || Ahead.Hungry.load(std::memory_order_relaxed))
         HandOver(false, nullptr);
-        BatchSize = TAdoReadAhead::kBatch;
-      }
     }
   } catch (...) {
     HandOver(true, std::current_exception());
@@ -175,11 +178,23 @@ bool TAdoCursor::TakeAheadRow() {
   if (Ahead.Next == Ahead.Taken.size()) {
     Ahead.Taken.clear();
     Ahead.Next = 0;
+    if (!Ahead.Available.load(std::memory_order_acquire)) {
+      Ahead.Hungry.store(true, std::memory_order_relaxed);
+      const auto Until = std::chrono::steady_clock::now() + TAdoReadAhead::kSpin;
+      for (int Spin = 1; !Ahead.Available.load(std::memory_order_acquire); ++Spin) {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+        if (Spin % 64 == 0 && std::chrono::steady_clock::now() >= Until) break;
+      }
+    }
     std::exception_ptr Error;
     {
       std::unique_lock<std::mutex> Guard(Ahead.Lock);
       Ahead.Handed.wait(Guard, [&] { return !Ahead.Ready.empty() || Ahead.Ended; });
       std::swap(Ahead.Taken, Ahead.Ready);
+      Ahead.Available.store(Ahead.Ended, std::memory_order_relaxed);
+      Ahead.Hungry.store(false, std::memory_order_relaxed);
       Error = Ahead.Error;
     }
     if (Ahead.Taken.empty()) {

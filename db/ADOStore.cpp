@@ -100,6 +100,7 @@ void TAdoCursor::ReadAhead(SqliteSession& Session) {
   Worker->Db = Session.Handle();
   Worker->Ready.reserve(TAdoReadAhead::kBatch);
   FAhead = std::move(Worker);
+  // The worker calls nothing of Windows (SQLite, the cell codec, the heap), so a std::thread will do.
   try {
     FAhead->Worker = std::thread([this, Worker = FAhead.get()] { RunAhead(*Worker); });
   } catch (...) {

@@ -260,6 +260,11 @@ bool TAdoCursor::ReadSome(int Count) {
 }
 
 void TAdoCursor::ReadAll() {
+  if (FAhead) {
+    // Every row is wanted: the worker goes on in batches, and the rows are taken once it has ended.
+    std::unique_lock<std::mutex> Guard(FAhead->Lock);
+    FAhead->Handed.wait(Guard, [this] { return FAhead->Ended; });
+  }
   while (ReadRow()) {
   }
 }

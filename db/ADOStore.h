@@ -83,8 +83,8 @@ struct TAdoRecInfo {
 // session has every pending cursor read the rest (SqlitePendingRead), so the rows stay those of
 // one consistent reading and the file is not held locked by a statement for a write.
 //
-// A reading may go ahead on a worker thread (StartReading's Ahead): the worker steps the statement
-// and reads its rows into the row pool, and hands them over in batches; ReadRow then takes the next
+// A reading may go ahead on a worker thread (ReadAhead): the worker steps the statement and
+// reads its rows into the row pool, and hands them over in batches; ReadRow then takes the next
 // row handed over, waiting for it when the worker is behind. The worker is the statement's only
 // user until it has stopped: stopping the reading (closing, reading again, destruction) stops the
 // worker and waits for it, a write waits until it has read every row (FinishRead), and an error of

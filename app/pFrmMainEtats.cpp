@@ -183,6 +183,9 @@ void TfrmMainForm::CreerEtats() {
     if (dmVelbor != nullptr) Liste->SetConnection(dmVelbor->ADOConnection);
     Liste->CursorType = Curseur;
     Liste->SetLockType(ltReadOnly);
+    // Opened by its command, the list's rows are read on a worker while the report loads its
+    // template, shows its preparation and lays the rows out.
+    Liste->ExecuteOptions.Include(eoAsyncFetch);
     Liste->SQL()->SetText(SqlListe(Statut));
     return Liste;
   };

@@ -242,7 +242,7 @@ class TCustomADODataSet : public TDataSet {
   int MaxRecords = 0;                       // 0: all; otherwise the rows read are cut there
   int CommandTimeout = 30;
   bool EnableBCD = true;                    // accepted: decimals are always floats
-  TExecuteOptions ExecuteOptions;           // accepted: reading is always synchronous
+  TExecuteOptions ExecuteOptions;           // eoAsyncFetch: the rows are read ahead on a worker
   bool ParamCheck = true;                   // when set, changing the text remakes Parameters
   TParameters* Parameters() const { return FParameters; }
   void SetParameters(TParameters* Value);

@@ -376,7 +376,9 @@ void TCustomADODataSet::LayOutColumns(SqliteStatement& Statement) {
   C.Layout();
 }
 
-// Reads the statement's rows from its start, as they are needed.
+// Reads the statement's rows from its start, as they are needed. With eoAsyncFetch, a worker
+// thread reads them ahead once the dataset is done with its statement and its columns (each caller
+// has it start: TAdoCursor::ReadAhead).
 void TCustomADODataSet::StartReading(SqliteStatement Statement) {
   FCursor->StartReading(std::move(Statement), MaxRecords > 0 ? MaxRecords : -1);
 }
@@ -451,6 +453,7 @@ void TCustomADODataSet::InternalOpen() {
     FBookmarkSize = int(sizeof(int));
     ParseFilter();
     ScheduleLookedUpColumn();
+    if (ExecuteOptions.Contains(eoAsyncFetch)) FCursor->ReadAhead(Session);
   } catch (...) {
     FFilter.reset();
     if (FCursor && FCursor->Scratch) FreeRecordBuffer(FCursor->Scratch);
@@ -479,6 +482,7 @@ void TCustomADODataSet::Requery() {
   SqliteStatement Statement = PrepareSelect(Session);
   BindParameters(Statement);
   StartReading(std::move(Statement));
+  if (ExecuteOptions.Contains(eoAsyncFetch)) FCursor->ReadAhead(Session);
   First();
 }
 
@@ -488,6 +492,7 @@ void TCustomADODataSet::InternalRefresh() {
   SqliteStatement Statement = PrepareSelect(Session);
   BindParameters(Statement);
   StartReading(std::move(Statement));
+  if (ExecuteOptions.Contains(eoAsyncFetch)) FCursor->ReadAhead(Session);
   FCursor->Position = ClampPosition(Position);
 }
 

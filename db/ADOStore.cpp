@@ -2,12 +2,71 @@
 // row, and new and copied rows.
 #include "ADOStore.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "ADOCellCodec.h"
 #include "TextOrder.h"
+
+// The worker of a reading ahead and what it hands over. The worker touches the cursor's statement,
+// its row pool and the layout of its rows (read only), nothing else of it.
+struct TAdoReadAhead {
+  // Rows go over in batches, each with one lock, and at once, however few, while the program's
+  // thread waits for them (Hungry).
+  static constexpr std::size_t kBatch = 256;
+  // The program's thread waits for rows by spinning this long before it sleeps: a row takes the
+  // worker microseconds, and waking a sleeping thread costs more on a virtual machine.
+  static constexpr std::chrono::microseconds kSpin{500};
+
+  sqlite3* Db = nullptr;
+  std::thread Worker;
+  std::atomic<bool> Stop{false};
+  std::mutex Lock;
+  std::condition_variable Handed;
+  std::atomic<bool> Hungry{false};     // the program's thread has taken every row handed over
+  std::atomic<bool> Available{false};  // Ready holds rows, or the worker has ended
+  // Under Lock: rows read and not yet taken, whether the worker has ended, and its error.
+  std::vector<TAdoRow> Ready;
+  bool Ended = false;
+  std::exception_ptr Error;
+  // The program's thread's own: rows taken from Ready, the next one to give out.
+  std::vector<TAdoRow> Taken;
+  std::size_t Next = 0;
+
+  // Stops the worker and waits for it.
+  void Join() {
+    Stop = true;
+    if (Worker.joinable()) Worker.join();
+  }
+};
+
+namespace {
+
+// Holds the connection's mutex (serialized mode) for as long as it lives.
+class TConnectionHold {
+ public:
+  explicit TConnectionHold(sqlite3* Db) : FMutex(sqlite3_db_mutex(Db)) { sqlite3_mutex_enter(FMutex); }
+  ~TConnectionHold() { sqlite3_mutex_leave(FMutex); }
+  TConnectionHold(const TConnectionHold&) = delete;
+  TConnectionHold& operator=(const TConnectionHold&) = delete;
+
+ private:
+  sqlite3_mutex* FMutex;
+};
+
+}  // namespace
+
+TAdoCursor::TAdoCursor() = default;
 
 TAdoCursor::~TAdoCursor() {
   StopReading();
@@ -35,9 +94,28 @@ void TAdoCursor::StartReading(SqliteStatement Statement, int Limit) {
   SqliteSession::AddPendingRead(this);
 }
 
+void TAdoCursor::ReadAhead(SqliteSession& Session) {
+  if (!FStatement || FAhead || FLimit >= 0 || !FStatement->ReadsOnly()) return;
+  auto Worker = std::make_unique<TAdoReadAhead>();
+  Worker->Db = Session.Handle();
+  Worker->Ready.reserve(TAdoReadAhead::kBatch);
+  FAhead = std::move(Worker);
+  // The worker calls nothing of Windows (SQLite, the cell codec, the heap), so a std::thread will do.
+  try {
+    FAhead->Worker = std::thread([this, Worker = FAhead.get()] { RunAhead(*Worker); });
+  } catch (...) {
+    // No thread to be had: the rows are read here, as they are needed.
+    FAhead.reset();
+  }
+}
+
 void TAdoCursor::StopReading() {
   if (!FStatement) return;
   SqliteSession::RemovePendingRead(this);
+  if (FAhead) {
+    FAhead->Join();
+    FAhead.reset();
+  }
   // Reset, the statement holds no lock and sees the file as it is when it runs again.
   FStatement->Reset();
   FSpare = std::move(FStatement);
@@ -51,21 +129,98 @@ std::optional<SqliteStatement> TAdoCursor::TakeSpareStatement() {
   return Spare;
 }
 
+TAdoRow TAdoCursor::ReadCurrentRow() {
+  const SqliteStatement& Statement = *FStatement;
+  TAdoRow Row;
+  char* Data = PoolRoom();
+  Row.Blobs.resize(std::size_t(BlobCount));
+  for (const TAdoColumn& Column : Columns) AdoCell::Read(Statement, Column, Data, Row.Blobs);
+  KeepPooled(UsedSize(Data));
+  Row.Data = TRowData(Data, TRowDataFree{true});
+  if (RowIdColumn >= 0) Row.RowId = Statement.ColumnInt64(RowIdColumn);
+  return Row;
+}
+
+void TAdoCursor::RunAhead(TAdoReadAhead& Ahead) {
+  std::vector<TAdoRow> Batch;
+  Batch.reserve(TAdoReadAhead::kBatch);
+  auto HandOver = [&](bool Last, std::exception_ptr Error) {
+    {
+      std::lock_guard<std::mutex> Guard(Ahead.Lock);
+      for (TAdoRow& Row : Batch) Ahead.Ready.push_back(std::move(Row));
+      if (Last) {
+        Ahead.Ended = true;
+        Ahead.Error = std::move(Error);
+      }
+      Ahead.Available.store(true, std::memory_order_release);
+    }
+    Batch.clear();
+    Ahead.Handed.notify_one();
+  };
+  try {
+    while (!Ahead.Stop.load(std::memory_order_relaxed)) {
+      {
+        TConnectionHold Hold(Ahead.Db);
+        if (!FStatement->Step()) break;
+        Batch.push_back(ReadCurrentRow());
+      }
+      if (Batch.size() >= TAdoReadAhead::kBatch || Ahead.Hungry.load(std::memory_order_relaxed))
+        HandOver(false, nullptr);
+    }
+  } catch (...) {
+    HandOver(true, std::current_exception());
+    return;
+  }
+  HandOver(true, nullptr);
+}
+
+bool TAdoCursor::TakeAheadRow() {
+  TAdoReadAhead& Ahead = *FAhead;
+  if (Ahead.Next == Ahead.Taken.size()) {
+    Ahead.Taken.clear();
+    Ahead.Next = 0;
+    if (!Ahead.Available.load(std::memory_order_acquire)) {
+      Ahead.Hungry.store(true, std::memory_order_relaxed);
+      const auto Until = std::chrono::steady_clock::now() + TAdoReadAhead::kSpin;
+      for (int Spin = 1; !Ahead.Available.load(std::memory_order_acquire); ++Spin) {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+        if (Spin % 64 == 0 && std::chrono::steady_clock::now() >= Until) break;
+      }
+    }
+    std::exception_ptr Error;
+    {
+      std::unique_lock<std::mutex> Guard(Ahead.Lock);
+      Ahead.Handed.wait(Guard, [&] { return !Ahead.Ready.empty() || Ahead.Ended; });
+      std::swap(Ahead.Taken, Ahead.Ready);
+      Ahead.Available.store(Ahead.Ended, std::memory_order_relaxed);
+      Ahead.Hungry.store(false, std::memory_order_relaxed);
+      Error = Ahead.Error;
+    }
+    if (Ahead.Taken.empty()) {
+      // Every row is taken: the worker has ended, after its last row or a failed step.
+      StopReading();
+      if (Error) std::rethrow_exception(Error);
+      return false;
+    }
+  }
+  TAdoRow& Row = Ahead.Taken[Ahead.Next++];
+  Row.Id = NextId++;
+  Rows.push_back(std::move(Row));
+  return true;
+}
+
 bool TAdoCursor::ReadRow() {
   if (!FStatement) return false;
+  if (FAhead) return TakeAheadRow();
   SqliteStatement& Statement = *FStatement;
   try {
     if (!Statement.Step()) {
       StopReading();
       return false;
     }
-    TAdoRow Row;
-    char* Data = PoolRoom();
-    Row.Blobs.resize(std::size_t(BlobCount));
-    for (const TAdoColumn& Column : Columns) AdoCell::Read(Statement, Column, Data, Row.Blobs);
-    KeepPooled(UsedSize(Data));
-    Row.Data = TRowData(Data, TRowDataFree{true});
-    if (RowIdColumn >= 0) Row.RowId = Statement.ColumnInt64(RowIdColumn);
+    TAdoRow Row = ReadCurrentRow();
     Row.Id = NextId++;
     Rows.push_back(std::move(Row));
   } catch (...) {
@@ -105,6 +260,11 @@ bool TAdoCursor::ReadSome(int Count) {
 }
 
 void TAdoCursor::ReadAll() {
+  if (FAhead) {
+    // Every row is wanted: the worker goes on in batches, and the rows are taken once it has ended.
+    std::unique_lock<std::mutex> Guard(FAhead->Lock);
+    FAhead->Handed.wait(Guard, [this] { return FAhead->Ended; });
+  }
   while (ReadRow()) {
   }
 }

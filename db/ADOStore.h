@@ -82,8 +82,19 @@ struct TAdoRecInfo {
 // row of the statement (which is then read whole first). Before anything writes to the file the
 // session has every pending cursor read the rest (SqlitePendingRead), so the rows stay those of
 // one consistent reading and the file is not held locked by a statement for a write.
+//
+// A reading may go ahead on a worker thread (ReadAhead): the worker steps the statement and
+// reads its rows into the row pool, and hands them over in batches; ReadRow then takes the next
+// row handed over, waiting for it when the worker is behind. The worker is the statement's only
+// user until it has stopped: stopping the reading (closing, reading again, destruction) stops the
+// worker and waits for it, a write waits until it has read every row (FinishRead), and an error of
+// a step is raised by ReadRow, on the thread that reads the rows, once the rows read before it have
+// been taken. The connection is opened serialized (SQLITE_OPEN_FULLMUTEX): the program's thread
+// may use its other statements meanwhile, and the worker holds the connection's mutex over each
+// row, so that a failed step's message is the step's own.
+struct TAdoReadAhead;
 struct TAdoCursor final : SqlitePendingRead {
-  TAdoCursor() = default;
+  TAdoCursor();
   TAdoCursor(const TAdoCursor&) = delete;
   TAdoCursor& operator=(const TAdoCursor&) = delete;
   ~TAdoCursor();
@@ -132,6 +143,9 @@ struct TAdoCursor final : SqlitePendingRead {
   // Reading. Start drops the rows and reads Statement's from its start, at most Limit rows when
   // Limit >= 0; each row read gets the next Id.
   void StartReading(SqliteStatement Statement, int Limit);
+  // Has the rest of the reading go ahead on a worker thread: a reading of every row of a statement
+  // that only reads, of Session's. The caller is done with the layout of the rows (Columns).
+  void ReadAhead(SqliteSession& Session);
   bool Reading() const { return FStatement.has_value(); }
   // Reads one more row at the end of Rows; false when the statement has no more (it is then let
   // go). A failed step lets the statement go too, keeps the rows read and raises the error.
@@ -164,6 +178,11 @@ struct TAdoCursor final : SqlitePendingRead {
   // the bytes it turned out to use given out for good.
   char* PoolRoom();
   void KeepPooled(std::size_t Size);
+  // One row of the statement's current result, in the pool.
+  TAdoRow ReadCurrentRow();
+  // The worker's loop, and the next row it handed over (false once it has ended).
+  void RunAhead(TAdoReadAhead& Ahead);
+  bool TakeAheadRow();
 
   std::optional<SqliteStatement> FStatement;
   std::optional<SqliteStatement> FSpare;
@@ -175,6 +194,9 @@ struct TAdoCursor final : SqlitePendingRead {
   std::vector<std::unique_ptr<char[]>> FBlocks;
   std::size_t FBlock = 0;      // the block being filled
   std::size_t FBlockUsed = 0;  // bytes of it given out
+  // The worker reading ahead, while it runs or has rows to hand over. While it is there, the
+  // statement and the row pool are the worker's.
+  std::unique_ptr<TAdoReadAhead> FAhead;
 };
 
 inline bool IsNullCell(const char* Data, int Column) { return Data[Column] == 0; }

@@ -1,0 +1,343 @@
+// Tests of the datasets that read their rows ahead on a worker thread (eoAsyncFetch): the rows,
+// their order and values are those read in place, and a write, closing, destruction or a failed
+// step leave nothing reading and nothing locked, the error raised where the rows are read.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "ADOTestDatabase.h"
+#include "StrUtils.h"
+
+namespace {
+
+constexpr int kRows = 6000;
+
+// The statements' WHERE clause calls gate(ID) once for each row SQLite steps over, on the thread
+// that steps. gate notes that thread, fails on the row FailAt and, on the row HoldAt, waits until
+// the test releases it (at most a deadline, after which it notes that it was never released).
+struct TGate {
+  std::mutex Lock;
+  std::condition_variable Changed;
+  long long HoldAt = -1;
+  long long FailAt = -1;
+  bool Arrived = false;
+  bool Released = false;
+  bool TimedOut = false;
+  std::atomic<int> Seen{0};
+  std::atomic<int> OffTheTestThread{0};
+  std::thread::id TestThread = std::this_thread::get_id();
+
+  void Reset() {
+    HoldAt = FailAt = -1;
+    Arrived = Released = TimedOut = false;
+    Seen = 0;
+    OffTheTestThread = 0;
+  }
+  // Waits until the stepping thread is held at HoldAt.
+  bool WaitArrived() {
+    std::unique_lock<std::mutex> Guard(Lock);
+    return Changed.wait_for(Guard, std::chrono::seconds(20), [this] { return Arrived; });
+  }
+  void Release() {
+    {
+      std::lock_guard<std::mutex> Guard(Lock);
+      Released = true;
+    }
+    Changed.notify_all();
+  }
+};
+
+void GateFunction(sqlite3_context* Context, int, sqlite3_value** Values) {
+  auto* Gate = static_cast<TGate*>(sqlite3_user_data(Context));
+  long long Id = sqlite3_value_int64(Values[0]);
+  if (std::this_thread::get_id() != Gate->TestThread) ++Gate->OffTheTestThread;
+  if (Id == Gate->FailAt) {
+    sqlite3_result_error(Context, "lecture interrompue", -1);
+    return;
+  }
+  if (Id == Gate->HoldAt) {
+    std::unique_lock<std::mutex> Guard(Gate->Lock);
+    Gate->Arrived = true;
+    Gate->Changed.notify_all();
+    if (!Gate->Changed.wait_for(Guard, std::chrono::seconds(20), [Gate] { return Gate->Released; }))
+      Gate->TimedOut = true;
+  }
+  ++Gate->Seen;
+  sqlite3_result_int(Context, 1);
+}
+
+// Texts with and without accents, nulls in every column but the key, dates with times, memos; in
+// the order of the key, stepped one row at a time (a sort would step every row at the first step).
+const char* const kAllRows = "select ID, NOM, NOTE, QUAND, MONTANT, ACTIF from T_LOT where gate(ID) order by ID";
+const char* const kSorted = "select ID, NOM, NOTE, QUAND, MONTANT, ACTIF from T_LOT where gate(ID) order by NOM, ID";
+
+// One row's cells as texts, a null told apart from an empty text.
+using TRowTexts = std::vector<String>;
+
+class ADOReadAheadTest : public ADOTest {
+ protected:
+  void SetUp() override {
+    ADOTest::SetUp();
+    SqliteSession& Session = *Connection->Session();
+    Session.Execute(
+        "create table T_LOT (ID INTEGER PRIMARY KEY, NOM VARCHAR(60), NOTE MEMO, QUAND DATETIME, MONTANT FLOAT, "
+        "ACTIF BOOLEAN)");
+    Session.BeginTransaction();
+    SqliteStatement Insert = Session.Prepare("insert into T_LOT values (?, ?, ?, ?, ?, ?)");
+    for (int i = 1; i <= kRows; ++i) {
+      Insert.Reset();
+      Insert.BindInt64(1, i);
+      if (i % 11 == 0)
+        Insert.BindNull(2);
+      else
+        Insert.BindText(2, Format(i % 3 ? "étang %.5d"_a : String("Mare %.5d"), {(i * 7919) % kRows}));
+      if (i % 5 == 0)
+        Insert.BindNull(3);
+      else
+        Insert.BindText(3, Format("note %d\r\nsur deux lignes, œuvre %d"_a, {i, i * 3}));
+      if (i % 7 == 0)
+        Insert.BindNull(4);
+      else
+        Insert.BindDouble(4, 40000.0 + i + (i % 24) / 24.0);
+      if (i % 13 == 0)
+        Insert.BindNull(5);
+      else
+        Insert.BindDouble(5, i * 1.25);
+      if (i % 17 == 0)
+        Insert.BindNull(6);
+      else
+        Insert.BindInt64(6, i % 2);
+      Insert.Execute();
+    }
+    Session.Commit();
+    RegisterGate();
+  }
+
+  void RegisterGate() {
+    ASSERT_EQ(sqlite3_create_function_v2(Connection->Session()->Handle(), "gate", 1, SQLITE_UTF8, &Gate, GateFunction,
+                                         nullptr, nullptr, nullptr),
+              SQLITE_OK);
+  }
+
+  // A dataset over Text, opened, reading ahead or not.
+  std::unique_ptr<TADODataSet> Open(bool Ahead, const String& Text = kAllRows, int MaxRecords = 0) {
+    auto DataSet = std::make_unique<TADODataSet>(nullptr);
+    DataSet->SetConnection(Connection.get());
+    DataSet->SetLockType(ltReadOnly);
+    DataSet->SetCommandText(Text);
+    DataSet->MaxRecords = MaxRecords;
+    if (Ahead) DataSet->ExecuteOptions.Include(eoAsyncFetch);
+    DataSet->Open();
+    return DataSet;
+  }
+
+  // The rows from the current one to the end, walked with Next.
+  static std::vector<TRowTexts> Walk(TDataSet* DataSet) {
+    std::vector<TRowTexts> Rows;
+    for (; !DataSet->Eof(); DataSet->Next()) {
+      TRowTexts Row;
+      for (int i = 0; i < DataSet->FieldCount(); ++i) {
+        TField* Field = DataSet->Fields()->Fields(i);
+        Row.push_back(Field->IsNull() ? String("<null>") : Field->AsString());
+      }
+      Rows.push_back(std::move(Row));
+    }
+    return Rows;
+  }
+
+  TGate Gate;
+};
+
+// Whatever reads the rows first, they are those read in place, in the same order; the rows of a
+// reading ahead are stepped off the program's thread, the others on it.
+TEST_F(ADOReadAheadTest, RowsReadAheadAreThoseReadInPlace) {
+  struct TCase {
+    const char* What;
+    std::function<void(TADODataSet*, const std::vector<TRowTexts>&)> Before;  // run before the walk
+  };
+  const TCase Cases[] = {
+      {"walked with Next", [](TADODataSet*, const std::vector<TRowTexts>&) {}},
+      {"counted first",
+       [](TADODataSet* D, const std::vector<TRowTexts>&) { EXPECT_EQ(D->RecordCount(), kRows); }},
+      {"to the last row and back", [](TADODataSet* D, const std::vector<TRowTexts>&) {
+         D->Last();
+         EXPECT_EQ(D->RecNo(), kRows);
+       }},
+      {"read while the program waits", [](TADODataSet*, const std::vector<TRowTexts>&) {
+         while (TCustomADODataSet::ContinueIdleWork()) {
+         }
+       }},
+      {"searched", [](TADODataSet* D, const std::vector<TRowTexts>& InPlace) {
+         EXPECT_TRUE(D->Locate("ID", 5999, {}));
+         EXPECT_EQ(D->FieldByName("NOM")->AsString(), InPlace[std::size_t(D->RecNo() - 1)][1]);
+       }},
+  };
+  for (const char* Text : {kAllRows, kSorted}) {
+    SCOPED_TRACE(Text);
+    Gate.Reset();
+    std::vector<TRowTexts> InPlace = Walk(Open(false, Text).get());
+    ASSERT_EQ(InPlace.size(), std::size_t(kRows));
+    EXPECT_EQ(Gate.OffTheTestThread, 0);
+    // The fixture's kinds of cell are all there, nulls in every column but the key.
+    for (std::size_t Column = 1; Column < 6; ++Column)
+      EXPECT_TRUE(std::any_of(InPlace.begin(), InPlace.end(), [&](const TRowTexts& R) { return R[Column] == "<null>"; }));
+    EXPECT_TRUE(std::any_of(InPlace.begin(), InPlace.end(),
+                            [](const TRowTexts& R) { return R[1].find("étang"_a) != String::npos; }));
+    for (const TCase& Case : Cases) {
+      SCOPED_TRACE(Case.What);
+      Gate.Reset();
+      auto Ahead = Open(true, Text);
+      Case.Before(Ahead.get(), InPlace);
+      Ahead->First();
+      EXPECT_EQ(Walk(Ahead.get()), InPlace);
+      EXPECT_EQ(Ahead->RecordCount(), kRows);
+      EXPECT_EQ(Gate.Seen, kRows);
+      EXPECT_EQ(Gate.OffTheTestThread, kRows);
+      EXPECT_FALSE(SqliteSession::HasPendingReads());
+      // Read again, the rows are the same.
+      Ahead->Requery();
+      EXPECT_EQ(Walk(Ahead.get()), InPlace);
+    }
+  }
+}
+
+// A reading cut at MaxRecords is read in place, and gives the first rows.
+TEST_F(ADOReadAheadTest, ACutReadingIsReadInPlace) {
+  std::vector<TRowTexts> InPlace = Walk(Open(false).get());
+  Gate.Reset();
+  auto Cut = Open(true, kAllRows, 40);
+  std::vector<TRowTexts> Rows = Walk(Cut.get());
+  EXPECT_EQ(Rows, std::vector<TRowTexts>(InPlace.begin(), InPlace.begin() + 40));
+  EXPECT_EQ(Gate.OffTheTestThread, 0);
+}
+
+// A write while the worker reads waits until it has read every row: the rows are all those of
+// before the write, and the write meets a reading already ended.
+TEST_F(ADOReadAheadTest, AWriteWaitsForTheRowsReadAhead) {
+  std::vector<TRowTexts> Before = Walk(Open(false).get());
+  struct TCase {
+    const char* What;
+    std::function<void()> Write;
+  };
+  const TCase Cases[] = {
+      {"a statement of the connection", [this] { Connection->Execute("update T_LOT set MONTANT = -1"); }},
+      {"a transaction", [this] {
+         Connection->BeginTrans();
+         Connection->Execute("update T_LOT set MONTANT = -1 where ID > 10");
+         Connection->CommitTrans();
+       }},
+      {"another connection to the file", [this] {
+         SqliteSession Other(DatabasePath);
+         EXPECT_EQ(Other.Execute("update T_LOT set MONTANT = -1"), kRows);
+       }},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    Connection->Execute("update T_LOT set MONTANT = case when ID % 13 = 0 then null else ID * 1.25 end");
+    Gate.Reset();
+    Gate.HoldAt = 2000;
+    auto Ahead = Open(true);
+    ASSERT_TRUE(Gate.WaitArrived());
+    // The write goes on as soon as the worker is let go, thousands of rows before its end.
+    Gate.Release();
+    std::atomic<int> SeenAtWrite{-1};
+    auto Hook = [](void* Seen, int, const char*, const char*, sqlite3_int64) {
+      auto* Pair = static_cast<std::pair<std::atomic<int>*, TGate*>*>(Seen);
+      if (*Pair->first < 0) *Pair->first = Pair->second->Seen.load();
+    };
+    std::pair<std::atomic<int>*, TGate*> HookData{&SeenAtWrite, &Gate};
+    sqlite3_update_hook(Connection->Session()->Handle(), Hook, &HookData);
+    Case.Write();
+    sqlite3_update_hook(Connection->Session()->Handle(), nullptr, nullptr);
+    EXPECT_FALSE(Gate.TimedOut);
+    EXPECT_FALSE(SqliteSession::HasPendingReads());
+    if (String(Case.What) != "another connection to the file") {
+      EXPECT_EQ(SeenAtWrite, kRows);
+    }
+    EXPECT_EQ(Gate.Seen, kRows);
+    EXPECT_EQ(Walk(Ahead.get()), Before);
+    EXPECT_GT(CountOf("select count(*) from T_LOT where MONTANT = -1"), 0);
+  }
+}
+
+// Closing, reading again or destroying a dataset whose worker is reading stops the worker: no
+// row is stepped after, no reading is pending, and the file takes a write of another connection
+// at once.
+TEST_F(ADOReadAheadTest, StoppingMidReadLeavesNothingRunningNorLocked) {
+  struct TCase {
+    const char* What;
+    std::function<void(std::unique_ptr<TADODataSet>&)> Stop;
+  };
+  const TCase Cases[] = {
+      {"closed", [](std::unique_ptr<TADODataSet>& D) { D->Close(); }},
+      {"destroyed", [](std::unique_ptr<TADODataSet>& D) { D.reset(); }},
+      {"the connection closed", [this](std::unique_ptr<TADODataSet>&) { Connection->Close(); }},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    if (!Connection->Connected()) {
+      Connection->Open();
+      RegisterGate();
+    }
+    Gate.Reset();
+    Gate.HoldAt = 1000;
+    auto Ahead = Open(true);
+    ASSERT_TRUE(Gate.WaitArrived());
+    Gate.Release();
+    Case.Stop(Ahead);
+    EXPECT_FALSE(SqliteSession::HasPendingReads());
+    int Seen = Gate.Seen;
+    EXPECT_LE(Seen, kRows);
+    {
+      SqliteSession Other(DatabasePath);
+      EXPECT_EQ(Other.Execute("update T_LOT set MONTANT = 0 where ID = 1"), 1);
+    }
+    EXPECT_EQ(Gate.Seen, Seen);
+    EXPECT_FALSE(Gate.TimedOut);
+  }
+}
+
+// A step that fails in the middle raises its error where the rows are read, after the rows read
+// before it, with the message of a reading in place; the dataset keeps those rows.
+TEST_F(ADOReadAheadTest, AFailedStepIsRaisedWhereTheRowsAreRead) {
+  struct TResult {
+    String Message;
+    int Walked = 0;
+    int Count = 0;
+  };
+  auto Read = [this](bool Ahead) {
+    Gate.Reset();
+    Gate.FailAt = 3000;
+    TResult Result;
+    auto Lines = Open(Ahead);
+    try {
+      for (; !Lines->Eof(); Lines->Next()) ++Result.Walked;
+      ADD_FAILURE() << "the failed step raised nothing";
+    } catch (EDatabaseError& E) {
+      Result.Message = E.Message;
+    }
+    EXPECT_FALSE(SqliteSession::HasPendingReads());
+    EXPECT_TRUE(Lines->Active());
+    Result.Count = Lines->RecordCount();
+    EXPECT_EQ(Gate.OffTheTestThread, Ahead ? Gate.Seen + 1 : 0);
+    return Result;
+  };
+  TResult InPlace = Read(false);
+  TResult Ahead = Read(true);
+  EXPECT_NE(InPlace.Message.find("lecture interrompue"), String::npos) << InPlace.Message;
+  EXPECT_EQ(Ahead.Message, InPlace.Message);
+  EXPECT_GT(InPlace.Walked, 0);
+  EXPECT_EQ(Ahead.Walked, InPlace.Walked);
+  EXPECT_EQ(Ahead.Count, InPlace.Count);
+}
+
+}  // namespace

@@ -398,6 +398,35 @@ TzrGlobals::~TzrGlobals() {
   DropFunctionLibrary(TzrStdFunctionLibrary::StaticClass());
 }
 
+bool zrHoldsFont(TFont* Font, TFont* Source, int Height) {
+  return Font->Height() == Height && Font->Name() == Source->Name() && Font->Style() == Source->Style() &&
+         Font->Color() == Source->Color() && Font->Charset() == Source->Charset() &&
+         Font->Pitch() == Source->Pitch() && Font->Orientation() == Source->Orientation();
+}
+
+TCanvas* TzrGlobals::MeasuringCanvas(TFont* Font, int Height) {
+  ++FMeasuringTurn;
+  for (TMeasuringCanvas& kept : FMeasuring) {
+    if (zrHoldsFont(kept.Bitmap->Canvas()->Font(), Font, Height)) {
+      kept.Used = FMeasuringTurn;
+      return kept.Bitmap->Canvas();
+    }
+  }
+  TMeasuringCanvas* taken;
+  if (FMeasuring.size() < kMeasuringCanvases) {
+    FMeasuring.push_back({NewSmallBitmap(), 0});
+    taken = &FMeasuring.back();
+  } else {
+    taken = &*std::min_element(FMeasuring.begin(), FMeasuring.end(),
+                               [](const TMeasuringCanvas& A, const TMeasuringCanvas& B) { return A.Used < B.Used; });
+  }
+  taken->Used = FMeasuringTurn;
+  TCanvas* canvas = taken->Bitmap->Canvas();
+  canvas->Font()->Assign(Font);
+  canvas->Font()->SetHeight(Height);
+  return canvas;
+}
+
 TForm* TzrGlobals::DialogForm() {
   if (FDialogForm == nullptr) {
     TForm* form = CreateForm<TForm>(nullptr);

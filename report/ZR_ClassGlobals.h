@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "AnsiString.h"
 #include "DateTime.h"
@@ -28,6 +29,8 @@ class TzrView;
 class TzrDataset;
 class TzrInstalledFunctions;
 class TBitmap;
+class TCanvas;
+class TFont;
 class TCustomForm;
 class TForm;
 // The window system's bitmap handle (HBITMAP), named without its header.
@@ -188,6 +191,13 @@ class TzrGlobals : public TObject {
   TBitmap* CheckerBitmap() const { return FCheckerBitmap.get(); }
   // 8 x 8 pixels, for measuring and drawing scratch work.
   TBitmap* ScratchBitmap() const { return FScratchBitmap.get(); }
+  // A canvas for measuring text in the given font at the given height. Each of these canvases keeps
+  // the last font it was given selected, so a layout in a font measured before selects nothing
+  // (every font selected on the screen's contexts costs the window system's driver a reading of
+  // the display's settings). At most kMeasuringCanvases are kept for the process; the one used
+  // least recently takes a font none of them has.
+  TCanvas* MeasuringCanvas(TFont* Font, int Height);
+  static constexpr std::size_t kMeasuringCanvases = 16;
   // The parent of the dialog pages' controls: a form without owner named "DialogForm", bounds
   // (-100, -100, 10, 10), never shown. Made on first use, so a program that runs no report makes no
   // form.
@@ -222,8 +232,17 @@ class TzrGlobals : public TObject {
   std::unique_ptr<TList> FScratchObjects;
   std::unique_ptr<TBitmap> FCheckerBitmap;
   std::unique_ptr<TBitmap> FScratchBitmap;
+  struct TMeasuringCanvas {
+    std::unique_ptr<TBitmap> Bitmap;
+    unsigned long Used = 0;
+  };
+  std::vector<TMeasuringCanvas> FMeasuring;
+  unsigned long FMeasuringTurn = 0;
   TForm* FDialogForm = nullptr;          // owned; freed with Free
   TCustomForm* FProgressForm = nullptr;  // owned; freed with Free
 };
 
 inline TzrGlobals& zrGlobals() { return TzrGlobals::Get(); }
+
+// Whether Font, given Source's values and then Height, would stay as it is (no change signalled).
+bool zrHoldsFont(TFont* Font, TFont* Source, int Height);

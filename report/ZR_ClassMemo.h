@@ -80,8 +80,8 @@ class TzrMemoView : public TzrStretcheable {
   // The lines the last LayOutLines produced (a two-pass build's first pass takes them from there as
   // it measures).
   const std::vector<String>& LaidOutLines() const { return FLaidOut; }
-  // Lays out one line; the pieces go to Out.
-  void BreakLine(const String& S, std::vector<String>& Out);
+  // Lays out one line, measured on Measuring (the memo's font selected); the pieces go to Out.
+  void BreakLine(TCanvas* Measuring, const String& S, std::vector<String>& Out);
   void ApplyFontToCanvas(TCanvas* ACanvas);
   void RenderLines();
   void RuleTextLines();

@@ -63,8 +63,7 @@ std::vector<int> HyphenationPoints(const String& Word) {
   return points;
 }
 
-void TzrMemoView::BreakLine(const String& S, std::vector<String>& Out) {
-  TCanvas* canvas = zrGlobals().ScratchBitmap()->Canvas();
+void TzrMemoView::BreakLine(TCanvas* canvas, const String& S, std::vector<String>& Out) {
   const int available = Width - 2 * GapX;
   const int L = int(S.size());
   auto width = [&](const String& Text) { return canvas->TextWidth(Text); };
@@ -132,9 +131,8 @@ void TzrMemoView::BreakLine(const String& S, std::vector<String>& Out) {
 }
 
 void TzrMemoView::LayOutLines() {
-  TCanvas* canvas = zrGlobals().ScratchBitmap()->Canvas();
-  canvas->Font()->Assign(Font());
-  canvas->Font()->SetHeight(-zrRound(Font()->Size() * 96.0 / 72.0));
+  // Measured at 96 pixels per inch on a canvas that already holds the font, when one does.
+  TCanvas* canvas = zrGlobals().MeasuringCanvas(Font(), -zrRound(Font()->Size() * 96.0 / 72.0));
   HDC dc = FontedHandle(canvas);
   SetTextCharacterExtra(dc, CharSpacing);
   FLaidOut.clear();
@@ -154,7 +152,7 @@ void TzrMemoView::LayOutLines() {
         if (PreWrapped)
           FLaidOut.push_back(line);
         else if (wrap)
-          BreakLine(line, FLaidOut);
+          BreakLine(canvas, line, FLaidOut);
         else
           FLaidOut.push_back(line + zrLineEnd);
       }
@@ -179,7 +177,7 @@ void TzrMemoView::LayOutLines() {
         if (PreWrapped || !wrap)
           FLaidOut.push_back(line);
         else
-          BreakLine(line, FLaidOut);
+          BreakLine(canvas, line, FLaidOut);
       }
     }
     position = Left + GapX + LineStep * int(FLaidOut.size());
@@ -190,11 +188,17 @@ void TzrMemoView::LayOutLines() {
 
 void TzrMemoView::ApplyFontToCanvas(TCanvas* ACanvas) {
   SetBkMode(ACanvas->Handle(), TRANSPARENT);
-  ACanvas->Font()->Assign(Font());
   if (!ToPrinter) {
     double h = Font()->Size() * 96.0 / 72.0 * ZoomY;
-    ACanvas->Font()->SetHeight(-(ZoomY != 1.0 ? int(h) : zrRound(h)));
+    const int height = -(ZoomY != 1.0 ? int(h) : zrRound(h));
+    // A canvas that holds this font at this height already (the object drawn before it had the
+    // same) keeps it selected: the font given and then sized would be put back and selected again.
+    if (zrHoldsFont(ACanvas->Font(), Font(), height)) return;
+    ACanvas->Font()->Assign(Font());
+    ACanvas->Font()->SetHeight(height);
+    return;
   }
+  ACanvas->Font()->Assign(Font());
 }
 
 void TzrMemoView::RenderLines() {

@@ -105,6 +105,111 @@ TEST_F(ZrMemoLayout, TextExtentCountsTheLinesAndGaps) {
   EXPECT_EQ(Memo.TextExtent, 3 * 17 + 2 * Memo.GapY);
 }
 
+// The measuring canvases keep their fonts from one layout to the next: each layout must still be
+// measured in its own font, whichever fonts were measured before it and however many.
+TEST_F(ZrMemoLayout, EachLayoutIsMeasuredInItsOwnFontWhateverWasMeasuredBefore) {
+  const String text = "marais tourbe roselière"_a;
+  const int box = Width("marais tourbe") + 1;
+  const std::vector<String> regular{"marais tourbe", Marked("roselière"_a)};
+  ASSERT_EQ(Layout(text, box), regular);
+  {
+    // The same letters in bold are wider: "marais tourbe" no longer fits the box.
+    TBitmap bold;
+    bold.SetSize(8, 8);
+    bold.Canvas()->Font()->Assign(Memo.Font());
+    bold.Canvas()->Font()->SetStyle(TFontStyles{fsBold});
+    ASSERT_GT(bold.Canvas()->TextWidth("marais tourbe"), box);
+    Memo.Font()->SetStyle(TFontStyles{fsBold});
+    EXPECT_EQ(Layout(text, box).front(), "marais") << "laid out in bold";
+    Memo.Font()->SetStyle(TFontStyles{});
+  }
+  EXPECT_EQ(Layout(text, box), regular) << "back to the regular font";
+  // More fonts than canvases kept: the regular font's canvas is given to another font meanwhile.
+  for (int size = 5; size < 5 + int(TzrGlobals::kMeasuringCanvases) + 2; ++size) {
+    Memo.Font()->SetSize(size);
+    Layout(text, box);
+  }
+  Memo.Font()->SetSize(10);
+  EXPECT_EQ(Layout(text, box), regular) << "after more fonts than canvases kept";
+  EXPECT_EQ(Memo.LineStep, Memo.LineSpacing + 13) << "the line height of the font laid out";
+}
+
+// A measuring canvas is asked for a font differing from the one asked before in one value: the
+// canvas given holds every value asked, and a font asked again is found with its font kept.
+TEST(ZrMeasuringCanvas, HoldsEveryValueOfTheFontAskedAndKeepsAFontAskedBefore) {
+  TFont base;
+  base.SetName("Arial");
+  base.SetHeight(-12);
+  const struct {
+    const char* Change;
+    void (*Apply)(TFont&);
+    int Height;
+  } kCases[] = {
+      {"name", [](TFont& F) { F.SetName("Courier New"); }, -12},
+      {"style", [](TFont& F) { F.SetStyle(TFontStyles{fsItalic}); }, -12},
+      {"colour", [](TFont& F) { F.SetColor(clRed); }, -12},
+      {"character set", [](TFont& F) { F.SetCharset(RUSSIAN_CHARSET); }, -12},
+      {"pitch", [](TFont& F) { F.SetPitch(fpFixed); }, -12},
+      {"orientation", [](TFont& F) { F.SetOrientation(900); }, -12},
+      {"height", [](TFont&) {}, -17},
+  };
+  TCanvas* first = zrGlobals().MeasuringCanvas(&base, -12);
+  for (const auto& c : kCases) {
+    TFont asked;
+    asked.Assign(&base);
+    c.Apply(asked);
+    TFont* held = zrGlobals().MeasuringCanvas(&asked, c.Height)->Font();
+    EXPECT_EQ(held->Name(), asked.Name()) << c.Change;
+    EXPECT_EQ(held->Style(), asked.Style()) << c.Change;
+    EXPECT_EQ(held->Color(), asked.Color()) << c.Change;
+    EXPECT_EQ(held->Charset(), asked.Charset()) << c.Change;
+    EXPECT_EQ(held->Pitch(), asked.Pitch()) << c.Change;
+    EXPECT_EQ(held->Orientation(), asked.Orientation()) << c.Change;
+    EXPECT_EQ(held->Height(), c.Height) << c.Change;
+  }
+  HFONT kept = first->Font()->Handle();
+  EXPECT_EQ(zrGlobals().MeasuringCanvas(&base, -12), first) << "the base font's canvas, found again";
+  EXPECT_EQ(first->Font()->Handle(), kept) << "its font kept, not made again";
+}
+
+// A memo drawn after another finds the canvas holding the other's font: it draws in its own font
+// whichever value differs, and a canvas already holding its font keeps it.
+TEST_F(ZrMemoLayout, AMemoDrawsInItsOwnFontAfterAnotherMemosFont) {
+  TBitmap target;
+  target.SetSize(8, 8);
+  TCanvas* canvas = target.Canvas();
+  Memo.ZoomY = 1.5;
+  const struct {
+    const char* Change;
+    void (*Apply)(TFont&);
+  } kCases[] = {
+      {"same font", [](TFont&) {}},
+      {"name", [](TFont& F) { F.SetName("Courier New"); }},
+      {"style", [](TFont& F) { F.SetStyle(TFontStyles{fsBold}); }},
+      {"colour", [](TFont& F) { F.SetColor(clBlue); }},
+      {"character set", [](TFont& F) { F.SetCharset(RUSSIAN_CHARSET); }},
+      {"pitch", [](TFont& F) { F.SetPitch(fpVariable); }},
+      {"size", [](TFont& F) { F.SetSize(14); }},
+  };
+  for (const auto& c : kCases) {
+    TzrMemoView before;
+    before.ZoomY = 1.5;
+    before.ApplyFontToCanvas(canvas);
+    HFONT held = canvas->Font()->Handle();
+    Memo.Font()->Assign(before.Font());
+    c.Apply(*Memo.Font());
+    Memo.ApplyFontToCanvas(canvas);
+    TFont* font = canvas->Font();
+    EXPECT_EQ(font->Name(), Memo.Font()->Name()) << c.Change;
+    EXPECT_EQ(font->Style(), Memo.Font()->Style()) << c.Change;
+    EXPECT_EQ(font->Color(), Memo.Font()->Color()) << c.Change;
+    EXPECT_EQ(font->Charset(), Memo.Font()->Charset()) << c.Change;
+    EXPECT_EQ(font->Pitch(), Memo.Font()->Pitch()) << c.Change;
+    EXPECT_EQ(font->Height(), -int(Memo.Font()->Size() * 96.0 / 72.0 * 1.5)) << c.Change;
+    if (String(c.Change) == "same font") EXPECT_EQ(font->Handle(), held) << "the font held is kept selected";
+  }
+}
+
 // A filter that records the lines a memo hands over.
 class TLineRecorder : public TzrExportFilter {
  public:

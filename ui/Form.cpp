@@ -42,10 +42,11 @@ void RedrawUncovered(HWND Window) {
 // the window manager is given the new title): with no menu, and the styles its frame was last
 // computed with and the window manager last took in (as the frame last showed or changed its
 // frame), its non-client area would be computed and drawn again as it is, and the window manager,
-// told so, would take in the frame's decorations again (some 10 to 20 ms under load) with nothing
-// new to draw. Such a change is taken back. Any other keeps it: a change of styles or menu since,
-// even one the frame was already computed with as it was resized (the window manager takes the
-// styles in only with a change of frame), or a move, resize, show or hide that comes with it.
+// told so, would take in the frame's decorations again with nothing new to draw (some 3 ms each
+// at a load of 8, more under heavier load). Such a change is taken back. Any other keeps it: a
+// change of styles or menu since, even one the frame was already computed with as it was resized
+// (the window manager takes the styles in only with a change of frame), or a move, resize, show or
+// hide that comes with it.
 struct TFrameStyles {
   DWORD Style;
   DWORD ExStyle;

@@ -2,6 +2,8 @@
 // styles, showing (modeless and modal), closing with its actions, focus and activation, and the
 // keys a form handles for its controls (Tab, arrows, shortcuts).
 #include <algorithm>
+#include <map>
+#include <optional>
 
 #include "Dialogs.h"
 #include "Forms.h"
@@ -31,6 +33,65 @@ TPoint ClientSizeOf(const TRect& Client) { return TPoint(Client.Width(), Client.
 // children with their drawing turned off).
 void RedrawUncovered(HWND Window) {
   RedrawWindow(Window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+// The system's MDI code tells the frame that its frame changed each time it joins a maximised
+// child's title to the frame's, or gives the frame its own again: as the client restores one child
+// and maximises another (a child opened over a maximised one), and as a maximised child goes. The
+// title itself is already drawn then (the frame's caption is drawn again as its text is set, and
+// the window manager is given the new title): with no menu, and the styles its frame was last
+// computed with and the window manager last took in (as the frame last showed or changed its
+// frame), its non-client area would be computed and drawn again as it is, and the window manager,
+// told so, would take in the frame's decorations again with nothing new to draw (some 3 ms each
+// at a load of 8, more under heavier load). Such a change is taken back. Any other keeps it: a
+// change of styles or menu since, even one the frame was already computed with as it was resized
+// (the window manager takes the styles in only with a change of frame), or a move, resize, show or
+// hide that comes with it.
+struct TFrameStyles {
+  DWORD Style;
+  DWORD ExStyle;
+  HMENU Menu;
+  bool operator==(const TFrameStyles&) const = default;
+};
+
+TFrameStyles FrameStylesOf(HWND Frame) {
+  // Whether the frame shows changes neither its frame nor what the window manager draws of it.
+  return {DWORD(GetWindowLongA(Frame, GWL_STYLE)) & ~DWORD(WS_VISIBLE), DWORD(GetWindowLongA(Frame, GWL_EXSTYLE)),
+          GetMenu(Frame)};
+}
+
+// An MDI frame's styles as its frame was last computed, and as the window manager last took them in.
+struct TFrameStylesSeen {
+  std::optional<TFrameStyles> Computed;
+  std::optional<TFrameStyles> TakenIn;
+};
+
+std::map<HWND, TFrameStylesSeen>& FramesSeen() {
+  static std::map<HWND, TFrameStylesSeen> frames;
+  return frames;
+}
+
+// The frame's window is computed (WM_NCCALCSIZE).
+void FrameComputed(HWND Frame) { FramesSeen()[Frame].Computed = FrameStylesOf(Frame); }
+
+// The frame's window showed or changed its frame (WM_WINDOWPOSCHANGED).
+void FramePlaced(HWND Frame, const WINDOWPOS& Pos) {
+  if (Pos.flags & (SWP_FRAMECHANGED | SWP_SHOWWINDOW)) FramesSeen()[Frame].TakenIn = FrameStylesOf(Frame);
+}
+
+void FrameGone(HWND Frame) { FramesSeen().erase(Frame); }
+
+void DropUnneededFrameChange(HWND Frame, WINDOWPOS& Pos) {
+  constexpr UINT Unmoved = SWP_NOSIZE | SWP_NOMOVE;
+  if (!(Pos.flags & SWP_FRAMECHANGED) || (Pos.flags & Unmoved) != Unmoved ||
+      (Pos.flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))) {
+    return;
+  }
+  auto found = FramesSeen().find(Frame);
+  if (found == FramesSeen().end()) return;
+  const TFrameStyles now = FrameStylesOf(Frame);
+  if (now.Menu || found->second.Computed != now || found->second.TakenIn != now) return;
+  Pos.flags &= ~SWP_FRAMECHANGED;
 }
 }  // namespace
 
@@ -827,7 +888,20 @@ void TCustomForm::Dispatch(TMessage& Message) {
       EndCoveredLayoutWait();
       break;
     }
+    case WM_NCDESTROY:
+      FrameGone(FHandle);
+      TWinControl::Dispatch(Message);
+      break;
+    case WM_NCCALCSIZE:
+      if (FFormStyle == fsMDIForm) FrameComputed(FHandle);
+      TWinControl::Dispatch(Message);
+      break;
+    case WM_WINDOWPOSCHANGING:
+      TWinControl::Dispatch(Message);
+      if (FClientHandle) DropUnneededFrameChange(FHandle, *reinterpret_cast<WINDOWPOS*>(Message.LParam));
+      break;
     case WM_WINDOWPOSCHANGED:
+      if (FFormStyle == fsMDIForm) FramePlaced(FHandle, *reinterpret_cast<const WINDOWPOS*>(Message.LParam));
       TWinControl::Dispatch(Message);
       // A child shown, hidden, moved, resized or brought up may uncover one whose layout waits:
       // it looks once the change is over (the client restores a child before it maximises another).

@@ -828,9 +828,9 @@ LRESULT CALLBACK CountFrameChanges(int Code, WPARAM WParam, LPARAM LParam) {
 }
 
 // A maximised child's title joins the frame's as it shows, from the caption the frame has then,
-// and the frame is told that its frame changed only as the client maximises the child (each
-// such change has the window manager take in the frame's decorations again), not a second time
-// as the title joins.
+// and the frame is not told that its frame changed (each such change has the window manager take
+// in the frame's decorations again), neither as the client maximises the child nor as the title
+// joins.
 TEST_F(FormTest, AMaximisedChildsTitleJoinsTheFramesCaptionWithoutChangingTheFrameAgain) {
   TTestFrameForm* frame = ShownFrame("Cadre");
   auto Title = [&] { return TitleOf(frame->Handle()); };
@@ -843,7 +843,7 @@ TEST_F(FormTest, AMaximisedChildsTitleJoinsTheFramesCaptionWithoutChangingTheFra
     auto* first = CreateForm<TTitledMaximizedChild<kFirstTitle>>(Application);
     ASSERT_TRUE(Painted(first));
     EXPECT_EQ(Title(), "Cadre - [Premier]");
-    EXPECT_EQ(FrameChanges, 1);
+    EXPECT_EQ(FrameChanges, 0);
   }
   TForm* first = dynamic_cast<TForm*>(frame->ActiveMDIChild());
   ASSERT_NE(first, nullptr);
@@ -858,6 +858,190 @@ TEST_F(FormTest, AMaximisedChildsTitleJoinsTheFramesCaptionWithoutChangingTheFra
   EXPECT_EQ(Title(), "Autre cadre - [Premier]");
   first->Free();
   frame->Free();
+}
+
+// The rows of a window above its client area (its borders and caption, as the system draws them
+// when there is no window manager), as they are on screen.
+std::vector<DWORD> TopRowsOf(HWND Window) {
+  RECT window;
+  GetWindowRect(Window, &window);
+  POINT client{0, 0};
+  ClientToScreen(Window, &client);
+  const int width = window.right - window.left, height = client.y - window.top;
+  std::vector<DWORD> pixels(size_t(std::max(width, 0)) * size_t(std::max(height, 0)));
+  if (pixels.empty()) return pixels;
+  HDC dc = GetWindowDC(Window);
+  HDC memory = CreateCompatibleDC(dc);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, dc, 0, 0, SRCCOPY);
+  SelectObject(memory, old);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  GetDIBits(memory, bitmap, 0, UINT(height), pixels.data(), &info, DIB_RGB_COLORS);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(Window, dc);
+  return pixels;
+}
+
+// As maximised children open over each other and close, the system joins their titles to the
+// frame's without the frame being told that its frame changed: its caption, borders and client
+// area are then exactly what drawing the whole frame again gives.
+TEST_F(FormTest, MaximisedChildrenComingAndGoingLeaveTheFramesFrameAsADrawingOfItAgainGivesIt) {
+  TTestFrameForm* frame = ShownFrame("Cadre");
+  const HWND window = frame->Handle();
+  RECT clientBefore;
+  GetClientRect(window, &clientBefore);
+  FrameWatched = window;
+  FrameChanges = 0;
+  HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, &CountFrameChanges, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  TScopeGuard unhook([hook] { UnhookWindowsHookEx(hook); });
+  std::vector<DWORD> previous = TopRowsOf(window);
+  // The frame's top rows once the step's messages ran, against the same rows once the whole frame
+  // was drawn again; they must also have changed with the title.
+  auto CheckFrame = [&](const char* Step, const String& Title) {
+    SCOPED_TRACE(Step);
+    PumpPending();
+    EXPECT_EQ(TitleOf(window), Title);
+    EXPECT_EQ(FrameChanges, 0);
+    const std::vector<DWORD> shown = TopRowsOf(window);
+    RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    PumpPending();
+    EXPECT_TRUE(shown == TopRowsOf(window)) << "the frame's caption is not what drawing it again gives";
+    EXPECT_FALSE(shown == previous) << "the frame's caption did not change with its title";
+    previous = shown;
+    RECT client;
+    GetClientRect(window, &client);
+    EXPECT_TRUE(EqualRect(&client, &clientBefore));
+  };
+  auto* first = CreateForm<TTitledMaximizedChild<kFirstTitle>>(Application);
+  ASSERT_TRUE(Painted(first));
+  CheckFrame("the first child opened", "Cadre - [Premier]");
+  auto* second = CreateForm<TTitledMaximizedChild<kSecondTitle>>(Application);
+  ASSERT_TRUE(Painted(second));
+  CheckFrame("the second opened over it", "Cadre - [Second]");
+  second->Free();
+  ASSERT_TRUE(WaitFor("the first child active", [&] { return frame->ActiveMDIChild() == first; }));
+  CheckFrame("the second closed", "Cadre - [Premier]");
+  first->Free();
+  ASSERT_TRUE(WaitFor("no child left", [&] { return frame->MDIChildCount() == 0; }));
+  CheckFrame("the first closed", "Cadre");
+  frame->Free();
+}
+
+// The client area a window's styles and menu give it at its present size.
+SIZE ClientSizeForFrame(HWND Window) {
+  RECT window;
+  GetWindowRect(Window, &window);
+  RECT frame{0, 0, 0, 0};
+  AdjustWindowRectEx(&frame, DWORD(GetWindowLongA(Window, GWL_STYLE)), GetMenu(Window) != nullptr,
+                     DWORD(GetWindowLongA(Window, GWL_EXSTYLE)));
+  return SIZE{(window.right - window.left) - (frame.right - frame.left),
+              (window.bottom - window.top) - (frame.bottom - frame.top)};
+}
+
+// A change of the frame's styles or menu still reaches it, and its frame is computed again, even
+// when a resize computed it with the new styles before the change was told: the window manager
+// takes the styles in only then.
+TEST_F(FormTest, AChangeOfTheFramesStylesOrMenuStillChangesItsFrame) {
+  const UINT Told = SWP_FRAMECHANGED | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
+  auto SetStyle = [](HWND Window, int Which, DWORD Set, DWORD Clear) {
+    SetWindowLongA(Window, Which, LONG((DWORD(GetWindowLongA(Window, Which)) | Set) & ~Clear));
+  };
+  const struct {
+    const char* Name;
+    // Changes the frame, telling it; the frame changes it told.
+    std::function<int(HWND)> Change;
+  } Cases[] = {
+      {"the styles changed",
+       [&](HWND W) {
+         SetStyle(W, GWL_STYLE, 0, WS_CAPTION);
+         SetWindowPos(W, nullptr, 0, 0, 0, 0, Told);
+         return 1;
+       }},
+      {"the extended styles changed",
+       [&](HWND W) {
+         SetStyle(W, GWL_EXSTYLE, WS_EX_TOOLWINDOW, 0);
+         SetWindowPos(W, nullptr, 0, 0, 0, 0, Told);
+         return 1;
+       }},
+      {"the styles changed and the frame resized before it was told",
+       [&](HWND W) {
+         SetStyle(W, GWL_STYLE, 0, WS_CAPTION);
+         RECT r;
+         GetWindowRect(W, &r);
+         SetWindowPos(W, nullptr, 0, 0, r.right - r.left + 10, r.bottom - r.top + 10,
+                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+         SetWindowPos(W, nullptr, 0, 0, 0, 0, Told);
+         return 1;
+       }},
+      {"the styles changed and back, the frame resized between",
+       [&](HWND W) {
+         SetStyle(W, GWL_STYLE, 0, WS_CAPTION);
+         RECT r;
+         GetWindowRect(W, &r);
+         SetWindowPos(W, nullptr, 0, 0, r.right - r.left + 10, r.bottom - r.top + 10,
+                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+         SetStyle(W, GWL_STYLE, WS_CAPTION, 0);
+         SetWindowPos(W, nullptr, 0, 0, 0, 0, Told);
+         return 1;
+       }},
+      {"a menu given and taken away",
+       [&](HWND W) {
+         HMENU menu = CreateMenu();
+         AppendMenuA(menu, MF_STRING, 1, "Fichier");
+         SetMenu(W, menu);
+         SetMenu(W, nullptr);
+         DestroyMenu(menu);
+         return 2;
+       }},
+      {"a menu's bar drawn again",
+       [&](HWND W) {
+         HMENU menu = CreateMenu();
+         AppendMenuA(menu, MF_STRING, 1, "Fichier");
+         SetMenu(W, menu);
+         AppendMenuA(menu, MF_STRING, 2, "Edition");
+         DrawMenuBar(W);
+         return 2;
+       }},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    TTestFrameForm* frame = ShownFrame("Cadre");
+    const HWND window = frame->Handle();
+    // A maximised child shows, as when the system's MDI code changes the frame.
+    auto* child = CreateForm<TTitledMaximizedChild<kFirstTitle>>(Application);
+    ASSERT_TRUE(Painted(child));
+    FrameWatched = window;
+    FrameChanges = 0;
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, &CountFrameChanges, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    int told = 0;
+    {
+      TScopeGuard unhook([hook] { UnhookWindowsHookEx(hook); });
+      told = c.Change(window);
+    }
+    EXPECT_EQ(FrameChanges, told);
+    RECT client;
+    GetClientRect(window, &client);
+    const SIZE expected = ClientSizeForFrame(window);
+    EXPECT_EQ(client.right, expected.cx);
+    EXPECT_EQ(client.bottom, expected.cy);
+    if (HMENU menu = GetMenu(window)) {
+      SetMenu(window, nullptr);
+      DestroyMenu(menu);
+    }
+    child->Free();
+    frame->Free();
+    PumpPending();
+  }
 }
 
 // As on the platform: while the active child is maximised, a child opened in the normal state

@@ -15,6 +15,7 @@
 #include "OsPort.h"
 #include "ScopeGuard.h"
 #include "SqliteSession.h"
+#include "Streams.h"
 #include "StrUtils.h"
 #include "TextOrder.h"
 #include "pMiseAJourBase.h"
@@ -619,19 +620,29 @@ void TdmVelbor::qDetailZoneHumideCalcFields(TDataSet* DataSet) {
 }
 
 void TdmVelbor::qDetailZoneHumideZH_CONNEXIONChange(TField*) {
-  qmtMemTableImage->Open();
-  qmtMemTableImage->Edit();  // makes the single row the first time
-  auto* Image = static_cast<TBlobField*>(qmtMemTableImage->FieldByName("image"));
-  Image->Clear();
+  // The picture of the record's connection type as its file holds it now; none when the record has
+  // no type or the file is missing (the record is shown all the same).
+  String Picture;
   String Code = qDetailZoneHumide->FieldByName("ZH_CONNEXION")->AsString();
   if (!Code.empty()) {
     try {
-      Image->LoadFromFile(ExtractFilePath(OsPort::ProgramPath()) + "base\\connexion" + Code + ".bmp");
+      TMemoryStream File;
+      File.LoadFromFile(ExtractFilePath(OsPort::ProgramPath()) + "base\\connexion" + Code + ".bmp");
+      Picture.assign(static_cast<const char*>(File.Memory()), std::size_t(File.Size()));
     } catch (EStreamError&) {
-      // A missing picture shows the record without one rather than refusing to show it.
-      Image->Clear();
+      Picture.clear();
     }
   }
+  qmtMemTableImage->Open();
+  auto* Image = static_cast<TBlobField*>(qmtMemTableImage->FieldByName("image"));
+  // Every scroll of the record comes here, a detailed sheet's bands scroll it some sixty times: the
+  // picture the row holds already is not written again (each writing has the record window's
+  // picture read and drawn anew, about a millisecond and a half).
+  if (qmtMemTableImage->State() == dsBrowse && qmtMemTableImage->RecordCount() == 1 && Image->AsString() == Picture)
+    return;
+  qmtMemTableImage->Edit();  // makes the single row the first time
+  Image->Clear();
+  if (!Picture.empty()) Image->SetAsString(Picture);
   qmtMemTableImage->Post();
 }
 

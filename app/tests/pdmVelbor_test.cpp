@@ -364,6 +364,44 @@ TEST_F(DataModuleTest, TheConnectionPictureFollowsTheRecordAndAMissingOneLeavesI
   ::DeleteFileA(Picture.c_str());
 }
 
+// The picture is written to its row only when it changed: the record scrolled again (a detailed
+// sheet's bands scroll it some sixty times) leaves the row alone, and a file written since, or gone,
+// is read again.
+TEST_F(DataModuleTest, TheConnectionPictureIsWrittenAgainOnlyWhenItChanged) {
+  struct TPosts : TObject {
+    int Count = 0;
+    void Posted(TDataSet*) { ++Count; }
+  } Posts;
+  String Picture = AppTest::ProgramFolder() + "base\\connexion1.bmp";
+  auto Write = [&](const String& Bytes) {
+    TFileStream File(Picture, fmCreate);
+    File.Write(Bytes.data(), std::int64_t(Bytes.size()));
+  };
+  Write("BMimage");
+  Execute("UPDATE T_ZONE_HUMIDE SET ZH_CONNEXION = '1' WHERE ZH_CODE = '073ASTERS0002'");
+  OuvrirFiche("073ASTERS0002");
+  TField* Image = dm->qmtMemTableImage->FieldByName("image");
+  ASSERT_EQ(Image->AsString(), "BMimage");
+  dm->qmtMemTableImage->AfterPost = TDataSetNotifyEvent(&Posts, &TPosts::Posted);
+  auto Scroll = [&] { dm->qDetailZoneHumideAfterScroll(dm->qDetailZoneHumide); };
+
+  Scroll();
+  Scroll();
+  EXPECT_EQ(Posts.Count, 0);
+  EXPECT_EQ(Image->AsString(), "BMimage");
+
+  Write("BMautre");
+  Scroll();
+  EXPECT_EQ(Posts.Count, 1);
+  EXPECT_EQ(Image->AsString(), "BMautre");
+
+  ::DeleteFileA(Picture.c_str());
+  Scroll();
+  EXPECT_EQ(Posts.Count, 2);
+  EXPECT_TRUE(Image->IsNull());
+  dm->qmtMemTableImage->AfterPost = nullptr;
+}
+
 // --- Defaults and texts of detail rows --------------------------------------------------------------
 
 TEST_F(DataModuleTest, AHistoryRowCarriesTodayAndTheOperator) {

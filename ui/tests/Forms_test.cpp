@@ -15,6 +15,7 @@
 #include "Format.h"
 #include "ImageList.h"
 #include "ScopeGuard.h"
+#include "ScreenshotFiles.h"
 #include "StdCtrls.h"
 #include "TestForms.h"
 
@@ -862,32 +863,13 @@ TEST_F(FormTest, AMaximisedChildsTitleJoinsTheFramesCaptionWithoutChangingTheFra
 
 // The rows of a window above its client area (its borders and caption, as the system draws them
 // when there is no window manager), as they are on screen.
-std::vector<DWORD> TopRowsOf(HWND Window) {
+std::vector<COLORREF> TopRowsOf(HWND Window) {
   RECT window;
   GetWindowRect(Window, &window);
   POINT client{0, 0};
   ClientToScreen(Window, &client);
-  const int width = window.right - window.left, height = client.y - window.top;
-  std::vector<DWORD> pixels(size_t(std::max(width, 0)) * size_t(std::max(height, 0)));
-  if (pixels.empty()) return pixels;
-  HDC dc = GetWindowDC(Window);
-  HDC memory = CreateCompatibleDC(dc);
-  HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, dc, 0, 0, SRCCOPY);
-  SelectObject(memory, old);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  GetDIBits(memory, bitmap, 0, UINT(height), pixels.data(), &info, DIB_RGB_COLORS);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(Window, dc);
-  return pixels;
+  TWindowDC dc(Window, DCX_WINDOW);
+  return PixelsOf(dc, 0, 0, window.right - window.left, client.y - window.top);
 }
 
 // As maximised children open over each other and close, the system joins their titles to the
@@ -903,7 +885,7 @@ TEST_F(FormTest, MaximisedChildrenComingAndGoingLeaveTheFramesFrameAsADrawingOfI
   HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, &CountFrameChanges, nullptr, GetCurrentThreadId());
   ASSERT_NE(hook, nullptr);
   TScopeGuard unhook([hook] { UnhookWindowsHookEx(hook); });
-  std::vector<DWORD> previous = TopRowsOf(window);
+  std::vector<COLORREF> previous = TopRowsOf(window);
   // The frame's top rows once the step's messages ran, against the same rows once the whole frame
   // was drawn again; they must also have changed with the title.
   auto CheckFrame = [&](const char* Step, const String& Title) {
@@ -911,7 +893,7 @@ TEST_F(FormTest, MaximisedChildrenComingAndGoingLeaveTheFramesFrameAsADrawingOfI
     PumpPending();
     EXPECT_EQ(TitleOf(window), Title);
     EXPECT_EQ(FrameChanges, 0);
-    const std::vector<DWORD> shown = TopRowsOf(window);
+    const std::vector<COLORREF> shown = TopRowsOf(window);
     RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
     PumpPending();
     EXPECT_TRUE(shown == TopRowsOf(window)) << "the frame's caption is not what drawing it again gives";
@@ -955,6 +937,13 @@ TEST_F(FormTest, AChangeOfTheFramesStylesOrMenuStillChangesItsFrame) {
   auto SetStyle = [](HWND Window, int Which, DWORD Set, DWORD Clear) {
     SetWindowLongA(Window, Which, LONG((DWORD(GetWindowLongA(Window, Which)) | Set) & ~Clear));
   };
+  // Resizes the frame without telling it of a change of frame.
+  auto Grow = [](HWND Window) {
+    RECT r;
+    GetWindowRect(Window, &r);
+    SetWindowPos(Window, nullptr, 0, 0, r.right - r.left + 10, r.bottom - r.top + 10,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  };
   const struct {
     const char* Name;
     // Changes the frame, telling it; the frame changes it told.
@@ -975,20 +964,14 @@ TEST_F(FormTest, AChangeOfTheFramesStylesOrMenuStillChangesItsFrame) {
       {"the styles changed and the frame resized before it was told",
        [&](HWND W) {
          SetStyle(W, GWL_STYLE, 0, WS_CAPTION);
-         RECT r;
-         GetWindowRect(W, &r);
-         SetWindowPos(W, nullptr, 0, 0, r.right - r.left + 10, r.bottom - r.top + 10,
-                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+         Grow(W);
          SetWindowPos(W, nullptr, 0, 0, 0, 0, Told);
          return 1;
        }},
       {"the styles changed and back, the frame resized between",
        [&](HWND W) {
          SetStyle(W, GWL_STYLE, 0, WS_CAPTION);
-         RECT r;
-         GetWindowRect(W, &r);
-         SetWindowPos(W, nullptr, 0, 0, r.right - r.left + 10, r.bottom - r.top + 10,
-                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+         Grow(W);
          SetStyle(W, GWL_STYLE, WS_CAPTION, 0);
          SetWindowPos(W, nullptr, 0, 0, 0, 0, Told);
          return 1;

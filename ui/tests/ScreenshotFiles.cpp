@@ -86,8 +86,8 @@ void WriteScreenshotPng(const String& Name, int Width, int Height, const std::ve
   file.WriteBuffer(png.data(), std::int64_t(png.size()));
 }
 
-void SaveScreenshotOf(HDC Source, int X, int Y, int Width, int Height, const String& Name) {
-  if (Width <= 0 || Height <= 0) return;
+std::vector<COLORREF> PixelsOf(HDC Source, int X, int Y, int Width, int Height) {
+  if (Width <= 0 || Height <= 0) return {};
   TOwnedBitmap bitmap(CreateCompatibleBitmap(Source, Width, Height));
   {
     TBitmapDC memory(bitmap, Source);
@@ -105,5 +105,10 @@ void SaveScreenshotOf(HDC Source, int X, int Y, int Width, int Height, const Str
   std::vector<COLORREF> pixels(bits.size());
   for (std::size_t i = 0; i < bits.size(); ++i)
     pixels[i] = RGB((bits[i] >> 16) & 0xFF, (bits[i] >> 8) & 0xFF, bits[i] & 0xFF);
-  WriteScreenshotPng(Name, Width, Height, pixels);
+  return pixels;
+}
+
+void SaveScreenshotOf(HDC Source, int X, int Y, int Width, int Height, const String& Name) {
+  if (Width <= 0 || Height <= 0) return;
+  WriteScreenshotPng(Name, Width, Height, PixelsOf(Source, X, Y, Width, Height));
 }

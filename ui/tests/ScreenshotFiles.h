@@ -14,5 +14,7 @@
 std::string EncodePng(int Width, int Height, const std::vector<COLORREF>& Pixels);
 // Writes the pixels as NAME.png in the folder "screenshots" beside the test program.
 void WriteScreenshotPng(const String& Name, int Width, int Height, const std::vector<COLORREF>& Pixels);
+// Width x Height pixels of Source from (X, Y) on (0x00BBGGRR, rows top first); empty when the size is.
+std::vector<COLORREF> PixelsOf(HDC Source, int X, int Y, int Width, int Height);
 // Saves Width x Height pixels of Source from (X, Y) on as NAME.png (nothing when empty).
 void SaveScreenshotOf(HDC Source, int X, int Y, int Width, int Height, const String& Name);

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kRows = 6000;
+constexpr int kAheadRows = 6000;
 
 // The statements' WHERE clause calls gate(ID) once for each row SQLite steps over, on the thread
 // that steps. gate notes that thread, fails on the row FailAt and, on the row HoldAt, waits until
@@ -77,7 +77,7 @@ void GateFunction(sqlite3_context* Context, int, sqlite3_value** Values) {
 
 // Texts with and without accents, nulls in every column but the key, dates with times, memos; in
 // the order of the key, stepped one row at a time (a sort would step every row at the first step).
-const char* const kAllRows = "select ID, NOM, NOTE, QUAND, MONTANT, ACTIF from T_LOT where gate(ID) order by ID";
+const char* const kAheadAllRows = "select ID, NOM, NOTE, QUAND, MONTANT, ACTIF from T_LOT where gate(ID) order by ID";
 const char* const kSorted = "select ID, NOM, NOTE, QUAND, MONTANT, ACTIF from T_LOT where gate(ID) order by NOM, ID";
 
 // One row's cells as texts, a null told apart from an empty text.
@@ -93,13 +93,13 @@ class ADOReadAheadTest : public ADOTest {
         "ACTIF BOOLEAN)");
     Session.BeginTransaction();
     SqliteStatement Insert = Session.Prepare("insert into T_LOT values (?, ?, ?, ?, ?, ?)");
-    for (int i = 1; i <= kRows; ++i) {
+    for (int i = 1; i <= kAheadRows; ++i) {
       Insert.Reset();
       Insert.BindInt64(1, i);
       if (i % 11 == 0)
         Insert.BindNull(2);
       else
-        Insert.BindText(2, Format(i % 3 ? "étang %.5d"_a : String("Mare %.5d"), {(i * 7919) % kRows}));
+        Insert.BindText(2, Format(i % 3 ? "étang %.5d"_a : String("Mare %.5d"), {(i * 7919) % kAheadRows}));
       if (i % 5 == 0)
         Insert.BindNull(3);
       else
@@ -129,7 +129,7 @@ class ADOReadAheadTest : public ADOTest {
   }
 
   // A dataset over Text, opened, reading ahead or not.
-  std::unique_ptr<TADODataSet> Open(bool Ahead, const String& Text = kAllRows, int MaxRecords = 0) {
+  std::unique_ptr<TADODataSet> Open(bool Ahead, const String& Text = kAheadAllRows, int MaxRecords = 0) {
     auto DataSet = std::make_unique<TADODataSet>(nullptr);
     DataSet->SetConnection(Connection.get());
     DataSet->SetLockType(ltReadOnly);
@@ -167,10 +167,10 @@ TEST_F(ADOReadAheadTest, RowsReadAheadAreThoseReadInPlace) {
   const TCase Cases[] = {
       {"walked with Next", [](TADODataSet*, const std::vector<TRowTexts>&) {}},
       {"counted first",
-       [](TADODataSet* D, const std::vector<TRowTexts>&) { EXPECT_EQ(D->RecordCount(), kRows); }},
+       [](TADODataSet* D, const std::vector<TRowTexts>&) { EXPECT_EQ(D->RecordCount(), kAheadRows); }},
       {"to the last row and back", [](TADODataSet* D, const std::vector<TRowTexts>&) {
          D->Last();
-         EXPECT_EQ(D->RecNo(), kRows);
+         EXPECT_EQ(D->RecNo(), kAheadRows);
        }},
       {"read while the program waits", [](TADODataSet*, const std::vector<TRowTexts>&) {
          while (TCustomADODataSet::ContinueIdleWork()) {
@@ -181,11 +181,11 @@ TEST_F(ADOReadAheadTest, RowsReadAheadAreThoseReadInPlace) {
          EXPECT_EQ(D->FieldByName("NOM")->AsString(), InPlace[std::size_t(D->RecNo() - 1)][1]);
        }},
   };
-  for (const char* Text : {kAllRows, kSorted}) {
+  for (const char* Text : {kAheadAllRows, kSorted}) {
     SCOPED_TRACE(Text);
     Gate.Reset();
     std::vector<TRowTexts> InPlace = Walk(Open(false, Text).get());
-    ASSERT_EQ(InPlace.size(), std::size_t(kRows));
+    ASSERT_EQ(InPlace.size(), std::size_t(kAheadRows));
     EXPECT_EQ(Gate.OffTheTestThread, 0);
     // The fixture's kinds of cell are all there, nulls in every column but the key.
     for (std::size_t Column = 1; Column < 6; ++Column)
@@ -199,9 +199,9 @@ TEST_F(ADOReadAheadTest, RowsReadAheadAreThoseReadInPlace) {
       Case.Before(Ahead.get(), InPlace);
       Ahead->First();
       EXPECT_EQ(Walk(Ahead.get()), InPlace);
-      EXPECT_EQ(Ahead->RecordCount(), kRows);
-      EXPECT_EQ(Gate.Seen, kRows);
-      EXPECT_EQ(Gate.OffTheTestThread, kRows);
+      EXPECT_EQ(Ahead->RecordCount(), kAheadRows);
+      EXPECT_EQ(Gate.Seen, kAheadRows);
+      EXPECT_EQ(Gate.OffTheTestThread, kAheadRows);
       EXPECT_FALSE(SqliteSession::HasPendingReads());
       // Read again, the rows are the same.
       Ahead->Requery();
@@ -214,7 +214,7 @@ TEST_F(ADOReadAheadTest, RowsReadAheadAreThoseReadInPlace) {
 TEST_F(ADOReadAheadTest, ACutReadingIsReadInPlace) {
   std::vector<TRowTexts> InPlace = Walk(Open(false).get());
   Gate.Reset();
-  auto Cut = Open(true, kAllRows, 40);
+  auto Cut = Open(true, kAheadAllRows, 40);
   std::vector<TRowTexts> Rows = Walk(Cut.get());
   EXPECT_EQ(Rows, std::vector<TRowTexts>(InPlace.begin(), InPlace.begin() + 40));
   EXPECT_EQ(Gate.OffTheTestThread, 0);
@@ -237,7 +237,7 @@ TEST_F(ADOReadAheadTest, AWriteWaitsForTheRowsReadAhead) {
        }},
       {"another connection to the file", [this] {
          SqliteSession Other(DatabasePath);
-         EXPECT_EQ(Other.Execute("update T_LOT set MONTANT = -1"), kRows);
+         EXPECT_EQ(Other.Execute("update T_LOT set MONTANT = -1"), kAheadRows);
        }},
   };
   for (const TCase& Case : Cases) {
@@ -261,9 +261,9 @@ TEST_F(ADOReadAheadTest, AWriteWaitsForTheRowsReadAhead) {
     EXPECT_FALSE(Gate.TimedOut);
     EXPECT_FALSE(SqliteSession::HasPendingReads());
     if (String(Case.What) != "another connection to the file") {
-      EXPECT_EQ(SeenAtWrite, kRows);
+      EXPECT_EQ(SeenAtWrite, kAheadRows);
     }
-    EXPECT_EQ(Gate.Seen, kRows);
+    EXPECT_EQ(Gate.Seen, kAheadRows);
     EXPECT_EQ(Walk(Ahead.get()), Before);
     EXPECT_GT(CountOf("select count(*) from T_LOT where MONTANT = -1"), 0);
   }
@@ -296,7 +296,7 @@ TEST_F(ADOReadAheadTest, StoppingMidReadLeavesNothingRunningNorLocked) {
     Case.Stop(Ahead);
     EXPECT_FALSE(SqliteSession::HasPendingReads());
     int Seen = Gate.Seen;
-    EXPECT_LE(Seen, kRows);
+    EXPECT_LE(Seen, kAheadRows);
     {
       SqliteSession Other(DatabasePath);
       EXPECT_EQ(Other.Execute("update T_LOT set MONTANT = 0 where ID = 1"), 1);

@@ -619,24 +619,36 @@ void TdmVelbor::qDetailZoneHumideCalcFields(TDataSet* DataSet) {
                                 {{"1", "Précise"_a}, {"2", "Moyennement précise"_a}, {"3", "Approximative"}}));
 }
 
+String TdmVelbor::ImageConnexion(const String& Code) {
+  if (Code.empty()) return String();
+  const String Fichier = ExtractFilePath(OsPort::ProgramPath()) + "base\\connexion" + Code + ".bmp";
+  TEmpreinteFichier Empreinte;
+  if (!EmpreinteFichier(Fichier, Empreinte)) {
+    FImageLue = {};
+    return String();
+  }
+  // The record's scrolls come here: a file as it was when read is not read again.
+  if (FImageLue.Fichier == Fichier && FichierInchange(FImageLue.Empreinte, Empreinte)) return FImageLue.Octets;
+  FImageLue = {};
+  try {
+    TMemoryStream File;
+    File.LoadFromFile(Fichier);
+    FImageLue.Octets.assign(static_cast<const char*>(File.Memory()), std::size_t(File.Size()));
+  } catch (EStreamError&) {
+    return String();
+  }
+  FImageLue.Fichier = Fichier;
+  FImageLue.Empreinte = Empreinte;
+  return FImageLue.Octets;
+}
+
 void TdmVelbor::qDetailZoneHumideZH_CONNEXIONChange(TField*) {
   // The picture of the record's connection type as its file holds it now; none when the record has
   // no type or the file is missing (the record is shown all the same).
-  String Picture;
-  String Code = qDetailZoneHumide->FieldByName("ZH_CONNEXION")->AsString();
-  if (!Code.empty()) {
-    try {
-      TMemoryStream File;
-      File.LoadFromFile(ExtractFilePath(OsPort::ProgramPath()) + "base\\connexion" + Code + ".bmp");
-      Picture.assign(static_cast<const char*>(File.Memory()), std::size_t(File.Size()));
-    } catch (EStreamError&) {
-      Picture.clear();
-    }
-  }
+  const String Picture = ImageConnexion(qDetailZoneHumide->FieldByName("ZH_CONNEXION")->AsString());
   qmtMemTableImage->Open();
   auto* Image = static_cast<TBlobField*>(qmtMemTableImage->FieldByName("image"));
-  // Every scroll of the record comes here, a detailed sheet's bands scroll it some sixty times: the
-  // picture the row holds already is not written again (each writing has the record window's
+  // The picture the row holds already is not written again (each writing has the record window's
   // picture read and drawn anew, about a millisecond and a half).
   if (qmtMemTableImage->State() == dsBrowse && qmtMemTableImage->RecordCount() == 1 && Image->AsString() == Picture)
     return;
@@ -693,8 +705,10 @@ void TdmVelbor::qDetailZoneHumideZH_SUPERFICIEChange(TField* Sender) { Arrondir(
 void TdmVelbor::qDetailZoneHumideZH_LONGUEURChange(TField* Sender) { Arrondir(Sender, 3); }
 
 void TdmVelbor::qDetailZoneHumideAfterScroll(TDataSet* DataSet) {
-  qDetailZoneHumideZH_CONNEXIONChange(DataSet->FieldByName("ZH_CONNEXION"));
+  // A report's bands scroll the record about a hundred times while it is prepared, the record never
+  // changing: its picture was placed by the command before the preparation showed.
   if (PreparationVisible()) return;
+  qDetailZoneHumideZH_CONNEXIONChange(DataSet->FieldByName("ZH_CONNEXION"));
   FArrondiEnCours = true;
   TScopeGuard restore([&] { FArrondiEnCours = false; });
   if (EnEdition(DataSet)) {

@@ -12,6 +12,7 @@
 #include "Forms.h"
 #include "Qvdatsrc.h"
 #include "SqliteChangeMark.h"
+#include "pEmpreinteFichier.h"
 #include "qmtMemTable.h"
 
 // What the data module asks of the record window. The record window derives from it and
@@ -322,6 +323,9 @@ class TdmVelbor : public TDataModule {
   // with the rows the database holds: no edit under way, no change waiting in a cache, nothing
   // written to the file since.
   bool DetailsTelsQuEnBase(const String& Select);
+  // The bytes of the picture of a connection type, empty when the code is empty or its file is
+  // missing or unreadable.
+  String ImageConnexion(const String& Code);
 
   ILookupComboActif* FComboActif = nullptr;
   TqmtMemTable* FCopieControle = nullptr;
@@ -331,6 +335,13 @@ class TdmVelbor : public TDataModule {
   int FCopieLigne = -1;
   bool FArrondiEnCours = false;
   TLectureDetails FDerniereLecture;  // the details as a report last read them again
+  // The last connection picture read: its file, the file's stamp then and its bytes.
+  struct TImageLue {
+    String Fichier;
+    TEmpreinteFichier Empreinte;
+    String Octets;
+  };
+  TImageLue FImageLue;
 };
 
 extern TdmVelbor* dmVelbor;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -400,6 +402,56 @@ TEST_F(DataModuleTest, TheConnectionPictureIsWrittenAgainOnlyWhenItChanged) {
   EXPECT_EQ(Posts.Count, 2);
   EXPECT_TRUE(Image->IsNull());
   dm->qmtMemTableImage->AfterPost = nullptr;
+}
+
+// The picture's file is read again when its size or write time changed since it was read, and at
+// every scroll while it was written in the last seconds (two writings in the same step of the file
+// system's clock keep the same stamp); otherwise its bytes are taken as read. Each step writes the
+// file, gives it a write time and scrolls the record.
+TEST_F(DataModuleTest, TheConnectionPictureFileIsReadAgainWhenItsStampChangedOrIsRecent) {
+  String Picture = AppTest::ProgramFolder() + "base\\connexion1.bmp";
+  FILETIME Maintenant;
+  GetSystemTimeAsFileTime(&Maintenant);
+  auto Avant = [&](std::uint64_t Secondes) {
+    ULARGE_INTEGER T;
+    T.LowPart = Maintenant.dwLowDateTime;
+    T.HighPart = Maintenant.dwHighDateTime;
+    T.QuadPart -= Secondes * 10000000;
+    return FILETIME{T.LowPart, T.HighPart};
+  };
+  struct TEtape {
+    const char* Octets;
+    std::uint64_t Age;  // seconds before the test's start
+    const char* Vu;
+  } Etapes[] = {
+      {"BMimage", 3600, "BMimage"},
+      {"BMautre", 3600, "BMimage"},     // same size and write time: not read again
+      {"BMautre", 7200, "BMautre"},     // another write time
+      {"BMimage+", 7200, "BMimage+"},   // another size
+      {"BMneuf!!", 0, "BMneuf!!"},      // written now
+      {"BMfrais!", 0, "BMfrais!"},      // the same stamp, but recent: read again
+  };
+  Execute("UPDATE T_ZONE_HUMIDE SET ZH_CONNEXION = '1' WHERE ZH_CODE = '073ASTERS0002'");
+  for (std::size_t i = 0; i < std::size(Etapes); ++i) {
+    const TEtape& E = Etapes[i];
+    SCOPED_TRACE(i);
+    {
+      TFileStream File(Picture, fmCreate);
+      File.Write(E.Octets, std::int64_t(std::strlen(E.Octets)));
+    }
+    HANDLE Fichier = CreateFileA(Picture.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(Fichier, INVALID_HANDLE_VALUE);
+    const FILETIME Ecriture = Avant(E.Age);
+    EXPECT_TRUE(SetFileTime(Fichier, nullptr, nullptr, &Ecriture));
+    CloseHandle(Fichier);
+    if (i == 0)
+      OuvrirFiche("073ASTERS0002");
+    else
+      dm->qDetailZoneHumideAfterScroll(dm->qDetailZoneHumide);
+    EXPECT_EQ(dm->qmtMemTableImage->FieldByName("image")->AsString(), E.Vu);
+  }
+  ::DeleteFileA(Picture.c_str());
 }
 
 // --- Defaults and texts of detail rows --------------------------------------------------------------

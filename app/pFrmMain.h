@@ -4,12 +4,10 @@
 // the question asked before closing while a record is edited.
 #pragma once
 
-#include <map>
 #include <optional>
 
 #include "ActnList.h"
 #include "Forms.h"
-#include "pEmpreinteFichier.h"
 
 class TkwBar;
 class TkwBarItem;
@@ -170,16 +168,6 @@ class TfrmMainForm : public TForm {
   // What an answered "Oui" to the closing question drops: the record's edits and every cached
   // change of the data module, so that nothing of a half-typed record reaches the file.
   void AbandonnerSaisie();
-
-  // The template a sheet's report holds, read from the file Chemin whose stamp was Empreinte then.
-  // A build gives the report its template back as read, so while the file is unchanged the next
-  // sheet does not read it again. A report has no entry during its build (one that did not end
-  // leaves none), nor when its template is protected or was refused.
-  struct TModeleLu {
-    String Chemin;
-    TEmpreinteFichier Empreinte;
-  };
-  std::map<const TzrReport*, TModeleLu> FModelesLus;
 };
 
 extern TfrmMainForm* frmMainForm;

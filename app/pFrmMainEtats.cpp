@@ -12,7 +12,6 @@
 #include "FileUtils.h"
 #include "ScopeGuard.h"
 #include "StrUtils.h"
-#include "ZR_ClassPage.h"
 #include "ZR_ClassReport.h"
 #include "ZR_DBSet.h"
 #include "ZR_E_RTF.h"
@@ -326,23 +325,8 @@ void TfrmMainForm::ImprimerFiche(TzrReport* Report, const String& File) {
     TScopeGuard Drapeau([this] { ActionList1->Tag = 0; });
     dmVelbor->qListeZoneHumideAfterScroll(dmVelbor->qListeZoneHumide);
   }
-  const String Chemin = CheminBase + File;
-  TEmpreinteFichier Empreinte;
-  const bool Present = EmpreinteFichier(Chemin, Empreinte);
-  auto Lu = FModelesLus.find(Report);
-  const bool DejaLu = Present && Lu != FModelesLus.end() && Lu->second.Chemin == Chemin &&
-                      Report->FileName == Chemin && FichierInchange(Lu->second.Empreinte, Empreinte);
-  FModelesLus.erase(Report);
-  if (!DejaLu && !ChargerModele(Report, File)) return;
+  if (!ChargerModele(Report, File)) return;
   PreparerEtMontrer(Report);
-  // A protected template asks its password at each reading; a refused one was left a blank page.
-  auto ADesObjets = [Report] {
-    for (int i = 0; i < Report->Pages()->Count(); ++i)
-      if (Report->Pages()->Pages(i)->ObjectCount() > 0) return true;
-    return false;
-  };
-  if (Present && Report->FileName == Chemin && Report->Info.Protected == 0 && ADesObjets())
-    FModelesLus[Report] = {Chemin, Empreinte};
 }
 
 void TfrmMainForm::mnuListedesZHactivesClick(TObject*) {
@@ -377,7 +361,6 @@ void TfrmMainForm::actEnregistrerSousExecute(TObject*) {
   // when nothing opened it yet (it stays as it is otherwise). The export writes a temporary file
   // beside the target and replaces the target only once it is complete.
   if (dmVelbor != nullptr) dmVelbor->qDetailZoneHumide->Open();
-  FModelesLus.erase(zrReportEnteteDetail);
   zrReportEnteteDetail->Prepare();
   zrReportEnteteDetail->ExportToFile(zrRTFExport1, Fichier);
 }

@@ -10,10 +10,8 @@
 #include <strings.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 #include <functional>
-#include <iterator>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -994,73 +992,6 @@ TEST_F(EtatsTest, ASheetAsksBeforeDroppingPendingEditsAndNoKeepsThem) {
   // Without edits nothing is asked.
   EXPECT_NE(Executer(frmMainForm->actFichedesynthse1), nullptr);
   EXPECT_EQ(Modal.Asked.size(), 2u);
-}
-
-// --- The sheets' templates ---------------------------------------------------------------------
-
-// A sheet whose template file has the size and write time it had when read prints without reading
-// it again (held open without sharing, the file could not be read); a file written since is read
-// again, and so is one written in the last seconds, which a writing in the same step of the file
-// system's clock would leave with the same stamp. Each step writes the template with its heading's
-// text (or keeps it), gives it a write time and prints the sheet.
-TEST_F(EtatsTest, ASheetReadsItsTemplateAgainOnlyWhenItsFileChanged) {
-  const String Chemin = CheminBase + "ENTETE_detaillee.zrf";
-  FILETIME Maintenant;
-  GetSystemTimeAsFileTime(&Maintenant);
-  auto Ecrire = [&](const char* Entete) {
-    auto* Modele = new TzrReport(frmMainForm);
-    TScopeGuard Liberer([Modele] { delete Modele; });
-    ASSERT_TRUE(Modele->LoadTemplateFile(Chemin));
-    TzrView* Vue = Modele->FindObjectByName("Inventaire");
-    ASSERT_NE(Vue, nullptr);
-    Vue->Memo()->SetText(Entete);
-    TFileStream Fichier(Chemin, fmCreate);
-    Modele->WriteTemplate(&Fichier);
-  };
-  auto Dater = [&](std::uint64_t SecondesAvant) {
-    ULARGE_INTEGER T;
-    T.LowPart = Maintenant.dwLowDateTime;
-    T.HighPart = Maintenant.dwHighDateTime;
-    T.QuadPart -= SecondesAvant * 10000000;
-    const FILETIME Ecriture{T.LowPart, T.HighPart};
-    HANDLE Fichier = CreateFileA(Chemin.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                 OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(Fichier, INVALID_HANDLE_VALUE);
-    EXPECT_TRUE(SetFileTime(Fichier, nullptr, nullptr, &Ecriture));
-    CloseHandle(Fichier);
-  };
-  const struct {
-    const char* Entete;  // nullptr: the file is kept, held open without sharing while the sheet prints
-    std::uint64_t Age;   // seconds before the test's start
-    const char* Imprime;
-  } Etapes[] = {
-      {"Version un", 3600, "Version un"},
-      {nullptr, 3600, "Version un"},
-      {"Version deux", 7200, "Version deux"},
-      {"Version 3a", 0, "Version 3a"},
-      {"Version 3b", 0, "Version 3b"},
-  };
-  Selectionner("073ASTERS0001");
-  for (std::size_t i = 0; i < std::size(Etapes); ++i) {
-    SCOPED_TRACE(i);
-    const auto& E = Etapes[i];
-    if (E.Entete != nullptr) Ecrire(E.Entete);
-    Dater(E.Age);
-    HANDLE Tenu = INVALID_HANDLE_VALUE;
-    if (E.Entete == nullptr) {
-      Tenu = CreateFileA(Chemin.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-      ASSERT_NE(Tenu, INVALID_HANDLE_VALUE);
-    }
-    TScopeGuard Lacher([Tenu] {
-      if (Tenu != INVALID_HANDLE_VALUE) CloseHandle(Tenu);
-    });
-    TzrEMFPages* Pages = nullptr;
-    EXPECT_NO_THROW(Pages = Executer(frmMainForm->actFichedtaill));
-    ASSERT_NE(Pages, nullptr);
-    EXPECT_TRUE(Contient(TousLesTextes(Pages), E.Imprime));
-    for (TzrPreviewForm* Apercu : Apercus()) Apercu->Free();
-    PumpPending();
-  }
 }
 
 // --- Failures ----------------------------------------------------------------------------------

@@ -26,6 +26,15 @@ bool CoveredByMaximizedChild(HWND Window, bool Shown = true) {
   return top && top != Window && IsZoomed(top) && (!Shown || IsWindowVisible(top));
 }
 
+// Whether the MDI child Window lies under a maximised sibling that the client is making: on top of
+// the client and not shown yet (the client restores the maximised child as it makes another one
+// maximised, and that one shows once its controls have their windows).
+bool UnderMaximizedChildBeingMade(HWND Window) {
+  HWND client = GetParent(Window);
+  HWND top = client ? GetWindow(client, GW_CHILD) : nullptr;
+  return top && top != Window && IsZoomed(top) && !IsWindowVisible(top);
+}
+
 TPoint ClientSizeOf(const TRect& Client) { return TPoint(Client.Width(), Client.Height()); }
 
 // An MDI child that was covered is drawn whole as it shows again: its controls, not moved, would
@@ -899,6 +908,12 @@ void TCustomForm::Dispatch(TMessage& Message) {
     case WM_WINDOWPOSCHANGING:
       TWinControl::Dispatch(Message);
       if (FClientHandle) DropUnneededFrameChange(FHandle, *reinterpret_cast<WINDOWPOS*>(Message.LParam));
+      // Restored under a maximised child being made, nothing of the child shows until it is
+      // uncovered, when it is drawn whole (EndCoveredLayoutWait): its frame and controls are not
+      // drawn now.
+      if (FFormStyle == fsMDIChild && UnderMaximizedChildBeingMade(FHandle)) {
+        reinterpret_cast<WINDOWPOS*>(Message.LParam)->flags |= SWP_NOREDRAW;
+      }
       break;
     case WM_WINDOWPOSCHANGED:
       if (FFormStyle == fsMDIForm) FramePlaced(FHandle, *reinterpret_cast<const WINDOWPOS*>(Message.LParam));

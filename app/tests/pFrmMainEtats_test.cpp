@@ -1352,6 +1352,100 @@ TEST_F(EtatsTest, APreviewOpenedOverTheMaximisedRecordWindowOpensMaximisedAndGiv
   EXPECT_EQ(Montre, PixelsOf(Fiche->Handle())) << "the record window does not show as a fresh paint draws it";
 }
 
+// The drawing messages sent to the record window and its controls while a hook counts them, and
+// while a maximised child not shown yet (one being made) lies on top of the MDI client.
+class TDessinsDeLaFiche {
+ public:
+  explicit TDessinsDeLaFiche(HWND Fiche) : FHook(SetWindowsHookExA(WH_CALLWNDPROC, Appel, nullptr, GetCurrentThreadId())) {
+    Fenetre = Fiche;
+    Count = 0;
+  }
+  ~TDessinsDeLaFiche() { UnhookWindowsHookEx(FHook); }
+  TDessinsDeLaFiche(const TDessinsDeLaFiche&) = delete;
+  TDessinsDeLaFiche& operator=(const TDessinsDeLaFiche&) = delete;
+  bool Accroche() const { return FHook != nullptr; }
+  static int Count;
+
+ private:
+  static LRESULT CALLBACK Appel(int Code, WPARAM WParam, LPARAM LParam) {
+    const auto* Message = reinterpret_cast<const CWPSTRUCT*>(LParam);
+    if (Code == HC_ACTION && (Message->message == WM_NCPAINT || Message->message == WM_ERASEBKGND) &&
+        (Message->hwnd == Fenetre || IsChild(Fenetre, Message->hwnd))) {
+      HWND Dessus = GetWindow(GetParent(Fenetre), GW_CHILD);
+      if (Dessus != Fenetre && IsZoomed(Dessus) && !IsWindowVisible(Dessus)) ++Count;
+    }
+    return CallNextHookEx(nullptr, Code, WParam, LParam);
+  }
+  static HWND Fenetre;
+  HHOOK FHook;
+};
+int TDessinsDeLaFiche::Count = 0;
+HWND TDessinsDeLaFiche::Fenetre = nullptr;
+
+// Over the record window maximised in the maximised main window (as the program starts), a preview
+// is made maximised: the client restores the record window meanwhile, which draws nothing of its
+// frame or controls then (the preview covers it all). The list's and the sheet's previews, each
+// opened and closed in turn, show as a fresh paint draws them, and the record window behind shows
+// so again once each one closes.
+TEST_F(EtatsTest, TheRecordWindowUnderAPreviewBeingMadeDrawsNothingAndShowsWholeAfterwards) {
+  frmMainForm->SetWindowState(wsMaximized);
+  TfrmZoneHumide* Fiche = this->Fiche();
+  ASSERT_TRUE(IsZoomed(Fiche->Handle()));
+  ASSERT_TRUE(Painted(frmMainForm));
+  Selectionner("073ASTERS0001");
+  // A fresh paint of the whole window and its controls, then its pixels.
+  auto Redessine = [](HWND Fenetre) {
+    RedrawWindow(Fenetre, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    EXPECT_TRUE(WaitFor("the window painted again", [&] {
+      PumpPending();
+      return !GetUpdateRect(Fenetre, nullptr, FALSE);
+    }));
+    return PixelsOf(Fenetre);
+  };
+  const struct {
+    TAction* Action;
+    const char* Caption;
+    const char* Capture;
+  } Cas[] = {
+      {frmMainForm->actListedesZHactives, "Prévisualiser - Liste des fiches actives"_a, "apercu-liste-agrandi"},
+      {frmMainForm->actFichedtaill, "Prévisualiser - Fiche détaillée"_a, "apercu-fiche-agrandi"},
+      {frmMainForm->actListedesZHactives, "Prévisualiser - Liste des fiches actives"_a, nullptr},
+  };
+  for (const auto& C : Cas) {
+    SCOPED_TRACE(C.Caption);
+    TzrPreviewForm* Apercu = nullptr;
+    {
+      TDessinsDeLaFiche Dessins(Fiche->Handle());
+      ASSERT_TRUE(Dessins.Accroche());
+      Apercu = ExecuterApercu(C.Action);
+      ASSERT_NE(Apercu, nullptr);
+      ASSERT_TRUE(Painted(Apercu));
+      EXPECT_EQ(TDessinsDeLaFiche::Count, 0) << "the record window drew under the preview being made";
+    }
+    EXPECT_TRUE(IsZoomed(Apercu->Handle()));
+    EXPECT_FALSE(IsZoomed(Fiche->Handle())) << "the client restores the record window under a maximised child";
+    EXPECT_EQ(Apercu->Caption(), C.Caption);
+    EXPECT_EQ(frmMainForm->ActiveMDIChild(), Apercu);
+    EXPECT_EQ(Apercu->Label1->Caption(), "Page 1/" + IntToStr(Apercu->Pages()->Count()));
+    PumpPending();
+    const std::vector<COLORREF> Montre = PixelsOf(Apercu->Handle());
+    EXPECT_EQ(Montre, Redessine(Apercu->Handle())) << "the preview does not show as a fresh paint draws it";
+    if (C.Capture != nullptr) {
+      HDC Ecran = GetDC(nullptr);
+      SaveScreenshotOf(Ecran, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), C.Capture);
+      ReleaseDC(nullptr, Ecran);
+    }
+    Apercu->Close();
+    ASSERT_TRUE(WaitFor("the preview freed", [&] { return Apercus().empty(); }));
+    EXPECT_TRUE(IsZoomed(Fiche->Handle()));
+    EXPECT_EQ(frmMainForm->ActiveMDIChild(), Fiche);
+    ASSERT_TRUE(Painted(frmMainForm));
+    PumpPending();
+    const std::vector<COLORREF> Fond = PixelsOf(Fiche->Handle());
+    EXPECT_EQ(Fond, Redessine(Fiche->Handle())) << "the record window does not show as a fresh paint draws it";
+  }
+}
+
 TEST_F(EtatsTest, ThePreviewOfTheDetailedSheetIsKeptForAPersonToLookAt) {
   frmMainForm->SetWindowState(wsNormal);
   frmMainForm->SetBounds(0, 0, 1000, 740);

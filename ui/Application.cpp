@@ -12,6 +12,7 @@
 #include "Forms.h"
 #include "OsPort.h"
 #include "Resources.h"
+#include "StandardCursor.h"
 #include "TextOrder.h"
 #include "UtilityWindow.h"
 
@@ -148,7 +149,7 @@ void TApplication::CreateHandle() {
   if (!GetClassInfoA(instance, "TApplication", &cls)) {
     cls.lpfnWndProc = &ApplicationWndProc;
     cls.hInstance = instance;
-    cls.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    cls.hCursor = StandardCursor(IDC_ARROW);
     cls.lpszClassName = "TApplication";
     RegisterClassA(&cls);
   }
@@ -564,7 +565,7 @@ void TApplication::ActivateHint(TPoint CursorPos) {
       cls.style = CS_SAVEBITS;
       cls.lpfnWndProc = &HintWindowProc;
       cls.hInstance = instance;
-      cls.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+      cls.hCursor = StandardCursor(IDC_ARROW);
       cls.lpszClassName = HintWindowClass;
       RegisterClassA(&cls);
     }

@@ -7,6 +7,7 @@
 
 #include "Format.h"
 #include "Forms.h"
+#include "StandardCursor.h"
 
 namespace {
 
@@ -22,6 +23,11 @@ void PreloadCommonControls() {
   static bool started = false;
   if (started) return;
   started = true;
+  // The worker holds the loader's lock for all of the loading (tens of milliseconds), and the
+  // program's thread takes that lock to load a standard cursor: those a form shows as it is made
+  // (the hourglass of its creation handler, the arrow of each window's class) are loaded first.
+  StandardCursor(IDC_WAIT);
+  StandardCursor(IDC_ARROW);
   // Loading the library takes tens of milliseconds; a failed start leaves it to the first call.
   if (HANDLE thread = CreateThread(nullptr, 0, CommonControlsLoader, nullptr, 0, nullptr)) CloseHandle(thread);
 }

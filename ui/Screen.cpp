@@ -2,9 +2,11 @@
 // form and control, the cursors (standard and registered), the desktop's size and work area, the
 // installed fonts and the system fonts for hints and menus.
 #include <algorithm>
+#include <mutex>
 
 #include "Format.h"
 #include "Forms.h"
+#include "StandardCursor.h"
 #include "Strings.h"
 #include "TextOrder.h"
 
@@ -146,7 +148,20 @@ HCURSOR TScreen::Cursors(TCursor Index) const {
     case crSizeAll: id = IDC_SIZEALL; break;
     default: id = IDC_ARROW; break;
   }
-  return LoadCursorA(nullptr, id);
+  return StandardCursor(id);
+}
+
+HCURSOR StandardCursor(LPCSTR Id) {
+  if (!IS_INTRESOURCE(Id)) return LoadCursorA(nullptr, Id);
+  // Shared cursors live as long as the process, so their handles are kept.
+  static std::mutex guard;
+  static std::vector<std::pair<LPCSTR, HCURSOR>> loaded;
+  std::lock_guard<std::mutex> lock(guard);
+  for (const auto& [id, handle] : loaded)
+    if (id == Id) return handle;
+  HCURSOR handle = LoadCursorA(nullptr, Id);
+  if (handle) loaded.emplace_back(Id, handle);
+  return handle;
 }
 
 void TScreen::SetCursors(TCursor Index, HCURSOR Handle) {

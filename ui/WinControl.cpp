@@ -8,6 +8,7 @@
 #include "Forms.h"
 #include "Resources.h"
 #include "ScopeGuard.h"
+#include "StandardCursor.h"
 #include "TextOrder.h"
 
 TWinControl* SwapCreationControl(TWinControl* Control);
@@ -144,7 +145,7 @@ void TWinControl::CreateParams(TCreateParams& Params) {
   Params.WndParent = FParent ? FParent->Handle() : FParentWindow;
   Params.WindowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
   Params.WindowClass.lpfnWndProc = DefWindowProcA;
-  Params.WindowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  Params.WindowClass.hCursor = StandardCursor(IDC_ARROW);
   Params.WindowClass.hbrBackground = nullptr;
   Params.WindowClass.hInstance = MainInstance();
   Params.WinClassName = ClassName();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Forms.h"
+#include "StandardCursor.h"
 #include "kwBarControl.h"
 #include "kwBarItem.h"
 #include "kwBarToolbarsPopup.h"
@@ -1022,7 +1023,7 @@ void TCustomkwBarControl::WMMouseMove(TMessage& Message) {
   if (!GetActiveBarControl() || GetActiveBarControl() == this) {
     auto* editor = dynamic_cast<IkwInPlaceEditor*>(control);
     bool overEdit = editor && editor->EditRect().Contains(point);
-    ::SetCursor(LoadCursorA(nullptr, overEdit ? IDC_IBEAM : IDC_ARROW));
+    ::SetCursor(StandardCursor(overEdit ? IDC_IBEAM : IDC_ARROW));
   }
   if (!IsMouseLeaveTracked(Handle())) {
     BeginMouseLeaveTracking(Handle());

@@ -1,11 +1,13 @@
 // Tests of the application, the screen, resources and timers.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 #include "FileUtils.h"
 #include "TextOrder.h"
 #include "Resources.h"
+#include "StandardCursor.h"
 #include "Strings.h"
 #include "TestForms.h"
 #include "Timer.h"
@@ -106,6 +108,76 @@ TEST(Screen, CursorsStandardAndRegistered) {
   Screen->SetCursor(crHourGlass);
   EXPECT_EQ(Screen->Cursor(), crHourGlass);
   Screen->SetCursor(crDefault);
+}
+
+// Holds the system's loader lock on a thread of its own, as a library loading on a worker holds it
+// for all of its loading, until Release or for at most ten seconds.
+class TLoaderLockHolder {
+ public:
+  TLoaderLockHolder() {
+    // Found before the thread starts: looking a procedure up takes the lock too.
+    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    FLock = reinterpret_cast<TLock>(reinterpret_cast<void*>(GetProcAddress(ntdll, "LdrLockLoaderLock")));
+    FUnlock = reinterpret_cast<TUnlock>(reinterpret_cast<void*>(GetProcAddress(ntdll, "LdrUnlockLoaderLock")));
+    FHeld = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    FRelease = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    if (FLock && FUnlock) FThread = CreateThread(nullptr, 0, &TLoaderLockHolder::Hold, this, 0, nullptr);
+  }
+  ~TLoaderLockHolder() {
+    Release();
+    if (FThread) {
+      WaitForSingleObject(FThread, INFINITE);
+      CloseHandle(FThread);
+    }
+    CloseHandle(FHeld);
+    CloseHandle(FRelease);
+  }
+  bool WaitHeld() { return FThread && WaitForSingleObject(FHeld, 10000) == WAIT_OBJECT_0; }
+  // Whether the thread has let the lock go, released or at the end of its ten seconds.
+  bool LetGo() const { return FLetGo.load(); }
+  void Release() { SetEvent(FRelease); }
+
+ private:
+  using TLock = LONG(WINAPI*)(ULONG, ULONG*, ULONG_PTR*);
+  using TUnlock = LONG(WINAPI*)(ULONG, ULONG_PTR);
+  static DWORD WINAPI Hold(LPVOID Data) {
+    auto* self = static_cast<TLoaderLockHolder*>(Data);
+    ULONG_PTR cookie = 0;
+    self->FLock(0, nullptr, &cookie);
+    SetEvent(self->FHeld);
+    WaitForSingleObject(self->FRelease, 10000);
+    self->FLetGo = true;
+    self->FUnlock(0, cookie);
+    return 0;
+  }
+  TLock FLock = nullptr;
+  TUnlock FUnlock = nullptr;
+  HANDLE FHeld = nullptr;
+  HANDLE FRelease = nullptr;
+  HANDLE FThread = nullptr;
+  std::atomic<bool> FLetGo{false};
+};
+
+// A form's creation handler shows the hourglass and makes windows while the tab controls' library
+// may be loading on a worker, which holds the loader lock meanwhile: once loaded, the standard
+// cursors are had without that lock.
+TEST(Screen, StandardCursorsAndWindowsWithoutTheLoaderLock) {
+  TFormPtr<TTestLayout> form(CreateForm<TTestLayout>(nullptr));
+  form->HandleNeeded();
+  HCURSOR hourGlass = Screen->Cursors(crHourGlass);
+  ASSERT_NE(hourGlass, nullptr);
+  TLoaderLockHolder holder;
+  ASSERT_TRUE(holder.WaitHeld());
+  Screen->SetCursor(crHourGlass);
+  EXPECT_EQ(Screen->Cursors(crHourGlass), hourGlass);
+  auto* panel = new TTestPanel(form.get());
+  panel->SetParent(form.get());
+  panel->HandleNeeded();
+  Screen->SetCursor(crDefault);
+  EXPECT_FALSE(holder.LetGo()) << "waited for the loader lock";
+  holder.Release();
+  EXPECT_NE(panel->Handle(), nullptr);
+  EXPECT_EQ(HCURSOR(GetClassLongPtrA(panel->Handle(), GCLP_HCURSOR)), StandardCursor(IDC_ARROW));
 }
 
 TEST(Screen, DesktopFontsAndMetrics) {

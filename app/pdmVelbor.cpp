@@ -705,10 +705,8 @@ void TdmVelbor::qDetailZoneHumideZH_SUPERFICIEChange(TField* Sender) { Arrondir(
 void TdmVelbor::qDetailZoneHumideZH_LONGUEURChange(TField* Sender) { Arrondir(Sender, 3); }
 
 void TdmVelbor::qDetailZoneHumideAfterScroll(TDataSet* DataSet) {
-  // A report's bands scroll the record about a hundred times while it is prepared, the record never
-  // changing: its picture was placed by the command before the preparation showed.
-  if (PreparationVisible()) return;
   qDetailZoneHumideZH_CONNEXIONChange(DataSet->FieldByName("ZH_CONNEXION"));
+  if (PreparationVisible()) return;
   FArrondiEnCours = true;
   TScopeGuard restore([&] { FArrondiEnCours = false; });
   if (EnEdition(DataSet)) {

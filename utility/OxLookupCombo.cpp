@@ -10,6 +10,7 @@
 #include "OxRealSizeIcons.h"
 #include "OxSpeedButton.h"
 #include "ScopeGuard.h"
+#include "StandardCursor.h"
 
 VELBOR_IMPLEMENT_CLASS(TOxDBLookupCombo)
 VELBOR_PUBLISHED(TOxDBLookupCombo,
@@ -610,7 +611,7 @@ void TOxDBLookupCombo::WMSetCursor(TMessage& Message) {
   GetCursorPos(&p);
   TPoint client = ScreenToClient(TPoint(p.x, p.y));
   if (ButtonRect().Contains(client) && LOWORD(Message.LParam) == HTCLIENT) {
-    ::SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)));
+    ::SetCursor(StandardCursor(IDC_ARROW));
     Message.Result = 1;
     return;
   }

@@ -9,6 +9,7 @@
 #include "Forms.h"
 #include "Resources.h"
 #include "ScopeGuard.h"
+#include "StandardCursor.h"
 #include "Strings.h"
 #include "qvControlUtils.h"
 #include "qvFieldSettings.h"
@@ -717,7 +718,7 @@ void TqvCustomDBGrid::WMThemeChanged(TMessage& Message) {
 
 void TqvCustomDBGrid::WMSetCursor(TMessage& Message) {
   if (ComponentState().Contains(csDesigning) && !FDataLink->Active()) {
-    ::SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+    ::SetCursor(StandardCursor(IDC_ARROW));
     Message.Result = 1;
     return;
   }

@@ -24,6 +24,23 @@ String Padded(int Number, int Digits) {
   return s;
 }
 
+// Appends Padded(Number, Digits) without making a text of its own: a report formats a date or two
+// at each of thousands of records.
+void AppendPadded(String& Out, int Number, int Digits) {
+  if (Number < 0) {
+    Out += Padded(Number, Digits);
+    return;
+  }
+  char digits[10];
+  int count = 0;
+  do {
+    digits[count++] = char('0' + Number % 10);
+    Number /= 10;
+  } while (Number != 0);
+  if (count < Digits) Out.append(std::size_t(Digits - count), '0');
+  while (count > 0) Out += digits[--count];
+}
+
 // Writes one value through a format, expanding the shorthand tokens (c, ddddd, t...) into the
 // settings' formats one level deep: a shorthand inside a settings format writes nothing, as the
 // platform does, so a format naming itself cannot loop.
@@ -58,12 +75,15 @@ class TDateTimeWriter {
       };
       switch (token) {
         case 'Y':
-          Out += count() <= 2 ? Padded(Year_ % 100, 2) : Padded(Year_, 4);
+          if (count() <= 2)
+            AppendPadded(Out, Year_ % 100, 2);
+          else
+            AppendPadded(Out, Year_, 4);
           break;
         case 'M': {
           int c = count();
           if (c <= 2)
-            Out += Padded(Month_, c);
+            AppendPadded(Out, Month_, c);
           else
             Out += MonthName(c == 3 ? fs.ShortMonthNames : fs.LongMonthNames);
           break;
@@ -71,7 +91,7 @@ class TDateTimeWriter {
         case 'D': {
           int c = count();
           if (c <= 2)
-            Out += Padded(Day_, c);
+            AppendPadded(Out, Day_, c);
           else if (c == 3)
             Out += DayName(fs.ShortDayNames);
           else if (c == 4)
@@ -92,22 +112,22 @@ class TDateTimeWriter {
             else if (h > 12)
               h -= 12;
           }
-          Out += Padded(h, c > 2 ? 2 : c);
+          AppendPadded(Out, h, c > 2 ? 2 : c);
           break;
         }
         case 'N': {
           int c = count();
-          Out += Padded(Min_, c > 2 ? 2 : c);
+          AppendPadded(Out, Min_, c > 2 ? 2 : c);
           break;
         }
         case 'S': {
           int c = count();
-          Out += Padded(Sec_, c > 2 ? 2 : c);
+          AppendPadded(Out, Sec_, c > 2 ? 2 : c);
           break;
         }
         case 'Z': {
           int c = count();
-          Out += Padded(MSec_, c > 3 ? 3 : c);
+          AppendPadded(Out, MSec_, c > 3 ? 3 : c);
           break;
         }
         case 'T':

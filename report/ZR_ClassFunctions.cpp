@@ -172,10 +172,18 @@ bool TzrFunctionLibrary::TryCall(const String& Name, const Variant& p1, const Va
     FNumbers.clear();
     for (int i = 0; i < FList->Count(); ++i) FNumbers.emplace(FList->Strings(i), i);
     FNumbersMade = true;
+    FLastAsked = false;
   }
-  auto found = FNumbers.find(Name);
-  if (found == FNumbers.end()) return false;
-  ExecuteFunction(found->second, p1, p2, p3, Val);
+  if (!FLastAsked || Name != FLastName) {
+    auto found = FNumbers.find(Name);
+    FLastNumber = found == FNumbers.end() ? -1 : found->second;
+    FLastName = Name;
+    FLastAsked = true;
+  }
+  // A call inside the function asks for its own name: the number is read before.
+  const int number = FLastNumber;
+  if (number < 0) return false;
+  ExecuteFunction(number, p1, p2, p3, Val);
   return true;
 }
 

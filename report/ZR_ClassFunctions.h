@@ -51,6 +51,11 @@ class TzrFunctionLibrary : public TObject {
   // changed (the list, made after them and gone before them, tells them so).
   std::unordered_map<String, int, TFoldedHash, TFoldedEqual> FNumbers;
   bool FNumbersMade = false;
+  // The name asked last, in its letters, and its number (-1 when none): a report calls the same
+  // function at each record, with the name upper-cased by the parser.
+  bool FLastAsked = false;
+  String FLastName;
+  int FLastNumber = -1;
   std::unique_ptr<TStringList> FList;
 };
 

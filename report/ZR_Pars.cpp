@@ -636,16 +636,9 @@ Variant TzrParser::Run(const TProgram& Program) {
         push(Variant(step.Number));
         break;
       }
-      case TProgram::kName: {
-        Variant value;
-        if (OnGetValue) {
-          const TNameInProgress outer = std::exchange(FName, {&step.Text, &step.Known});
-          TScopeGuard putBack([this, outer]() noexcept { FName = outer; });
-          OnGetValue(step.Text, value);
-        }
-        push(std::move(value));
+      case TProgram::kName:
+        push(NameValue(step.Text, step.Known));
         break;
-      }
       case TProgram::kCalculate:
         push(Calculate(step.Text));
         break;
@@ -689,10 +682,28 @@ Variant TzrParser::Run(const TProgram& Program) {
 Variant TzrParser::CalculateArgument(std::shared_ptr<const TProgram>& Kept, const String& Argument) {
   // A text that cannot be converted raises its error at each run, as Calculate does.
   if (Kept == nullptr) Kept = ProgramOf(ConvertToPostfix(Argument));
-  // An argument that is a quoted text ('dd/mm/yyyy', an IF's 'Oui') is that text: nothing to run.
   const std::vector<TProgram::TStep>& steps = Kept->Steps;
-  if (steps.size() == 1 && steps[0].Kind == TProgram::kLiteral) return steps[0].Value;
+  if (steps.size() == 1) {
+    // An argument that is a quoted text ('dd/mm/yyyy', an IF's 'Oui') is that text: nothing to run.
+    if (steps[0].Kind == TProgram::kLiteral) return steps[0].Value;
+    // One that is a name ([Table."DATE"]) is what the name's handler gives, without a stack of
+    // values; it counts as a level of nesting all the same.
+    if (steps[0].Kind == TProgram::kName) {
+      TNestingGuard guard;
+      return NameValue(steps[0].Text, steps[0].Known);
+    }
+  }
   return Run(*Kept);
+}
+
+Variant TzrParser::NameValue(const String& Name, std::shared_ptr<TzrKnownName>& Known) {
+  Variant value;
+  if (OnGetValue) {
+    const TNameInProgress outer = std::exchange(FName, {&Name, &Known});
+    TScopeGuard putBack([this, outer]() noexcept { FName = outer; });
+    OnGetValue(Name, value);
+  }
+  return value;
 }
 
 TzrParser::TPrepared TzrParser::Prepare(const String& Expression) {

@@ -150,6 +150,8 @@ class TzrParser : public TObject {
   // Calculate for an argument text of a call the evaluator runs itself (IF, COPY...), its steps kept
   // by the call.
   Variant CalculateArgument(std::shared_ptr<const TProgram>& Kept, const String& Argument);
+  // The value OnGetValue gives a name step's Name, the step keeping Known for the handler.
+  Variant NameValue(const String& Name, std::shared_ptr<TzrKnownName>& Known);
 
   // The call whose OnFunction handler runs: its argument values (the texts), and the steps kept
   // for each. Null outside a call.

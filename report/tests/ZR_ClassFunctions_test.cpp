@@ -167,9 +167,10 @@ TEST(ZrFunctionLibrary, FindsEachNameUnderItsNumberAsTheListChanges) {
        // Case aside, accents count; a name given twice is the first line's.
        {{"début"_a, 0}, {"DÉBUT"_a, 0}, {"DEBUT", -1}, {"Fin", 1}, {"FINS", -1}, {"", -1}}},
       {[&] { names->Put(1, "SUITE"); }, {{"suite", 1}, {"fin", 2}}},
-      {[&] { names->Delete(0); }, {{"début"_a, -1}, {"suite", 0}, {"fin", 1}}},
-      {[&] { names->Insert(0, "AVANT"); }, {{"avant", 0}, {"suite", 1}, {"fin", 2}}},
-      {[&] { names->Exchange(0, 2); }, {{"avant", 2}, {"fin", 0}}},
+      // Each step first asks for the name asked last, in the same letters, which the change moved.
+      {[&] { names->Delete(0); }, {{"fin", 1}, {"début"_a, -1}, {"suite", 0}}},
+      {[&] { names->Insert(0, "AVANT"); }, {{"suite", 1}, {"avant", 0}, {"fin", 2}}},
+      {[&] { names->Exchange(0, 2); }, {{"fin", 0}, {"avant", 2}}},
       {[&] {
          names->BeginUpdate();
          names->Clear();
@@ -258,6 +259,125 @@ TEST_F(ZrFunctions, StandardFunctionErrorsPropagate) {
   zrEngine.Dialogs = nullptr;
   EXPECT_THROW(Calc("INPUT('a', 'b')"), EInvalidOperation);
   EXPECT_THROW(Calc("MESSAGEBOX('a', 'b', 0)"), EInvalidOperation);
+}
+
+// ---- Arguments calculated from the steps kept with each call
+
+// Answers the bracketed names of an expression from a row of values the test changes between
+// evaluations of the same text.
+class TRowNames : public TObject {
+ public:
+  std::map<String, Variant> Values;
+  void Get(const String& Name, Variant& Value) {
+    auto found = Values.find(Name);
+    if (found != Values.end()) Value = found->second;
+  }
+};
+
+class ZrFunctionArguments : public ZrFunctions {
+ protected:
+  ZrFunctionArguments() { Parser->OnGetValue = TzrGetValueEvent(&Names, &TRowNames::Get); }
+  ~ZrFunctionArguments() override { Parser->OnGetValue = TzrGetValueEvent(); }
+
+  // Two records: each text is evaluated with the first, the second, then the first again, so its
+  // kept steps must give each record's values to the right argument.
+  void UseRow(int Row) {
+    if (Row == 0)
+      Names.Values = {{"d", Variant::FromDate(EncodeDate(2004, 2, 5))},
+                      {"f", Variant("dd/mm/yyyy")},
+                      {"t", Variant("  éCOLE verte "_a)},
+                      {"n", Variant(2.5)},
+                      {"m", Variant(1)},
+                      {"p", Variant("b")},
+                      {"s", Variant("abc")},
+                      {"mask", Variant("00/00/0000")},
+                      {"k", Variant("31122004")}};
+    else
+      Names.Values = {{"d", Variant::FromDate(EncodeDate(1999, 12, 31) + EncodeTime(10, 30, 0, 0))},
+                      {"f", Variant("yyyy-mm hh:nn")},
+                      {"t", Variant("xY")},
+                      {"n", Variant(-1)},
+                      {"m", Variant(3)},
+                      {"p", Variant("z")},
+                      {"s", Variant("abcz")},
+                      {"mask", Variant("!999999")},
+                      {"k", Variant("1234")}};
+  }
+
+  TRowNames Names;
+};
+
+TEST_F(ZrFunctionArguments, EachCallGivesEachRecordsValuesToTheRightArgument) {
+  struct Case {
+    const char* Expression;
+    const char* First;
+    const char* Second;
+  } cases[] = {
+      {"FORMATDATETIME([f], [d])", "05/02/2004", "1999-12 10:30"},
+      {"FORMATDATETIME('dd/mm/yyyy', [d])", "05/02/2004", "31/12/1999"},
+      {"FORMATDATETIME([f], [d] + 1)", "06/02/2004", "2000-01 10:30"},
+      {"IF([d] > 37000, FORMATDATETIME('dd/mm/yyyy', [d]), '')", "05/02/2004", ""},
+      {"IF([d] > 0, FORMATDATETIME([f], [d]), '')", "05/02/2004", "1999-12 10:30"},
+      {"UPPERCASE(FORMATDATETIME('mmmm', [d]))", "FÉVRIER"_a, "DÉCEMBRE"_a},
+      {"DAYOF([d])", "5", "31"},
+      {"MONTHOF([d])", "2", "12"},
+      {"YEAROF([d])", "2004", "1999"},
+      {"FORMATFLOAT('0.00', [n])", "2,50", "-1,00"},
+      {"FORMATFLOAT('0.0', [n] * [m])", "2,5", "-3,0"},
+      {"FORMATTEXT([mask], [k])", "31/12/2004", "  1234"},
+      {"LENGTH([t])", "14", "2"},
+      {"LOWERCASE([t])", "  école verte "_a, "xy"},
+      {"UPPERCASE([t])", "  ÉCOLE VERTE "_a, "XY"},
+      {"NAMECASE([t])", "  école verte "_a, "Xy"},
+      {"TRIM([t])", "éCOLE verte"_a, "xY"},
+      {"POS([p], [s])", "2", "4"},
+      {"POS([s], [p])", "0", "0"},
+      {"MAXNUM([n], [m])", "2,5", "3"},
+      {"MINNUM([n], [m])", "1", "-1"},
+      {"MAXNUM([m], [n])", "2,5", "3"},
+      {"INPUT([p], [s])", "Martin", "Martin"},
+  };
+  for (const Case& c : cases)
+    for (int row : {0, 1, 0}) {
+      UseRow(row);
+      EXPECT_EQ(VarToStr(Calc(c.Expression)), row == 0 ? c.First : c.Second) << c.Expression << " record " << row;
+    }
+  EXPECT_EQ(Dialogs.Log, (std::vector<String>{"input |b|abc", "input |z|abcz", "input |b|abc"}));
+}
+
+// An argument that cannot be converted raises its error from the kept steps as from the text, and
+// leaves the steps to give the next record its value; a missing argument is an empty expression (0).
+TEST_F(ZrFunctionArguments, ErrorsAndMissingArgumentsThroughTheKeptSteps) {
+  struct Case {
+    const char* Expression;
+    const char* Name;  // given the value Bad for the failing evaluation
+    Variant Bad;
+    const char* Good;  // with the first record, before and after
+  } cases[] = {
+      {"FORMATDATETIME('dd/mm/yyyy', [d])", "d", Variant::Null(), "05/02/2004"},
+      {"FORMATDATETIME('dd/mm/yyyy', [d])", "d", Variant("pas une date"), "05/02/2004"},
+      {"FORMATDATETIME([f], [d] + 1)", "d", Variant("x"), "06/02/2004"},
+      {"IF([n] > 0, FORMATDATETIME([f], [d]), '')", "d", Variant::Null(), "05/02/2004"},
+      {"FORMATFLOAT('0.00', [n])", "n", Variant("x"), "2,50"},
+      {"DAYOF([d])", "d", Variant("31/02/2004"), "5"},
+      {"YEAROF([d])", "d", Variant::Null(), "2004"},
+      {"MAXNUM([n], [m])", "m", Variant("x"), "2,5"},
+  };
+  for (const Case& c : cases) {
+    UseRow(0);
+    EXPECT_EQ(VarToStr(Calc(c.Expression)), c.Good) << c.Expression;
+    Names.Values[c.Name] = c.Bad;
+    EXPECT_THROW(Calc(c.Expression), Exception) << c.Expression << " with " << c.Name << " = " << VarToStr(c.Bad);
+    UseRow(0);
+    EXPECT_EQ(VarToStr(Calc(c.Expression)), c.Good) << c.Expression << " after the error";
+  }
+
+  UseRow(0);
+  EXPECT_EQ(VarToStr(Calc("FORMATDATETIME([f])")), "30/12/1899");
+  EXPECT_EQ(VarToStr(Calc("DAYOF()")), "30");
+  EXPECT_EQ(VarToStr(Calc("FORMATDATETIME(, [d])")), "0");  // the format is the text of 0
+  EXPECT_THROW(Calc("FORMATDATETIME([f], [d], 1, 2)"), EzrParserError);
+  EXPECT_THROW(Calc("FORMATDATETIME([f], [d]"), Exception);
 }
 
 // ---- Aggregates

@@ -31,14 +31,15 @@ void AppendPadded(String& Out, int Number, int Digits) {
     Out += Padded(Number, Digits);
     return;
   }
-  char digits[10];
-  int count = 0;
+  // Written from the end of a buffer wide enough for any int and the zeros a format asks for.
+  char text[16];
+  char* first = text + sizeof text;
   do {
-    digits[count++] = char('0' + Number % 10);
+    *--first = char('0' + Number % 10);
     Number /= 10;
   } while (Number != 0);
-  if (count < Digits) Out.append(std::size_t(Digits - count), '0');
-  while (count > 0) Out += digits[--count];
+  while (text + sizeof text - first < Digits && first > text) *--first = '0';
+  Out.append(first, std::size_t(text + sizeof text - first));
 }
 
 // Writes one value through a format, expanding the shorthand tokens (c, ddddd, t...) into the

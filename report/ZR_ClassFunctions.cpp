@@ -180,7 +180,7 @@ bool TzrFunctionLibrary::TryCall(const String& Name, const Variant& p1, const Va
     FLastName = Name;
     FLastAsked = true;
   }
-  // A call inside the function asks for its own name: the number is read before.
+  // The function may call others, which ask for their names: its number is read first.
   const int number = FLastNumber;
   if (number < 0) return false;
   ExecuteFunction(number, p1, p2, p3, Val);

@@ -629,6 +629,36 @@ TEST_F(EtatsTest, TheDetailedSheetHasEverySectionWithItsRowsAndTheTextsExact) {
   VerifierRemisEnEtat();
 }
 
+// Each command reads its template file: one replaced while the program runs prints at once, and
+// printed again, or put back, prints what the file then holds.
+TEST_F(EtatsTest, ATemplateChangedWhileTheProgramRunsPrintsAtOnce) {
+  Selectionner("073ASTERS0001");
+  const String Fichier = CheminBase + "ENTETE_detaillee.zrf";
+  const String Origine = AppTest::ReadFileText(Fichier);
+  TScopeGuard RemettreLeModele([&] { AppTest::WriteFileText(Fichier, Origine); });
+  const String Titre = "Fiche détaillée"_a;
+  const String Autre = "Fiche DÉTAILLÉE"_a;  // as long: the counted texts of the file keep their sizes
+  String Change = Origine;
+  for (std::size_t At = Change.find(Titre); At != String::npos; At = Change.find(Titre, At))
+    Change.replace(At, Titre.size(), Autre);
+  ASSERT_NE(Change, Origine);
+  const struct {
+    const String* Contenu;
+    const String* Imprime;
+    const String* Absent;
+  } Etapes[] = {{&Origine, &Titre, &Autre}, {&Change, &Autre, &Titre}, {&Change, &Autre, &Titre}, {&Origine, &Titre, &Autre}};
+  for (const auto& E : Etapes) {
+    SCOPED_TRACE(AnsiToUtf8(*E.Imprime));
+    AppTest::WriteFileText(Fichier, *E.Contenu);
+    TzrEMFPages* Pages = Executer(frmMainForm->actFichedtaill);
+    ASSERT_NE(Pages, nullptr);
+    const std::vector<String> Textes = TousLesTextes(Pages);
+    EXPECT_TRUE(Contient(Textes, *E.Imprime));
+    EXPECT_FALSE(Contient(Textes, *E.Absent));
+    EXPECT_TRUE(Contient(Textes, "073ASTERS0001 - Marais de l'Étang Noir"_a));
+  }
+}
+
 TEST_F(EtatsTest, TheSheetsPrintTheWetlandSelectedInTheList) {
   const struct {
     const char* Nom;

@@ -16,23 +16,27 @@ namespace {
 // Posted to an MDI child whose layout waits while a maximised child covers it.
 constexpr UINT CM_COVEREDLAYOUT = CM_BASE + 0x100;
 
-// Whether the MDI child Window lies wholly under a maximised sibling on top of the client (every
-// child lies within the client, which the maximised one fills); Shown: one that shows, otherwise
+// The maximised sibling on top of the MDI child Window's client, which it lies wholly under (every
+// child lies within the client, which the maximised one fills); null when none.
+HWND MaximizedChildOver(HWND Window) {
+  HWND client = GetParent(Window);
+  HWND top = client ? GetWindow(client, GW_CHILD) : nullptr;
+  return top && top != Window && IsZoomed(top) ? top : nullptr;
+}
+
+// Whether the MDI child Window lies under a maximised sibling; Shown: one that shows, otherwise
 // also one still hidden (the client restores the maximised child as it makes another maximised,
 // before that one shows).
 bool CoveredByMaximizedChild(HWND Window, bool Shown = true) {
-  HWND client = GetParent(Window);
-  HWND top = client ? GetWindow(client, GW_CHILD) : nullptr;
-  return top && top != Window && IsZoomed(top) && (!Shown || IsWindowVisible(top));
+  HWND top = MaximizedChildOver(Window);
+  return top && (!Shown || IsWindowVisible(top));
 }
 
-// Whether the MDI child Window lies under a maximised sibling that the client is making: on top of
-// the client and not shown yet (the client restores the maximised child as it makes another one
-// maximised, and that one shows once its controls have their windows).
+// Whether the MDI child Window lies under a maximised sibling that the client is making: not shown
+// yet (it shows once its controls have their windows).
 bool UnderMaximizedChildBeingMade(HWND Window) {
-  HWND client = GetParent(Window);
-  HWND top = client ? GetWindow(client, GW_CHILD) : nullptr;
-  return top && top != Window && IsZoomed(top) && !IsWindowVisible(top);
+  HWND top = MaximizedChildOver(Window);
+  return top && !IsWindowVisible(top);
 }
 
 TPoint ClientSizeOf(const TRect& Client) { return TPoint(Client.Width(), Client.Height()); }

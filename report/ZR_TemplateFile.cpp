@@ -117,11 +117,12 @@ TzrDictionaryEntries ReadLegacyVariables(TStream* Stream, int Version) {
 
 // ---- Objects
 
-// The record of one object, after its tag; nothing is added when the program has not its add-in
-// class (the class is noted instead). False when the list cannot go on after it.
+// The record of one object, after its tag, read in its place at the end of the list; nothing is
+// added when the program has not its add-in class (the class is noted instead). False when the
+// list cannot go on after it.
 bool ReadObject(TStream* Stream, int Tag, const TzrAddInFilter& IsAddInClass, TzrTemplateContent& Content) {
   const int version = Content.Version;
-  TzrTemplateObject object;
+  TzrTemplateObject& object = Content.Objects.emplace_back();
   object.Kind = Tag;
   bool framed = false;
   if (Tag == zrKindAddIn) {
@@ -149,6 +150,7 @@ bool ReadObject(TStream* Stream, int Tag, const TzrAddInFilter& IsAddInClass, Tz
   if (layout == TzrRecordLayout::Unknown) DamagedTemplate("objet de type inconnu ("_a + IntToStr(object.Kind) + ")");
   if (object.Kind == zrKindAddIn && !IsAddInClass(object.ClassName)) {
     Content.MissingClasses += object.ClassName + "\r";
+    Content.Objects.pop_back();
     // Without an end offset the records that follow cannot be found again.
     if (version < 24) return false;
     readEnd();
@@ -166,7 +168,6 @@ bool ReadObject(TStream* Stream, int Tag, const TzrAddInFilter& IsAddInClass, Tz
     if (Stream->Position() > end) DamagedTemplate("objet plus long que son enregistrement");
     Stream->SetPosition(end);
   }
-  Content.Objects.push_back(std::move(object));
   return true;
 }
 

@@ -6,6 +6,7 @@
 // (TzrReport::ReadTemplateFrom).
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -100,7 +101,9 @@ struct TzrTemplateContent {
   int DoublePass = 0;
   String PrinterName;  // "\001" stands for the engine's virtual printer
   std::vector<TzrPageHeaderRecord> Pages;
-  std::vector<TzrTemplateObject> Objects;
+  // A deque: each record (some kilobyte) is read where it stays, and a template of hundreds of
+  // objects takes no block of its whole size, moved again at each growth.
+  std::deque<TzrTemplateObject> Objects;
   std::optional<TzrDictionaryRecord> Dictionary;
   // The add-in classes the program does not have, each followed by "\r"; their objects were
   // skipped.

@@ -3,7 +3,8 @@
 // on their title band (before their OnClick) and a disabled page ignoring it, button groups
 // released by clicks and by SetDown, the buttons parked above and below a scrolled page, a page
 // painted once as it shows or scrolls (its buttons moved before its paint takes its region), the
-// colours the record window sets read back from the screen, image sizes passed from the bar to
+// colours the record window sets read back from the screen, erasing left to the bar's and pages'
+// paints (which cover their whole client areas), image sizes passed from the bar to
 // its pages and buttons once, the scroll arrows above buttons added later, the caption editor
 // ending its edit from its own key, and a whole bar read from a description and written back.
 #include "Component.h"

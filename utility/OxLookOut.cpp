@@ -413,6 +413,9 @@ void TOxLookOut::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case WM_NCCALCSIZE: WMNCCalcSize(Message); break;
     case WM_NCPAINT: WMNCPaint(Message); break;
+    // Handled: the paint fills the whole client area. The system erases a window whenever one of
+    // its pages moves, or as its form shows, apart from its paint.
+    case WM_ERASEBKGND: Message.Result = 1; break;
     default: TOxCustomControl::Dispatch(Message); break;
   }
 }
@@ -816,6 +819,9 @@ void TOxLookOutPage::Dispatch(TMessage& Message) {
     case CM_OXIMAGESIZECHANGED: CMImageSizeChanged(Message); break;
     case WM_PAINT: WMPaint(Message); break;
     case WM_NCPAINT: WMNCPaint(Message); break;
+    // Handled: the paint covers the whole client area, with the picture or the colour; erased
+    // apart from it (as its form shows), a page was filled twice.
+    case WM_ERASEBKGND: Message.Result = 1; break;
     case WM_OXFREEEDITOR:
       if (FEdit && !FEdit->Visible()) {
         delete FEdit;

@@ -3,7 +3,8 @@
 // on their title band (before their OnClick) and a disabled page ignoring it, button groups
 // released by clicks and by SetDown, the buttons parked above and below a scrolled page, a page
 // painted once as it shows or scrolls (its buttons moved before its paint takes its region), the
-// colours the record window sets read back from the screen, image sizes passed from the bar to
+// colours the record window sets read back from the screen, erasing left to the bar's and pages'
+// paints (which cover their whole client areas), image sizes passed from the bar to
 // its pages and buttons once, the scroll arrows above buttons added later, the caption editor
 // ending its edit from its own key, and a whole bar read from a description and written back.
 #include "Component.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Filer.h"
@@ -318,6 +320,61 @@ TEST_F(LookOutTest, APageGivenAnEdgeHasItDrawn) {
   for (int y : {0, 100}) {
     EXPECT_EQ(GetPixel(screen, r.left, r.top + y), GetSysColor(COLOR_BTNSHADOW)) << y;
     EXPECT_EQ(GetPixel(screen, r.left + 1, r.top + 1 + y), GetSysColor(COLOR_3DDKSHADOW)) << y;
+  }
+}
+
+// A 32-bit picture of a control's client area, filled with a colour no paint of the bar uses.
+class TErasePicture {
+ public:
+  static constexpr COLORREF Marker = RGB(1, 2, 3);
+  explicit TErasePicture(TControl* C) : FWidth(C->ClientRect().Width()), FHeight(C->ClientRect().Height()) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = FWidth;
+    info.bmiHeader.biHeight = -FHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    FBitmap.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&FBits), nullptr, 0));
+    FDC.emplace(FBitmap);
+    RECT all{0, 0, FWidth, FHeight};
+    TOwnedBrush brush(CreateSolidBrush(Marker));
+    FillRect(*FDC, &all, brush);
+  }
+  HDC DC() const { return *FDC; }
+  // The pixels still holding the marker.
+  int MarkedPixels() const {
+    GdiFlush();
+    const DWORD marker = (GetRValue(Marker) << 16) | (GetGValue(Marker) << 8) | GetBValue(Marker);
+    int count = 0;
+    for (int i = 0; i < FWidth * FHeight; ++i) count += (FBits[i] & 0xFFFFFF) == marker;
+    return count;
+  }
+
+ private:
+  int FWidth, FHeight;
+  DWORD* FBits = nullptr;
+  TOwnedBitmap FBitmap;
+  std::optional<TBitmapDC> FDC;
+};
+
+// The bar and its pages draw all of their client areas in their paints, so that erasing them
+// apart from a paint (the system does as a page moves or the form shows) draws nothing: a paint
+// follows, and the fill was drawn twice.
+TEST_F(LookOutTest, TheBarAndItsPagesLeaveErasingToTheirPaintsWhichCoverTheirWholeArea) {
+  Bar->SetActivePage(Pages[1]);
+  auto* b = new TOxExpressButton(Form);
+  b->SetParent(Pages[1]);
+  b->SetCaption("Fiche");
+  ASSERT_TRUE(Painted(Form));
+  std::vector<TWinControl*> controls{Bar};
+  controls.insert(controls.end(), Pages.begin(), Pages.end());
+  for (TWinControl* c : controls) {
+    SCOPED_TRACE(c == Bar ? String("bar") : dynamic_cast<TOxLookOutPage*>(c)->Caption());
+    TErasePicture picture(c);
+    EXPECT_EQ(c->Perform(WM_ERASEBKGND, WPARAM(picture.DC())), 1);
+    EXPECT_EQ(picture.MarkedPixels(), c->ClientRect().Width() * c->ClientRect().Height());
+    c->Perform(WM_PAINT, WPARAM(picture.DC()));
+    EXPECT_EQ(picture.MarkedPixels(), 0);
   }
 }
 

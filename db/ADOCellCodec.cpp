@@ -318,6 +318,17 @@ bool ToField(const TAdoColumn& C, const char* Data, const std::vector<String>& B
   return true;
 }
 
+bool ViewText(const TAdoColumn& C, const char* Data, TField* Field, bool& Null, std::string_view& Text) {
+  if (C.Kind != TNativeKind::Text8 || !SameFamily(C, Field->DataType())) return false;
+  Null = IsNullCell(Data, C.Index);
+  Text = {};
+  if (Null) return true;
+  // Cut as ToField cuts: at the fewer characters of the two.
+  Text = CellBytes(C, Data);
+  Text = Text.substr(0, std::min(Text.size(), std::size_t(std::min(C.Size, Field->Size()))));
+  return true;
+}
+
 void FromField(const TAdoColumn& C, char* Data, std::vector<String>& Blobs, TField* Field, const void* Buffer) {
   if (Buffer == nullptr) {
     SetValue(C, Data, Blobs, Variant::Null());

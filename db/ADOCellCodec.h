@@ -39,6 +39,10 @@ void Bind(SqliteStatement& Statement, int Parameter, const TAdoColumn& Column, c
 // when the cell is null. A text longer than the field is cut at the field's size.
 bool ToField(const TAdoColumn& Column, const char* Data, const std::vector<String>& Blobs, TField* Field,
              void* Buffer);
+// The cell's 8-bit text as ToField would give it to Field, in place: Text views the row's bytes,
+// cut at the field's size (empty when Null). False, nothing set, unless the column holds 8-bit
+// text and Field is a field of that family.
+bool ViewText(const TAdoColumn& Column, const char* Data, TField* Field, bool& Null, std::string_view& Text);
 // Buffer, in the native form of Field's type, into the cell; a null Buffer clears it. A value that
 // does not convert to the column's type leaves the cell as it was.
 void FromField(const TAdoColumn& Column, char* Data, std::vector<String>& Blobs, TField* Field, const void* Buffer);

@@ -281,6 +281,7 @@ class TCustomADODataSet : public TDataSet {
 
   // The dataset protocol.
   bool GetFieldData(TField* Field, void* Buffer) override;
+  bool ViewFieldText(TField* Field, bool& Null, std::string_view& Text) override;
   void SetFieldData(TField* Field, const void* Buffer) override;
   TStream* CreateBlobStream(TField* Field, TBlobStreamMode Mode) override;
   bool BookmarkValid(const TBookmark& Bookmark) override;

@@ -761,6 +761,20 @@ bool TCustomADODataSet::GetFieldData(TField* Field, void* Buffer) {
   return AdoCell::ToField(FCursor->Columns[std::size_t(Column)], Record, *Blobs, Field, Buffer);
 }
 
+bool TCustomADODataSet::ViewFieldText(TField* Field, bool& Null, std::string_view& Text) {
+  if (Field->FieldKind() == fkCalculated || Field->FieldKind() == fkLookup) return false;
+  const std::vector<String>* Blobs;
+  const char* Record = ReadRecord(Blobs);
+  int Column = Field->FieldNo() - 1;
+  if (Record == nullptr || Column < 0 || Column >= int(FCursor->Columns.size())) {
+    // No record, or no column: null, as GetFieldData answers.
+    Null = true;
+    Text = {};
+    return true;
+  }
+  return AdoCell::ViewText(FCursor->Columns[std::size_t(Column)], Record, Field, Null, Text);
+}
+
 void TCustomADODataSet::SetFieldData(TField* Field, const void* Buffer) {
   char* Record = GetStateRecordBuffer();
   if (Record == nullptr) DatabaseError(DBConsts::SNotEditing, this);

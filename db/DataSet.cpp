@@ -561,6 +561,8 @@ TStream* TDataSet::CreateBlobStream(TField* Field, TBlobStreamMode) {
 
 bool TDataSet::GetCurrentRecord(char*) { return false; }
 
+bool TDataSet::ViewFieldText(TField*, bool&, std::string_view&) { return false; }
+
 bool TDataSet::BookmarkValid(const TBookmark&) { return false; }
 
 int TDataSet::CompareBookmarks(const TBookmark&, const TBookmark&) { return 0; }

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string_view>
 #include <vector>
 
 #include "AnsiString.h"
@@ -188,6 +189,12 @@ class TDataSet : public TComponent {
   // Copies the field's value of the current state's record into Buffer (when not null); false
   // when the value is null.
   virtual bool GetFieldData(TField* Field, void* Buffer) = 0;
+  // The 8-bit text of a text field in the current state's record, in place: Text views the stored
+  // bytes, cut at the field's size, until the record changes (empty when Null). False when the
+  // dataset keeps no such bytes for the field (the base; a calculated or lookup field; a column of
+  // another type): the field reads GetFieldData then. Saves a report reading thousands of cells
+  // the copy into a field buffer and back.
+  virtual bool ViewFieldText(TField* Field, bool& Null, std::string_view& Text);
   // Writes Buffer (null: the null value) into the current state's record; called by TField::SetData,
   // which has checked the state and tells everyone afterwards.
   virtual void SetFieldData(TField* Field, const void* Buffer) = 0;

@@ -399,6 +399,10 @@ bool TField::GetData(void* Buffer) {
   return FDataSet->GetFieldData(this, Buffer);
 }
 
+bool TField::ViewText(bool& Null, std::string_view& Text) {
+  return !FValidating && FDataSet != nullptr && FDataSet->ViewFieldText(this, Null, Text);
+}
+
 // The dataset's rule for a field write; beside the field's, which asks it.
 void TDataSet::CheckFieldWrite(TField* Field) {
   TDataSetState State = this->State();

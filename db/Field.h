@@ -11,6 +11,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -178,6 +179,10 @@ class TField : public TComponent {
   // The native value: Buffer receives DataSize() bytes (or nothing when null); false when null.
   // Inside OnValidate these read the value being written.
   bool GetData(void* Buffer);
+  // The value's 8-bit text as the dataset's record holds it, in place (TDataSet::ViewFieldText):
+  // false inside OnValidate, whose value being written GetData reads, and where the dataset keeps
+  // no such bytes for the field.
+  bool ViewText(bool& Null, std::string_view& Text);
   // Writes the native value (null Buffer: null) through the dataset. This is where a write is
   // checked and told, so that SetFieldData only stores: the dataset must be in a writing state
   // (only calculated and lookup fields in dsCalcFields), a read-only data field refuses; then

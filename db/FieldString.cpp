@@ -1,7 +1,9 @@
 // This file implements the text fields: TStringField (1252 text of a fixed size) and
 // TWideStringField (UTF-16 in the record, 1252 through AsString).
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "DataSet.h"
@@ -57,9 +59,18 @@ void TStringField::CheckTypeSize(int Value) {
 String TStringField::IntToText(long long Value) { return IntToStr(Value); }
 
 bool TStringField::GetValue(String& Value) {
-  TNativeBuffer Buffer{std::size_t(DataSize())};
-  if (!GetData(Buffer.Data())) return false;
-  Value.assign(Buffer.Data(), strnlen(Buffer.Data(), std::size_t(Size())));
+  bool Null = false;
+  std::string_view Text;
+  if (ViewText(Null, Text)) {
+    // The record's bytes straight into the text: no field buffer to clear, fill and measure. The
+    // value ends at a zero byte, as it does in a field buffer.
+    if (Null) return false;
+    Value.assign(Text.data(), std::min(Text.find('\0'), Text.size()));
+  } else {
+    TNativeBuffer Buffer{std::size_t(DataSize())};
+    if (!GetData(Buffer.Data())) return false;
+    Value.assign(Buffer.Data(), strnlen(Buffer.Data(), std::size_t(Size())));
+  }
   if (FixedChar) Value = TrimRight(Value);
   return true;
 }

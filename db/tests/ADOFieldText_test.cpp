@@ -194,7 +194,9 @@ TEST_F(ADOFieldTextTest, AnEditedRecordReadsItsNewTextAndItsOldOne) {
   EXPECT_EQ(Calculated->AsString(), "<Tourbière>"_a);
   EXPECT_EQ(ReadBack("select NOM from T_TEXTE where ID = 1").AsString(), "Tourbière"_a);
   // OnValidate read each value being written, not the record's.
-  const std::vector<String> Expected = {"Lac", "Mare", "(null)", "Tourbière"_a};
+  // The accented value named apart: clang 14 crashes on a literal of ours inside this list.
+  const String Tourbiere = "Tourbière"_a;
+  const std::vector<String> Expected = {"Lac", "Mare", "(null)", Tourbiere};
   EXPECT_EQ(Watcher.Validated, Expected);
 }
 

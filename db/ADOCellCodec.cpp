@@ -287,6 +287,12 @@ void Bind(SqliteStatement& Statement, int Parameter, const TAdoColumn& C, const 
 
 // --- Field buffers -----------------------------------------------------------------------------------
 
+// An 8-bit text cell's bytes cut to the fewer characters of the column and the field.
+static std::string_view Text8ForField(const TAdoColumn& C, const char* Data, TField* Field) {
+  std::string_view Text = CellBytes(C, Data);
+  return Text.substr(0, std::min(Text.size(), std::size_t(std::min(C.Size, Field->Size()))));
+}
+
 bool ToField(const TAdoColumn& C, const char* Data, const std::vector<String>& Blobs, TField* Field, void* Buffer) {
   if (IsNullCell(Data, C.Index)) return false;
   if (Buffer == nullptr) return true;
@@ -299,8 +305,7 @@ bool ToField(const TAdoColumn& C, const char* Data, const std::vector<String>& B
   const std::size_t Limit = std::size_t(std::min(C.Size, Field->Size()));
   switch (C.Kind) {
     case TNativeKind::Text8: {
-      std::string_view Text = CellBytes(C, Data);
-      Text = Text.substr(0, std::min(Text.size(), Limit));
+      const std::string_view Text = Text8ForField(C, Data, Field);
       std::memcpy(Out, Text.data(), Text.size());
       Out[Text.size()] = '\0';
       break;
@@ -321,11 +326,7 @@ bool ToField(const TAdoColumn& C, const char* Data, const std::vector<String>& B
 bool ViewText(const TAdoColumn& C, const char* Data, TField* Field, bool& Null, std::string_view& Text) {
   if (C.Kind != TNativeKind::Text8 || !SameFamily(C, Field->DataType())) return false;
   Null = IsNullCell(Data, C.Index);
-  Text = {};
-  if (Null) return true;
-  // Cut as ToField cuts: at the fewer characters of the two.
-  Text = CellBytes(C, Data);
-  Text = Text.substr(0, std::min(Text.size(), std::size_t(std::min(C.Size, Field->Size()))));
+  Text = Null ? std::string_view() : Text8ForField(C, Data, Field);
   return true;
 }
 

@@ -37,6 +37,7 @@ class TWriter;
 class TCustomADODataSet;
 class TADOCommand;
 struct TAdoCursor;
+struct TAdoColumn;
 class TAdoFilter;
 
 enum TConnectMode {
@@ -366,6 +367,9 @@ class TCustomADODataSet : public TDataSet {
   void ScheduleLookedUpColumn();
   // The record of the state being read or written (old values: the row as read).
   const char* ReadRecord(const std::vector<String>*& Blobs);
+  // The column a data field reads in the record of the state being read (ReadRecord); null when
+  // there is no record or the field has no column.
+  const TAdoColumn* ReadColumn(TField* Field, const char*& Record, const std::vector<String>*& Blobs);
   // Rows.
   int IndexOfId(int Id, int Hint) const;
   bool RowVisible(int Index);

@@ -749,30 +749,36 @@ const char* TCustomADODataSet::ReadRecord(const std::vector<String>*& Blobs) {
   return Record;
 }
 
+const TAdoColumn* TCustomADODataSet::ReadColumn(TField* Field, const char*& Record, const std::vector<String>*& Blobs) {
+  Record = ReadRecord(Blobs);
+  int Column = Field->FieldNo() - 1;
+  if (Record == nullptr || Column < 0 || Column >= int(FCursor->Columns.size())) return nullptr;
+  return &FCursor->Columns[std::size_t(Column)];
+}
+
 bool TCustomADODataSet::GetFieldData(TField* Field, void* Buffer) {
   if (Field->FieldKind() == fkCalculated || Field->FieldKind() == fkLookup) {
     char* Record = GetStateRecordBuffer();
     return Record != nullptr && ReadCalcField(Record, Field, Buffer);
   }
+  const char* Record;
   const std::vector<String>* Blobs;
-  const char* Record = ReadRecord(Blobs);
-  int Column = Field->FieldNo() - 1;
-  if (Record == nullptr || Column < 0 || Column >= int(FCursor->Columns.size())) return false;
-  return AdoCell::ToField(FCursor->Columns[std::size_t(Column)], Record, *Blobs, Field, Buffer);
+  const TAdoColumn* Column = ReadColumn(Field, Record, Blobs);
+  return Column != nullptr && AdoCell::ToField(*Column, Record, *Blobs, Field, Buffer);
 }
 
 bool TCustomADODataSet::ViewFieldText(TField* Field, bool& Null, std::string_view& Text) {
   if (Field->FieldKind() == fkCalculated || Field->FieldKind() == fkLookup) return false;
+  const char* Record;
   const std::vector<String>* Blobs;
-  const char* Record = ReadRecord(Blobs);
-  int Column = Field->FieldNo() - 1;
-  if (Record == nullptr || Column < 0 || Column >= int(FCursor->Columns.size())) {
+  const TAdoColumn* Column = ReadColumn(Field, Record, Blobs);
+  if (Column == nullptr) {
     // No record, or no column: null, as GetFieldData answers.
     Null = true;
     Text = {};
     return true;
   }
-  return AdoCell::ViewText(FCursor->Columns[std::size_t(Column)], Record, Field, Null, Text);
+  return AdoCell::ViewText(*Column, Record, Field, Null, Text);
 }
 
 void TCustomADODataSet::SetFieldData(TField* Field, const void* Buffer) {

@@ -600,6 +600,12 @@ void TWinControl::WMSetCursor(TMessage& Message) {
       Message.Result = 1;
       return;
     }
+  } else if (m.HitTest() == HTCLIENT && FDefWndProc == &DefWindowProcA) {
+    // Asked by a window inside it, the system's procedure would ask this window's own parent in
+    // turn, then set the cursor of the window under the pointer's class: that window sets it once
+    // it is told that no parent did, and each parent setting it too is a request to the server.
+    Message.Result = 0;
+    return;
   }
   TControl::Dispatch(Message);
 }
@@ -682,6 +688,16 @@ void TWinControl::CMDialogChar(TMessage& Message) { Broadcast(Message); }
 
 void TWinControl::CMShowingChanged(TMessage&) {
   if (!FHandle) return;
+  // A child window shown inside a parent that does not show yet (a window's controls get their
+  // windows before it shows) only takes its visible style: nothing of it can be drawn, exposed or
+  // erased before its parent shows.
+  if (FShowing && (GetWindowLongA(FHandle, GWL_STYLE) & WS_CHILD)) {
+    HWND parent = GetParent(FHandle);
+    if (parent && !IsWindowVisible(parent)) {
+      ShowWindow(FHandle, SW_SHOWNA);
+      return;
+    }
+  }
   UINT flags = FShowing ? SWP_SHOWWINDOW : SWP_HIDEWINDOW;
   SetWindowPos(FHandle, nullptr, 0, 0, 0, 0, flags | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

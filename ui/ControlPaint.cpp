@@ -28,6 +28,10 @@ void FreeDeviceContexts() {
 // --- TWinControl ----------------------------------------------------------------------------
 
 void TWinControl::PaintWindow(HDC DC) {
+  // A window of the program's own classes draws nothing of its own: the system's painting
+  // would only begin and end a paint of the window again, validating whatever it still had to
+  // draw (a copy painted into another context, PaintTo, validated the window itself).
+  if (FDefWndProc == &DefWindowProcA) return;
   TMessage m{WM_PAINT, WPARAM(DC), 0, 0};
   DefaultHandler(m);
 }

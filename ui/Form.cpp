@@ -582,7 +582,13 @@ void TCustomForm::CMShowingChanged(TMessage&) {
     PositionForm();
     if (FFormStyle == fsMDIChild) {
       HWND client = Application->MainForm() ? Application->MainForm()->ClientHandle() : nullptr;
-      if (FWindowState == wsMaximized && client) {
+      if (FWindowState == wsMaximized && client && IsZoomed(FHandle)) {
+        // Made maximized (CreateWindowHandle), the child has its maximized place, frame and state
+        // already: it is only shown, and activated as the client activates a child that shows.
+        // Shown maximized again, the system would work the maximized size out anew and compute
+        // its frame again, asking for the monitors' settings a dozen times.
+        SetWindowPos(FHandle, HWND_TOP, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE);
+      } else if (FWindowState == wsMaximized && client) {
         ShowWindow(FHandle, SW_SHOWMAXIMIZED);
       } else {
         ShowWindow(FHandle, ShowCommands[FWindowState]);

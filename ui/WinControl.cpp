@@ -206,7 +206,11 @@ void TWinControl::CreateHandle() {
   if (FHandle) return;
   CreateWnd();
   if (FParent) {
-    SetWindowPos(FHandle, FParent->PrecedingWindow(this), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // A window is made below its siblings; one that is also above all of them (the first of
+    // its parent's) is where it goes already.
+    HWND after = FParent->PrecedingWindow(this);
+    if (after != HWND_TOP || GetWindow(FHandle, GW_HWNDPREV) != nullptr)
+      SetWindowPos(FHandle, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
   for (TControl* c : FControls) c->UpdateAnchorRules();
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
 
 #include "Dialogs.h"
@@ -635,13 +636,20 @@ void TBackgroundImage::Tile(TCanvas* Canvas, TGraphic* Graphic, const TRect& Are
 
 namespace {
 
-const char* const LinkProperty = "VelborBackgroundLink";
+// The link of each hooked client window. Kept here rather than in a window property: a property
+// is read from the system's server at each message, and the MDI client of the main window gets
+// dozens of messages each time a child is made, shown or activated.
+std::map<HWND, TClientLink*>& LinksOfHookedWindows() {
+  static std::map<HWND, TClientLink*> links;
+  return links;
+}
 
-// The window procedure of every hooked client window: the link is found by a window property.
+// The window procedure of every hooked client window.
 LRESULT CALLBACK LinkWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
-  auto* link = static_cast<TClientLink*>(GetPropA(Wnd, LinkProperty));
-  if (!link) return DefWindowProcA(Wnd, Msg, WParam, LParam);
-  return link->ClientWndProc(Wnd, Msg, WParam, LParam);
+  const auto& links = LinksOfHookedWindows();
+  auto found = links.find(Wnd);
+  if (found == links.end()) return DefWindowProcA(Wnd, Msg, WParam, LParam);
+  return found->second->ClientWndProc(Wnd, Msg, WParam, LParam);
 }
 
 // A stretched picture scaled ahead for the client area of Wnd at a window size of Width x Height
@@ -707,7 +715,7 @@ void TClientLink::Hook() {
   FIsMDI = form && form->FormStyle() == fsMDIForm;
   HWND wnd = FIsMDI ? form->ClientHandle() : FClient->Handle();
   if (!wnd) return;
-  SetPropA(wnd, LinkProperty, this);
+  LinksOfHookedWindows()[wnd] = this;
   FHookedWnd = wnd;
   FPreviousProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(wnd, GWLP_WNDPROC, LONG_PTR(&LinkWndProc)));
   FBackground->Image()->Rebuild();
@@ -723,7 +731,6 @@ void TClientLink::Unhook() {
   HWND wnd = FHookedWnd;
   if (IsWindow(wnd)) {
     auto current = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(wnd, GWLP_WNDPROC, LONG_PTR(FPreviousProc)));
-    RemovePropA(wnd, LinkProperty);
     if (current != &LinkWndProc && !ClientDestroying()) {
       TComponent* owner = FBackground->Owner();
       String design = FBackground->ComponentState().Contains(csDesigning)
@@ -734,6 +741,8 @@ void TClientLink::Unhook() {
                  mtWarning, {mbOK}, 0);
     }
   }
+  // The window's procedure is its own again (or the window is gone): no message comes here for it.
+  LinksOfHookedWindows().erase(wnd);
   FPreviousProc = nullptr;
   FHookedWnd = nullptr;
   if (!FBackground->ComponentState().Contains(csReading) && !ClientDestroying()) InvalidateClient();

@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "Filer.h"
+#include "ScopeGuard.h"
+#include "ScrollBox.h"
 #include "TestForms.h"
 #include "UiTestSupport.h"
 #include "WindowMessageWatcher.h"
@@ -321,6 +323,91 @@ TEST_F(ControlTest, PaintToDrawsTheChildrenOfAFramedControlInsideItsFrame) {
   EXPECT_EQ(GetPixel(memory, Edge + 9, Edge + 9), RGB(255, 0, 0));
   EXPECT_EQ(GetPixel(memory, Edge + 10, Edge + 10), RGB(255, 255, 255));
   EXPECT_NE(GetPixel(memory, Edge - 1, Edge - 1), RGB(255, 0, 0));
+}
+
+// A copy of a control painted into another context leaves what its window still has to draw to
+// its own next paint: a scroll box (painted by the system's procedure, with a child) invalidated,
+// then copied.
+TEST_F(ControlTest, PaintToLeavesWhatTheWindowHasToDrawForItsNextPaint) {
+  auto* Box = new TScrollBox(Layout.get());
+  Box->SetParent(Layout->Client1);
+  Box->SetBounds(0, 0, 60, 40);
+  auto* Child = new TTestPanel(Layout.get());
+  Child->SetParent(Box);
+  Child->SetBounds(0, 0, 10, 10);
+  ASSERT_TRUE(Painted(Layout.get()));
+  ASSERT_FALSE(GetUpdateRect(Box->Handle(), nullptr, FALSE));
+  InvalidateRect(Box->Handle(), nullptr, TRUE);
+  ASSERT_TRUE(GetUpdateRect(Box->Handle(), nullptr, FALSE));
+  TOwnedBitmap bitmap(CreateCompatibleBitmap(TWindowDC(), 60, 40));
+  TBitmapDC memory(bitmap);
+  Box->PaintTo(memory, 0, 0);
+  EXPECT_TRUE(GetUpdateRect(Box->Handle(), nullptr, FALSE)) << "the copy validated the window";
+  EXPECT_TRUE(Painted(Layout.get()));
+}
+
+// The windows of a parent's controls lie in the order of its controls, the last one on top, above
+// a window the parent holds that is not a control's; a parent's only window is on top.
+TEST_F(ControlTest, ControlsWindowsLieInTheOrderOfTheControlsAboveOtherWindows) {
+  auto* Parent = new TTestPanel(Layout.get());
+  Parent->SetParent(Layout->Client1);
+  Parent->SetBounds(0, 0, 80, 40);
+  auto* Alone = new TTestPanel(Layout.get());
+  Alone->SetParent(Parent);
+  Alone->SetBounds(0, 0, 10, 10);
+  EXPECT_EQ(GetWindow(Parent->Handle(), GW_CHILD), Alone->Handle());
+  EXPECT_EQ(GetWindow(Alone->Handle(), GW_HWNDNEXT), nullptr);
+
+  auto* Other = new TTestPanel(Layout.get());
+  Other->SetParent(Layout->Client1);
+  Other->SetBounds(0, 0, 80, 40);
+  HWND Foreign = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, Other->Handle(), nullptr,
+                                 nullptr, nullptr);
+  ASSERT_NE(Foreign, nullptr);
+  TScopeGuard Destroy([Foreign] { DestroyWindow(Foreign); });
+  auto* First = new TTestPanel(Layout.get());
+  First->SetParent(Other);
+  First->SetBounds(0, 0, 10, 10);
+  auto* Second = new TTestPanel(Layout.get());
+  Second->SetParent(Other);
+  Second->SetBounds(20, 0, 10, 10);
+  const std::vector<HWND> Expected{Second->Handle(), First->Handle(), Foreign};
+  std::vector<HWND> Order;
+  for (HWND w = GetWindow(Other->Handle(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) Order.push_back(w);
+  EXPECT_EQ(Order, Expected);
+}
+
+// A panel that counts the times it is asked for the cursor.
+class TCursorAskedPanel : public TTestPanel {
+ public:
+  using TTestPanel::TTestPanel;
+  int Asked = 0;
+
+ protected:
+  void WndProc(TMessage& Message) override {
+    if (Message.Msg == WM_SETCURSOR) ++Asked;
+    TTestPanel::WndProc(Message);
+  }
+};
+
+// The cursor of a window inside controls (an edit of the system's, with its own cursor) is the
+// one it sets: its parent control is asked first, and does not ask its own parent in turn.
+TEST_F(ControlTest, AWindowInsideControlsSetsItsCursorWithoutTheirParentsBeingAsked) {
+  auto* Outer = new TCursorAskedPanel(Layout.get());
+  Outer->SetParent(Layout->Client1);
+  Outer->SetBounds(0, 0, 80, 40);
+  auto* Inner = new TCursorAskedPanel(Layout.get());
+  Inner->SetParent(Outer);
+  Inner->SetBounds(0, 0, 60, 30);
+  HWND Edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 40, 20, Inner->Handle(), nullptr, nullptr,
+                              nullptr);
+  ASSERT_NE(Edit, nullptr);
+  TScopeGuard Destroy([Edit] { DestroyWindow(Edit); });
+  SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+  SendMessageA(Edit, WM_SETCURSOR, WPARAM(Edit), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_IBEAM));
+  EXPECT_EQ(Inner->Asked, 1);
+  EXPECT_EQ(Outer->Asked, 0);
 }
 
 // Controls that fill themselves with their canvas's brush as they find it; the brush is given a

@@ -1068,6 +1068,64 @@ TEST_F(FormTest, AChildOpenedOverAMaximisedOneOpensMaximisedAndTheOtherStaysMaxi
   frame->Free();
 }
 
+// A child that counts, from the moment it begins to show, the times the system works its maximised
+// size out and computes its frame.
+template <class TBase>
+class TShowCountingChild : public TBase {
+ public:
+  using TBase::TBase;
+  int MaximizedSizesAsked = 0;
+  int FramesComputed = 0;
+
+ protected:
+  void DoShow() override {
+    FShowing = true;
+    TBase::DoShow();
+  }
+  void WndProc(TMessage& Message) override {
+    if (FShowing && Message.Msg == WM_GETMINMAXINFO) ++MaximizedSizesAsked;
+    if (FShowing && Message.Msg == WM_NCCALCSIZE) ++FramesComputed;
+    TBase::WndProc(Message);
+  }
+
+ private:
+  bool FShowing = false;
+};
+
+// A child made maximised, by its description or opened over a maximised one, has its maximised
+// place, frame and state from its making: it shows and is activated, its control taking the focus
+// and its title joined to the frame's, without the system maximising it again.
+TEST_F(FormTest, AChildMadeMaximisedShowsWithoutBeingMaximisedAgain) {
+  TTestFrameForm* frame = ShownFrame("Cadre");
+  auto Fills = [&](TForm* Child) {
+    RECT area, client;
+    GetClientRect(frame->ClientHandle(), &area);
+    GetClientRect(Child->Handle(), &client);
+    return IsZoomed(Child->Handle()) && client.right == area.right && client.bottom == area.bottom;
+  };
+  auto* first = CreateForm<TShowCountingChild<TTestMaximizedChildForm>>(Application);
+  ASSERT_TRUE(Painted(first));
+  EXPECT_TRUE(Fills(first));
+  EXPECT_EQ(first->MaximizedSizesAsked, 0);
+  EXPECT_EQ(first->FramesComputed, 0);
+  EXPECT_EQ(frame->ActiveMDIChild(), first);
+  auto* second = CreateForm<TShowCountingChild<TTestChildForm>>(Application);
+  ASSERT_TRUE(Painted(second));
+  EXPECT_TRUE(Fills(second));
+  EXPECT_EQ(second->MaximizedSizesAsked, 0);
+  EXPECT_EQ(second->FramesComputed, 0);
+  EXPECT_EQ(frame->ActiveMDIChild(), second);
+  EXPECT_TRUE(WaitFor("the second child's edit to have the focus",
+                      [&] { return GetFocus() == second->ChildEdit->Handle(); }));
+  EXPECT_EQ(TitleOf(frame->Handle()), "Cadre - [" + second->Caption() + "]");
+  EXPECT_FALSE(IsZoomed(first->Handle())) << "the client restores the child behind";
+  second->Free();
+  ASSERT_TRUE(WaitFor("the first child active", [&] { return frame->ActiveMDIChild() == first; }));
+  EXPECT_TRUE(Fills(first));
+  first->Free();
+  frame->Free();
+}
+
 // A maximised child that makes a window of its own each time its window is resized, as a control
 // made again when its size changes does.
 class TChildMakingWindowsOnResize : public TTestMaximizedChildForm {

@@ -166,3 +166,8 @@ class TzrMemoView : public TzrStretcheable {
 
 // The hyphenation points of a word (positions after which it may break), for WordBreak.
 std::vector<int> HyphenationPoints(const String& Word);
+
+// The width of Text in Canvas's font (selected as the canvas selects it) with the character spacing
+// set on its context: what the canvas's TextWidth gives, from the advances of the font's characters
+// measured once for the process when they add up to it.
+int zrTextWidth(TCanvas* Canvas, const String& Text);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <deque>
 
 #include "ScopeGuard.h"
@@ -131,6 +132,10 @@ int zrTextWidth(TCanvas* Canvas, const String& Text) {
   return advances.Sum(Text, GetTextCharacterExtra(Canvas->Handle()));
 }
 
+bool zrHasLineBreak(const String& Text) {
+  return std::memchr(Text.data(), '\n', Text.size()) != nullptr || std::memchr(Text.data(), '\r', Text.size()) != nullptr;
+}
+
 std::vector<int> HyphenationPoints(const String& Word) {
   std::vector<int> points;
   String w = AnsiUpperCase(Word);
@@ -154,7 +159,7 @@ void TzrMemoView::BreakLine(TCanvas* canvas, const String& S, std::vector<String
   const bool upward = (Alignment & zrtaRotated) != 0;
   auto width = [&](const String& Text) { return upward ? canvas->TextWidth(Text) : zrTextWidth(canvas, Text); };
   auto at = [&](int i) { return S[std::size_t(i - 1)]; };
-  bool hasBreaks = S.find_first_of("\r\n") != String::npos;
+  bool hasBreaks = zrHasLineBreak(S);
   if (!hasBreaks && (L <= 1 || width(S) <= available)) {
     Out.push_back(S + zrLineEnd);
     return;

@@ -83,6 +83,18 @@ TEST_F(ZrMemoLayout, WordLongerThanTheLineIsCutAtTheLastCharacterThatFits) {
   EXPECT_EQ(Layout("W", 1), (std::vector<String>{Marked("W")}));
 }
 
+TEST(ZrHasLineBreak, FindsACarriageReturnOrALineFeedAnywhere) {
+  const struct {
+    String Text;
+    bool Break;
+  } kCases[] = {
+      {String(), false},       {"marais", false},         {"\rmarais", true},
+      {"marais\n", true},      {"ma\r\nrais", true},      {String("ma\0rais", 7), false},
+      {String(40, 'x') + "\n" + String(40, 'y'), true},  {String(81, 'x'), false},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(zrHasLineBreak(c.Text), c.Break) << c.Text;
+}
+
 // A text's width in a font is what the system measures for it, for every character of the code page,
 // with or without character spacing, in each font measured on the same canvas one after the other.
 TEST(ZrTextWidth, IsTheSystemsWidthInEachFontAndSpacing) {

@@ -23,7 +23,7 @@ namespace {
 // break making no extra line.
 void AppendText(TStrings* Lines, const String& Text) {
   // A text of one line, the most frequent, is added whole, without a copy of its part.
-  if (!Text.empty() && Text.find_first_of("\r\n") == String::npos) {
+  if (!Text.empty() && !zrHasLineBreak(Text)) {
     Lines->Add(Text);
     return;
   }

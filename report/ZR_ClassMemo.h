@@ -164,5 +164,14 @@ class TzrMemoView : public TzrStretcheable {
   bool FHighlightSaved = false;  // ApplyHighlight saved the font and fill
 };
 
+// Whether Text holds a carriage return or a line feed (each looked for over the whole text at once,
+// where a search for either of two characters asks about each character in turn).
+bool zrHasLineBreak(const String& Text);
+
 // The hyphenation points of a word (positions after which it may break), for WordBreak.
 std::vector<int> HyphenationPoints(const String& Word);
+
+// The width of Text in Canvas's font (selected as the canvas selects it) with the character spacing
+// set on its context: what the canvas's TextWidth gives, from the advances of the font's characters
+// measured once for the process when they add up to it.
+int zrTextWidth(TCanvas* Canvas, const String& Text);

@@ -3,7 +3,10 @@
 // drawing with alignment, justification, rotation, spacing and rules, or their hand-over to an
 // export filter, and the width of a memo whose width follows its content.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <deque>
 
 #include "ScopeGuard.h"
 #include "StrUtils.h"
@@ -39,13 +42,99 @@ int CountBlanks(const String& S) {
   return int(std::count_if(S.begin(), S.end(), [](char c) { return c == ' ' || c == '\xA0'; }));
 }
 
-// The measuring canvas's device context, with the font selected.
-HDC FontedHandle(TCanvas* Canvas) {
-  Canvas->TextWidth(String());
-  return Canvas->Handle();
-}
+// The measuring canvas's device context, with the font selected (the canvas selects its tools as it
+// gives its context).
+HDC FontedHandle(TCanvas* Canvas) { return Canvas->Handle(); }
+
+// The advances of the 256 characters of one font, measured once for the process. On the system's
+// font driver a text's extent is the advances of its characters added up, each character's glyph
+// looked up on its own (no pair of characters moves the other), plus the character spacing once a
+// character: a memo's line is then measured without asking the driver for every character of it
+// at every record. A font whose advances do not give back the extent of a text measured whole (a
+// code page of two-byte characters) is measured by the system.
+class TFontAdvances {
+ public:
+  // The advances of Canvas's font, measured on Canvas when no font like it was measured before.
+  static const TFontAdvances& Of(TCanvas* Canvas) {
+    TFont* font = Canvas->Font();
+    static std::deque<TFontAdvances> known;
+    static const TFontAdvances* last = nullptr;
+    if (last != nullptr && last->Describes(font)) return *last;
+    for (const TFontAdvances& kept : known)
+      if (kept.Describes(font)) return *(last = &kept);
+    // Fonts of reports are few; past a bound the oldest goes.
+    constexpr std::size_t kKeptFonts = 64;
+    if (known.size() == kKeptFonts) {
+      known.pop_front();
+      last = nullptr;
+    }
+    known.emplace_back(Canvas);
+    return *(last = &known.back());
+  }
+
+  explicit TFontAdvances(TCanvas* Canvas) {
+    TFont* font = Canvas->Font();
+    FName = font->Name();
+    FHeight = font->Height();
+    FStyle = font->Style();
+    FCharset = font->Charset();
+    FPitch = font->Pitch();
+    FOrientation = font->Orientation();
+    HDC dc = Canvas->Handle();
+    const int spacing = GetTextCharacterExtra(dc);
+    SetTextCharacterExtra(dc, 0);
+    TScopeGuard back([&]() noexcept { SetTextCharacterExtra(dc, spacing); });
+    // Every character, each one's advance the step between two beginnings of the text.
+    char all[256];
+    for (int c = 0; c < 256; ++c) all[c] = char(c);
+    std::array<int, 256> ends{};
+    SIZE size = {};
+    if (!GetTextExtentExPointA(dc, all, 256, 0, nullptr, ends.data(), &size)) return;
+    for (int c = 0; c < 256; ++c) FAdvance[std::size_t(c)] = ends[std::size_t(c)] - (c > 0 ? ends[std::size_t(c - 1)] : 0);
+    // The sum must give back the extent of texts measured whole: every character in another order,
+    // and with spacing.
+    char reversed[256];
+    for (int c = 0; c < 256; ++c) reversed[c] = char(255 - c);
+    const String backwards(reversed, 256);
+    FUsable = Sum(backwards, 0) == Canvas->TextWidth(backwards);
+    SetTextCharacterExtra(dc, 3);
+    FUsable = FUsable && Sum(backwards, 3) == Canvas->TextWidth(backwards);
+  }
+
+  bool Usable() const { return FUsable; }
+  int Sum(const String& Text, int Spacing) const {
+    int width = 0;
+    for (char c : Text) width += FAdvance[static_cast<unsigned char>(c)];
+    return width + Spacing * int(Text.size());
+  }
+
+ private:
+  bool Describes(TFont* Font) const {
+    return Font->Height() == FHeight && Font->Name() == FName && Font->Style() == FStyle &&
+           Font->Charset() == FCharset && Font->Pitch() == FPitch && Font->Orientation() == FOrientation;
+  }
+
+  String FName;
+  int FHeight = 0;
+  TFontStyles FStyle;
+  TFontCharset FCharset = 0;
+  TFontPitch FPitch = fpDefault;
+  int FOrientation = 0;
+  std::array<int, 256> FAdvance{};
+  bool FUsable = false;
+};
 
 }  // namespace
+
+int zrTextWidth(TCanvas* Canvas, const String& Text) {
+  const TFontAdvances& advances = TFontAdvances::Of(Canvas);
+  if (!advances.Usable()) return Canvas->TextWidth(Text);
+  return advances.Sum(Text, GetTextCharacterExtra(Canvas->Handle()));
+}
+
+bool zrHasLineBreak(const String& Text) {
+  return std::memchr(Text.data(), '\n', Text.size()) != nullptr || std::memchr(Text.data(), '\r', Text.size()) != nullptr;
+}
 
 std::vector<int> HyphenationPoints(const String& Word) {
   std::vector<int> points;
@@ -66,9 +155,11 @@ std::vector<int> HyphenationPoints(const String& Word) {
 void TzrMemoView::BreakLine(TCanvas* canvas, const String& S, std::vector<String>& Out) {
   const int available = Width - 2 * GapX;
   const int L = int(S.size());
-  auto width = [&](const String& Text) { return canvas->TextWidth(Text); };
+  // A rotated layout measures in the upward font selected in place of the canvas's own.
+  const bool upward = (Alignment & zrtaRotated) != 0;
+  auto width = [&](const String& Text) { return upward ? canvas->TextWidth(Text) : zrTextWidth(canvas, Text); };
   auto at = [&](int i) { return S[std::size_t(i - 1)]; };
-  bool hasBreaks = S.find_first_of("\r\n") != String::npos;
+  bool hasBreaks = zrHasLineBreak(S);
   if (!hasBreaks && (L <= 1 || width(S) <= available)) {
     Out.push_back(S + zrLineEnd);
     return;

@@ -83,6 +83,124 @@ TEST_F(ZrMemoLayout, WordLongerThanTheLineIsCutAtTheLastCharacterThatFits) {
   EXPECT_EQ(Layout("W", 1), (std::vector<String>{Marked("W")}));
 }
 
+TEST(ZrHasLineBreak, FindsACarriageReturnOrALineFeedAnywhere) {
+  const struct {
+    String Text;
+    bool Break;
+  } kCases[] = {
+      {String(), false},       {"marais", false},         {"\rmarais", true},
+      {"marais\n", true},      {"ma\r\nrais", true},      {String("ma\0rais", 7), false},
+      {String(40, 'x') + "\n" + String(40, 'y'), true},  {String(81, 'x'), false},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(zrHasLineBreak(c.Text), c.Break) << c.Text;
+}
+
+// A text's width in a font is what the system measures for it, for every character of the code page,
+// with or without character spacing, in each font measured on the same canvas one after the other.
+TEST(ZrTextWidth, IsTheSystemsWidthInEachFontAndSpacing) {
+  String every;
+  for (int c = 255; c >= 0; --c) every += char(c);
+  const String accented = "Étang élevé où nichent les hérons, cœur « humide »"_a;
+  const String kTexts[] = {String(), "W", "marais tourbe", accented, every, "\x82\xA0\x82\xA2 \x93\xFA"};
+  const struct {
+    const char* Name;
+    int Height;
+    TFontStyles Style;
+    TFontCharset Charset;
+  } kFonts[] = {
+      {"Arial", -12, TFontStyles{}, DEFAULT_CHARSET},
+      {"Arial", -12, TFontStyles{fsBold}, DEFAULT_CHARSET},
+      {"Arial", -17, TFontStyles{fsItalic, fsUnderline}, ANSI_CHARSET},
+      {"Courier New", -13, TFontStyles{}, DEFAULT_CHARSET},
+      {"Tahoma", -11, TFontStyles{fsBold, fsItalic}, DEFAULT_CHARSET},
+      {"MS Sans Serif", -11, TFontStyles{}, DEFAULT_CHARSET},
+      {"Arial", -12, TFontStyles{}, RUSSIAN_CHARSET},
+      {"Arial", -12, TFontStyles{}, SHIFTJIS_CHARSET},
+      {"Arial", -12, TFontStyles{}, DEFAULT_CHARSET},
+  };
+  TBitmap bitmap;
+  bitmap.SetSize(8, 8);
+  TCanvas* canvas = bitmap.Canvas();
+  for (const auto& f : kFonts) {
+    canvas->Font()->SetName(f.Name);
+    canvas->Font()->SetHeight(f.Height);
+    canvas->Font()->SetStyle(f.Style);
+    canvas->Font()->SetCharset(f.Charset);
+    for (int spacing : {0, 2, -1}) {
+      SetTextCharacterExtra(canvas->Handle(), spacing);
+      for (const String& text : kTexts)
+        EXPECT_EQ(zrTextWidth(canvas, text), canvas->TextWidth(text))
+            << f.Name << " " << f.Height << " charset " << f.Charset << " spacing " << spacing << ": " << text;
+    }
+    SetTextCharacterExtra(canvas->Handle(), 0);
+  }
+}
+
+// A line too long for its box is cut after the last character whose beginning of the line, measured
+// alone in the memo's font and spacing, still fits; every line of it, and of a paragraph after a line
+// break, at every width where a cut moves.
+TEST_F(ZrMemoLayout, ALongLineIsCutWhereItsBeginningMeasuredAloneStopsFitting) {
+  const String accented = "Étangsélevésoùnichentleshérons"_a;
+  const struct {
+    const char* Font;
+    TFontStyles Style;
+    int Spacing;
+  } kFonts[] = {
+      {"Arial", TFontStyles{}, 0},
+      {"Arial", TFontStyles{fsBold}, 3},
+      {"Courier New", TFontStyles{}, 0},
+      {"Tahoma", TFontStyles{fsItalic}, -1},
+  };
+  const String kTexts[] = {"abcdefghijklmnopqrstuvwxyzABCDEFGHIJ", accented, "abcdefghij\r\nWWWiiiMMMlllwwwkkk"};
+  TBitmap measuring;
+  measuring.SetSize(8, 8);
+  for (const auto& f : kFonts) {
+    Memo.Font()->SetName(f.Font);
+    Memo.Font()->SetStyle(f.Style);
+    Memo.CharSpacing = f.Spacing;
+    TCanvas* canvas = measuring.Canvas();
+    canvas->Font()->Assign(Memo.Font());
+    canvas->Font()->SetHeight(-13);
+    // The width of a text measured alone, as the memo's font and spacing give it.
+    auto alone = [&](const String& Text) {
+      SetTextCharacterExtra(canvas->Handle(), f.Spacing);
+      const int w = canvas->TextWidth(Text);
+      SetTextCharacterExtra(canvas->Handle(), 0);
+      return w;
+    };
+    for (const String& text : kTexts) {
+      // The boxes where a cut moves: each beginning's own width and a pixel less.
+      std::vector<int> boxes;
+      for (std::size_t n = 2; n < text.size(); ++n) {
+        boxes.push_back(alone(text.substr(0, n)));
+        boxes.push_back(alone(text.substr(0, n)) - 1);
+      }
+      for (int box : boxes) {
+        const std::vector<String> lines = Layout(text, box);
+        const String where = String(f.Font) + " spacing " + IntToStr(f.Spacing) + " box " + IntToStr(box) + ": " + text;
+        ASSERT_FALSE(lines.empty()) << where;
+        String joined;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+          String line = lines[i];
+          joined += line;
+          const bool paragraphEnd = !line.empty() && line.back() == zrLineEnd;
+          if (paragraphEnd) line.pop_back();
+          ASSERT_FALSE(line.empty()) << where;
+          if (line.size() > 1) EXPECT_LE(alone(line), box) << where << " line " << i;
+          if (paragraphEnd) continue;
+          // The line's next character did not fit.
+          ASSERT_LT(i + 1, lines.size()) << where;
+          EXPECT_GT(alone(line + lines[i + 1][0]), box) << where << " line " << i;
+        }
+        String expected = text;
+        const std::size_t brk = expected.find("\r\n");
+        if (brk != String::npos) expected.replace(brk, 2, String(1, zrLineEnd));
+        EXPECT_EQ(joined, Marked(expected)) << where;
+      }
+    }
+  }
+}
+
 TEST_F(ZrMemoLayout, LineBreaksInsideTheText) {
   EXPECT_EQ(Layout("ab\r\ncd", 500), (std::vector<String>{Marked("ab"), Marked("cd")}));
   EXPECT_EQ(Layout("abc\r\n", 500), (std::vector<String>{Marked("abc")})) << "no empty extra line";

@@ -8,6 +8,7 @@
 #include "Controls.h"
 #include "Format.h"
 #include "Forms.h"
+#include "InvalidateShown.h"
 #include "ScopeGuard.h"
 #include "TextOrder.h"
 #include "WindowMessageWatcher.h"
@@ -482,6 +483,19 @@ void TWinControl::DefaultHandler(TMessage& Message) {
       // procedure's forwarding.
       if (FormHooks.ContextPopup && FormHooks.ContextPopup(this, Message)) return;
       break;
+    case WM_NCPAINT: {
+      // A window of the library's own class without a frame, scroll bar or caption has nothing
+      // outside its client area: the system's painting of that area would draw nothing, but take
+      // a context clipped to the window (requests to the window system) to do it.
+      RECT window, client;
+      const bool systemsPaint = FDefWndProc == nullptr || FDefWndProc == DefWindowProcA;
+      if (systemsPaint && GetWindowRect(FHandle, &window) && GetClientRect(FHandle, &client) &&
+          window.right - window.left == client.right && window.bottom - window.top == client.bottom) {
+        Message.Result = 0;
+        return;
+      }
+      break;
+    }
     case CN_CTLCOLORMSGBOX:
     case CN_CTLCOLOREDIT:
     case CN_CTLCOLORLISTBOX:
@@ -738,10 +752,10 @@ void TWinControl::CMRecreateWnd(TMessage&) {
 // child shows its parent through it: the parent's part under the child is invalidated with it.
 void TWinControl::CMInvalidate(TMessage& Message) {
   if (Message.WParam == 0 && FHandle) {
-    InvalidateRect(FHandle, nullptr, !ControlStyle.Contains(csOpaque));
+    InvalidateShownWindow(FHandle, nullptr, !ControlStyle.Contains(csOpaque));
     if (FParent && FParent->HandleAllocated() && (GetWindowLongA(FHandle, GWL_EXSTYLE) & WS_EX_TRANSPARENT) != 0) {
       RECT Under = BoundsRect();
-      InvalidateRect(FParent->Handle(), &Under, TRUE);
+      InvalidateShownWindow(FParent->Handle(), &Under, true);
     }
   }
   if (FParent) FParent->Perform(CM_INVALIDATE, 1);

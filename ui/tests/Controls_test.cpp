@@ -1,6 +1,7 @@
 // Tests of controls: the WindowProc chain and its hooks, alignment and anchors, re-parenting,
-// painting into another device context, a child's Invalidate leaving its parent valid, inherited
-// font, colour and reading order, free notification of the popup menu.
+// painting into another device context, the system's frame of a framed control, a child's
+// Invalidate leaving its parent valid, inherited font, colour and reading order, free notification
+// of the popup menu.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -321,6 +322,26 @@ TEST_F(ControlTest, PaintToDrawsTheChildrenOfAFramedControlInsideItsFrame) {
   EXPECT_EQ(GetPixel(memory, Edge + 9, Edge + 9), RGB(255, 0, 0));
   EXPECT_EQ(GetPixel(memory, Edge + 10, Edge + 10), RGB(255, 255, 255));
   EXPECT_NE(GetPixel(memory, Edge - 1, Edge - 1), RGB(255, 0, 0));
+}
+
+// The system draws the frame of a control that has one (a sunken edge here); only a window with
+// nothing outside its client area is spared the system's painting of that area.
+TEST_F(ControlTest, TheSystemDrawsTheFrameOfAFramedControl) {
+  Layout->Client1->SetColor(clRed);
+  auto* Framed = new TFramedPanel(Layout.get());
+  Framed->SetParent(Layout->Client1);
+  Framed->SetBounds(0, 0, 60, 30);
+  Framed->SetColor(clWhite);
+  ASSERT_TRUE(Painted(Layout.get()));
+  RECT Window;
+  GetWindowRect(Framed->Handle(), &Window);
+  TWindowDC Screen;
+  // The sunken edge's outer line: the shadow colour at the top and left, the highlight at the
+  // bottom and right.
+  EXPECT_EQ(GetPixel(Screen, Window.left, Window.top + 15), GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(GetPixel(Screen, Window.left + 30, Window.top), GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(GetPixel(Screen, Window.right - 1, Window.top + 15), GetSysColor(COLOR_BTNHIGHLIGHT));
+  EXPECT_EQ(GetPixel(Screen, Window.left + 30, Window.bottom - 1), GetSysColor(COLOR_BTNHIGHLIGHT));
 }
 
 // Controls that fill themselves with their canvas's brush as they find it; the brush is given a

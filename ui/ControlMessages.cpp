@@ -98,6 +98,8 @@ void ForgetCaptureControl(TControl* Control) {
   if (CaptureControl == Control) CaptureControl = nullptr;
 }
 
+bool TakePlaceWithShow(TWinControl* Control);
+
 // The procedure every window of the class library runs. Nothing raised in a handler leaves it: the
 // application's exception handler gets it.
 LRESULT CALLBACK ControlWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
@@ -697,7 +699,11 @@ void TWinControl::CMDialogChar(TMessage& Message) { Broadcast(Message); }
 void TWinControl::CMShowingChanged(TMessage&) {
   if (!FHandle) return;
   UINT flags = FShowing ? SWP_SHOWWINDOW : SWP_HIDEWINDOW;
-  SetWindowPos(FHandle, nullptr, 0, 0, 0, 0, flags | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // A window just made to show takes its place among its siblings with its show.
+  HWND after = nullptr;
+  if (FShowing && FParent && TakePlaceWithShow(this)) after = FParent->PrecedingWindow(this);
+  else flags |= SWP_NOZORDER;
+  SetWindowPos(FHandle, after, 0, 0, 0, 0, flags | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
 }
 
 void TWinControl::CMVisibleChanged(TMessage& Message) {

@@ -6,6 +6,7 @@
 #include "Controls.h"
 #include "Format.h"
 #include "Forms.h"
+#include "InvalidateShown.h"
 #include "ScopeGuard.h"
 #include "TextOrder.h"
 
@@ -339,7 +340,7 @@ void InvalidateOnParent(const TControl* Control, bool Erase) {
   TWinControl* parent = Control->Parent();
   if (!parent || !parent->HandleAllocated() || !Control->Visible()) return;
   RECT r = Control->BoundsRect();
-  InvalidateRect(parent->Handle(), &r, Erase);
+  InvalidateShownWindow(parent->Handle(), &r, Erase);
 }
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "Controls.h"
 #include "Format.h"
 #include "Forms.h"
+#include "InvalidateShown.h"
 #include "ScopeGuard.h"
 #include "TextOrder.h"
 #include "WindowMessageWatcher.h"
@@ -96,6 +97,8 @@ void SendCancelMode(TControl* Sender) {
 void ForgetCaptureControl(TControl* Control) {
   if (CaptureControl == Control) CaptureControl = nullptr;
 }
+
+bool TakePlaceWithShow(TWinControl* Control);
 
 // The procedure every window of the class library runs. Nothing raised in a handler leaves it: the
 // application's exception handler gets it.
@@ -482,6 +485,19 @@ void TWinControl::DefaultHandler(TMessage& Message) {
       // procedure's forwarding.
       if (FormHooks.ContextPopup && FormHooks.ContextPopup(this, Message)) return;
       break;
+    case WM_NCPAINT: {
+      // A window of the library's own class without a frame, scroll bar or caption has nothing
+      // outside its client area: the system's painting of that area would draw nothing, but take
+      // a context clipped to the window (requests to the window system) to do it.
+      RECT window, client;
+      const bool systemsPaint = FDefWndProc == nullptr || FDefWndProc == DefWindowProcA;
+      if (systemsPaint && GetWindowRect(FHandle, &window) && GetClientRect(FHandle, &client) &&
+          window.right - window.left == client.right && window.bottom - window.top == client.bottom) {
+        Message.Result = 0;
+        return;
+      }
+      break;
+    }
     case CN_CTLCOLORMSGBOX:
     case CN_CTLCOLOREDIT:
     case CN_CTLCOLORLISTBOX:
@@ -688,10 +704,12 @@ void TWinControl::CMDialogChar(TMessage& Message) { Broadcast(Message); }
 
 void TWinControl::CMShowingChanged(TMessage&) {
   if (!FHandle) return;
+  // A window just made to show takes its place among its siblings with its show, in one move.
+  const bool place = FShowing && FParent && TakePlaceWithShow(this);
   // A child window shown inside a parent that does not show yet (a window's controls get their
   // windows before it shows) only takes its visible style: nothing of it can be drawn, exposed or
   // erased before its parent shows.
-  if (FShowing && (GetWindowLongA(FHandle, GWL_STYLE) & WS_CHILD)) {
+  if (FShowing && !place && (GetWindowLongA(FHandle, GWL_STYLE) & WS_CHILD)) {
     HWND parent = GetParent(FHandle);
     if (parent && !IsWindowVisible(parent)) {
       ShowWindow(FHandle, SW_SHOWNA);
@@ -699,7 +717,10 @@ void TWinControl::CMShowingChanged(TMessage&) {
     }
   }
   UINT flags = FShowing ? SWP_SHOWWINDOW : SWP_HIDEWINDOW;
-  SetWindowPos(FHandle, nullptr, 0, 0, 0, 0, flags | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  HWND after = nullptr;
+  if (place) after = FParent->PrecedingWindow(this);
+  else flags |= SWP_NOZORDER;
+  SetWindowPos(FHandle, after, 0, 0, 0, 0, flags | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
 }
 
 void TWinControl::CMVisibleChanged(TMessage& Message) {
@@ -754,10 +775,10 @@ void TWinControl::CMRecreateWnd(TMessage&) {
 // child shows its parent through it: the parent's part under the child is invalidated with it.
 void TWinControl::CMInvalidate(TMessage& Message) {
   if (Message.WParam == 0 && FHandle) {
-    InvalidateRect(FHandle, nullptr, !ControlStyle.Contains(csOpaque));
+    InvalidateShownWindow(FHandle, nullptr, !ControlStyle.Contains(csOpaque));
     if (FParent && FParent->HandleAllocated() && (GetWindowLongA(FHandle, GWL_EXSTYLE) & WS_EX_TRANSPARENT) != 0) {
       RECT Under = BoundsRect();
-      InvalidateRect(FParent->Handle(), &Under, TRUE);
+      InvalidateShownWindow(FParent->Handle(), &Under, true);
     }
   }
   if (FParent) FParent->Perform(CM_INVALIDATE, 1);

@@ -7,6 +7,7 @@
 
 #include "Controls.h"
 #include "Format.h"
+#include "InvalidateShown.h"
 #include "ScopeGuard.h"
 #include "TextOrder.h"
 
@@ -23,6 +24,11 @@ void MoveWindowOrg(HDC DC, int DX, int DY) {
 
 void FreeDeviceContexts() {
   while (!CanvasList.empty()) CanvasList.back()->FreeHandle();
+}
+
+void InvalidateShownWindow(HWND Window, const RECT* Rect, bool Erase) {
+  // IsWindowVisible reads the program's own windows in place; the invalidation is a request.
+  if (IsWindowVisible(Window)) ::InvalidateRect(Window, Rect, Erase);
 }
 
 // --- TWinControl ----------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "Format.h"
 #include "Forms.h"
 #include "Grids.h"
+#include "InvalidateShown.h"
 #include "ScopeGuard.h"
 #include "ScrollBarState.h"
 
@@ -639,7 +640,7 @@ void TCustomGrid::InvalidateRect(const TGridRect& ARect) {
   r.Right += FGridLineWidth;
   r.Bottom += FGridLineWidth;
   RECT rc = r;
-  ::InvalidateRect(FHandle, &rc, FALSE);
+  InvalidateShownWindow(FHandle, &rc, false);
 }
 
 void TCustomGrid::InvalidateCell(int ACol, int ARow) { InvalidateRect(TGridRect{ACol, ARow, ACol, ARow}); }

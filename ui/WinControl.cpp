@@ -16,7 +16,21 @@ void ForgetCaptureControl(TControl* Control);
 
 namespace {
 bool IsTabStopStored(TObject*) { return true; }
+
+// The control whose window UpdateShowing is making in order to show it at once, and the controls
+// whose windows were made so and wait for their show to take their place among their siblings: the
+// show places the window too, in one move rather than two (each move a round trip to the window
+// system, with its position messages; a new child window lies below its siblings).
+TWinControl* MadeToShow = nullptr;
+std::vector<TWinControl*> PlacedWithShow;
 }  // namespace
+
+bool TakePlaceWithShow(TWinControl* Control) {
+  auto it = std::find(PlacedWithShow.begin(), PlacedWithShow.end(), Control);
+  if (it == PlacedWithShow.end()) return false;
+  PlacedWithShow.erase(it);
+  return true;
+}
 
 VELBOR_IMPLEMENT_CLASS(TWinControl)
 VELBOR_PUBLISHED(TWinControl,
@@ -207,10 +221,13 @@ void TWinControl::CreateHandle() {
   CreateWnd();
   if (FParent) {
     // A window is made below its siblings; one that is also above all of them (the first of
-    // its parent's) is where it goes already.
+    // its parent's) is where it goes already. One made to show at once takes its place with its
+    // show (CMShowingChanged), in one move.
     HWND after = FParent->PrecedingWindow(this);
-    if (after != HWND_TOP || GetWindow(FHandle, GW_HWNDPREV) != nullptr)
-      SetWindowPos(FHandle, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (after != HWND_TOP || GetWindow(FHandle, GW_HWNDPREV) != nullptr) {
+      if (MadeToShow == this) PlacedWithShow.push_back(this);
+      else SetWindowPos(FHandle, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
   }
   for (TControl* c : FControls) c->UpdateAnchorRules();
 }
@@ -257,8 +274,19 @@ HWND TWinControl::PrecedingWindow(TWinControl* Control) const {
 
 void TWinControl::UpdateShowing() {
   bool show = (FVisible || ComponentState().Contains(csDesigning)) && !ControlState.Contains(csReadingState);
+  // A window made here and not placed by its show (a class showing its window its own way, or
+  // the show failing) takes its place among its siblings on the way out.
+  TScopeGuard placed([this] {
+    if (TakePlaceWithShow(this) && FHandle && FParent)
+      SetWindowPos(FHandle, FParent->PrecedingWindow(this), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  });
   if (show) {
-    if (!FHandle) CreateHandle();
+    if (!FHandle) {
+      TWinControl* outer = MadeToShow;
+      MadeToShow = this;
+      TScopeGuard restore([outer] { MadeToShow = outer; });
+      CreateHandle();
+    }
     for (TControl* c : std::vector<TControl*>(FControls)) {
       if (auto* w = dynamic_cast<TWinControl*>(c)) w->UpdateShowing();
     }

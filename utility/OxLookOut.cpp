@@ -501,8 +501,14 @@ void TOxLookOutPage::SetParent(TWinControl* AParent) {
 }
 
 void TOxLookOutPage::CreateWnd() {
-  TOxCustomControl::CreateWnd();
+  // The buttons are stacked and the arrows placed for them before the window exists, at the size
+  // the bar has given the page: moved on the window, each would ask for the part of the page it
+  // leaves and the part it takes to be painted (a request to the window system each), where the
+  // page, shown for the first time, is painted whole anyway.
   CreateArrows();
+  ArrangeButtons(ButtonStackStart());
+  PlaceArrowButtons();
+  TOxCustomControl::CreateWnd();
   if (auto* bar = dynamic_cast<TOxLookOut*>(Parent())) {
     FManager = bar;
     FExpandRequest = bar->ExpandRequest();

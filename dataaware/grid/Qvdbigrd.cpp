@@ -7,6 +7,7 @@
 
 #include "Field.h"
 #include "Forms.h"
+#include "InvalidateShown.h"
 #include "Resources.h"
 #include "ScopeGuard.h"
 #include "StandardCursor.h"
@@ -554,7 +555,7 @@ void TqvCustomDBGrid::SetSelectedIndex(int Value) {
     TGridDrawInfo Info;
     CalcDrawInfo(Info);
     RECT Strip{Info.Horz.FixedBoundary - 1, 0, Info.Horz.FixedBoundary + 1, ClientHeight()};
-    ::InvalidateRect(FHandle, &Strip, FALSE);
+    InvalidateShownWindow(FHandle, &Strip, false);
   }
 }
 
@@ -596,7 +597,7 @@ void TqvCustomDBGrid::InvalidateTitleRow() {
   if (R.IsEmpty()) return;
   R.Right = ClientWidth();
   R.Bottom += 1;
-  ::InvalidateRect(FHandle, AsRECT(R), FALSE);
+  InvalidateShownWindow(FHandle, AsRECT(R), false);
 }
 
 bool TqvCustomDBGrid::IsMemoCell(int ACol, int ARow) const {
@@ -617,7 +618,7 @@ void TqvCustomDBGrid::EndPaintLock(bool Invalidate) {
   if (!HandleAllocated() || !Showing() || FPaintLock <= 0) return;
   if (--FPaintLock == 0) {
     SendMessageA(FHandle, WM_SETREDRAW, 1, 0);
-    if (Invalidate) ::InvalidateRect(FHandle, nullptr, FALSE);
+    if (Invalidate) InvalidateShownWindow(FHandle, nullptr, false);
   }
 }
 

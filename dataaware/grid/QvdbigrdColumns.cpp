@@ -9,6 +9,7 @@
 
 #include "Field.h"
 #include "Forms.h"
+#include "InvalidateShown.h"
 #include "ScopeGuard.h"
 #include "Strings.h"
 #include "qvControlUtils.h"
@@ -449,17 +450,17 @@ void TqvCustomDBGrid::TopLeftChanged() {
   if (OnLeftColChanged) OnLeftColChanged(this, LeftCol());
   if (!HandleAllocated()) return;
   RECT Title{0, 0, ClientWidth(), RowCount() > 0 ? RowHeights(0) : 0};
-  ::InvalidateRect(FHandle, &Title, FALSE);
+  InvalidateShownWindow(FHandle, &Title, false);
   if (FOptions.Contains(dgShowFooter)) {
     TRect Footer;
     GetFooterRect(Footer);
     Footer.Bottom += 1;
-    ::InvalidateRect(FHandle, AsRECT(Footer), FALSE);
+    InvalidateShownWindow(FHandle, AsRECT(Footer), false);
   }
   TGridDrawInfo Info;
   CalcDrawInfo(Info);
   RECT Strip{Info.Horz.GridBoundary, 0, Info.Horz.GridBoundary + 1, ClientHeight()};
-  ::InvalidateRect(FHandle, &Strip, FALSE);
+  InvalidateShownWindow(FHandle, &Strip, false);
   if (FCellControl != nullptr && FCellControl->Visible()) {
     TRect Cell;
     GetCellBounds(Col(), Row(), Cell);
@@ -548,7 +549,7 @@ void TqvGridHintWindow::ActivateHint(const TRect& Rect, const String& Text) {
   SetText(Text);
   HandleNeeded();
   SetWindowPos(FHandle, HWND_TOPMOST, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(), SWP_SHOWWINDOW | SWP_NOACTIVATE);
-  ::InvalidateRect(FHandle, nullptr, TRUE);
+  InvalidateShownWindow(FHandle, nullptr, true);
 }
 
 void TqvGridHintWindow::Paint() {

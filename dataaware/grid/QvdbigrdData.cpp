@@ -10,6 +10,7 @@
 #include "Format.h"
 #include "Field.h"
 #include "Forms.h"
+#include "InvalidateShown.h"
 #include "ScopeGuard.h"
 #include "Strings.h"
 #include "Qvintl.h"
@@ -203,7 +204,7 @@ void TqvCustomDBGrid::DataChanged() {
   InvalidateEditor();
   // One full repaint.
   ValidateRect(FHandle, nullptr);
-  ::InvalidateRect(FHandle, nullptr, FALSE);
+  InvalidateShownWindow(FHandle, nullptr, false);
   CheckRowChanged();
 }
 
@@ -376,7 +377,7 @@ void TqvCustomDBGrid::DoCellChanged() {
       TRect R = CellRect(Cell.X, Cell.Y);
       if (R.IsEmpty()) continue;
       R.Top -= 1;
-      ::InvalidateRect(FHandle, AsRECT(R), FALSE);
+      InvalidateShownWindow(FHandle, AsRECT(R), false);
     }
   }
   PatchFlags.LastCellCol = Col();

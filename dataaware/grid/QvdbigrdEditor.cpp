@@ -9,6 +9,7 @@
 
 #include "Field.h"
 #include "Forms.h"
+#include "InvalidateShown.h"
 #include "ScopeGuard.h"
 #include "qvControlUtils.h"
 #include "qvFieldSettings.h"
@@ -103,7 +104,7 @@ void TqvInplaceEdit::KeyDown(WORD& Key, TShiftState Shift) {
       if (EnterToTab || CtrlDelete) G->TWinControl::SetFocus();
       G->KeyDown(Key, Shift);
       Key = 0;
-      if (HandleAllocated()) ::InvalidateRect(FHandle, nullptr, TRUE);
+      if (HandleAllocated()) InvalidateShownWindow(FHandle, nullptr, true);
       return;
     }
   }

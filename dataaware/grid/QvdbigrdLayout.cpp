@@ -9,6 +9,7 @@
 
 #include "Field.h"
 #include "Forms.h"
+#include "InvalidateShown.h"
 #include "ScopeGuard.h"
 #include "Strings.h"
 #include "qvFieldSettings.h"
@@ -442,8 +443,8 @@ void TqvCustomDBGrid::ScrollByRecords(int Distance) {
   SyncCurrentRow();
   TRect NewRow = BoxRect(0, Row(), ColCount() - 1, Row());
   ValidateRect(FHandle, AsRECT(OldRow));
-  ::InvalidateRect(FHandle, AsRECT(OldRow), FALSE);
-  ::InvalidateRect(FHandle, AsRECT(NewRow), FALSE);
+  InvalidateShownWindow(FHandle, AsRECT(OldRow), false);
+  InvalidateShownWindow(FHandle, AsRECT(NewRow), false);
   if (!FOptions.Contains(dgAlwaysShowEditor)) HideEditor();
   if (Distance == 0) {
     CheckRowChanged();
@@ -473,7 +474,7 @@ void TqvCustomDBGrid::ScrollByRecords(int Distance) {
     }
   } else {
     RECT Area{0, FOptions.Contains(dgTitles) ? Info.Vert.FixedBoundary : 0, ClientWidth(), ClientHeight()};
-    ::InvalidateRect(FHandle, &Area, FALSE);
+    InvalidateShownWindow(FHandle, &Area, false);
   }
   DoTopRowChanged();
   CheckRowChanged();

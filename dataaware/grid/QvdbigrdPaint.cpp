@@ -9,6 +9,7 @@
 
 #include "Field.h"
 #include "Forms.h"
+#include "InvalidateShown.h"
 #include "ScopeGuard.h"
 #include "qvControlUtils.h"
 
@@ -437,7 +438,7 @@ void TqvCustomDBGrid::InvalidateFooter() {
   TRect R;
   GetFooterRect(R);
   R.Bottom += 1;
-  ::InvalidateRect(FHandle, AsRECT(R), FALSE);
+  InvalidateShownWindow(FHandle, AsRECT(R), false);
 }
 
 void TqvCustomDBGrid::PaintFooter(int LastRight) {

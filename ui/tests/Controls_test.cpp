@@ -1,6 +1,7 @@
 // Tests of controls: the WindowProc chain and its hooks, alignment and anchors, re-parenting,
-// painting into another device context, a child's Invalidate leaving its parent valid, inherited
-// font, colour and reading order, free notification of the popup menu.
+// painting into another device context, the system's frame of a framed control, the order of
+// child windows, a child's Invalidate leaving its parent valid, inherited font, colour and reading
+// order, free notification of the popup menu.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -408,6 +409,61 @@ TEST_F(ControlTest, AWindowInsideControlsSetsItsCursorWithoutTheirParentsBeingAs
   EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_IBEAM));
   EXPECT_EQ(Inner->Asked, 1);
   EXPECT_EQ(Outer->Asked, 0);
+}
+
+// The system draws the frame of a control that has one (a sunken edge here); only a window with
+// nothing outside its client area is spared the system's painting of that area.
+TEST_F(ControlTest, TheSystemDrawsTheFrameOfAFramedControl) {
+  Layout->Client1->SetColor(clRed);
+  auto* Framed = new TFramedPanel(Layout.get());
+  Framed->SetParent(Layout->Client1);
+  Framed->SetBounds(0, 0, 60, 30);
+  Framed->SetColor(clWhite);
+  ASSERT_TRUE(Painted(Layout.get()));
+  RECT Window;
+  GetWindowRect(Framed->Handle(), &Window);
+  TWindowDC Screen;
+  // The sunken edge's outer line: the shadow colour at the top and left, the highlight at the
+  // bottom and right.
+  EXPECT_EQ(GetPixel(Screen, Window.left, Window.top + 15), GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(GetPixel(Screen, Window.left + 30, Window.top), GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(GetPixel(Screen, Window.right - 1, Window.top + 15), GetSysColor(COLOR_BTNHIGHLIGHT));
+  EXPECT_EQ(GetPixel(Screen, Window.left + 30, Window.bottom - 1), GetSysColor(COLOR_BTNHIGHLIGHT));
+}
+
+// The windows of a form's controls, made as it shows, lie in the order of the controls: a control
+// placed later is above the ones before it, whether its window is made with the form's or made
+// later for a control then shown.
+TEST(ControlWindows, ChildWindowsLieInTheOrderOfTheirControls) {
+  TFormPtr<TForm> Form(CreateForm<TForm>(nullptr));
+  Form->SetBounds(40, 40, 300, 200);
+  std::vector<TTestPanel*> Panels;
+  for (int i = 0; i < 3; ++i) {
+    auto* Panel = new TTestPanel(Form.get());
+    Panel->SetParent(Form.get());
+    Panel->SetBounds(10 * i, 10 * i, 100, 60);
+    Panels.push_back(Panel);
+  }
+  auto* Hidden = new TTestPanel(Form.get());
+  Hidden->SetVisible(false);
+  Hidden->SetParent(Form.get());
+  Hidden->SetBounds(5, 5, 100, 60);
+  Form->Show();
+  ASSERT_TRUE(Painted(Form.get()));
+  auto Order = [&Form] {
+    std::vector<HWND> Windows;
+    for (HWND w = GetWindow(Form->Handle(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) Windows.push_back(w);
+    return Windows;
+  };
+  EXPECT_EQ(Order(), (std::vector<HWND>{Panels[2]->Handle(), Panels[1]->Handle(), Panels[0]->Handle()}));
+  Hidden->SetVisible(true);
+  ASSERT_TRUE(Painted(Form.get()));
+  EXPECT_EQ(Order(),
+            (std::vector<HWND>{Hidden->Handle(), Panels[2]->Handle(), Panels[1]->Handle(), Panels[0]->Handle()}));
+  // Where they overlap, the later control shows.
+  POINT Inside{25, 25};
+  ClientToScreen(Form->Handle(), &Inside);
+  EXPECT_EQ(WindowFromPoint(Inside), Hidden->Handle());
 }
 
 // Controls that fill themselves with their canvas's brush as they find it; the brush is given a

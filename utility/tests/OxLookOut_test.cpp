@@ -811,4 +811,42 @@ TEST(LookOutDescription, EachPageIsPaintedOnceAsTheBarShows) {
   counts.clear();
 }
 
+// Notes a page's button tops as its window is made.
+class TButtonsAtCreation : public TObject {
+ public:
+  explicit TButtonsAtCreation(TOxLookOutPage* Page) : FPage(Page), FSaved(Page->WindowProc) {
+    Page->WindowProc = TWndMethod(this, &TButtonsAtCreation::Hook);
+  }
+  ~TButtonsAtCreation() override { FPage->WindowProc = FSaved; }
+  std::optional<std::vector<int>> Tops;
+
+ private:
+  void Hook(TMessage& Message) {
+    if (Message.Msg == WM_CREATE) Tops = ButtonTops(FPage);
+    FSaved(Message);
+  }
+  TOxLookOutPage* FPage;
+  TWndMethod FSaved;
+};
+
+// A page's buttons are stacked, and its arrows placed, before its window is made: moved on the
+// window, each would ask for the page to be painted where it was and where it goes, while the page,
+// shown for the first time, is painted whole anyway.
+TEST(LookOutDescription, APagesButtonsAreStackedBeforeItsWindowIsMade) {
+  RegisterOxLookOut();
+  RegisterClass(TImageList::StaticClass());
+  TFormPtr<TForm> form(CreateForm<TForm>(nullptr));
+  ReadComponentFromText(form.get(), kSideBarForm, "fiche");
+  auto* bar = dynamic_cast<TOxLookOut*>(form->FindComponent("OxLookOut"));
+  ASSERT_NE(bar, nullptr);
+  TOxLookOutPage* page = bar->GetPage(0);
+  ASSERT_EQ(ButtonTops(page), (std::vector<int>{26, 70}));  // as the description places them
+  ASSERT_FALSE(page->HandleAllocated());
+  TButtonsAtCreation creation(page);
+  form->Show();
+  ASSERT_TRUE(Painted(form.get()));
+  ASSERT_TRUE(creation.Tops.has_value()) << "the page's window was not made as the form showed";
+  EXPECT_EQ(*creation.Tops, (std::vector<int>{26, 66}));
+}
+
 }  // namespace

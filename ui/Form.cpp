@@ -419,7 +419,23 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
   if (FWindowState == wsMinimized && FFormStyle != fsMDIChild && FVisible) Params.Style |= WS_MINIMIZE;
 }
 
+namespace {
+// Bounds of the given size centred on the screen's work area.
+TRect ScreenCentred(int Width, int Height) {
+  const TRect area = Screen->WorkAreaRect();
+  return Bounds(area.Left + (area.Width() - Width) / 2, area.Top + (area.Height() - Height) / 2, Width, Height);
+}
+}  // namespace
+
 void TCustomForm::CreateWnd() {
+  // Centred on the screen, the form's window is made where it will show: made where its
+  // description put it, it would be moved as it shows, a round of the system's messages and of the
+  // window manager's for nothing. Showing centres it again at its size then, which moves nothing
+  // unless the size changed meanwhile.
+  if (!FPositioned && !FParent && !ParentWindow() && FFormStyle != fsMDIChild &&
+      (FPosition == poScreenCenter || FPosition == poDesktopCenter)) {
+    UpdateBoundsRect(ScreenCentred(FWidth, FHeight));
+  }
   TWinControl::CreateWnd();
   if (FFormStyle == fsMDIForm && !FClientHandle) CreateClientWindow();
   if (FMenu && FFormStyle != fsMDIChild && FormHooks.MenuHandle) ::SetMenu(FHandle, FormHooks.MenuHandle(FMenu));
@@ -495,8 +511,7 @@ void TCustomForm::PositionForm() {
   }
   if (FFormStyle == fsMDIChild) return;
   if (pos == poScreenCenter || pos == poDesktopCenter) {
-    TRect area = Screen->WorkAreaRect();
-    SetBounds(area.Left + (area.Width() - FWidth) / 2, area.Top + (area.Height() - FHeight) / 2, FWidth, FHeight);
+    SetBoundsRect(ScreenCentred(FWidth, FHeight));
     FPositioned = true;
   } else if (center) {
     TRect r = center->BoundsRect();
@@ -544,10 +559,15 @@ void TCustomForm::ShowMaximizedAtSize(const RECT& Window) {
   WINDOWPLACEMENT placement{};
   placement.length = sizeof placement;
   const bool placed = GetWindowPlacement(FHandle, &placement);
-  SetWindowLongA(FHandle, GWL_STYLE, GetWindowLongA(FHandle, GWL_STYLE) | WS_MAXIMIZE);
+  const LONG style = GetWindowLongA(FHandle, GWL_STYLE);
+  SetWindowLongA(FHandle, GWL_STYLE, style | WS_MAXIMIZE);
   SetWindowPos(FHandle, nullptr, Window.left, Window.top, Window.right - Window.left, Window.bottom - Window.top,
                SWP_NOZORDER | SWP_NOACTIVATE);
-  ShowWindow(FHandle, SW_SHOWMAXIMIZED);
+  // Marked maximized and at that size, the window is only shown: shown maximized, the system would
+  // compute the maximized bounds again (some fourteen checks of the display's settings, each three
+  // requests to the wine server) to find them where the window already is. A window left minimized
+  // while it was hidden is maximized by the system.
+  ShowWindow(FHandle, (style & WS_MINIMIZE) ? SW_SHOWMAXIMIZED : SW_SHOW);
   if (!placed) return;
   WINDOWPLACEMENT shown{};
   shown.length = sizeof shown;

@@ -450,7 +450,9 @@ void TWinControl::Realign() { AlignControl(nullptr); }
 
 void TWinControl::SetZOrder(bool TopMost) {
   TControl::SetZOrder(TopMost);
-  if (FHandle) {
+  // A window already first among its siblings is left where it is: the system would change nothing
+  // either, but only after a whole round of its window-placing messages.
+  if (FHandle && !(TopMost && GetWindow(FHandle, GW_HWNDPREV) == nullptr)) {
     SetWindowPos(FHandle, TopMost ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
 }

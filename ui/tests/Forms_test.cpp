@@ -585,6 +585,118 @@ TEST_F(FormTest, AFormShownMaximizedIsNotMovedOnceItShows) {
   }
 }
 
+// Each change of place or size of one window (WM_WINDOWPOSCHANGED moving or sizing it) and each
+// request to place it (WM_WINDOWPOSCHANGING), recorded by a procedure put in front of its own.
+struct TPlacings {
+  static inline HWND Watched = nullptr;
+  static inline LONG_PTR Previous = 0;
+  static inline std::vector<TRect> Moves;
+  static inline int Requests = 0;
+  static void Watch(HWND Wnd) {
+    Watched = Wnd;
+    Moves.clear();
+    Requests = 0;
+    Previous = SetWindowLongPtrA(Wnd, GWLP_WNDPROC, LONG_PTR(&Record));
+  }
+  static void Unwatch() { SetWindowLongPtrA(Watched, GWLP_WNDPROC, Previous); }
+  static LRESULT CALLBACK Record(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
+    const auto* pos = reinterpret_cast<const WINDOWPOS*>(LParam);
+    if (Msg == WM_WINDOWPOSCHANGING) ++Requests;
+    if (Msg == WM_WINDOWPOSCHANGED && (pos->flags & (SWP_NOSIZE | SWP_NOMOVE)) != (SWP_NOSIZE | SWP_NOMOVE))
+      Moves.push_back(Bounds(pos->x, pos->y, pos->cx, pos->cy));
+    return CallWindowProcA(WNDPROC(Previous), Wnd, Msg, WParam, LParam);
+  }
+};
+
+// A form minimized, hidden, and set to show maximized meanwhile, shows maximized.
+TEST_F(FormTest, AFormHiddenWhileMinimizedShowsInTheStateItWasGivenSince) {
+  TFormPtr<TForm> form(CreateForm<TForm>(nullptr));
+  form->SetBounds(40, 40, 400, 300);
+  form->Show();
+  ASSERT_TRUE(Painted(form.get()));
+  form->SetWindowState(wsMinimized);
+  PumpPending();
+  ASSERT_TRUE(IsIconic(form->Handle()));
+  form->Hide();
+  form->SetWindowState(wsMaximized);
+  form->Show();
+  PumpPending();
+  EXPECT_TRUE(IsWindowVisible(form->Handle()));
+  EXPECT_FALSE(IsIconic(form->Handle()));
+  EXPECT_TRUE(IsZoomed(form->Handle()));
+}
+
+// A form centred on the screen is made there: showing it moves nothing. Resized between its making
+// and its showing, it is moved once as it shows, centred at its new size.
+TEST_F(FormTest, AFormCentredOnTheScreenIsMadeWhereItShows) {
+  const struct {
+    const char* Name;
+    TPosition Position;
+    int WidthAtShow;
+  } Cases[] = {{"screen centre", poScreenCenter, 300},
+               {"desktop centre", poDesktopCenter, 300},
+               {"resized before it shows", poScreenCenter, 420}};
+  const TRect area = Screen->WorkAreaRect();
+  auto Centred = [&](int Width, int Height) {
+    return Bounds(area.Left + (area.Width() - Width) / 2, area.Top + (area.Height() - Height) / 2, Width, Height);
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    TFormPtr<TForm> form(CreateForm<TForm>(nullptr));
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(10, 10, 300, 200);
+    form->SetPosition(c.Position);
+    form->HandleNeeded();
+    RECT made;
+    GetWindowRect(form->Handle(), &made);
+    EXPECT_EQ(TRect(made), Centred(300, 200));
+    if (c.WidthAtShow != 300) form->SetWidth(c.WidthAtShow);
+    TPlacings::Watch(form->Handle());
+    form->Show();
+    ASSERT_TRUE(Painted(form.get()));
+    TPlacings::Unwatch();
+    RECT shown;
+    GetWindowRect(form->Handle(), &shown);
+    EXPECT_EQ(TRect(shown), Centred(c.WidthAtShow, 200));
+    EXPECT_EQ(form->BoundsRect(), Centred(c.WidthAtShow, 200));
+    if (c.WidthAtShow == 300) {
+      EXPECT_TRUE(TPlacings::Moves.empty()) << "moved " << TPlacings::Moves.size() << " times as it showed";
+    } else {
+      EXPECT_EQ(TPlacings::Moves, std::vector<TRect>{Centred(c.WidthAtShow, 200)});
+    }
+  }
+}
+
+// Brought to the front, a window already first among its siblings is not placed again; one behind
+// another is put first.
+TEST_F(FormTest, BringingToTheFrontPlacesOnlyAWindowThatIsBehindAnother) {
+  TFormPtr<TForm> form(CreateForm<TForm>(nullptr));
+  form->SetBounds(30, 30, 300, 200);
+  auto* back = new TPanel(form.get());
+  back->SetParent(form.get());
+  back->SetBounds(10, 10, 100, 100);
+  auto* front = new TPanel(form.get());
+  front->SetParent(form.get());
+  front->SetBounds(50, 50, 100, 100);
+  form->Show();
+  ASSERT_TRUE(Painted(form.get()));
+  front->BringToFront();
+  ASSERT_EQ(GetWindow(form->Handle(), GW_CHILD), front->Handle());
+
+  TPlacings::Watch(front->Handle());
+  front->BringToFront();
+  TPlacings::Unwatch();
+  EXPECT_EQ(TPlacings::Requests, 0);
+  EXPECT_EQ(GetWindow(form->Handle(), GW_CHILD), front->Handle());
+
+  TPlacings::Watch(back->Handle());
+  back->BringToFront();
+  TPlacings::Unwatch();
+  EXPECT_EQ(TPlacings::Requests, 1);
+  EXPECT_EQ(GetWindow(form->Handle(), GW_CHILD), back->Handle());
+  EXPECT_EQ(form->Controls(form->ControlCount() - 1), back) << "the control list follows the windows";
+}
+
 // A form made hidden in each state takes it when it shows.
 TEST_F(FormTest, AFormMadeHiddenShowsInItsWindowState) {
   const struct {

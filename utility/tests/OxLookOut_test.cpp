@@ -722,11 +722,17 @@ const char* const kSideBarForm =
     "  end\n"
     "end\n";
 
-TEST(LookOutDescription, AWholeSideBarIsReadFromOneDescriptionAndWrittenBackWhole) {
+// A form holding the side bar of kSideBarForm, read from its description.
+TFormPtr<TForm> SideBarFormRead() {
   RegisterOxLookOut();
   RegisterClass(TImageList::StaticClass());
   TFormPtr<TForm> form(CreateForm<TForm>(nullptr));
   ReadComponentFromText(form.get(), kSideBarForm, "fiche");
+  return form;
+}
+
+TEST(LookOutDescription, AWholeSideBarIsReadFromOneDescriptionAndWrittenBackWhole) {
+  TFormPtr<TForm> form = SideBarFormRead();
   auto* bar = dynamic_cast<TOxLookOut*>(form->FindComponent("OxLookOut"));
   auto* smallImages = dynamic_cast<TCustomImageList*>(form->FindComponent("ImagesPetites"));
   auto* largeImages = dynamic_cast<TCustomImageList*>(form->FindComponent("ImagesGrandes"));
@@ -794,10 +800,7 @@ TEST(LookOutDescription, AWholeSideBarIsReadFromOneDescriptionAndWrittenBackWhol
 // stacked at 66), shows each page painted once: the buttons are laid out before the first paint,
 // which finds them in place and so asks for no other.
 TEST(LookOutDescription, EachPageIsPaintedOnceAsTheBarShows) {
-  RegisterOxLookOut();
-  RegisterClass(TImageList::StaticClass());
-  TFormPtr<TForm> form(CreateForm<TForm>(nullptr));
-  ReadComponentFromText(form.get(), kSideBarForm, "fiche");
+  TFormPtr<TForm> form = SideBarFormRead();
   auto* bar = dynamic_cast<TOxLookOut*>(form->FindComponent("OxLookOut"));
   ASSERT_NE(bar, nullptr);
   std::vector<std::unique_ptr<TMessageCount>> counts;
@@ -833,10 +836,7 @@ class TButtonsAtCreation : public TObject {
 // window, each would ask for the page to be painted where it was and where it goes, while the page,
 // shown for the first time, is painted whole anyway.
 TEST(LookOutDescription, APagesButtonsAreStackedBeforeItsWindowIsMade) {
-  RegisterOxLookOut();
-  RegisterClass(TImageList::StaticClass());
-  TFormPtr<TForm> form(CreateForm<TForm>(nullptr));
-  ReadComponentFromText(form.get(), kSideBarForm, "fiche");
+  TFormPtr<TForm> form = SideBarFormRead();
   auto* bar = dynamic_cast<TOxLookOut*>(form->FindComponent("OxLookOut"));
   ASSERT_NE(bar, nullptr);
   TOxLookOutPage* page = bar->GetPage(0);

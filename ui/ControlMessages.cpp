@@ -490,8 +490,7 @@ void TWinControl::DefaultHandler(TMessage& Message) {
       // outside its client area: the system's painting of that area would draw nothing, but take
       // a context clipped to the window (requests to the window system) to do it.
       RECT window, client;
-      const bool systemsPaint = FDefWndProc == nullptr || FDefWndProc == DefWindowProcA;
-      if (systemsPaint && GetWindowRect(FHandle, &window) && GetClientRect(FHandle, &client) &&
+      if (FDefWndProc == &DefWindowProcA && GetWindowRect(FHandle, &window) && GetClientRect(FHandle, &client) &&
           window.right - window.left == client.right && window.bottom - window.top == client.bottom) {
         Message.Result = 0;
         return;

@@ -99,17 +99,52 @@ class RecordScreenTest : public AppTest::MainWindowFixture {
     ASSERT_NE(F, nullptr);
     ASSERT_TRUE(Painted(F));
     // No title band or button is hot under a mouse left where a click put it.
-    MoveMouseTo(CentreOf(F->OxPageControl));
-    PumpPending();
-    ASSERT_TRUE(Painted(F));
+    SourisSurLesFeuilles();
   }
   TOxLookOutPage* Groupe(int Index) const { return F->OxLookOut->GetPage(Index); }
+  // The control under the mouse, as the program's idle pass finds it.
+  static TControl* SousLaSouris() {
+    POINT P;
+    if (!GetCursorPos(&P)) return nullptr;
+    TWinControl* Fenetre = FindVCLWindow(TPoint(P.x, P.y));
+    if (Fenetre == nullptr) return nullptr;
+    TControl* Dedans = Fenetre->ControlAtPos(Fenetre->ScreenToClient(TPoint(P.x, P.y)), true);
+    return Dedans != nullptr ? Dedans : Fenetre;
+  }
+  // Idle passes until the program has found the control under the mouse: a title band or button
+  // lit under the mouse is put out by the pass that finds the mouse gone from it, and only if an
+  // earlier pass found the mouse over it (a pointer moved away sends it no message of its own).
+  static testing::AssertionResult SourisSuivie() {
+    return IdleUntil("the mouse followed", [] { return Application->MouseControl() == SousLaSouris(); });
+  }
+  // A click where the mouse first rests, as an operator's does.
+  void CliquerSur(TPoint Point) {
+    MoveMouseTo(Point);
+    ASSERT_TRUE(SourisSuivie());
+    // The pointer is in place: moved there again, it would come by a neighbouring pixel.
+    AwaitNoDoubleClick(Point);
+    MouseButton(true, Point);
+    ReleaseButton(Point);
+    SourisSurLesFeuilles();
+  }
+  // The mouse moved off the side bar to the sheets, and the bar drawn as the operator then sees
+  // it, with nothing lit but the buttons down.
+  void SourisSurLesFeuilles() {
+    ASSERT_TRUE(SourisSuivie());
+    MoveMouseTo(CentreOf(F->OxPageControl));
+    ASSERT_TRUE(SourisSuivie());
+    for (int i = 0; i < F->OxLookOut->GetPageCount(); ++i) {
+      EXPECT_FALSE(Groupe(i)->Hot()) << Groupe(i)->Caption();
+      for (int b = 0; b < Groupe(i)->GetButtonCount(); ++b) {
+        TOxCustomLookOutButton* Bouton = Groupe(i)->GetButton(b);
+        EXPECT_FALSE(Bouton->Hot() && !Bouton->Down()) << Bouton->Caption();
+      }
+    }
+    ASSERT_TRUE(Painted(F));
+  }
   // Clicks a group's title band, as the operator opens a group.
   void CliquerGroupe(int Index) {
-    ClickAt(OnScreen(Groupe(Index), Groupe(Index)->Width() / 2, 9));
-    MoveMouseTo(CentreOf(F->OxPageControl));
-    PumpPending();
-    ASSERT_TRUE(Painted(F));
+    CliquerSur(OnScreen(Groupe(Index), Groupe(Index)->Width() / 2, 9));
   }
   // Whether the title of every group shows where the side bar puts it with group Active
   // expanded: the groups up to it stacked from the top of the bar, the later ones from its
@@ -146,10 +181,7 @@ class RecordScreenTest : public AppTest::MainWindowFixture {
       for (int i = 0; i < F->OxLookOut->GetPageCount(); ++i)
         if (Groupe(i) == Page) CliquerGroupe(i);
     }
-    ClickAt(CentreOf(Bouton));
-    MoveMouseTo(CentreOf(F->OxPageControl));
-    PumpPending();
-    ASSERT_TRUE(Painted(F));
+    CliquerSur(CentreOf(Bouton));
   }
   // A record opened from the list: its row chosen, then the first group's title.
   void Ouvrir(const String& Code) {

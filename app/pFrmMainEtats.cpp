@@ -258,7 +258,7 @@ bool TfrmMainForm::ChargerModele(TzrReport* Report, const String& File) {
   return false;
 }
 
-void TfrmMainForm::PreparerEtMontrer(TzrReport* Report) {
+void TfrmMainForm::PreparerEtMontrer(TzrReport* Report, const std::vector<TDataSet*>& Parcourus) {
   if (!FormExiste(frmPreparationEtat)) {
     TfrmPreparationEtat* Preparation = nullptr;
     Application->CreateForm(Preparation);
@@ -276,6 +276,17 @@ void TfrmMainForm::PreparerEtMontrer(TzrReport* Report) {
     // the front again, as Show does, it would be placed a second time for nothing.
     frmPreparationEtat->SetVisible(true);
     frmPreparationEtat->Update();
+    // The datasets the build moves through end on the rows they showed: their controls are told
+    // once, when it is done, rather than at each of its moves (the sheet's bands move the record
+    // some fifty times a pass, and every control of the record window followed each move).
+    std::size_t Retenus = 0;
+    TScopeGuard Rendre([&] {
+      for (std::size_t i = 0; i < Retenus; ++i) Parcourus[i]->EnableControls();
+    });
+    for (TDataSet* DataSet : Parcourus) {
+      DataSet->DisableControls();
+      ++Retenus;
+    }
     Report->Prepare();
   }
   Report->ShowPreview();
@@ -326,7 +337,12 @@ void TfrmMainForm::ImprimerFiche(TzrReport* Report, const String& File) {
     dmVelbor->qListeZoneHumideAfterScroll(dmVelbor->qListeZoneHumide);
   }
   if (!ChargerModele(Report, File)) return;
-  PreparerEtMontrer(Report);
+  // The record and its details, which the sheets' bands move through.
+  std::vector<TDataSet*> Parcourus{dmVelbor->qDetailZoneHumide};
+  for (int i = 0; i < dmVelbor->ComponentCount(); ++i)
+    if (auto* Detail = dynamic_cast<TDataSet*>(dmVelbor->Components(i)); Detail != nullptr && Detail->Tag == 6)
+      Parcourus.push_back(Detail);
+  PreparerEtMontrer(Report, Parcourus);
 }
 
 void TfrmMainForm::mnuListedesZHactivesClick(TObject*) {

@@ -4,6 +4,8 @@
 // interpreter's host.
 #include "ZR_ClassReport.h"
 
+#include <string_view>
+
 #include "DateTime.h"
 #include "FileUtils.h"
 #include "ScopeGuard.h"
@@ -263,9 +265,29 @@ bool TzrReport::LoadTemplateFile(const String& AFileName) {
     TFileStream file(AFileName, fmOpenRead | fmShareDenyWrite);
     stream.CopyFrom(&file, file.Size());
   }
+  const std::string_view bytes(static_cast<const char*>(stream.Memory()), std::size_t(stream.Size()));
+  if (FReadFile && FReadFile->Name == AFileName && FileName == AFileName && FReadFile->Bytes == bytes &&
+      Info.Protected == 0) {
+    // The same bytes as last read: the objects they make are those the report holds, unless
+    // something changed them since (then the template writes otherwise and is read again).
+    TMemoryStream now;
+    WriteTemplateAsBuilt(&now);
+    if (std::string_view(static_cast<const char*>(now.Memory()), std::size_t(now.Size())) == FReadFile->Written)
+      return true;
+  }
+  FReadFile.reset();
   stream.SetPosition(0);
   bool read = ReadTemplateFrom(&stream, true, AFileName);
   FileName = AFileName;
+  if (read && FReadQuietly && Info.Protected == 0) {
+    auto kept = std::make_unique<TReadTemplateFile>();
+    kept->Name = AFileName;
+    kept->Bytes = bytes;
+    TMemoryStream written;
+    WriteTemplateAsBuilt(&written);
+    kept->Written.assign(static_cast<const char*>(written.Memory()), std::size_t(written.Size()));
+    FReadFile = std::move(kept);
+  }
   return read;
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -121,7 +122,9 @@ class TzrReport : public TComponent, public TzrEngineHost, public TzrScriptHost 
   // ---- Operations.
   // False when the file does not exist (nothing happens), or when the reader refused it as damaged
   // (empty, or of a format it cannot read: it showed a message naming the file); otherwise reads
-  // it and remembers its name.
+  // it and remembers its name. The file is read at every call; a file holding the bytes this
+  // report last read from it, read without a message or a password, is not made into objects again
+  // while the report's template still writes as it did once read (a build puts it back so).
   bool LoadTemplateFile(const String& AFileName);
   // A template read from any stream but a memory stream (a file) asks the password of a protected
   // template.
@@ -272,6 +275,10 @@ class TzrReport : public TComponent, public TzrEngineHost, public TzrScriptHost 
   // Reads a template; File, when not empty, is the file it comes from, named in the messages.
   // False when the reader refused it (it showed why).
   bool ReadTemplateFrom(TStream* Stream, bool FromFile, const String& File);
+  // The template as WriteTemplate writes it in the file format, with the report information's
+  // generator version and date of change as a build sets them before it starts (the build's
+  // template is written so): two templates that write the same build the same pages.
+  void WriteTemplateAsBuilt(TStream* Stream);
   void WriteReportInfo(TStream* Stream);
   void EmptyToBlankPage();
   TzrProgressWindow* ProgressWindow();
@@ -283,6 +290,16 @@ class TzrReport : public TComponent, public TzrEngineHost, public TzrScriptHost 
   std::unique_ptr<TzrEMFPages> FEMFPages;
   std::unique_ptr<TzrDataDictionary> FDictionary;
   std::unique_ptr<TMemoryStream> FKeptTemplate;
+  // The template file last read whole without a message or a password (LoadTemplateFile): its
+  // name, its bytes, and the template as it wrote once read (WriteTemplateAsBuilt).
+  struct TReadTemplateFile {
+    String Name;
+    std::string Bytes;
+    std::string Written;
+  };
+  std::unique_ptr<TReadTemplateFile> FReadFile;
+  // Set by ReadTemplateFrom: the template read showed no message and asked no password.
+  bool FReadQuietly = false;
   bool FDoublePassRequested = false;
   TzrBand* FAggregateTarget = nullptr;
   TzrBand* FAggregateCurrent = nullptr;

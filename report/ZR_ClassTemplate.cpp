@@ -3,6 +3,7 @@
 // building the report from what ReadTemplateContent read (ZR_TemplateFile.h). A damaged file is
 // refused with a message naming it.
 #include "DateTime.h"
+#include "ScopeGuard.h"
 #include "StrUtils.h"
 #include "TextOrder.h"
 #include "ZR_ClassFactory.h"
@@ -107,6 +108,7 @@ void TzrReport::ReadTemplate(TStream* Stream) {
 }
 
 bool TzrReport::ReadTemplateFrom(TStream* Stream, bool FromFile, const String& File) {
+  FReadQuietly = false;
   // The messages about a template read from a file name it: the operator knows which to replace.
   auto refuse = [&File](const String& Reason) {
     String text = "Format ZRF non supporté"_a;
@@ -154,6 +156,7 @@ bool TzrReport::ReadTemplateFrom(TStream* Stream, bool FromFile, const String& F
     EmptyToBlankPage();
     return false;
   }
+  FReadQuietly = content.MissingClasses.empty() && Info.Protected == 0;
   if (!content.MissingClasses.empty())
     ShowError("Report contains the following non-plugged components:\r" + content.MissingClasses +
               "You must include these components into your project." + (File.empty() ? String() : "\r" + File));
@@ -167,6 +170,18 @@ bool TzrReport::ReadTemplateFrom(TStream* Stream, bool FromFile, const String& F
     }
   }
   return true;
+}
+
+void TzrReport::WriteTemplateAsBuilt(TStream* Stream) {
+  MakeCurrent(false);
+  WriteU8(Stream, zrCurrentVersion);
+  FPages->WriteObjectList(Stream);
+  WriteU8(Stream, zrTagEnd);
+  const TzrReportInfo info = Info;
+  TScopeGuard back([&] { Info = info; });
+  Info.GeneratorVersion = 88;
+  Info.Changed = 0;
+  WriteReportInfo(Stream);
 }
 
 void TzrReport::WriteTemplate(TStream* Stream) {

@@ -806,6 +806,43 @@ TEST_F(EtatsTest, ASheetReadsTheSelectedRecordAndEachDetailOnce) {
   }
 }
 
+// The controls of the record and of its details hear of a sheet once it is prepared, not at each
+// of its bands' moves through them (the detailed sheet moves the record some fifty times a pass);
+// the record window then shows the record printed, the first sheet of a record as the next.
+TEST_F(EtatsTest, TheRecordsControlsHearOfASheetOnceItIsPrepared) {
+  class TTemoinAvis : public TDataLink {
+   public:
+    int Avis = 0;
+
+   protected:
+    void RecordChanged(TField*) override { ++Avis; }
+  };
+  TTemoinAvis Enregistrement, Alias;
+  Enregistrement.SetDataSource(dmVelbor->dsQZoneHumide);
+  Alias.SetDataSource(dmVelbor->dsAlias);
+  TScopeGuard Detacher([&] {
+    Enregistrement.SetDataSource(nullptr);
+    Alias.SetDataSource(nullptr);
+  });
+  Selectionner("073ASTERS0002");
+  ASSERT_NE(Executer(frmMainForm->actFichedtaill), nullptr);
+  Selectionner("073ASTERS0001");
+  for (const char* Cas : {"the record read for the sheet", "the record as the first sheet read it"}) {
+    SCOPED_TRACE(Cas);
+    Enregistrement.Avis = Alias.Avis = 0;
+    TzrEMFPages* Pages = Executer(frmMainForm->actFichedtaill);
+    ASSERT_NE(Pages, nullptr);
+    EXPECT_TRUE(Contient(TousLesTextes(Pages), "Marais de Chautagne")) << "the alias of the selected wetland";
+    EXPECT_GE(Enregistrement.Avis, 1);
+    EXPECT_LE(Enregistrement.Avis, 2) << "the record's controls, told of each of the build's moves";
+    EXPECT_GE(Alias.Avis, 1);
+    EXPECT_LE(Alias.Avis, 2) << "the aliases' controls";
+    EXPECT_EQ(this->Fiche()->dbeNomUsuel->Text(), "Marais de l'Étang Noir"_a);
+    EXPECT_EQ(dmVelbor->dsAlias->DataSet()->FieldByName("ZH_CODE")->AsString(), "073ASTERS0001");
+    VerifierRemisEnEtat();
+  }
+}
+
 // --- What the sheets say ------------------------------------------------------------------------
 
 // The text of the object printed next to the right of the one whose text is Text, on the same line

@@ -275,6 +275,60 @@ TEST_F(ZrBandLoop, ObjectScriptRunsBeforeItsObjectPrints) {
   EXPECT_EQ(Texts(0, "Zone"), (std::vector<String>{"10,5", "2", "4,25"}));
 }
 
+// A template file read again is made into objects again only when it holds other bytes or when the
+// template was changed since it was read; a build whose scripts changed objects puts them back, so
+// the next command's pages are the file's.
+TEST_F(ZrBandLoop, TemplateFileReadAgainBuildsWhatTheFileHolds) {
+  Master->Flags |= zrbfPrintIfSubsetEmpty;
+  const String script = "if [qZones.\"REGION\"] = 'Provence' then Visible := 0 else Memo := [qZones.\"SURFACE\"]";
+  Report->FindObjectByName("Zone")->Script()->SetText(script);
+  const String file = Folder + "\\liste.zrf";
+  auto WriteFile = [&] {
+    TFileStream out(file, fmCreate);
+    Report->WriteTemplate(&out);
+  };
+  auto PreparedBytes = [&] {
+    TMemoryStream stream;
+    Report->EMFPages()->WritePreparedFile(&stream);
+    return ZrFixtureBytes::StreamBytes(&stream);
+  };
+  WriteFile();
+  ASSERT_TRUE(Report->LoadTemplateFile(file));
+  ASSERT_TRUE(Report->Prepare());
+  const std::vector<String> zones = Texts(0, "Zone");
+  ASSERT_EQ(zones, (std::vector<String>{"10,5", "2", "4,25"}));
+  const std::string pages = PreparedBytes();
+
+  // The report information's date of change is set by every build and is no part of the
+  // comparison: still there after the next read, it shows the file was not made into objects again.
+  const TDateTime marker(1234.5);
+  Report->Info.Changed = marker;
+  ASSERT_TRUE(Report->LoadTemplateFile(file));
+  EXPECT_EQ(double(Report->Info.Changed), double(marker)) << "the same bytes over an unchanged template";
+  EXPECT_EQ(Report->FileName, file);
+  ASSERT_TRUE(Report->Prepare());
+  EXPECT_EQ(PreparedBytes(), pages);
+
+  // An object changed since the read: the file is read again.
+  Report->Info.Changed = marker;
+  Report->FindObjectByName("Zone")->Script()->Clear();
+  ASSERT_TRUE(Report->LoadTemplateFile(file));
+  EXPECT_NE(double(Report->Info.Changed), double(marker));
+  ASSERT_EQ(Report->FindObjectByName("Zone")->Script()->Count(), 1);
+  EXPECT_EQ(Report->FindObjectByName("Zone")->Script()->Strings(0), script);
+  ASSERT_TRUE(Report->Prepare());
+  EXPECT_EQ(PreparedBytes(), pages);
+
+  // The file changed while the program runs: the next read prints it at once.
+  Report->FindObjectByName("Title")->Memo()->SetText("Inventaire 2026");
+  WriteFile();
+  Report->FindObjectByName("Title")->Memo()->SetText("Inventaire");
+  ASSERT_TRUE(Report->LoadTemplateFile(file));
+  ASSERT_TRUE(Report->Prepare());
+  EXPECT_EQ(Texts(0, "Title"), (std::vector<String>{"Inventaire 2026"}));
+  EXPECT_EQ(Texts(0, "Zone"), zones);
+}
+
 TEST_F(ZrBandLoop, StopReportEndsTheBuild) {
   Master->Flags |= zrbfPrintIfSubsetEmpty;
   Master->Script()->SetText("begin if [qZones.\"CODE\"] = '003' then STOPREPORT end");

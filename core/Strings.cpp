@@ -345,6 +345,20 @@ String TStringList::Get(int Index) const {
   return FList[std::size_t(Index)].FString;
 }
 
+const String& TStringList::LineAt(int Index) const {
+  CheckIndex(Index);
+  return FList[std::size_t(Index)].FString;
+}
+
+int TStringList::AddMoved(String&& S) {
+  // A sorted list looks for its place and its duplicates as Add does.
+  if (FSorted) return AddObject(S, nullptr);
+  Changing();
+  FList.push_back(TStringItem{std::move(S), nullptr});
+  Changed();
+  return GetCount() - 1;
+}
+
 void TStringList::Put(int Index, const String& S) {
   if (FSorted) SortedListError();
   CheckIndex(Index);

@@ -140,6 +140,11 @@ class TStringList : public TStrings {
   void SetCapacity(int NewCapacity);
 
   String Get(int Index) const override;
+  // The line at Index where the list keeps it, for a reader that only looks at it: valid until
+  // the list next changes.
+  const String& LineAt(int Index) const;
+  // Adds S as Add does, taking its text rather than copying it.
+  int AddMoved(String&& S);
   // Raises EStringListError on a sorted list.
   void Put(int Index, const String& S) override;
   TObject* GetObject(int Index) const override;

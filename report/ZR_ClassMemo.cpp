@@ -21,10 +21,10 @@ namespace {
 
 // Appends Text to Lines as the platform's text property would: split at line breaks, a final line
 // break making no extra line.
-void AppendText(TStrings* Lines, const String& Text) {
-  // A text of one line, the most frequent, is added whole, without a copy of its part.
+void AppendText(TStringList* Lines, String&& Text) {
+  // A text of one line, the most frequent, is moved in whole, without a copy.
   if (!Text.empty() && !zrHasLineBreak(Text)) {
-    Lines->Add(Text);
+    Lines->AddMoved(std::move(Text));
     return;
   }
   std::size_t p = 0;
@@ -32,7 +32,7 @@ void AppendText(TStrings* Lines, const String& Text) {
   while (p < n) {
     std::size_t start = p;
     while (p < n && Text[p] != '\r' && Text[p] != '\n') ++p;
-    Lines->Add(Text.substr(start, p - start));
+    Lines->AddMoved(Text.substr(start, p - start));
     if (p < n && Text[p] == '\r') ++p;
     if (p < n && Text[p] == '\n') ++p;
   }
@@ -140,17 +140,23 @@ void TzrMemoView::WriteSubstitutedLines() {
   const bool expand = report != nullptr && (Flags & zrmfTextOnly) == 0;
   if (expand && FReadLines.size() < std::size_t(Memo()->Count())) FReadLines.resize(std::size_t(Memo()->Count()));
   for (int i = 0; i < Memo()->Count(); ++i) {
-    String s = Memo()->Strings(i);
-    if (!s.empty() && expand) {
+    // The template's line is only looked at: its text goes to the output lines once expanded, or
+    // copied once when it holds nothing to expand.
+    const String& source = Memo()->LineAt(i);
+    if (source.empty()) {
+      out->Add(String());
+    } else if (expand) {
       // Each line is read again only when a script or a load changed it.
       TzrBracketedText& line = FReadLines[std::size_t(i)];
-      line.Read(s);
-      s = line.Expand(report);
+      line.Read(source);
+      String s = line.Expand(report);
+      if (s.empty())
+        out->Add(String());
+      else
+        AppendText(out, std::move(s));
+    } else {
+      AppendText(out, String(source));
     }
-    if (s.empty())
-      out->Add(String());
-    else
-      AppendText(out, s);
   }
 }
 
@@ -272,7 +278,7 @@ const std::vector<String>& TzrMemoView::LayOutMeasuredLines() {
     TMeasuredLayout& kept = FMeasured.emplace_back();
     kept.Inputs = int(FMeasuredInputs.size()) - 1;
     kept.Lines.reserve(std::size_t(OutLines()->Count()));
-    for (int i = 0; i < OutLines()->Count(); ++i) kept.Lines.push_back(OutLines()->Strings(i));
+    for (int i = 0; i < OutLines()->Count(); ++i) kept.Lines.push_back(OutLines()->LineAt(i));
     kept.LaidOut = std::move(FLaidOut);
     FLaidOut.clear();
     kept.LineStep = LineStep;
@@ -283,7 +289,7 @@ const std::vector<String>& TzrMemoView::LayOutMeasuredLines() {
     TMeasuredLayout& kept = FMeasured[turn];
     bool same = !kept.Taken && int(kept.Lines.size()) == OutLines()->Count() &&
                 FMeasuredInputs[std::size_t(kept.Inputs)] == LayoutInputs();
-    for (int i = 0; same && i < OutLines()->Count(); ++i) same = kept.Lines[std::size_t(i)] == OutLines()->Strings(i);
+    for (int i = 0; same && i < OutLines()->Count(); ++i) same = kept.Lines[std::size_t(i)] == OutLines()->LineAt(i);
     if (same) {
       FLaidOut = std::move(kept.LaidOut);
       LineStep = kept.LineStep;

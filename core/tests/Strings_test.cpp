@@ -267,6 +267,37 @@ TEST(TStringListLookup, DuplicatesPolicyAppliesToSortedListsOnly) {
   }
 }
 
+// AddMoved is Add that takes the caller's text: the same index, lines and duplicates policy.
+TEST(TStringListLookup, AddMovedAddsAsAddDoes) {
+  struct Case {
+    TDuplicates Policy;
+    bool Sorted;
+  };
+  const Case Cases[] = {{dupIgnore, true}, {dupAccept, true}, {dupIgnore, false}, {dupError, false}};
+  // Longer than a text kept inside the string itself, so that moving it takes its block.
+  const String Long = "Tourbière de la Grande Pile et ses abords"_a;
+  for (const Case& K : Cases) {
+    TStringList Added, Moved;
+    for (TStringList* L : {&Added, &Moved}) {
+      L->Duplicates = K.Policy;
+      L->SetSorted(K.Sorted);
+      L->Add("Mare");
+      L->Add(Long);
+    }
+    for (const String& Line : {String("Lac"), String("MARE"), Long}) {
+      String Given = Line;
+      EXPECT_EQ(Moved.AddMoved(std::move(Given)), Added.Add(Line)) << Line << " sorted " << K.Sorted;
+    }
+    EXPECT_EQ(Moved.Text(), Added.Text()) << K.Policy << " sorted " << K.Sorted;
+  }
+  TStringList Refusing;
+  Refusing.Duplicates = dupError;
+  Refusing.SetSorted(true);
+  Refusing.Add("Lac");
+  EXPECT_THROW(Refusing.AddMoved(String("LAC")), EStringListError);
+  EXPECT_EQ(Refusing.Count(), 1);
+}
+
 TEST(TStringListLookup, SortedListRefusesPositionalChanges) {
   TStringList L;
   L.SetSorted(true);
@@ -318,6 +349,9 @@ TEST(TStringListLookup, BadIndexRaisesStringListError) {
   TStringList L;
   L.Add("a");
   EXPECT_THROW(L.Get(1), EStringListError);
+  EXPECT_THROW(L.LineAt(1), EStringListError);
+  EXPECT_THROW(L.LineAt(-1), EStringListError);
+  EXPECT_EQ(L.LineAt(0), "a");
   EXPECT_THROW(L.Objects(-1), EStringListError);
   EXPECT_THROW(L.Delete(1), EStringListError);
   EXPECT_THROW(L.Insert(2, "x"), EStringListError);
@@ -380,6 +414,9 @@ TEST(TStringListEventsTable, EachChangeFiresOncePair) {
       {"empty BeginUpdate/EndUpdate", [](TStringList& L) { L.BeginUpdate(); L.EndUpdate(); }, 1},
       {"Clear of an empty list", [](TStringList& L) { L.Clear(); L.Clear(); }, 1},
       {"Get", [](TStringList& L) { (void)L.Get(0); }, 0},
+      {"AddMoved", [](TStringList& L) { L.AddMoved(String("d")); }, 1},
+      {"AddMoved on a sorted list", [](TStringList& L) { L.SetSorted(true); L.AddMoved(String("d")); }, 2},
+      {"LineAt", [](TStringList& L) { (void)L.LineAt(0); }, 0},
   };
   for (const Case& K : Cases) {
     TStringList List;

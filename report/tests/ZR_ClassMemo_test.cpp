@@ -718,6 +718,7 @@ TEST_F(ZrMemoBuild, SubstitutedTextIsSplitAtItsLineBreaks) {
   struct Case {
     const char* Text;
     const char* Printed;  // the first record's lines, joined by "|"
+    int Flags = 0;
   };
   const Case cases[] = {
       {"[qZones.\"CODE\"] [qZones.\"REGION\"]", "001 Bretagne"},
@@ -725,16 +726,20 @@ TEST_F(ZrMemoBuild, SubstitutedTextIsSplitAtItsLineBreaks) {
       {"['ab' + CRLF + CRLF + 'cd']", "ab||cd"},
       {"[qZones.\"CODE\" + CRLF]", "001"},
       {"un\r\n\r\n[qZones.\"CODE\"]", "un||001"},
+      // A memo of text only prints its lines as written, brackets and all.
+      {"un\r\n\r\n[qZones.\"CODE\"]", "un||[qZones.\"CODE\"]", zrmfTextOnly},
   };
   Master->Flags |= zrbfStretched;
   Text->Flags |= 1;
   Text->Width = 300;
+  const int flags = Text->Flags;
   for (int passes = 1; passes <= 2; ++passes) {
     Report->DoublePass = passes - 1;
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.Text) + (passes == 2 ? " (two passes)" : ""));
       TzrView* notice = TemplatePage()->FindObjectByName("Notice");
       ASSERT_NE(notice, nullptr);
+      notice->Flags = flags | c.Flags;
       notice->Memo()->SetText(c.Text);
       ASSERT_TRUE(Report->Prepare());
       std::vector<String> texts = Texts(0, "Notice");

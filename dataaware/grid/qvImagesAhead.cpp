@@ -1,53 +1,79 @@
 // This file implements TqvImagesAhead (see qvImagesAhead.h).
 #include "qvImagesAhead.h"
 
+namespace {
+
+// Waits for a worker of TqvImagesAhead to end and lets its handle go.
+void EndImagesWorker(HANDLE& Thread) {
+  if (!Thread) return;
+  WaitForSingleObject(Thread, INFINITE);
+  CloseHandle(Thread);
+  Thread = nullptr;
+}
+
+}  // namespace
+
 TqvImagesAhead::~TqvImagesAhead() { Drop(); }
 
-// The objects are made by the caller's thread and only sized here: until the thread has ended,
-// nothing else touches them.
-DWORD WINAPI TqvImagesAhead::Make(void* Parameter) {
+// The objects are made by the caller's thread and only sized on the workers.
+DWORD WINAPI TqvImagesAhead::MakePaintBitmap(void* Parameter) {
   auto* ahead = static_cast<TqvImagesAhead*>(Parameter);
   try {
-    if (ahead->FPaintBitmap) ahead->FPaintBitmap->SetSize(ahead->FWidth, ahead->FHeight);
-    for (std::unique_ptr<TqvBitmap>& image : ahead->FImages) image->CreateImage(ahead->FWidth, ahead->FHeight);
+    ahead->FPaintBitmap->SetSize(ahead->FWidth, ahead->FHeight);
   } catch (...) {
     // Out of resources: the paint makes what it needs itself, where a failure is reported.
   }
   return 0;
 }
 
+DWORD WINAPI TqvImagesAhead::MakeImages(void* Parameter) {
+  auto* ahead = static_cast<TqvImagesAhead*>(Parameter);
+  try {
+    for (std::unique_ptr<TqvBitmap>& image : ahead->FImages) ahead->MakeImage(*image, ahead->FWidth, ahead->FHeight);
+  } catch (...) {
+    // As above; an image not made is not handed over.
+  }
+  return 0;
+}
+
+void TqvImagesAhead::MakeImage(TqvBitmap& Image, int Width, int Height) { Image.CreateImage(Width, Height); }
+
 void TqvImagesAhead::Start(int Width, int Height, bool PaintBitmap, int Images) {
   if (Width <= 0 || Height <= 0 || (!PaintBitmap && Images <= 0)) return;
-  if (FThread && Width == FWidth && Height == FHeight && PaintBitmap == (FPaintBitmap != nullptr) &&
-      Images == int(FImages.size()))
+  if ((FPaintThread || FImagesThread) && Width == FWidth && Height == FHeight &&
+      PaintBitmap == (FPaintBitmap != nullptr) && Images == int(FImages.size()))
     return;
   Drop();
   FWidth = Width;
   FHeight = Height;
+  // Without a thread the paint makes that bitmap itself, as without this call.
   if (PaintBitmap) {
     FPaintBitmap = std::make_unique<TBitmap>();
     FPaintBitmap->SetPixelFormat(pf24bit);
+    FPaintThread = CreateThread(nullptr, 0, &MakePaintBitmap, this, 0, nullptr);
+    if (!FPaintThread) FPaintBitmap.reset();
   }
-  for (int i = 0; i < Images; ++i) FImages.push_back(std::make_unique<TqvBitmap>());
-  FThread = CreateThread(nullptr, 0, &Make, this, 0, nullptr);
-  // Without a thread the paint makes its bitmaps itself, as without this call.
-  if (!FThread) Drop();
-}
-
-bool TqvImagesAhead::Ready(int Width, int Height) {
-  if (!FThread || Width != FWidth || Height != FHeight) return false;
-  WaitForSingleObject(FThread, INFINITE);
-  return true;
+  if (Images > 0) {
+    for (int i = 0; i < Images; ++i) FImages.push_back(std::make_unique<TqvBitmap>());
+    FImagesThread = CreateThread(nullptr, 0, &MakeImages, this, 0, nullptr);
+    if (!FImagesThread) FImages.clear();
+  }
+  if (!FPaintThread && !FImagesThread) Drop();
 }
 
 std::unique_ptr<TBitmap> TqvImagesAhead::TakePaintBitmap(int Width, int Height) {
-  if (!Ready(Width, Height) || !FPaintBitmap || FPaintBitmap->Width() != Width || FPaintBitmap->Height() != Height)
+  if (!FPaintThread || Width != FWidth || Height != FHeight) return nullptr;
+  EndImagesWorker(FPaintThread);
+  if (!FPaintBitmap || FPaintBitmap->Width() != Width || FPaintBitmap->Height() != Height) {
+    FPaintBitmap.reset();
     return nullptr;
+  }
   return std::move(FPaintBitmap);
 }
 
 std::unique_ptr<TqvBitmap> TqvImagesAhead::TakeImage(int Width, int Height) {
-  if (!Ready(Width, Height)) return nullptr;
+  if (Width != FWidth || Height != FHeight) return nullptr;
+  EndImagesWorker(FImagesThread);
   while (!FImages.empty()) {
     std::unique_ptr<TqvBitmap> image = std::move(FImages.back());
     FImages.pop_back();
@@ -57,11 +83,8 @@ std::unique_ptr<TqvBitmap> TqvImagesAhead::TakeImage(int Width, int Height) {
 }
 
 void TqvImagesAhead::Drop() {
-  if (FThread) {
-    WaitForSingleObject(FThread, INFINITE);
-    CloseHandle(FThread);
-    FThread = nullptr;
-  }
+  EndImagesWorker(FPaintThread);
+  EndImagesWorker(FImagesThread);
   FPaintBitmap.reset();
   FImages.clear();
   FWidth = FHeight = 0;

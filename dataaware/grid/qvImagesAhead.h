@@ -1,8 +1,10 @@
 // This file implements TqvImagesAhead: the white screen-sized bitmaps a grid with a background
-// picture needs at its next paint (its paint bitmap and its blended images), made on a worker
-// thread as soon as the grid's size is known. Their memory is written first there: on a virtual
+// picture needs at its next paint (its paint bitmap and its blended images), made on worker
+// threads as soon as the grid's size is known. Their memory is written first there: on a virtual
 // machine each first write to a new page of memory traps to the host, which costs more than
-// drawing into it, and the grid's first paint would otherwise wait for it.
+// drawing into it, and the grid's first paint would otherwise wait for it. The paint bitmap has a
+// thread of its own and the images another: the paint takes its bitmap and draws the picture on
+// it while the images are still being made.
 #pragma once
 
 #include <memory>
@@ -17,7 +19,7 @@ class TqvImagesAhead {
   TqvImagesAhead() = default;
   TqvImagesAhead(const TqvImagesAhead&) = delete;
   TqvImagesAhead& operator=(const TqvImagesAhead&) = delete;
-  ~TqvImagesAhead();
+  virtual ~TqvImagesAhead();
 
   // Starts making, white and Width x Height, a 24-bit paint bitmap (when PaintBitmap is set) and
   // Images images; what was made for another size goes. Nothing new when the same is on its way.
@@ -29,13 +31,20 @@ class TqvImagesAhead {
   // Frees what was not taken.
   void Drop();
 
+ protected:
+  // Makes Image white at Width x Height, on the images' thread. A class that overrides it calls
+  // Drop in its own destructor, before the threads would be left calling into a destroyed part.
+  virtual void MakeImage(TqvBitmap& Image, int Width, int Height);
+
  private:
-  static DWORD WINAPI Make(void* Parameter);
-  bool Ready(int Width, int Height);
+  static DWORD WINAPI MakePaintBitmap(void* Parameter);
+  static DWORD WINAPI MakeImages(void* Parameter);
 
   int FWidth = 0;
   int FHeight = 0;
   std::unique_ptr<TBitmap> FPaintBitmap;
   std::vector<std::unique_ptr<TqvBitmap>> FImages;
-  HANDLE FThread = nullptr;
+  // Each thread alone touches the objects it makes until it has ended.
+  HANDLE FPaintThread = nullptr;
+  HANDLE FImagesThread = nullptr;
 };

@@ -36,7 +36,44 @@ int Differences(TqvBitmap* A, TqvBitmap* B) {
   return Count;
 }
 
+// Its images are made only once the test lets them, or after a deadline that only a paint bitmap
+// waiting for them lets pass.
+class THeldImagesAhead : public TqvImagesAhead {
+ public:
+  ~THeldImagesAhead() override {
+    Release();
+    Drop();
+    CloseHandle(FReleased);
+  }
+  void Release() { SetEvent(FReleased); }
+  // Set on the images' thread, read once it has ended.
+  bool DeadlinePassed = false;
+
+ protected:
+  void MakeImage(TqvBitmap& Image, int Width, int Height) override {
+    if (WaitForSingleObject(FReleased, 10000) != WAIT_OBJECT_0) DeadlinePassed = true;
+    TqvImagesAhead::MakeImage(Image, Width, Height);
+  }
+
+ private:
+  HANDLE FReleased = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+};
+
 }  // namespace
+
+TEST(QvImagesAhead, ThePaintBitmapIsHandedOverWhileTheImagesAreStillBeingMade) {
+  THeldImagesAhead Ahead;
+  Ahead.Start(40, 30, true, 1);
+  std::unique_ptr<TBitmap> Paint = Ahead.TakePaintBitmap(40, 30);
+  Ahead.Release();
+  ASSERT_NE(Paint, nullptr);
+  EXPECT_EQ(Paint->Width(), 40);
+  EXPECT_TRUE(AllWhite(*Paint));
+  std::unique_ptr<TqvBitmap> Image = Ahead.TakeImage(40, 30);
+  ASSERT_NE(Image, nullptr);
+  EXPECT_TRUE(AllWhite(*Image));
+  EXPECT_FALSE(Ahead.DeadlinePassed);
+}
 
 TEST(QvImagesAhead, WhiteBitmapsOfTheSizeAskedForAreHandedOverOnce) {
   TqvImagesAhead Ahead;

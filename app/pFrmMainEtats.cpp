@@ -84,7 +84,7 @@ const TLienEtat kLiensModule[] = {
 // with the smaller code gives it; no commune with a department, no dated history: no value. The
 // conditions on the status and on values that are not null also let SQLite read the indexes that
 // hold only those rows (the active wetlands, the communes' departments, the dated history) alone.
-String SqlListe(const char* Statut) {
+String SqlListe(const char* Statut, const String& Plage = String()) {
   return String("select z.ZH_CODE, z.ZH_NOM, z.ZH_STATUT, "
                 "(select c.DEP_CODE from T_COMMUNE_ZH cz, D_COMMUNE c where cz.ZH_CODE = z.ZH_CODE "
                 "and c.COM_CODE = cz.COM_CODE and c.DEP_CODE is not null "
@@ -94,7 +94,18 @@ String SqlListe(const char* Statut) {
                 "(select h.HISTO_DATE from T_HISTORIQUE h where h.ZH_CODE = z.ZH_CODE and h.HISTO_DATE is not null "
                 "order by h.HISTO_DATE desc limit 1) as DATE_MAJ "
                 "from T_ZONE_HUMIDE z where z.ZH_STATUT = '") +
-         Statut + "' order by z.ZH_CODE";
+         Statut + "'" + Plage + " order by z.ZH_CODE";
+}
+
+// The list of active wetlands, the longest, is read in two halves at once: the wetlands before the
+// code found halfway through the active ones, and the others. Each half finds that code itself, on
+// its own connection, in the same order as the list's: together they are the list's rows, in its
+// order (the codes are unique). No wetland: no code, and neither half reads a row.
+std::vector<String> MoitiesListe(const char* Statut) {
+  const String Milieu = String("(select m.ZH_CODE from T_ZONE_HUMIDE m where m.ZH_STATUT = '") + Statut +
+                        "' order by m.ZH_CODE limit 1 offset (select count(*) / 2 from T_ZONE_HUMIDE n "
+                        "where n.ZH_STATUT = '" + Statut + "'))";
+  return {SqlListe(Statut, " and z.ZH_CODE < " + Milieu), SqlListe(Statut, " and z.ZH_CODE >= " + Milieu)};
 }
 
 // While a report is prepared the engine handles the program's pending messages at each pass, and
@@ -190,6 +201,7 @@ void TfrmMainForm::CreerEtats() {
     return Liste;
   };
   qListeActive = NouvelleListe("qListeActive", "A", ctStatic);
+  qListeActive->ReadAheadParts = MoitiesListe("A");
   qListeNonActive = NouvelleListe("qListeNonActive", "G", ctKeyset);
   // The list links close their query after the report; the next command opens it again.
   NouveauLien("zrListeActive", qListeActive)->CloseDataSource = true;

@@ -244,6 +244,15 @@ class TCustomADODataSet : public TDataSet {
   int CommandTimeout = 30;
   bool EnableBCD = true;                    // accepted: decimals are always floats
   TExecuteOptions ExecuteOptions;           // eoAsyncFetch: the rows are read ahead on a worker
+  // With eoAsyncFetch, on a read-only dataset that reads all its rows: texts of statements whose
+  // rows, one after the other, are the rows of the dataset's own statement (each the same columns,
+  // of the same declared types). The dataset's statement describes the columns and is the one read
+  // again (Requery, Refresh); on opening, each part is read ahead at once by a worker of its own,
+  // the second and later ones on other connections to the same file (kept by the connection's
+  // session: SqliteSession::Reader), so that a long statement split into ranges of its order is
+  // read in the time of its longest range. Inside a transaction of the connection, whose changes
+  // other connections do not see, the statement is read whole as usual.
+  std::vector<String> ReadAheadParts;
   bool ParamCheck = true;                   // when set, changing the text remakes Parameters
   TParameters* Parameters() const { return FParameters; }
   void SetParameters(TParameters* Value);
@@ -358,6 +367,12 @@ class TCustomADODataSet : public TDataSet {
   // Opening.
   void LayOutColumns(SqliteStatement& Statement);
   void StartReading(SqliteStatement Statement);
+  // Reads the rows ahead on opening: in parts (ReadAheadParts) when they apply, otherwise the
+  // statement on one worker.
+  void StartReadingAhead(SqliteSession& Session);
+  // Part Text prepared on Session, checked against the statement's columns and given the
+  // parameters.
+  SqliteStatement PreparePart(SqliteSession& Session, const String& Text);
   // Position kept within the rows, reading up to it first (-1 before the first row).
   int ClampPosition(int Position);
   SqliteStatement PrepareSelect(SqliteSession& Session);

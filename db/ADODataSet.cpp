@@ -453,13 +453,49 @@ void TCustomADODataSet::InternalOpen() {
     FBookmarkSize = int(sizeof(int));
     ParseFilter();
     ScheduleLookedUpColumn();
-    if (ExecuteOptions.Contains(eoAsyncFetch)) FCursor->ReadAhead(Session);
+    if (ExecuteOptions.Contains(eoAsyncFetch)) StartReadingAhead(Session);
   } catch (...) {
     FFilter.reset();
     if (FCursor && FCursor->Scratch) FreeRecordBuffer(FCursor->Scratch);
     FCursor.reset();
     throw;
   }
+}
+
+SqliteStatement TCustomADODataSet::PreparePart(SqliteSession& Session, const String& Text) {
+  SqliteStatement Part = Session.Prepare(Text);
+  const std::vector<TAdoColumn>& Columns = FCursor->Columns;
+  bool Same = Part.ColumnCount() == int(Columns.size()) && Part.ReadsOnly();
+  for (std::size_t i = 0; Same && i < Columns.size(); ++i)
+    Same = Columns[i].StatementIndex == int(i) && Part.ColumnDeclType(int(i)) == Columns[i].DeclaredType;
+  if (!Same) DatabaseError("Une partie de la lecture ne donne pas les colonnes de la commande : " + Text, this);
+  BindParameters(Part);
+  return Part;
+}
+
+void TCustomADODataSet::StartReadingAhead(SqliteSession& Session) {
+  const bool InParts = ReadAheadParts.size() > 1 && FLockType == ltReadOnly && MaxRecords <= 0 &&
+                       FCursor->NativeSql.empty() && !Session.InTransaction();
+  if (!InParts) {
+    FCursor->ReadAhead(Session);
+    return;
+  }
+  // The first part's worker starts before the other parts' connections are opened.
+  FCursor->ReadAheadFrom(Session, PreparePart(Session, ReadAheadParts[0]));
+  if (!FCursor->ReadingAhead()) return;
+  std::vector<TAdoReadPart> Parts;
+  for (std::size_t i = 1; i < ReadAheadParts.size(); ++i) {
+    TAdoReadPart Part;
+    try {
+      Part.Session = &Session.Reader(i - 1);
+    } catch (const EDatabaseError&) {
+      // No other connection: the part is read on the dataset's, a row at a time with the others.
+      Part.Session = nullptr;
+    }
+    Part.Statement = std::make_unique<SqliteStatement>(PreparePart(Part.Session ? *Part.Session : Session, ReadAheadParts[i]));
+    Parts.push_back(std::move(Part));
+  }
+  FCursor->ReadPartsAhead(std::move(Parts));
 }
 
 void TCustomADODataSet::InternalClose() {

@@ -6,20 +6,23 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <exception>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
 #include "ADOCellCodec.h"
 #include "TextOrder.h"
 
-// The worker of a reading ahead and what it hands over. The worker touches the cursor's statement,
-// its row pool and the layout of its rows (read only), nothing else of it.
+// The worker of a reading ahead and what it hands over. The worker touches its statement, the
+// cursor's row pool when it reads into it (Pooled) and the layout of its rows (read only), nothing
+// else of the cursor.
 struct TAdoReadAhead {
   // Rows go over in batches, each with one lock, and at once, however few, while the program's
   // thread waits for them (Hungry).
@@ -28,7 +31,9 @@ struct TAdoReadAhead {
   // worker microseconds, and waking a sleeping thread costs more on a virtual machine.
   static constexpr std::chrono::microseconds kSpin{500};
 
-  sqlite3* Db = nullptr;
+  sqlite3* Db = nullptr;                  // the statement's connection
+  SqliteStatement* Statement = nullptr;  // stepped by the worker alone while it runs
+  bool Pooled = true;                    // rows read into the cursor's row pool
   std::thread Worker;
   std::atomic<bool> Stop{false};
   std::mutex Lock;
@@ -94,32 +99,82 @@ void TAdoCursor::StartReading(SqliteStatement Statement, int Limit) {
   SqliteSession::AddPendingRead(this);
 }
 
-void TAdoCursor::ReadAhead(SqliteSession& Session) {
-  if (!FStatement || FAhead || FLimit >= 0 || !FStatement->ReadsOnly()) return;
-  auto Worker = std::make_unique<TAdoReadAhead>();
-  Worker->Db = Session.Handle();
-  Worker->Ready.reserve(TAdoReadAhead::kBatch);
-  FAhead = std::move(Worker);
+bool TAdoCursor::StartWorker(TAdoReadAhead& Ahead) {
+  Ahead.Ready.reserve(TAdoReadAhead::kBatch);
   // The worker calls nothing of Windows (SQLite, the cell codec, the heap), so a std::thread will do.
   try {
-    FAhead->Worker = std::thread([this, Worker = FAhead.get()] { RunAhead(*Worker); });
+    Ahead.Worker = std::thread([this, Worker = &Ahead] { RunAhead(*Worker); });
   } catch (...) {
-    // No thread to be had: the rows are read here, as they are needed.
-    FAhead.reset();
+    return false;
+  }
+  return true;
+}
+
+void TAdoCursor::ReadAhead(SqliteSession& Session) {
+  if (!FStatement || FAhead || FLimit >= 0 || !FStatement->ReadsOnly()) return;
+  FAhead = std::make_unique<TAdoReadAhead>();
+  FAhead->Db = Session.Handle();
+  FAhead->Statement = &*FStatement;
+  // No thread to be had: the rows are read here, as they are needed.
+  if (!StartWorker(*FAhead)) FAhead.reset();
+}
+
+void TAdoCursor::ReadAheadFrom(SqliteSession& Session, SqliteStatement First) {
+  if (!FStatement || FAhead || FLimit >= 0 || !First.ReadsOnly()) return;
+  FStatement->Reset();
+  std::optional<SqliteStatement> Whole = std::move(FStatement);
+  FStatement.reset();
+  FStatement.emplace(std::move(First));
+  ReadAhead(Session);
+  if (!FAhead) {
+    FStatement.reset();
+    FStatement = std::move(Whole);
+    return;
+  }
+  FSpare = std::move(Whole);
+  FStatementIsPart = true;
+}
+
+void TAdoCursor::ReadPartsAhead(std::vector<TAdoReadPart> Parts) {
+  assert(FAhead && FStatementIsPart && FParts.empty() && "parts follow a first part read ahead");
+  for (TAdoReadPart& Part : Parts) {
+    TPartAhead Next;
+    Next.Ahead = std::make_unique<TAdoReadAhead>();
+    Next.Ahead->Db = Part.Session ? Part.Session->Handle() : FAhead->Db;
+    Next.Ahead->Statement = Part.Statement.get();
+    Next.Ahead->Pooled = false;
+    Next.Part = std::move(Part);
+    FParts.push_back(std::move(Next));
+    // Without a thread the part's rows could not be read: the reading stops, and the error goes up.
+    if (!StartWorker(*FParts.back().Ahead)) {
+      StopReading();
+      throw std::runtime_error("no thread to read a part of the rows ahead");
+    }
   }
 }
 
 void TAdoCursor::StopReading() {
-  if (!FStatement) return;
+  if (!Reading()) return;
   SqliteSession::RemovePendingRead(this);
+  // Every worker is told to stop before any is waited for.
+  if (FAhead) FAhead->Stop = true;
+  for (TPartAhead& Part : FParts) Part.Ahead->Stop = true;
   if (FAhead) {
     FAhead->Join();
     FAhead.reset();
   }
-  // Reset, the statement holds no lock and sees the file as it is when it runs again.
-  FStatement->Reset();
-  FSpare = std::move(FStatement);
-  FStatement.reset();
+  for (TPartAhead& Part : FParts) Part.Ahead->Join();
+  FParts.clear();
+  FPart.Statement.reset();
+  FPart.Session = nullptr;
+  if (FStatement) {
+    // Reset, the statement holds no lock and sees the file as it is when it runs again. A first
+    // part is not the statement: the statement itself is kept already.
+    FStatement->Reset();
+    if (!FStatementIsPart) FSpare = std::move(FStatement);
+    FStatement.reset();
+  }
+  FStatementIsPart = false;
 }
 
 std::optional<SqliteStatement> TAdoCursor::TakeSpareStatement() {
@@ -129,19 +184,31 @@ std::optional<SqliteStatement> TAdoCursor::TakeSpareStatement() {
   return Spare;
 }
 
-TAdoRow TAdoCursor::ReadCurrentRow() {
-  const SqliteStatement& Statement = *FStatement;
+TAdoRow TAdoCursor::ReadCurrentRow() { return ReadRowFrom(*FStatement, nullptr); }
+
+TAdoRow TAdoCursor::ReadRowFrom(const SqliteStatement& Statement, char* Room) {
   TAdoRow Row;
-  char* Data = PoolRoom();
+  char* Data = Room;
+  if (Data != nullptr)
+    ClearData(Data);
+  else
+    Data = PoolRoom();
   Row.Blobs.resize(std::size_t(BlobCount));
   for (const TAdoColumn& Column : Columns) AdoCell::Read(Statement, Column, Data, Row.Blobs);
-  KeepPooled(UsedSize(Data));
-  Row.Data = TRowData(Data, TRowDataFree{true});
+  if (Room != nullptr) {
+    Row.Data = CopyData(Room);
+  } else {
+    KeepPooled(UsedSize(Data));
+    Row.Data = TRowData(Data, TRowDataFree{true});
+  }
   if (RowIdColumn >= 0) Row.RowId = Statement.ColumnInt64(RowIdColumn);
   return Row;
 }
 
 void TAdoCursor::RunAhead(TAdoReadAhead& Ahead) {
+  // A part that does not read into the pool reads each row here first.
+  std::vector<char> Room(Ahead.Pooled ? 0 : std::size_t(DataSize));
+  char* const RowRoom = Ahead.Pooled ? nullptr : Room.data();
   std::vector<TAdoRow> Batch;
   Batch.reserve(TAdoReadAhead::kBatch);
   auto HandOver = [&](bool Last, std::exception_ptr Error) {
@@ -161,8 +228,8 @@ void TAdoCursor::RunAhead(TAdoReadAhead& Ahead) {
     while (!Ahead.Stop.load(std::memory_order_relaxed)) {
       {
         TConnectionHold Hold(Ahead.Db);
-        if (!FStatement->Step()) break;
-        Batch.push_back(ReadCurrentRow());
+        if (!Ahead.Statement->Step()) break;
+        Batch.push_back(ReadRowFrom(*Ahead.Statement, RowRoom));
       }
       if (Batch.size() >= TAdoReadAhead::kBatch || Ahead.Hungry.load(std::memory_order_relaxed))
         HandOver(false, nullptr);
@@ -199,7 +266,12 @@ bool TAdoCursor::TakeAheadRow() {
       Error = Ahead.Error;
     }
     if (Ahead.Taken.empty()) {
-      // Every row is taken: the worker has ended, after its last row or a failed step.
+      // Every row is taken: the worker has ended, after its last row or a failed step. The next
+      // part's rows follow.
+      if (!Error && !FParts.empty()) {
+        TakeNextPart();
+        return TakeAheadRow();
+      }
       StopReading();
       if (Error) std::rethrow_exception(Error);
       return false;
@@ -211,8 +283,23 @@ bool TAdoCursor::TakeAheadRow() {
   return true;
 }
 
+void TAdoCursor::TakeNextPart() {
+  FAhead->Join();
+  FAhead.reset();
+  // The part that ended goes.
+  if (FStatement) {
+    FStatement->Reset();
+    FStatement.reset();
+  }
+  TPartAhead& Next = FParts.front();
+  FPart.Session = Next.Part.Session;
+  FPart.Statement = std::move(Next.Part.Statement);
+  FAhead = std::move(Next.Ahead);
+  FParts.pop_front();
+}
+
 bool TAdoCursor::ReadRow() {
-  if (!FStatement) return false;
+  if (!Reading()) return false;
   if (FAhead) return TakeAheadRow();
   SqliteStatement& Statement = *FStatement;
   try {

@@ -92,7 +92,19 @@ struct TAdoRecInfo {
 // been taken. The connection is opened serialized (SQLITE_OPEN_FULLMUTEX): the program's thread
 // may use its other statements meanwhile, and the worker holds the connection's mutex over each
 // row, so that a failed step's message is the step's own.
+//
+// A reading ahead may go on in parts (ReadAheadFrom, then ReadPartsAhead): statements whose rows,
+// one after the other, are the statement's rows, each stepped at once by a worker of its own, on
+// another connection to the file when one could be opened. The rows are taken part after part; the part being
+// taken is the only one whose rows go to the row pool (the others' rows have data of their own), and
+// stopping the reading stops every part's worker.
 struct TAdoReadAhead;
+// A part read ahead after the first: its statement, of another connection to the file (Session,
+// not owned), or of the cursor's when Session is null.
+struct TAdoReadPart {
+  SqliteSession* Session = nullptr;
+  std::unique_ptr<SqliteStatement> Statement;
+};
 struct TAdoCursor final : SqlitePendingRead {
   TAdoCursor();
   TAdoCursor(const TAdoCursor&) = delete;
@@ -146,7 +158,15 @@ struct TAdoCursor final : SqlitePendingRead {
   // Has the rest of the reading go ahead on a worker thread: a reading of every row of a statement
   // that only reads, of Session's. The caller is done with the layout of the rows (Columns).
   void ReadAhead(SqliteSession& Session);
-  bool Reading() const { return FStatement.has_value(); }
+  // Has First, a statement of Session giving the first part of the statement's rows, read ahead
+  // in place of the statement, which is kept, reset, for reading again (TakeSpareStatement). Read
+  // as ReadAhead reads; without a worker to be had the statement is read here as it was.
+  void ReadAheadFrom(SqliteSession& Session, SqliteStatement First);
+  // Has Parts read ahead too, each by a worker of its own from now on: their rows follow First's,
+  // in the order given. Only after ReadAheadFrom, while its worker reads (ReadingAhead).
+  void ReadPartsAhead(std::vector<TAdoReadPart> Parts);
+  bool ReadingAhead() const { return FAhead != nullptr; }
+  bool Reading() const { return FStatement.has_value() || FPart.Statement != nullptr; }
   // Reads one more row at the end of Rows; false when the statement has no more (it is then let
   // go). A failed step lets the statement go too, keeps the rows read and raises the error.
   bool ReadRow();
@@ -180,12 +200,28 @@ struct TAdoCursor final : SqlitePendingRead {
   void KeepPooled(std::size_t Size);
   // One row of the statement's current result, in the pool.
   TAdoRow ReadCurrentRow();
+  // One row of Statement's current result: read into Room and given data of its own, or into the
+  // pool when Room is null.
+  TAdoRow ReadRowFrom(const SqliteStatement& Statement, char* Room);
   // The worker's loop, and the next row it handed over (false once it has ended).
   void RunAhead(TAdoReadAhead& Ahead);
   bool TakeAheadRow();
+  // The part being taken has handed over every row: the next part's worker takes its place.
+  void TakeNextPart();
+  // Starts Ahead's worker over Ahead.Statement; false when no thread was to be had.
+  bool StartWorker(TAdoReadAhead& Ahead);
 
   std::optional<SqliteStatement> FStatement;
   std::optional<SqliteStatement> FSpare;
+  // FStatement is the first part of a reading in parts: it is let go at its end, never kept.
+  bool FStatementIsPart = false;
+  // The part being taken once the first has ended, and the parts after it with their workers.
+  struct TPartAhead {
+    TAdoReadPart Part;
+    std::unique_ptr<TAdoReadAhead> Ahead;  // joined before the part goes
+  };
+  TAdoReadPart FPart;
+  std::deque<TPartAhead> FParts;
   int FLimit = -1;  // rows still to read; -1: all
   // The row pool: the data of the rows read from the statement, many rows to a block, so that
   // reading a row allocates nothing of its own. Only rows of Rows point into it (a row copied,

@@ -140,6 +140,12 @@ SqliteSession::~SqliteSession() {
   }
 }
 
+SqliteSession& SqliteSession::Reader(std::size_t Index) {
+  if (FReaders.size() <= Index) FReaders.resize(Index + 1);
+  if (!FReaders[Index]) FReaders[Index] = std::make_unique<SqliteSession>(FFileName);
+  return *FReaders[Index];
+}
+
 void SqliteSession::Fail(int ResultCode, const String& Sql) const { RaiseSqliteError(FDb, ResultCode, Sql, FFileName); }
 
 void SqliteSession::Run(const char* Sql, bool FinishReads) {

@@ -3,6 +3,7 @@
 // transaction unless it is committed.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "AnsiString.h"
@@ -87,6 +88,12 @@ class SqliteSession {
   // that no statement keeps the file locked for long); false once no reader is pending.
   static bool ContinuePendingReads(int Rows);
 
+  // Another connection to this session's file, the Index-th, opened at its first use and kept as
+  // long as this session: a reading of this file beside this connection's, on another thread (a
+  // dataset reading its rows in parts). It is only read through: it sees what this connection
+  // has committed. Raises the opening's error.
+  SqliteSession& Reader(std::size_t Index);
+
   long long LastInsertRowId() const;
   int Changes() const;  // rows changed by the last INSERT, UPDATE or DELETE
 
@@ -112,6 +119,7 @@ class SqliteSession {
   sqlite3* FDb = nullptr;
   String FFileName;
   int FLiveStatements = 0;  // checked when the session closes
+  std::vector<std::unique_ptr<SqliteSession>> FReaders;
 };
 
 // Begins a transaction; the destructor rolls it back unless Commit was called.

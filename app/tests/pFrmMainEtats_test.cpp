@@ -469,6 +469,24 @@ TEST_F(EtatsTest, TheListsQueryReadsTheRowsOfThePlainGroupingOfCommunesAndHistor
   EXPECT_EQ(Actives, LignesDeLaRequete(*Base, Groupement("A")));
   EXPECT_EQ(LignesDeLaRequete(*Base, frmMainForm->qListeNonActive->SQL()->Text()),
             LignesDeLaRequete(*Base, Groupement("G")));
+  // The active list is read in two halves at once: together the same rows, in the same order,
+  // whether the active wetlands are an even or an odd count (codes in small letters among them).
+  auto EnMoities = [&] {
+    std::vector<String> Lignes;
+    for (const String& Moitie : frmMainForm->qListeActive->ReadAheadParts) {
+      const std::vector<String> Lues = LignesDeLaRequete(*Base, Moitie);
+      EXPECT_FALSE(Lues.empty());
+      Lignes.insert(Lignes.end(), Lues.begin(), Lues.end());
+    }
+    return Lignes;
+  };
+  ASSERT_EQ(frmMainForm->qListeActive->ReadAheadParts.size(), 2u);
+  EXPECT_EQ(EnMoities(), Actives);
+  {
+    SqliteTransaction UneDePlus(*Base);
+    Base->ExecuteScript("INSERT INTO T_ZONE_HUMIDE (ZH_CODE, ZH_NOM, ZH_STATUT) VALUES ('073zimpaire', 'Impaire', 'A')");
+    EXPECT_EQ(EnMoities(), LignesDeLaRequete(*Base, frmMainForm->qListeActive->SQL()->Text()));
+  }
   // A base that could not be brought up to date (it takes no write) lacks the indexes the query
   // reads from: the same rows, read from the tables.
   {
@@ -500,9 +518,16 @@ TEST_F(EtatsTest, TheListsQueryReadsEachWetlandsDepartmentAndDatesFromIndexesAlo
     TADOQuery* Liste;
     bool ZonesLuesDansUnIndex;
   } Listes[] = {{frmMainForm->qListeActive, true}, {frmMainForm->qListeNonActive, false}};
+  std::vector<std::pair<String, bool>> Requetes;
   for (const auto& L : Listes) {
-    SCOPED_TRACE(L.Liste->Name());
-    SqliteStatement Plan = Base->Prepare("explain query plan " + L.Liste->SQL()->Text());
+    Requetes.emplace_back(L.Liste->SQL()->Text(), L.ZonesLuesDansUnIndex);
+    // The halves the active list is read in, too.
+    for (const String& Partie : L.Liste->ReadAheadParts) Requetes.emplace_back(Partie, L.ZonesLuesDansUnIndex);
+  }
+  ASSERT_EQ(Requetes.size(), 4u);
+  for (const auto& [Texte, ZonesLuesDansUnIndex] : Requetes) {
+    SCOPED_TRACE(Texte);
+    SqliteStatement Plan = Base->Prepare("explain query plan " + Texte);
     // The steps that read a table or an index: those of the subqueries (under another step) and,
     // for the active wetlands, the outer one.
     std::vector<String> Lectures;
@@ -510,7 +535,7 @@ TEST_F(EtatsTest, TheListsQueryReadsEachWetlandsDepartmentAndDatesFromIndexesAlo
       const String Etape = Plan.ColumnText(3);
       EXPECT_EQ(Etape.find("INTEGER PRIMARY KEY"), String::npos) << Etape;
       const bool Lecture = StartsText("SEARCH", Etape) || StartsText("SCAN", Etape);
-      if (Lecture && (Plan.ColumnInt64(1) != 0 || L.ZonesLuesDansUnIndex)) Lectures.push_back(Etape);
+      if (Lecture && (Plan.ColumnInt64(1) != 0 || ZonesLuesDansUnIndex)) Lectures.push_back(Etape);
     }
     EXPECT_GE(Lectures.size(), 4u);
     for (const String& Lecture : Lectures) EXPECT_NE(Lecture.find("USING COVERING INDEX"), String::npos) << Lecture;

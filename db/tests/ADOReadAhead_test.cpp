@@ -1,6 +1,7 @@
 // Tests of the datasets that read their rows ahead on a worker thread (eoAsyncFetch): the rows,
 // their order and values are those read in place, and a write, closing, destruction or a failed
-// step leave nothing reading and nothing locked, the error raised where the rows are read.
+// step leave nothing reading and nothing locked, the error raised where the rows are read. The
+// same for a reading ahead in parts (ReadAheadParts), whose rows are the parts' in turn.
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -338,6 +339,146 @@ TEST_F(ADOReadAheadTest, AFailedStepIsRaisedWhereTheRowsAreRead) {
   EXPECT_GT(InPlace.Walked, 0);
   EXPECT_EQ(Ahead.Walked, InPlace.Walked);
   EXPECT_EQ(Ahead.Count, InPlace.Count);
+}
+
+// A statement read in parts: the statement, and ranges of its rows read by the parts. The parts
+// here leave rows out, so that what a reading gave tells which statements it read.
+const char* const kWhole = "select ID, NOM, NOTE, QUAND, MONTANT, ACTIF from T_LOT order by ID";
+String PartOfLot(const char* Range) {
+  return String("select ID, NOM, NOTE, QUAND, MONTANT, ACTIF from T_LOT where ") + Range + " order by ID";
+}
+
+class ADOReadInPartsTest : public ADOReadAheadTest {
+ protected:
+  std::unique_ptr<TADODataSet> OpenInParts(const std::vector<String>& Parts, bool Ahead = true) {
+    auto DataSet = std::make_unique<TADODataSet>(nullptr);
+    DataSet->SetConnection(Connection.get());
+    DataSet->SetLockType(ltReadOnly);
+    DataSet->SetCommandText(kWhole);
+    if (Ahead) DataSet->ExecuteOptions.Include(eoAsyncFetch);
+    DataSet->ReadAheadParts = Parts;
+    DataSet->Open();
+    return DataSet;
+  }
+  // The rows of the whole statement whose ID lies in [From, To].
+  std::vector<TRowTexts> Slice(const std::vector<TRowTexts>& Whole, int From, int To) {
+    return std::vector<TRowTexts>(Whole.begin() + (From - 1), Whole.begin() + To);
+  }
+  const std::vector<String> FParts = {PartOfLot("ID <= 10"), PartOfLot("ID between 2001 and 2500"),
+                                      PartOfLot("ID > 5990")};
+};
+
+// On opening the rows are the parts' rows, one part after the other, however they are first read;
+// reading again reads the statement itself, and a dataset that does not read ahead reads it too.
+TEST_F(ADOReadInPartsTest, TheRowsAreThePartsRowsInTurn) {
+  const std::vector<TRowTexts> Whole = Walk(Open(false, kWhole).get());
+  ASSERT_EQ(Whole.size(), std::size_t(kAheadRows));
+  std::vector<TRowTexts> Expected = Slice(Whole, 1, 10);
+  for (const std::vector<TRowTexts>& More : {Slice(Whole, 2001, 2500), Slice(Whole, 5991, 6000)})
+    Expected.insert(Expected.end(), More.begin(), More.end());
+  struct TCase {
+    const char* What;
+    std::function<void(TADODataSet*)> Before;  // run before the walk
+  };
+  const TCase Cases[] = {
+      {"walked with Next", [](TADODataSet*) {}},
+      {"counted first", [](TADODataSet* D) { EXPECT_EQ(D->RecordCount(), 520); }},
+      {"to the last row and back", [](TADODataSet* D) {
+         D->Last();
+         EXPECT_EQ(D->FieldByName("ID")->AsInteger(), 6000);
+       }},
+      {"read while the program waits", [](TADODataSet*) {
+         while (TCustomADODataSet::ContinueIdleWork()) {
+         }
+       }},
+      // The write waits for every part's rows, which are those of before it.
+      {"a write of the connection first",
+       [this](TADODataSet*) { Connection->Execute("update T_LOT set MONTANT = -1 where ID in (5, 2222, 5995)"); }},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    Connection->Execute("update T_LOT set MONTANT = case when ID % 13 = 0 then null else ID * 1.25 end");
+    auto InParts = OpenInParts(FParts);
+    Case.Before(InParts.get());
+    InParts->First();
+    EXPECT_EQ(Walk(InParts.get()), Expected);
+    EXPECT_FALSE(SqliteSession::HasPendingReads());
+  }
+  Connection->Execute("update T_LOT set MONTANT = case when ID % 13 = 0 then null else ID * 1.25 end");
+  auto InParts = OpenInParts(FParts);
+  InParts->Requery();
+  EXPECT_EQ(Walk(InParts.get()), Whole);
+  EXPECT_EQ(Walk(OpenInParts(FParts, false).get()), Whole);
+}
+
+// Inside a transaction of the connection the statement is read whole, with the transaction's rows
+// that the parts' connections could not see.
+TEST_F(ADOReadInPartsTest, InsideATransactionTheStatementIsReadWhole) {
+  Connection->BeginTrans();
+  Connection->Execute("insert into T_LOT (ID, NOM) values (7000, 'dans la transaction')");
+  std::vector<TRowTexts> Rows = Walk(OpenInParts(FParts).get());
+  Connection->RollbackTrans();
+  ASSERT_EQ(Rows.size(), std::size_t(kAheadRows + 1));
+  EXPECT_EQ(Rows.back()[1], "dans la transaction");
+}
+
+// A step of a later part that fails raises its error where the rows are read, once the rows before
+// it (the earlier parts' and its own first ones) have been read; nothing is left reading.
+TEST_F(ADOReadInPartsTest, AFailedStepOfALaterPartIsRaisedAfterTheRowsBeforeIt) {
+  // abs() of the smallest integer fails as the row of ID 2300 is stepped.
+  const String Failing =
+      PartOfLot("ID between 2001 and 2500 and abs(case when ID = 2300 then -9223372036854775807 - 1 else 1 end) > 0");
+  auto Read = [](TADODataSet* DataSet, int& Walked) {
+    try {
+      for (; !DataSet->Eof(); DataSet->Next()) ++Walked;
+      ADD_FAILURE() << "the failed step raised nothing";
+    } catch (EDatabaseError& E) {
+      return E.Message;
+    }
+    return String();
+  };
+  int WalkedInPlace = 0, Walked = 0;
+  const String InPlace = Read(Open(false, Failing).get(), WalkedInPlace);
+  EXPECT_EQ(WalkedInPlace, 299);
+  auto InParts = OpenInParts({PartOfLot("ID <= 10"), Failing});
+  EXPECT_EQ(Read(InParts.get(), Walked), InPlace);
+  EXPECT_FALSE(InPlace.empty());
+  EXPECT_EQ(Walked, 10 + 299);
+  EXPECT_FALSE(SqliteSession::HasPendingReads());
+}
+
+// Closed or destroyed while its parts are read, a dataset leaves no reading pending and no lock
+// on the file: another connection writes at once.
+TEST_F(ADOReadInPartsTest, StoppingLeavesNoPartReadingNorLocked) {
+  const std::vector<String> Halves = {PartOfLot("ID <= 3000"), PartOfLot("ID > 3000")};
+  for (bool Destroyed : {false, true}) {
+    SCOPED_TRACE(Destroyed ? "destroyed" : "closed");
+    auto InParts = OpenInParts(Halves);
+    InParts->Next();
+    if (Destroyed)
+      InParts.reset();
+    else
+      InParts->Close();
+    EXPECT_FALSE(SqliteSession::HasPendingReads());
+    SqliteSession Other(DatabasePath);
+    sqlite3_busy_timeout(Other.Handle(), 0);
+    EXPECT_EQ(Other.Execute("update T_LOT set MONTANT = 0 where ID = 1"), 1);
+  }
+}
+
+// A part that does not give the statement's columns is refused at opening, and nothing is left
+// reading.
+TEST_F(ADOReadInPartsTest, APartOfOtherColumnsIsRefused) {
+  const String Cases[] = {"select ID, NOM from T_LOT order by ID",
+                          "select ID, NOM, NOTE, QUAND, MONTANT, ID + 1 from T_LOT order by ID"};
+  for (const String& Other : Cases) {
+    SCOPED_TRACE(Other);
+    for (const std::vector<String>& Parts : {std::vector<String>{Other, PartOfLot("ID > 10")},
+                                             std::vector<String>{PartOfLot("ID <= 10"), Other}}) {
+      EXPECT_THROW(OpenInParts(Parts), EDatabaseError);
+      EXPECT_FALSE(SqliteSession::HasPendingReads());
+    }
+  }
 }
 
 }  // namespace

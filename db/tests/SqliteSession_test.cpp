@@ -408,6 +408,34 @@ TEST_F(SessionTest, TransactionsAreNotNestedAndRollBackUnlessCommitted) {
   EXPECT_EQ(error->Kind, TSqliteErrorKind::Usage);
 }
 
+// A session's readers are other connections to its file, each kept once opened, with the program's
+// text order; they see what the session committed, not its transaction under way.
+TEST_F(SessionTest, AReaderIsKeptAndSeesWhatTheSessionCommitted) {
+  Open().ExecuteScript("CREATE TABLE T(B VARCHAR(10) COLLATE VELBOR)");
+  Session->Execute("insert into T values ('fleuve')");
+  Session->Execute("insert into T values ('étang')"_a);
+  Session->Execute("insert into T values ('Eau')");
+  SqliteSession& Reader = Session->Reader(0);
+  EXPECT_EQ(&Session->Reader(0), &Reader);
+  EXPECT_NE(&Session->Reader(1), &Reader);
+  EXPECT_NE(Reader.Handle(), Session->Handle());
+  auto Read = [&Reader] {
+    std::vector<String> Texts;
+    SqliteStatement Statement = Reader.Prepare("select B from T order by B");
+    while (Statement.Step()) Texts.push_back(Statement.ColumnText(0));
+    return Texts;
+  };
+  const String Etang = "étang"_a;
+  EXPECT_EQ(Read(), (std::vector<String>{"Eau", Etang, "fleuve"}));
+  {
+    SqliteTransaction Transaction(*Session);
+    Session->Execute("insert into T values ('abord')");
+    EXPECT_EQ(Read().size(), 3u);
+    Transaction.Commit();
+  }
+  EXPECT_EQ(Read(), (std::vector<String>{"abord", "Eau", Etang, "fleuve"}));
+}
+
 TEST_F(SessionTest, ACopyOfTheDatabaseReplacesTheTargetsWholeOrNotAtAll) {
   Open().ExecuteScript("CREATE TABLE T(A TEXT); INSERT INTO T VALUES ('source');");
   String copyPath = PathOf("copie.db");

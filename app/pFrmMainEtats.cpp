@@ -11,6 +11,7 @@
 #include "ADODB.h"
 #include "FileUtils.h"
 #include "ScopeGuard.h"
+#include "SqlTokens.h"
 #include "StrUtils.h"
 #include "ZR_ClassReport.h"
 #include "ZR_DBSet.h"
@@ -97,15 +98,22 @@ String SqlListe(const char* Statut, const String& Plage = String()) {
          Statut + "'" + Plage + " order by z.ZH_CODE";
 }
 
-// The list of active wetlands, the longest, is read in two halves at once: the wetlands before the
-// code found halfway through the active ones, and the others. Each half finds that code itself, on
-// its own connection, in the same order as the list's: together they are the list's rows, in its
-// order (the codes are unique). No wetland: no code, and neither half reads a row.
+// The list of active wetlands, the longest, is read in two halves at once, each on its own
+// connection: the wetlands before a code and the others. The code is read first, once, so that
+// each wetland falls in exactly one half even if another program commits between the halves'
+// starts (each would otherwise find its own); the code halfway through the active wetlands only
+// balances the halves. No wetland: no halves, the statement is read whole.
 std::vector<String> MoitiesListe(const char* Statut) {
-  const String Milieu = String("(select m.ZH_CODE from T_ZONE_HUMIDE m where m.ZH_STATUT = '") + Statut +
+  TADOQuery Milieu(nullptr);
+  Milieu.SetConnection(dmVelbor->ADOConnection);
+  Milieu.SetLockType(ltReadOnly);
+  Milieu.SQL()->SetText(String("select m.ZH_CODE from T_ZONE_HUMIDE m where m.ZH_STATUT = '") + Statut +
                         "' order by m.ZH_CODE limit 1 offset (select count(*) / 2 from T_ZONE_HUMIDE n "
-                        "where n.ZH_STATUT = '" + Statut + "'))";
-  return {SqlListe(Statut, " and z.ZH_CODE < " + Milieu), SqlListe(Statut, " and z.ZH_CODE >= " + Milieu)};
+                        "where n.ZH_STATUT = '" + Statut + "')");
+  Milieu.Open();
+  if (Milieu.Eof()) return {};
+  const String Code = QuoteSql(Milieu.Fields()->Fields(0)->AsString(), '\'');
+  return {SqlListe(Statut, " and z.ZH_CODE < " + Code), SqlListe(Statut, " and z.ZH_CODE >= " + Code)};
 }
 
 // While a report is prepared the engine handles the program's pending messages at each pass, and
@@ -201,7 +209,6 @@ void TfrmMainForm::CreerEtats() {
     return Liste;
   };
   qListeActive = NouvelleListe("qListeActive", "A", ctStatic);
-  qListeActive->ReadAheadParts = MoitiesListe("A");
   qListeNonActive = NouvelleListe("qListeNonActive", "G", ctKeyset);
   // The list links close their query after the report; the next command opens it again.
   NouveauLien("zrListeActive", qListeActive)->CloseDataSource = true;
@@ -309,6 +316,7 @@ void TfrmMainForm::ImprimerListe(TADOQuery* Liste, TzrReport* Report, const Stri
   TScopeGuard Curseur([] { Screen->SetCursor(crDefault); });
   Application->ProcessMessages();
   const bool Ouverte = Liste->Active();
+  if (!Ouverte && Liste == qListeActive) Liste->ReadAheadParts = MoitiesListe("A");
   if (!Ouverte) Liste->Open();
   if (!ChargerModele(Report, File)) {
     // Nothing was printed: the query goes back to the state the command found.

@@ -469,8 +469,8 @@ TEST_F(EtatsTest, TheListsQueryReadsTheRowsOfThePlainGroupingOfCommunesAndHistor
   EXPECT_EQ(Actives, LignesDeLaRequete(*Base, Groupement("A")));
   EXPECT_EQ(LignesDeLaRequete(*Base, frmMainForm->qListeNonActive->SQL()->Text()),
             LignesDeLaRequete(*Base, Groupement("G")));
-  // The active list is read in two halves at once: together the same rows, in the same order,
-  // whether the active wetlands are an even or an odd count (codes in small letters among them).
+  // The active list is read in two halves at once: together the same rows, in the same order
+  // (codes in small letters among them), a wetland added since the command cut the list included.
   auto EnMoities = [&] {
     std::vector<String> Lignes;
     for (const String& Moitie : frmMainForm->qListeActive->ReadAheadParts) {
@@ -480,12 +480,26 @@ TEST_F(EtatsTest, TheListsQueryReadsTheRowsOfThePlainGroupingOfCommunesAndHistor
     }
     return Lignes;
   };
+  // The command finds where to cut the list.
+  ASSERT_NE(Executer(frmMainForm->actListedesZHactives), nullptr);
   ASSERT_EQ(frmMainForm->qListeActive->ReadAheadParts.size(), 2u);
   EXPECT_EQ(EnMoities(), Actives);
   {
     SqliteTransaction UneDePlus(*Base);
     Base->ExecuteScript("INSERT INTO T_ZONE_HUMIDE (ZH_CODE, ZH_NOM, ZH_STATUT) VALUES ('073zimpaire', 'Impaire', 'A')");
     EXPECT_EQ(EnMoities(), LignesDeLaRequete(*Base, frmMainForm->qListeActive->SQL()->Text()));
+  }
+  // Wetlands committed between the halves' reads, before where the list was cut: the second half
+  // still starts where the first ended, no wetland read twice or left out.
+  {
+    const std::vector<String>& Moities = frmMainForm->qListeActive->ReadAheadParts;
+    std::vector<String> Lignes = LignesDeLaRequete(*Base, Moities[0]);
+    SqliteTransaction Entre(*Base);
+    Base->ExecuteScript("INSERT INTO T_ZONE_HUMIDE (ZH_CODE, ZH_NOM, ZH_STATUT) VALUES "
+                        "('000AVANT0001', 'Avant', 'A'), ('000AVANT0002', 'Avant', 'A')");
+    const std::vector<String> Seconde = LignesDeLaRequete(*Base, Moities[1]);
+    Lignes.insert(Lignes.end(), Seconde.begin(), Seconde.end());
+    EXPECT_EQ(Lignes, Actives);
   }
   // A base that could not be brought up to date (it takes no write) lacks the indexes the query
   // reads from: the same rows, read from the tables.
@@ -518,6 +532,8 @@ TEST_F(EtatsTest, TheListsQueryReadsEachWetlandsDepartmentAndDatesFromIndexesAlo
     TADOQuery* Liste;
     bool ZonesLuesDansUnIndex;
   } Listes[] = {{frmMainForm->qListeActive, true}, {frmMainForm->qListeNonActive, false}};
+  // The command finds where to cut the active list.
+  ASSERT_NE(Executer(frmMainForm->actListedesZHactives), nullptr);
   std::vector<std::pair<String, bool>> Requetes;
   for (const auto& L : Listes) {
     Requetes.emplace_back(L.Liste->SQL()->Text(), L.ZonesLuesDansUnIndex);

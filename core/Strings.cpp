@@ -340,10 +340,7 @@ void TStringList::SetCapacity(int NewCapacity) {
   if (NewCapacity > 0) FList.reserve(std::size_t(NewCapacity));
 }
 
-String TStringList::Get(int Index) const {
-  CheckIndex(Index);
-  return FList[std::size_t(Index)].FString;
-}
+String TStringList::Get(int Index) const { return LineAt(Index); }
 
 const String& TStringList::LineAt(int Index) const {
   CheckIndex(Index);

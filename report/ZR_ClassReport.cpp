@@ -279,7 +279,7 @@ bool TzrReport::LoadTemplateFile(const String& AFileName) {
   stream.SetPosition(0);
   bool read = ReadTemplateFrom(&stream, true, AFileName);
   FileName = AFileName;
-  if (read && FReadQuietly && Info.Protected == 0) {
+  if (read && FReadQuietly) {
     auto kept = std::make_unique<TReadTemplateFile>();
     kept->Name = AFileName;
     kept->Bytes = bytes;

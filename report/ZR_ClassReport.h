@@ -279,6 +279,9 @@ class TzrReport : public TComponent, public TzrEngineHost, public TzrScriptHost 
   // generator version and date of change as a build sets them before it starts (the build's
   // template is written so): two templates that write the same build the same pages.
   void WriteTemplateAsBuilt(TStream* Stream);
+  // The file format's version, the objects and their end mark: what WriteTemplate and
+  // WriteTemplateAsBuilt write alike.
+  void WriteTemplateObjects(TStream* Stream);
   void WriteReportInfo(TStream* Stream);
   void EmptyToBlankPage();
   TzrProgressWindow* ProgressWindow();

@@ -172,11 +172,15 @@ bool TzrReport::ReadTemplateFrom(TStream* Stream, bool FromFile, const String& F
   return true;
 }
 
-void TzrReport::WriteTemplateAsBuilt(TStream* Stream) {
-  MakeCurrent(false);
+void TzrReport::WriteTemplateObjects(TStream* Stream) {
   WriteU8(Stream, zrCurrentVersion);
   FPages->WriteObjectList(Stream);
   WriteU8(Stream, zrTagEnd);
+}
+
+void TzrReport::WriteTemplateAsBuilt(TStream* Stream) {
+  MakeCurrent(false);
+  WriteTemplateObjects(Stream);
   const TzrReportInfo info = Info;
   TScopeGuard back([&] { Info = info; });
   Info.GeneratorVersion = 88;
@@ -190,9 +194,7 @@ void TzrReport::WriteTemplate(TStream* Stream) {
     SaveReportAsXml(this, Stream);
     return;
   }
-  WriteU8(Stream, zrCurrentVersion);
-  FPages->WriteObjectList(Stream);
-  WriteU8(Stream, zrTagEnd);
+  WriteTemplateObjects(Stream);
   Info.GeneratorVersion = 88;
   Info.Changed = Now();
   WriteReportInfo(Stream);

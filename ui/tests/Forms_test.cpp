@@ -1215,18 +1215,18 @@ TEST_F(FormTest, AChildMadeMaximisedShowsWithoutBeingMaximisedAgain) {
     GetClientRect(Child->Handle(), &client);
     return IsZoomed(Child->Handle()) && client.right == area.right && client.bottom == area.bottom;
   };
+  // A child just made: painted, maximised and active, its maximised place never asked again.
+  auto ShownMaximised = [&](auto* Child) {
+    ASSERT_TRUE(Painted(Child));
+    EXPECT_TRUE(Fills(Child));
+    EXPECT_EQ(Child->MaximizedSizesAsked, 0);
+    EXPECT_EQ(Child->FramesComputed, 0);
+    EXPECT_EQ(frame->ActiveMDIChild(), Child);
+  };
   auto* first = CreateForm<TShowCountingChild<TTestMaximizedChildForm>>(Application);
-  ASSERT_TRUE(Painted(first));
-  EXPECT_TRUE(Fills(first));
-  EXPECT_EQ(first->MaximizedSizesAsked, 0);
-  EXPECT_EQ(first->FramesComputed, 0);
-  EXPECT_EQ(frame->ActiveMDIChild(), first);
+  ASSERT_NO_FATAL_FAILURE(ShownMaximised(first));
   auto* second = CreateForm<TShowCountingChild<TTestChildForm>>(Application);
-  ASSERT_TRUE(Painted(second));
-  EXPECT_TRUE(Fills(second));
-  EXPECT_EQ(second->MaximizedSizesAsked, 0);
-  EXPECT_EQ(second->FramesComputed, 0);
-  EXPECT_EQ(frame->ActiveMDIChild(), second);
+  ASSERT_NO_FATAL_FAILURE(ShownMaximised(second));
   EXPECT_TRUE(WaitFor("the second child's edit to have the focus",
                       [&] { return GetFocus() == second->ChildEdit->Handle(); }));
   EXPECT_EQ(TitleOf(frame->Handle()), "Cadre - [" + second->Caption() + "]");

@@ -645,17 +645,22 @@ String TdmVelbor::ImageConnexion(const String& Code) {
 void TdmVelbor::qDetailZoneHumideZH_CONNEXIONChange(TField*) {
   // The picture of the record's connection type as its file holds it now; none when the record has
   // no type or the file is missing (the record is shown all the same).
-  const String Picture = ImageConnexion(qDetailZoneHumide->FieldByName("ZH_CONNEXION")->AsString());
+  const String Code = qDetailZoneHumide->FieldByName("ZH_CONNEXION")->AsString();
+  FConnexionMontree.reset();
+  const String Picture = ImageConnexion(Code);
   qmtMemTableImage->Open();
   auto* Image = static_cast<TBlobField*>(qmtMemTableImage->FieldByName("image"));
   // The picture the row holds already is not written again (each writing has the record window's
   // picture read and drawn anew, about a millisecond and a half).
-  if (qmtMemTableImage->State() == dsBrowse && qmtMemTableImage->RecordCount() == 1 && Image->AsString() == Picture)
+  if (qmtMemTableImage->State() == dsBrowse && qmtMemTableImage->RecordCount() == 1 && Image->AsString() == Picture) {
+    FConnexionMontree = Code;
     return;
+  }
   qmtMemTableImage->Edit();  // makes the single row the first time
   Image->Clear();
   if (!Picture.empty()) Image->SetAsString(Picture);
   qmtMemTableImage->Post();
+  FConnexionMontree = Code;
 }
 
 // --- Rounding of the measures ---------------------------------------------------------------------
@@ -705,8 +710,13 @@ void TdmVelbor::qDetailZoneHumideZH_SUPERFICIEChange(TField* Sender) { Arrondir(
 void TdmVelbor::qDetailZoneHumideZH_LONGUEURChange(TField* Sender) { Arrondir(Sender, 3); }
 
 void TdmVelbor::qDetailZoneHumideAfterScroll(TDataSet* DataSet) {
-  qDetailZoneHumideZH_CONNEXIONChange(DataSet->FieldByName("ZH_CONNEXION"));
-  if (PreparationVisible()) return;
+  TField* Connexion = DataSet->FieldByName("ZH_CONNEXION");
+  const bool Preparation = PreparationVisible();
+  // A report's bands move the record some ninety times a preparation. The command's reading of
+  // the record, before the preparation, looked at the picture's file: while the connection type
+  // stays the one shown, its picture stays as it was then, until the operator's next scroll.
+  if (!Preparation || FConnexionMontree != Connexion->AsString()) qDetailZoneHumideZH_CONNEXIONChange(Connexion);
+  if (Preparation) return;
   FArrondiEnCours = true;
   TScopeGuard restore([&] { FArrondiEnCours = false; });
   if (EnEdition(DataSet)) {

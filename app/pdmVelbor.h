@@ -3,6 +3,7 @@
 // its details), and the checks that run when a detail row is typed.
 #pragma once
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -342,6 +343,8 @@ class TdmVelbor : public TDataModule {
     String Octets;
   };
   TImageLue FImageLue;
+  // The connection type whose picture the picture's row holds, as its file was when last looked at.
+  std::optional<String> FConnexionMontree;
 };
 
 extern TdmVelbor* dmVelbor;

@@ -19,6 +19,7 @@
 #include "FileUtils.h"
 #include "FormatSettings.h"
 #include "OsPort.h"
+#include "ScopeGuard.h"
 #include "Streams.h"
 #include "SqliteStatement.h"
 #include "StrUtils.h"
@@ -26,6 +27,7 @@
 #include "pUtilZH.h"
 #include "pdmVelbor.h"
 #include "pfrmAttention.h"
+#include "pfrmPreparationEtat.h"
 
 namespace {
 
@@ -402,6 +404,52 @@ TEST_F(DataModuleTest, TheConnectionPictureIsWrittenAgainOnlyWhenItChanged) {
   EXPECT_EQ(Posts.Count, 2);
   EXPECT_TRUE(Image->IsNull());
   dm->qmtMemTableImage->AfterPost = nullptr;
+}
+
+// A report's bands scroll the record some ninety times while it is prepared: the picture stays the
+// one the command's reading of the record looked at, unless the record's connection type is
+// another; once the preparation is over, the operator's next scroll looks at the file again.
+TEST_F(DataModuleTest, TheConnectionPictureFileIsNotLookedAtAgainWhileAReportIsPrepared) {
+  String Picture = AppTest::ProgramFolder() + "base\\connexion1.bmp";
+  auto Write = [&](const String& Bytes) {
+    TFileStream File(Picture, fmCreate);
+    File.Write(Bytes.data(), std::int64_t(Bytes.size()));
+  };
+  TScopeGuard Effacer([&] { ::DeleteFileA(Picture.c_str()); });
+  Write("BMimage");
+  Execute("UPDATE T_ZONE_HUMIDE SET ZH_CONNEXION = '1' WHERE ZH_CODE = '073ASTERS0002'");
+  OuvrirFiche("073ASTERS0002");
+  TField* Image = dm->qmtMemTableImage->FieldByName("image");
+  ASSERT_EQ(Image->AsString(), "BMimage");
+  auto Scroll = [&] { dm->qDetailZoneHumideAfterScroll(dm->qDetailZoneHumide); };
+
+  TfrmPreparationEtat* Preparation = nullptr;
+  Application->CreateForm(Preparation);
+  frmPreparationEtat = Preparation;
+  TScopeGuard Liberer([] {
+    frmPreparationEtat->Free();
+    frmPreparationEtat = nullptr;
+  });
+  Preparation->SetVisible(true);
+  Write("BMchange");
+  Scroll();
+  Scroll();
+  EXPECT_EQ(Image->AsString(), "BMimage") << "the file was looked at again during the preparation";
+
+  // Another connection type shown meanwhile: the record's own is looked at again at its scroll.
+  dm->qDetailZoneHumide->Edit();
+  dm->qDetailZoneHumide->FieldByName("ZH_CONNEXION")->SetAsString("2");
+  EXPECT_TRUE(Image->IsNull());
+  dm->qDetailZoneHumide->Cancel();
+  Scroll();
+  EXPECT_EQ(Image->AsString(), "BMchange");
+
+  Write("BMencore!");
+  Scroll();
+  EXPECT_EQ(Image->AsString(), "BMchange");
+  Preparation->SetVisible(false);
+  Scroll();
+  EXPECT_EQ(Image->AsString(), "BMencore!") << "the operator's scroll after the preparation kept an old picture";
 }
 
 // The picture's file is read again when its size or write time changed since it was read, and at

@@ -157,9 +157,8 @@ class TfrmMainForm : public TForm {
   // report and the file, when there is no such file.
   bool ChargerModele(TzrReport* Report, const String& File);
   // Prepares Report behind the preparation window and opens its preview; the window, the cursor
-  // and the report flag are put back whatever happens. The controls of the datasets Parcourus
-  // hear of the build's moves through them once, when it is done.
-  void PreparerEtMontrer(TzrReport* Report, const std::vector<TDataSet*>& Parcourus = {});
+  // and the report flag are put back whatever happens.
+  void PreparerEtMontrer(TzrReport* Report);
   void ImprimerListe(TADOQuery* Liste, TzrReport* Report, const String& File);
   void ImprimerFiche(TzrReport* Report, const String& File);
   // Asks, as the record window does, before a record report drops the record's pending edits;

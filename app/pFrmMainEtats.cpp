@@ -277,7 +277,7 @@ bool TfrmMainForm::ChargerModele(TzrReport* Report, const String& File) {
   return false;
 }
 
-void TfrmMainForm::PreparerEtMontrer(TzrReport* Report, const std::vector<TDataSet*>& Parcourus) {
+void TfrmMainForm::PreparerEtMontrer(TzrReport* Report) {
   if (!FormExiste(frmPreparationEtat)) {
     TfrmPreparationEtat* Preparation = nullptr;
     Application->CreateForm(Preparation);
@@ -295,17 +295,6 @@ void TfrmMainForm::PreparerEtMontrer(TzrReport* Report, const std::vector<TDataS
     // the front again, as Show does, it would be placed a second time for nothing.
     frmPreparationEtat->SetVisible(true);
     frmPreparationEtat->Update();
-    // The datasets the build moves through end on the rows they showed: their controls are told
-    // once, when it is done, rather than at each of its moves (the sheet's bands move the record
-    // some fifty times a pass, and every control of the record window followed each move).
-    std::size_t Retenus = 0;
-    TScopeGuard Rendre([&] {
-      for (std::size_t i = 0; i < Retenus; ++i) Parcourus[i]->EnableControls();
-    });
-    for (TDataSet* DataSet : Parcourus) {
-      DataSet->DisableControls();
-      ++Retenus;
-    }
     Report->Prepare();
   }
   Report->ShowPreview();
@@ -348,6 +337,24 @@ void TfrmMainForm::ImprimerFiche(TzrReport* Report, const String& File) {
     ChargerModele(Report, File);
     return;
   }
+  // The record and its details, which the sheets' bands move through (some fifty times a pass):
+  // their controls are told once, when the preview shows, rather than at each move of the build and
+  // once more after it; the details' are held from their reading on. The record window they fill
+  // lies under the preview then. (The record's are held once it is read: held, it would not lead its
+  // details to its rows.)
+  std::vector<TDataSet*> Parcourus{dmVelbor->qDetailZoneHumide};
+  for (int i = 0; i < dmVelbor->ComponentCount(); ++i)
+    if (auto* Detail = dynamic_cast<TDataSet*>(dmVelbor->Components(i)); Detail != nullptr && Detail->Tag == 6)
+      Parcourus.push_back(Detail);
+  std::vector<TDataSet*> Retenus;
+  TScopeGuard Rendre([&] {
+    for (TDataSet* DataSet : Retenus) DataSet->EnableControls();
+  });
+  auto Retenir = [&](TDataSet* DataSet) {
+    DataSet->DisableControls();
+    Retenus.push_back(DataSet);
+  };
+  for (std::size_t i = 1; i < Parcourus.size(); ++i) Retenir(Parcourus[i]);
   // The report flag makes the list's scroll handler select the current wetland again and read it
   // with its details (opened first, a closed record would be read twice, and its details with it
   // through their master link); the handler puts it back to 0, and so does this guard when it fails.
@@ -357,12 +364,8 @@ void TfrmMainForm::ImprimerFiche(TzrReport* Report, const String& File) {
     dmVelbor->qListeZoneHumideAfterScroll(dmVelbor->qListeZoneHumide);
   }
   if (!ChargerModele(Report, File)) return;
-  // The record and its details, which the sheets' bands move through.
-  std::vector<TDataSet*> Parcourus{dmVelbor->qDetailZoneHumide};
-  for (int i = 0; i < dmVelbor->ComponentCount(); ++i)
-    if (auto* Detail = dynamic_cast<TDataSet*>(dmVelbor->Components(i)); Detail != nullptr && Detail->Tag == 6)
-      Parcourus.push_back(Detail);
-  PreparerEtMontrer(Report, Parcourus);
+  Retenir(Parcourus[0]);
+  PreparerEtMontrer(Report);
 }
 
 void TfrmMainForm::mnuListedesZHactivesClick(TObject*) {

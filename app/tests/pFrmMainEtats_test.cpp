@@ -847,9 +847,10 @@ TEST_F(EtatsTest, ASheetReadsTheSelectedRecordAndEachDetailOnce) {
   }
 }
 
-// The controls of the record and of its details hear of a sheet once it is prepared, not at each
-// of its bands' moves through them (the detailed sheet moves the record some fifty times a pass);
-// the record window then shows the record printed, the first sheet of a record as the next.
+// The controls of the record and of its details hear of a sheet once, when it is prepared, not at
+// each of its bands' moves through them (the detailed sheet moves the record some fifty times a
+// pass) nor at the details' reading before; the record window then shows the record printed, the
+// first sheet of a record as the next.
 TEST_F(EtatsTest, TheRecordsControlsHearOfASheetOnceItIsPrepared) {
   class TTemoinAvis : public TDataLink {
    public:
@@ -874,10 +875,8 @@ TEST_F(EtatsTest, TheRecordsControlsHearOfASheetOnceItIsPrepared) {
     TzrEMFPages* Pages = Executer(frmMainForm->actFichedtaill);
     ASSERT_NE(Pages, nullptr);
     EXPECT_TRUE(Contient(TousLesTextes(Pages), "Marais de Chautagne")) << "the alias of the selected wetland";
-    EXPECT_GE(Enregistrement.Avis, 1);
-    EXPECT_LE(Enregistrement.Avis, 2) << "the record's controls, told of each of the build's moves";
-    EXPECT_GE(Alias.Avis, 1);
-    EXPECT_LE(Alias.Avis, 2) << "the aliases' controls";
+    EXPECT_EQ(Enregistrement.Avis, 1) << "the record's controls";
+    EXPECT_EQ(Alias.Avis, 1) << "the aliases' controls";
     EXPECT_EQ(this->Fiche()->dbeNomUsuel->Text(), "Marais de l'Étang Noir"_a);
     EXPECT_EQ(dmVelbor->dsAlias->DataSet()->FieldByName("ZH_CODE")->AsString(), "073ASTERS0001");
     VerifierRemisEnEtat();

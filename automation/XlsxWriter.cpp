@@ -1,8 +1,11 @@
 // This file implements the writing of a workbook as an .xlsx file with libxlsxwriter: the sheets in
 // their order, each cell with its type and number format, row heights, selections and the active
-// sheet, written to a temporary file that then replaces the target.
+// sheet, written to a temporary file that then replaces the target. The library (and the
+// compression and cryptography libraries it needs) is loaded at the first workbook written, not
+// as the program starts: most sessions never write one.
 #include "XlsxWriter.h"
 
+#include <dlfcn.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
@@ -16,6 +19,64 @@
 #include "Spreadsheet.h"
 
 namespace {
+
+// The library's entry points this file calls, found in the library once it is loaded.
+struct TXlsxLibrary {
+  decltype(&workbook_new_opt) NewWorkbook = nullptr;
+  decltype(&workbook_add_format) AddFormat = nullptr;
+  decltype(&format_set_num_format) SetNumberFormat = nullptr;
+  decltype(&workbook_add_worksheet) AddWorksheet = nullptr;
+  decltype(&worksheet_write_blank) WriteBlank = nullptr;
+  decltype(&worksheet_write_string) WriteString = nullptr;
+  decltype(&worksheet_write_boolean) WriteBoolean = nullptr;
+  decltype(&worksheet_write_number) WriteNumber = nullptr;
+  decltype(&worksheet_set_default_row) SetDefaultRow = nullptr;
+  decltype(&worksheet_set_row) SetRow = nullptr;
+  decltype(&worksheet_set_selection) SetSelection = nullptr;
+  decltype(&worksheet_activate) Activate = nullptr;
+  decltype(&workbook_close) Close = nullptr;
+  decltype(&lxw_workbook_free) Free = nullptr;
+  // Why the library could not be used; empty once every entry point was found.
+  std::string Error;
+};
+
+template <typename F>
+void FindEntry(void* Library, const char* Name, F& Entry, std::string& Error) {
+  Entry = reinterpret_cast<F>(dlsym(Library, Name));
+  if (!Entry && Error.empty()) Error = std::string("entry point ") + Name + " not found";
+}
+
+TXlsxLibrary LoadXlsxLibrary() {
+  TXlsxLibrary L;
+  // Kept loaded for the process: the handle is never closed.
+  void* Library = dlopen(VELBOR_XLSXWRITER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  if (!Library) {
+    const char* Why = dlerror();
+    L.Error = Why ? Why : VELBOR_XLSXWRITER_LIBRARY;
+    return L;
+  }
+  FindEntry(Library, "workbook_new_opt", L.NewWorkbook, L.Error);
+  FindEntry(Library, "workbook_add_format", L.AddFormat, L.Error);
+  FindEntry(Library, "format_set_num_format", L.SetNumberFormat, L.Error);
+  FindEntry(Library, "workbook_add_worksheet", L.AddWorksheet, L.Error);
+  FindEntry(Library, "worksheet_write_blank", L.WriteBlank, L.Error);
+  FindEntry(Library, "worksheet_write_string", L.WriteString, L.Error);
+  FindEntry(Library, "worksheet_write_boolean", L.WriteBoolean, L.Error);
+  FindEntry(Library, "worksheet_write_number", L.WriteNumber, L.Error);
+  FindEntry(Library, "worksheet_set_default_row", L.SetDefaultRow, L.Error);
+  FindEntry(Library, "worksheet_set_row", L.SetRow, L.Error);
+  FindEntry(Library, "worksheet_set_selection", L.SetSelection, L.Error);
+  FindEntry(Library, "worksheet_activate", L.Activate, L.Error);
+  FindEntry(Library, "workbook_close", L.Close, L.Error);
+  FindEntry(Library, "lxw_workbook_free", L.Free, L.Error);
+  return L;
+}
+
+// Loaded once for the process, at the first call (thread-safe).
+const TXlsxLibrary& XlsxLibrary() {
+  static const TXlsxLibrary Library = LoadXlsxLibrary();
+  return Library;
+}
 
 const char* const DateFormat = "dd/mm/yyyy";
 const char* const DateTimeFormat = "dd/mm/yyyy hh:mm:ss";
@@ -43,10 +104,11 @@ class TFormats {
   lxw_format* Get(const String& NumberFormat) {
     auto It = FFormats.find(NumberFormat);
     if (It != FFormats.end()) return It->second;
-    lxw_format* Format = workbook_add_format(FBook);
+    const TXlsxLibrary& Lib = XlsxLibrary();
+    lxw_format* Format = Lib.AddFormat(FBook);
     if (!Format) throw EAutomationError("mémoire insuffisante"_a);
     std::string Utf8 = AnsiToUtf8(NumberFormat);
-    format_set_num_format(Format, Utf8.c_str());
+    Lib.SetNumberFormat(Format, Utf8.c_str());
     return FFormats[NumberFormat] = Format;
   }
 
@@ -84,6 +146,7 @@ void Check(lxw_error Error, const TWorksheet& Sheet, int Row, int Column) {
 
 void WriteCell(lxw_worksheet* Out, const TWorksheet& Sheet, const TSheetCell& Cell, int Row,
                int Column, const std::vector<String>& Formats, TFormats& Made) {
+  const TXlsxLibrary& Lib = XlsxLibrary();
   const String& NumberFormat = Formats[Cell.Format];
   lxw_format* Format = Cell.Format ? Made.Get(NumberFormat) : nullptr;
   lxw_row_t r = Row - 1;
@@ -93,13 +156,13 @@ void WriteCell(lxw_worksheet* Out, const TWorksheet& Sheet, const TSheetCell& Ce
   switch (Value.Type()) {
     case varEmpty:
     case varNull:
-      if (Format) Error = worksheet_write_blank(Out, r, c, Format);
+      if (Format) Error = Lib.WriteBlank(Out, r, c, Format);
       break;
     case varString:
-      Error = worksheet_write_string(Out, r, c, AnsiToUtf8(Value.AsString()).c_str(), Format);
+      Error = Lib.WriteString(Out, r, c, AnsiToUtf8(Value.AsString()).c_str(), Format);
       break;
     case varBoolean:
-      Error = worksheet_write_boolean(Out, r, c, Value.AsBoolean(), Format);
+      Error = Lib.WriteBoolean(Out, r, c, Value.AsBoolean(), Format);
       break;
     case varDate: {
       double Date = Value.AsDate(), Serial = 0;
@@ -107,15 +170,15 @@ void WriteCell(lxw_worksheet* Out, const TWorksheet& Sheet, const TSheetCell& Ce
       if (!DateSerial(Date, Serial)) {
         // No serial: the date as text, as the program shows it.
         String Text = FormatDateTime(HasTime ? "dd/mm/yyyy hh:nn:ss" : "dd/mm/yyyy", Date);
-        Error = worksheet_write_string(Out, r, c, AnsiToUtf8(Text).c_str(), Format);
+        Error = Lib.WriteString(Out, r, c, AnsiToUtf8(Text).c_str(), Format);
         break;
       }
       if (!IsDateTimeFormat(NumberFormat)) Format = Made.Get(HasTime ? DateTimeFormat : DateFormat);
-      Error = worksheet_write_number(Out, r, c, Serial, Format);
+      Error = Lib.WriteNumber(Out, r, c, Serial, Format);
       break;
     }
     default:
-      Error = worksheet_write_number(Out, r, c, Value.AsDouble(), Format);
+      Error = Lib.WriteNumber(Out, r, c, Value.AsDouble(), Format);
       break;
   }
   Check(Error, Sheet, Row, Column);
@@ -123,21 +186,22 @@ void WriteCell(lxw_worksheet* Out, const TWorksheet& Sheet, const TSheetCell& Ce
 
 void WriteSheet(lxw_worksheet* Out, const TWorksheet& Sheet, const std::vector<String>& Formats,
                 TFormats& Made) {
-  if (Sheet.DefaultRowHeight() > 0) worksheet_set_default_row(Out, Sheet.DefaultRowHeight(), LXW_FALSE);
+  const TXlsxLibrary& Lib = XlsxLibrary();
+  if (Sheet.DefaultRowHeight() > 0) Lib.SetDefaultRow(Out, Sheet.DefaultRowHeight(), LXW_FALSE);
   // Row by row, each row's height before its cells: the sheet is written as it goes (the
   // library's constant-memory mode) and a row once left cannot be changed.
   const auto& Heights = Sheet.RowHeights();
   const auto& Rows = Sheet.Rows();
   for (std::size_t r = 0; r < std::max(Rows.size(), Heights.size()); ++r) {
     if (r < Heights.size() && Heights[r] > 0)
-      Check(worksheet_set_row(Out, r, Heights[r], nullptr), Sheet, r + 1, 1);
+      Check(Lib.SetRow(Out, r, Heights[r], nullptr), Sheet, r + 1, 1);
     if (r < Rows.size())
       for (std::size_t c = 0; c < Rows[r].size(); ++c)
         WriteCell(Out, Sheet, Rows[r][c], static_cast<int>(r + 1), static_cast<int>(c + 1),
                   Formats, Made);
   }
   if (Sheet.SelectionRow() > 0)
-    worksheet_set_selection(Out, Sheet.SelectionRow() - 1,
+    Lib.SetSelection(Out, Sheet.SelectionRow() - 1,
                             static_cast<lxw_col_t>(Sheet.SelectionColumn() - 1),
                             Sheet.SelectionLastRow() - 1,
                             static_cast<lxw_col_t>(Sheet.SelectionLastColumn() - 1));
@@ -145,13 +209,14 @@ void WriteSheet(lxw_worksheet* Out, const TWorksheet& Sheet, const std::vector<S
 
 // Fills Out with the sheets of Book; Out is then closed (written) by the caller.
 void Fill(lxw_workbook* Out, const TWorkbook& Book) {
+  const TXlsxLibrary& Lib = XlsxLibrary();
   TFormats Made(Out);
   for (const TWorksheet* Sheet : Book.Sheets()) {
     std::string Name = AnsiToUtf8(Sheet->GetName());
-    lxw_worksheet* OutSheet = workbook_add_worksheet(Out, Name.c_str());
+    lxw_worksheet* OutSheet = Lib.AddWorksheet(Out, Name.c_str());
     if (!OutSheet) throw EAutomationError("la feuille " + Sheet->GetName() + " ne peut être ajoutée"_a);
     WriteSheet(OutSheet, *Sheet, Book.NumberFormats(), Made);
-    if (Sheet == Book.Active()) worksheet_activate(OutSheet);
+    if (Sheet == Book.Active()) Lib.Activate(OutSheet);
   }
 }
 
@@ -165,6 +230,9 @@ void WriteXlsx(const TWorkbook& Book, const String& FileName) {
   String Folder = ExtractFileDir(FileName);
   if (!Folder.empty() && !DirectoryExists(Folder))
     throw EAutomationError(Failure(FileName, "le dossier " + Folder + " n'existe pas"));
+  const TXlsxLibrary& Lib = XlsxLibrary();
+  if (!Lib.Error.empty())
+    throw EAutomationError(Failure(FileName, "la bibliothèque des classeurs ne peut être chargée : "_a + Lib.Error));
   String Temp = FileName + ".tmp";
   // Made here first: an unwritable folder is told before anything is built.
   OsPort::FileHandle Handle = OsPort::CreateFile(Temp);
@@ -180,18 +248,18 @@ void WriteXlsx(const TWorkbook& Book, const String& FileName) {
   // The whole workbook is already in memory: the library need not keep a second copy of it.
   lxw_workbook_options Options{};
   Options.constant_memory = LXW_TRUE;
-  lxw_workbook* Out = workbook_new_opt(HostTemp.c_str(), &Options);
+  lxw_workbook* Out = Lib.NewWorkbook(HostTemp.c_str(), &Options);
   if (!Out) throw EAutomationError(Failure(FileName, "mémoire insuffisante"_a));
   try {
     Fill(Out, Book);
   } catch (const EAutomationError& E) {
-    lxw_workbook_free(Out);
+    Lib.Free(Out);
     throw EAutomationError(Failure(FileName, E.Message));
   } catch (...) {
-    lxw_workbook_free(Out);
+    Lib.Free(Out);
     throw;
   }
-  lxw_error Error = workbook_close(Out);  // writes the file and frees the workbook
+  lxw_error Error = Lib.Close(Out);  // writes the file and frees the workbook
   if (Error != LXW_NO_ERROR)
     throw EAutomationError(Failure(FileName, "écriture du fichier "_a + Temp + " : " + Reason(Error)));
   if (!OsPort::RenameFile(Temp, FileName, true))

@@ -1,8 +1,12 @@
 // This file implements TJPEGImage over the JPEG codec.
 #include "Jpeg.h"
 
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "Format.h"
 #include "JpegDecoder.h"
@@ -10,43 +14,82 @@
 
 VELBOR_IMPLEMENT_CLASS(TJPEGImage)
 
-// A decoding on a worker thread: its own copy of the data and options, its result read once the
-// thread has ended. The codec touches no window or GDI object, so the thread needs none.
-struct TJPEGImage::TDecodeAhead {
+// A decoding of JPEG bytes on a worker thread, shared by every picture of the process that decodes
+// the same bytes the same way while one of them holds it (the program's background picture is
+// shown by two windows: decoded once). Its own copy of the data and options; Image and Decoded are
+// written by Thread only and read once it has finished. The codec and the copies made from its
+// pixels touch no window, GDI object or other part of the system, so the workers are plain threads
+// of the C library: a thread of the system's own costs its start some 1 MB of stack written and
+// a round trip to the server.
+struct TJPEGImage::TDecoding {
   std::string Data;
   JpegCodec::TDecodeOptions Options;
   JpegCodec::TDecodedImage Image;
   std::string Error;
   bool Decoded = false;
-  HANDLE Thread = nullptr;
-  // A stretched copy asked for while decoding: Scaled's rows, written by ScaleThread once the
-  // decoding is over (Image is read by it, and moved away only after it).
-  std::unique_ptr<TBitmap> Scaled;
-  std::vector<int> Columns, Rows;
-  std::vector<std::uint32_t*> ScaledRows;
-  bool ScaledDone = false;
-  HANDLE ScaleThread = nullptr;
-  // The 24-bit bitmap asked for with the decoding: BitmapRows are its rows, written by Thread.
-  std::unique_ptr<TBitmap> Bitmap;
-  std::vector<std::uint8_t*> BitmapRows;
-  bool BitmapDone = false;
+  std::thread Thread;
 
-  ~TDecodeAhead() {
-    WaitForScaling();
-    if (!Thread) return;
-    WaitForSingleObject(Thread, INFINITE);
-    CloseHandle(Thread);
+  ~TDecoding() {
+    if (Thread.joinable()) Thread.join();
   }
-  void WaitForScaling() {
-    if (!ScaleThread) return;
-    WaitForSingleObject(ScaleThread, INFINITE);
-    CloseHandle(ScaleThread);
-    ScaleThread = nullptr;
+  // Called by Thread once Image (and the bitmap of the picture that started it) is written.
+  void Finish() {
+    {
+      std::lock_guard<std::mutex> hold(FLock);
+      FFinished = true;
+    }
+    FOver.notify_all();
+  }
+  // Any number of threads may wait, the pictures sharing it and their workers.
+  void Wait() const {
+    if (!Thread.joinable()) return;
+    std::unique_lock<std::mutex> hold(FLock);
+    FOver.wait(hold, [this] { return FFinished; });
   }
   bool Decodes(const JpegCodec::TDecodeOptions& O) const {
     return O.ScaleDenom == Options.ScaleDenom && O.Grayscale == Options.Grayscale && O.Quantize == Options.Quantize &&
            O.FastDct == Options.FastDct && O.Smoothing == Options.Smoothing;
   }
+
+ private:
+  mutable std::mutex FLock;
+  mutable std::condition_variable FOver;
+  bool FFinished = false;
+};
+
+// What one picture asked of a decoding ahead: the decoding (its own or shared), and the bitmaps
+// made from it on workers.
+struct TJPEGImage::TDecodeAhead {
+  std::shared_ptr<TDecoding> Decoding;
+  // The picture started the decoding: its thread also writes Bitmap's rows.
+  bool Started = false;
+  // A stretched copy asked for while decoding: Scaled's rows, written by ScaleThread once the
+  // decoding is over.
+  std::unique_ptr<TBitmap> Scaled;
+  std::vector<int> Columns, Rows;
+  std::vector<std::uint32_t*> ScaledRows;
+  bool ScaledDone = false;
+  std::thread ScaleThread;
+  // The 24-bit bitmap asked for with the decoding: BitmapRows are its rows, written by the
+  // decoding's thread, or by BitmapThread from a decoding another picture started.
+  std::unique_ptr<TBitmap> Bitmap;
+  std::vector<std::uint8_t*> BitmapRows;
+  bool BitmapDone = false;
+  std::thread BitmapThread;
+
+  ~TDecodeAhead() {
+    WaitForScaling();
+    WaitForBitmap();
+  }
+  void WaitForScaling() {
+    if (ScaleThread.joinable()) ScaleThread.join();
+  }
+  // Once it returns, the decoding is over and nothing writes Bitmap any more.
+  void WaitForBitmap() {
+    if (BitmapThread.joinable()) BitmapThread.join();
+    if (Decoding) Decoding->Wait();
+  }
+  bool Decodes(const JpegCodec::TDecodeOptions& O) const { return Decoding->Decodes(O); }
 };
 
 namespace {
@@ -60,36 +103,75 @@ void CopyRowAsBgr(const std::uint8_t* In, std::uint8_t* Out, int Width) {
   }
 }
 
-}  // namespace
-
-DWORD WINAPI TJPEGImage::DecodeAheadThread(void* Parameter) {
-  auto* ahead = static_cast<TDecodeAhead*>(Parameter);
+// Starts Work on a thread of the C library; false when none could be made.
+template <typename F>
+bool StartPlainThread(std::thread& Thread, F Work) {
   try {
-    ahead->Decoded = JpegCodec::Decode(ahead->Data.data(), ahead->Data.size(), ahead->Options, ahead->Image, ahead->Error);
-  } catch (...) {
-    // Out of memory: the picture is decoded again when it is needed, where the failure is reported.
-    ahead->Decoded = false;
+    Thread = std::thread(std::move(Work));
+    return true;
+  } catch (const std::system_error&) {
+    return false;
   }
-  const JpegCodec::TDecodedImage& image = ahead->Image;
-  if (ahead->Decoded && ahead->Bitmap && image.Channels == 3 && image.Width == ahead->Bitmap->Width() &&
-      std::size_t(image.Height) == ahead->BitmapRows.size()) {
-    for (int y = 0; y < image.Height; ++y)
-      CopyRowAsBgr(image.Pixels.data() + std::size_t(y) * std::size_t(image.Width) * 3, ahead->BitmapRows[std::size_t(y)],
-                   image.Width);
-    ahead->BitmapDone = true;
-  }
-  return 0;
 }
 
-DWORD WINAPI TJPEGImage::ScaleAheadThread(void* Parameter) {
-  auto* ahead = static_cast<TDecodeAhead*>(Parameter);
-  WaitForSingleObject(ahead->Thread, INFINITE);
-  const JpegCodec::TDecodedImage& image = ahead->Image;
-  if (!ahead->Decoded || image.Channels != 3) return 0;
+}  // namespace
+
+// The decodings ahead alive in the process, found by their bytes and options.
+struct TJPEGImage::TDecodings {
+  std::mutex Lock;
+  std::vector<std::weak_ptr<TDecoding>> Alive;
+  std::size_t Started = 0;
+};
+
+TJPEGImage::TDecodings& TJPEGImage::Decodings() {
+  static TDecodings* decodings = new TDecodings;  // never freed: pictures may outlive static objects
+  return *decodings;
+}
+
+std::size_t TJPEGImage::DecodingsStarted() {
+  TDecodings& decodings = Decodings();
+  std::lock_guard<std::mutex> hold(decodings.Lock);
+  return decodings.Started;
+}
+
+void TJPEGImage::WriteBitmapRows(TDecodeAhead& Ahead) {
+  const TDecoding& decoding = *Ahead.Decoding;
+  const JpegCodec::TDecodedImage& image = decoding.Image;
+  if (decoding.Decoded && Ahead.Bitmap && image.Channels == 3 && image.Width == Ahead.Bitmap->Width() &&
+      std::size_t(image.Height) == Ahead.BitmapRows.size()) {
+    for (int y = 0; y < image.Height; ++y)
+      CopyRowAsBgr(image.Pixels.data() + std::size_t(y) * std::size_t(image.Width) * 3, Ahead.BitmapRows[std::size_t(y)],
+                   image.Width);
+    Ahead.BitmapDone = true;
+  }
+}
+
+void TJPEGImage::DecodeAheadThread(TDecodeAhead* ahead) {
+  TDecoding& decoding = *ahead->Decoding;
+  try {
+    decoding.Decoded = JpegCodec::Decode(decoding.Data.data(), decoding.Data.size(), decoding.Options, decoding.Image,
+                                         decoding.Error);
+  } catch (...) {
+    // Out of memory: the picture is decoded again when it is needed, where the failure is reported.
+    decoding.Decoded = false;
+  }
+  WriteBitmapRows(*ahead);
+  decoding.Finish();
+}
+
+void TJPEGImage::BitmapAheadThread(TDecodeAhead* ahead) {
+  ahead->Decoding->Wait();
+  WriteBitmapRows(*ahead);
+}
+
+void TJPEGImage::ScaleAheadThread(TDecodeAhead* ahead) {
+  ahead->Decoding->Wait();
+  const JpegCodec::TDecodedImage& image = ahead->Decoding->Image;
+  if (!ahead->Decoding->Decoded || image.Channels != 3) return;
   for (int column : ahead->Columns)
-    if (column < 0 || column >= image.Width) return 0;
+    if (column < 0 || column >= image.Width) return;
   for (int row : ahead->Rows)
-    if (row < 0 || row >= image.Height) return 0;
+    if (row < 0 || row >= image.Height) return;
   const std::size_t width = ahead->Columns.size();
   std::vector<std::size_t> offsets(width);
   for (std::size_t x = 0; x < width; ++x) offsets[x] = std::size_t(ahead->Columns[x]) * 3;
@@ -112,7 +194,6 @@ DWORD WINAPI TJPEGImage::ScaleAheadThread(void* Parameter) {
     previousRow = row;
   }
   ahead->ScaledDone = true;
-  return 0;
 }
 
 TJPEGImage::TJPEGImage() = default;
@@ -190,24 +271,53 @@ JpegCodec::TDecodeOptions TJPEGImage::DecodeOptions() const {
 void TJPEGImage::DecodeAhead(bool WholeBitmap) {
   if (FBitmap || FData.empty() || FDecodeAhead) return;
   auto ahead = std::make_unique<TDecodeAhead>();
-  ahead->Data = FData;
-  ahead->Options = DecodeOptions();
-  if (WholeBitmap && !ahead->Options.Grayscale && !ahead->Options.Quantize) {
+  const JpegCodec::TDecodeOptions options = DecodeOptions();
+  TDecodings& decodings = Decodings();
+  {
+    std::lock_guard<std::mutex> hold(decodings.Lock);
+    std::erase_if(decodings.Alive, [](const std::weak_ptr<TDecoding>& d) { return d.expired(); });
+    for (const std::weak_ptr<TDecoding>& alive : decodings.Alive) {
+      std::shared_ptr<TDecoding> d = alive.lock();
+      if (d && d->Decodes(options) && d->Data == FData) {
+        ahead->Decoding = std::move(d);
+        break;
+      }
+    }
+  }
+  if (WholeBitmap && !options.Grayscale && !options.Quantize) {
     ahead->Bitmap = std::make_unique<TBitmap>();
     ahead->Bitmap->SetPixelFormat(pf24bit);
-    ahead->Bitmap->AllocateImage(GetWidth(), GetHeight());  // written whole by the worker
+    ahead->Bitmap->AllocateImage(GetWidth(), GetHeight());  // written whole by a worker
     ahead->BitmapRows.resize(std::size_t(ahead->Bitmap->Height()));
     for (int y = 0; y < ahead->Bitmap->Height(); ++y)
       ahead->BitmapRows[std::size_t(y)] = static_cast<std::uint8_t*>(ahead->Bitmap->ScanLine(y));
   }
-  ahead->Thread = CreateThread(nullptr, 0, &DecodeAheadThread, ahead.get(), 0, nullptr);
+  if (ahead->Decoding) {
+    // Decoded by another picture (or being decoded): only this picture's bitmap is left to make.
+    if (ahead->Bitmap) {
+      if (!StartPlainThread(ahead->BitmapThread, [a = ahead.get()] { BitmapAheadThread(a); })) ahead->Bitmap.reset();
+    }
+    FDecodeAhead = std::move(ahead);
+    return;
+  }
+  auto decoding = std::make_shared<TDecoding>();
+  decoding->Data = FData;
+  decoding->Options = options;
+  ahead->Decoding = decoding;
+  ahead->Started = true;
   // Without a thread the picture is decoded when first needed, as without this call.
-  if (ahead->Thread) FDecodeAhead = std::move(ahead);
+  if (!StartPlainThread(decoding->Thread, [a = ahead.get()] { DecodeAheadThread(a); })) return;
+  std::lock_guard<std::mutex> hold(decodings.Lock);
+  decodings.Alive.push_back(decoding);
+  ++decodings.Started;
+  FDecodeAhead = std::move(ahead);
 }
 
 void TJPEGImage::ScaleAhead(std::vector<int> Columns, std::vector<int> Rows) {
   TDecodeAhead* ahead = FDecodeAhead.get();
-  if (!ahead || Columns.empty() || Rows.empty() || ahead->Options.Grayscale || ahead->Options.Quantize) return;
+  if (!ahead || Columns.empty() || Rows.empty() || ahead->Decoding->Options.Grayscale ||
+      ahead->Decoding->Options.Quantize)
+    return;
   if (ahead->Scaled && ahead->Scaled->Width() == int(Columns.size()) && ahead->Scaled->Height() == int(Rows.size()))
     return;
   ahead->WaitForScaling();
@@ -221,8 +331,7 @@ void TJPEGImage::ScaleAhead(std::vector<int> Columns, std::vector<int> Rows) {
   ahead->Columns = std::move(Columns);
   ahead->Rows = std::move(Rows);
   ahead->ScaledDone = false;
-  ahead->ScaleThread = CreateThread(nullptr, 0, &ScaleAheadThread, ahead, 0, nullptr);
-  if (!ahead->ScaleThread) ahead->Scaled.reset();
+  if (!StartPlainThread(ahead->ScaleThread, [ahead] { ScaleAheadThread(ahead); })) ahead->Scaled.reset();
 }
 
 std::unique_ptr<TBitmap> TJPEGImage::TakeScaled(int Width, int Height) {
@@ -238,23 +347,24 @@ std::unique_ptr<TBitmap> TJPEGImage::TakeScaled(int Width, int Height) {
 void TJPEGImage::DIBNeeded() {
   if (FBitmap || FData.empty()) return;
   const JpegCodec::TDecodeOptions options = DecodeOptions();
-  JpegCodec::TDecodedImage image;
+  JpegCodec::TDecodedImage decodedHere;
   std::string error;
-  bool decoded = false;
+  // Kept while the bitmap is made from its pixels: another picture may hold it too.
+  std::shared_ptr<TDecoding> decoding;
   if (FDecodeAhead && FDecodeAhead->Decodes(options)) {
     std::unique_ptr<TDecodeAhead> ahead = std::move(FDecodeAhead);
     ahead->WaitForScaling();
-    WaitForSingleObject(ahead->Thread, INFINITE);
+    ahead->WaitForBitmap();
     if (ahead->BitmapDone) {
       FBitmap = ahead->Bitmap.release();
       return;
     }
-    decoded = ahead->Decoded;
-    image = std::move(ahead->Image);
+    if (ahead->Decoding->Decoded) decoding = ahead->Decoding;
   }
   FDecodeAhead.reset();  // one started before Smoothing, a plain field, changed
-  if (!decoded && !JpegCodec::Decode(FData.data(), FData.size(), options, image, error))
+  if (!decoding && !JpegCodec::Decode(FData.data(), FData.size(), options, decodedHere, error))
     throw EJPEG(Format("Erreur JPEG : %s", {String(error)}));
+  const JpegCodec::TDecodedImage& image = decoding ? decoding->Image : decodedHere;
 
   auto bitmap = std::make_unique<TBitmap>();
   if (image.Channels == 1) {

@@ -66,6 +66,9 @@ class TJPEGImage : public TGraphic {
   // The copy ScaleAhead made for a Width x Height stretch, waited for and handed over; nullptr
   // when none was asked for at that size, it could not be made, or the decoding options changed.
   std::unique_ptr<TBitmap> TakeScaled(int Width, int Height);
+  // The decodings ahead the process started: pictures of the same bytes decoded the same way while
+  // one of them holds its decoding share it.
+  static std::size_t DecodingsStarted();
   // Encodes the bitmap when the picture came from a bitmap and has no JPEG data yet.
   void JPEGNeeded();
   void Compress();
@@ -88,9 +91,14 @@ class TJPEGImage : public TGraphic {
   void WriteData(TStream* Stream) override;
 
  private:
+  struct TDecoding;
+  struct TDecodings;
   struct TDecodeAhead;
-  static DWORD WINAPI DecodeAheadThread(void* Parameter);
-  static DWORD WINAPI ScaleAheadThread(void* Parameter);
+  static TDecodings& Decodings();
+  static void WriteBitmapRows(TDecodeAhead& Ahead);
+  static void DecodeAheadThread(TDecodeAhead* Ahead);
+  static void BitmapAheadThread(TDecodeAhead* Ahead);
+  static void ScaleAheadThread(TDecodeAhead* Ahead);
   void FreeBitmap();
   void SetData(std::string Bytes);
   int Denominator() const { return 1 << int(FScale); }

@@ -3,7 +3,9 @@
 // and the time to write an export-sized workbook.
 #include "XlsxWriter.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -11,8 +13,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <iostream>
+#include <vector>
 
 #include "DateTime.h"
 #include "OsPort.h"
@@ -67,7 +71,60 @@ TWorkbook* SmallBook(TSpreadsheet& App) {
   return Book;
 }
 
+// The libraries the module holding Address names in its dynamic section (DT_NEEDED): those the
+// system's loader loads with it, before any of its code runs.
+std::vector<std::string> NeededAtLoad(const void* Address) {
+  Dl_info info{};
+  if (!dladdr(Address, &info)) return {};
+  struct TSearch {
+    const void* Base;
+    std::vector<std::string> Needed;
+  } search{info.dli_fbase, {}};
+  dl_iterate_phdr(
+      [](dl_phdr_info* Module, std::size_t, void* Data) {
+        auto* s = static_cast<TSearch*>(Data);
+        const ElfW(Dyn)* dynamic = nullptr;
+        bool holds = false;
+        for (int i = 0; i < Module->dlpi_phnum; ++i) {
+          const ElfW(Phdr)& h = Module->dlpi_phdr[i];
+          if (h.p_type == PT_DYNAMIC) dynamic = reinterpret_cast<const ElfW(Dyn)*>(Module->dlpi_addr + h.p_vaddr);
+          const auto* first = reinterpret_cast<const char*>(Module->dlpi_addr + h.p_vaddr);
+          if (h.p_type == PT_LOAD && first <= static_cast<const char*>(s->Base) &&
+              static_cast<const char*>(s->Base) < first + h.p_memsz)
+            holds = true;
+        }
+        if (!holds || !dynamic) return 0;
+        const char* strings = nullptr;
+        for (const ElfW(Dyn)* d = dynamic; d->d_tag != DT_NULL; ++d)
+          if (d->d_tag == DT_STRTAB) strings = reinterpret_cast<const char*>(d->d_un.d_ptr);
+        for (const ElfW(Dyn)* d = dynamic; d->d_tag != DT_NULL && strings; ++d)
+          if (d->d_tag == DT_NEEDED) s->Needed.push_back(strings + d->d_un.d_val);
+        return 1;
+      },
+      &search);
+  return search.Needed;
+}
+
 }  // namespace
+
+// The library is loaded by the first workbook written, not with the program: the loader does not
+// load it (nor the libraries it needs) as the program starts.
+TEST_F(XlsxFiles, TheLibraryIsLoadedByTheFirstWorkbookWritten) {
+  const std::vector<std::string> needed = NeededAtLoad(reinterpret_cast<const void*>(&WriteXlsx));
+  ASSERT_FALSE(needed.empty());  // the C library at least: the module was found
+  for (const std::string& Name : needed) EXPECT_EQ(Name.find("xlsxwriter"), std::string::npos) << Name;
+
+  TSpreadsheet App;
+  App.DisplayAlerts = false;
+  TWorkbook* Book = App.Workbooks()->Add();
+  Put(Book->ActiveSheet(), "A1", "@", "chargée"_a);
+  const std::size_t sheets = std::size_t(Book->Worksheets()->Count());
+  Book->Close(true, Folder + "chargement.xlsx");
+  EXPECT_EQ(ReadXlsx(Host("chargement.xlsx")).Sheets.size(), sheets);
+  void* Library = dlopen(VELBOR_XLSXWRITER_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
+  EXPECT_NE(Library, nullptr) << "written without the library loaded?";
+  if (Library) dlclose(Library);
+}
 
 TEST_F(XlsxFiles, AWorkbookReadsBackWithItsSheetsCellsTypesAndFormats) {
   TSpreadsheet App;

@@ -392,3 +392,62 @@ TEST(Jpeg, APictureDecodingAheadCanBeDroppedOrFreed) {
   j.DecodeAhead();  // decoded already: nothing to do
   EXPECT_EQ(j.Bitmap()->Height(), 480);
 }
+
+// Pictures of the same bytes decoded ahead the same way share one decoding while one of them holds
+// it; each still gives its own bitmap (whole, or stretched), whichever picture is freed first.
+TEST(Jpeg, PicturesOfTheSameBytesShareOneDecodingAhead) {
+  const std::string data = GradientJpeg(96, 64);
+  TJPEGImage reference;
+  Load(reference, data);
+  const TDecoded expected = Decoded(reference);
+  TJPEGImage grayReference;
+  Load(grayReference, data);
+  grayReference.SetGrayscale(true);
+  const TDecoded expectedGray = Decoded(grayReference);
+
+  const std::size_t before = TJPEGImage::DecodingsStarted();
+  auto first = std::make_unique<TJPEGImage>();
+  Load(*first, data);
+  first->DecodeAhead();
+  std::vector<int> columns(96), rows(64);
+  for (std::size_t x = 0; x < columns.size(); ++x) columns[x] = int(x);
+  for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = int(y);
+  first->ScaleAhead(columns, rows);
+  TJPEGImage second;
+  Load(second, data);
+  second.DecodeAhead(true);
+  EXPECT_EQ(TJPEGImage::DecodingsStarted(), before + 1);
+  // Other options or other bytes: a decoding of their own.
+  TJPEGImage gray;
+  Load(gray, data);
+  gray.SetGrayscale(true);
+  gray.DecodeAhead();
+  TJPEGImage other;
+  Load(other, QuadrantJpeg(32));
+  other.DecodeAhead();
+  EXPECT_EQ(TJPEGImage::DecodingsStarted(), before + 3);
+
+  std::unique_ptr<TBitmap> scaled = first->TakeScaled(96, 64);
+  ASSERT_NE(scaled, nullptr);
+  int differences = 0;
+  for (int y = 0; y < 64; ++y) {
+    const auto* out = static_cast<const std::uint32_t*>(scaled->ScanLine(y));
+    const std::uint8_t* in = expected.Rows.data() + std::size_t(y) * 96 * 3;  // B, G, R
+    for (int x = 0; x < 96; ++x) {
+      const std::uint8_t* p = in + 3 * x;
+      if ((out[x] & 0x00FFFFFF) != (std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16))
+        ++differences;
+    }
+  }
+  EXPECT_EQ(differences, 0);
+  first.reset();  // the picture that started the decoding goes first
+  EXPECT_TRUE(Decoded(second) == expected);
+  EXPECT_TRUE(Decoded(gray) == expectedGray);
+
+  // Once no picture holds it, the same bytes are decoded anew.
+  TJPEGImage later;
+  Load(later, data);
+  later.DecodeAhead(true);
+  EXPECT_EQ(TJPEGImage::DecodingsStarted(), before + 4);
+  EXPECT_TRUE(Decoded(later) == expected);
+}

@@ -98,22 +98,42 @@ String SqlListe(const char* Statut, const String& Plage = String()) {
          Statut + "'" + Plage + " order by z.ZH_CODE";
 }
 
-// The list of active wetlands, the longest, is read in two halves at once, each on its own
-// connection: the wetlands before a code and the others. The code is read first, once, so that
-// each wetland falls in exactly one half even if another program commits between the halves'
-// starts (each would otherwise find its own); the code halfway through the active wetlands only
-// balances the halves. No wetland: no halves, the statement is read whole.
-std::vector<String> MoitiesListe(const char* Statut) {
-  TADOQuery Milieu(nullptr);
-  Milieu.SetConnection(dmVelbor->ADOConnection);
-  Milieu.SetLockType(ltReadOnly);
-  Milieu.SQL()->SetText(String("select m.ZH_CODE from T_ZONE_HUMIDE m where m.ZH_STATUT = '") + Statut +
-                        "' order by m.ZH_CODE limit 1 offset (select count(*) / 2 from T_ZONE_HUMIDE n "
-                        "where n.ZH_STATUT = '" + Statut + "')");
-  Milieu.Open();
-  if (Milieu.Eof()) return {};
-  const String Code = QuoteSql(Milieu.Fields()->Fields(0)->AsString(), '\'');
-  return {SqlListe(Statut, " and z.ZH_CODE < " + Code), SqlListe(Statut, " and z.ZH_CODE >= " + Code)};
+// The list of active wetlands, the longest, is read in parts at once, each on its own connection:
+// the wetlands before the first cut code, those from each cut to the next, and those from the last
+// cut on. The cuts are read first, together by one statement, so that each wetland falls in
+// exactly one part even if another program commits between the parts' starts (each would
+// otherwise find its own); the codes at even steps through the active wetlands only balance the
+// parts. Each cut is a wetland after the first, so no part is empty: fewer wetlands give fewer
+// parts, and fewer than two none (the statement is then read whole). Four parts: with two the
+// first pass still waited for the first part's rows; six read no faster and open more connections.
+constexpr int kPartiesListe = 4;
+
+std::vector<String> PartiesListe(const char* Statut) {
+  const String Actives = String(" from T_ZONE_HUMIDE m where m.ZH_STATUT = '") + Statut + "'";
+  // The i-th cut is at offset ceil(count * i / parts): past the first wetland, and past the end
+  // (no code) when there are too few.
+  String Sql = "with n(c) as (select count(*)" + Actives + ") select ";
+  for (int i = 1; i < kPartiesListe; ++i)
+    Sql += String(i > 1 ? ", " : "") + "(select m.ZH_CODE" + Actives + " order by m.ZH_CODE limit 1 offset (select (c * " +
+           IntToStr(i) + " + " + IntToStr(kPartiesListe - 1) + ") / " + IntToStr(kPartiesListe) + " from n))";
+  TADOQuery Coupes(nullptr);
+  Coupes.SetConnection(dmVelbor->ADOConnection);
+  Coupes.SetLockType(ltReadOnly);
+  Coupes.SQL()->SetText(Sql);
+  Coupes.Open();
+  std::vector<String> Codes;
+  for (int i = 0; i < kPartiesListe - 1; ++i) {
+    TField* Coupe = Coupes.Fields()->Fields(i);
+    if (Coupe->IsNull()) break;
+    const String Code = QuoteSql(Coupe->AsString(), '\'');
+    if (Codes.empty() || Codes.back() != Code) Codes.push_back(Code);
+  }
+  if (Codes.empty()) return {};
+  std::vector<String> Parties{SqlListe(Statut, " and z.ZH_CODE < " + Codes.front())};
+  for (std::size_t i = 1; i < Codes.size(); ++i)
+    Parties.push_back(SqlListe(Statut, " and z.ZH_CODE >= " + Codes[i - 1] + " and z.ZH_CODE < " + Codes[i]));
+  Parties.push_back(SqlListe(Statut, " and z.ZH_CODE >= " + Codes.back()));
+  return Parties;
 }
 
 // While a report is prepared the engine handles the program's pending messages at each pass, and
@@ -305,7 +325,7 @@ void TfrmMainForm::ImprimerListe(TADOQuery* Liste, TzrReport* Report, const Stri
   TScopeGuard Curseur([] { Screen->SetCursor(crDefault); });
   Application->ProcessMessages();
   const bool Ouverte = Liste->Active();
-  if (!Ouverte && Liste == qListeActive) Liste->ReadAheadParts = MoitiesListe("A");
+  if (!Ouverte && Liste == qListeActive) Liste->ReadAheadParts = PartiesListe("A");
   if (!Ouverte) Liste->Open();
   if (!ChargerModele(Report, File)) {
     // Nothing was printed: the query goes back to the state the command found.

@@ -480,17 +480,27 @@ void TCustomADODataSet::StartReadingAhead(SqliteSession& Session) {
     FCursor->ReadAhead(Session);
     return;
   }
-  // The first part's worker starts before the other parts' connections are opened.
+  // The first part's worker starts before the other parts are prepared.
   FCursor->ReadAheadFrom(Session, PreparePart(Session, ReadAheadParts[0]));
   if (!FCursor->ReadingAhead()) return;
   std::vector<TAdoReadPart> Parts;
   for (std::size_t i = 1; i < ReadAheadParts.size(); ++i) {
     TAdoReadPart Part;
-    try {
-      Part.Session = &Session.Reader(i - 1);
-    } catch (const EDatabaseError&) {
-      // No other connection: the part is read on the dataset's, a row at a time with the others.
-      Part.Session = nullptr;
+    Part.Session = Session.OpenReader(i - 1);
+    if (Part.Session == nullptr && FParameters->Count() == 0) {
+      // The part's connection is opened by its worker, which prepares the part there; the part is
+      // checked here on the dataset's connection, and read there should that opening fail.
+      Part.Of = &Session;
+      Part.ReaderIndex = i - 1;
+      Part.Text = ReadAheadParts[i];
+    } else if (Part.Session == nullptr) {
+      // A part with parameters is bound here, on its connection opened here.
+      try {
+        Part.Session = &Session.Reader(i - 1);
+      } catch (const EDatabaseError&) {
+        // No other connection: the part is read on the dataset's, a row at a time with the others.
+        Part.Session = nullptr;
+      }
     }
     Part.Statement = std::make_unique<SqliteStatement>(PreparePart(Part.Session ? *Part.Session : Session, ReadAheadParts[i]));
     Parts.push_back(std::move(Part));

@@ -33,6 +33,13 @@ struct TAdoReadAhead {
 
   sqlite3* Db = nullptr;                  // the statement's connection
   SqliteStatement* Statement = nullptr;  // stepped by the worker alone while it runs
+  // A part whose worker opens its connection first (TAdoReadPart::Of): the session, the reader's
+  // index and the part's text, and the statement the worker prepared there, which then replaces
+  // Statement. The worker's alone until joined.
+  SqliteSession* OpenOf = nullptr;
+  std::size_t OpenIndex = 0;
+  String OpenText;
+  std::unique_ptr<SqliteStatement> Opened;
   bool Pooled = true;                    // rows read into the cursor's row pool
   std::thread Worker;
   std::atomic<bool> Stop{false};
@@ -143,6 +150,11 @@ void TAdoCursor::ReadPartsAhead(std::vector<TAdoReadPart> Parts) {
     Next.Ahead->Db = Part.Session ? Part.Session->Handle() : FAhead->Db;
     Next.Ahead->Statement = Part.Statement.get();
     Next.Ahead->Pooled = false;
+    if (Part.Of != nullptr) {
+      Next.Ahead->OpenOf = Part.Of;
+      Next.Ahead->OpenIndex = Part.ReaderIndex;
+      Next.Ahead->OpenText = Part.Text;
+    }
     Next.Part = std::move(Part);
     FParts.push_back(std::move(Next));
     // Without a thread the part's rows could not be read: the reading stops, and the error goes up.
@@ -206,6 +218,17 @@ TAdoRow TAdoCursor::ReadRowFrom(const SqliteStatement& Statement, char* Room) {
 }
 
 void TAdoCursor::RunAhead(TAdoReadAhead& Ahead) {
+  if (Ahead.OpenOf != nullptr && !Ahead.Stop.load(std::memory_order_relaxed)) {
+    // Opened here, the connection costs the program's thread nothing (some milliseconds each, the
+    // first time). Without it the part is read on the cursor's connection, as prepared there.
+    try {
+      SqliteSession& Reader = Ahead.OpenOf->Reader(Ahead.OpenIndex);
+      Ahead.Opened = std::make_unique<SqliteStatement>(Reader.Prepare(Ahead.OpenText));
+      Ahead.Db = Reader.Handle();
+      Ahead.Statement = Ahead.Opened.get();
+    } catch (...) {
+    }
+  }
   // A part that does not read into the pool reads each row here first.
   std::vector<char> Room(Ahead.Pooled ? 0 : std::size_t(DataSize));
   char* const RowRoom = Ahead.Pooled ? nullptr : Room.data();

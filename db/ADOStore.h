@@ -100,10 +100,15 @@ struct TAdoRecInfo {
 // stopping the reading stops every part's worker.
 struct TAdoReadAhead;
 // A part read ahead after the first: its statement, of another connection to the file (Session,
-// not owned), or of the cursor's when Session is null.
+// not owned), or of the cursor's when Session is null. A part whose connection is not open yet
+// (Of given) has its worker open Of's reader ReaderIndex and prepare Text there before it reads:
+// Statement, of the cursor's connection, is then read only when that fails.
 struct TAdoReadPart {
   SqliteSession* Session = nullptr;
   std::unique_ptr<SqliteStatement> Statement;
+  SqliteSession* Of = nullptr;
+  std::size_t ReaderIndex = 0;
+  String Text;
 };
 struct TAdoCursor final : SqlitePendingRead {
   TAdoCursor();

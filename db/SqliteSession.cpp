@@ -104,8 +104,17 @@ SqliteSession::SqliteSession(const String& FileName, TSqliteOpenMode Mode) : FFi
     Refuse("Le fichier de base de données « "_a + FileName + " » est introuvable"_a);
   }
 
-  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (exists ? 0 : SQLITE_OPEN_CREATE);
-  int rc = sqlite3_open_v2(host.c_str(), &FDb, flags, nullptr);
+  FHostPath = host;
+  Connect(host, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (exists ? 0 : SQLITE_OPEN_CREATE), exists);
+}
+
+SqliteSession::SqliteSession(const std::string& HostPath, const String& FileName, TReaderOf)
+    : FFileName(FileName), FHostPath(HostPath) {
+  Connect(HostPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, true);
+}
+
+void SqliteSession::Connect(const std::string& HostPath, int Flags, bool Exists) {
+  int rc = sqlite3_open_v2(HostPath.c_str(), &FDb, Flags, nullptr);
   try {
     if (rc != SQLITE_OK) Fail(rc, String());
     sqlite3_extended_result_codes(FDb, 1);
@@ -124,7 +133,7 @@ SqliteSession::SqliteSession(const String& FileName, TSqliteOpenMode Mode) : FFi
     Run("PRAGMA foreign_keys=ON", false);
     // Reads the schema now, so that a damaged file is refused at opening rather than at the first
     // query; a new file gets its header written, so that it is a database from now on.
-    Run(exists ? "SELECT count(*) FROM sqlite_master" : "PRAGMA user_version=0", false);
+    Run(Exists ? "SELECT count(*) FROM sqlite_master" : "PRAGMA user_version=0", false);
   } catch (...) {
     sqlite3_close_v2(FDb);
     FDb = nullptr;
@@ -141,9 +150,15 @@ SqliteSession::~SqliteSession() {
 }
 
 SqliteSession& SqliteSession::Reader(std::size_t Index) {
+  std::lock_guard<std::mutex> Guard(FReadersLock);
   if (FReaders.size() <= Index) FReaders.resize(Index + 1);
-  if (!FReaders[Index]) FReaders[Index] = std::make_unique<SqliteSession>(FFileName);
+  if (!FReaders[Index]) FReaders[Index].reset(new SqliteSession(FHostPath, FFileName, TReaderOf{}));
   return *FReaders[Index];
+}
+
+SqliteSession* SqliteSession::OpenReader(std::size_t Index) {
+  std::lock_guard<std::mutex> Guard(FReadersLock);
+  return Index < FReaders.size() ? FReaders[Index].get() : nullptr;
 }
 
 void SqliteSession::Fail(int ResultCode, const String& Sql) const { RaiseSqliteError(FDb, ResultCode, Sql, FFileName); }

@@ -3,7 +3,10 @@
 // transaction unless it is committed.
 #pragma once
 
+#include <atomic>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include "AnsiString.h"
@@ -91,8 +94,12 @@ class SqliteSession {
   // Another connection to this session's file, the Index-th, opened at its first use and kept as
   // long as this session: a reading of this file beside this connection's, on another thread (a
   // dataset reading its rows in parts). It is only read through: it sees what this connection
-  // has committed. Raises the opening's error.
+  // has committed. Raises the opening's error. The opening goes through SQLite alone (the file was
+  // checked when this session opened), so a thread that calls nothing of Windows may open it (a
+  // part's worker); threads asking for the same reader at once get it opened once.
   SqliteSession& Reader(std::size_t Index);
+  // The Index-th reader when it is open already, null otherwise; opens nothing.
+  SqliteSession* OpenReader(std::size_t Index);
 
   long long LastInsertRowId() const;
   int Changes() const;  // rows changed by the last INSERT, UPDATE or DELETE
@@ -115,10 +122,19 @@ class SqliteSession {
   // (the settings made at opening).
   void Run(const char* Sql, bool FinishReads = true);
   [[noreturn]] void Fail(int ResultCode, const String& Sql) const;
+  // A reader of the file at HostPath, known by FileName in messages (Reader).
+  struct TReaderOf {};
+  SqliteSession(const std::string& HostPath, const String& FileName, TReaderOf);
+  // Opens the connection to HostPath with the program's settings; a new file (Exists false) gets
+  // its header.
+  void Connect(const std::string& HostPath, int Flags, bool Exists);
 
   sqlite3* FDb = nullptr;
   String FFileName;
-  int FLiveStatements = 0;  // checked when the session closes
+  std::string FHostPath;  // the file's path on the host, which the readers open
+  // Checked when the session closes; a reader's statements are made on a part's worker.
+  std::atomic<int> FLiveStatements{0};
+  std::mutex FReadersLock;  // over FReaders and the opening of a reader
   std::vector<std::unique_ptr<SqliteSession>> FReaders;
 };
 

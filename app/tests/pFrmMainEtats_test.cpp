@@ -469,12 +469,12 @@ TEST_F(EtatsTest, TheListsQueryReadsTheRowsOfThePlainGroupingOfCommunesAndHistor
   EXPECT_EQ(Actives, LignesDeLaRequete(*Base, Groupement("A")));
   EXPECT_EQ(LignesDeLaRequete(*Base, frmMainForm->qListeNonActive->SQL()->Text()),
             LignesDeLaRequete(*Base, Groupement("G")));
-  // The active list is read in two halves at once: together the same rows, in the same order
-  // (codes in small letters among them), a wetland added since the command cut the list included.
-  auto EnMoities = [&] {
+  // The active list is read in parts at once: together the same rows, in the same order (codes in
+  // small letters among them), a wetland added since the command cut the list included.
+  auto EnParties = [&] {
     std::vector<String> Lignes;
-    for (const String& Moitie : frmMainForm->qListeActive->ReadAheadParts) {
-      const std::vector<String> Lues = LignesDeLaRequete(*Base, Moitie);
+    for (const String& Partie : frmMainForm->qListeActive->ReadAheadParts) {
+      const std::vector<String> Lues = LignesDeLaRequete(*Base, Partie);
       EXPECT_FALSE(Lues.empty());
       Lignes.insert(Lignes.end(), Lues.begin(), Lues.end());
     }
@@ -482,24 +482,31 @@ TEST_F(EtatsTest, TheListsQueryReadsTheRowsOfThePlainGroupingOfCommunesAndHistor
   };
   // The command finds where to cut the list.
   ASSERT_NE(Executer(frmMainForm->actListedesZHactives), nullptr);
-  ASSERT_EQ(frmMainForm->qListeActive->ReadAheadParts.size(), 2u);
-  EXPECT_EQ(EnMoities(), Actives);
+  ASSERT_EQ(frmMainForm->qListeActive->ReadAheadParts.size(), 4u);
+  EXPECT_EQ(EnParties(), Actives);
   {
     SqliteTransaction UneDePlus(*Base);
     Base->ExecuteScript("INSERT INTO T_ZONE_HUMIDE (ZH_CODE, ZH_NOM, ZH_STATUT) VALUES ('073zimpaire', 'Impaire', 'A')");
-    EXPECT_EQ(EnMoities(), LignesDeLaRequete(*Base, frmMainForm->qListeActive->SQL()->Text()));
+    EXPECT_EQ(EnParties(), LignesDeLaRequete(*Base, frmMainForm->qListeActive->SQL()->Text()));
   }
-  // Wetlands committed between the halves' reads, before where the list was cut: the second half
-  // still starts where the first ended, no wetland read twice or left out.
+  // Commits between the parts' reads: a wetland added before where the list was cut, and each
+  // part's first wetland frozen before the part is read. Each part still starts where the one
+  // before it ended: no wetland read twice or left out.
   {
-    const std::vector<String>& Moities = frmMainForm->qListeActive->ReadAheadParts;
-    std::vector<String> Lignes = LignesDeLaRequete(*Base, Moities[0]);
+    const std::vector<String>& Parties = frmMainForm->qListeActive->ReadAheadParts;
+    std::vector<String> Lignes = LignesDeLaRequete(*Base, Parties[0]);
     SqliteTransaction Entre(*Base);
-    Base->ExecuteScript("INSERT INTO T_ZONE_HUMIDE (ZH_CODE, ZH_NOM, ZH_STATUT) VALUES "
-                        "('000AVANT0001', 'Avant', 'A'), ('000AVANT0002', 'Avant', 'A')");
-    const std::vector<String> Seconde = LignesDeLaRequete(*Base, Moities[1]);
-    Lignes.insert(Lignes.end(), Seconde.begin(), Seconde.end());
-    EXPECT_EQ(Lignes, Actives);
+    std::vector<String> Attendues = Actives;
+    for (std::size_t i = 1; i < Parties.size(); ++i) {
+      const String Premiere = LignesDeLaRequete(*Base, Parties[i]).at(0);
+      Base->ExecuteScript("INSERT INTO T_ZONE_HUMIDE (ZH_CODE, ZH_NOM, ZH_STATUT) VALUES ('000AVANT000" + IntToStr(int(i)) +
+                          "', 'Avant', 'A'); UPDATE T_ZONE_HUMIDE SET ZH_STATUT = 'G' WHERE ZH_CODE = '" +
+                          Premiere.substr(0, Premiere.find('|')) + "'");
+      const std::vector<String> Lues = LignesDeLaRequete(*Base, Parties[i]);
+      Lignes.insert(Lignes.end(), Lues.begin(), Lues.end());
+      Attendues.erase(std::find(Attendues.begin(), Attendues.end(), Premiere));
+    }
+    EXPECT_EQ(Lignes, Attendues);
   }
   // A base that could not be brought up to date (it takes no write) lacks the indexes the query
   // reads from: the same rows, read from the tables.
@@ -532,15 +539,18 @@ TEST_F(EtatsTest, TheListsQueryReadsEachWetlandsDepartmentAndDatesFromIndexesAlo
     TADOQuery* Liste;
     bool ZonesLuesDansUnIndex;
   } Listes[] = {{frmMainForm->qListeActive, true}, {frmMainForm->qListeNonActive, false}};
+  // Enough active wetlands for the list to be read in every part it can have.
+  Base->ExecuteScript("INSERT INTO T_ZONE_HUMIDE (ZH_CODE, ZH_NOM, ZH_STATUT) VALUES ('073ZPARTIE01', 'Un', 'A'), "
+                      "('073ZPARTIE02', 'Deux', 'A'), ('073ZPARTIE03', 'Trois', 'A'), ('073ZPARTIE04', 'Quatre', 'A')");
   // The command finds where to cut the active list.
   ASSERT_NE(Executer(frmMainForm->actListedesZHactives), nullptr);
   std::vector<std::pair<String, bool>> Requetes;
   for (const auto& L : Listes) {
     Requetes.emplace_back(L.Liste->SQL()->Text(), L.ZonesLuesDansUnIndex);
-    // The halves the active list is read in, too.
+    // The parts the active list is read in, too.
     for (const String& Partie : L.Liste->ReadAheadParts) Requetes.emplace_back(Partie, L.ZonesLuesDansUnIndex);
   }
-  ASSERT_EQ(Requetes.size(), 4u);
+  ASSERT_EQ(Requetes.size(), 6u);
   for (const auto& [Texte, ZonesLuesDansUnIndex] : Requetes) {
     SCOPED_TRACE(Texte);
     SqliteStatement Plan = Base->Prepare("explain query plan " + Texte);
@@ -555,6 +565,41 @@ TEST_F(EtatsTest, TheListsQueryReadsEachWetlandsDepartmentAndDatesFromIndexesAlo
     }
     EXPECT_GE(Lectures.size(), 4u);
     for (const String& Lecture : Lectures) EXPECT_NE(Lecture.find("USING COVERING INDEX"), String::npos) << Lecture;
+  }
+}
+
+// However few the active wetlands, the parts the list is read in hold each of them once, in the
+// list's order, none of them empty (fewer wetlands than parts make fewer parts), and the list
+// prints them all. Fewer than two: the list is read whole.
+TEST_F(EtatsTest, TheActiveListsPartsReadEachWetlandOnceWhateverTheirNumber) {
+  std::unique_ptr<SqliteSession> Base = AppTest::OpenModuleDatabase();
+  Base->ExecuteScript("INSERT INTO T_ZONE_HUMIDE (ZH_CODE, ZH_NOM, ZH_STATUT) VALUES ('073ZPARTIE01', 'Un', 'A'), "
+                      "('073ZPARTIE02', 'Deux', 'A'), ('073ZPARTIE03', 'Trois', 'A'), ('073ZPARTIE04', 'Quatre', 'A'), "
+                      "('073ZPARTIE05', 'Cinq', 'A')");
+  for (int Nombre : {0, 1, 2, 3, 5, 8}) {
+    SCOPED_TRACE(Nombre);
+    Base->ExecuteScript("update T_ZONE_HUMIDE set ZH_STATUT = case when ZH_CODE in (select ZH_CODE from T_ZONE_HUMIDE "
+                        "order by ZH_CODE limit " + IntToStr(Nombre) + ") then 'A' else 'G' end");
+    TzrEMFPages* Pages = Executer(frmMainForm->actListedesZHactives);
+    ASSERT_NE(Pages, nullptr);
+    EXPECT_TRUE(Contient(TousLesTextes(Pages), "Nombre de fiches : " + IntToStr(Nombre)));
+    const std::vector<String>& Parties = frmMainForm->qListeActive->ReadAheadParts;
+    if (Nombre < 2) {
+      EXPECT_TRUE(Parties.empty()) << "nothing to share";
+      for (TzrPreviewForm* Apercu : Apercus()) Apercu->Free();
+      continue;
+    }
+    EXPECT_LE(Parties.size(), std::size_t(Nombre));
+    std::vector<String> Lignes;
+    for (const String& Partie : Parties) {
+      const std::vector<String> Lues = LignesDeLaRequete(*Base, Partie);
+      EXPECT_FALSE(Lues.empty()) << Partie;
+      Lignes.insert(Lignes.end(), Lues.begin(), Lues.end());
+    }
+    const std::vector<String> Toutes = LignesDeLaRequete(*Base, frmMainForm->qListeActive->SQL()->Text());
+    EXPECT_EQ(Toutes.size(), std::size_t(Nombre));
+    EXPECT_EQ(Lignes, Toutes);
+    for (TzrPreviewForm* Apercu : Apercus()) Apercu->Free();
   }
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ADOTestDatabase.h"
+#include "ScopeGuard.h"
 #include "StrUtils.h"
 
 namespace {
@@ -409,6 +410,56 @@ TEST_F(ADOReadInPartsTest, TheRowsAreThePartsRowsInTurn) {
   InParts->Requery();
   EXPECT_EQ(Walk(InParts.get()), Whole);
   EXPECT_EQ(Walk(OpenInParts(FParts, false).get()), Whole);
+}
+
+// Every connection SQLite opens in the process while a test watches (an automatic extension, run
+// by the opening on the thread that opens): the threads that opened one, and whether the
+// openings are refused.
+struct TOpenings {
+  std::mutex Lock;
+  std::vector<std::thread::id> Threads;
+  bool Refused = false;
+} Openings;
+int NoteOpening(sqlite3*, char** Error, const sqlite3_api_routines*) {
+  std::lock_guard<std::mutex> Guard(Openings.Lock);
+  Openings.Threads.push_back(std::this_thread::get_id());
+  if (!Openings.Refused) return SQLITE_OK;
+  *Error = sqlite3_mprintf("refused by the test");
+  return SQLITE_ERROR;
+}
+
+// The parts' connections are opened by the parts' workers, not by the thread that opens the
+// dataset, and kept for the next readings; a part whose connection cannot be opened is read on
+// the dataset's connection. The rows are the parts' in turn every time.
+TEST_F(ADOReadInPartsTest, ThePartsConnectionsAreOpenedByTheirWorkers) {
+  const std::vector<TRowTexts> Whole = Walk(Open(false, kWhole).get());
+  std::vector<TRowTexts> Expected = Slice(Whole, 1, 10);
+  for (const std::vector<TRowTexts>& More : {Slice(Whole, 2001, 2500), Slice(Whole, 5991, 6000)})
+    Expected.insert(Expected.end(), More.begin(), More.end());
+  SqliteSession& Session = *Connection->Session();
+  ASSERT_EQ(sqlite3_auto_extension(reinterpret_cast<void (*)()>(&NoteOpening)), SQLITE_OK);
+  TScopeGuard Cancel([] { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&NoteOpening)); });
+  const struct {
+    const char* What;
+    bool Refused;
+    std::size_t Openings;  // connections opened (or tried) by the reading
+    bool Kept;             // the parts' connections open afterwards
+  } Cases[] = {{"the openings refused", true, 2, false}, {"opened", false, 2, true}, {"kept", false, 0, true}};
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    {
+      std::lock_guard<std::mutex> Guard(Openings.Lock);
+      Openings.Threads.clear();
+      Openings.Refused = Case.Refused;
+    }
+    auto InParts = OpenInParts(FParts);
+    EXPECT_EQ(Walk(InParts.get()), Expected);
+    InParts.reset();
+    std::lock_guard<std::mutex> Guard(Openings.Lock);
+    EXPECT_EQ(Openings.Threads.size(), Case.Openings);
+    for (std::thread::id Thread : Openings.Threads) EXPECT_NE(Thread, std::this_thread::get_id());
+    EXPECT_EQ(Session.OpenReader(0) != nullptr && Session.OpenReader(1) != nullptr, Case.Kept);
+  }
 }
 
 // Inside a transaction of the connection the statement is read whole, with the transaction's rows

@@ -362,10 +362,6 @@ void TfrmMainForm::ImprimerFiche(TzrReport* Report, const String& File) {
   // once more after it; the details' are held from their reading on. The record window they fill
   // lies under the preview then. (The record's are held once it is read: held, it would not lead its
   // details to its rows.)
-  std::vector<TDataSet*> Parcourus{dmVelbor->qDetailZoneHumide};
-  for (int i = 0; i < dmVelbor->ComponentCount(); ++i)
-    if (auto* Detail = dynamic_cast<TDataSet*>(dmVelbor->Components(i)); Detail != nullptr && Detail->Tag == 6)
-      Parcourus.push_back(Detail);
   std::vector<TDataSet*> Retenus;
   TScopeGuard Rendre([&] {
     for (TDataSet* DataSet : Retenus) DataSet->EnableControls();
@@ -374,7 +370,9 @@ void TfrmMainForm::ImprimerFiche(TzrReport* Report, const String& File) {
     DataSet->DisableControls();
     Retenus.push_back(DataSet);
   };
-  for (std::size_t i = 1; i < Parcourus.size(); ++i) Retenir(Parcourus[i]);
+  for (int i = 0; i < dmVelbor->ComponentCount(); ++i)
+    if (auto* Detail = dynamic_cast<TDataSet*>(dmVelbor->Components(i)); Detail != nullptr && Detail->Tag == 6)
+      Retenir(Detail);
   // The report flag makes the list's scroll handler select the current wetland again and read it
   // with its details (opened first, a closed record would be read twice, and its details with it
   // through their master link); the handler puts it back to 0, and so does this guard when it fails.
@@ -384,7 +382,7 @@ void TfrmMainForm::ImprimerFiche(TzrReport* Report, const String& File) {
     dmVelbor->qListeZoneHumideAfterScroll(dmVelbor->qListeZoneHumide);
   }
   if (!ChargerModele(Report, File)) return;
-  Retenir(Parcourus[0]);
+  Retenir(dmVelbor->qDetailZoneHumide);
   PreparerEtMontrer(Report);
 }
 

@@ -501,6 +501,9 @@ class TWinControl : public TControl {
   void CreateSubClass(TCreateParams& Params, const char* ControlClassName);
   void UpdateShowing();
   void UpdateControlState();
+  // True while the control, visible, does without a window of its own (its parent draws it):
+  // UpdateShowing makes none for it. One asked for all the same (Handle) is made and shown.
+  virtual bool WindowCanWait() const { return false; }
   void UpdateBounds();
   // Alignment and anchors of the children within Rect (the client rectangle, less borders).
   virtual void AlignControls(TControl* AControl, TRect& Rect);

@@ -69,6 +69,8 @@ void TWinControl::HandleNeeded() {
   if (FHandle) return;
   if (FParent) FParent->HandleNeeded();
   CreateHandle();
+  // A window that waited (UpdateShowing made none) shows once made, when its parents show.
+  if (FHandle && !FShowing && WindowCanWait()) UpdateControlState();
 }
 
 void TWinControl::SetParentWindow(HWND Value) {
@@ -282,6 +284,7 @@ void TWinControl::UpdateShowing() {
   });
   if (show) {
     if (!FHandle) {
+      if (WindowCanWait()) return;
       TWinControl* outer = MadeToShow;
       MadeToShow = this;
       TScopeGuard restore([outer] { MadeToShow = outer; });

@@ -7,6 +7,7 @@
 #include "ExtCtrls.h"
 #include "Format.h"
 #include "Forms.h"
+#include "InvalidateShown.h"
 #include "Menus.h"
 #include "ScopeGuard.h"
 #include "Timer.h"
@@ -277,13 +278,16 @@ TOxLookOutPage* TOxLookOut::GetPage(int Index) const {
 }
 
 void TOxLookOut::ExpandPage(TControl* Page) {
-  if (auto* page = dynamic_cast<TOxLookOutPage*>(Page)) {
+  auto* page = dynamic_cast<TOxLookOutPage*>(Page);
+  if (page) {
     FActivePage = page;
     FCurrentPage = page;
     page->DrawTitleBand();
   }
   if (OnClick) OnClick(Page);
   PlacePages(Page);
+  // The open page's window is made where the layout has put it.
+  if (page) page->ShowOwnWindow();
 }
 
 void TOxLookOut::PlacePages(TControl* Page) {
@@ -292,8 +296,14 @@ void TOxLookOut::PlacePages(TControl* Page) {
   for (int i = 0; i < ControlCount(); ++i) {
     if (Controls(i)->Visible()) ++visible;
   }
-  // Too low for every title band and a little room: nothing is moved.
-  if (visible * 19 + 65 >= h) return;
+  // Too low for every title band and a little room: nothing is moved. The pages may then show
+  // more than their bands: each gets its window.
+  if (visible * 19 + 65 >= h) {
+    FStacked = false;
+    for (TOxLookOutPage* page : std::vector<TOxLookOutPage*>(FPages)) page->ShowOwnWindow();
+    return;
+  }
+  FStacked = true;
   int border = FFlatButtons ? 2 : 4;
   int invisible = 0;
   bool passed = false;
@@ -319,6 +329,7 @@ void TOxLookOut::PlacePages(TControl* Page) {
     }
     SlidePage(c, target, 20, Smooth);
   }
+  ClipPageWindows();
 }
 
 void TOxLookOut::SlidePage(TControl* C, int Target, int Step, bool Smooth) {
@@ -334,10 +345,12 @@ void TOxLookOut::SlidePage(TControl* C, int Target, int Step, bool Smooth) {
       int top = C->Top();
       int next = top < Target ? std::min(top + Step, Target) : std::max(top - Step, Target);
       C->SetTop(next);
+      ClipPageWindows();
       Application->ProcessMessages();
     }
   }
   C->SetTop(Target);
+  ClipPageWindows();
   Application->ProcessMessages();
 }
 
@@ -375,6 +388,116 @@ void TOxLookOut::Paint() {
     TScopeGuard done([this] { FPlacingAtOnce = false; });
     UpdateControls();
   }
+  PaintWindowlessPages(Canvas()->Handle());
+}
+
+HRGN TOxLookOut::ShownPart(TOxLookOutPage* Page) const {
+  RECT client = ClientRect();
+  RECT own = Page->BoundsRect();
+  RECT shown;
+  if (!IntersectRect(&shown, &own, &client)) return nullptr;
+  HRGN part = CreateRectRgnIndirect(&shown);
+  int i = 0;
+  while (i < ControlCount() && Controls(i) != Page) ++i;
+  for (++i; i < ControlCount(); ++i) {
+    if (!Controls(i)->Visible()) continue;
+    RECT over = Controls(i)->BoundsRect();
+    HRGN cut = CreateRectRgnIndirect(&over);
+    int kind = CombineRgn(part, part, cut, RGN_DIFF);
+    DeleteObject(cut);
+    if (kind == NULLREGION) break;
+  }
+  RECT box;
+  if (GetRgnBox(part, &box) == NULLREGION) {
+    DeleteObject(part);
+    return nullptr;
+  }
+  return part;
+}
+
+void TOxLookOut::PaintWindowlessPages(HDC DC) {
+  // The region is set in the context's device units: its origin may have been moved (a paint into
+  // another context).
+  POINT origin{0, 0};
+  LPtoDP(DC, &origin, 1);
+  for (int i = 0; i < ControlCount(); ++i) {
+    auto* page = dynamic_cast<TOxLookOutPage*>(Controls(i));
+    if (!page || page->HandleAllocated() || !page->Visible()) continue;
+    HRGN part = ShownPart(page);
+    if (!part) continue;
+    TScopeGuard freePart([part] { DeleteObject(part); });
+    // As the page's own paint does: its buttons and arrows are in place before it draws (the
+    // arrows made first, as with the page's window).
+    page->CreateArrows();
+    page->ArrangeButtons(page->ButtonStackStart());
+    page->PlaceArrowButtons();
+    int saved = SaveDC(DC);
+    TScopeGuard restore([DC, saved] { RestoreDC(DC, saved); });
+    OffsetRgn(part, origin.x, origin.y);
+    if (ExtSelectClipRgn(DC, part, RGN_AND) == NULLREGION) continue;
+    POINT org;
+    GetWindowOrgEx(DC, &org);
+    SetWindowOrgEx(DC, org.x - page->Left(), org.y - page->Top(), nullptr);
+    page->Perform(WM_PAINT, WPARAM(DC));
+  }
+}
+
+void TOxLookOut::ClipPageWindows() {
+  if (!HandleAllocated()) return;
+  for (int i = 0; i < ControlCount(); ++i) {
+    auto* page = dynamic_cast<TOxLookOutPage*>(Controls(i));
+    if (!page || !page->HandleAllocated()) continue;
+    const TRect own = page->BoundsRect();
+    const RECT local{0, 0, own.Width(), own.Height()};
+    HRGN region = nullptr;
+    for (int j = i + 1; j < ControlCount(); ++j) {
+      auto* later = dynamic_cast<TOxLookOutPage*>(Controls(j));
+      if (!later || later->HandleAllocated() || !later->Visible()) continue;
+      RECT over = later->BoundsRect();
+      OffsetRect(&over, -own.Left, -own.Top);
+      RECT common;
+      if (!IntersectRect(&common, &over, &local)) continue;
+      if (!region) region = CreateRectRgnIndirect(&local);
+      HRGN cut = CreateRectRgnIndirect(&common);
+      CombineRgn(region, region, cut, RGN_DIFF);
+      DeleteObject(cut);
+    }
+    page->SetWindowClip(region);
+  }
+}
+
+bool TOxLookOut::PassToWindowlessPage(TMessage& Message) {
+  if (Designing(this) || !HandleAllocated()) return false;
+  const TPoint p(short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam)));
+  TOxLookOutPage* page = nullptr;
+  for (int i = ControlCount() - 1; i >= 0; --i) {
+    if (!Controls(i)->Visible() || !Controls(i)->BoundsRect().Contains(p)) continue;
+    page = dynamic_cast<TOxLookOutPage*>(Controls(i));
+    break;
+  }
+  if (!page || page->HandleAllocated()) return false;
+  // A move while the mouse is held (by the bar, or elsewhere) makes no window.
+  if (Message.Msg == WM_MOUSEMOVE && GetCapture() != nullptr) return false;
+  HWND window = page->Handle();
+  if (!IsWindowVisible(window)) return false;
+  Message.Result = SendMessageA(window, Message.Msg, Message.WParam, MAKELPARAM(p.X - page->Left(), p.Y - page->Top()));
+  return true;
+}
+
+void TOxLookOut::WndProc(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+      if (PassToWindowlessPage(Message)) return;
+      break;
+    default: break;
+  }
+  TOxCustomControl::WndProc(Message);
 }
 
 void TOxLookOut::PageJoined(TOxLookOutPage* Page) {
@@ -473,6 +596,7 @@ TOxLookOutPage::TOxLookOutPage(TComponent* AOwner) : TOxCustomControl(AOwner) {
 }
 
 TOxLookOutPage::~TOxLookOutPage() {
+  if (FWindowClip) DeleteObject(FWindowClip);
   if (TOxLookOut* bar = dynamic_cast<TOxLookOut*>(Parent())) bar->PageLeft(this);
   delete FEdit;
   FEdit = nullptr;
@@ -495,6 +619,8 @@ void TOxLookOutPage::SetParent(TWinControl* AParent) {
   if (oldBar) oldBar->PageLeft(this);
   if (!newBar) return;
   newBar->PageJoined(this);
+  FManager = newBar;
+  FExpandRequest = newBar->ExpandRequest();
   // A page that follows its bar takes the bar's size on joining it: a description read stores
   // no ParentImageSize while it has its default, so its setter does not run then.
   if (FParentImageSize) SetParentImageSize(true);
@@ -508,15 +634,66 @@ void TOxLookOutPage::CreateWnd() {
   CreateArrows();
   ArrangeButtons(ButtonStackStart());
   PlaceArrowButtons();
+  if (FWindowClip) DeleteObject(FWindowClip);
+  FWindowClip = nullptr;
   TOxCustomControl::CreateWnd();
   if (auto* bar = dynamic_cast<TOxLookOut*>(Parent())) {
     FManager = bar;
     FExpandRequest = bar->ExpandRequest();
+    // Cut, before it shows, where later pages still drawn by the bar lie over it.
+    bar->ClipPageWindows();
   }
   if (GetParentForm(this)) {
     FUpArrow->BringToFront();
     FDownArrow->BringToFront();
   }
+}
+
+TOxLookOut* TOxLookOutPage::Bar() const { return dynamic_cast<TOxLookOut*>(Parent()); }
+
+bool TOxLookOutPage::WindowCanWait() const {
+  TOxLookOut* bar = Bar();
+  return bar && bar->FStacked && !Designing(this) && bar->PageToExpand() != this;
+}
+
+void TOxLookOutPage::ShowOwnWindow() {
+  if (!HandleAllocated() && Visible()) UpdateControlState();
+}
+
+void TOxLookOutPage::InvalidateOnBar(const TRect& Rect) {
+  TOxLookOut* bar = Bar();
+  if (!bar || !bar->HandleAllocated()) return;
+  RECT r = Rect;
+  OffsetRect(&r, Left(), Top());
+  InvalidateShownWindow(bar->Handle(), &r, false);
+}
+
+void TOxLookOutPage::SetWindowClip(HRGN Region) {
+  if (!Region && !FWindowClip) return;
+  if (Region && FWindowClip && EqualRgn(Region, FWindowClip)) {
+    DeleteObject(Region);
+    return;
+  }
+  if (FWindowClip) DeleteObject(FWindowClip);
+  FWindowClip = Region;
+  HRGN given = nullptr;
+  if (Region) {
+    given = CreateRectRgn(0, 0, 0, 0);
+    CombineRgn(given, Region, nullptr, RGN_COPY);
+  }
+  // The system takes the region given.
+  SetWindowRgn(Handle(), given, IsWindowVisible(Handle()));
+}
+
+void TOxLookOutPage::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  const TRect before = BoundsRect();
+  TOxCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+  // Drawn by the bar, the page is painted again where it was and where it goes; the bar's own
+  // layout paints it as it lays the pages out.
+  TOxLookOut* bar = Bar();
+  if (HandleAllocated() || !bar || bar->FPlacingAtOnce || !Visible() || BoundsRect() == before) return;
+  InvalidateOnBar(TRect(before.Left - Left(), before.Top - Top(), before.Right - Left(), before.Bottom - Top()));
+  InvalidateOnBar(ClientRect());
 }
 
 void TOxLookOutPage::CreateArrows() {
@@ -600,7 +777,11 @@ TRect TOxLookOutPage::TitleBand() const {
 }
 
 void TOxLookOutPage::DrawTitleBand() {
-  if (!HandleAllocated()) return;
+  if (!HandleAllocated() && !ControlState.Contains(csCustomPaint)) {
+    // Drawn by the bar: its next paint draws the band.
+    InvalidateOnBar(TitleBand());
+    return;
+  }
   TCanvas* canvas = Canvas();
   canvas->SetFont(FHot ? FHighlightFont : Font());
   TRect band = TitleBand();
@@ -825,6 +1006,12 @@ void TOxLookOutPage::Dispatch(TMessage& Message) {
     case CM_OXIMAGESIZECHANGED: CMImageSizeChanged(Message); break;
     case WM_PAINT: WMPaint(Message); break;
     case WM_NCPAINT: WMNCPaint(Message); break;
+    case CM_INVALIDATE: CMInvalidate(Message); break;
+    case CM_VISIBLECHANGED:
+      TOxCustomControl::Dispatch(Message);
+      // The windows of the pages under it are cut again for it, or no longer.
+      if (TOxLookOut* bar = Bar()) bar->ClipPageWindows();
+      break;
     // Handled: the paint covers the whole client area, with the picture or the colour; erased
     // apart from it (as its form shows), a page was filled twice.
     case WM_ERASEBKGND: Message.Result = 1; break;
@@ -863,6 +1050,13 @@ void TOxLookOutPage::WMNCPaint(TMessage& Message) {
     Message.Result = 0;
     return;
   }
+  TOxCustomControl::Dispatch(Message);
+}
+
+// A page drawn by its bar is painted again by the bar (a notice from a child, WParam 1, is only
+// passed on).
+void TOxLookOutPage::CMInvalidate(TMessage& Message) {
+  if (Message.WParam == 0 && !HandleAllocated()) InvalidateOnBar(ClientRect());
   TOxCustomControl::Dispatch(Message);
 }
 

@@ -137,6 +137,7 @@ class TOxLookOut : public TOxCustomControl {
   void CreateWnd() override;
   void Paint() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  void WndProc(TMessage& Message) override;
   void Dispatch(TMessage& Message) override;
   int BorderSize() const { return FFlatButtons ? 1 : 2; }
 
@@ -153,6 +154,15 @@ class TOxLookOut : public TOxCustomControl {
   void PlacePages(TControl* Page);
   void PageJoined(TOxLookOutPage* Page);
   void PageLeft(TOxLookOutPage* Page);
+  // Collapsed pages have no window until one is needed (the page opens, the mouse comes over it, its
+  // handle is asked for): the bar draws them. These are the page's parts that show, in the bar's
+  // client coordinates (the page less the later pages, which lie over it).
+  HRGN ShownPart(TOxLookOutPage* Page) const;
+  void PaintWindowlessPages(HDC DC);
+  // A mouse message over a page without a window: the page's window is made and handles it.
+  bool PassToWindowlessPage(TMessage& Message);
+  // A page's window is cut where a later page without a window lies over it, which the bar draws.
+  void ClipPageWindows();
 
   TBorderStyle FBorderStyle = bsSingle;
   TOxExpandRequest FExpandRequest;
@@ -164,6 +174,9 @@ class TOxLookOut : public TOxCustomControl {
   // While the bar paints (and lays its pages out for its size), or places its pages as its window
   // is made: each page goes straight to its place, without letting other messages run.
   bool FPlacingAtOnce = false;
+  // The pages lie stacked as the last layout put them (it was not too low for them): a collapsed
+  // page shows only its title band then, and can do without a window.
+  bool FStacked = false;
 };
 
 // --- A page --------------------------------------------------------------------------------------
@@ -202,6 +215,7 @@ class TOxLookOutPage : public TOxCustomControl {
 
   // Operations.
   void SetParent(TWinControl* AParent) override;
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   void Click() override;
   // The in-place caption editor; Enter keeps the text (through OnEdited), Escape drops it.
   virtual void EditCaption();
@@ -217,6 +231,7 @@ class TOxLookOutPage : public TOxCustomControl {
  protected:
   virtual void DoEdited(String& Caption);
   void CreateWnd() override;
+  bool WindowCanWait() const override;
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
@@ -228,6 +243,7 @@ class TOxLookOutPage : public TOxCustomControl {
   // protected messages
   void WMPaint(TMessage& Message);
   void WMNCPaint(TMessage& Message);
+  void CMInvalidate(TMessage& Message);
   void CMMouseLeave(TMessage& Message);
   void CMEnabledChanged(TMessage& Message);
   void CMDialogChar(TMessage& Message);
@@ -236,6 +252,16 @@ class TOxLookOutPage : public TOxCustomControl {
  private:
   friend class TOxCustomLookOutButton;
   friend class TOxLookOutEdit;
+  friend class TOxLookOut;
+  // The bar whose page this is, or null.
+  TOxLookOut* Bar() const;
+  // Marks Rect (the page's client coordinates) to be painted again on the bar, which draws the page
+  // while it has no window.
+  void InvalidateOnBar(const TRect& Rect);
+  // Makes and shows the window of a page that waited for one, when its bar shows.
+  void ShowOwnWindow();
+  // Cuts the window to Region (the page's coordinates; the whole window when null), which it takes.
+  void SetWindowClip(HRGN Region);
   void CreateArrows();
   void EndEdit();
   void EditKeyPress(TObject* Sender, char& Key);
@@ -262,6 +288,7 @@ class TOxLookOutPage : public TOxCustomControl {
   TOxExpandRequest FExpandRequest;
   TFont* FHighlightFont;  // owned
   std::vector<TOxCustomLookOutButton*> FButtons;
+  HRGN FWindowClip = nullptr;  // owned: a copy of the region the window is cut to, when it is
 };
 
 // --- Buttons -------------------------------------------------------------------------------------

@@ -840,6 +840,7 @@ TEST(LookOutDescription, APagesButtonsAreStackedBeforeItsWindowIsMade) {
   auto* bar = dynamic_cast<TOxLookOut*>(form->FindComponent("OxLookOut"));
   ASSERT_NE(bar, nullptr);
   TOxLookOutPage* page = bar->GetPage(0);
+  bar->SetActivePage(page);  // the open page: its window is made as the bar shows
   ASSERT_EQ(ButtonTops(page), (std::vector<int>{26, 70}));  // as the description places them
   ASSERT_FALSE(page->HandleAllocated());
   TButtonsAtCreation creation(page);
@@ -847,6 +848,141 @@ TEST(LookOutDescription, APagesButtonsAreStackedBeforeItsWindowIsMade) {
   ASSERT_TRUE(Painted(form.get()));
   ASSERT_TRUE(creation.Tops.has_value()) << "the page's window was not made as the form showed";
   EXPECT_EQ(*creation.Tops, (std::vector<int>{26, 66}));
+}
+
+// The bar's client area as the screen shows it, one 32-bit pixel each.
+std::vector<DWORD> BarOnScreen(TOxLookOut* Bar) {
+  RECT client;
+  GetClientRect(Bar->Handle(), &client);
+  POINT origin{0, 0};
+  ClientToScreen(Bar->Handle(), &origin);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = client.right;
+  info.bmiHeader.biHeight = -client.bottom;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  DWORD* bits = nullptr;
+  TOwnedBitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0));
+  {
+    TBitmapDC dc(bitmap);
+    BitBlt(dc, 0, 0, client.right, client.bottom, TWindowDC(), origin.x, origin.y, SRCCOPY);
+  }
+  GdiFlush();
+  std::vector<DWORD> pixels(bits, bits + client.right * client.bottom);
+  for (DWORD& p : pixels) p &= 0xFFFFFF;
+  return pixels;
+}
+
+// The side bar of kSideBarForm shown in front, its second page open: the pages before and after it
+// collapsed.
+class CollapsedPagesTest : public ::testing::Test, public TObject {
+ protected:
+  void Show() {
+    MoveMouseTo(TPoint(5, 5));  // away from the bar: no band is hot
+    Form->Show();
+    Activate(Form.get());
+    ASSERT_TRUE(Painted(Form.get()));
+  }
+  // A point of the bar's client area, on screen: a page without a window has none to ask.
+  TPoint OnBar(int X, int Y) { return OnScreen(Bar, X, Y); }
+ public:
+  void PageClicked(TObject* Sender) { Clicks.push_back(Sender); }
+ protected:
+  TFormPtr<TForm> Form = SideBarFormRead();
+  TOxLookOut* Bar = dynamic_cast<TOxLookOut*>(Form->FindComponent("OxLookOut"));
+  TOxLookOutPage* Before = Bar->GetPage(0);
+  TOxLookOutPage* Open = Bar->GetPage(1);
+  TOxLookOutPage* After = Bar->GetPage(2);
+  std::vector<TObject*> Clicks;
+};
+
+// Only the open page gets a window as the bar shows; the bar draws the collapsed ones exactly as
+// their own windows do, the open page's bottom rows under the next page's band included (one row
+// under flat buttons, three under raised ones).
+TEST_F(CollapsedPagesTest, OnlyTheOpenPageHasAWindowAndTheBarDrawsTheOthersAsTheirWindowsWould) {
+  for (bool flat : {true, false}) {
+    SCOPED_TRACE(flat ? "flat" : "raised");
+    Form.reset();  // its name is free again
+    Form = SideBarFormRead();
+    Bar = dynamic_cast<TOxLookOut*>(Form->FindComponent("OxLookOut"));
+    Before = Bar->GetPage(0);
+    Open = Bar->GetPage(1);
+    After = Bar->GetPage(2);
+    Bar->SetFlatButtons(flat);
+    Before->SetColor(clSkyBlue);
+    After->SetColor(clMaroon);
+    Show();
+    EXPECT_TRUE(Open->HandleAllocated());
+    EXPECT_FALSE(Before->HandleAllocated());
+    EXPECT_FALSE(After->HandleAllocated());
+    std::vector<DWORD> drawnByBar = BarOnScreen(Bar);
+
+    Before->HandleNeeded();
+    After->HandleNeeded();
+    ASSERT_TRUE(Painted(Form.get()));
+    ASSERT_TRUE(IsWindowVisible(Before->Handle()));
+    ASSERT_TRUE(IsWindowVisible(After->Handle()));
+    std::vector<DWORD> ownWindows = BarOnScreen(Bar);
+    ASSERT_EQ(drawnByBar.size(), ownWindows.size());
+    const int width = Bar->ClientWidth();
+    int differing = 0, firstRow = -1;
+    for (std::size_t i = 0; i < drawnByBar.size(); ++i) {
+      if (drawnByBar[i] == ownWindows[i]) continue;
+      if (differing++ == 0) firstRow = int(i) / width;
+    }
+    EXPECT_EQ(differing, 0) << "first at row " << firstRow << " (later page's top " << After->Top() << ")";
+  }
+}
+
+// A collapsed page drawn by the bar is drawn again on its changes: a new colour shows in the row
+// under its band.
+TEST_F(CollapsedPagesTest, ACollapsedPagesChangesAreDrawnByTheBar) {
+  Show();
+  ASSERT_FALSE(Before->HandleAllocated());
+  ASSERT_EQ(Open->Top(), 20);
+  Before->SetColor(clRed);
+  ASSERT_TRUE(Painted(Form.get()));
+  EXPECT_EQ(PixelOf(Bar, 5, 19), ColorToRGB(clRed));
+  EXPECT_EQ(PixelOf(Bar, 5, 10), ColorToRGB(clBtnFace));
+  EXPECT_FALSE(Before->HandleAllocated());
+}
+
+// The mouse coming over a collapsed page's band makes the page's window, which takes the move at
+// once (the band turns hot); a click there opens the page before its OnClick.
+TEST_F(CollapsedPagesTest, TheMouseOverACollapsedPageMakesItsWindowAndAClickOpensIt) {
+  After->OnClick = TNotifyEvent(static_cast<CollapsedPagesTest*>(this), &CollapsedPagesTest::PageClicked);
+  Show();
+  ASSERT_FALSE(After->HandleAllocated());
+  const TPoint band = OnBar(Bar->ClientWidth() / 2, After->Top() + 9);
+  MoveMouseTo(band);
+  ASSERT_TRUE(WaitFor("the page's window, hot", [&] { return After->HandleAllocated() && After->Hot(); }));
+  EXPECT_TRUE(IsWindowVisible(After->Handle()));
+  EXPECT_FALSE(Before->HandleAllocated()) << "the mouse was never over it";
+  ClickAt(band);
+  ASSERT_EQ(Clicks.size(), 1u);
+  EXPECT_EQ(Bar->GetActivePage(), After);
+  EXPECT_EQ(After->Top(), 40);
+}
+
+// A page opened from code gets its window where the layout puts it: the window is never moved.
+TEST_F(CollapsedPagesTest, APageOpenedFromCodeIsMadeInItsPlace) {
+  Show();
+  ASSERT_FALSE(After->HandleAllocated());
+  std::optional<TPlacements> watch;
+  watch.emplace();
+  watch->FSaved = After->WindowProc;
+  After->WindowProc = TWndMethod(&*watch, &TPlacements::Hook);
+  Bar->SetActivePage(After);
+  ASSERT_TRUE(After->HandleAllocated());
+  EXPECT_TRUE(IsWindowVisible(After->Handle()));
+  After->WindowProc = watch->FSaved;
+  EXPECT_EQ(watch->Moves, 0);
+  EXPECT_EQ(After->Top(), 40);
+  RECT window;
+  GetWindowRect(After->Handle(), &window);
+  EXPECT_EQ(TPoint(window.left, window.top), OnBar(0, 40));
+  EXPECT_FALSE(Before->HandleAllocated());
 }
 
 }  // namespace

@@ -366,6 +366,12 @@ void TOxLookOut::UpdateControls() {
 
 void TOxLookOut::CreateWnd() {
   TOxCustomControl::CreateWnd();
+  // The pages answer to the bar once it has its window, as each does once it has its own: one
+  // still drawn by the bar is expanded by its click or accelerator all the same.
+  for (TOxLookOutPage* page : FPages) {
+    page->FManager = this;
+    page->FExpandRequest = FExpandRequest;
+  }
   // The pages' windows, made after this one, are made where the first paint's layout puts them:
   // made where they were, each would be moved at that paint.
   if (!AutoSize() || ControlCount() == 0) return;
@@ -619,8 +625,6 @@ void TOxLookOutPage::SetParent(TWinControl* AParent) {
   if (oldBar) oldBar->PageLeft(this);
   if (!newBar) return;
   newBar->PageJoined(this);
-  FManager = newBar;
-  FExpandRequest = newBar->ExpandRequest();
   // A page that follows its bar takes the bar's size on joining it: a description read stores
   // no ParentImageSize while it has its default, so its setter does not run then.
   if (FParentImageSize) SetParentImageSize(true);
@@ -778,8 +782,10 @@ TRect TOxLookOutPage::TitleBand() const {
 
 void TOxLookOutPage::DrawTitleBand() {
   if (!HandleAllocated() && !ControlState.Contains(csCustomPaint)) {
-    // Drawn by the bar: its next paint draws the band.
-    InvalidateOnBar(TitleBand());
+    // Drawn by the bar: its next paint draws the band (the bar's own layout, inside its paint, is
+    // followed by the drawing of its pages: asking for another paint there would never end).
+    TOxLookOut* bar = Bar();
+    if (!bar || !bar->FPlacingAtOnce) InvalidateOnBar(TitleBand());
     return;
   }
   TCanvas* canvas = Canvas();

@@ -985,4 +985,17 @@ TEST_F(CollapsedPagesTest, APageOpenedFromCodeIsMadeInItsPlace) {
   EXPECT_FALSE(Before->HandleAllocated());
 }
 
+// A click from code (as the record window's own handlers run it) on a page still drawn by the bar
+// opens it like a click on its band: the page answers to the bar before it has a window.
+TEST_F(CollapsedPagesTest, AClickFromCodeOpensAPageWithoutAWindow) {
+  After->OnClick = TNotifyEvent(static_cast<CollapsedPagesTest*>(this), &CollapsedPagesTest::PageClicked);
+  Show();
+  ASSERT_FALSE(After->HandleAllocated());
+  After->Click();
+  EXPECT_EQ(Bar->GetActivePage(), After);
+  EXPECT_EQ(After->Top(), 40);
+  EXPECT_TRUE(After->HandleAllocated() && IsWindowVisible(After->Handle()));
+  EXPECT_EQ(Clicks, std::vector<TObject*>{After});
+}
+
 }  // namespace

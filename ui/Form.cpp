@@ -7,6 +7,7 @@
 
 #include "Dialogs.h"
 #include "Forms.h"
+#include "InvalidateShown.h"
 #include "Resources.h"
 #include "ScopeGuard.h"
 
@@ -472,7 +473,7 @@ void TCustomForm::AlignControls(TControl* AControl, TRect& Rect) {
     MapWindowPoints(nullptr, FHandle, reinterpret_cast<POINT*>(&now), 2);
     if (TRect(now.left, now.top, now.right, now.bottom) == target) return;
     SetWindowPos(FClientHandle, HWND_BOTTOM, target.Left, target.Top, target.Width(), target.Height(),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+                 SWP_NOZORDER | SWP_NOACTIVATE | DeferEraseWhileHidden(FClientHandle));
   }
 }
 
@@ -562,7 +563,7 @@ void TCustomForm::ShowMaximizedAtSize(const RECT& Window) {
   const LONG style = GetWindowLongA(FHandle, GWL_STYLE);
   SetWindowLongA(FHandle, GWL_STYLE, style | WS_MAXIMIZE);
   SetWindowPos(FHandle, nullptr, Window.left, Window.top, Window.right - Window.left, Window.bottom - Window.top,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+               SWP_NOZORDER | SWP_NOACTIVATE | DeferEraseWhileHidden(FHandle));
   // Marked maximized and at that size, the window is only shown: shown maximized, the system would
   // compute the maximized bounds again (some fourteen checks of the display's settings, each three
   // requests to the wine server) to find them where the window already is. A window left minimized

@@ -6,6 +6,7 @@
 #include "Controls.h"
 #include "Format.h"
 #include "Forms.h"
+#include "InvalidateShown.h"
 #include "Resources.h"
 #include "ScopeGuard.h"
 #include "StandardCursor.h"
@@ -329,7 +330,8 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   if (r == BoundsRect()) return;
   if (FHandle && !IsIconic(FHandle)) {
     // The window reports its new bounds back through WM_WINDOWPOSCHANGED and WM_SIZE.
-    SetWindowPos(FHandle, nullptr, r.Left, r.Top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(FHandle, nullptr, r.Left, r.Top, r.Width(), r.Height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE | DeferEraseWhileHidden(FHandle));
     UpdateBoundsRect(r);
   } else {
     UpdateBoundsRect(r);

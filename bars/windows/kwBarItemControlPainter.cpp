@@ -618,7 +618,7 @@ int TkwBarItemControlPainter::GetSubItemWidth(TkwBarItemControl* Control, bool C
   TCustomkwBarControl* window = WindowOf(Control);
   if (!window) return 0;
   int row = window->RowUnit();
-  int caption = window->Canvas()->TextWidth(RemoveAmpersands(Control->GetCaption()));
+  int caption = window->CanvasTextWidth(RemoveAmpersands(Control->GetCaption()));
   if (window->IsSubMenu()) return caption + 2 * row + 3;
   TkwBarManager* manager = Control->GetBarManager();
   int width = CaptionShown ? caption : 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Forms.h"
+#include "ScreenInfoDC.h"
 #include "StandardCursor.h"
 #include "kwBarControl.h"
 #include "kwBarItem.h"
@@ -83,13 +84,23 @@ TCustomkwBarControl::~TCustomkwBarControl() {
   FBitmap = nullptr;
 }
 
+// Measured on the screen's information context: a context of the screen or of the bar's window is
+// made at each asking (some ten requests to the wine server), and a bar measures before it shows.
 TSize TCustomkwBarControl::MeasureText(const String& Text) const {
-  TWindowDC screen;
+  HDC screen = ScreenInfoDC();
   TOwnedFont font(CloneFontHandle(GetFont()));
   TSelectedObject selected(screen, font);
   SIZE extent{};
   GetTextExtentPoint32A(screen, Text.c_str(), int(Text.size()), &extent);
   return TSize{extent.cx, extent.cy};
+}
+
+int TCustomkwBarControl::CanvasTextWidth(const String& Text) {
+  HDC screen = ScreenInfoDC();
+  TSelectedObject selected(screen, Canvas()->Font()->Handle());
+  SIZE extent{};
+  GetTextExtentPoint32A(screen, Text.c_str(), int(Text.size()), &extent);
+  return extent.cx;
 }
 
 bool TCustomkwBarControl::IsLive() const { return IsLiveBarControl(this) && !IsDestroying(); }
@@ -137,7 +148,7 @@ void TCustomkwBarControl::DestroyControls() {
 
 void TCustomkwBarControl::CalcDrawingConsts() {
   const TkwBarItemControlPainter* painter = Painter();
-  TWindowDC screen;
+  HDC screen = ScreenInfoDC();
   TOwnedFont font(CloneFontHandle(GetFont()));
   TSelectedObject selected(screen, font);
   SIZE zero{};

@@ -91,6 +91,9 @@ class TCustomkwBarControl : public TkwBarWindow {
   bool IsLive() const;
   // The extent of a text in the font of GetFont, measured on the screen (no window needed).
   TSize MeasureText(const String& Text) const;
+  // The width of Text in the font the bar draws with (its canvas's, turned on a bar turned), as
+  // its canvas would measure it, without the bar's window's context.
+  int CanvasTextWidth(const String& Text);
   TRect GetItemScreenRect(const TkwBarItemControl* Control) const;
   TkwBarItemControl* GetItemControlAtPos(TPoint ClientPoint) const;
   bool IsCursorOverWindow();

@@ -11,14 +11,16 @@
 #include "Forms.h"
 #include "InvalidateShown.h"
 #include "ScopeGuard.h"
+#include "ScreenInfoDC.h"
 #include "Strings.h"
 #include "qvFieldSettings.h"
 
 namespace {
 
-// The extent of Text in Font, measured on a screen context.
+// The extent of Text in Font, measured on the screen's information context (a screen context made
+// at each asking costs some ten requests to the wine server; the grid measures as its window is made).
 TSize TextExtentOf(TFont* Font, const String& Text) {
-  TWindowDC Screen;
+  HDC Screen = ScreenInfoDC();
   TSelectedObject Selected(Screen, Font->Handle());
   SIZE Size{};
   GetTextExtentPoint32A(Screen, Text.c_str(), int(Text.size()), &Size);

@@ -4,6 +4,7 @@
 #include "Grids.h"
 #include "Jpeg.h"
 #include "ScopeGuard.h"
+#include "ScreenInfoDC.h"
 #include "StraightStretch.h"
 
 VELBOR_IMPLEMENT_CLASS(TqvGridPaintOptions)
@@ -21,7 +22,7 @@ namespace {
 
 // The screen shows more than 256 colours: the blended images are worth building.
 bool ScreenHasTrueColour() {
-  TWindowDC Screen;
+  HDC Screen = ScreenInfoDC();
   return GetDeviceCaps(Screen, BITSPIXEL) * GetDeviceCaps(Screen, PLANES) > 8;
 }
 

@@ -591,17 +591,22 @@ struct TPlacings {
   static inline HWND Watched = nullptr;
   static inline LONG_PTR Previous = 0;
   static inline std::vector<TRect> Moves;
+  static inline std::vector<UINT> RequestFlags;
   static inline int Requests = 0;
   static void Watch(HWND Wnd) {
     Watched = Wnd;
     Moves.clear();
+    RequestFlags.clear();
     Requests = 0;
     Previous = SetWindowLongPtrA(Wnd, GWLP_WNDPROC, LONG_PTR(&Record));
   }
   static void Unwatch() { SetWindowLongPtrA(Watched, GWLP_WNDPROC, Previous); }
   static LRESULT CALLBACK Record(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
     const auto* pos = reinterpret_cast<const WINDOWPOS*>(LParam);
-    if (Msg == WM_WINDOWPOSCHANGING) ++Requests;
+    if (Msg == WM_WINDOWPOSCHANGING) {
+      ++Requests;
+      RequestFlags.push_back(pos->flags);
+    }
     if (Msg == WM_WINDOWPOSCHANGED && (pos->flags & (SWP_NOSIZE | SWP_NOMOVE)) != (SWP_NOSIZE | SWP_NOMOVE))
       Moves.push_back(Bounds(pos->x, pos->y, pos->cx, pos->cy));
     return CallWindowProcA(WNDPROC(Previous), Wnd, Msg, WParam, LParam);
@@ -695,6 +700,54 @@ TEST_F(FormTest, BringingToTheFrontPlacesOnlyAWindowThatIsBehindAnother) {
   EXPECT_EQ(TPlacings::Requests, 1);
   EXPECT_EQ(GetWindow(form->Handle(), GW_CHILD), back->Handle());
   EXPECT_EQ(form->Controls(form->ControlCount() - 1), back) << "the control list follows the windows";
+}
+
+// A window moved or resized where nothing shows (a hidden form, or a control on one) asks the
+// system to leave the erase that follows a move until its parent paints: the hidden parent has
+// nothing to erase. Where the parent shows, the erase is left to the system, done at once; and the
+// control moved while hidden shows at its new place once its form shows.
+TEST_F(FormTest, AMoveWhereNothingShowsLeavesTheEraseToThePaint) {
+  const struct {
+    const char* Name;
+    bool FormShown;
+    bool MoveForm;
+    bool Deferred;
+  } Cases[] = {{"control on a hidden form", false, false, true},
+               {"hidden form", false, true, true},
+               {"control on a shown form", true, false, false},
+               {"shown form", true, true, false}};
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Name);
+    TFormPtr<TForm> form(CreateForm<TForm>(nullptr));
+    form->SetBorderStyle(bsNone);
+    form->SetColor(clWhite);
+    form->SetBounds(30, 30, 200, 150);
+    auto* panel = new TPanel(form.get());
+    panel->SetParent(form.get());
+    panel->SetBevelOuter(bvNone);
+    panel->SetColor(clBlue);
+    panel->SetBounds(10, 10, 40, 30);
+    form->HandleNeeded();
+    if (c.FormShown) {
+      form->Show();
+      ASSERT_TRUE(Painted(form.get()));
+    }
+    TWinControl* moved = c.MoveForm ? static_cast<TWinControl*>(form.get()) : panel;
+    TPlacings::Watch(moved->Handle());
+    if (c.MoveForm) form->SetBounds(40, 40, 220, 160);
+    else panel->SetBounds(100, 60, 40, 30);
+    TPlacings::Unwatch();
+    ASSERT_EQ(TPlacings::RequestFlags.size(), 1u);
+    EXPECT_EQ((TPlacings::RequestFlags[0] & SWP_DEFERERASE) != 0, c.Deferred);
+    if (!c.FormShown) form->Show();
+    ASSERT_TRUE(Painted(form.get()));
+    RedrawWindow(form->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    TWindowDC dc(form->Handle());
+    const POINT panelAt = c.MoveForm ? POINT{20, 20} : POINT{110, 70};
+    const POINT emptyAt = c.MoveForm ? POINT{110, 70} : POINT{20, 20};
+    EXPECT_EQ(GetPixel(dc, panelAt.x, panelAt.y), RGB(0, 0, 255)) << "the control where it was put";
+    EXPECT_EQ(GetPixel(dc, emptyAt.x, emptyAt.y), RGB(255, 255, 255)) << "the form's background elsewhere";
+  }
 }
 
 // A form made hidden in each state takes it when it shows.

@@ -364,4 +364,34 @@ TEST_F(BarPaint, APaintOfOneEntryDrawsThatEntryOnly) {
   EXPECT_EQ(ShownPixels(window), shown);
 }
 
+class BarMeasure : public BarWindowsTest {};
+
+// A bar measures its entries' captions, for its layout, in the font its canvas draws with (the
+// manager's, the bar's own, turned on a bar docked at a side) without asking for its window's
+// context: the widths are those its canvas would give.
+TEST_F(BarMeasure, CaptionsAreMeasuredInTheFontTheBarDrawsWith) {
+  TkwBar* menu = AddBar("Menu", true);
+  TkwBar* large = AddBar("Grande", false);
+  large->SetUseOwnFont(true);
+  large->Font()->SetHeight(-24);
+  TkwBar* side = AddBar("Côté"_a, false, dsLeft);
+  const String caption = "Fichier des zones humides";
+  for (TkwBar* bar : {menu, large, side}) {
+    Link(bar, AddSubItem(caption));
+    bar->SetVisible(true);
+  }
+  ShowForm();
+  int menuWidth = 0;
+  for (TkwBar* bar : {menu, large, side}) {
+    SCOPED_TRACE(bar->Caption().c_str());
+    TkwBarControl* window = WindowOf(bar);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(Painted(window));
+    const int measured = window->CanvasTextWidth(caption);
+    EXPECT_EQ(measured, window->Canvas()->TextWidth(caption));
+    if (bar == menu) menuWidth = measured;
+    if (bar == large) EXPECT_GT(measured, menuWidth) << "the bar's own, larger font";
+  }
+}
+
 }  // namespace

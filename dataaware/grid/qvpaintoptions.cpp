@@ -4,6 +4,7 @@
 #include "Grids.h"
 #include "Jpeg.h"
 #include "ScopeGuard.h"
+#include "ScreenInfoDC.h"
 #include "StraightStretch.h"
 
 VELBOR_IMPLEMENT_CLASS(TqvGridPaintOptions)
@@ -20,10 +21,7 @@ VELBOR_PUBLISHED(TqvGridPaintOptions,
 namespace {
 
 // The screen shows more than 256 colours: the blended images are worth building.
-bool ScreenHasTrueColour() {
-  TWindowDC Screen;
-  return GetDeviceCaps(Screen, BITSPIXEL) * GetDeviceCaps(Screen, PLANES) > 8;
-}
+bool ScreenHasTrueColour() { return ScreenBitsPerPixel() > 8; }
 
 }  // namespace
 

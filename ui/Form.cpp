@@ -455,6 +455,7 @@ void TCustomForm::DestroyWindowHandle() {
     TWinControl::DestroyWindowHandle();
   }
   FClientHandle = nullptr;
+  FHiddenWorkAreaKept = false;
 }
 
 void TCustomForm::AlignControls(TControl* AControl, TRect& Rect) {
@@ -524,10 +525,28 @@ void TCustomForm::PositionForm() {
 bool TCustomForm::MaximizedRects(RECT& Window, TRect& Client) const {
   // The maximized window covers the work area of its monitor, its borders (the frame without the
   // caption) pushed off the area; the client is what its whole frame leaves.
-  HMONITOR monitor = MonitorFromWindow(FHandle, MONITOR_DEFAULTTOPRIMARY);
-  MONITORINFO info{};
-  info.cbSize = sizeof info;
-  if (!monitor || !GetMonitorInfoA(monitor, &info)) return false;
+  // Hidden, the form asks for its maximized size at each layout while it is made (each realignment,
+  // the MDI client's making, the show): the work area found at the first question is kept while
+  // the window stays where it was, as each question checks the display's settings twice with the
+  // wine server (three requests each).
+  RECT placed{};
+  const bool hidden = !IsWindowVisible(FHandle) && GetWindowRect(FHandle, &placed);
+  RECT work;
+  if (hidden && FHiddenWorkAreaKept && EqualRect(&placed, &FHiddenWorkAreaWindow)) {
+    work = FHiddenWorkArea;
+  } else {
+    FHiddenWorkAreaKept = false;
+    HMONITOR monitor = MonitorFromWindow(FHandle, MONITOR_DEFAULTTOPRIMARY);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!monitor || !GetMonitorInfoA(monitor, &info)) return false;
+    work = info.rcWork;
+    if (hidden) {
+      FHiddenWorkArea = work;
+      FHiddenWorkAreaWindow = placed;
+      FHiddenWorkAreaKept = true;
+    }
+  }
   const DWORD style = DWORD(GetWindowLongA(FHandle, GWL_STYLE)) & ~(WS_MINIMIZE | WS_MAXIMIZE);
   const DWORD ex = DWORD(GetWindowLongA(FHandle, GWL_EXSTYLE));
   if ((style & (WS_CHILD | WS_POPUP)) || (style & WS_CAPTION) != WS_CAPTION || !(style & WS_MAXIMIZEBOX)) return false;
@@ -535,7 +554,6 @@ bool TCustomForm::MaximizedRects(RECT& Window, TRect& Client) const {
   AdjustWindowRectEx(&borders, style & ~WS_BORDER, FALSE, ex);
   RECT frame{0, 0, 0, 0};
   AdjustWindowRectEx(&frame, style, GetMenu(FHandle) != nullptr, ex);
-  const RECT& work = info.rcWork;
   Window = RECT{work.left + borders.left, work.top + borders.top, work.right - borders.left, work.bottom - borders.top};
   const int width = Window.right - Window.left - (frame.right - frame.left);
   const int height = Window.bottom - Window.top - (frame.bottom - frame.top);
@@ -597,7 +615,10 @@ void TCustomForm::CMShowingChanged(TMessage&) {
   static const int ShowCommands[] = {SW_SHOWNORMAL, SW_SHOWMINNOACTIVE, SW_SHOWMAXIMIZED};
   if (FFormState.Contains(fsShowing)) throw EInvalidOperation("Impossible de modifier Visible dans OnShow ou OnHide");
   FFormState.Include(fsShowing);
-  TScopeGuard restore([&] { FFormState.Exclude(fsShowing); });
+  TScopeGuard restore([&] {
+    FFormState.Exclude(fsShowing);
+    FHiddenWorkAreaKept = false;
+  });
   if (Showing()) {
     DoShow();
     PositionForm();
@@ -920,6 +941,12 @@ void TCustomForm::Dispatch(TMessage& Message) {
     case CM_DIALOGKEY: CMDialogKey(Message); break;
     case CM_SHOWINGCHANGED: CMShowingChanged(Message); break;
     case CM_RELEASE: CMRelease(Message); break;
+    case WM_SETTINGCHANGE:
+    case WM_DISPLAYCHANGE:
+      // The work area or the monitors may have changed: asked again at the next question.
+      FHiddenWorkAreaKept = false;
+      TWinControl::Dispatch(Message);
+      break;
     case CM_COVEREDLAYOUT: {
       if (!FLayoutWaitsUncovered || !FHandle || CoveredByMaximizedChild(FHandle) ||
           ComponentState().Contains(csDestroying)) {

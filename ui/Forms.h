@@ -275,6 +275,12 @@ class TCustomForm : public TWinControl {
   // out at, and whether it was resized since without being laid out again.
   TPoint FLaidOutClientSize;
   bool FLayoutWaitsUncovered = false;
+  // The monitor's work area MaximizedRects found while the form was hidden, with the window
+  // rectangle it was found for; kept until the form shows or hides, its handle goes, or the
+  // display's settings or the work area change.
+  mutable RECT FHiddenWorkArea{};
+  mutable RECT FHiddenWorkAreaWindow{};
+  mutable bool FHiddenWorkAreaKept = false;
 };
 
 class TForm : public TCustomForm {

@@ -14,6 +14,37 @@ int ScreenPixelsPerInch(int Axis) {
   return ppi > 0 ? ppi : 96;
 }
 
+int ScreenBitsPerPixel() {
+  static const int bits = [] {
+    HDC dc = ScreenInfoDC();
+    return dc ? ::GetDeviceCaps(dc, BITSPIXEL) * ::GetDeviceCaps(dc, PLANES) : 0;
+  }();
+  return bits;
+}
+
+int DeviceBitsPerPixel(HDC DC) {
+  if (!DC) return 0;
+  // The technology is the driver's own answer, given without a request to the wine server.
+  if (::GetDeviceCaps(DC, TECHNOLOGY) == DT_RASDISPLAY) return ScreenBitsPerPixel();
+  return ::GetDeviceCaps(DC, BITSPIXEL) * ::GetDeviceCaps(DC, PLANES);
+}
+
+HBITMAP CreateScreenLikeBitmap(HDC Like, int Width, int Height) {
+  // A memory context's compatible bitmap takes the format of the bitmap selected in it (a
+  // monochrome one for a fresh context): left to the system.
+  if (Width <= 0 || Height <= 0 || ::GetObjectType(Like) != OBJ_DC || DeviceBitsPerPixel(Like) != 32)
+    return ::CreateCompatibleBitmap(Like, Width, Height);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = Width;
+  info.bmiHeader.biHeight = -Height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  return ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
 const TIntIdents CharsetIdents = {
     {ANSI_CHARSET, "ANSI_CHARSET"},
     {DEFAULT_CHARSET, "DEFAULT_CHARSET"},

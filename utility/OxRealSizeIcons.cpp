@@ -7,6 +7,7 @@
 #include "OxDrawUtils.h"
 #include "Resources.h"
 #include "ScopeGuard.h"
+#include "ScreenInfoDC.h"
 #include "Streams.h"
 
 namespace {
@@ -32,8 +33,7 @@ TOwnedBitmap RequireBitmap(HBITMAP Handle) {
 }  // namespace
 
 int DisplayColorWord() {
-  TWindowDC dc;
-  switch (GetDeviceCaps(dc, PLANES) * GetDeviceCaps(dc, BITSPIXEL)) {
+  switch (ScreenBitsPerPixel()) {
     case 1: return 2;
     case 4: return 16;
     case 8: return 256;

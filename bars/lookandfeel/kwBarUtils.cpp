@@ -57,10 +57,7 @@ void MakeCheckerBrush() {
   Checker.Reset(CreatePatternBrush(pattern.Handle()));
 }
 
-void ReadScreenDepth() {
-  HDC screen = ScreenInfoDC();
-  ColorDepth = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
-}
+void ReadScreenDepth() { ColorDepth = ScreenBitsPerPixel(); }
 
 void CALLBACK TrackingTimerProc(HWND, UINT, UINT_PTR, DWORD) {
   try {

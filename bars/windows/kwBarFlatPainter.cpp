@@ -12,6 +12,7 @@
 #include "kwBarSubMenuControl.h"
 #include "kwBarUtils.h"
 #include "kwBars.h"
+#include "ScreenInfoDC.h"
 
 namespace {
 HBRUSH FlatBrushOf(TCustomkwBarControl* Window, int Index) {
@@ -67,8 +68,10 @@ TKeptCaptionButton MakeCaptionButton(HDC Like, int Kind, bool Enabled, int Width
   // only the inside is kept.
   const int w = Width - 2, h = Height - 2;
   if (w <= 0 || h <= 0) return kept;
-  TOwnedBitmap drawn(CreateCompatibleBitmap(Like, Width, Height));
-  TOwnedBitmap picture(CreateCompatibleBitmap(Like, w, h));
+  // The picture is selected into a memory context at each paint of the button: in the screen's own
+  // format as a DIB section, that costs no check of the display's settings.
+  TOwnedBitmap drawn(CreateScreenLikeBitmap(Like, Width, Height));
+  TOwnedBitmap picture(CreateScreenLikeBitmap(Like, w, h));
   TOwnedBitmap mask(CreateBitmap(w, h, 1, 1, nullptr));
   if (!drawn || !picture || !mask) return kept;
   {

@@ -5,13 +5,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ScreenInfoDC.h"
+
 namespace {
 
 // A device context that shows 32-bit pixels: a window's, the screen's or a 32-bit bitmap's. Other
 // depths and metafiles go through GDI as before.
 bool Shows32BitPixels(HDC Target) {
   DWORD Kind = GetObjectType(Target);
-  return (Kind == OBJ_DC || Kind == OBJ_MEMDC) && GetDeviceCaps(Target, BITSPIXEL) == 32;
+  return (Kind == OBJ_DC || Kind == OBJ_MEMDC) && DeviceBitsPerPixel(Target) == 32;
 }
 
 // The rows of an image's bits in memory: where row 0 starts and how far on the next row starts

@@ -7,6 +7,7 @@
 
 #include "Exceptions.h"
 #include "ScopeGuard.h"
+#include "ScreenInfoDC.h"
 #include "Streams.h"
 
 VELBOR_IMPLEMENT_CLASS(TqvBitmapLink)
@@ -20,15 +21,7 @@ VELBOR_IMPLEMENT_CLASS(TqvBitmap)
 namespace {
 
 // The screen shows 256 colours or fewer.
-bool ScreenIsPaletted() {
-  TWindowDC Screen;
-  return GetDeviceCaps(Screen, BITSPIXEL) * GetDeviceCaps(Screen, PLANES) <= 8;
-}
-
-int ScreenBits() {
-  TWindowDC Screen;
-  return GetDeviceCaps(Screen, BITSPIXEL) * GetDeviceCaps(Screen, PLANES);
-}
+bool ScreenIsPaletted() { return ScreenBitsPerPixel() <= 8; }
 
 // Blue, green and red of a colour.
 void ColorToBGR(TColor Color, std::uint8_t& B, std::uint8_t& G, std::uint8_t& R) {
@@ -277,7 +270,7 @@ void TqvBitmap::AssignFromBitmap(TBitmap* Bitmap) {
     GetDIBits(Screen, Bitmap->Handle(), 0, UINT(H), FBits, &Info, DIB_RGB_COLORS);
   }
   int Bits = Bitmap->BitsPerPixel();
-  FPaletteHints[1] = ScreenBits() < Bits;
+  FPaletteHints[1] = ScreenBitsPerPixel() < Bits;
   switch (Bits) {
     case 1: PixelFormat = pf1bit; break;
     case 4: PixelFormat = pf4bit; break;

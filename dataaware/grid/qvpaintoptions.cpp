@@ -21,10 +21,7 @@ VELBOR_PUBLISHED(TqvGridPaintOptions,
 namespace {
 
 // The screen shows more than 256 colours: the blended images are worth building.
-bool ScreenHasTrueColour() {
-  HDC Screen = ScreenInfoDC();
-  return GetDeviceCaps(Screen, BITSPIXEL) * GetDeviceCaps(Screen, PLANES) > 8;
-}
+bool ScreenHasTrueColour() { return ScreenBitsPerPixel() > 8; }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // and extension and kept in form descriptions, icons and metafiles.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -11,8 +12,10 @@
 #include "Filer.h"
 #include "Graphics.h"
 #include "Jpeg.h"
+#include "ScreenInfoDC.h"
 #include "Streams.h"
 #include "UiTestSupport.h"
+#include "WinApi.h"
 
 namespace {
 
@@ -1087,3 +1090,105 @@ TEST(Metafile, RecordsAndPlaysBackScaled) {
   TStringStream junk(String(200, '\0'));
   EXPECT_THROW(n.LoadFromStream(&junk), EInvalidGraphic);
 }
+
+// --- The screen's facts ------------------------------------------------------------------------
+
+namespace {
+
+// The pixels of Bitmap, read as 32-bit top-down rows whatever its format.
+std::vector<std::uint32_t> BitmapPixels32(HBITMAP Bitmap, int W, int H) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = W;
+  info.bmiHeader.biHeight = -H;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  std::vector<std::uint32_t> pixels(std::size_t(W) * std::size_t(H));
+  TWindowDC screen;
+  EXPECT_EQ(GetDIBits(screen, Bitmap, 0, UINT(H), pixels.data(), &info, DIB_RGB_COLORS), H);
+  return pixels;
+}
+
+// Draws on Bitmap what the bars' caption buttons draw: a system button, a copy of its inside, a
+// monochrome mask taken from it by its face colour, and the inside cleared under the mask.
+void DrawCaptionButtonLike(HBITMAP Bitmap, HDC Like, int W, int H) {
+  TBitmapDC memory(Bitmap, Like);
+  RECT all{0, 0, W, H};
+  DrawFrameControl(memory, &all, DFC_CAPTION, DFCS_CAPTIONCLOSE | DFCS_FLAT);
+  TOwnedBitmap mask(CreateBitmap(W, H, 1, 1, nullptr));
+  TBitmapDC maskDC(mask, Like);
+  SetBkColor(memory, GetSysColor(COLOR_BTNFACE));
+  BitBlt(maskDC, 0, 0, W, H, memory, 0, 0, SRCCOPY);
+  SetBkColor(memory, RGB(255, 255, 255));
+  SetTextColor(memory, RGB(0, 0, 0));
+  BitBlt(memory, 0, 0, W / 2, H, maskDC, 0, 0, 0x00220326);
+  SetTextColor(memory, RGB(0, 128, 255));
+  TextOutA(memory, 1, 1, "Xy", 2);
+}
+
+}  // namespace
+
+TEST(ScreenFacts, ContextsOfTheDisplayAnswerTheScreensDepth) {
+  const int screen = ScreenBitsPerPixel();
+  ASSERT_GT(screen, 0);
+  TWindowDC desktop;
+  HWND window = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  TWindowDC own(window);
+  TOwnedDC memory = TOwnedDC::Compatible();
+  TBitmap image;
+  image.SetPixelFormat(pf24bit);
+  image.SetSize(4, 4);
+  TBitmapDC withImage(image.Handle());
+  const struct {
+    const char* What;
+    HDC DC;
+  } cases[] = {
+      {"the screen's information context", ScreenInfoDC()},
+      {"the desktop's context", desktop},
+      {"a window's context", own},
+      {"a fresh memory context", memory},
+      {"a memory context holding a 24-bit image", withImage},
+  };
+  for (const auto& c : cases) {
+    ASSERT_NE(c.DC, nullptr) << c.What;
+    const int asked = GetDeviceCaps(c.DC, BITSPIXEL) * GetDeviceCaps(c.DC, PLANES);
+    EXPECT_EQ(asked, screen) << c.What;
+    EXPECT_EQ(DeviceBitsPerPixel(c.DC), asked) << c.What;
+  }
+  EXPECT_EQ(DeviceBitsPerPixel(nullptr), 0);
+  DestroyWindow(window);
+}
+
+TEST(ScreenFacts, AScreenLikeBitmapHoldsWhatACompatibleOneHolds) {
+  const int W = 19, H = 15;
+  TWindowDC desktop;
+  TOwnedBitmap like(CreateScreenLikeBitmap(desktop, W, H));
+  TOwnedBitmap compatible(CreateCompatibleBitmap(desktop, W, H));
+  ASSERT_TRUE(like && compatible);
+  BITMAP a{}, b{};
+  GetObjectA(like, sizeof a, &a);
+  GetObjectA(compatible, sizeof b, &b);
+  EXPECT_EQ(a.bmBitsPixel, b.bmBitsPixel);
+  EXPECT_EQ(a.bmWidth, W);
+  EXPECT_EQ(a.bmHeight, H);
+  if (ScreenBitsPerPixel() == 32) {
+    DIBSECTION section{};
+    EXPECT_EQ(GetObjectA(like, sizeof section, &section), int(sizeof section)) << "a DIB section on a 32-bit screen";
+  }
+  // Fresh, both are black; drawn alike, they hold the same pixels.
+  EXPECT_EQ(BitmapPixels32(like, W, H), BitmapPixels32(compatible, W, H));
+  DrawCaptionButtonLike(like, desktop, W, H);
+  DrawCaptionButtonLike(compatible, desktop, W, H);
+  const std::vector<std::uint32_t> drawn = BitmapPixels32(like, W, H);
+  EXPECT_EQ(drawn, BitmapPixels32(compatible, W, H));
+  EXPECT_NE(drawn, std::vector<std::uint32_t>(drawn.size(), drawn[0])) << "something was drawn";
+
+  // Like a memory context (a monochrome bitmap in a fresh one), the bitmap is the system's own.
+  TOwnedDC memory = TOwnedDC::Compatible();
+  TOwnedBitmap mono(CreateScreenLikeBitmap(memory, W, H));
+  BITMAP m{};
+  GetObjectA(mono, sizeof m, &m);
+  EXPECT_EQ(m.bmBitsPixel, 1);
+}
+

@@ -29,18 +29,23 @@ int DeviceBitsPerPixel(HDC DC) {
   return ::GetDeviceCaps(DC, BITSPIXEL) * ::GetDeviceCaps(DC, PLANES);
 }
 
-HBITMAP CreateScreenLikeBitmap(HDC Like, int Width, int Height) {
-  // A memory context's compatible bitmap takes the format of the bitmap selected in it (a
-  // monochrome one for a fresh context): left to the system.
-  if (Width <= 0 || Height <= 0 || ::GetObjectType(Like) != OBJ_DC || DeviceBitsPerPixel(Like) != 32)
-    return ::CreateCompatibleBitmap(Like, Width, Height);
+BITMAPINFO TopDownBitmapInfo(int Width, int Height) {
   BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = Width;
   info.bmiHeader.biHeight = -Height;
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
+  return info;
+}
+
+HBITMAP CreateScreenLikeBitmap(HDC Like, int Width, int Height) {
+  // A memory context's compatible bitmap takes the format of the bitmap selected in it (a
+  // monochrome one for a fresh context): left to the system.
+  if (Width <= 0 || Height <= 0 || ::GetObjectType(Like) != OBJ_DC || DeviceBitsPerPixel(Like) != 32)
+    return ::CreateCompatibleBitmap(Like, Width, Height);
+  BITMAPINFO info = TopDownBitmapInfo(Width, Height);
   void* bits = nullptr;
   return ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
 }

@@ -376,17 +376,6 @@ void DrawItemGlyph(HDC DC, const TRect& TargetRect, const TRect& GlyphRect, cons
   WritePixels(DC, TargetRect.Left, TargetRect.Top, back);
 }
 
-BITMAPINFO TopDownBitmapInfo(int Width, int Height) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = Width;
-  info.bmiHeader.biHeight = -Height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  return info;
-}
-
 std::vector<std::uint32_t> ReadScreenPixels(const TRect& Rect) {
   int w = Rect.Width(), h = Rect.Height();
   std::vector<std::uint32_t> pixels(std::size_t(std::max(w, 0) * std::max(h, 0)));

@@ -11,8 +11,6 @@
 #include "Graphics.h"
 #include "ImageList.h"
 
-// The header of a 32-bit device-independent bitmap of Width x Height pixels, rows top first.
-BITMAPINFO TopDownBitmapInfo(int Width, int Height);
 // What the screen shows in Rect now: 0x00RRGGBB pixels, rows top first.
 std::vector<std::uint32_t> ReadScreenPixels(const TRect& Rect);
 

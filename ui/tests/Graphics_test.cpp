@@ -1097,12 +1097,7 @@ namespace {
 
 // The pixels of Bitmap, read as 32-bit top-down rows whatever its format.
 std::vector<std::uint32_t> BitmapPixels32(HBITMAP Bitmap, int W, int H) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = W;
-  info.bmiHeader.biHeight = -H;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
+  BITMAPINFO info = TopDownBitmapInfo(W, H);
   std::vector<std::uint32_t> pixels(std::size_t(W) * std::size_t(H));
   TWindowDC screen;
   EXPECT_EQ(GetDIBits(screen, Bitmap, 0, UINT(H), pixels.data(), &info, DIB_RGB_COLORS), H);

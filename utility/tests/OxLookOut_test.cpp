@@ -328,12 +328,7 @@ class TErasePicture {
  public:
   static constexpr COLORREF Marker = RGB(1, 2, 3);
   explicit TErasePicture(TControl* C) : FWidth(C->ClientRect().Width()), FHeight(C->ClientRect().Height()) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = FWidth;
-    info.bmiHeader.biHeight = -FHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    BITMAPINFO info = TopDownBitmapInfo(FWidth, FHeight);
     FBitmap.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&FBits), nullptr, 0));
     FDC.emplace(FBitmap);
     RECT all{0, 0, FWidth, FHeight};

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "FileUtils.h"
+#include "Graphics.h"
 #include "Streams.h"
 
 namespace {
@@ -94,13 +95,7 @@ std::vector<COLORREF> PixelsOf(HDC Source, int X, int Y, int Width, int Height) 
     BitBlt(memory, 0, 0, Width, Height, Source, X, Y, SRCCOPY);
   }
   std::vector<std::uint32_t> bits(std::size_t(Width * Height));
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = Width;
-  info.bmiHeader.biHeight = -Height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = TopDownBitmapInfo(Width, Height);
   GetDIBits(Source, bitmap, 0, UINT(Height), bits.data(), &info, DIB_RGB_COLORS);
   std::vector<COLORREF> pixels(bits.size());
   for (std::size_t i = 0; i < bits.size(); ++i)

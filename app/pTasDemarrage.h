@@ -2,8 +2,8 @@
 // Each 4 KiB page of memory first written costs the writer a trap to the virtual machine's host
 // (13 to 21 µs on the benchmarks' machine), and the start writes some megabytes of new heap (the
 // data module, the main window, the record window's 642 components). The room is taken from the
-// C library's heap as the program starts and its pages are written by a worker while the program's
-// thread makes its first window; each block is given back to the heap as soon as its pages are
+// C library's heap once the program has made its first window, and its pages are written by a
+// worker while the program's thread goes on with the start; each block is given back to the heap as soon as its pages are
 // written, below a block kept for the process, so the heap does not hand the room back to
 // the system and the start's allocations are carved from pages already there.
 #pragma once

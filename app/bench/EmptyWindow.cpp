@@ -1,6 +1,6 @@
 // This file implements the yardstick of the program's start-up benchmark: a winelib program that
-// opens an empty window of the main window's size, paints one line of text in it as the program
-// does, and waits for its messages.
+// opens an empty window of the main window's size (maximized, as the program shows its main
+// window), paints one line of text in it as the program does, and waits for its messages.
 #include "WinApi.h"
 
 namespace {
@@ -27,7 +27,7 @@ LRESULT CALLBACK EmptyWindowProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LP
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE Instance, HINSTANCE, LPSTR, int Show) {
+int WINAPI WinMain(HINSTANCE Instance, HINSTANCE, LPSTR, int) {
   WNDCLASSA wc{};
   wc.lpfnWndProc = EmptyWindowProc;
   wc.hInstance = Instance;
@@ -38,7 +38,9 @@ int WINAPI WinMain(HINSTANCE Instance, HINSTANCE, LPSTR, int Show) {
   HWND window = CreateWindowExA(0, wc.lpszClassName, "Vide", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 800,
                                 600, nullptr, nullptr, Instance, nullptr);
   if (!window) return 1;
-  ShowWindow(window, Show);
+  // The first drawing into a window costs a page fault for each page of its surface: shown at the
+  // size its creation gives, the yardstick would draw into a third of the program's window.
+  ShowWindow(window, SW_SHOWMAXIMIZED);
   UpdateWindow(window);
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {

@@ -12,13 +12,11 @@
 #include "pfrmDictionnaire.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  Application->Initialize();
-  // The heap room the start fills, its pages first written on a worker while the program's thread
-  // shows the start-up window (pTasDemarrage.h). Not before the first window: the display driver
-  // starts with it and reads the input method's tables, over a megabyte, a character at a time
-  // through the C library's streams, which lock at every character once a second thread exists
-  // (some 13 ms more of the start's processor time).
+  // The heap room the start fills, its pages first written beside the program's thread while it
+  // makes its first window, then given back to the heap (pTasDemarrage.h).
   TTasDemarrage Tas(12 << 20);
+  Application->Initialize();
+  Tas.Attendre();
   StartReportEngine();
   RegisterBarWindowClasses();
   RegisterBarItems();

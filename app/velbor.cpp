@@ -12,11 +12,10 @@
 #include "pfrmDictionnaire.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  // The heap room the start fills, its pages first written beside the program's thread while it
-  // makes its first window, then given back to the heap (pTasDemarrage.h).
+  // The heap room the start fills, its pages first written on a worker while the program's thread
+  // makes its first window (pTasDemarrage.h).
   TTasDemarrage Tas(12 << 20);
   Application->Initialize();
-  Tas.Attendre();
   StartReportEngine();
   RegisterBarWindowClasses();
   RegisterBarItems();

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
-#include <sys/single_threaded.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -51,17 +50,6 @@ TEST(TasDemarrage, NoRoomAskedTakesNothing) {
   Tas.Attendre();
   EXPECT_EQ(Tas.Debut(), nullptr);
   EXPECT_EQ(Tas.Fin(), nullptr);
-}
-
-// The room is written while the program's thread makes its first window, which starts the display
-// driver: the C library must still see one thread, or it locks its streams at every character the
-// driver reads and its heap at every allocation. (Last: the other cases need the heap fresh.)
-TEST(TasDemarrage, TheRoomIsWrittenWithoutASecondThreadOfTheCLibrary) {
-  ASSERT_TRUE(__libc_single_threaded) << "the test program runs a second thread already";
-  TTasDemarrage Tas(4 << 20);
-  EXPECT_TRUE(__libc_single_threaded);
-  Tas.Attendre();
-  EXPECT_TRUE(__libc_single_threaded);
 }
 
 }  // namespace

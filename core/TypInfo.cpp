@@ -8,7 +8,9 @@
 
 struct TClassProps {
   std::vector<const TPropInfo*> List;    // ancestors' first, declaration order
-  std::vector<const TPropInfo*> Sorted;  // by name, without case
+  // The same by a hash of the name without case, open-addressed (a power of two, at most half
+  // full): a description sets thousands of properties by name as it is read.
+  std::vector<const TPropInfo*> Slots;
 };
 
 namespace {
@@ -26,6 +28,12 @@ int CompareName(std::string_view A, std::string_view B) {
 
 bool SameName(std::string_view A, std::string_view B) { return CompareName(A, B) == 0; }
 
+std::size_t PropNameHash(std::string_view Name) {
+  std::size_t h = 14695981039346656037ull;
+  for (char c : Name) h = (h ^ static_cast<unsigned char>(Fold(c))) * 1099511628211ull;
+  return h;
+}
+
 const TClassProps& IndexOf(TClass Class) {
   if (Class->PropIndex) return *Class->PropIndex;
   auto* index = new TClassProps;  // lives as long as the class information
@@ -38,9 +46,14 @@ const TClassProps& IndexOf(TClass Class) {
       else index->List.push_back(&p);
     }
   }
-  index->Sorted = index->List;
-  std::sort(index->Sorted.begin(), index->Sorted.end(),
-            [](const TPropInfo* a, const TPropInfo* b) { return CompareName(a->Name, b->Name) < 0; });
+  std::size_t capacity = 8;
+  while (capacity < 2 * index->List.size()) capacity *= 2;
+  index->Slots.assign(capacity, nullptr);
+  for (const TPropInfo* p : index->List) {
+    std::size_t slot = PropNameHash(p->Name) & (capacity - 1);
+    while (index->Slots[slot]) slot = (slot + 1) & (capacity - 1);
+    index->Slots[slot] = p;
+  }
   Class->PropIndex = index;
   return *index;
 }
@@ -143,12 +156,22 @@ TFieldTable::TFieldTable(TClass Class, std::initializer_list<TFieldEntry> Entrie
   Class->Fields = this;
 }
 
+const TFieldEntry* TFieldTable::Find(std::string_view Name) const {
+  if (FByName.size() != FEntries.size()) {
+    FByName.clear();
+    for (const TFieldEntry& e : FEntries) FByName.push_back(&e);
+    std::stable_sort(FByName.begin(), FByName.end(),
+                     [](const TFieldEntry* a, const TFieldEntry* b) { return CompareName(a->Name, b->Name) < 0; });
+  }
+  auto it = std::lower_bound(FByName.begin(), FByName.end(), Name,
+                             [](const TFieldEntry* e, std::string_view n) { return CompareName(e->Name, n) < 0; });
+  return it != FByName.end() && SameName((*it)->Name, Name) ? *it : nullptr;
+}
+
 const TFieldEntry* FindComponentField(TClass Class, std::string_view Name) {
   for (TClass c = Class; c; c = c->Parent) {
     if (!c->Fields) continue;
-    for (const TFieldEntry& e : c->Fields->Entries()) {
-      if (SameName(e.Name, Name)) return &e;
-    }
+    if (const TFieldEntry* e = c->Fields->Find(Name)) return e;
   }
   return nullptr;
 }
@@ -162,10 +185,13 @@ void TypInfoDetail::RaiseWrongObjectClass(const TPropInfo& P, TObject* Value) {
 
 const TPropInfo* GetPropInfo(TClass Class, std::string_view Name) {
   if (!Class) return nullptr;
-  const auto& sorted = IndexOf(Class).Sorted;
-  auto it = std::lower_bound(sorted.begin(), sorted.end(), Name,
-                             [](const TPropInfo* p, std::string_view n) { return CompareName(p->Name, n) < 0; });
-  return it != sorted.end() && SameName((*it)->Name, Name) ? *it : nullptr;
+  // The names of a class's list differ without case (a redeclaration replaces its ancestor's).
+  const auto& slots = IndexOf(Class).Slots;
+  const std::size_t mask = slots.size() - 1;
+  for (std::size_t slot = PropNameHash(Name) & mask; slots[slot]; slot = (slot + 1) & mask) {
+    if (SameName(slots[slot]->Name, Name)) return slots[slot];
+  }
+  return nullptr;
 }
 
 const TPropInfo* GetPropInfo(const TObject* Instance, std::string_view Name) {

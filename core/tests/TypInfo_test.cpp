@@ -6,6 +6,7 @@
 
 #include "List.h"
 #include "Persistent.h"
+#include "StrUtils.h"
 #include "Strings.h"
 #include "TypInfo.h"
 
@@ -119,6 +120,14 @@ TEST(PropertyTables, ListAncestorsFirstAndARedeclarationKeepsItsPlace) {
   EXPECT_EQ(GetPropInfo(TGadget::StaticClass(), "Extra"), nullptr);
   EXPECT_EQ(GetPropInfo(TGadget::StaticClass(), "Font.Name"), nullptr);  // single names only
   EXPECT_TRUE(GetPropList(TPersistent::StaticClass()).empty());
+  // Each entry is found by its name in any case; a name that only starts or extends one is not.
+  for (const TPropInfo* p : GetPropList(TBigGadget::StaticClass())) {
+    EXPECT_EQ(GetPropInfo(TBigGadget::StaticClass(), UpperCase(p->Name)), p) << p->Name;
+    EXPECT_EQ(GetPropInfo(TBigGadget::StaticClass(), LowerCase(p->Name)), p) << p->Name;
+  }
+  for (const char* absent : {"Widt", "Widths", "", "OnClic", "Extra2", "Persistent"})
+    EXPECT_EQ(GetPropInfo(TBigGadget::StaticClass(), absent), nullptr) << absent;
+  EXPECT_EQ(GetPropInfo(TPersistent::StaticClass(), "Width"), nullptr);
 }
 
 TEST(PropertyTables, KindsAreDeducedFromTheCppTypes) {

@@ -34,16 +34,36 @@ std::size_t PropNameHash(std::string_view Name) {
   return h;
 }
 
+const TPropInfo* FindSlot(const TClassProps& Index, std::string_view Name) {
+  const std::size_t mask = Index.Slots.size() - 1;
+  for (std::size_t slot = PropNameHash(Name) & mask; Index.Slots[slot]; slot = (slot + 1) & mask) {
+    if (SameName(Index.Slots[slot]->Name, Name)) return Index.Slots[slot];
+  }
+  return nullptr;
+}
+
 const TClassProps& IndexOf(TClass Class) {
   if (Class->PropIndex) return *Class->PropIndex;
   auto* index = new TClassProps;  // lives as long as the class information
-  if (Class->Parent) index->List = IndexOf(Class->Parent).List;
+  const TClassProps* parent = Class->Parent ? &IndexOf(Class->Parent) : nullptr;
+  if (parent) index->List = parent->List;
   if (Class->Props) {
+    // Where each of the class's own names went: a redeclaration replaces the entry of that name
+    // (an ancestor's, found through the ancestor's hash, or one of the class's own listed before).
+    std::vector<std::size_t> own;
     for (const TPropInfo& p : Class->Props->Props()) {
-      auto same = std::find_if(index->List.begin(), index->List.end(),
-                               [&](const TPropInfo* q) { return SameName(q->Name, p.Name); });
-      if (same != index->List.end()) *same = &p;  // a redeclaration replaces the ancestor's entry
+      std::size_t at = index->List.size();
+      for (std::size_t i : own) {
+        if (SameName(index->List[i]->Name, p.Name)) at = i;
+      }
+      if (at == index->List.size() && parent) {
+        if (const TPropInfo* inherited = FindSlot(*parent, p.Name)) {
+          at = std::size_t(std::find(index->List.begin(), index->List.end(), inherited) - index->List.begin());
+        }
+      }
+      if (at < index->List.size()) index->List[at] = &p;
       else index->List.push_back(&p);
+      own.push_back(at);
     }
   }
   std::size_t capacity = 8;
@@ -186,12 +206,7 @@ void TypInfoDetail::RaiseWrongObjectClass(const TPropInfo& P, TObject* Value) {
 const TPropInfo* GetPropInfo(TClass Class, std::string_view Name) {
   if (!Class) return nullptr;
   // The names of a class's list differ without case (a redeclaration replaces its ancestor's).
-  const auto& slots = IndexOf(Class).Slots;
-  const std::size_t mask = slots.size() - 1;
-  for (std::size_t slot = PropNameHash(Name) & mask; slots[slot]; slot = (slot + 1) & mask) {
-    if (SameName(slots[slot]->Name, Name)) return slots[slot];
-  }
-  return nullptr;
+  return FindSlot(IndexOf(Class), Name);
 }
 
 const TPropInfo* GetPropInfo(const TObject* Instance, std::string_view Name) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include "Filer.h"
 #include "Format.h"
@@ -136,6 +137,10 @@ void TComponent::SetComponentIndex(int Value) {
   if (Value == current) return;
   list.erase(list.begin() + current);
   list.insert(list.begin() + Value, this);
+  auto& relays = FOwner->FRelays;
+  unsigned char relay = relays[std::size_t(current)];
+  relays.erase(relays.begin() + current);
+  relays.insert(relays.begin() + Value, relay);
 }
 
 void TComponent::SetName(const String& NewName) {
@@ -200,7 +205,9 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
 
 void TComponent::Insert(TComponent* AComponent) {
   FComponents.push_back(AComponent);
+  FRelays.push_back(AComponent->FHearsInsertions || !AComponent->FComponents.empty());
   AComponent->FOwner = this;
+  if (FComponents.size() == 1 && FOwner) FOwner->MarkRelay(this);
   if (FNameTable) {
     if (!FNameTable->Add(AComponent)) FNameTable.reset();
   } else if (FComponents.size() >= kNameTableFrom) {
@@ -216,8 +223,26 @@ void TComponent::Insert(TComponent* AComponent) {
 void TComponent::Remove(TComponent* AComponent) {
   if (FNameTable) FNameTable->Drop(AComponent);
   auto it = std::find(FComponents.begin(), FComponents.end(), AComponent);
-  if (it != FComponents.end()) FComponents.erase(it);
+  if (it != FComponents.end()) {
+    FRelays.erase(FRelays.begin() + (it - FComponents.begin()));
+    FComponents.erase(it);
+  }
   AComponent->FOwner = nullptr;
+}
+
+void TComponent::MarkRelay(TComponent* AComponent) {
+  // From the end: the component marked is most often the one just made.
+  for (std::size_t i = FComponents.size(); i-- > 0;) {
+    if (FComponents[i] == AComponent) {
+      FRelays[i] = 1;
+      return;
+    }
+  }
+}
+
+void TComponent::HearInsertions() {
+  FHearsInsertions = true;
+  if (FOwner) FOwner->MarkRelay(this);
 }
 
 void TComponent::DestroyComponents() {
@@ -260,6 +285,16 @@ void TComponent::DropFreeNotify(TComponent* AComponent) {
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
   // From the end, and tolerant of the list shrinking under a handler.
+  if (Operation == opInsert) {
+    // Only the components marked as relays, found by a byte search of the marks (each is 0 or 1).
+    std::size_t end = FRelays.size();
+    while (const void* hit = end ? memrchr(FRelays.data(), 1, end) : nullptr) {
+      end = std::size_t(static_cast<const unsigned char*>(hit) - FRelays.data());
+      FComponents[end]->Notification(AComponent, Operation);
+      end = std::min(end, FRelays.size());
+    }
+    return;
+  }
   for (int i = ComponentCount() - 1; i >= 0; --i) {
     if (i >= ComponentCount()) continue;
     FComponents[std::size_t(i)]->Notification(AComponent, Operation);
@@ -293,6 +328,11 @@ void TComponent::GetChildren(TGetChildProc Proc, TComponent* Root) {
 
 
 bool TComponent::CheckOwnership() const {
+  // Each component an insertion must reach is marked as a relay.
+  if (FRelays.size() != FComponents.size()) return false;
+  for (std::size_t i = 0; i < FComponents.size(); ++i) {
+    if ((FComponents[i]->FHearsInsertions || !FComponents[i]->FComponents.empty()) && !FRelays[i]) return false;
+  }
   // One pass over the names with an open-addressed set of those seen (one allocation): the check
   // runs on every insert, so building a form stays quadratic, not cubic, in its components.
   std::size_t capacity = 16;

@@ -100,8 +100,14 @@ class TComponent : public TPersistent {
   friend void UnregisterModule(TComponent*);
 
   // Told when a component is inserted into or removed from the owner's list, and when a component
-  // this one asked FreeNotification of is destroyed. The base forwards to the owned components.
+  // this one asked FreeNotification of is destroyed. The base forwards to the owned components:
+  // an insertion only to those that asked to hear of insertions (HearInsertions) and to those
+  // that own components themselves, which pass it on by the same rule.
   virtual void Notification(TComponent* AComponent, TOperation Operation);
+  // A class whose Notification acts on opInsert calls this in its constructor. Others are not
+  // told of the components their owner gains: a form reading hundreds of components told each
+  // of them of every later one, and almost every handler only looks at removals.
+  void HearInsertions();
   // Called once the whole description this component came from has been read.
   virtual void Loaded();
   virtual void ReadState(TReader* Reader);
@@ -125,13 +131,20 @@ class TComponent : public TPersistent {
   void Insert(TComponent* AComponent);
   void Remove(TComponent* AComponent);
   void DropFreeNotify(TComponent* AComponent);
+  // Marks an owned component as one an insertion must reach (see FRelays).
+  void MarkRelay(TComponent* AComponent);
 
   TComponent* FOwner = nullptr;
   String FName;
   std::vector<TComponent*> FComponents;
+  // Beside each owned component, in the same order: non-zero when an insertion must reach it
+  // (it hears insertions, or owns components, or did once). Scanned rather than the components
+  // themselves, so that an insertion among hundreds of components that ignore it stays cheap.
+  std::vector<unsigned char> FRelays;
   // The named owned components by name, once there are kNameTableFrom of them (see Insert);
   // null before, and after a name was found twice (an owner that lets any name in).
   std::unique_ptr<TNameTable> FNameTable;
   std::vector<TComponent*> FFreeNotifies;
   bool FGlobalModule = false;
+  bool FHearsInsertions = false;
 };

@@ -8,7 +8,9 @@
 
 struct TClassProps {
   std::vector<const TPropInfo*> List;    // ancestors' first, declaration order
-  std::vector<const TPropInfo*> Sorted;  // by name, without case
+  // The same by a hash of the name without case, open-addressed (a power of two, at most half
+  // full): a description sets thousands of properties by name as it is read.
+  std::vector<const TPropInfo*> Slots;
 };
 
 namespace {
@@ -26,21 +28,52 @@ int CompareName(std::string_view A, std::string_view B) {
 
 bool SameName(std::string_view A, std::string_view B) { return CompareName(A, B) == 0; }
 
+std::size_t PropNameHash(std::string_view Name) {
+  std::size_t h = 14695981039346656037ull;
+  for (char c : Name) h = (h ^ static_cast<unsigned char>(Fold(c))) * 1099511628211ull;
+  return h;
+}
+
+const TPropInfo* FindSlot(const TClassProps& Index, std::string_view Name) {
+  const std::size_t mask = Index.Slots.size() - 1;
+  for (std::size_t slot = PropNameHash(Name) & mask; Index.Slots[slot]; slot = (slot + 1) & mask) {
+    if (SameName(Index.Slots[slot]->Name, Name)) return Index.Slots[slot];
+  }
+  return nullptr;
+}
+
 const TClassProps& IndexOf(TClass Class) {
   if (Class->PropIndex) return *Class->PropIndex;
   auto* index = new TClassProps;  // lives as long as the class information
-  if (Class->Parent) index->List = IndexOf(Class->Parent).List;
+  const TClassProps* parent = Class->Parent ? &IndexOf(Class->Parent) : nullptr;
+  if (parent) index->List = parent->List;
   if (Class->Props) {
+    // Where each of the class's own names went: a redeclaration replaces the entry of that name
+    // (an ancestor's, found through the ancestor's hash, or one of the class's own listed before).
+    std::vector<std::size_t> own;
     for (const TPropInfo& p : Class->Props->Props()) {
-      auto same = std::find_if(index->List.begin(), index->List.end(),
-                               [&](const TPropInfo* q) { return SameName(q->Name, p.Name); });
-      if (same != index->List.end()) *same = &p;  // a redeclaration replaces the ancestor's entry
+      std::size_t at = index->List.size();
+      for (std::size_t i : own) {
+        if (SameName(index->List[i]->Name, p.Name)) at = i;
+      }
+      if (at == index->List.size() && parent) {
+        if (const TPropInfo* inherited = FindSlot(*parent, p.Name)) {
+          at = std::size_t(std::find(index->List.begin(), index->List.end(), inherited) - index->List.begin());
+        }
+      }
+      if (at < index->List.size()) index->List[at] = &p;
       else index->List.push_back(&p);
+      own.push_back(at);
     }
   }
-  index->Sorted = index->List;
-  std::sort(index->Sorted.begin(), index->Sorted.end(),
-            [](const TPropInfo* a, const TPropInfo* b) { return CompareName(a->Name, b->Name) < 0; });
+  std::size_t capacity = 8;
+  while (capacity < 2 * index->List.size()) capacity *= 2;
+  index->Slots.assign(capacity, nullptr);
+  for (const TPropInfo* p : index->List) {
+    std::size_t slot = PropNameHash(p->Name) & (capacity - 1);
+    while (index->Slots[slot]) slot = (slot + 1) & (capacity - 1);
+    index->Slots[slot] = p;
+  }
   Class->PropIndex = index;
   return *index;
 }
@@ -143,12 +176,22 @@ TFieldTable::TFieldTable(TClass Class, std::initializer_list<TFieldEntry> Entrie
   Class->Fields = this;
 }
 
+const TFieldEntry* TFieldTable::Find(std::string_view Name) const {
+  if (FByName.size() != FEntries.size()) {
+    FByName.clear();
+    for (const TFieldEntry& e : FEntries) FByName.push_back(&e);
+    std::stable_sort(FByName.begin(), FByName.end(),
+                     [](const TFieldEntry* a, const TFieldEntry* b) { return CompareName(a->Name, b->Name) < 0; });
+  }
+  auto it = std::lower_bound(FByName.begin(), FByName.end(), Name,
+                             [](const TFieldEntry* e, std::string_view n) { return CompareName(e->Name, n) < 0; });
+  return it != FByName.end() && SameName((*it)->Name, Name) ? *it : nullptr;
+}
+
 const TFieldEntry* FindComponentField(TClass Class, std::string_view Name) {
   for (TClass c = Class; c; c = c->Parent) {
     if (!c->Fields) continue;
-    for (const TFieldEntry& e : c->Fields->Entries()) {
-      if (SameName(e.Name, Name)) return &e;
-    }
+    if (const TFieldEntry* e = c->Fields->Find(Name)) return e;
   }
   return nullptr;
 }
@@ -162,10 +205,8 @@ void TypInfoDetail::RaiseWrongObjectClass(const TPropInfo& P, TObject* Value) {
 
 const TPropInfo* GetPropInfo(TClass Class, std::string_view Name) {
   if (!Class) return nullptr;
-  const auto& sorted = IndexOf(Class).Sorted;
-  auto it = std::lower_bound(sorted.begin(), sorted.end(), Name,
-                             [](const TPropInfo* p, std::string_view n) { return CompareName(p->Name, n) < 0; });
-  return it != sorted.end() && SameName((*it)->Name, Name) ? *it : nullptr;
+  // The names of a class's list differ without case (a redeclaration replaces its ancestor's).
+  return FindSlot(IndexOf(Class), Name);
 }
 
 const TPropInfo* GetPropInfo(const TObject* Instance, std::string_view Name) {

@@ -324,9 +324,15 @@ class TFieldTable {
  public:
   TFieldTable(TClass Class, std::initializer_list<TFieldEntry> Entries);
   const std::vector<TFieldEntry>& Entries() const { return FEntries; }
+  // The first entry of that name, without case; nullptr when there is none.
+  const TFieldEntry* Find(std::string_view Name) const;
 
  private:
   std::vector<TFieldEntry> FEntries;
+  // The entries by name, without case, equal names in table order: a form names each of its
+  // hundreds of components in turn, and a scan of the table for each was quadratic. Made at the
+  // first look-up, on the program's thread (descriptions are read there).
+  mutable std::vector<const TFieldEntry*> FByName;
 };
 
 const TFieldEntry* FindComponentField(TClass Class, std::string_view Name);

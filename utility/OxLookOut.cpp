@@ -212,6 +212,7 @@ VELBOR_PUBLISHED(TOxLookOut,
   Prop("Color", &Self::Color, &Self::SetColor).Idents(ColorIdents).Default(clBtnFace))
 
 TOxLookOut::TOxLookOut(TComponent* AOwner) : TOxCustomControl(AOwner) {
+  HearInsertions();  // a page its owner gains joins the pages when it is one of this bar's
   ControlStyle = TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csOpaque};
   FExpandRequest = TOxExpandRequest(this, &TOxLookOut::ExpandPage);
   SetBounds(0, 0, 92, 300);
@@ -591,6 +592,7 @@ VELBOR_PUBLISHED(TOxLookOutPage,
   Prop("OnEdited", &Self::OnEdited))
 
 TOxLookOutPage::TOxLookOutPage(TComponent* AOwner) : TOxCustomControl(AOwner) {
+  HearInsertions();  // its scroll arrows are brought back to the front over a newcomer
   // No click events: the page raises its own click from its title band.
   ControlStyle = TControlStyle{csAcceptsControls, csCaptureMouse, csSetCaption};
   FBitmap = new TBitmap();

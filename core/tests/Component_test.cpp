@@ -18,6 +18,7 @@ class TProbe : public TComponent {
  public:
   explicit TProbe(TComponent* AOwner, TLog* ALog = nullptr, const String& AName = String())
       : TComponent(AOwner), Log(ALog) {
+    HearInsertions();
     SetName(AName);
   }
   ~TProbe() override {
@@ -61,6 +62,29 @@ TEST(ComponentOwnership, OwnedComponentsAreListedInCreationOrderAndFreedWithTheO
   // A destructor's own body runs first, then the owned components go, last created first; the
   // owner's other components are not told one by one.
   EXPECT_EQ(log, (TLog{"~Owner", "~B", "~A", "~C"}));
+}
+
+// A component that does not ask to hear of insertions still passes them on to those it owns.
+TEST(ComponentOwnership, InsertionsReachTheListenersOwnedByComponentsThatDoNotListen) {
+  TLog log;
+  TProbe owner(nullptr, &log, "Owner");
+  auto* plain = new TComponent(&owner);
+  TProbe inner(plain, &log, "Inner");
+  auto* quiet = new TComponent(plain);  // a second owned component that hears nothing
+  log.clear();
+  TProbe newcomer(&owner, &log, "New");  // named after its insertion: the log shows no name yet
+  EXPECT_EQ(log, (TLog{"Inner+", "Owner+"}));
+  log.clear();
+  delete quiet;
+  EXPECT_EQ(log, (TLog{"Inner-"}));
+  // Moved in its owner's list, a listener is still told, at its new turn (from the last).
+  auto* listener = new TProbe(&owner, &log, "Listener");
+  new TComponent(&owner);
+  listener->SetComponentIndex(3);
+  EXPECT_EQ(owner.Components(3), listener);
+  log.clear();
+  TProbe last(&owner, &log, "Last");
+  EXPECT_EQ(log, (TLog{"Listener+", "New+", "Inner+", "Owner+"}));
 }
 
 TEST(ComponentOwnership, InsertAndRemoveNotifyTheOwnerAndItsComponents) {
@@ -309,6 +333,52 @@ TEST(ComponentFields, FollowTheOwnedComponentOfThatName) {
   TComponent plain(&form);
   plain.SetName("Button1");
   EXPECT_EQ(form.Button1, nullptr);
+}
+
+// A form of many fields, listed out of order, some names the start of others, one name twice
+// (the first entry wins), and a descendant's own field found before its ancestor's.
+class TManyFields : public TComponent {
+  VELBOR_DECLARE_CLASS(TManyFields, TComponent)
+ public:
+  using TComponent::TComponent;
+  TComponent *Zone = nullptr, *Button10 = nullptr, *Button1 = nullptr, *Button2 = nullptr, *Alpha = nullptr,
+             *FirstTwin = nullptr, *SecondTwin = nullptr, *Shared = nullptr;
+};
+VELBOR_IMPLEMENT_CLASS(TManyFields)
+VELBOR_FIELDS(TManyFields, VELBOR_FIELD(Zone), VELBOR_FIELD(Button10), VELBOR_FIELD(Button1), VELBOR_FIELD(Button2),
+              VELBOR_FIELD(Alpha), Field("Twin", &Self::FirstTwin), Field("TWIN", &Self::SecondTwin),
+              VELBOR_FIELD(Shared))
+
+class TMoreFields : public TManyFields {
+  VELBOR_DECLARE_CLASS(TMoreFields, TManyFields)
+ public:
+  using TManyFields::TManyFields;
+  TComponent* OwnShared = nullptr;
+};
+VELBOR_IMPLEMENT_CLASS(TMoreFields)
+VELBOR_FIELDS(TMoreFields, Field("Shared", &Self::OwnShared))
+
+TEST(ComponentFields, AreFoundByNameAmongManyAndAlongTheAncestry) {
+  struct TCase {
+    const char* Name;
+    TComponent* TMoreFields::*Field;  // nullptr: no field of that name
+  };
+  const TCase cases[] = {
+      {"Zone", &TMoreFields::Zone},         {"button1", &TMoreFields::Button1}, {"BUTTON10", &TMoreFields::Button10},
+      {"Button2", &TMoreFields::Button2},   {"alpha", &TMoreFields::Alpha},     {"twin", &TMoreFields::FirstTwin},
+      {"Shared", &TMoreFields::OwnShared},  {"Button", nullptr},                {"Button100", nullptr},
+      {"Aa", nullptr},                      {"Zz", nullptr},
+  };
+  TComponent* TMoreFields::* const AllFields[] = {
+      &TMoreFields::Zone,      &TMoreFields::Button10,   &TMoreFields::Button1, &TMoreFields::Button2,  &TMoreFields::Alpha,
+      &TMoreFields::FirstTwin, &TMoreFields::SecondTwin, &TMoreFields::Shared,  &TMoreFields::OwnShared};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TMoreFields form(nullptr);
+    auto* named = new TComponent(&form);
+    named->SetName(c.Name);
+    for (TComponent* TMoreFields::*field : AllFields) EXPECT_EQ(form.*field, field == c.Field ? named : nullptr);
+  }
 }
 
 TEST(ModuleRegistry, FindsLiveModulesByNameUntilTheyAreFreed) {

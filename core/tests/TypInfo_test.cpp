@@ -6,6 +6,7 @@
 
 #include "List.h"
 #include "Persistent.h"
+#include "StrUtils.h"
 #include "Strings.h"
 #include "TypInfo.h"
 
@@ -68,6 +69,13 @@ class TBigGadget : public TGadget {
   int Extra = 0;
 };
 
+// Redeclares an entry of each ancestor (one in another case) and one of its own twice.
+class THugeGadget : public TBigGadget {
+  VELBOR_DECLARE_CLASS(THugeGadget, TBigGadget)
+ public:
+  int Extra2 = 0;
+};
+
 class TClicker : public TObject {
  public:
   void Click(TObject* Sender) { Clicked = Sender; }
@@ -98,6 +106,13 @@ VELBOR_PUBLISHED(TBigGadget,
   Prop("Extra", &Self::Extra),
   Prop("Width", &Self::GetWidth, &Self::SetWidth).Default(100))
 
+VELBOR_IMPLEMENT_CLASS(THugeGadget)
+VELBOR_PUBLISHED(THugeGadget,
+  Prop("Huge", &Self::Extra2),
+  Prop("EXTRA", &Self::Extra2),
+  Prop("Caption", &Self::FCaption).Default(0),
+  Prop("huge", &Self::Extra2).Default(7))
+
 String ErrorOf(const std::function<void()>& Action) {
   try {
     Action();
@@ -119,6 +134,22 @@ TEST(PropertyTables, ListAncestorsFirstAndARedeclarationKeepsItsPlace) {
   EXPECT_EQ(GetPropInfo(TGadget::StaticClass(), "Extra"), nullptr);
   EXPECT_EQ(GetPropInfo(TGadget::StaticClass(), "Font.Name"), nullptr);  // single names only
   EXPECT_TRUE(GetPropList(TPersistent::StaticClass()).empty());
+  // Each entry is found by its name in any case; a name that only starts or extends one is not.
+  for (const TPropInfo* p : GetPropList(TBigGadget::StaticClass())) {
+    EXPECT_EQ(GetPropInfo(TBigGadget::StaticClass(), UpperCase(p->Name)), p) << p->Name;
+    EXPECT_EQ(GetPropInfo(TBigGadget::StaticClass(), LowerCase(p->Name)), p) << p->Name;
+  }
+  for (const char* absent : {"Widt", "Widths", "", "OnClic", "Extra2", "Persistent"})
+    EXPECT_EQ(GetPropInfo(TBigGadget::StaticClass(), absent), nullptr) << absent;
+  EXPECT_EQ(GetPropInfo(TPersistent::StaticClass(), "Width"), nullptr);
+  // Redeclared again further down: each entry keeps its place and the last declaration wins.
+  names.clear();
+  for (const TPropInfo* p : GetPropList(THugeGadget::StaticClass())) names.push_back(p->Name);
+  EXPECT_EQ(names, (std::vector<String>{"Width", "Alignment", "Style", "Caption", "Ratio", "Big", "Visible", "Letter",
+                                        "Color", "Font", "Lines", "Link", "OnClick", "EXTRA", "huge"}));
+  EXPECT_EQ(GetPropInfo(THugeGadget::StaticClass(), "HUGE")->DefaultOrd, 7);
+  EXPECT_EQ(GetPropInfo(THugeGadget::StaticClass(), "width")->DefaultOrd, 100);
+  EXPECT_EQ(GetPropInfo(TBigGadget::StaticClass(), "extra")->Name, String("Extra"));
 }
 
 TEST(PropertyTables, KindsAreDeducedFromTheCppTypes) {

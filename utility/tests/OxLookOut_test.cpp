@@ -593,6 +593,26 @@ TEST_F(LookOutTest, ButtonsAddedLaterStayBehindTheScrollArrows) {
   EXPECT_EQ(page->ControlAtPos(middle, true), arrow);
 }
 
+// A component the form gains brings each page's scroll arrows back over the page's other controls.
+TEST_F(LookOutTest, AComponentTheFormGainsBringsThePagesArrowsToTheFront) {
+  Bar->SetActivePage(Pages[0]);
+  TOxLookOutPage* page = Pages[0];
+  ASSERT_NE(page->UpArrow(), nullptr);
+  ASSERT_NE(page->DownArrow(), nullptr);
+  auto* button = new TOxExpressButton(Form);
+  button->SetParent(page);
+  button->BringToFront();
+  auto indexOf = [page](TControl* C) {
+    for (int i = 0; i < page->ControlCount(); ++i)
+      if (page->Controls(i) == C) return i;
+    return -1;
+  };
+  ASSERT_GT(indexOf(button), indexOf(page->UpArrow()));
+  new TComponent(Form);
+  EXPECT_LT(indexOf(button), indexOf(page->UpArrow()));
+  EXPECT_LT(indexOf(button), indexOf(page->DownArrow()));
+}
+
 // Watches a component go away, and whether that happened while a message was being sent to it.
 class TFreeWatch : public TComponent {
  public:

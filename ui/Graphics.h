@@ -584,8 +584,9 @@ bool IconImageSize(HICON Icon, int& Width, int& Height);
 // Screen pixels per inch along LOGPIXELSX or LOGPIXELSY; 96 when the screen does not say.
 int ScreenPixelsPerInch(int Axis = LOGPIXELSY);
 
-// The header of a 32-bit device-independent bitmap of Width x Height pixels, rows top first.
-BITMAPINFO TopDownBitmapInfo(int Width, int Height);
+// The header of a device-independent bitmap of Width x Height pixels of BitCount bits (no colour
+// table), rows top first.
+BITMAPINFO TopDownBitmapInfo(int Width, int Height, int BitCount = 32);
 
 // An icon (ICO file: the image closest to the system's icon size of the file is used; saving
 // writes the file read, or one image made from the handle). Always drawn transparently.

@@ -29,13 +29,13 @@ int DeviceBitsPerPixel(HDC DC) {
   return ::GetDeviceCaps(DC, BITSPIXEL) * ::GetDeviceCaps(DC, PLANES);
 }
 
-BITMAPINFO TopDownBitmapInfo(int Width, int Height) {
+BITMAPINFO TopDownBitmapInfo(int Width, int Height, int BitCount) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = Width;
   info.bmiHeader.biHeight = -Height;
   info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biBitCount = WORD(BitCount);
   info.bmiHeader.biCompression = BI_RGB;
   return info;
 }

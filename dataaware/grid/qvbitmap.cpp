@@ -73,13 +73,7 @@ void TqvBitmap::SetPixelColor(int X, int Y, TColor Color) {
 }
 
 HBITMAP TqvBitmap::NewSection(int AWidth, int AHeight, std::uint8_t*& NewBits) const {
-  BITMAPINFO Info{};
-  Info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  Info.bmiHeader.biWidth = AWidth;
-  Info.bmiHeader.biHeight = -AHeight;  // top-down rows
-  Info.bmiHeader.biPlanes = 1;
-  Info.bmiHeader.biBitCount = 24;
-  Info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO Info = TopDownBitmapInfo(AWidth, AHeight, 24);
   void* Bits = nullptr;
   HBITMAP Section = CreateDIBSection(nullptr, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
   NewBits = static_cast<std::uint8_t*>(Bits);
@@ -258,13 +252,7 @@ void TqvBitmap::AssignFromBitmap(TBitmap* Bitmap) {
   FSection.Reset(NewSection(W, H, NewBits));
   if (FSection.Get() == nullptr) return;
   FBits = NewBits;
-  BITMAPINFO Info{};
-  Info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  Info.bmiHeader.biWidth = W;
-  Info.bmiHeader.biHeight = -H;
-  Info.bmiHeader.biPlanes = 1;
-  Info.bmiHeader.biBitCount = 24;
-  Info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO Info = TopDownBitmapInfo(W, H, 24);
   {
     TWindowDC Screen;
     GetDIBits(Screen, Bitmap->Handle(), 0, UINT(H), FBits, &Info, DIB_RGB_COLORS);

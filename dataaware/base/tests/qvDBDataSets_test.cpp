@@ -323,6 +323,63 @@ TEST_F(DataSetClasses, ANullOrUnknownLinkLeavesTheLookupFieldEmpty) {
   EXPECT_TRUE(Script.Asked.empty());
 }
 
+// A lookup line whose table is not in the file yet, naming its index (whose definitions cannot be
+// read) or the fields of one: browsing goes on with the label empty, silently, one table being
+// made for the line whatever the number of records; once the table is there it serves.
+TEST_F(DataSetClasses, ALookupTableMissingFromTheFileLeavesItsLabelEmptyUntilItIsThere) {
+  for (const char* Name : {"Code", "Nom", "Dept"}) {
+    TField* Field = std::string(Name) == "Code" ? static_cast<TField*>(new TIntegerField(Table.get()))
+                                                 : static_cast<TField*>(new TStringField(Table.get()));
+    Field->SetFieldName(Name);
+    if (std::string(Name) != "Code") Field->SetSize(40);
+    Field->SetDataSet(Table.get());
+  }
+  auto* Label = new TStringField(Table.get());
+  Label->SetFieldName("LIB");
+  Label->SetSize(40);
+  Label->SetFieldKind(fkCalculated);
+  Label->SetDataSet(Table.get());
+  auto Labels = [&] {
+    String Result;
+    for (Table->First(); !Table->Eof(); Table->Next()) Result += Label->AsString() + "|";
+    return Result;
+  };
+  struct TCase {
+    const char* Name;
+    String Line;
+  };
+  const TCase Cases[] = {
+      {"index by name", "LIB;" + Path + ";D_ABSENTE;Libelle;PrimaryKey"},
+      {"index by fields", "LIB;" + Path + ";D_ABSENTE;Libelle;;Code;N"},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    Table->Close();
+    Table->LookupFields()->Clear();
+    Table->LookupFields()->Add(Case.Line);
+    Table->LookupLinks()->Clear();
+    Table->LookupLinks()->Add("Dept;Code");
+    SqliteSession(Path, TSqliteOpenMode::OpenExisting).ExecuteScript("DROP TABLE IF EXISTS D_ABSENTE;");
+    int Owned = Table->ComponentCount();
+    ASSERT_NO_THROW({
+      Table->Open();
+      EXPECT_EQ(Labels(), "|||||");
+      EXPECT_EQ(Labels(), "|||||");
+    });
+    EXPECT_EQ(Table->ComponentCount(), Owned + 1) << "one table made for the line";
+    EXPECT_EQ(Table->LookupTableList().size(), 1u);
+    EXPECT_TRUE(Script.Asked.empty());
+
+    SqliteSession(Path, TSqliteOpenMode::OpenExisting)
+        .ExecuteScript("CREATE TABLE D_ABSENTE (Code VARCHAR(5) PRIMARY KEY COLLATE VELBOR, Libelle VARCHAR(40));"
+                       "INSERT INTO D_ABSENTE VALUES ('34', 'Hérault');"_a);
+    EXPECT_EQ(Labels(), "Hérault||Hérault|||"_a);
+    EXPECT_EQ(Table->ComponentCount(), Owned + 1);
+    ASSERT_EQ(Table->LookupTableList().size(), 1u);
+    EXPECT_EQ(Table->LookupTableList()[0]->IndexName(), "PrimaryKey");
+  }
+}
+
 TEST_F(DataSetClasses, FilterFieldValuesOfTheRecordUnderTest) {
   Table->Open();
   struct TRead : TObject {

@@ -676,9 +676,11 @@ std::vector<String> TqvFilterDialog::BuildFilterText() {
           Encode(Number);
           Test = Ref + "=" + Number;
         } else if (IsMomentType(Type)) {
-          // Compared whole: no wildcard.
+          // Compared whole: no wildcard. A value the hook changed is written as it stands.
+          String Typed = Part;
           Encode(Part);
-          Test = (Type == ftDate ? "" : "   ") + Ref + "=" + QuoteSql(Moment(Trim(Part), false), '\'');
+          String Written = Part != Typed ? Part : Moment(Trim(Part), false);
+          Test = (Type == ftDate ? "" : "   ") + Ref + "=" + QuoteSql(Written, '\'');
         } else {
           String Wild = P.UseLikeOperator ? String(1, P.LikeWildcardChar) : String("*");
           if (C.MatchType == fdMatchStart) Part += Wild;

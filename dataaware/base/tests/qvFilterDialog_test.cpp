@@ -415,3 +415,35 @@ TEST(FilterText, DatesAreShapedByTheHookOrWrittenAsTheFilterReadsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// Days of the field Saisie are kept as "yyyy-mm-dd" texts, moments of Releve as "yyyy-mm-dd hh:nn".
+struct TValueHook : TObject {
+  void Value(TFieldType, const String& Name, String& Text) {
+    if (Name == "[Saisie]" && Text == "15/03/2024") Text = "2024-03-15";
+    if (Name == "[Releve]" && Text == "15/03/2024 10:30") Text = "2024-03-15 10:30";
+  }
+};
+
+// A date or date-time OnEncodeValue changed is written as the hook gave it, not read again as a
+// moment; one it leaves alone is written as the filter reads it.
+TEST(FilterText, MomentsAHookChangedAreWrittenAsTheyStand) {
+  FormatSettings = TFormatSettings::French();
+  TVectorDataSet Set{{{"Code", ftInteger}, {"Visite", ftDate}, {"Saisie", ftDate}, {"Releve", ftDateTime}}};
+  Set.Open();
+  TDataSource Source(nullptr);
+  Source.SetDataSet(&Set);
+  TqvFilterDialog Dialog(nullptr);
+  Dialog.SetDataSource(&Source);
+  TValueHook Hook;
+  Dialog.OnEncodeValue = TqvOnEncodeValueEvent(&Hook, &TValueHook::Value);
+  Dialog.FieldInfos = {Value("Saisie", "15/03/2024", fdMatchExact), Value("Releve", "15/03/2024 10:30", fdMatchExact),
+                       Value("Visite", "15/03/2024", fdMatchExact)};
+  std::vector<String> Lines;
+  ASSERT_NO_THROW(Lines = Dialog.BuildFilterText());
+  EXPECT_EQ(Lines, (std::vector<String>{"([Saisie]='2024-03-15')", " and", "(   [Releve]='2024-03-15 10:30')", " and",
+                                        "([Visite]='15/03/2024')"}));
+}
+
+}  // namespace

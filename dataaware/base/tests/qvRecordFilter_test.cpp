@@ -4,9 +4,14 @@
 
 #include <windows.h>
 
+#include "ADODB.h"
 #include "DateTime.h"
 #include "FormatSettings.h"
+#include "Qvintl.h"
+#include "SqliteSession.h"
+#include "TestFolder.h"
 #include "VectorDataSet.h"
+#include "qvDBDataSets.h"
 #include "qvRecordFilter.h"
 
 namespace {
@@ -119,6 +124,71 @@ TEST(RecordFilterRanges, BooleanAndLargeIntegerRangesPassAndANullTextIsEmpty) {
         Codes += (Codes.empty() ? "" : ",") + Table.FieldByName("Code")->AsString();
     });
     EXPECT_EQ(Codes, Case.Codes);
+  }
+}
+
+// Memos are searched in their plain text, rich text too (never in its RTF source), read up to the
+// filter's memo size: the library's table and a query of another kind alike.
+class MemoFilter : public TestFolder {
+ protected:
+  void SetUp() override {
+    TestFolder::SetUp();
+    Path = PathOf("notes.db");
+    SqliteSession Session(Path, TSqliteOpenMode::CreateIfMissing);
+    Session.ExecuteScript(
+        "CREATE TABLE Site (Code INTEGER PRIMARY KEY, Note MEMO);"
+        "INSERT INTO Site VALUES (1, '{\\rtf1\\ansi Prairie \\''e9l\\''e9gante}'),"
+        " (2, 'Roselière au bord, rtf'), (3, 'Tourbière avec au loin une saulaie'), (4, '');"_a);
+  }
+  void TearDown() override {
+    qvIntl->FilterMemoSize = 65536;
+    TestFolder::TearDown();
+  }
+  String Codes(TDataSet* DataSet, const TqvFieldInfo& Criterion) {
+    Filter.Criteria = {Criterion};
+    Filter.Install(DataSet);
+    String Result;
+    for (DataSet->First(); !DataSet->Eof(); DataSet->Next())
+      Result += (Result.empty() ? "" : ",") + DataSet->FieldByName("Code")->AsString();
+    return Result;
+  }
+  String Path;
+  TqvRecordFilter Filter;
+};
+
+TEST_F(MemoFilter, MemosAreSearchedInTheirPlainTextUpToTheMemoSize) {
+  TqvTable Table(nullptr);
+  Table.SetDatabaseName(Path);
+  Table.SetTableName("Site");
+  TADOQuery Query(nullptr);
+  Query.SetConnectionString("Data Source=" + Path);
+  Query.SQL()->SetText("SELECT * FROM Site ORDER BY Code");
+  struct TCase {
+    const char* What;
+    TqvFieldInfo Criterion;
+    int MemoSize;
+    const char* Codes;
+  };
+  const TCase Cases[] = {
+      {"rich text's source is not searched", ValueInfo("Note", fdMatchAny, "rtf"), 65536, "2"},
+      {"rich text read as plain text", ValueInfo("Note", fdMatchAny, "ÉLÉGANTE"_a), 65536, "1"},
+      {"rich text from its start", ValueInfo("Note", fdMatchStart, "prairie"), 65536, "1"},
+      {"rich text whole", ValueInfo("Note", fdMatchExact, "Prairie élégante"_a), 65536, "1"},
+      {"the null word matches an empty memo", ValueInfo("Note", fdMatchExact, "null"), 65536, "4"},
+      {"a whole memo", ValueInfo("Note", fdMatchAny, "saulaie"), 65536, "3"},
+      {"beyond the memo size", ValueInfo("Note", fdMatchAny, "saulaie"), 20, ""},
+      {"within the memo size", ValueInfo("Note", fdMatchAny, "avec"), 20, "3"},
+      {"a range passes every memo", RangeInfo("Note", "A", "B"), 65536, "1,2,3,4"},
+  };
+  for (TDataSet* DataSet : {static_cast<TDataSet*>(&Table), static_cast<TDataSet*>(&Query)}) {
+    DataSet->Open();
+    for (const TCase& Case : Cases) {
+      SCOPED_TRACE(String(DataSet->ClassName()) + ": " + Case.What);
+      qvIntl->FilterMemoSize = Case.MemoSize;
+      EXPECT_EQ(Codes(DataSet, Case.Criterion), Case.Codes);
+    }
+    DataSet->SetFiltered(false);
+    DataSet->Close();
   }
 }
 

@@ -79,7 +79,8 @@ void TqvRecordFilter::FilterRecord(TDataSet* DataSet, bool& Accept) {
   if (FCancelled) return;
   if (CancelOnEscape) {
     FCallCount = FCallCount >= 31999 ? 0 : FCallCount + 1;
-    // The probe takes an Escape key-down and leaves every other keystroke queued.
+    // The probe takes the next keystroke off the queue: an Escape key-down stops the pass, any
+    // other is dropped.
     if (FCallCount % 100 == 0 && qvFilterEscapePressed(DataSet)) {
       FCancelled = true;
       if (OnFilterEscape) OnFilterEscape(DataSet);

@@ -1,5 +1,5 @@
-// Tests of local filtering: the record test of every match type on a fixture dataset, and Escape
-// stopping a long pass while other keystrokes stay queued.
+// Tests of local filtering: the record test of every match type on a fixture dataset, memos read
+// as plain text up to the memo size, and Escape stopping a long pass.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -226,19 +226,24 @@ TEST(FilterValuesEqual, ComparesByTheFieldsType) {
 class EscapeLog : public TObject {
  public:
   int Count = 0;
+  int Tested = 0;
   void Escaped(TDataSet*) { ++Count; }
+  void Accept(TObject*, TDataSet*, bool&, bool&) { ++Tested; }
 };
 
+// Empties the queue of its keyboard messages; the keys pressed among them, in order.
 std::vector<WPARAM> QueuedKeyDowns() {
   std::vector<WPARAM> Keys;
   MSG Msg;
-  while (PeekMessageA(&Msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) Keys.push_back(Msg.wParam);
+  while (PeekMessageA(&Msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE))
+    if (Msg.message == WM_KEYDOWN) Keys.push_back(Msg.wParam);
   return Keys;
 }
 
-// A pass that rejects every record stops within a hundred records of the Escape; the key typed
-// before it stays queued.
-TEST(RecordFilterEscape, StopsALongPassAndKeepsOtherKeys) {
+// A pass that rejects every record looks at the keyboard every hundred records: the key typed
+// before the Escape is taken and dropped at the first look, the Escape at the next, which stops
+// the pass.
+TEST(RecordFilterEscape, StopsALongPassDroppingTheKeysItTakes) {
   TVectorDataSet Table{{{"Code", ftInteger}}};
   for (int i = 1; i <= 1000; ++i) Table.AddRow({i});
   Table.Open();
@@ -246,6 +251,7 @@ TEST(RecordFilterEscape, StopsALongPassAndKeepsOtherKeys) {
   TqvRecordFilter Filter;
   EscapeLog Log;
   Filter.OnFilterEscape = TqvFilterEscapeEvent(&Log, &EscapeLog::Escaped);
+  Filter.OnAcceptFilterRecord = TqvOnAcceptFilterRecord(&Log, &EscapeLog::Accept);
   Filter.Criteria = {ValueInfo("Code", fdMatchExact, "-1")};
   ASSERT_TRUE(PostThreadMessageA(GetCurrentThreadId(), WM_KEYDOWN, 'A', 0));
   ASSERT_TRUE(PostThreadMessageA(GetCurrentThreadId(), WM_KEYDOWN, VK_ESCAPE, 0));
@@ -253,9 +259,9 @@ TEST(RecordFilterEscape, StopsALongPassAndKeepsOtherKeys) {
   Table.First();
   EXPECT_TRUE(Filter.Cancelled());
   EXPECT_EQ(Log.Count, 1);
-  ASSERT_FALSE(Table.Eof());
-  EXPECT_LE(Table.FieldByName("Code")->AsInteger(), 101);
-  EXPECT_EQ(QueuedKeyDowns(), std::vector<WPARAM>{'A'});
+  EXPECT_EQ(Log.Tested, 199) << "the look at the 100th record took the A, the one at the 200th the Escape";
+  EXPECT_FALSE(Table.Eof()) << "the records after the Escape are no longer tested";
+  EXPECT_EQ(QueuedKeyDowns(), std::vector<WPARAM>{});
 
   // Without Escape the same pass keeps nothing.
   Filter.Install(&Table);

@@ -352,3 +352,8 @@ void TTable::CancelRange() {
   FRangeEnd.clear();
   Reread();
 }
+
+void TTable::ClearRangeKeys() {
+  FRangeStart.clear();
+  FRangeEnd.clear();
+}

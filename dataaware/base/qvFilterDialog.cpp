@@ -844,8 +844,8 @@ void TqvFilterDialog::ApplyIndexRange(TqvTable* Table) {
     if (!Usable(C)) continue;
     bool CaseFirst = C.MatchType == fdMatchRange ? false : C.CaseSensitive;
     String Name = Table->IndexForFields(C.FieldName, CaseFirst);
-    if (Name.empty()) Name = Table->IndexForFields(C.FieldName, !CaseFirst);
-    if (Name.empty()) continue;
+    if (Name == "?") Name = Table->IndexForFields(C.FieldName, !CaseFirst);
+    if (Name == "?") continue;
     {
       // The table opens again on its new index: that closing is not the operator's.
       FInternalChange = true;

@@ -80,9 +80,9 @@ TEST_F(DataSetClasses, IndexesSwitchAndKeySearchesFindLookupValues) {
   EXPECT_EQ(Table->IndexFieldsOf(""), "Code");
   EXPECT_EQ(Table->IndexFieldsOf("ByDeptNom"), "Dept;Nom");
   EXPECT_EQ(Table->IndexForFields("dept", false), "ByDeptNom");
-  EXPECT_EQ(Table->IndexForFields("Nom", true), "");  // the text indexes ignore case
+  EXPECT_EQ(Table->IndexForFields("Nom", true), "?");  // the text indexes ignore case
   EXPECT_EQ(Table->IndexForFieldsAnyCase("Nom"), "ByNom");
-  EXPECT_EQ(Table->IndexForFieldsAnyCase("Surface"), "");
+  EXPECT_EQ(Table->IndexForFieldsAnyCase("Surface"), "?");
 
   ASSERT_TRUE(Table->SelectIndexForFields("Dept;Nom"));
   EXPECT_EQ(Table->IndexName(), "ByDeptNom");
@@ -120,6 +120,73 @@ TEST_F(DataSetClasses, RangesNarrowTheTableUntilCancelled) {
   EXPECT_EQ(Codes(), "1,3");
   Table->CancelSearchRange();
   EXPECT_EQ(Codes(), "4,5,2,1,3");
+}
+
+// Clearing the current range forgets its keys: the rows read stay until the next read, which has
+// no range. A detail table switching to another index for a search forgets its range so.
+TEST_F(DataSetClasses, ClearingTheCurrentRangeForgetsItsKeys) {
+  Table->SetIndexName("ByDeptNom");
+  Table->Open();
+  Table->SetRange({Variant("34")}, {Variant("34")});
+  ASSERT_EQ(Codes(), "1,3");
+  Table->ClearCurrentRange();
+  EXPECT_FALSE(Table->HasRange());
+  EXPECT_EQ(Codes(), "1,3") << "not read again";
+  Table->Close();
+  Table->Open();
+  EXPECT_EQ(Codes(), "4,5,2,1,3");
+
+  SqliteSession(Path, TSqliteOpenMode::OpenExisting).ExecuteScript("CREATE INDEX ByDeptSurface ON Site (Dept, Surface);");
+  Table->Close();
+  Table->UpdateIndexDefs();
+  TqvTable Master(nullptr);
+  Master.SetDatabaseName(Path);
+  Master.SetTableName("Dept");
+  Master.Open();
+  TDataSource Source(nullptr);
+  Source.SetDataSet(&Master);
+  Table->SetDataSource(&Source);
+  Table->SetMasterFields("Code");
+  Table->Open();
+  // A detail table searches its master's field followed by the first field asked for.
+  Table->SetRange({Variant("34")}, {Variant("34")});
+  ASSERT_TRUE(Table->SelectIndexForFields("Nom;Surface"));  // Dept;Nom: already the index
+  EXPECT_TRUE(Table->HasRange()) << "kept on the index it stays on";
+  Table->SetIndexName("ByDeptSurface");
+  Table->SetRange({Variant("34")}, {Variant("34")});
+  ASSERT_TRUE(Table->SelectIndexForFields("Nom"));
+  EXPECT_EQ(Table->IndexName(), "ByDeptNom");
+  EXPECT_FALSE(Table->HasRange());
+  EXPECT_EQ(Codes(), "4,5,2,1,3");
+  Table->SetDataSource(nullptr);
+}
+
+// The index definitions are read again by RefreshIndexDefs only when there are none, or when the
+// first is named after the component and "Index0"; a search for fields refreshes them so.
+TEST_F(DataSetClasses, IndexDefinitionsAreRefreshedByTheirFirstName) {
+  SqliteSession(Path, TSqliteOpenMode::OpenExisting)
+      .ExecuteScript("CREATE TABLE Zone (Code INTEGER, Nom VARCHAR(20), Dept VARCHAR(5));"
+                     "CREATE INDEX SitesIndex0 ON Zone (Code);"
+                     "CREATE TABLE Autre (Code INTEGER, Nom VARCHAR(20), Dept VARCHAR(5));"
+                     "CREATE INDEX ByCode ON Autre (Code);");
+  struct TCase {
+    const char* Table;
+    bool Refreshed;
+  };
+  for (TCase Case : {TCase{"Zone", true}, TCase{"Autre", false}}) {
+    SCOPED_TRACE(Case.Table);
+    TqvTable Sites(nullptr);
+    Sites.SetName("Sites");
+    Sites.SetDatabaseName(Path);
+    Sites.SetTableName(Case.Table);
+    Sites.Open();
+    ASSERT_EQ(Sites.IndexDefs().size(), 1u);
+    SqliteSession(Path, TSqliteOpenMode::OpenExisting)
+        .ExecuteScript(String("CREATE INDEX ByDept") + Case.Table + " ON " + Case.Table + " (Dept);");
+    Sites.RefreshIndexDefs();
+    EXPECT_EQ(Sites.IndexDefs().size(), Case.Refreshed ? 2u : 1u);
+    EXPECT_EQ(Sites.SelectIndexForFields("Dept"), Case.Refreshed);
+  }
 }
 
 TEST_F(DataSetClasses, TheFilterExpressionJoinsItsLinesAndFilters) {

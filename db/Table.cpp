@@ -135,8 +135,12 @@ void TTable::SetTableName(const String& Value) {
 
 void TTable::UpdateIndexDefs() {
   FIndexDefs.clear();
-  FIndexDefsRead = true;
-  if (TableName().empty()) return;
+  FIndexDefsRead = TableName().empty();
+  if (FIndexDefsRead) return;
+  // A read that fails (a table not in the file yet) leaves none read: the next use reads again.
+  TScopeGuard Unread([&] {
+    if (!FIndexDefsRead) FIndexDefs.clear();
+  });
   SqliteSession& Session = OpenSession();
   std::vector<String> Key = Session.PrimaryKey(TableName());
   auto TextColumn = [&](const String& Column) {
@@ -173,6 +177,7 @@ void TTable::UpdateIndexDefs() {
     for (const String& Column : Key)
       if (TextColumn(Column)) FIndexDefs[0].CaseInsensitive = true;
   }
+  FIndexDefsRead = true;
 }
 
 const std::vector<TIndexDef>& TTable::IndexDefs() {
@@ -346,4 +351,9 @@ void TTable::CancelRange() {
   FRangeStart.clear();
   FRangeEnd.clear();
   Reread();
+}
+
+void TTable::ClearRangeKeys() {
+  FRangeStart.clear();
+  FRangeEnd.clear();
 }

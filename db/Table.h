@@ -58,6 +58,9 @@ class TTable : public TDBDataSet {
   // leave its quotes.
   void SetRange(const std::vector<Variant>& Start, const std::vector<Variant>& End);
   void CancelRange();
+  // Forgets the range's keys without reading the rows again: the next read (an index switch, a
+  // reopening) has no range.
+  void ClearRangeKeys();
   bool HasRange() const { return !FRangeStart.empty() || !FRangeEnd.empty(); }
   bool HasRangeEnd() const { return !FRangeEnd.empty(); }
 

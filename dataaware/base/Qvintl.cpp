@@ -2,6 +2,7 @@
 // controller component.
 #include "Qvintl.h"
 
+#include "Forms.h"
 #include "Qvdatsrc.h"
 #include "StrUtils.h"
 
@@ -68,7 +69,10 @@ TPersistent* CreatePersistentByName(const char* ClassName, TComponent* Owner) {
 
 const TqvGlobalIntl qvIntl;
 
-TqvIntl* TqvGlobalIntl::Get() const { return GGlobalIntl ? GGlobalIntl : qvCreateGlobalIntl(nullptr); }
+// Made on first use, owned by the application object once there is one.
+TqvIntl* TqvGlobalIntl::Get() const {
+  return GGlobalIntl ? GGlobalIntl : qvCreateGlobalIntl(Application.Exists() ? Application.Get() : nullptr);
+}
 bool TqvGlobalIntl::Exists() const { return GGlobalIntl != nullptr; }
 
 TqvIntl* qvCreateGlobalIntl(TComponent* Owner) {
@@ -77,6 +81,19 @@ TqvIntl* qvCreateGlobalIntl(TComponent* Owner) {
 }
 
 void qvFreeGlobalIntl() { delete GGlobalIntl; }
+
+namespace {
+
+// The unit's finalisation: an instance still there when the program ends (one made before the
+// application object, or after it was freed) goes with it.
+struct TGlobalIntlFinalisation {
+  TGlobalIntlFinalisation() = default;
+  TGlobalIntlFinalisation(const TGlobalIntlFinalisation&) = delete;
+  TGlobalIntlFinalisation& operator=(const TGlobalIntlFinalisation&) = delete;
+  ~TGlobalIntlFinalisation() { qvFreeGlobalIntl(); }
+} GlobalIntlFinalisation;
+
+}  // namespace
 
 TqvIntl::TqvIntl(TComponent* AOwner)
     : TComponent(AOwner),

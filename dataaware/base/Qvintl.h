@@ -91,8 +91,10 @@ class TqvIntl : public TComponent {
   TqvPictureValidationError FOnValidationErrorUsingMask;
 };
 
-// The global instance: made on first use (never during static initialisation), or by
-// qvCreateGlobalIntl with the owner that will free it (the application object, in the program).
+// The global instance: made on first use (never during static initialisation) and owned by the
+// application object once there is one (by nobody before), or made by qvCreateGlobalIntl with
+// the owner that will free it. Its owner frees it; one still there when the program ends is
+// freed then.
 class TqvGlobalIntl {
  public:
   TqvIntl* operator->() const { return Get(); }

@@ -54,8 +54,8 @@ bool TqvDataSetParts::FilterCallback(void* ClientData, TDataSet* DataSet) {
     }
     if (Parts->OnFilterOptions.Contains(ofoCancelOnEscape)) {
       Parts->CallCount = Parts->CallCount >= 31999 ? 0 : Parts->CallCount + 1;
-      // The probe takes an Escape key-down and turns the filter off through OnFilterOptions;
-      // every other keystroke stays queued.
+      // The probe takes the next keystroke off the queue: an Escape key-down turns the filter off
+      // through OnFilterOptions, any other is dropped.
       if (Parts->CallCount % 100 == 0 && qvFilterEscapePressed(DataSet)) {
         Accept = true;
         if (Parts->OnFilterEscape) Parts->OnFilterEscape(DataSet);

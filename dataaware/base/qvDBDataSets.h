@@ -166,21 +166,27 @@ class TqvTable : public TTable, public IqvLookupTableOwner, public IqvLookupTabl
   };
 
   // Index helpers.
+  // Reads the index definitions again when there are none, or when the first one is named after
+  // the component followed by "Index0".
   void RefreshIndexDefs();
   // The fields of the named index; with an empty name, of "PrimaryKey".
   String IndexFieldsOf(const String& IndexName);
   // The first index whose fields begin with Fields (at a ";" boundary, ignoring case) and whose
   // case-insensitivity is !CaseSensitive; with Exact, one of exactly those fields.
   bool FindIndex(const String& Fields, bool CaseSensitive, bool Exact, String& Name);
-  // The index over Fields, exact first; empty when none (never a name that is not an index).
+  // The index over Fields, exact first; "?" when none.
   String IndexForFields(const String& Fields, bool CaseSensitive);
   String FirstIndexFieldName();
-  // Makes an index over Fields the active one; false when there is none.
+  // Makes an index over Fields the active one; false when there is none. A detail table (with a
+  // master source) looks for its master fields followed by the first of Fields, and forgets its
+  // current range's keys before it switches.
   bool SelectIndexForFields(const String& Fields) override;
   void SetIndexFromSelected(TStrings* Lines);
   void SwitchToIndex(const String& Name);
   // A range from Values, open at its end.
   void SetRangeStartOnly(const std::vector<Variant>& Values);
+  // Clears the keys of the current range's start and end (the rows are not read again).
+  void ClearCurrentRange();
   // Removes a search range: a table kept in ranges (SyncSQLByRange) is, with the strings'
   // CancelRangeByReopen (the default), opened again without it, its field layout kept; otherwise
   // the range is cancelled.

@@ -31,7 +31,7 @@ String KeyText(const Variant& Value) {
 
 void TqvTable::RefreshIndexDefs() {
   const std::vector<TIndexDef>& Defs = IndexDefs();
-  if (Defs.empty()) UpdateIndexDefs();
+  if (Defs.empty() || AnsiSameText(Defs[0].Name, Name() + "Index0")) UpdateIndexDefs();
 }
 
 String TqvTable::IndexFieldsOf(const String& Name) {
@@ -58,7 +58,7 @@ bool TqvTable::FindIndex(const String& Fields, bool CaseSensitive, bool Exact, S
 String TqvTable::IndexForFields(const String& Fields, bool CaseSensitive) {
   String Name;
   if (FindIndex(Fields, CaseSensitive, true, Name) || FindIndex(Fields, CaseSensitive, false, Name)) return Name;
-  return String();
+  return "?";
 }
 
 String TqvTable::IndexForFieldsAnyCase(const String& Fields) {
@@ -66,7 +66,7 @@ String TqvTable::IndexForFieldsAnyCase(const String& Fields) {
   for (bool Exact : {true, false})
     for (bool CaseSensitive : {false, true})
       if (FindIndex(Fields, CaseSensitive, Exact, Name)) return Name;
-  return String();
+  return "?";
 }
 
 String TqvTable::FirstIndexFieldName() {
@@ -76,7 +76,7 @@ String TqvTable::FirstIndexFieldName() {
 
 bool TqvTable::SelectIndexForFields(const String& Fields) {
   if (Fields.empty() || FQuery->Count() > 0) return false;
-  UpdateIndexDefs();
+  RefreshIndexDefs();
   if (GetDataSource() == nullptr && AnsiSameText(FirstIndexFieldName(), Fields)) return true;
   String Wanted = Fields;
   if (GetDataSource() != nullptr && !IgnoreMasterLink) {
@@ -95,8 +95,12 @@ bool TqvTable::SelectIndexForFields(const String& Fields) {
   }
   TFindRecordCounter Finding(this);
   String Name = IndexForFieldsAnyCase(Wanted);
-  if (Name.empty()) return false;
-  if (!AnsiSameText(Name, TTable::IndexName())) SwitchToIndex(Name);
+  if (Name == "?") return false;
+  if (!AnsiSameText(Name, TTable::IndexName())) {
+    // A detail table's range belongs to the index it leaves.
+    if (GetDataSource() != nullptr) ClearCurrentRange();
+    SwitchToIndex(Name);
+  }
   return true;
 }
 
@@ -129,6 +133,8 @@ void TqvTable::SetRangeStartOnly(const std::vector<Variant>& Values) {
   CheckBrowseMode();
   SetRange(Values, {});
 }
+
+void TqvTable::ClearCurrentRange() { ClearRangeKeys(); }
 
 void TqvTable::CancelSearchRange() {
   // A table kept in ranges is, by default, opened again without its range, its field layout kept.

@@ -102,8 +102,8 @@ void qvValidateDataSetPictures(TDataSet* DataSet, TqvInvalidValueEvent OnInvalid
 // The published OnFilterOptions, else [ofoEnabled] while Filtered.
 TqvOnFilterOptions qvGetFilterOptions(TDataSet* DataSet);
 void qvSetFilterEnabled(TDataSet* DataSet, bool On);
-// Looks at the next keyboard message of the thread: an Escape key-down is removed and turns the
-// filter off (true); any other keystroke stays queued for its window (false).
+// Takes the thread's next key-down, key-up or character message off the queue: an Escape key-down
+// turns the filter off (true); any other is dropped (false).
 bool qvFilterEscapePressed(TDataSet* DataSet);
 
 // The first field whose display label is Label (case ignored, "~" read as a blank); empty when none.

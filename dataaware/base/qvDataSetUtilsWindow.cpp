@@ -8,36 +8,15 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 bool qvFilterEscapePressed(TDataSet* DataSet) {
+  // The next key-down, key-up or character message is taken off the queue, whatever its window:
+  // an Escape key-down stops the filtering, anything else is dropped.
   MSG Msg;
-  // No key-down waiting: nothing is touched.
-  if (!PeekMessageA(&Msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE)) return false;
-  MSG First;
-  PeekMessageA(&First, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE);
-  bool Found = false;
-  if (First.message == WM_KEYDOWN && First.wParam == VK_ESCAPE) {
-    // The Escape leads the keyboard messages: it alone is taken.
-    PeekMessageA(&Msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE);
-    Found = true;
-  } else {
-    // The queue can only be read from its head: the keyboard messages are taken out, the first
-    // Escape key-down stays out and the others go back in their order (a key-up of the Enter that
-    // started a long filter must not hide the Escape behind it). They come back as posted
-    // messages, which the thread reads before any input still queued after them.
-    std::vector<MSG> Others;
-    while (Others.size() < 4096 && PeekMessageA(&Msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
-      if (!Found && Msg.message == WM_KEYDOWN && Msg.wParam == VK_ESCAPE) Found = true;
-      else Others.push_back(Msg);
-    }
-    for (const MSG& Other : Others) {
-      if (Other.hwnd) PostMessageA(Other.hwnd, Other.message, Other.wParam, Other.lParam);
-      else PostThreadMessageA(GetCurrentThreadId(), Other.message, Other.wParam, Other.lParam);
-    }
-  }
-  if (Found) qvSetFilterEnabled(DataSet, false);
-  return Found;
+  if (!PeekMessageA(&Msg, nullptr, WM_KEYDOWN, WM_CHAR, PM_REMOVE)) return false;
+  if (Msg.message != WM_KEYDOWN || Msg.wParam != VK_ESCAPE) return false;
+  qvSetFilterEnabled(DataSet, false);
+  return true;
 }
 
 bool qvPrepareAnswerTable(TDataSet*, void*, const String& AnswerName) {

@@ -122,19 +122,19 @@ TqvFieldLayout::TqvFieldLayout(TDataSet* DataSet) : FDataSet(DataSet) {
   for (int i = 0; i < Fields->Count(); ++i) {
     TField* F = Fields->Fields(i);
     // A label equal to the field's name is the name shown by default.
-    FEntries.push_back(TEntry{F, F->Visible(), F->DisplayLabel() != F->FieldName(), F->DisplayLabel(), F->DisplayWidth()});
+    FEntries.push_back(
+        TEntry{F->FieldName(), F->Visible(), F->DisplayLabel() != F->FieldName(), F->DisplayLabel(), F->DisplayWidth()});
   }
 }
 
 void TqvFieldLayout::Restore() {
   if (FDataSet == nullptr) return;
   TControlsDisabled Guard(FDataSet);
-  TFields* Fields = FDataSet->Fields();
   int Position = 0;
   for (const TEntry& E : FEntries) {
-    // A field freed meanwhile is no longer among the dataset's.
-    if (Fields->IndexOf(E.Field) < 0) continue;
-    TField* F = E.Field;
+    // Found by name: the dataset may have made its fields again since.
+    TField* F = FDataSet->FindField(E.FieldName);
+    if (F == nullptr) continue;
     F->SetIndex(Position++);
     F->SetVisible(E.Visible);
     F->SetDisplayLabel(E.LabelStored ? E.Label : String());

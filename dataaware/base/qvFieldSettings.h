@@ -41,18 +41,29 @@ bool qvFindSelectedField(TStrings* List, const String& FieldName, int& Index);
 bool qvDataSetHasField(TObject* DataSet, const String& FieldName);
 
 // The order, visibility, labels and widths of a dataset's fields, taken once and put back.
+// The layout is kept by field name, never by field: a table that is reopened meanwhile (an index
+// switch does it) makes its default fields anew, and they get the layout all the same. The dataset
+// itself is not watched: the holder lets the layout go, or does not restore it, once the dataset
+// is freed or no longer the one it lays out.
+//   TqvFieldLayout Kept(Table);   // taken now
+//   ... lay the fields out for a window, switch the table's order ...
+//   Kept.Restore();               // the fields named at taking go back to their places and looks
 class TqvFieldLayout {
  public:
+  // Takes the layout of every field of DataSet, in field order; a null dataset gives an empty
+  // layout that restores nothing.
   explicit TqvFieldLayout(TDataSet* DataSet);
   TDataSet* DataSet() const { return FDataSet; }
-  // Puts the fields back as they were taken (fields freed meanwhile are skipped).
+  // Puts the fields named at taking back at the front, in their order then, with their
+  // visibility, labels and widths; a name the dataset no longer has is skipped, and fields it has
+  // gained since follow them. The dataset's controls are disabled meanwhile.
   void Restore();
 
  private:
   struct TEntry {
-    TField* Field;
+    String FieldName;
     bool Visible;
-    bool LabelStored;
+    bool LabelStored;  // a label of its own; otherwise the label reads as the name
     String Label;
     int Width;
   };

@@ -1,6 +1,8 @@
 // This file implements the filter dialog component without its windows.
 #include "qvFilterDialog.h"
 
+#include <memory>
+
 #include "ADODB.h"
 #include "Controls.h"
 #include "DBTables.h"
@@ -15,10 +17,12 @@
 #include "ScopeGuard.h"
 #include "SqlTokens.h"
 #include "StrUtils.h"
+#include "Table.h"
 #include "TextOrder.h"
 #include "qvControlUtils.h"
 #include "qvDBDataSets.h"
 #include "qvDataSetUtils.h"
+#include "qvFieldSettings.h"
 #include "qvFilterDialogForm.h"
 #include "qvPropAccess.h"
 #include "qvStrUtils.h"
@@ -396,6 +400,11 @@ void TqvFilterDialog::BuildFieldInfosFromSQL() {
     }
     return;
   }
+  // A client dataset describes its fields itself; no table is read.
+  if (DataSet->InheritsFrom("TClientDataSet")) {
+    BuildFieldInfosFromFieldInfo(DataSet);
+    return;
+  }
   // The tables of the statement's FROM list, with their aliases.
   std::vector<TqvSQLTable> Tables;
   for (int i = 0; i < FSQLTables->Count(); ++i) {
@@ -431,34 +440,85 @@ void TqvFilterDialog::BuildFieldInfosFromSQL() {
       else break;
     }
   }
-  auto* Source = dynamic_cast<TCustomADODataSet*>(DataSet);
   for (const TqvSQLTable& Table : Tables) {
-    // The table's columns, read through a query on the same database.
-    TADOQuery Temp(nullptr);
-    if (Source != nullptr) {
-      if (Source->Connection() != nullptr) Temp.SetConnection(Source->Connection());
-      else Temp.SetConnectionString(Source->ConnectionString());
-    }
-    Temp.MaxRecords = 1;
-    Temp.SQL()->SetText("Select * from " + QuoteSql(Table.TableName));
-    DoInitTempDataSet(DataSet, &Temp);
+    // The table's columns, read through a temporary dataset on the same database.
+    std::unique_ptr<TDataSet> Temp = MakeTempDataSet(DataSet, Table.TableName);
+    if (!Temp) continue;
+    DoInitTempDataSet(DataSet, Temp.get());
     try {
-      Temp.FieldDefs()->Update();
+      Temp->FieldDefs()->Update();
     } catch (const Exception& E) {
       Warn("TqvFilterDialog: " + E.Message);
       continue;
     }
-    for (int f = 0; f < Temp.FieldDefs()->Count(); ++f) {
-      TFieldDef* Def = Temp.FieldDefs()->Items(f);
+    for (int f = 0; f < Temp->FieldDefs()->Count(); ++f) {
+      TFieldDef* Def = Temp->FieldDefs()->Items(f);
       if (FindDBFieldInfo(Def->Name()) != nullptr) continue;
       TqvDBFieldInfo& Entry = AddDBFieldInfo();
       Entry.FieldName = Entry.SQLFieldName = Def->Name();
       Entry.TableName = Table.TableAliasName;
       Entry.FieldType = Def->DataType();
       Entry.Size = Def->Size();
+      TField* Shown = Temp->FindField(Def->Name());
       TField* Own = DataSet->FindField(Def->Name());
-      Entry.DisplayLabel = Own != nullptr ? Own->DisplayLabel() : Def->Name();
+      Entry.DisplayLabel = Shown != nullptr ? Shown->DisplayLabel() : Own != nullptr ? Own->DisplayLabel() : Def->Name();
     }
+  }
+}
+
+std::unique_ptr<TDataSet> TqvFilterDialog::MakeTempDataSet(TDataSet* DataSet, const String& TableName) {
+  // An engine dataset reads a table as a table of the same database.
+  if (DataSet->InheritsFrom("TDBDataSet") && FieldsFetchMethod == fmUseTTable) {
+    auto Table = std::make_unique<TTable>(this);
+    auto* Engine = dynamic_cast<TDBDataSet*>(DataSet);
+    if (Engine != nullptr && Engine->Connection() != nullptr) Table->SetConnection(Engine->Connection());
+    else Table->SetDatabaseName(qvGetDatabaseName(DataSet));
+    qvSetSessionName(Table.get(), qvGetSessionName(DataSet));
+    Table->SetTableName(TableName);
+    Table->SetLockType(ltReadOnly);
+    return Table;
+  }
+  // Any other: a dataset of its own class on the same database, reading "Select * from" the table.
+  TClass Class = DataSet->ClassType();
+  std::unique_ptr<TObject> Made(Class->Factory != nullptr ? Class->Create(this) : nullptr);
+  auto* Temp = dynamic_cast<TDataSet*>(Made.get());
+  if (Temp == nullptr) return nullptr;
+  Made.release();
+  std::unique_ptr<TDataSet> Result(Temp);
+  qvSetDatabaseName(Temp, qvGetDatabaseName(DataSet));
+  qvSetSessionName(Temp, qvGetSessionName(DataSet));
+  bool Ado = DataSet->InheritsFrom("TCustomADODataSet"), Ib = DataSet->InheritsFrom("TIBCustomDataSet");
+  if (Ado) qvSetConnectionString(Temp, qvGetConnectionString(DataSet));
+  if (Ib) qvSetDatabaseObject(Temp, qvGetDatabaseObject(DataSet));
+  if (Ado || DataSet->InheritsFrom("TSimpleDataSet")) qvSetConnection(Temp, qvGetConnection(DataSet));
+  if (Ado || Ib) {
+    qvSetCursorLocation(Temp, 0);
+    qvSetMaxRecords(Temp, 1);
+  }
+  // A name that is no plain identifier (a blank in it) is quoted.
+  bool Plain = !TableName.empty() && !(TableName[0] >= '0' && TableName[0] <= '9');
+  for (char C : TableName)
+    if (!((C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9') || C == '_')) Plain = false;
+  TStringList Select;
+  Select.Add("Select * from " + (Plain ? TableName : QuoteSql(TableName)));
+  qvSetStringsProperty(Temp, &Select, GetSQLPropertyName());
+  return Result;
+}
+
+void TqvFilterDialog::BuildFieldInfosFromFieldInfo(TDataSet* DataSet) {
+  // "SQL name;field name;table;label;type name;size", one line per field offered.
+  auto* Lines = dynamic_cast<TStrings*>(IsPublishedProp(DataSet, "FieldInfo") ? GetObjectProp(DataSet, "FieldInfo") : nullptr);
+  if (Lines == nullptr) return;
+  for (int i = 0; i < Lines->Count(); ++i) {
+    TqvLineParts Parts(Lines->Strings(i), ';');
+    TqvDBFieldInfo& Entry = AddDBFieldInfo();
+    Entry.SQLFieldName = Parts.Part(0);
+    Entry.FieldName = Parts.Part(1);
+    Entry.TableName = Parts.Part(2);
+    Entry.DisplayLabel = Parts.Part(3);
+    int Type = GetEnumValue(&EnumTypeInfo(static_cast<TFieldType*>(nullptr)), Trim(Parts.Part(4)));
+    Entry.FieldType = Type < 0 ? ftUnknown : TFieldType(Type);
+    Entry.Size = StrToIntDef(Trim(Parts.Part(5)), 0);
   }
 }
 
@@ -676,9 +736,11 @@ std::vector<String> TqvFilterDialog::BuildFilterText() {
           Encode(Number);
           Test = Ref + "=" + Number;
         } else if (IsMomentType(Type)) {
-          // Compared whole: no wildcard.
+          // Compared whole: no wildcard. A value the hook changed is written as it stands.
+          String Typed = Part;
           Encode(Part);
-          Test = (Type == ftDate ? "" : "   ") + Ref + "=" + QuoteSql(Moment(Trim(Part), false), '\'');
+          String Written = Part != Typed ? Part : Moment(Trim(Part), false);
+          Test = (Type == ftDate ? "" : "   ") + Ref + "=" + QuoteSql(Written, '\'');
         } else {
           String Wild = P.UseLikeOperator ? String(1, P.LikeWildcardChar) : String("*");
           if (C.MatchType == fdMatchStart) Part += Wild;
@@ -842,8 +904,8 @@ void TqvFilterDialog::ApplyIndexRange(TqvTable* Table) {
     if (!Usable(C)) continue;
     bool CaseFirst = C.MatchType == fdMatchRange ? false : C.CaseSensitive;
     String Name = Table->IndexForFields(C.FieldName, CaseFirst);
-    if (Name.empty()) Name = Table->IndexForFields(C.FieldName, !CaseFirst);
-    if (Name.empty()) continue;
+    if (Name == "?") Name = Table->IndexForFields(C.FieldName, !CaseFirst);
+    if (Name == "?") continue;
     {
       // The table opens again on its new index: that closing is not the operator's.
       FInternalChange = true;

@@ -223,6 +223,11 @@ class TqvFilterDialog : public TqvCustomDialog {
   // The catalogue: from the SQL's tables for query modification, else from the fields.
   virtual void BuildFieldInfos();
   virtual void BuildFieldInfosFromFields();
+  // For query modification: with fmUseTFields the dataset's fields (their Origin naming table and
+  // column); for a class descending from "TClientDataSet" the lines of its published "FieldInfo"
+  // list; otherwise the columns of each table of the SQL text, read through a temporary dataset
+  // that OnInitTempDataSet may prepare: a TTable of the same database for an engine dataset with
+  // fmUseTTable, else a dataset of the searched one's own class reading "Select * from" the table.
   virtual void BuildFieldInfosFromSQL();
   TqvDBFieldInfo* FindDBFieldInfo(const String& FieldName);
   TqvDBFieldInfo& AddDBFieldInfo();
@@ -275,6 +280,10 @@ class TqvFilterDialog : public TqvCustomDialog {
  private:
   void ClearFilterEvent(TDataSet* DataSet);
   void SetFilterEvent(TDataSet* DataSet);
+  // The temporary dataset that reads a table's columns; null when none can be made.
+  std::unique_ptr<TDataSet> MakeTempDataSet(TDataSet* DataSet, const String& TableName);
+  // "SQL name;field name;table;label;type name;size" lines of the "FieldInfo" list.
+  void BuildFieldInfosFromFieldInfo(TDataSet* DataSet);
   void AcceptRecord(TObject* Sender, TDataSet* DataSet, bool& Accept, bool& DefaultFiltering);
 
   std::unique_ptr<class TqvFilterDataLink> FDataLink;

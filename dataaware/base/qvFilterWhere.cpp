@@ -148,12 +148,14 @@ class TWhereBuilder {
     switch (KindOf(Field.FieldType)) {
       case TKind::Integer: {
         String Text = Hooked(Field, Part);
+        if (Text != Part) return F + " = " + Param(Variant(Text));
         long long V;
         if (!TryStrToInt64(Trim(Text), V)) Invalid(Field, Text);
         return F + " = " + Param(Variant(V));
       }
       case TKind::Float: {
         String Text = Hooked(Field, Part);
+        if (Text != Part) return F + " = " + Param(Variant(Text));
         double V;
         if (!TryStrToFloat(Trim(Text), V)) Invalid(Field, Text);
         return F + " = " + Param(Variant(V));
@@ -161,6 +163,7 @@ class TWhereBuilder {
       case TKind::Boolean: {
         // Stored as 0 and 1 (or -1 by older writers): any non-zero value is true.
         String Text = Hooked(Field, Part);
+        if (Text != Part) return F + " = " + Param(Variant(Text));
         String U = AnsiUpperCase(Trim(Text));
         if (U == "TRUE" || U == "VRAI" || U == "1" || U == "-1") return F + " <> 0";
         if (U == "FALSE" || U == "FAUX" || U == "0") return F + " = 0";
@@ -168,6 +171,7 @@ class TWhereBuilder {
       }
       case TKind::Date: case TKind::DateTime: case TKind::Time: {
         String Text = Hooked(Field, Part);
+        if (Text != Part) return F + " = " + Param(Variant(Text));
         TDateTime V;
         bool Time = KindOf(Field.FieldType) == TKind::Time;
         if (!(Time ? TryStrToTime(Text, V) : TryStrToDateTime(Text, V))) Invalid(Field, Text);
@@ -188,12 +192,28 @@ class TWhereBuilder {
         if (C.MatchType == fdMatchAny || C.MatchType == fdMatchEnd) Shaped = "%" + Shaped;
         String Text = Hooked(Field, Shaped);
         if (Text == Shaped) return TextTest(C, F, Part);
-        String Ref = C.CaseSensitive ? F : FOptions.UpperFunction + "(" + F + ")";
         bool Exact = C.MatchType == fdMatchExact && Field.FieldType != ftBlob && Field.FieldType != ftMemo &&
                      Field.FieldType != ftOraBlob && Field.FieldType != ftOraClob;
-        return Ref + (Exact ? " = " : " LIKE ") + Param(Variant(Text));
+        // LIKE and the columns' own collation ignore case: a case-sensitive test is the same
+        // pattern written for GLOB.
+        if (C.CaseSensitive) return F + " GLOB " + Param(Variant(GlobOfLike(Text, !Exact)));
+        return FOptions.UpperFunction + "(" + F + ")" + (Exact ? " = " : " LIKE ") + Param(Variant(Text));
       }
     }
+  }
+
+  // Text as a GLOB pattern that matches what it matches as a LIKE pattern (with Wildcards) or as a
+  // plain value, with case: "%" and "_" become "*" and "?", GLOB's own wildcards stand for
+  // themselves.
+  static String GlobOfLike(const String& Text, bool Wildcards) {
+    String Pattern;
+    for (char Ch : Text) {
+      if (Wildcards && Ch == '%') Pattern += '*';
+      else if (Wildcards && Ch == '_') Pattern += '?';
+      else if (Ch == '*' || Ch == '?' || Ch == '[') Pattern += String("[") + Ch + "]";
+      else Pattern += Ch;
+    }
+    return Pattern;
   }
 
   static bool HasTime(const String& Text) { return Text.find(FormatSettings.TimeSeparator) != String::npos; }
@@ -234,6 +254,10 @@ class TWhereBuilder {
     auto Number = [&](const String& Text, Variant& Out) {
       if (Text.empty()) return;
       String Shaped = End(Text);
+      if (Shaped != Text) {
+        Out = Variant(Shaped);
+        return;
+      }
       double V;
       if (!TryStrToFloat(Trim(Shaped), V)) Invalid(Field, Shaped);
       Out = Variant(V);

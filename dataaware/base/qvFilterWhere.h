@@ -2,7 +2,8 @@
 // operator typed is a bound parameter (never pasted into the text), every criterion and every
 // alternative of a value is parenthesised, and the clause is merged into a SELECT statement
 // around its existing condition. The program's hooks see each value as the text it would have
-// been written as, and may shape it: a value a hook changed is bound as the text it gave.
+// been written as, and may shape it: a value a hook changed is bound as the text it gave, whatever
+// the field's type, and a pattern it gave for a case-sensitive criterion still tells case apart.
 #pragma once
 
 #include <utility>

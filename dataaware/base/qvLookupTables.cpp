@@ -66,11 +66,29 @@ void HideField(TDataSet* Set, const String& Name) {
   if (TField* Field = Set->FindField(Name)) Field->SetVisible(false);
 }
 
-// Opens a table that is closed. A table that cannot be opened leaves its fields empty for this
-// record, without a word: the next calculation tries it again.
-bool EnsureOpen(IqvLookupTable* Table) {
+// Gives the table the line's index: the one named (fewer than six parts), else the one over the
+// fields of parts 5 to n-2. False when that fails (a table missing from its file has no index
+// definitions to read; fields that no index covers name none).
+bool SetLineIndex(IqvLookupTable* Table, const std::vector<String>& Parts) {
+  try {
+    if (Parts.size() < 6) Table->SetIndexName(Part(Parts, 4));
+    else Table->SetIndexName(Table->IndexForFieldsAnyCase(IndexFieldsOf(Parts)));
+    return true;
+  } catch (Exception&) {
+    return false;
+  }
+}
+
+// Opens a table that is closed, giving it first the line's index when that could not be done yet.
+// A table that cannot be set up or opened leaves its fields empty for this record, without a
+// word: the next calculation tries it again.
+bool EnsureOpen(IqvLookupTable* Table, const std::vector<String>& Parts) {
   TDataSet* Data = Table->LookupDataSet();
   if (Data->Active()) return true;
+  if (Table->IndexPending) {
+    if (!SetLineIndex(Table, Parts)) return false;
+    Table->IndexPending = false;
+  }
   try {
     Data->Open();
     return true;
@@ -80,7 +98,7 @@ bool EnsureOpen(IqvLookupTable* Table) {
 }
 
 // A table of the registered class for a line, owned by the dataset; null when the class is not
-// there (reported once).
+// there (reported once). Its index is pending when the line's could not be set.
 IqvLookupTable* MakeTable(TDataSet* Set, const std::vector<String>& Parts) {
   TClass Class = GetClass(qvLookupTableClassName);
   TObject* Made = Class != nullptr && Class->Factory != nullptr ? Class->Create(Set) : nullptr;
@@ -96,8 +114,7 @@ IqvLookupTable* MakeTable(TDataSet* Set, const std::vector<String>& Parts) {
   }
   Table->SetDatabaseName(Part(Parts, 1));
   Table->SetTableName(LineTableName(Parts));
-  if (Parts.size() < 6) Table->SetIndexName(Part(Parts, 4));
-  else Table->SetIndexName(Table->IndexForFieldsAnyCase(IndexFieldsOf(Parts)));
+  Table->IndexPending = !SetLineIndex(Table, Parts);
   Table->SetReadOnly(true);
   return Table;
 }
@@ -126,13 +143,13 @@ void qvCalcLookupFields(TDataSet* Set, TStrings* LookupFields, TStrings* LookupL
       }
     }
     if (Table == nullptr) {
-      // Made once, listed even when it cannot be opened: the next passes try it again.
+      // Made once, listed even when it cannot be set up or opened: the next passes try it again.
       Table = MakeTable(Set, Parts);
       if (Table == nullptr) continue;
       Table->LookupLinksKey = LinksLine;
       Tables.push_back(Table);
     }
-    if (!EnsureOpen(Table)) continue;
+    if (!EnsureOpen(Table, Parts)) continue;
     std::vector<String> Links = Split(LinksLine);
     if (!MissingLinkField(Set, Links).empty()) {
       HideField(Set, Part(Parts, 0));

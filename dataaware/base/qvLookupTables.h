@@ -32,7 +32,7 @@ class IqvLookupTable {
   virtual void SetIndexName(const String& Value) = 0;
   // The fields of the active index (0: none).
   virtual int IndexFieldCount() = 0;
-  // The name of the index over Fields (";"-separated), case ignored; empty when none.
+  // The name of the index over Fields (";"-separated), case ignored; "?" when none.
   virtual String IndexForFieldsAnyCase(const String& Fields) = 0;
   // Makes the index over Fields the active one; false when there is none.
   virtual bool SelectIndexForFields(const String& Fields) = 0;
@@ -48,6 +48,8 @@ class IqvLookupTable {
   // Set while the table is being positioned, or its index switched for a lookup list.
   bool InLookupLink = false;
   bool IgnoreMasterLink = false;
+  // The index of its "LookupFields" line could not be set yet: it is set before the next opening.
+  bool IndexPending = false;
 };
 
 using TqvLookupTableList = std::vector<IqvLookupTable*>;
@@ -73,8 +75,9 @@ bool qvLookupTableMatches(IqvLookupTable* Table, const std::vector<String>& Part
 
 // Fills the dataset's lookup fields for its current record (from the dataset's OnCalcFields):
 // each "LookupFields" line's table, made and opened the first time, is positioned once per pass
-// for its links and gives the line's result field. A table that cannot be opened leaves its fields
-// empty, silently; it is tried again on later passes.
+// for its links and gives the line's result field. A table that cannot be set up (its index, which
+// a table missing from the file has none of) or opened leaves its fields empty, silently; it is
+// made once and tried again on later passes.
 void qvCalcLookupFields(TDataSet* Set, TStrings* LookupFields, TStrings* LookupLinks, TqvLookupTableList& Tables);
 // Positions Table on the master's link values: a key search on its active index with the values
 // of the master fields at the even parts of Links, or a value search of part 1 when the index has

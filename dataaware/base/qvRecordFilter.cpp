@@ -1,17 +1,29 @@
 // This file implements the record test of local filtering.
 #include "qvRecordFilter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "DateTimeFormat.h"
 #include "Field.h"
 #include "FloatFormat.h"
 #include "FormatSettings.h"
+#include "Forms.h"
+#include "Qvtypes.h"
+#include "RichEdit.h"
 #include "StrUtils.h"
+#include "Streams.h"
 #include "TextOrder.h"
 #include "qvDataSetUtils.h"
 
 VELBOR_IMPLEMENT_CLASS(TqvRecordFilter)
+
+TqvRecordFilter::~TqvRecordFilter() {
+  delete FStream;
+  // The rich edit is the hidden form's.
+  if (FHiddenForm != nullptr) FHiddenForm->Free();
+}
 
 namespace {
 bool IsFilteredIntegerType(TFieldType T) { return T == ftSmallint || T == ftInteger || T == ftWord || T == ftAutoInc || T == ftLargeint; }
@@ -19,7 +31,6 @@ bool IsFilteredIntegerType(TFieldType T) { return T == ftSmallint || T == ftInte
 bool IsRangeIntegerType(TFieldType T) { return T != ftLargeint && IsFilteredIntegerType(T); }
 bool IsFloatType(TFieldType T) { return T == ftFloat || T == ftCurrency || T == ftBCD || T == ftFMTBcd; }
 bool IsFilteredTextType(TFieldType T) { return T == ftString || T == ftFixedChar || T == ftWideString; }
-bool IsMemoType(TFieldType T) { return T == ftMemo || T == ftFmtMemo || T == ftBlob || T == ftOraClob || T == ftOraBlob; }
 
 bool EndsWith(const String& Text, const String& Part) {
   return Text.size() >= Part.size() && Text.compare(Text.size() - Part.size(), Part.size(), Part) == 0;
@@ -68,7 +79,8 @@ void TqvRecordFilter::FilterRecord(TDataSet* DataSet, bool& Accept) {
   if (FCancelled) return;
   if (CancelOnEscape) {
     FCallCount = FCallCount >= 31999 ? 0 : FCallCount + 1;
-    // The probe takes an Escape key-down and leaves every other keystroke queued.
+    // The probe takes the next keystroke off the queue: an Escape key-down stops the pass, any
+    // other is dropped.
     if (FCallCount % 100 == 0 && qvFilterEscapePressed(DataSet)) {
       FCancelled = true;
       if (OnFilterEscape) OnFilterEscape(DataSet);
@@ -94,7 +106,44 @@ bool TqvRecordFilter::MatchCriterion(TDataSet* DataSet, const TqvFieldInfo& C) {
   return C.MatchType == fdMatchRange ? MatchRange(Field, C) : MatchValue(Field, C);
 }
 
+String TqvRecordFilter::PlainText(const String& Rich) {
+  if (FHiddenForm == nullptr) FHiddenForm = CreateForm<TForm>(nullptr);
+  std::vector<char> Buffer(Rich.begin(), Rich.end());
+  Buffer.push_back(0);
+  int Length = int(Rich.size());
+  qvRichTextToPlainBuffer(FHiddenForm, Buffer.data(), Length, FStream, FRichEdit);
+  return String(Buffer.data(), std::size_t(Length));
+}
+
+// A memo's text, cut to the memo size less the byte that closed it in its buffer; rich text is
+// read as the text it shows.
+bool TqvRecordFilter::MatchMemo(TField* Field, const TqvFieldInfo& C) {
+  String Text = Field->AsString();
+  std::size_t Limit = std::size_t(std::max(qvFilterMemoSize() - 1, 0));
+  if (Text.size() > Limit) Text.resize(Limit);
+  if (qvIsRichTextField(Field, false) || Text.compare(0, 5, "{\\rtf") == 0) Text = PlainText(Text);
+  if (!C.CaseSensitive) Text = AnsiUpperCase(Text);
+  String Joining = qvFindValueOperator(C.FilterValue, Operators);
+  bool Or = !Joining.empty() && AnsiSameText(Joining, Operators.OrChar);
+  for (String Part : qvValueParts(C.FilterValue, Joining, Operators)) {
+    bool Match = Text.empty() && AnsiSameText(Part, Operators.NullChar);
+    if (!C.CaseSensitive) Part = AnsiUpperCase(Part);
+    if (!Match) {
+      switch (C.MatchType) {
+        case fdMatchStart: Match = Text.compare(0, Part.size(), Part) == 0; break;
+        case fdMatchAny: Match = Text.find(Part) != String::npos; break;
+        case fdMatchExact: Match = Text == Part; break;
+        default: break;
+      }
+    }
+    if (Or && Match) return true;
+    if (!Or && !Match) return false;
+  }
+  return !Or;
+}
+
 bool TqvRecordFilter::MatchValue(TField* Field, const TqvFieldInfo& C) {
+  if (dynamic_cast<TBlobField*>(Field) != nullptr) return MatchMemo(Field, C);
   TFieldType Type = Field->DataType();
   String Text;
   if (!Field->IsNull()) {
@@ -102,7 +151,7 @@ bool TqvRecordFilter::MatchValue(TField* Field, const TqvFieldInfo& C) {
       case ftDate: Text = DateToStr(Field->AsDateTime()); break;
       case ftTime: Text = TimeToStr(Field->AsDateTime()); break;
       case ftDateTime: case ftTimeStamp: Text = DateTimeToStr(Field->AsDateTime()); break;
-      default: Text = Field->AsString(); break;  // a memo's whole text: no buffer cuts it
+      default: Text = Field->AsString(); break;
     }
   }
   if (!C.CaseSensitive) Text = AnsiUpperCase(Text);
@@ -117,7 +166,7 @@ bool TqvRecordFilter::MatchValue(TField* Field, const TqvFieldInfo& C) {
         case fdMatchStart: Match = Text.compare(0, Part.size(), Part) == 0; break;
         case fdMatchAny: Match = Text.find(Part) != String::npos; break;
         case fdMatchEnd: Match = EndsWith(Text, Part); break;
-        default: Match = IsMemoType(Type) ? Text == Part : qvFilterValuesEqual(Part, Text, Type, Operators.NullChar); break;
+        default: Match = qvFilterValuesEqual(Part, Text, Type, Operators.NullChar); break;
       }
     }
     if (Or && Match) return true;

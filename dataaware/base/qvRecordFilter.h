@@ -15,10 +15,17 @@
 using TqvOnAcceptFilterRecord = TEvent<void(TObject* Sender, TDataSet* DataSet, bool& Accept, bool& DefaultFiltering)>;
 using TqvFilterEscapeEvent = TEvent<void(TDataSet* DataSet)>;
 
+class TForm;
+class TMemoryStream;
+class TRichEdit;
+
 class TqvRecordFilter : public TObject {
   VELBOR_DECLARE_CLASS(TqvRecordFilter, TObject)
  public:
   TqvRecordFilter() = default;
+  ~TqvRecordFilter() override;
+  TqvRecordFilter(const TqvRecordFilter&) = delete;
+  TqvRecordFilter& operator=(const TqvRecordFilter&) = delete;
 
   std::vector<TqvFieldInfo> Criteria;
   TqvValueOperators Operators;
@@ -40,14 +47,22 @@ class TqvRecordFilter : public TObject {
 
   // The record-filter handler.
   void FilterRecord(TDataSet* DataSet, bool& Accept);
-  // The test of one criterion on the record under test.
+  // The test of one criterion on the record under test. A memo or blob is read up to the
+  // filter's memo size (less one byte), a rich text as its plain text.
   bool MatchCriterion(TDataSet* DataSet, const TqvFieldInfo& Criterion);
 
  private:
   bool MatchValue(TField* Field, const TqvFieldInfo& C);
+  bool MatchMemo(TField* Field, const TqvFieldInfo& C);
   bool MatchRange(TField* Field, const TqvFieldInfo& C);
+  // The plain text of rich text, through a hidden rich edit on a hidden form of the filter's own
+  // (made at the first rich memo, kept for the next ones, freed with the filter).
+  String PlainText(const String& Rich);
   bool FCancelled = false;
   int FCallCount = 0;
+  TForm* FHiddenForm = nullptr;
+  TMemoryStream* FStream = nullptr;
+  TRichEdit* FRichEdit = nullptr;
 };
 
 // Whether a value part and a field's text stand for the same value of the field's type.

@@ -44,6 +44,16 @@ bool IsSearchedTextType(TFieldType Type) {
   return Type == ftString || Type == ftFixedChar || Type == ftWideString || Type == ftGuid;
 }
 
+// Whether Locate can compare the text with the field's values: any text for a text field, a
+// Boolean, number, date or time the field's type holds for the others.
+bool LocatableText(TField* Field, const String& Text) {
+  TFieldType Type = Field->DataType();
+  if (IsSearchedTextType(Type) || Text.empty()) return true;
+  bool Value;
+  if (Type == ftBoolean) return TryStrToBool(Text, Value);
+  return qvIsValidTextForType(Type, Text);
+}
+
 // How one record's value is judged: its text against the search text, a number against the
 // number searched, a memo's plain text.
 class TValueTest {
@@ -198,14 +208,18 @@ bool qvFindFieldValue(bool FromBeginning, TDataSet* DataSet, const String& Field
   bool Stored = !qvIsCalcOrLookupField(Field);
   auto* Ado = dynamic_cast<TCustomADODataSet*>(DataSet);
 
-  // A text field from the first record, exactly or at its start: the dataset's own Locate.
+  // From the first record, exactly or at its start, a field that is neither a memo nor calculated
+  // nor a lookup: the dataset's own Locate, which compares a value other than a text whole, as its
+  // type (a partial key applies to texts). A text the field's type cannot hold is found nowhere.
   bool AdoLocate = qvIntl->ADO()->UseLocateWhenFindingValue && DataSet->InheritsFrom("TCustomADODataSet");
-  if (FromBeginning && MatchType != mtPartialMatchAny && (AdoLocate || UseLocate) && Stored &&
-      IsSearchedTextType(Field->DataType())) {
+  if (FromBeginning && MatchType != mtPartialMatchAny && (AdoLocate || UseLocate) && Stored && !IsMemo(Field)) {
+    if (!LocatableText(Field, SearchValue)) return false;
     TLocateOptions Options;
     if (!CaseSensitive) Options.Include(loCaseInsensitive);
     if (MatchType == mtPartialMatchStart) Options.Include(loPartialKey);
-    return DataSet->Locate(Field->FieldName(), Variant(SearchValue), Options);
+    // No text stands for no value.
+    bool NoValue = SearchValue.empty() && !IsSearchedTextType(Field->DataType());
+    return DataSet->Locate(Field->FieldName(), NoValue ? Variant::Null() : Variant(SearchValue), Options);
   }
 
   TCursor SavedCursor = Screen->Cursor();

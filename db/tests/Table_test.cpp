@@ -56,6 +56,19 @@ TEST_F(TableTest, ReadsTheIndexDefinitionsOfTheFile) {
   EXPECT_FALSE(Defs[3].CaseInsensitive);
 }
 
+// A table not in the file has no definitions to read: asking raises, and asking again once the
+// file has it reads them.
+TEST_F(TableTest, IndexDefinitionsOfATableNotInTheFileYetAreReadOnceItIs) {
+  Table->SetTableName("Dept");
+  EXPECT_THROW(Table->IndexDefs(), EDatabaseError);
+  EXPECT_THROW(Table->SetIndexName("PrimaryKey"), EDatabaseError);
+  Connection->Execute("CREATE TABLE Dept (Code TEXT PRIMARY KEY, Libelle TEXT)");
+  ASSERT_EQ(Table->IndexDefs().size(), 1u);
+  EXPECT_EQ(Table->IndexDefs()[0].Fields, "Code");
+  Table->SetIndexName("PrimaryKey");
+  EXPECT_EQ(Table->IndexFields(), "Code");
+}
+
 TEST_F(TableTest, TheActiveIndexOrdersTheRows) {
   Table->Open();
   EXPECT_EQ(Codes(), "1,2,3,4,5");

@@ -8,6 +8,7 @@
 
 #include "Filer.h"
 #include "Qvdatsrc.h"
+#include "Forms.h"
 #include "Qvintl.h"
 #include "Qvtypes.h"
 #include "qvDialog.h"
@@ -252,6 +253,19 @@ TEST_F(IntlTest, GlobalInstanceIsClearedWhenFreed) {
   EXPECT_FALSE(qvIntl.Exists());
   EXPECT_NE(qvIntl.Get(), nullptr);  // made again on use
   EXPECT_EQ(qvIntl->BtnOKCaption, "&OK");
+}
+
+// Made on use, the global instance belongs to the application object, which frees it with the
+// rest of the program's components; freed, it leaves the application's components.
+TEST_F(IntlTest, TheGlobalInstanceMadeOnUseBelongsToTheApplication) {
+  TApplication* App = Application.Get();
+  int Before = App->ComponentCount();
+  TqvIntl* Global = qvIntl.Get();
+  EXPECT_EQ(Global->Owner(), App);
+  EXPECT_EQ(App->ComponentCount(), Before + 1);
+  qvFreeGlobalIntl();
+  EXPECT_FALSE(qvIntl.Exists());
+  EXPECT_EQ(App->ComponentCount(), Before);
 }
 
 TEST(Controller, FreedControlLeavesTheList) {

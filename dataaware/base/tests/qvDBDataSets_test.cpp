@@ -80,9 +80,9 @@ TEST_F(DataSetClasses, IndexesSwitchAndKeySearchesFindLookupValues) {
   EXPECT_EQ(Table->IndexFieldsOf(""), "Code");
   EXPECT_EQ(Table->IndexFieldsOf("ByDeptNom"), "Dept;Nom");
   EXPECT_EQ(Table->IndexForFields("dept", false), "ByDeptNom");
-  EXPECT_EQ(Table->IndexForFields("Nom", true), "");  // the text indexes ignore case
+  EXPECT_EQ(Table->IndexForFields("Nom", true), "?");  // the text indexes ignore case
   EXPECT_EQ(Table->IndexForFieldsAnyCase("Nom"), "ByNom");
-  EXPECT_EQ(Table->IndexForFieldsAnyCase("Surface"), "");
+  EXPECT_EQ(Table->IndexForFieldsAnyCase("Surface"), "?");
 
   ASSERT_TRUE(Table->SelectIndexForFields("Dept;Nom"));
   EXPECT_EQ(Table->IndexName(), "ByDeptNom");
@@ -120,6 +120,73 @@ TEST_F(DataSetClasses, RangesNarrowTheTableUntilCancelled) {
   EXPECT_EQ(Codes(), "1,3");
   Table->CancelSearchRange();
   EXPECT_EQ(Codes(), "4,5,2,1,3");
+}
+
+// Clearing the current range forgets its keys: the rows read stay until the next read, which has
+// no range. A detail table switching to another index for a search forgets its range so.
+TEST_F(DataSetClasses, ClearingTheCurrentRangeForgetsItsKeys) {
+  Table->SetIndexName("ByDeptNom");
+  Table->Open();
+  Table->SetRange({Variant("34")}, {Variant("34")});
+  ASSERT_EQ(Codes(), "1,3");
+  Table->ClearCurrentRange();
+  EXPECT_FALSE(Table->HasRange());
+  EXPECT_EQ(Codes(), "1,3") << "not read again";
+  Table->Close();
+  Table->Open();
+  EXPECT_EQ(Codes(), "4,5,2,1,3");
+
+  SqliteSession(Path, TSqliteOpenMode::OpenExisting).ExecuteScript("CREATE INDEX ByDeptSurface ON Site (Dept, Surface);");
+  Table->Close();
+  Table->UpdateIndexDefs();
+  TqvTable Master(nullptr);
+  Master.SetDatabaseName(Path);
+  Master.SetTableName("Dept");
+  Master.Open();
+  TDataSource Source(nullptr);
+  Source.SetDataSet(&Master);
+  Table->SetDataSource(&Source);
+  Table->SetMasterFields("Code");
+  Table->Open();
+  // A detail table searches its master's field followed by the first field asked for.
+  Table->SetRange({Variant("34")}, {Variant("34")});
+  ASSERT_TRUE(Table->SelectIndexForFields("Nom;Surface"));  // Dept;Nom: already the index
+  EXPECT_TRUE(Table->HasRange()) << "kept on the index it stays on";
+  Table->SetIndexName("ByDeptSurface");
+  Table->SetRange({Variant("34")}, {Variant("34")});
+  ASSERT_TRUE(Table->SelectIndexForFields("Nom"));
+  EXPECT_EQ(Table->IndexName(), "ByDeptNom");
+  EXPECT_FALSE(Table->HasRange());
+  EXPECT_EQ(Codes(), "4,5,2,1,3");
+  Table->SetDataSource(nullptr);
+}
+
+// The index definitions are read again by RefreshIndexDefs only when there are none, or when the
+// first is named after the component and "Index0"; a search for fields refreshes them so.
+TEST_F(DataSetClasses, IndexDefinitionsAreRefreshedByTheirFirstName) {
+  SqliteSession(Path, TSqliteOpenMode::OpenExisting)
+      .ExecuteScript("CREATE TABLE Zone (Code INTEGER, Nom VARCHAR(20), Dept VARCHAR(5));"
+                     "CREATE INDEX SitesIndex0 ON Zone (Code);"
+                     "CREATE TABLE Autre (Code INTEGER, Nom VARCHAR(20), Dept VARCHAR(5));"
+                     "CREATE INDEX ByCode ON Autre (Code);");
+  struct TCase {
+    const char* Table;
+    bool Refreshed;
+  };
+  for (TCase Case : {TCase{"Zone", true}, TCase{"Autre", false}}) {
+    SCOPED_TRACE(Case.Table);
+    TqvTable Sites(nullptr);
+    Sites.SetName("Sites");
+    Sites.SetDatabaseName(Path);
+    Sites.SetTableName(Case.Table);
+    Sites.Open();
+    ASSERT_EQ(Sites.IndexDefs().size(), 1u);
+    SqliteSession(Path, TSqliteOpenMode::OpenExisting)
+        .ExecuteScript(String("CREATE INDEX ByDept") + Case.Table + " ON " + Case.Table + " (Dept);");
+    Sites.RefreshIndexDefs();
+    EXPECT_EQ(Sites.IndexDefs().size(), Case.Refreshed ? 2u : 1u);
+    EXPECT_EQ(Sites.SelectIndexForFields("Dept"), Case.Refreshed);
+  }
 }
 
 TEST_F(DataSetClasses, TheFilterExpressionJoinsItsLinesAndFilters) {
@@ -321,6 +388,63 @@ TEST_F(DataSetClasses, ANullOrUnknownLinkLeavesTheLookupFieldEmpty) {
   });
   EXPECT_EQ(Labels, (std::vector<String>{"Rhône"_a, "", "Loire", ""}));
   EXPECT_TRUE(Script.Asked.empty());
+}
+
+// A lookup line whose table is not in the file yet, naming its index (whose definitions cannot be
+// read) or the fields of one: browsing goes on with the label empty, silently, one table being
+// made for the line whatever the number of records; once the table is there it serves.
+TEST_F(DataSetClasses, ALookupTableMissingFromTheFileLeavesItsLabelEmptyUntilItIsThere) {
+  for (const char* Name : {"Code", "Nom", "Dept"}) {
+    TField* Field = std::string(Name) == "Code" ? static_cast<TField*>(new TIntegerField(Table.get()))
+                                                 : static_cast<TField*>(new TStringField(Table.get()));
+    Field->SetFieldName(Name);
+    if (std::string(Name) != "Code") Field->SetSize(40);
+    Field->SetDataSet(Table.get());
+  }
+  auto* Label = new TStringField(Table.get());
+  Label->SetFieldName("LIB");
+  Label->SetSize(40);
+  Label->SetFieldKind(fkCalculated);
+  Label->SetDataSet(Table.get());
+  auto Labels = [&] {
+    String Result;
+    for (Table->First(); !Table->Eof(); Table->Next()) Result += Label->AsString() + "|";
+    return Result;
+  };
+  struct TCase {
+    const char* Name;
+    String Line;
+  };
+  const TCase Cases[] = {
+      {"index by name", "LIB;" + Path + ";D_ABSENTE;Libelle;PrimaryKey"},
+      {"index by fields", "LIB;" + Path + ";D_ABSENTE;Libelle;;Code;N"},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    Table->Close();
+    Table->LookupFields()->Clear();
+    Table->LookupFields()->Add(Case.Line);
+    Table->LookupLinks()->Clear();
+    Table->LookupLinks()->Add("Dept;Code");
+    SqliteSession(Path, TSqliteOpenMode::OpenExisting).ExecuteScript("DROP TABLE IF EXISTS D_ABSENTE;");
+    int Owned = Table->ComponentCount();
+    ASSERT_NO_THROW({
+      Table->Open();
+      EXPECT_EQ(Labels(), "|||||");
+      EXPECT_EQ(Labels(), "|||||");
+    });
+    EXPECT_EQ(Table->ComponentCount(), Owned + 1) << "one table made for the line";
+    EXPECT_EQ(Table->LookupTableList().size(), 1u);
+    EXPECT_TRUE(Script.Asked.empty());
+
+    SqliteSession(Path, TSqliteOpenMode::OpenExisting)
+        .ExecuteScript("CREATE TABLE D_ABSENTE (Code VARCHAR(5) PRIMARY KEY COLLATE VELBOR, Libelle VARCHAR(40));"
+                       "INSERT INTO D_ABSENTE VALUES ('34', 'Hérault');"_a);
+    EXPECT_EQ(Labels(), "Hérault||Hérault|||"_a);
+    EXPECT_EQ(Table->ComponentCount(), Owned + 1);
+    ASSERT_EQ(Table->LookupTableList().size(), 1u);
+    EXPECT_EQ(Table->LookupTableList()[0]->IndexName(), "PrimaryKey");
+  }
 }
 
 TEST_F(DataSetClasses, FilterFieldValuesOfTheRecordUnderTest) {

@@ -148,9 +148,11 @@ std::vector<TKey> DrainKeys() {
   return Keys;
 }
 
-TEST_F(DataSetServicesTest, EscapeProbeTakesTheFirstEscapeKeyDownAndKeepsEveryOtherKey) {
+// The probe takes the next key-down, key-up or character message off the queue, whatever it is: an
+// Escape key-down turns the filter off, anything else is dropped.
+TEST_F(DataSetServicesTest, EscapeProbeTakesTheNextKeyboardMessage) {
   const TKey EscDown{WM_KEYDOWN, VK_ESCAPE}, EscUp{WM_KEYUP, VK_ESCAPE}, ReturnUp{WM_KEYUP, VK_RETURN};
-  const TKey ADown{WM_KEYDOWN, 'A'}, AUp{WM_KEYUP, 'A'}, BChar{WM_CHAR, 'b'};
+  const TKey ADown{WM_KEYDOWN, 'A'}, AUp{WM_KEYUP, 'A'}, BChar{WM_CHAR, 'b'}, F10Down{WM_SYSKEYDOWN, VK_F10};
   struct {
     const char* What;
     std::vector<TKey> Queued;
@@ -158,12 +160,14 @@ TEST_F(DataSetServicesTest, EscapeProbeTakesTheFirstEscapeKeyDownAndKeepsEveryOt
     std::vector<TKey> Left;
   } Cases[] = {
       {"empty queue", {}, false, {}},
-      {"another key", {ADown}, false, {ADown}},
+      {"another key is dropped", {ADown}, false, {}},
       {"Escape alone", {EscDown}, true, {}},
-      {"behind the key-up of Enter", {ReturnUp, EscDown}, true, {ReturnUp}},
-      {"behind typing", {ADown, AUp, BChar, EscDown, EscUp}, true, {ADown, AUp, BChar, EscUp}},
-      {"a key-up of Escape is no press", {EscUp, ADown}, false, {EscUp, ADown}},
-      {"two presses, one taken", {ADown, EscDown, EscDown}, true, {ADown, EscDown}},
+      {"behind the key-up of Enter", {ReturnUp, EscDown}, false, {EscDown}},
+      {"behind typing", {ADown, AUp, BChar, EscDown, EscUp}, false, {AUp, BChar, EscDown, EscUp}},
+      {"a character", {BChar, EscDown}, false, {EscDown}},
+      {"a key-up of Escape is no press", {EscUp, ADown}, false, {ADown}},
+      {"two presses, one taken", {EscDown, EscDown}, true, {EscDown}},
+      {"a system key is not among them", {F10Down, EscDown}, true, {F10Down}},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.What);

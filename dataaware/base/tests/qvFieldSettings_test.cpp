@@ -7,6 +7,10 @@
 
 #include "DataSource.h"
 #include "Field.h"
+#include "SqliteSession.h"
+#include "StrUtils.h"
+#include "Table.h"
+#include "TestFolder.h"
 #include "qvFieldSettings.h"
 #include "qvTestDataSet.h"
 
@@ -84,6 +88,77 @@ TEST_F(FieldSettingsTest, DataSetHasFieldIgnoresAsciiCase) {
   TStringList NotADataSet;
   EXPECT_FALSE(qvDataSetHasField(&NotADataSet, "NOM"));
   EXPECT_FALSE(qvDataSetHasField(nullptr, "NOM"));
+}
+
+// A layout taken from a table and put back: order, visibility, labels and widths, kept by field
+// name, so that a table that made its fields again meanwhile (an index switch reopens it and makes
+// its default fields anew) gets them back all the same.
+class FieldLayoutTest : public TestFolder {
+ protected:
+  void SetUp() override {
+    TestFolder::SetUp();
+    String Path = PathOf("layout.db");
+    SqliteSession Session(Path, TSqliteOpenMode::CreateIfMissing);
+    Session.ExecuteScript(
+        "CREATE TABLE Site (Code INTEGER PRIMARY KEY, Nom VARCHAR(12), Dept VARCHAR(3));"
+        "CREATE INDEX ByNom ON Site (Nom);"
+        "INSERT INTO Site VALUES (1, 'Lagune', '34'), (2, 'Baie', '30');");
+    Table.SetDatabaseName(Path);
+    Table.SetTableName("Site");
+    Table.Open();
+  }
+  void TearDown() override {
+    Table.Close();
+    TestFolder::TearDown();
+  }
+  // "name:label:width" in field order, hidden ones marked "-".
+  String Layout() {
+    String Result;
+    for (int i = 0; i < Table.Fields()->Count(); ++i) {
+      TField* F = Table.Fields()->Fields(i);
+      Result += String(i ? " " : "") + (F->Visible() ? "" : "-") + F->FieldName() + ":" + F->DisplayLabel() + ":" +
+                IntToStr(F->DisplayWidth());
+    }
+    return Result;
+  }
+  void LayOut() {
+    TStringList Selected;
+    SetLines(&Selected, {"Nom\t20\tNom du site", "Code\t4\tCode"});
+    qvApplySelectedToFields(&Table, &Selected);
+  }
+  TTable Table{nullptr};
+};
+
+TEST_F(FieldLayoutTest, RestoreGivesTheLayoutBackToTheSameFields) {
+  Table.FieldByName("Dept")->SetDisplayLabel("Département"_a);
+  Table.FieldByName("Dept")->SetDisplayWidth(7);
+  const String Taken = Layout();
+  TqvFieldLayout Kept(&Table);
+  LayOut();
+  ASSERT_NE(Layout(), Taken);
+  Kept.Restore();
+  EXPECT_EQ(Layout(), Taken);
+  EXPECT_EQ(Kept.DataSet(), &Table);
+}
+
+// The table is reopened in another order while a second table over the same file table is opened
+// between: that one's fields are made where the freed ones were, as they may be at any time.
+TEST_F(FieldLayoutTest, RestoreFindsFieldsMadeAgainByName) {
+  const String Taken = Layout();
+  TqvFieldLayout Kept(&Table);
+  LayOut();
+  Table.Close();
+  TTable Other(nullptr);
+  Other.SetDatabaseName(Table.DatabaseName());
+  Other.SetTableName("Site");
+  Other.Open();
+  Table.SetIndexName("ByNom");
+  Table.Open();
+  ASSERT_EQ(Layout(), Taken) << "the table made its default fields again";
+  LayOut();
+  Kept.Restore();
+  EXPECT_EQ(Layout(), Taken);
+  EXPECT_EQ(Other.FieldByName("Nom")->DisplayLabel(), "Nom") << "the other table's fields are left alone";
 }
 
 struct TMaskRead {

@@ -14,6 +14,9 @@
 #include "VectorDataSet.h"
 #include "qvDBDataSets.h"
 #include "qvFilterDialog.h"
+#include "StrUtils.h"
+#include "Table.h"
+#include "ADODB.h"
 
 namespace {
 
@@ -119,6 +122,65 @@ TEST_F(FilterDialog, NamedTablesReplaceTheStatementsOwnForTheCatalogue) {
   EXPECT_NE(Dialog->SQLTables()->Items(0), Other.Items(0));
   Dialog->BuildFieldInfos();
   EXPECT_TRUE(Dialog->DBFieldInfos.empty());
+}
+
+// What the program's OnInitTempDataSet sees of the temporary dataset that reads a table's columns.
+struct TTempLog : TObject {
+  std::vector<String> Seen;
+  void Init(TObject*, TDataSet* Searched, TDataSet* Temp) {
+    String Line = Temp->ClassName() + " " + (Temp->Owner() != nullptr ? Temp->Owner()->ClassName() : String("-"));
+    if (auto* Table = dynamic_cast<TTable*>(Temp))
+      Line += " " + Table->TableName() + (Table->LockType() == ltReadOnly ? " read-only " : " ") + Table->DatabaseName();
+    if (auto* Ado = dynamic_cast<TADOQuery*>(Temp)) {
+      Line += " [" + Trim(Ado->SQL()->Text()) + "] max " + IntToStr(Ado->MaxRecords) +
+              (Ado->CursorLocation == clUseServer ? " server" : " client") +
+              (Ado->Connection() == dynamic_cast<TCustomADODataSet*>(Searched)->Connection() ? " same connection" : "");
+    }
+    if (auto* Query = dynamic_cast<TQuery*>(Temp)) Line += " [" + Trim(Query->SQL()->Text()) + "] " + Query->DatabaseName();
+    Seen.push_back(Line);
+  }
+};
+
+// For query modification each table of the statement is read through a temporary dataset: a table
+// of the same database for an engine dataset (fmUseTTable), else a dataset of the searched one's
+// own class reading the table whole.
+TEST_F(FilterDialog, TheTemporaryDatasetOfTheCatalogueSuitsTheSearchedOne) {
+  TqvQuery Engine(nullptr);
+  Engine.SetDatabaseName(DatabasePath);
+  Engine.SQL()->SetText("select S.Code, S.Nom from Site S order by Code");
+  Engine.Open();
+  Engine.FieldByName("Nom")->SetDisplayLabel("Nom du site");
+  TDataSource EngineSource(nullptr);
+  EngineSource.SetDataSet(&Engine);
+  TTempLog Log;
+  Dialog->OnInitTempDataSet = TqvOnInitTempDataSetEvent(&Log, &TTempLog::Init);
+  struct TCase {
+    const char* What;
+    TDataSource* Source;
+    TqvFilterFieldsFetchType Fetch;
+    String Seen;
+  };
+  const TCase Cases[] = {
+      {"an engine query, by table", &EngineSource, fmUseTTable, "TTable TqvFilterDialog Site read-only " + DatabasePath},
+      {"an engine query, by SQL", &EngineSource, fmUseSQL, "TqvQuery TqvFilterDialog [Select * from Site] " + DatabasePath},
+      {"another query", Source.get(), fmUseTTable, "TADOQuery TqvFilterDialog [Select * from Site] max 1 server same connection"},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    Log.Seen.clear();
+    Dialog->SetDataSource(Case.Source);
+    Dialog->SetFilterMethod(fdByQueryModify);
+    Dialog->FieldsFetchMethod = Case.Fetch;
+    Dialog->BuildFieldInfos();
+    EXPECT_EQ(Log.Seen, std::vector<String>{Case.Seen});
+    ASSERT_EQ(Dialog->DBFieldInfos.size(), 4u) << "every column of the table";
+    const TqvDBFieldInfo* Nom = Dialog->FindDBFieldInfo("Nom");
+    ASSERT_NE(Nom, nullptr);
+    EXPECT_EQ(Nom->TableName, "S");
+    EXPECT_EQ(Nom->DisplayLabel, Case.Source == &EngineSource ? "Nom du site" : "Nom");
+    EXPECT_EQ(Dialog->ComponentCount(), 0) << "the temporary dataset is freed";
+  }
+  Dialog->SetDataSource(nullptr);
 }
 
 TEST_F(FilterDialog, QueryModificationBindsTheValuesAndStartsAgainFromTheSavedText) {
@@ -412,6 +474,98 @@ TEST(FilterText, DatesAreShapedByTheHookOrWrittenAsTheFilterReadsThem) {
   std::vector<String> Lines = Dialog.BuildFilterText();
   EXPECT_EQ(Lines, (std::vector<String>{"([Visite]='05/03/2024')", " and", "([Saisie] >= '2024-03-16')"}));
   EXPECT_EQ(Hook.Seen, (std::vector<String>{"Visite@3/5/2024", "Saisie@3/16/2024"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Days of the field Saisie are kept as "yyyy-mm-dd" texts, moments of Releve as "yyyy-mm-dd hh:nn".
+struct TValueHook : TObject {
+  void Value(TFieldType, const String& Name, String& Text) {
+    if (Name == "[Saisie]" && Text == "15/03/2024") Text = "2024-03-15";
+    if (Name == "[Releve]" && Text == "15/03/2024 10:30") Text = "2024-03-15 10:30";
+  }
+};
+
+// A date or date-time OnEncodeValue changed is written as the hook gave it, not read again as a
+// moment; one it leaves alone is written as the filter reads it.
+TEST(FilterText, MomentsAHookChangedAreWrittenAsTheyStand) {
+  FormatSettings = TFormatSettings::French();
+  TVectorDataSet Set{{{"Code", ftInteger}, {"Visite", ftDate}, {"Saisie", ftDate}, {"Releve", ftDateTime}}};
+  Set.Open();
+  TDataSource Source(nullptr);
+  Source.SetDataSet(&Set);
+  TqvFilterDialog Dialog(nullptr);
+  Dialog.SetDataSource(&Source);
+  TValueHook Hook;
+  Dialog.OnEncodeValue = TqvOnEncodeValueEvent(&Hook, &TValueHook::Value);
+  Dialog.FieldInfos = {Value("Saisie", "15/03/2024", fdMatchExact), Value("Releve", "15/03/2024 10:30", fdMatchExact),
+                       Value("Visite", "15/03/2024", fdMatchExact)};
+  std::vector<String> Lines;
+  ASSERT_NO_THROW(Lines = Dialog.BuildFilterText());
+  EXPECT_EQ(Lines, (std::vector<String>{"([Saisie]='2024-03-15')", " and", "(   [Releve]='2024-03-15 10:30')", " and",
+                                        "([Visite]='15/03/2024')"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A client dataset of a library the program links: its fields are described by its "FieldInfo"
+// lines, and its statement is its CommandText.
+class TClientDataSet : public TVectorDataSet {
+  VELBOR_DECLARE_CLASS(TClientDataSet, TVectorDataSet)
+ public:
+  TClientDataSet() : TVectorDataSet({{"Code", ftInteger}}) {}
+  TStringList* FieldInfo() const { return FFieldInfo.get(); }
+  String CommandText;
+
+ private:
+  std::unique_ptr<TStringList> FFieldInfo = std::make_unique<TStringList>();
+};
+VELBOR_IMPLEMENT_ABSTRACT_CLASS(TClientDataSet)
+VELBOR_PUBLISHED(TClientDataSet, Prop("FieldInfo", &Self::FieldInfo), Prop("CommandText", &Self::CommandText))
+
+TEST(FilterCatalogue, AClientDatasetDescribesItsFieldsItself) {
+  TModalScript Script;
+  TClientDataSet Client;
+  Client.Open();
+  Client.CommandText = "select * from Site S, Dept D";
+  Client.FieldInfo()->Add("NOM;Nom;S;Nom du site;ftString;40");
+  Client.FieldInfo()->Add("SURF;Surface;S;Surface (ha);ftFloat;0");
+  Client.FieldInfo()->Add("LIB;Libelle;D;Département;ftInconnu;x"_a);
+  TDataSource Source(nullptr);
+  Source.SetDataSet(&Client);
+  TqvFilterDialog Dialog(nullptr);
+  Dialog.SetDataSource(&Source);
+  Dialog.SetFilterMethod(fdByQueryModify);
+  ASSERT_EQ(Dialog.FilterMethod(), fdByQueryModify);
+  EXPECT_EQ(Dialog.GetSQLPropertyName(), "CommandText");
+  bool TempMade = false;
+  struct TWatch : TObject {
+    bool* Made;
+    void Init(TObject*, TDataSet*, TDataSet*) { *Made = true; }
+  } Watch;
+  Watch.Made = &TempMade;
+  Dialog.OnInitTempDataSet = TqvOnInitTempDataSetEvent(&Watch, &TWatch::Init);
+  Dialog.BuildFieldInfos();
+  EXPECT_FALSE(TempMade) << "no table is read";
+  ASSERT_EQ(Dialog.DBFieldInfos.size(), 3u);
+  const TqvDBFieldInfo& Nom = Dialog.DBFieldInfos[0];
+  EXPECT_EQ(Nom.SQLFieldName, "NOM");
+  EXPECT_EQ(Nom.FieldName, "Nom");
+  EXPECT_EQ(Nom.TableName, "S");
+  EXPECT_EQ(Nom.DisplayLabel, "Nom du site");
+  EXPECT_EQ(Nom.FieldType, ftString);
+  EXPECT_EQ(Nom.Size, 40);
+  EXPECT_EQ(Dialog.DBFieldInfos[1].FieldType, ftFloat);
+  EXPECT_EQ(Dialog.DBFieldInfos[2].FieldType, ftUnknown) << "a type name of no field type";
+  EXPECT_EQ(Dialog.DBFieldInfos[2].Size, 0);
+  // The lines are the catalogue's: the criteria find their fields in it.
+  EXPECT_NE(Dialog.FindDBFieldInfo("libelle"), nullptr);
+  EXPECT_TRUE(Script.Asked.empty());
+  Dialog.SetDataSource(nullptr);
 }
 
 }  // namespace

@@ -217,6 +217,15 @@ struct THookLog : TObject {
     Seen.push_back(Name + "=" + Text);
     if (Text == "LAG%") Text = "MAR%";
     if (Name == "Surface" && Text == "8") Text = "20";
+    // Numbers written with a point, as SQL writes them.
+    if (Name == "Surface" && Text.find(',') != String::npos) Text[Text.find(',')] = '.';
+    // Days of the column Jour are kept as "yyyy-mm-dd" texts, opening days of Ouvert as "O".
+    if (Name == "Jour" && Text.size() == 10) Text = Text.substr(6, 4) + "-" + Text.substr(3, 2) + "-" + Text.substr(0, 2);
+    if (Name == "Ouvert" && Text == "vrai") Text = "O";
+    // Names matched with their case, whatever the hook makes of the pattern.
+    for (auto [From, To] : {std::pair<const char*, const char*>{"x%", "mar%"}, {"y%", "Mar%"}, {"x", "lagune"},
+                            {"z", "Lagune"}, {"%x%", "%TANG%"}, {"%y%", "%tang%"}, {"u", "Ma_e"}, {"%v", "%r_"}})
+      if (Name == "Nom" && Text == From) Text = To;
   }
   // Dates of the column Saisie are kept as "yyyy-mm-dd" texts.
   void Moment(TDateTime Value, TFieldType, const String& Name, String& Text) {
@@ -227,9 +236,13 @@ struct THookLog : TObject {
 
 TEST_F(FilterWhere, TheProgramsHooksSeeTheValuesAndMayShapeThem) {
   Session->ExecuteScript("ALTER TABLE Site ADD COLUMN Saisie TEXT;"
-                         "UPDATE Site SET Saisie = '2024-03-15' WHERE Id = 1;"
-                         "UPDATE Site SET Saisie = '2024-03-16' WHERE Id = 3;");
+                         "ALTER TABLE Site ADD COLUMN Jour TEXT;"
+                         "ALTER TABLE Site ADD COLUMN Ouvert TEXT;"
+                         "UPDATE Site SET Saisie = '2024-03-15', Jour = '2024-03-15', Ouvert = 'O' WHERE Id = 1;"
+                         "UPDATE Site SET Saisie = '2024-03-16', Jour = '2024-03-16', Ouvert = 'N' WHERE Id = 3;");
   Catalogue.push_back({"Saisie", "Saisie", "Site", ftDate, "Saisie", 0});
+  Catalogue.push_back({"Jour", "Jour", "Site", ftDate, "Jour", 0});
+  Catalogue.push_back({"Ouvert", "Ouvert", "Site", ftBoolean, "Ouvert", 0});
   THookLog Log;
   Options.Hooks.DateMode = qfdYearMonthDay;
   Options.Hooks.OnEncodeValue = TqvOnEncodeValueEvent(&Log, &THookLog::Value);
@@ -249,11 +262,29 @@ TEST_F(FilterWhere, TheProgramsHooksSeeTheValuesAndMayShapeThem) {
       {"a pattern left as it is", Value("Note", fdMatchAny, "%"), "1,3", {"Note=%%%"}},
       {"a number changed", Value("Surface", fdMatchExact, "8"), "3", {"Surface=8"}},
       {"a text range", Range("Nom", "Ma", "Ma"), "4,5", {"Nom=Ma", "Nom=Mazzzzzzzzzzzzzzzzzz"}},
+      // A value a hook changed is bound as it stands, whatever the field's type.
+      {"a date changed", Value("Jour", fdMatchExact, "15/03/2024"), "1", {"Jour=15/03/2024"}},
+      {"a number changed to SQL's form", Value("Surface", fdMatchExact, "12,5"), "1", {"Surface=12,5"}},
+      {"a number range end changed", Range("Surface", "", "12,5"), "1,2,5", {"Surface=12,5"}},
+      {"a Boolean changed", Value("Ouvert", fdMatchExact, "vrai"), "1", {"Ouvert=vrai"}},
+      // A case-sensitive criterion keeps telling case apart, at the start, anywhere or whole.
+      {"case-sensitive start changed, other case", Value("Nom", fdMatchStart, "x", true), "", {"Nom=x%"}},
+      {"case-sensitive start changed", Value("Nom", fdMatchStart, "y", true), "4,5", {"Nom=y%"}},
+      {"case-sensitive exact changed, other case", Value("Nom", fdMatchExact, "x", true), "", {"Nom=x"}},
+      {"case-sensitive exact changed", Value("Nom", fdMatchExact, "z", true), "2", {"Nom=z"}},
+      {"case-sensitive anywhere changed, other case", Value("Nom", fdMatchAny, "x", true), "", {"Nom=%x%"}},
+      {"case-sensitive anywhere changed", Value("Nom", fdMatchAny, "y", true), "1,3", {"Nom=%y%"}},
+      {"the hook's \"_\" stays a wildcard, its \"%\" too", Value("Nom", fdMatchEnd, "v", true), "5", {"Nom=%v"}},
+      {"an exact value has no wildcard", Value("Nom", fdMatchExact, "u", true), "", {"Nom=u"}},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.What);
     Log.Seen.clear();
-    EXPECT_EQ(Ids({Case.Criterion}), Case.Ids);
+    try {
+      EXPECT_EQ(Ids({Case.Criterion}), Case.Ids);
+    } catch (const EDatabaseError& E) {
+      ADD_FAILURE() << E.Message;
+    }
     EXPECT_EQ(Log.Seen, Case.Seen);
   }
 }

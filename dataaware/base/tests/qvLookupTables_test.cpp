@@ -40,12 +40,14 @@ class TTestLookupTable : public TVectorDataSet, public IqvLookupTable {
   int IndexFieldCount() override { return FIndex == "IDX_CODE" ? 1 : FIndex == "IDX_CODE2" ? 2 : 0; }
   String IndexForFieldsAnyCase(const String& Fields) override {
     String Upper = UpperCase(Fields);
-    return Upper == "CODE" ? "IDX_CODE" : Upper == "CODE;CODE2" ? "IDX_CODE2" : String();
+    return Upper == "CODE" ? "IDX_CODE" : Upper == "CODE;CODE2" ? "IDX_CODE2" : String("?");
   }
   bool SelectIndexForFields(const String& Fields) override {
     EXPECT_TRUE(IgnoreMasterLink);
-    FIndex = IndexForFieldsAnyCase(Fields);
-    return !FIndex.empty();
+    String Found = IndexForFieldsAnyCase(Fields);
+    if (Found == "?") return false;
+    FIndex = Found;
+    return true;
   }
   bool FindKey(const std::vector<String>& Values) override {
     ++KeySearches;

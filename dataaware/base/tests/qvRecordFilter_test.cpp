@@ -1,12 +1,17 @@
-// Tests of local filtering: the record test of every match type on a fixture dataset, and Escape
-// stopping a long pass while other keystrokes stay queued.
+// Tests of local filtering: the record test of every match type on a fixture dataset, memos read
+// as plain text up to the memo size, and Escape stopping a long pass.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include "ADODB.h"
 #include "DateTime.h"
 #include "FormatSettings.h"
+#include "Qvintl.h"
+#include "SqliteSession.h"
+#include "TestFolder.h"
 #include "VectorDataSet.h"
+#include "qvDBDataSets.h"
 #include "qvRecordFilter.h"
 
 namespace {
@@ -122,6 +127,71 @@ TEST(RecordFilterRanges, BooleanAndLargeIntegerRangesPassAndANullTextIsEmpty) {
   }
 }
 
+// Memos are searched in their plain text, rich text too (never in its RTF source), read up to the
+// filter's memo size: the library's table and a query of another kind alike.
+class MemoFilter : public TestFolder {
+ protected:
+  void SetUp() override {
+    TestFolder::SetUp();
+    Path = PathOf("notes.db");
+    SqliteSession Session(Path, TSqliteOpenMode::CreateIfMissing);
+    Session.ExecuteScript(
+        "CREATE TABLE Site (Code INTEGER PRIMARY KEY, Note MEMO);"
+        "INSERT INTO Site VALUES (1, '{\\rtf1\\ansi Prairie \\''e9l\\''e9gante}'),"
+        " (2, 'Roselière au bord, rtf'), (3, 'Tourbière avec au loin une saulaie'), (4, '');"_a);
+  }
+  void TearDown() override {
+    qvIntl->FilterMemoSize = 65536;
+    TestFolder::TearDown();
+  }
+  String Codes(TDataSet* DataSet, const TqvFieldInfo& Criterion) {
+    Filter.Criteria = {Criterion};
+    Filter.Install(DataSet);
+    String Result;
+    for (DataSet->First(); !DataSet->Eof(); DataSet->Next())
+      Result += (Result.empty() ? "" : ",") + DataSet->FieldByName("Code")->AsString();
+    return Result;
+  }
+  String Path;
+  TqvRecordFilter Filter;
+};
+
+TEST_F(MemoFilter, MemosAreSearchedInTheirPlainTextUpToTheMemoSize) {
+  TqvTable Table(nullptr);
+  Table.SetDatabaseName(Path);
+  Table.SetTableName("Site");
+  TADOQuery Query(nullptr);
+  Query.SetConnectionString("Data Source=" + Path);
+  Query.SQL()->SetText("SELECT * FROM Site ORDER BY Code");
+  struct TCase {
+    const char* What;
+    TqvFieldInfo Criterion;
+    int MemoSize;
+    const char* Codes;
+  };
+  const TCase Cases[] = {
+      {"rich text's source is not searched", ValueInfo("Note", fdMatchAny, "rtf"), 65536, "2"},
+      {"rich text read as plain text", ValueInfo("Note", fdMatchAny, "ÉLÉGANTE"_a), 65536, "1"},
+      {"rich text from its start", ValueInfo("Note", fdMatchStart, "prairie"), 65536, "1"},
+      {"rich text whole", ValueInfo("Note", fdMatchExact, "Prairie élégante"_a), 65536, "1"},
+      {"the null word matches an empty memo", ValueInfo("Note", fdMatchExact, "null"), 65536, "4"},
+      {"a whole memo", ValueInfo("Note", fdMatchAny, "saulaie"), 65536, "3"},
+      {"beyond the memo size", ValueInfo("Note", fdMatchAny, "saulaie"), 20, ""},
+      {"within the memo size", ValueInfo("Note", fdMatchAny, "avec"), 20, "3"},
+      {"a range passes every memo", RangeInfo("Note", "A", "B"), 65536, "1,2,3,4"},
+  };
+  for (TDataSet* DataSet : {static_cast<TDataSet*>(&Table), static_cast<TDataSet*>(&Query)}) {
+    DataSet->Open();
+    for (const TCase& Case : Cases) {
+      SCOPED_TRACE(String(DataSet->ClassName()) + ": " + Case.What);
+      qvIntl->FilterMemoSize = Case.MemoSize;
+      EXPECT_EQ(Codes(DataSet, Case.Criterion), Case.Codes);
+    }
+    DataSet->SetFiltered(false);
+    DataSet->Close();
+  }
+}
+
 TEST_F(RecordFilter, NoCriteriaLeaveTheDatasetUnfiltered) {
   EXPECT_EQ(Codes({ValueInfo("Code", fdMatchExact, "2")}), "2");
   EXPECT_EQ(Codes({}), "1,2,3,4,5");
@@ -156,19 +226,24 @@ TEST(FilterValuesEqual, ComparesByTheFieldsType) {
 class EscapeLog : public TObject {
  public:
   int Count = 0;
+  int Tested = 0;
   void Escaped(TDataSet*) { ++Count; }
+  void Accept(TObject*, TDataSet*, bool&, bool&) { ++Tested; }
 };
 
+// Empties the queue of its keyboard messages; the keys pressed among them, in order.
 std::vector<WPARAM> QueuedKeyDowns() {
   std::vector<WPARAM> Keys;
   MSG Msg;
-  while (PeekMessageA(&Msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) Keys.push_back(Msg.wParam);
+  while (PeekMessageA(&Msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE))
+    if (Msg.message == WM_KEYDOWN) Keys.push_back(Msg.wParam);
   return Keys;
 }
 
-// A pass that rejects every record stops within a hundred records of the Escape; the key typed
-// before it stays queued.
-TEST(RecordFilterEscape, StopsALongPassAndKeepsOtherKeys) {
+// A pass that rejects every record looks at the keyboard every hundred records: the key typed
+// before the Escape is taken and dropped at the first look, the Escape at the next, which stops
+// the pass.
+TEST(RecordFilterEscape, StopsALongPassDroppingTheKeysItTakes) {
   TVectorDataSet Table{{{"Code", ftInteger}}};
   for (int i = 1; i <= 1000; ++i) Table.AddRow({i});
   Table.Open();
@@ -176,6 +251,7 @@ TEST(RecordFilterEscape, StopsALongPassAndKeepsOtherKeys) {
   TqvRecordFilter Filter;
   EscapeLog Log;
   Filter.OnFilterEscape = TqvFilterEscapeEvent(&Log, &EscapeLog::Escaped);
+  Filter.OnAcceptFilterRecord = TqvOnAcceptFilterRecord(&Log, &EscapeLog::Accept);
   Filter.Criteria = {ValueInfo("Code", fdMatchExact, "-1")};
   ASSERT_TRUE(PostThreadMessageA(GetCurrentThreadId(), WM_KEYDOWN, 'A', 0));
   ASSERT_TRUE(PostThreadMessageA(GetCurrentThreadId(), WM_KEYDOWN, VK_ESCAPE, 0));
@@ -183,9 +259,9 @@ TEST(RecordFilterEscape, StopsALongPassAndKeepsOtherKeys) {
   Table.First();
   EXPECT_TRUE(Filter.Cancelled());
   EXPECT_EQ(Log.Count, 1);
-  ASSERT_FALSE(Table.Eof());
-  EXPECT_LE(Table.FieldByName("Code")->AsInteger(), 101);
-  EXPECT_EQ(QueuedKeyDowns(), std::vector<WPARAM>{'A'});
+  EXPECT_EQ(Log.Tested, 199) << "the look at the 100th record took the A, the one at the 200th the Escape";
+  EXPECT_FALSE(Table.Eof()) << "the records after the Escape are no longer tested";
+  EXPECT_EQ(QueuedKeyDowns(), std::vector<WPARAM>{});
 
   // Without Escape the same pass keeps nothing.
   Filter.Install(&Table);

@@ -115,7 +115,7 @@ const TSearchCase SearchCases[] = {
     {"SURFACE", "12,5", mtExactMatch, false, 1, false, 5},
     {"SURFACE", "150,000", mtExactMatch, false, 1, true, 3},
     {"SURFACE", "abc", mtExactMatch, false, 2, true, 0},
-    {"SURFACE", "3,2", mtPartialMatchStart, false, 1, true, 2},
+    {"SURFACE", "3,2", mtPartialMatchStart, false, 1, false, 2},
     // Dates, read as their text.
     {"DATE_OBS", "05/03/2001", mtPartialMatchStart, false, 3, true, 4},
     {"DATE_OBS", "/2001", mtPartialMatchAny, false, 1, false, 4},
@@ -243,6 +243,42 @@ class ScanSearch : public ::testing::Test {
 };
 
 TEST_F(ScanSearch, TheTableOfSearches) { RunSearchTable(DataSet.get()); }
+
+// Asked to use Locate, a search from the first record, exact or at the start, locates every field
+// that is not a memo, calculated or a lookup: a number, a date or a Boolean is compared whole, as
+// its type (the start of "3,25" is not 3,2), while a memo is still read record by record. A text
+// the field's type cannot hold is found nowhere, and no text finds the null value.
+TEST_F(ScanSearch, LocateSearchesEveryStoredFieldButMemos) {
+  ASSERT_TRUE(DataSet->Locate("ID", Variant(3), TLocateOptions{}));
+  DataSet->Edit();
+  DataSet->FieldByName("NB")->Clear();
+  DataSet->Post();
+  struct TCase {
+    const char* Field;
+    const char* Text;
+    TqvLocateMatchType Match;
+    int Expected;  // the record found (its ID), or 0: none, the dataset stays on record 5
+  };
+  const TCase Cases[] = {
+      {"NB", "7", mtExactMatch, 2},
+      {"NB", "1", mtPartialMatchStart, 0},
+      {"NB", "abc", mtExactMatch, 0},
+      {"NB", "", mtExactMatch, 3},
+      {"SURFACE", "3,2", mtPartialMatchStart, 0},
+      {"SURFACE", "3,25", mtPartialMatchStart, 2},
+      {"DATE_OBS", "05/03/2001", mtExactMatch, 4},
+      {"DATE_OBS", "05/03", mtPartialMatchStart, 0},
+      {"NOTE", "mare", mtPartialMatchStart, 4},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(String(Case.Field) + " '" + Case.Text + "'");
+    ASSERT_TRUE(DataSet->Locate("ID", Variant(5), TLocateOptions{}));
+    bool Found = false;
+    ASSERT_NO_THROW(Found = qvFindFieldValue(true, DataSet.get(), Case.Field, Case.Text, Case.Match, false, true));
+    EXPECT_EQ(Found, Case.Expected != 0);
+    EXPECT_EQ(DataSet->FieldByName("ID")->AsInteger(), Case.Expected != 0 ? Case.Expected : 5);
+  }
+}
 
 // A calculated field has no stored value: it is read record by record, on any dataset.
 class TCalcNames : public TObject {

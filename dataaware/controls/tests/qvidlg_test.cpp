@@ -257,6 +257,32 @@ TEST_F(LookupDialogTest, AnExceptionLeavesTheCallersFieldsAsTheyWere) {
   EXPECT_EQ(dynamic_cast<TqvLookupDlg*>(Screen->ActiveForm()), nullptr) << "the window is gone";
 }
 
+// A sort order chosen in the window reopens an engine table, which makes its default fields
+// again, and the window lays them out once more: closing gives the new fields the caller's layout
+// all the same, the table's order staying the one chosen.
+TEST_F(LookupDialogTest, AnOrderChosenInTheWindowStillGivesTheCallersLayoutBack) {
+  Show();
+  Searched = OpenTable();
+  Dialog->SetLookupTable(Searched.get());
+  const String Before = FieldLayout(Searched.get());
+  ASSERT_EQ(Before, "COM_CODE:COM_CODE COM_LIB:COM_LIB DEPT:DEPT");
+  String Inside;
+  WhenShown([&](TqvLookupDlg* Window) {
+    String Index = Searched->IndexName();
+    ASSERT_TRUE(GiveFocus(Window->qvKeyCombo1));
+    PressKey(VK_DOWN);
+    ASSERT_TRUE(WaitFor("the list of orders", [&] { return Window->qvKeyCombo1->IsDroppedDown(); }));
+    PressKey(VK_DOWN);
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(WaitFor("another order", [&] { return Searched->IndexName() != Index; }));
+    Inside = FieldLayout(Searched.get());
+    PressKey(VK_ESCAPE);
+  });
+  EXPECT_FALSE(Dialog->Execute());
+  EXPECT_NE(Inside, Before) << "the window laid the reopened fields out";
+  EXPECT_EQ(FieldLayout(Searched.get()), Before);
+}
+
 TEST_F(LookupDialogTest, WithoutAnOpenTableTheDialogsRefuse) {
   struct TCase {
     const char* Name;

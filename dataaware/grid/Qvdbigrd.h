@@ -550,6 +550,9 @@ class TqvCustomDBGrid : public TCustomGrid, public IActionClient {
   TStrings* GetControlTypeList() const;
   virtual void GetControlType(const String& FieldName, String& Kind, String& Params) const;
   bool GetCellControl(int ACol, int ARow, TWinControl*& Control);
+  // The control the "ControlType" lines (or the date picker) give a grid column, whatever its
+  // rows hold; GetCellControl adds that the cell has a record.
+  bool GetColumnControl(int ACol, TWinControl*& Control);
   TWinControl* FindCellControl(const String& Name) const;
   bool CellControlsActive() const;
   void AlignCellControl();

@@ -338,10 +338,15 @@ TWinControl* TqvCustomDBGrid::FindCellControl(const String& Name) const {
 
 bool TqvCustomDBGrid::GetCellControl(int ACol, int ARow, TWinControl*& Control) {
   Control = nullptr;
-  if (EditControlOptions.Contains(ecoDisableCustomControls)) return false;
   if (DataColOf(ACol) < 0 || DataRowOf(ARow) < 0) return false;
   // A row without a record (the empty row of an empty dataset) has no value to edit.
   if (DataRowOf(ARow) >= FDataLink->RecordCount()) return false;
+  return GetColumnControl(ACol, Control);
+}
+
+bool TqvCustomDBGrid::GetColumnControl(int ACol, TWinControl*& Control) {
+  Control = nullptr;
+  if (EditControlOptions.Contains(ecoDisableCustomControls) || DataColOf(ACol) < 0) return false;
   TField* Field = GetFieldByDataCol(DataColOf(ACol));
   if (Field == nullptr) return false;
   if (TStrings* Lines = GetControlTypeList()) {
@@ -398,8 +403,10 @@ void TqvCustomDBGrid::CacheColumnControls() {
     if (!qvIsEditControlKind(Item->ControlKind)) continue;
     TqvLineParts Parts(Item->Params, ';');
     Item->AlwaysShow = Parts.Part(1) == "T";
+    // The column's control, whether or not the dataset holds records yet: the cache lasts until the
+    // next layout, and records may come before it.
     TWinControl* Control = nullptr;
-    if (RowCount() > FTitleOffset && GetCellControl(C, FTitleOffset, Control) && Control != FDateTimePicker) {
+    if (GetColumnControl(C, Control) && Control != FDateTimePicker) {
       Item->Control = Control;
       Control->FreeNotification(this);
     } else {

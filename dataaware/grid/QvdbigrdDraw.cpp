@@ -497,12 +497,22 @@ void TqvCustomDBGrid::DrawCellText(TCanvas* ACanvas, const TRect& Rect, int XOff
   // alignment, clipped to the text rectangle) at the cost of one measure, where DrawText with its
   // breaks and ellipsis costs several times that.
   bool Plain = Text.find_first_of((Format & DT_NOPREFIX) ? "\t\r\n" : "\t\r\n&") == String::npos;
+  // On a mirrored canvas (a right-to-left grid) the text goes where the mirror shows the place
+  // worked out here, its letters unmirrored: a left-aligned text ends at the cell's right.
+  bool Mirrored = FMirrorWidth > 0 && ACanvas == GetPaintCanvas() && (GetLayout(DC) & LAYOUT_RTL) != 0;
   SIZE Extent{};
   if (Plain && GetTextExtentPoint32A(DC, Text.c_str(), int(Text.size()), &Extent) && Extent.cx <= TextRect.Width()) {
     int X = TextRect.Left;
     if (Format & DT_RIGHT) X = TextRect.Right - Extent.cx;
     else if (Format & DT_CENTER) X = (TextRect.Left + TextRect.Right - Extent.cx) / 2;
-    ExtTextOutA(DC, X, TextRect.Top, ETO_CLIPPED, AsRECT(TextRect), Text.c_str(), UINT(Text.size()), nullptr);
+    if (Mirrored) {
+      TRect Box = DeviceRect(TRect(X, TextRect.Top, X + Extent.cx, TextRect.Bottom));
+      TRect Clip = DeviceRect(TextRect);
+      TDeviceLayout Device(DC);
+      ExtTextOutA(DC, Box.Left, Box.Top, ETO_CLIPPED, AsRECT(Clip), Text.c_str(), UINT(Text.size()), nullptr);
+    } else {
+      ExtTextOutA(DC, X, TextRect.Top, ETO_CLIPPED, AsRECT(TextRect), Text.c_str(), UINT(Text.size()), nullptr);
+    }
     SetBkMode(DC, OldMode);
     return;
   }
@@ -510,7 +520,16 @@ void TqvCustomDBGrid::DrawCellText(TCanvas* ACanvas, const TRect& Rect, int XOff
   if ((Format & DT_WORDBREAK) && ((Flags & qvCellEndEllipsis) || qvRectHoldsOneLine(DC, TextRect, Format)))
     Format &= ~UINT(DT_WORDBREAK);
   if (Flags & qvCellEndEllipsis) Format |= DT_END_ELLIPSIS;
-  DrawTextA(DC, Text.c_str(), int(Text.size()), AsRECT(TextRect), Format);
+  if (Mirrored) {
+    // Each line flush with the mirrored side: left and right exchanged.
+    if (Format & DT_RIGHT) Format &= ~UINT(DT_RIGHT);
+    else if (!(Format & DT_CENTER)) Format |= DT_RIGHT;
+    TRect Device = DeviceRect(TextRect);
+    TDeviceLayout Unmirrored(DC);
+    DrawTextA(DC, Text.c_str(), int(Text.size()), AsRECT(Device), Format);
+  } else {
+    DrawTextA(DC, Text.c_str(), int(Text.size()), AsRECT(TextRect), Format);
+  }
   SetBkMode(DC, OldMode);
 }
 
@@ -699,6 +718,8 @@ bool TqvCustomDBGrid::DrawControlCell(int ACol, int ARow, const TRect& ARect, TG
   return true;
 }
 
+// A right-to-left grid's canvas mirrors the box as it mirrors every rectangle: its frame and its
+// mark come out as the mirror of the left-to-right ones.
 void TqvCustomDBGrid::DrawCheckBoxCell(const TRect& Box, int ACol, bool Checked, int) {
   TCanvas* Canvas = GetPaintCanvas();
   TRect R(Box.Left - 1, Box.Top - 1, Box.Right + 2, Box.Bottom + 2);
@@ -909,11 +930,15 @@ void TqvCustomDBGrid::DrawCustomControlCell(TWinControl* Control, TField* Field,
   // The control painted as a picture into the cell.
   Control->ControlState.Include(csPaintCopy);
   TScopeGuard Plain([&] { Control->ControlState.Exclude(csPaintCopy); });
+  // The control paints itself as it shows: over a right-to-left grid's cell, at the mirrored place
+  // (from the client's right edge), itself unmirrored.
+  TRect At = DeviceRect(Cell);
+  TDeviceLayout Device(DC);
   int Saved = SaveDC(DC);
   int Border = qvHasBorder(Control) ? 1 : 0;
   POINT Origin;
   GetWindowOrgEx(DC, &Origin);
-  SetWindowOrgEx(DC, Origin.x - Cell.Left - Border, Origin.y - Cell.Top - Border, nullptr);
+  SetWindowOrgEx(DC, Origin.x - At.Left - Border, Origin.y - At.Top - Border, nullptr);
   IntersectClipRect(DC, 0, 0, Cell.Width(), Cell.Height());
   Control->Perform(WM_PAINT, WPARAM(DC));
   if (!qvClassInheritsFrom(Control->ClassType(), "TqvDataInspector")) {

@@ -789,6 +789,8 @@ class TqvCustomDBGrid : public TCustomGrid, public IActionClient {
   void DrawImageIndexCell(TField* Field, const String& Params, int DataRow, const TRect& Rect, TGridDrawState State);
   void DrawCustomControlCell(TWinControl* Control, TField* Field, const TRect& Rect, TGridDrawState State);
   void DrawIndicatorGlyph(const TRect& Cell, int Glyph);
+  // The box (frame and mark) of a check-box cell on Canvas, in the style of the library's setting.
+  void DrawCheckBox(TCanvas* Canvas, const TRect& Box, bool ReadOnlyColumn, bool Checked, int Style);
   void DrawTitleOrCellText(const String& Text, TAlignment Alignment, bool WithoutFill);
   void PaintTitleBackground(const TRect& Rect);
   void DrawThemedHeader(const TRect& Rect, int Pressed, bool Indicator, int ACol, bool GroupPart);

@@ -718,20 +718,39 @@ bool TqvCustomDBGrid::DrawControlCell(int ACol, int ARow, const TRect& ARect, TG
   return true;
 }
 
-// A right-to-left grid's canvas mirrors the box as it mirrors every rectangle: its frame and its
-// mark come out as the mirror of the left-to-right ones.
 void TqvCustomDBGrid::DrawCheckBoxCell(const TRect& Box, int ACol, bool Checked, int) {
   TCanvas* Canvas = GetPaintCanvas();
   TRect R(Box.Left - 1, Box.Top - 1, Box.Right + 2, Box.Bottom + 2);
   bool ReadOnlyColumn = GetColumn(DataColOf(ACol))->ReadOnly();
   TqvCheckBoxInGridStyle Style = qvIntl->CheckBoxInGridStyle();
-  HDC DC = Canvas->Handle();
   if (Style == cbStyleCheckmark || Style == cbStyleCheckmarkFlat || Style == cbStyleAuto) {
     if (ThemesOn()) {
       int State = Checked ? (ReadOnlyColumn ? CheckCheckedDisabled : CheckCheckedNormal)
                           : (ReadOnlyColumn ? CheckUncheckedDisabled : CheckUncheckedNormal);
       if (DrawThemePart(FButtonTheme, CheckBoxPart, State, R, Canvas->Brush()->Color())) return;
     }
+  }
+  if (FMirrorWidth > 0) {
+    // A right-to-left grid shows the box mirrored, mark and frame: it is drawn on its own, then
+    // copied through the mirroring canvas (the system's drawing of a box through a mirror is not
+    // where a mirror puts it).
+    TBitmap Alone;
+    Alone.SetPixelFormat(pf24bit);
+    Alone.SetSize(R.Width(), R.Height());
+    Alone.Canvas()->Brush()->SetColor(Canvas->Brush()->Color());
+    Alone.Canvas()->FillRect(TRect(0, 0, R.Width(), R.Height()));
+    DrawCheckBox(Alone.Canvas(), TRect(1, 1, 1 + Box.Width(), 1 + Box.Height()), ReadOnlyColumn, Checked, Style);
+    BitBlt(Canvas->Handle(), R.Left, R.Top, R.Width(), R.Height(), Alone.Canvas()->Handle(), 0, 0, SRCCOPY);
+    return;
+  }
+  DrawCheckBox(Canvas, Box, ReadOnlyColumn, Checked, Style);
+}
+
+void TqvCustomDBGrid::DrawCheckBox(TCanvas* Canvas, const TRect& Box, bool ReadOnlyColumn, bool Checked,
+                                   int Style) {
+  TRect R(Box.Left - 1, Box.Top - 1, Box.Right + 2, Box.Bottom + 2);
+  HDC DC = Canvas->Handle();
+  if (Style == cbStyleCheckmark || Style == cbStyleCheckmarkFlat || Style == cbStyleAuto) {
     UINT Flags = DFCS_BUTTONCHECK;
     if (Checked) Flags |= DFCS_CHECKED;
     if (Style == cbStyleCheckmarkFlat) Flags |= DFCS_FLAT;

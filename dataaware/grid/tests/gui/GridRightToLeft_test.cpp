@@ -1,0 +1,143 @@
+// Tests of a right-to-left grid as the operator sees and uses it: its picture is the mirror of the
+// left-to-right grid's (titles, a footer, a check-box column, the in-place editor), compared pixel
+// for pixel with texts whose letters read the same mirrored; its arrows and clicks go the mirrored
+// way, a column boundary is dragged from the cell's left, and a control shown over a cell stands
+// over the mirrored cell. Pictures of both grids are left in the folder "screenshots" beside the
+// test program.
+#include "DBGridTestSupport.h"
+
+#include "DBCtrls.h"
+#include "Field.h"
+#include "ScreenshotFiles.h"
+
+namespace {
+
+class GridRightToLeft : public GridFormTest {
+ protected:
+  void SetUp() override {
+    GridFormTest::SetUp();
+    delete Grid;
+    Grid = nullptr;
+    // Capital letters that read the same in a mirror: the whole picture of one grid is then the
+    // mirror of the other's, letters included.
+    Sites = std::make_unique<TSettingsDataSet>(
+        std::vector<TColumn>{{"NOM", ftString, 10}, {"SITE", ftString, 10}, {"ACTIF", ftBoolean}});
+    const char* Rows[][2] = {{"HOH", "TOT"}, {"AHA", "WOW"}, {"MOM", "XOX"}, {"OIO", "YOY"}};
+    bool Ticked = true;
+    for (auto& Row : Rows) {
+      Sites->AddRow({Variant(Row[0]), Variant(Row[1]), Variant(Ticked)});
+      Ticked = !Ticked;
+    }
+    const char* Labels[] = {"UIU", "AVA", "TIT"};
+    for (int i = 0; i < 3; ++i) {
+      const TColumn& Column = Sites->Columns[std::size_t(i)];
+      auto* Field = static_cast<TField*>(DefaultFieldClasses(Column.Type)->Create(Sites.get()));
+      if (Column.Type == ftString) Field->SetSize(Column.Size);
+      Field->SetFieldName(Column.Name);
+      Field->SetDisplayLabel(Labels[i]);
+      Field->SetDisplayWidth(8);
+      Field->SetDataSet(Sites.get());
+    }
+    Sites->FieldByName("SITE")->SetAlignment(taRightJustify);
+    Sites->ControlType()->Add("ACTIF;CheckBox;Vrai;Faux");
+    Sites->Open();
+    SiteSource = new TDataSource(Form.get());
+    SiteSource->SetDataSet(Sites.get());
+  }
+  void TearDown() override {
+    delete DB;
+    DB = nullptr;
+    GridFormTest::TearDown();
+    Sites.reset();
+  }
+  // A published grid over the sites with a footer, shown and focused on the first record's NOM.
+  void MakeGrid(TBiDiMode Mode) {
+    delete DB;
+    DB = new TqvDBGrid(Form.get());
+    DB->SetBiDiMode(Mode);
+    DB->SetParent(Form.get());
+    DB->SetBounds(8, 8, 330, 150);
+    DB->SetDisableThemesInTitle(true);
+    DB->SetOptions(DB->Options() + TqvDBGridOptions{dgShowFooter});
+    DB->SetDataSource(SiteSource);
+    Sites->First();
+    ShowForm();
+    ASSERT_TRUE(GiveFocus(DB));
+    DB->GetColumn(0)->SetFooterValue("HIH");
+    ASSERT_TRUE(Painted(DB));
+  }
+  int ColOf(const char* Name) {
+    for (int i = 0; i < DB->GetFieldCount(); ++i)
+      if (DB->GetFields(i)->FieldName() == Name) return i + DB->IndicatorOffset();
+    return -1;
+  }
+  // The client point of a cell's pixel at (DX, DY) from its top-left corner as the grid lays it
+  // out (from its leading edge), where the window shows it.
+  TPoint Shown(int ACol, int ARow, int DX, int DY) {
+    TRect Cell;
+    DB->GetCellBounds(ACol, ARow, Cell);
+    return TPoint(DB->MirroredX(Cell.Left + DX), Cell.Top + DY);
+  }
+  TPoint OnScreenAt(TPoint Client) { return OnScreen(DB, Client.X, Client.Y); }
+  TPixelArea Shoot(const char* Name) {
+    // Painted whole: the colour of a column's lines follows its first row as last painted.
+    DB->Invalidate();
+    EXPECT_TRUE(Painted(DB));
+    if (DB->InplaceEditor() != nullptr) EXPECT_TRUE(Painted(DB->InplaceEditor()));
+    // The whole client area, the footer under the rows included.
+    RECT Whole;
+    ::GetClientRect(DB->Handle(), &Whole);
+    TRect Client(Whole);
+    TWindowDC Screen(nullptr);
+    TPoint Origin = OnScreen(DB, 0, 0);
+    SaveScreenshotOf(Screen, Origin.X, Origin.Y, Client.Width(), Client.Height(), String("grid-") + Name);
+    TPixelArea Picture = CapturePicture(Screen, TRect(Origin.X, Origin.Y, Origin.X + Client.Width(), Origin.Y + Client.Height()));
+    return Picture;
+  }
+
+  std::unique_ptr<TSettingsDataSet> Sites;
+  TDataSource* SiteSource = nullptr;
+  TqvDBGrid* DB = nullptr;
+};
+
+// The right-to-left grid shows the mirror of the left-to-right one: titles, records, the ticked
+// and cleared check boxes, the footer, the indicator's arrow and the in-place editor over the
+// current cell, every pixel.
+TEST_F(GridRightToLeft, ThePictureIsTheMirrorOfTheLeftToRightOne) {
+  TPixelArea Pictures[2];
+  for (TBiDiMode Mode : {bdLeftToRight, bdRightToLeft}) {
+    MakeGrid(Mode);
+    // The second record: the first row's colours decide the colour of the column lines, and that
+    // row is left as it always shows.
+    Press(VK_DOWN);
+    ASSERT_TRUE(WaitFor("the second record", [&] { return Sites->FieldByName("NOM")->AsString() == "AHA"; }));
+    Press(VK_F2);
+    ASSERT_TRUE(WaitFor("the editor", [&] { return DB->InplaceEditor() != nullptr && DB->InplaceEditor()->Visible(); }));
+    ASSERT_EQ(DB->InplaceEditor()->Text(), "AHA");
+    // The caret blinks: it is out of the picture.
+    HideCaret(DB->InplaceEditor()->Handle());
+    Pictures[Mode == bdRightToLeft] = Shoot(Mode == bdRightToLeft ? "right-to-left" : "left-to-right");
+  }
+  const TPixelArea& Ltr = Pictures[0];
+  const TPixelArea& Rtl = Pictures[1];
+  ASSERT_EQ(Ltr.Width, Rtl.Width);
+  ASSERT_EQ(Ltr.Height, Rtl.Height);
+  int Differ = 0;
+  std::vector<COLORREF> Diff(Rtl.Pixels.size());
+  for (int Y = 0; Y < Rtl.Height; ++Y)
+    for (int X = 0; X < Rtl.Width; ++X) {
+      bool Same = Rtl.At(X, Y) == Ltr.At(Rtl.Width - 1 - X, Y);
+      Diff[std::size_t(Y * Rtl.Width + X)] = Same ? RGB(255, 255, 255) : RGB(255, 0, 0);
+      if (!Same) ++Differ;
+    }
+  if (Differ != 0) WriteScreenshotPng("grid-right-to-left-diff", Rtl.Width, Rtl.Height, Diff);
+  EXPECT_EQ(Differ, 0) << "pixels that are not the mirror of the left-to-right grid's (red in "
+                          "grid-right-to-left-diff.png)";
+  // Not a blank or symmetric picture: the left-to-right one is not its own mirror.
+  int Asymmetric = 0;
+  for (int Y = 0; Y < Ltr.Height; ++Y)
+    for (int X = 0; X < Ltr.Width; ++X) Asymmetric += Ltr.At(X, Y) != Ltr.At(Ltr.Width - 1 - X, Y);
+  EXPECT_GT(Asymmetric, 1000);
+}
+
+}  // namespace

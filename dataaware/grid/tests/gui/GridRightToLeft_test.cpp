@@ -140,4 +140,90 @@ TEST_F(GridRightToLeft, ThePictureIsTheMirrorOfTheLeftToRightOne) {
   EXPECT_GT(Asymmetric, 1000);
 }
 
+// The arrows go the mirrored way: Left to the next column (further left on the screen), Right back
+// to the previous one; with Ctrl they keep their meaning (first and last column).
+TEST_F(GridRightToLeft, TheArrowsGoTheMirroredWay) {
+  MakeGrid(bdRightToLeft);
+  ASSERT_EQ(DB->SelectedField()->FieldName(), "NOM");
+  Press(VK_LEFT);
+  EXPECT_EQ(DB->SelectedField()->FieldName(), "SITE");
+  Press(VK_LEFT);
+  EXPECT_EQ(DB->SelectedField()->FieldName(), "ACTIF");
+  Press(VK_RIGHT);
+  EXPECT_EQ(DB->SelectedField()->FieldName(), "SITE");
+  PressCombo(VK_CONTROL, VK_RIGHT);
+  EXPECT_EQ(DB->SelectedField()->FieldName(), "ACTIF");
+  EXPECT_EQ(Sites->FieldByName("NOM")->AsString(), "HOH");
+}
+
+// A click lands in the cell the window shows under it, to its outermost pixels; a click on a
+// check box ticks it; a column boundary is dragged from the cell's left edge, the column growing
+// as the mouse goes left.
+TEST_F(GridRightToLeft, ClicksAndSizingFollowTheMirroredCells) {
+  MakeGrid(bdRightToLeft);
+  const int Site = ColOf("SITE"), Actif = ColOf("ACTIF");
+  const int Row2 = DB->TitleRowCount() + 2;
+  TRect Cell;
+  DB->GetCellBounds(Site, Row2, Cell);
+  struct TCase {
+    const char* Name;
+    TPoint At;
+  };
+  const TCase Cases[] = {{"the first pixel from the leading edge", Shown(Site, Row2, 0, 3)},
+                         {"the last pixel", Shown(Site, Row2, Cell.Width() - 1, 3)}};
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    DB->SetSelectedIndex(ColOf("NOM") - DB->IndicatorOffset());
+    Sites->First();
+    AwaitNoDoubleClick(OnScreenAt(Case.At));
+    ClickAt(OnScreenAt(Case.At));
+    EXPECT_TRUE(WaitFor("the clicked cell", [&] { return DB->Col() == Site; }));
+    EXPECT_EQ(Sites->FieldByName("SITE")->AsString(), "XOX");
+  }
+  // The check box of the current record (cleared: the second record), ticked by a single click.
+  DB->EditControlOptions.Include(ecoCheckboxSingleClick);
+  Sites->First();
+  Sites->Next();
+  DB->SetSelectedIndex(Actif - DB->IndicatorOffset());
+  ASSERT_TRUE(Painted(DB));
+  DB->GetCellBounds(Actif, DB->Row(), Cell);
+  TPoint Box = OnScreenAt(Shown(Actif, DB->Row(), Cell.Width() / 2, Cell.Height() / 2));
+  AwaitNoDoubleClick(Box);
+  ClickAt(Box);
+  EXPECT_TRUE(WaitFor("the box ticked", [&] { return Sites->FieldByName("ACTIF")->AsBoolean(); }));
+  // NOM's boundary lies at its left on the screen: 20 pixels further left widen it (to whole
+  // characters, as the grid keeps widths).
+  int Before = DB->ColWidths(ColOf("NOM"));
+  TPoint Boundary = OnScreenAt(TPoint(DB->MirroredX(DB->CellRect(ColOf("NOM"), 0).Right), 3));
+  AwaitNoDoubleClick(Boundary);
+  DragMouse(Boundary, TPoint(Boundary.X - 20, Boundary.Y));
+  EXPECT_TRUE(WaitFor("the column widened", [&] { return DB->ColWidths(ColOf("NOM")) >= Before + 15; }))
+      << DB->ColWidths(ColOf("NOM")) << " from " << Before;
+}
+
+// A control a "ControlType" line shows over the current cell stands over the mirrored cell, and so
+// does the in-place editor.
+TEST_F(GridRightToLeft, ControlsOverTheCurrentCellStandOverTheMirroredCell) {
+  auto* Edit = new TDBEdit(Form.get());
+  Edit->SetName("SiteEdit");
+  Edit->SetParent(Form.get());
+  Edit->SetBounds(8, 330, 120, 22);
+  Sites->ControlType()->Add("SITE;CustomEdit;SiteEdit");
+  Sites->Close();
+  Sites->Open();
+  MakeGrid(bdRightToLeft);
+  TRect Cell;
+  DB->GetCellBounds(ColOf("NOM"), DB->Row(), Cell);
+  Press(VK_F2);
+  ASSERT_TRUE(WaitFor("the editor", [&] { return DB->InplaceEditor() != nullptr && DB->InplaceEditor()->Visible(); }));
+  EXPECT_EQ(DB->InplaceEditor()->BoundsRect(), DB->MirroredRect(Cell));
+  Press(VK_ESCAPE);
+  Press(VK_LEFT);
+  ASSERT_EQ(DB->SelectedField()->FieldName(), "SITE");
+  ASSERT_TRUE(WaitFor("the edit over the cell", [&] { return DB->CurrentCellControl() == Edit && Edit->Visible(); }));
+  DB->GetCellBounds(ColOf("SITE"), DB->Row(), Cell);
+  EXPECT_EQ(Edit->BoundsRect(), DB->MirroredRect(Cell));
+  EXPECT_EQ(Edit->Text(), "TOT");
+}
+
 }  // namespace

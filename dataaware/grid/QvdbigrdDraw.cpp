@@ -62,8 +62,11 @@ TCanvas* TqvCustomDBGrid::GetPaintCanvas() {
   return FPaintBitmap->Canvas();
 }
 
+// Painting always goes through the off-screen bitmap here (a right-to-left grid's too, through its
+// mirror): the answer tells descendants what the library's setting and the layout ask for.
 bool TqvCustomDBGrid::PaintsDirectly() {
-  return !ControlState.Contains(csPaintCopy) && qvIntl->GridPaintStyle() == gpsDynamicDeviceContext;
+  return !ControlState.Contains(csPaintCopy) &&
+         (UseRightToLeftAlignment() || qvIntl->GridPaintStyle() == gpsDynamicDeviceContext);
 }
 
 void TqvCustomDBGrid::SetActiveRecordFor(int DataRow) {

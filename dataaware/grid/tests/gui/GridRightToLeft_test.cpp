@@ -201,6 +201,64 @@ TEST_F(GridRightToLeft, ClicksAndSizingFollowTheMirroredCells) {
       << DB->ColWidths(ColOf("NOM")) << " from " << Before;
 }
 
+// A title dragged to the left on the screen moves its column on, past the columns it is dropped
+// over: the order of the columns stays the order from the leading edge.
+TEST_F(GridRightToLeft, DraggingATitleLeftMovesItsColumnOn) {
+  std::vector<std::pair<int, int>> Moves;
+  struct TCatcher : TObject {
+    std::vector<std::pair<int, int>>* Moves;
+    void Moved(TObject*, int From, int To) { Moves->push_back({From, To}); }
+  } Catcher;
+  Catcher.Moves = &Moves;
+  MakeGrid(bdRightToLeft);
+  DB->OnColumnMoved = TqvColumnMovedEvent(&Catcher, &TCatcher::Moved);
+  TRect To;
+  DB->GetCellBounds(ColOf("ACTIF"), 0, To);
+  TPoint Start = OnScreenAt(Shown(ColOf("NOM"), 0, 10, 5));
+  TPoint End = OnScreenAt(Shown(ColOf("ACTIF"), 0, To.Width() / 2 + 2, 5));
+  // The press runs the drag's own loop until the release: the whole gesture is sent at once.
+  MoveMouseTo(Start);
+  MouseButton(true, Start);
+  for (int Step = 1; Step <= 4; ++Step)
+    MouseEventAt({Start.X + (End.X - Start.X) * Step / 4, Start.Y}, MOUSEEVENTF_MOVE);
+  MouseButton(false, End);
+  ASSERT_TRUE(WaitFor("the drop", [&] { return !Moves.empty(); }));
+  PumpPending();
+  ASSERT_EQ(Moves.size(), 1u);
+  EXPECT_EQ(Moves[0], std::make_pair(0, 2));
+  EXPECT_EQ(DB->GetFields(0)->FieldName(), "SITE");
+  EXPECT_EQ(DB->GetFields(2)->FieldName(), "NOM");
+}
+
+// The hint of a truncated cell grows from the cell's right edge towards the left, its text at its
+// right.
+TEST_F(GridRightToLeft, AHintGrowsFromTheCellsRightEdge) {
+  Sites->FieldByName("NOM")->SetDisplayWidth(1);
+  Sites->FieldByName("NOM")->SetDisplayLabel("H");
+  MakeGrid(bdRightToLeft);
+  DB->SetOptions(DB->Options() + TqvDBGridOptions{dgShowCellHint});
+  const int Nom = ColOf("NOM"), Row = DB->TitleRowCount() + 1;
+  TRect Cell;
+  DB->GetCellBounds(Nom, Row, Cell);
+  MoveMouseTo(OnScreenAt(Shown(Nom, Row, Cell.Width() / 2, Cell.Height() / 2)));
+  ASSERT_TRUE(WaitFor("the hint", [&] {
+    TqvGridHintWindow* Hint = DB->CellHint();
+    return Hint != nullptr && Hint->HandleAllocated() && IsWindowVisible(Hint->Handle()) && Painted(Hint);
+  }));
+  TqvGridHintWindow* Hint = DB->CellHint();
+  RECT Window;
+  GetWindowRect(Hint->Handle(), &Window);
+  TRect Shown = DB->MirroredRect(DB->CellRect(Nom, Row));
+  EXPECT_EQ(Window.right, OnScreen(DB, Shown.Right, 0).X);
+  EXPECT_EQ(Window.top, OnScreen(DB, 0, Shown.Top).Y - 1);
+  EXPECT_GT(Window.right - Window.left, Shown.Width());
+  TCanvas* Canvas = DB->GetPaintCanvas();
+  Canvas->SetFont(DB->Font());
+  int Text = Canvas->TextWidth("AHA");
+  TRect Right(Hint->ClientWidth() - Text - 4, 0, Hint->ClientWidth(), Hint->ClientHeight());
+  EXPECT_TRUE(ShowsText(Hint, Right, "AHA", DB->Font(), clInfoText, clInfoBk));
+}
+
 // A control a "ControlType" line shows over the current cell stands over the mirrored cell, and so
 // does the in-place editor.
 TEST_F(GridRightToLeft, ControlsOverTheCurrentCellStandOverTheMirroredCell) {

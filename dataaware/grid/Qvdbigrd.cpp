@@ -376,7 +376,8 @@ void TqvCustomDBGrid::SetShowVertScrollBar(bool Value) {
   }
   UpdateVertScrollBar();
   // The client width changes with the bar: the button of a right-to-left grid's corner follows.
-  if (UseRightToLeftAlignment() && FIndicatorButton != nullptr) FIndicatorButton->SetBounds(0, 0, FIndicatorButton->Width(), FIndicatorButton->Height());
+  if (UseRightToLeftAlignment() && FIndicatorButton != nullptr)
+    FIndicatorButton->SetBounds(0, 0, FIndicatorButton->Width(), FIndicatorButton->Height());
   Invalidate();
 }
 

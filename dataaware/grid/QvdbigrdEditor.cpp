@@ -107,7 +107,8 @@ void TqvInplaceEdit::KeyDown(WORD& Key, TShiftState Shift) {
   if (G != nullptr) {
     // A right-to-left grid whose editor always shows takes Left and Right from the editor at the
     // text's edges (or with Ctrl): Left past its start, Right past its end, as the grid turns them.
-    if (G->UseRightToLeftAlignment() && G->Options().Contains(dgAlwaysShowEditor) && (Key == VK_LEFT || Key == VK_RIGHT)) {
+    if (G->UseRightToLeftAlignment() && G->Options().Contains(dgAlwaysShowEditor) &&
+        (Key == VK_LEFT || Key == VK_RIGHT)) {
       int Start = SelStart(), End = Start + SelLength(), Length = int(TControl::Text().size());
       bool AtEdge = Key == VK_LEFT ? Start == 0 && (End == 0 || End == Length)
                                    : (Start == 0 || Start == End) && End == Length;

@@ -88,7 +88,7 @@ String Number(double Value) {
 String Quoted(const String& Text) { return "\"" + Text + "\""; }
 
 // A value between double quotes with esoDblQuoteFields, bare without (the export's QuoteField).
-String QuoteField(const String& Text, TqvExportSaveOptions Options) {
+String SylkQuoteField(const String& Text, TqvExportSaveOptions Options) {
   return Options.Contains(esoDblQuoteFields) && !Text.empty() ? Quoted(Text) : Text;
 }
 
@@ -100,12 +100,13 @@ String ValueRecord(const TqvExportColumn& Column, const String& Display, const T
     case TqvExportFieldKind::Integer:
       // A combo's value: its shown text (MapList, esoAddControls) or the number it stores.
       if (Column.Combo) {
-        if (Column.ComboMapList && Options.Contains(esoAddControls)) return "C;K" + QuoteField(V, Options) + SylkLineBreak;
+        if (Column.ComboMapList && Options.Contains(esoAddControls))
+          return "C;K" + SylkQuoteField(V, Options) + SylkLineBreak;
         return "C;K" + std::to_string((long long)std::llround(Value.Number)) + SylkLineBreak;
       }
       return "C;K" + V + SylkLineBreak;
     case TqvExportFieldKind::Boolean:
-      return "C;K" + QuoteField(Value.Number != 0 ? "TRUE" : "FALSE", Options) + SylkLineBreak;
+      return "C;K" + SylkQuoteField(Value.Number != 0 ? "TRUE" : "FALSE", Options) + SylkLineBreak;
     case TqvExportFieldKind::Float:
     case TqvExportFieldKind::Currency:
     case TqvExportFieldKind::DateTime: return "C;K" + Number(Value.Number) + SylkLineBreak;
@@ -123,7 +124,7 @@ String ValueRecord(const TqvExportColumn& Column, const String& Display, const T
     }
   }
   if (Text.size() > 255) Text.resize(255);
-  return Text.empty() ? String("C;K\"\"\r\n") : "C;K" + QuoteField(Text, Options) + SylkLineBreak;
+  return Text.empty() ? String("C;K\"\"\r\n") : "C;K" + SylkQuoteField(Text, Options) + SylkLineBreak;
 }
 
 }  // namespace

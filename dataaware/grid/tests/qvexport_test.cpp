@@ -314,7 +314,8 @@ TEST(QvExportSylk, TextCellsQuotedOnlyWithDblQuoteFields) {
   };
   const TCase Cases[] = {
       {qvDefaultExportSaveOptions,
-       "F;SLTRBM0;FG0L;Y2;X1\r\nC;K\"Mare;; A\"\r\nF;SLTRBM0;FG0L;Y2;X2\r\nC;K\"TRUE\"\r\nF;SLTRBM0;FG0R;Y2;X3\r\nC;K3\r\n"
+       "F;SLTRBM0;FG0L;Y2;X1\r\nC;K\"Mare;; A\"\r\nF;SLTRBM0;FG0L;Y2;X2\r\nC;K\"TRUE\"\r\n"
+       "F;SLTRBM0;FG0R;Y2;X3\r\nC;K3\r\n"
        "F;SLTRBM0;FG0L;Y3;X1\r\nC;K\"\"\r\nF;SLTRBM0;FG0L;Y3;X2\r\nC;K\"FALSE\"\r\nF;SLTRBM0;FG0R;Y3;X3\r\nC;K4\r\nE"},
       {qvDefaultExportSaveOptions >> esoDblQuoteFields,
        "F;SLTRBM0;FG0L;Y2;X1\r\nC;KMare;; A\r\nF;SLTRBM0;FG0L;Y2;X2\r\nC;KTRUE\r\nF;SLTRBM0;FG0R;Y2;X3\r\nC;K3\r\n"

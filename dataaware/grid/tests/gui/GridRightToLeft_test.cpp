@@ -91,8 +91,7 @@ class GridRightToLeft : public GridFormTest {
     TWindowDC Screen(nullptr);
     TPoint Origin = OnScreen(DB, 0, 0);
     SaveScreenshotOf(Screen, Origin.X, Origin.Y, Client.Width(), Client.Height(), String("grid-") + Name);
-    TPixelArea Picture = CapturePicture(Screen, TRect(Origin.X, Origin.Y, Origin.X + Client.Width(), Origin.Y + Client.Height()));
-    return Picture;
+    return CapturePicture(Screen, TRect(Origin.X, Origin.Y, Origin.X + Client.Width(), Origin.Y + Client.Height()));
   }
 
   std::unique_ptr<TSettingsDataSet> Sites;

@@ -86,6 +86,7 @@ void TDataSet::SetActive(bool Value) {
     OpenCursor(false);
   } else {
     if (!FComponentState.Contains(csDestroying)) DoBeforeClose();
+    ++FCloseCount;
     SetState(dsInactive);
     CloseCursor();
     if (!FComponentState.Contains(csDestroying)) DoAfterClose();

@@ -99,6 +99,10 @@ class TDataSet : public TComponent {
   TDataSource* DataSource() { return GetDataSource(); }
   bool AutoCalcFields = true;
   bool ControlsDisabled() const { return FDisableCount != 0; }
+  // How many times the dataset was closed: a reader that keeps its fields or its place across
+  // work it does not control (messages it lets run) tells a dataset closed and opened again
+  // meanwhile from one left open, whose fields and records it may still use.
+  int CloseCount() const { return FCloseCount; }
 
   // The filter text is the descendant's to evaluate; OnFilterRecord is called by the descendant's
   // GetRecord (through FilterRecord) while Filtered is set. Changing either on an open dataset
@@ -426,6 +430,7 @@ class TDataSet : public TComponent {
   TDataSetState FDisableState = dsInactive;
   TDataEvent FEnableEvent = deDataSetChange;
   int FDisableCount = 0;
+  int FCloseCount = 0;
   std::vector<char*> FBuffers;  // FBufferCount window buffers + one spare
   int FBufferCount = 0;
   int FRecordCount = 0;

@@ -54,7 +54,9 @@ void TInplaceEdit::InternalMove(const TRect& Loc, bool Redraw) {
   HandleNeeded();
   Redraw = Redraw || !IsWindowVisible(FHandle);
   Invalidate();
-  SetWindowPos(FHandle, HWND_TOP, Loc.Left, Loc.Top, Loc.Width(), Loc.Height(), SWP_SHOWWINDOW | SWP_NOREDRAW);
+  // Loc is the cell's, from the grid's leading edge: a right-to-left grid shows it mirrored.
+  TRect at = FGrid ? FGrid->MirroredRect(Loc) : Loc;
+  SetWindowPos(FHandle, HWND_TOP, at.Left, at.Top, at.Width(), at.Height(), SWP_SHOWWINDOW | SWP_NOREDRAW);
   BoundsChanged();
   if (Redraw) Invalidate();
   if (FGrid && FGrid->Focused()) ::SetFocus(FHandle);
@@ -65,7 +67,7 @@ bool TInplaceEdit::PosEqual(const TRect& Rect) const {
   RECT r;
   GetWindowRect(FHandle, &r);
   MapWindowPoints(nullptr, GetParent(FHandle), reinterpret_cast<POINT*>(&r), 2);
-  return TRect(r) == Rect;
+  return TRect(r) == (FGrid ? FGrid->MirroredRect(Rect) : Rect);
 }
 
 void TInplaceEdit::SetFocus() {

@@ -158,6 +158,8 @@ void TCustomGrid::CMWantSpecialKey(TMessage& Message) {
 
 void TCustomGrid::CalcSizingState(int X, int Y, TGridState& State, int& Index, int& SizingPos, int& SizingOfs,
                                   TGridDrawInfo& FixedInfo) {
+  // From the leading edge: the boundaries and the sizing position are the cells' own.
+  X = MirroredX(X);
   State = gsNormal;
   Index = -1;
   TGridDrawInfo d;
@@ -276,7 +278,7 @@ void TCustomGrid::MouseMove(TShiftState Shift, int X, int Y) {
       TGridDrawInfo d;
       CalcDrawInfo(d);
       if (FLineDrawn) DrawSizingLine(d);
-      FSizingPos = (FGridState == gsColSizing ? X : Y) + FSizingOfs;
+      FSizingPos = (FGridState == gsColSizing ? MirroredX(X) : Y) + FSizingOfs;
       DrawSizingLine(d);
       break;
     }
@@ -356,6 +358,7 @@ void TCustomGrid::WMTimer(TMessage& Message) {
   TGridDrawInfo d;
   CalcDrawInfo(d);
   TGridScrollDirections dirs;
+  p.x = MirroredX(p.x);
   if (p.x < d.Horz.FixedBoundary) dirs.Include(sdLeft);
   else if (p.x > d.Horz.FullVisBoundary) dirs.Include(sdRight);
   if (p.y < d.Vert.FixedBoundary) dirs.Include(sdUp);
@@ -418,6 +421,7 @@ void TCustomGrid::Dispatch(TMessage& Message) {
     case CM_FONTCHANGED: CMFontChanged(Message); break;
     case CM_WANTSPECIALKEY: CMWantSpecialKey(Message); break;
     case CM_SHOWINGCHANGED: CMShowingChanged(Message); break;
+    case CM_BIDIMODECHANGED: CMBiDiModeChanged(Message); break;
     default: TCustomControl::Dispatch(Message); break;
   }
 }
@@ -485,6 +489,12 @@ void TCustomGrid::CMCancelMode(TMessage& Message) {
 void TCustomGrid::CMFontChanged(TMessage& Message) {
   if (FInplaceEdit) FInplaceEdit->SetFont(Font());
   TCustomControl::Dispatch(Message);
+}
+
+// The scroll bar's side is the window's style: the window is made again.
+void TCustomGrid::CMBiDiModeChanged(TMessage& Message) {
+  TCustomControl::Dispatch(Message);
+  if (HandleAllocated()) RecreateWnd();
 }
 
 void TCustomGrid::CMShowingChanged(TMessage& Message) {

@@ -228,6 +228,8 @@ void TCustomGrid::CreateParams(TCreateParams& Params) {
   if (FScrollBars == ssVertical || FScrollBars == ssBoth) Params.Style |= WS_VSCROLL;
   if (FScrollBars == ssHorizontal || FScrollBars == ssBoth) Params.Style |= WS_HSCROLL;
   if (FBorderStyle == bsSingle) Params.ExStyle |= WS_EX_CLIENTEDGE;
+  // The vertical scroll bar stands on the side the rows end at.
+  if (UseRightToLeftAlignment()) Params.ExStyle |= WS_EX_LEFTSCROLLBAR;
   Params.WindowClass.style &= ~(CS_HREDRAW | CS_VREDRAW);
 }
 
@@ -353,7 +355,7 @@ TRect TCustomGrid::CellRect(int ACol, int ARow) const { return BoxRect(ACol, ARo
 TGridCoord TCustomGrid::MouseCoord(int X, int Y) const {
   TGridDrawInfo d;
   CalcDrawInfo(d);
-  TGridCoord c{CellAt(d.Horz, X), CellAt(d.Vert, Y)};
+  TGridCoord c{CellAt(d.Horz, MirroredX(X)), CellAt(d.Vert, Y)};
   if (c.X < 0 || c.Y < 0) c = TGridCoord{-1, -1};
   return c;
 }
@@ -639,7 +641,7 @@ void TCustomGrid::InvalidateRect(const TGridRect& ARect) {
   // One more line's width: the focus frame and lines sit at the cell's edge.
   r.Right += FGridLineWidth;
   r.Bottom += FGridLineWidth;
-  RECT rc = r;
+  RECT rc = MirroredRect(r);
   InvalidateShownWindow(FHandle, &rc, false);
 }
 

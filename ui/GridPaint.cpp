@@ -10,6 +10,18 @@ void TCustomGrid::Paint() {
   TGridDrawInfo d;
   CalcDrawInfo(d);
   TCanvas* canvas = Canvas();
+  // A right-to-left grid draws its cells from the right: the device context mirrors them.
+  HDC mirrored = UseRightToLeftAlignment() ? canvas->Handle() : nullptr;
+  if (mirrored) SetLayout(mirrored, LAYOUT_RTL);
+  struct TPlainAgain {
+    HDC DC;
+    ~TPlainAgain() {
+      if (DC) {
+        SetLayout(DC, 0);
+        SetMapMode(DC, MM_TEXT);
+      }
+    }
+  } plainAgain{mirrored};
   // Fixed corner, fixed rows, fixed columns, then the scrolling cells.
   DrawCells(0, 0, 0, 0, d.Horz.FixedBoundary, d.Vert.FixedBoundary, {gdFixed});
   DrawCells(LeftCol(), 0, d.Horz.FixedBoundary, 0, d.Horz.GridBoundary, d.Vert.FixedBoundary, {gdFixed});
@@ -23,6 +35,11 @@ void TCustomGrid::Paint() {
   if (d.Horz.GridBoundary < client.Right) canvas->FillRect(TRect(d.Horz.GridBoundary, 0, client.Right, client.Bottom));
   if (d.Vert.GridBoundary < client.Bottom) {
     canvas->FillRect(TRect(0, d.Vert.GridBoundary, std::min(d.Horz.GridBoundary, client.Right), client.Bottom));
+  }
+  if (mirrored) {
+    SetLayout(mirrored, 0);
+    SetMapMode(mirrored, MM_TEXT);
+    plainAgain.DC = nullptr;
   }
   // A sizing or moving line survives repaints.
   if (FLineDrawn) {
@@ -133,7 +150,7 @@ void TCustomGrid::DrawCell(int, int, const TRect&, TGridDrawState) {}
 void TCustomGrid::DrawSizingLine(const TGridDrawInfo& DrawInfo) {
   if (!HandleAllocated()) return;
   HDC dc = Canvas()->Handle();
-  if (FGridState == gsColSizing) PatBlt(dc, FSizingPos, 0, 1, DrawInfo.Vert.GridBoundary, DSTINVERT);
+  if (FGridState == gsColSizing) PatBlt(dc, MirroredX(FSizingPos), 0, 1, DrawInfo.Vert.GridBoundary, DSTINVERT);
   else if (FGridState == gsRowSizing) PatBlt(dc, 0, FSizingPos, DrawInfo.Horz.GridBoundary, 1, DSTINVERT);
   FLineDrawn = !FLineDrawn;
 }
@@ -148,7 +165,8 @@ void TCustomGrid::DrawMove() {
     TRect r = CellRect(FMovePos, 0);
     if (r.IsEmpty()) return;
     int x = FMovePos > FMoveIndex ? r.Right : r.Left;
-    PatBlt(dc, x - 1, 0, 2, d.Vert.GridBoundary, DSTINVERT);
+    TRect marker = MirroredRect(TRect(x - 1, 0, x + 1, d.Vert.GridBoundary));
+    PatBlt(dc, marker.Left, 0, marker.Width(), marker.Height(), DSTINVERT);
   } else if (FGridState == gsRowMoving) {
     TRect r = CellRect(0, FMovePos);
     if (r.IsEmpty()) return;

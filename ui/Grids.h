@@ -211,6 +211,15 @@ class TCustomGrid : public TCustomControl {
   TRect CellRect(int ACol, int ARow) const;
   // The cell under a client point; (-1, -1) outside every cell.
   TGridCoord MouseCoord(int X, int Y) const;
+  // A right-to-left grid (UseRightToLeftAlignment) lays its cells out from the right: cell
+  // rectangles and the draw info stay in the order of the columns, from the leading edge, and are
+  // mirrored where they meet the window (painting, the mouse, invalidation, child windows).
+  // MirroredX turns a client pixel's column into its place from the leading edge and back;
+  // MirroredRect does the same with a rectangle. Both leave a left-to-right grid's values alone.
+  int MirroredX(int X) const { return UseRightToLeftAlignment() ? ClientWidth() - 1 - X : X; }
+  TRect MirroredRect(const TRect& R) const {
+    return UseRightToLeftAlignment() ? TRect(ClientWidth() - R.Right, R.Top, ClientWidth() - R.Left, R.Bottom) : R;
+  }
   void MouseToCell(int X, int Y, int& ACol, int& ARow) const;
   void CalcDrawInfo(TGridDrawInfo& DrawInfo) const;
   // Like CalcDrawInfo, for the fixed cells only (the scrolling part taken as empty).
@@ -309,6 +318,7 @@ class TCustomGrid : public TCustomControl {
   void CMFontChanged(TMessage& Message);
   void CMWantSpecialKey(TMessage& Message);
   void CMShowingChanged(TMessage& Message);
+  void CMBiDiModeChanged(TMessage& Message);
 
   TGridState FGridState = gsNormal;
   TGridCoord FCurrent{1, 1};

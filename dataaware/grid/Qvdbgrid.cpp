@@ -137,8 +137,18 @@ void TqvDBGrid::SelectColumnOfField(const String& Name) {
 }
 
 void TqvDBGrid::HitTestCell(int X, int Y, int& ACol, int& ARow) const {
-  // Grids are laid out left to right only: the cell under the point is the engine's.
   CellAtPoint(X, Y, ACol, ARow);
+  // In a right-to-left grid with fixed columns the column is the first one (from the leading
+  // edge) whose cell begins left of the point.
+  if (!UseRightToLeftAlignment() || FixedCols() <= 0 || ACol < 0) return;
+  for (int C = 0; C < ColCount(); ++C) {
+    TRect Bounds;
+    GetCellBounds(C, ARow, Bounds);
+    if (!Bounds.IsEmpty() && MirroredRect(Bounds).Left <= X) {
+      ACol = C;
+      return;
+    }
+  }
 }
 
 void TqvDBGrid::SetCurrentDataRow(int N) {

@@ -375,6 +375,9 @@ void TqvCustomDBGrid::SetShowVertScrollBar(bool Value) {
     SetScrollInfo(FHandle, SB_VERT, &Info, TRUE);
   }
   UpdateVertScrollBar();
+  // The client width changes with the bar: the button of a right-to-left grid's corner follows.
+  if (UseRightToLeftAlignment() && FIndicatorButton != nullptr)
+    FIndicatorButton->SetBounds(0, 0, FIndicatorButton->Width(), FIndicatorButton->Height());
   Invalidate();
 }
 
@@ -554,7 +557,7 @@ void TqvCustomDBGrid::SetSelectedIndex(int Value) {
   if (LeftCol() != OldLeft && HandleAllocated()) {
     TGridDrawInfo Info;
     CalcDrawInfo(Info);
-    RECT Strip{Info.Horz.FixedBoundary - 1, 0, Info.Horz.FixedBoundary + 1, ClientHeight()};
+    RECT Strip = MirroredRect(TRect(Info.Horz.FixedBoundary - 1, 0, Info.Horz.FixedBoundary + 1, ClientHeight()));
     InvalidateShownWindow(FHandle, &Strip, false);
   }
 }
@@ -597,6 +600,7 @@ void TqvCustomDBGrid::InvalidateTitleRow() {
   if (R.IsEmpty()) return;
   R.Right = ClientWidth();
   R.Bottom += 1;
+  R = MirroredRect(R);
   InvalidateShownWindow(FHandle, AsRECT(R), false);
 }
 

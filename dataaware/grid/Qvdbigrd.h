@@ -328,6 +328,8 @@ class TqvGridHintWindow : public TCustomControl {
   explicit TqvGridHintWindow(TComponent* AOwner);
   TAlignment Alignment = taLeftJustify;
   bool WordWrap = true;
+  // The hint of a right-to-left grid: its text ends one pixel inside its right edge.
+  bool RightToLeft = false;
   TField* Field = nullptr;
   // Shows the window at Rect (screen coordinates) with Text, without taking the focus.
   void ActivateHint(const TRect& Rect, const String& Text);
@@ -550,6 +552,9 @@ class TqvCustomDBGrid : public TCustomGrid, public IActionClient {
   TStrings* GetControlTypeList() const;
   virtual void GetControlType(const String& FieldName, String& Kind, String& Params) const;
   bool GetCellControl(int ACol, int ARow, TWinControl*& Control);
+  // The control the "ControlType" lines (or the date picker) give a grid column, whatever its
+  // rows hold; GetCellControl adds that the cell has a record.
+  bool GetColumnControl(int ACol, TWinControl*& Control);
   TWinControl* FindCellControl(const String& Name) const;
   bool CellControlsActive() const;
   void AlignCellControl();
@@ -723,6 +728,30 @@ class TqvCustomDBGrid : public TCustomGrid, public IActionClient {
   void CMShowingChanged(TMessage& Message);
   void WMThemeChanged(TMessage& Message);
 
+  // --- Right to left ---------------------------------------------------------------------------
+  // A right-to-left grid (UseRightToLeftAlignment) paints in the order of its columns, from the
+  // leading edge, onto a canvas that mirrors what it is given (SetRightToLeftMapping): every cell,
+  // line and picture lands mirrored, exactly. Text is not drawn through the mirror: its letters
+  // would come out a pixel off, so the grid places it itself, at the mirrored place (DeviceRect),
+  // while a TDeviceLayout lives.
+  void SetRightToLeftMapping(bool Value);
+  // A rectangle of the paint canvas where the mirrored canvas shows it (unchanged without one).
+  TRect DeviceRect(const TRect& R) const {
+    return FMirrorWidth > 0 ? TRect(FMirrorWidth - R.Right, R.Top, FMirrorWidth - R.Left, R.Bottom) : R;
+  }
+  class TDeviceLayout {
+   public:
+    explicit TDeviceLayout(HDC DC);
+    ~TDeviceLayout();
+    TDeviceLayout(const TDeviceLayout&) = delete;
+    TDeviceLayout& operator=(const TDeviceLayout&) = delete;
+
+   private:
+    HDC FDC;
+    DWORD FLayout;
+    POINT FOrigin{};
+  };
+
   // --- State shared with descendants -----------------------------------------------------------
   TqvGridDataLink* FDataLink;
   TStringList* FSelected;
@@ -760,6 +789,8 @@ class TqvCustomDBGrid : public TCustomGrid, public IActionClient {
   void DrawImageIndexCell(TField* Field, const String& Params, int DataRow, const TRect& Rect, TGridDrawState State);
   void DrawCustomControlCell(TWinControl* Control, TField* Field, const TRect& Rect, TGridDrawState State);
   void DrawIndicatorGlyph(const TRect& Cell, int Glyph);
+  // The box (frame and mark) of a check-box cell on Canvas, in the style of the library's setting.
+  void DrawCheckBox(TCanvas* Canvas, const TRect& Box, bool ReadOnlyColumn, bool Checked, int Style);
   void DrawTitleOrCellText(const String& Text, TAlignment Alignment, bool WithoutFill);
   void PaintTitleBackground(const TRect& Rect);
   void DrawThemedHeader(const TRect& Rect, int Pressed, bool Indicator, int ACol, bool GroupPart);
@@ -910,6 +941,8 @@ class TqvCustomDBGrid : public TCustomGrid, public IActionClient {
   // takes most of a millisecond for each part it draws.
   std::map<std::array<int, 6>, std::unique_ptr<TBitmap>> FThemeParts;
   bool FHoldsHook = false;
+  // The width the paint canvas mirrors (the client's, the drag image's); 0 while it does not.
+  int FMirrorWidth = 0;
   // Shared between the grid and the loops it runs (column drag): false once the grid is gone.
   std::shared_ptr<bool> FAlive;
 };

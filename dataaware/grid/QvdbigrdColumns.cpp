@@ -387,6 +387,8 @@ void TqvCustomDBGrid::UpdateCellHint(int ACol, int ARow) {
   } else if (MaxWidth != 0) {
     R.Right = R.Left + HW + 8;
   }
+  // A right-to-left grid's hint grows from the cell's right edge towards the left.
+  R = MirroredRect(R);
   TPoint Origin = ClientToScreen(TPoint(0, 0));
   R = TRect(R.Left + Origin.X, R.Top + Origin.Y - 1, R.Right + Origin.X, R.Bottom + Origin.Y - 1);
   FHintWindow->ActivateHint(R, Text);
@@ -398,6 +400,7 @@ void TqvCustomDBGrid::CreateCellHint(TField* Field) {
   FHintWindow->Canvas()->SetFont(Font());
   FHintWindow->Canvas()->Font()->SetColor(TColor(GetSysColor(COLOR_INFOTEXT)));
   FHintWindow->SetFont(Font());
+  FHintWindow->RightToLeft = UseRightToLeftAlignment();
   FHintWindow->Field = Field;
 }
 
@@ -411,6 +414,7 @@ void TqvCustomDBGrid::WatchCellHint(TObject*) {
   POINT Cursor;
   GetCursorPos(&Cursor);
   ::ScreenToClient(FHandle, &Cursor);
+  Cursor.x = MirroredX(Cursor.x);
   TRect Cell = FHintCellRect;
   Cell = TRect(Cell.Left - 1, Cell.Top - 1, Cell.Right + 1, Cell.Bottom + 1);
   TRect Client = ClientRect();
@@ -459,14 +463,14 @@ void TqvCustomDBGrid::TopLeftChanged() {
   }
   TGridDrawInfo Info;
   CalcDrawInfo(Info);
-  RECT Strip{Info.Horz.GridBoundary, 0, Info.Horz.GridBoundary + 1, ClientHeight()};
+  RECT Strip = MirroredRect(TRect(Info.Horz.GridBoundary, 0, Info.Horz.GridBoundary + 1, ClientHeight()));
   InvalidateShownWindow(FHandle, &Strip, false);
   if (FCellControl != nullptr && FCellControl->Visible()) {
     TRect Cell;
     GetCellBounds(Col(), Row(), Cell);
     if (Cell.IsEmpty()) {
       FCellControl->SetVisible(false);
-    } else if (Cell != FCellControl->BoundsRect()) {
+    } else if (MirroredRect(Cell) != FCellControl->BoundsRect()) {
       HideCustomControl();
       Invalidate();
     }
@@ -475,7 +479,7 @@ void TqvCustomDBGrid::TopLeftChanged() {
 
 void TqvCustomDBGrid::WMHScroll(TMessage& Message) {
   bool Picture = FPaintOptions->HasBackgroundPicture();
-  if (!Picture || LOWORD(Message.WParam) == SB_THUMBTRACK) {
+  if ((!Picture && !UseRightToLeftAlignment()) || LOWORD(Message.WParam) == SB_THUMBTRACK) {
     TCustomGrid::Dispatch(Message);
     return;
   }
@@ -495,8 +499,9 @@ void TqvCustomDBGrid::WMHScroll(TMessage& Message) {
 
 void TqvCustomDBGrid::CalcSizingState(int X, int Y, TGridState& State, int& Index, int& SizingPos, int& SizingOfs,
                                       TGridDrawInfo& FixedInfo) {
+  // The cell before the boundary: five pixels towards the leading edge.
   int C, R;
-  CellAtPoint(X - 5, Y, C, R);
+  CellAtPoint(UseRightToLeftAlignment() ? X + 5 : X - 5, Y, C, R);
   if (R == 0 && FOptions.Contains(dgTitles) && C >= FIndicatorOffset) {
     String Group = GetColumn(DataColOf(C))->GroupName();
     if (!Group.empty()) {
@@ -559,6 +564,11 @@ void TqvGridHintWindow::Paint() {
   C->FillRect(R);
   R.Left += 1;
   R.Top += 2;
+  TAlignment Shown = Alignment;
+  if (RightToLeft) {
+    Shown = taRightJustify;
+    R.Right -= 1;
+  }
   C->Font()->SetColor(clInfoText);
-  qvDrawCellText(C, R, 0, 0, Text(), Alignment, qvCellNoFill | (WordWrap ? qvCellWordWrap : 0));
+  qvDrawCellText(C, R, 0, 0, Text(), Shown, qvCellNoFill | (WordWrap ? qvCellWordWrap : 0));
 }

@@ -377,6 +377,7 @@ void TqvCustomDBGrid::DoCellChanged() {
       TRect R = CellRect(Cell.X, Cell.Y);
       if (R.IsEmpty()) continue;
       R.Top -= 1;
+      R = MirroredRect(R);
       InvalidateShownWindow(FHandle, AsRECT(R), false);
     }
   }

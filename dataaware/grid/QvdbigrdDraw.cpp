@@ -62,8 +62,11 @@ TCanvas* TqvCustomDBGrid::GetPaintCanvas() {
   return FPaintBitmap->Canvas();
 }
 
+// Painting always goes through the off-screen bitmap here (a right-to-left grid's too, through its
+// mirror): the answer tells descendants what the library's setting and the layout ask for.
 bool TqvCustomDBGrid::PaintsDirectly() {
-  return !ControlState.Contains(csPaintCopy) && qvIntl->GridPaintStyle() == gpsDynamicDeviceContext;
+  return !ControlState.Contains(csPaintCopy) &&
+         (UseRightToLeftAlignment() || qvIntl->GridPaintStyle() == gpsDynamicDeviceContext);
 }
 
 void TqvCustomDBGrid::SetActiveRecordFor(int DataRow) {
@@ -497,12 +500,22 @@ void TqvCustomDBGrid::DrawCellText(TCanvas* ACanvas, const TRect& Rect, int XOff
   // alignment, clipped to the text rectangle) at the cost of one measure, where DrawText with its
   // breaks and ellipsis costs several times that.
   bool Plain = Text.find_first_of((Format & DT_NOPREFIX) ? "\t\r\n" : "\t\r\n&") == String::npos;
+  // On a mirrored canvas (a right-to-left grid) the text goes where the mirror shows the place
+  // worked out here, its letters unmirrored: a left-aligned text ends at the cell's right.
+  bool Mirrored = FMirrorWidth > 0 && ACanvas == GetPaintCanvas() && (GetLayout(DC) & LAYOUT_RTL) != 0;
   SIZE Extent{};
   if (Plain && GetTextExtentPoint32A(DC, Text.c_str(), int(Text.size()), &Extent) && Extent.cx <= TextRect.Width()) {
     int X = TextRect.Left;
     if (Format & DT_RIGHT) X = TextRect.Right - Extent.cx;
     else if (Format & DT_CENTER) X = (TextRect.Left + TextRect.Right - Extent.cx) / 2;
-    ExtTextOutA(DC, X, TextRect.Top, ETO_CLIPPED, AsRECT(TextRect), Text.c_str(), UINT(Text.size()), nullptr);
+    if (Mirrored) {
+      TRect Box = DeviceRect(TRect(X, TextRect.Top, X + Extent.cx, TextRect.Bottom));
+      TRect Clip = DeviceRect(TextRect);
+      TDeviceLayout Device(DC);
+      ExtTextOutA(DC, Box.Left, Box.Top, ETO_CLIPPED, AsRECT(Clip), Text.c_str(), UINT(Text.size()), nullptr);
+    } else {
+      ExtTextOutA(DC, X, TextRect.Top, ETO_CLIPPED, AsRECT(TextRect), Text.c_str(), UINT(Text.size()), nullptr);
+    }
     SetBkMode(DC, OldMode);
     return;
   }
@@ -510,7 +523,16 @@ void TqvCustomDBGrid::DrawCellText(TCanvas* ACanvas, const TRect& Rect, int XOff
   if ((Format & DT_WORDBREAK) && ((Flags & qvCellEndEllipsis) || qvRectHoldsOneLine(DC, TextRect, Format)))
     Format &= ~UINT(DT_WORDBREAK);
   if (Flags & qvCellEndEllipsis) Format |= DT_END_ELLIPSIS;
-  DrawTextA(DC, Text.c_str(), int(Text.size()), AsRECT(TextRect), Format);
+  if (Mirrored) {
+    // Each line flush with the mirrored side: left and right exchanged.
+    if (Format & DT_RIGHT) Format &= ~UINT(DT_RIGHT);
+    else if (!(Format & DT_CENTER)) Format |= DT_RIGHT;
+    TRect Device = DeviceRect(TextRect);
+    TDeviceLayout Unmirrored(DC);
+    DrawTextA(DC, Text.c_str(), int(Text.size()), AsRECT(Device), Format);
+  } else {
+    DrawTextA(DC, Text.c_str(), int(Text.size()), AsRECT(TextRect), Format);
+  }
   SetBkMode(DC, OldMode);
 }
 
@@ -704,13 +726,34 @@ void TqvCustomDBGrid::DrawCheckBoxCell(const TRect& Box, int ACol, bool Checked,
   TRect R(Box.Left - 1, Box.Top - 1, Box.Right + 2, Box.Bottom + 2);
   bool ReadOnlyColumn = GetColumn(DataColOf(ACol))->ReadOnly();
   TqvCheckBoxInGridStyle Style = qvIntl->CheckBoxInGridStyle();
-  HDC DC = Canvas->Handle();
   if (Style == cbStyleCheckmark || Style == cbStyleCheckmarkFlat || Style == cbStyleAuto) {
     if (ThemesOn()) {
       int State = Checked ? (ReadOnlyColumn ? CheckCheckedDisabled : CheckCheckedNormal)
                           : (ReadOnlyColumn ? CheckUncheckedDisabled : CheckUncheckedNormal);
       if (DrawThemePart(FButtonTheme, CheckBoxPart, State, R, Canvas->Brush()->Color())) return;
     }
+  }
+  if (FMirrorWidth > 0) {
+    // A right-to-left grid shows the box mirrored, mark and frame: it is drawn on its own, then
+    // copied through the mirroring canvas (the system's drawing of a box through a mirror is not
+    // where a mirror puts it).
+    TBitmap Alone;
+    Alone.SetPixelFormat(pf24bit);
+    Alone.SetSize(R.Width(), R.Height());
+    Alone.Canvas()->Brush()->SetColor(Canvas->Brush()->Color());
+    Alone.Canvas()->FillRect(TRect(0, 0, R.Width(), R.Height()));
+    DrawCheckBox(Alone.Canvas(), TRect(1, 1, 1 + Box.Width(), 1 + Box.Height()), ReadOnlyColumn, Checked, Style);
+    BitBlt(Canvas->Handle(), R.Left, R.Top, R.Width(), R.Height(), Alone.Canvas()->Handle(), 0, 0, SRCCOPY);
+    return;
+  }
+  DrawCheckBox(Canvas, Box, ReadOnlyColumn, Checked, Style);
+}
+
+void TqvCustomDBGrid::DrawCheckBox(TCanvas* Canvas, const TRect& Box, bool ReadOnlyColumn, bool Checked,
+                                   int Style) {
+  TRect R(Box.Left - 1, Box.Top - 1, Box.Right + 2, Box.Bottom + 2);
+  HDC DC = Canvas->Handle();
+  if (Style == cbStyleCheckmark || Style == cbStyleCheckmarkFlat || Style == cbStyleAuto) {
     UINT Flags = DFCS_BUTTONCHECK;
     if (Checked) Flags |= DFCS_CHECKED;
     if (Style == cbStyleCheckmarkFlat) Flags |= DFCS_FLAT;
@@ -909,11 +952,15 @@ void TqvCustomDBGrid::DrawCustomControlCell(TWinControl* Control, TField* Field,
   // The control painted as a picture into the cell.
   Control->ControlState.Include(csPaintCopy);
   TScopeGuard Plain([&] { Control->ControlState.Exclude(csPaintCopy); });
+  // The control paints itself as it shows: over a right-to-left grid's cell, at the mirrored place
+  // (from the client's right edge), itself unmirrored.
+  TRect At = DeviceRect(Cell);
+  TDeviceLayout Device(DC);
   int Saved = SaveDC(DC);
   int Border = qvHasBorder(Control) ? 1 : 0;
   POINT Origin;
   GetWindowOrgEx(DC, &Origin);
-  SetWindowOrgEx(DC, Origin.x - Cell.Left - Border, Origin.y - Cell.Top - Border, nullptr);
+  SetWindowOrgEx(DC, Origin.x - At.Left - Border, Origin.y - At.Top - Border, nullptr);
   IntersectClipRect(DC, 0, 0, Cell.Width(), Cell.Height());
   Control->Perform(WM_PAINT, WPARAM(DC));
   if (!qvClassInheritsFrom(Control->ClassType(), "TqvDataInspector")) {

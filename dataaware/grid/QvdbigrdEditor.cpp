@@ -45,6 +45,8 @@ void TqvInplaceEdit::CreateParams(TCreateParams& Params) {
     Params.Style |= ES_AUTOVSCROLL;
     Params.Style &= ~DWORD(ES_AUTOHSCROLL);
   }
+  // Over a right-to-left grid's cell the text stands at the right, as the cell shows it.
+  if (TqvCustomDBGrid* G = QvGrid(); G != nullptr && G->UseRightToLeftAlignment()) Params.Style |= ES_RIGHT;
 }
 
 void TqvInplaceEdit::UpdateContents() {
@@ -61,11 +63,17 @@ void TqvInplaceEdit::BoundsChanged() {
   TqvCustomDBGrid* G = QvGrid();
   if (G != nullptr && G->Col() < G->FixedCols() && G->Col() < G->LeftCol() &&
       !G->Options().Contains(dgColLinesDisableFixed)) {
+    // One pixel further from the leading edge, and narrower (mirrored in a right-to-left grid).
     int Shrink = G->Options().Contains(dgColLines) ? 1 : 2;
-    SetWindowPos(FHandle, HWND_TOP, Left() + 1, Top(), Width() - Shrink, Height(), SWP_NOREDRAW);
+    TRect At = G->MirroredRect(BoundsRect());
+    At = G->MirroredRect(TRect(At.Left + 1, At.Top, At.Left + 1 + Width() - Shrink, At.Bottom));
+    SetWindowPos(FHandle, HWND_TOP, At.Left, At.Top, At.Width(), At.Height(), SWP_NOREDRAW);
   }
   int Top = G != nullptr && G->Options().Contains(dgRowLinesDisableFixed) ? 1 : 2;
+  // The text's margins, mirrored in a right-to-left grid so that the text sits where the mirrored
+  // cell shows it.
   RECT R{1, Top, Width() - 2, Height()};
+  if (G != nullptr && G->UseRightToLeftAlignment()) R = RECT{2, Top, Width() - 1, Height()};
   SendMessageA(FHandle, EM_SETRECTNP, 0, LPARAM(&R));
   SendMessageA(FHandle, EM_SCROLLCARET, 0, 0);
 }
@@ -97,6 +105,19 @@ String TqvInplaceEdit::ComposeText(char Key) const {
 void TqvInplaceEdit::KeyDown(WORD& Key, TShiftState Shift) {
   TqvCustomDBGrid* G = QvGrid();
   if (G != nullptr) {
+    // A right-to-left grid whose editor always shows takes Left and Right from the editor at the
+    // text's edges (or with Ctrl): Left past its start, Right past its end, as the grid turns them.
+    if (G->UseRightToLeftAlignment() && G->Options().Contains(dgAlwaysShowEditor) &&
+        (Key == VK_LEFT || Key == VK_RIGHT)) {
+      int Start = SelStart(), End = Start + SelLength(), Length = int(TControl::Text().size());
+      bool AtEdge = Key == VK_LEFT ? Start == 0 && (End == 0 || End == Length)
+                                   : (Start == 0 || Start == End) && End == Length;
+      if (Shift.Contains(ssCtrl) || AtEdge) {
+        G->KeyDown(Key, Shift);
+        Key = 0;
+        return;
+      }
+    }
     bool EnterToTab = Key == VK_RETURN && G->KeyOptions.Contains(dgEnterToTab);
     bool CtrlDelete = Key == VK_DELETE && Shift.Contains(ssCtrl);
     // Escape goes to the grid, which gives the cell its value back or cancels the record.
@@ -338,10 +359,15 @@ TWinControl* TqvCustomDBGrid::FindCellControl(const String& Name) const {
 
 bool TqvCustomDBGrid::GetCellControl(int ACol, int ARow, TWinControl*& Control) {
   Control = nullptr;
-  if (EditControlOptions.Contains(ecoDisableCustomControls)) return false;
   if (DataColOf(ACol) < 0 || DataRowOf(ARow) < 0) return false;
   // A row without a record (the empty row of an empty dataset) has no value to edit.
   if (DataRowOf(ARow) >= FDataLink->RecordCount()) return false;
+  return GetColumnControl(ACol, Control);
+}
+
+bool TqvCustomDBGrid::GetColumnControl(int ACol, TWinControl*& Control) {
+  Control = nullptr;
+  if (EditControlOptions.Contains(ecoDisableCustomControls) || DataColOf(ACol) < 0) return false;
   TField* Field = GetFieldByDataCol(DataColOf(ACol));
   if (Field == nullptr) return false;
   if (TStrings* Lines = GetControlTypeList()) {
@@ -381,6 +407,8 @@ void TqvCustomDBGrid::AlignCellControl() {
   TRect Cell;
   GetCellBounds(Col(), Row(), Cell);
   if (Cell.IsEmpty()) return;
+  // The control is a window of its own: over a right-to-left grid's cell, it stands mirrored.
+  Cell = MirroredRect(Cell);
   if (Control->Top() != Cell.Top || Control->Left() != Cell.Left || Control->Left() + Control->Width() != Cell.Right)
     Control->SetBounds(Cell.Left, Cell.Top, Cell.Width(), Cell.Height());
 }
@@ -398,8 +426,10 @@ void TqvCustomDBGrid::CacheColumnControls() {
     if (!qvIsEditControlKind(Item->ControlKind)) continue;
     TqvLineParts Parts(Item->Params, ';');
     Item->AlwaysShow = Parts.Part(1) == "T";
+    // The column's control, whether or not the dataset holds records yet: the cache lasts until the
+    // next layout, and records may come before it.
     TWinControl* Control = nullptr;
-    if (RowCount() > FTitleOffset && GetCellControl(C, FTitleOffset, Control) && Control != FDateTimePicker) {
+    if (GetColumnControl(C, Control) && Control != FDateTimePicker) {
       Item->Control = Control;
       Control->FreeNotification(this);
     } else {
@@ -541,6 +571,7 @@ bool TqvCustomDBGrid::PlaceCellControl(int ACol, int ARow, TGridDrawState AState
   TRect Cell;
   GetCellBounds(ACol, ARow, Cell);
   if (Cell.IsEmpty()) return false;
+  Cell = MirroredRect(Cell);
   bool BoundsDiffer = Control->Left() != Cell.Left || Control->Left() + Control->Width() != Cell.Right ||
                       Control->Top() != Cell.Top;
   if (Control->Parent() == this && Form != nullptr && Form->ActiveControl() == Control) {

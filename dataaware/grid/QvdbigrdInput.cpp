@@ -276,6 +276,11 @@ void TqvCustomDBGrid::KeyDown(WORD& Key, TShiftState Shift) {
     if (FCellControl != nullptr) FCellControl->SetLeft(ClientWidth() + 10);
     if (!AcquireFocus()) return;
   }
+  // In a right-to-left grid the arrow towards the right goes back to the earlier columns.
+  if (!Shift.Contains(ssCtrl) && UseRightToLeftAlignment()) {
+    if (Key == VK_LEFT) Key = VK_RIGHT;
+    else if (Key == VK_RIGHT) Key = VK_LEFT;
+  }
   if (Shift.Contains(ssCtrl)) {
     switch (Key) {
       case VK_UP:
@@ -424,6 +429,7 @@ void TqvCustomDBGrid::PressTitleButton(int ACol, int ARow, int Y) {
     }
     Chosen.Right += 1;
     Chosen.Bottom += 1;
+    Chosen = MirroredRect(Chosen);
     if (HandleAllocated()) ::InvalidateRect(FHandle, AsRECT(Chosen), FALSE);
   }
 }
@@ -484,12 +490,14 @@ void TqvCustomDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
   if (Shift.Contains(ssDouble) && Button == mbLeft) {
     if (!AcquireFocus()) return;
     if (FOptions.Contains(dgDblClickColSizing)) {
+      // Five pixels back towards the leading edge (to the right in a right-to-left grid).
+      int Before = UseRightToLeftAlignment() ? X + 5 : X - 5;
       int C, R;
-      CellAtPoint(X - 5, Y, C, R);
+      CellAtPoint(Before, Y, C, R);
       if (C >= FIndicatorOffset && R == 0 && FOptions.Contains(dgTitles)) {
         TRect Title;
         GetTitleTextRect(C, 0, Title);
-        if (X - 5 >= Title.Right - 8) {
+        if (MirroredX(Before) >= Title.Right - 8) {
           FitColumnToContents(C);
           return;
         }
@@ -511,7 +519,7 @@ void TqvCustomDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
       }
     }
     int C, R;
-    CellAtPoint(X - 8, Y, C, R);
+    CellAtPoint(UseRightToLeftAlignment() ? X + 8 : X - 8, Y, C, R);
     PatchFlags.SizingColumn = C;
     if (FDataLink->Active()) FDataLink->UpdateRecord();
     TCustomGrid::MouseDown(Button, Shift, X, Y);
@@ -680,18 +688,20 @@ void TqvCustomDBGrid::DragColumn(int X, int Y) {
   bool TimerOn = false;
   int Source = -1, Target = -1, DrawnTarget = -1, GrabOffset = 0, Direction = 0;
   TRect SourceRect, ImageRect;
-  int LastX = X;
+  int LastX = MirroredX(X);
   auto Cleanup = [&] {
     if (!*Alive) return;
     if (TimerOn) KillTimer(Window, DragTimerId);
     if (GetCapture() == Window) ReleaseCapture();
   };
   TScopeGuard Finish(Cleanup);
+  // Points of the window (PX) are mirrored into the order of the columns (MirroredX) for the
+  // geometry of a right-to-left grid; the image and the markers go back to the window mirrored.
   auto TargetAt = [&](int PX) {
     int C, R;
     CellAtPoint(std::max(PX, 0), std::max(std::min(SourceRect.Top + 1, ClientHeight() - 1), 0), C, R);
     TRect Last = CellRect(ColCount() - 1, 0);
-    if (C < 0 && !Last.IsEmpty() && PX >= Last.Right) C = ColCount() - 1;
+    if (C < 0 && !Last.IsEmpty() && MirroredX(PX) >= Last.Right) C = ColCount() - 1;
     if (C < 0) C = Target;
     if (C < 0) C = Source;
     C = std::clamp(C, std::max(FixedCols(), 0), ColCount() - 1);
@@ -721,13 +731,21 @@ void TqvCustomDBGrid::DragColumn(int X, int Y) {
     int GY = std::max(0, (RowHeights(0) - qvGridArrowGlyphs->Height()) / 2);
     TControlCanvas Screen;
     Screen.SetControl(this);
-    if (!(Left && Target == FIndicatorOffset)) qvGridArrowGlyphs->Draw(&Screen, Edge - GW, GY, 0);
-    qvGridArrowGlyphs->Draw(&Screen, Edge + 1, GY, 1);
+    // Mirrored, each arrow takes the other's place and points the other way.
+    bool Mirrored = UseRightToLeftAlignment();
+    auto Arrow = [&](int AX, int Glyph) {
+      TRect At = MirroredRect(Bounds(AX, GY, GW, qvGridArrowGlyphs->Height()));
+      qvGridArrowGlyphs->Draw(&Screen, At.Left, GY, Mirrored ? 1 - Glyph : Glyph);
+    };
+    if (!(Left && Target == FIndicatorOffset)) Arrow(Edge - GW, 0);
+    Arrow(Edge + 1, 1);
   };
-  auto PlaceImage = [&](int PX) {
+  // LX: the point's place from the leading edge.
+  auto PlaceImage = [&](int LX) {
     if (!FDragImage) return;
     TRect Old = ImageRect;
-    ImageRect = Bounds(PX - GrabOffset, SourceRect.Top + DragVertOffset, FDragImage->Width(), FDragImage->Height());
+    ImageRect = MirroredRect(
+        Bounds(LX - GrabOffset, SourceRect.Top + DragVertOffset, FDragImage->Width(), FDragImage->Height()));
     ::InvalidateRect(Window, AsRECT(Old), FALSE);
     ValidateRect(Window, AsRECT(ImageRect));
     UpdateWindow(Window);
@@ -754,12 +772,13 @@ void TqvCustomDBGrid::DragColumn(int X, int Y) {
       bool Moved = false;
       TGridDrawInfo Info;
       CalcDrawInfo(Info);
-      if (Cursor.x >= RightLimit - 10 && Direction == 1 && Info.Horz.LastFullVisibleCell < ColCount() - 1) {
+      int CX = MirroredX(Cursor.x);
+      if (CX >= RightLimit - 10 && Direction == 1 && Info.Horz.LastFullVisibleCell < ColCount() - 1) {
         BeginPaintLock();
         SetLeftCol(LeftCol() + 1);
         EndPaintLock(true);
         Moved = true;
-      } else if (Cursor.x <= Info.Horz.FixedBoundary + 10 && Direction == 2 && LeftCol() > FixedCols()) {
+      } else if (CX <= Info.Horz.FixedBoundary + 10 && Direction == 2 && LeftCol() > FixedCols()) {
         BeginPaintLock();
         SetLeftCol(LeftCol() - 1);
         EndPaintLock(true);
@@ -767,7 +786,7 @@ void TqvCustomDBGrid::DragColumn(int X, int Y) {
       }
       if (Moved) {
         UpdateWindow(Window);
-        PlaceImage(Cursor.x);
+        PlaceImage(CX);
         Target = TargetAt(Cursor.x);
         DrawMarker();
       }
@@ -803,7 +822,13 @@ void TqvCustomDBGrid::DragColumn(int X, int Y) {
         FDragImage->SetSize(IW, IH);
         {
           FDrawingDragImage = true;
-          TScopeGuard Done([&] { FDrawingDragImage = false; });
+          // The title of a right-to-left grid is drawn mirrored, as it shows in the grid.
+          bool Mirrored = UseRightToLeftAlignment();
+          if (Mirrored) SetRightToLeftMapping(true);
+          TScopeGuard Done([&] {
+            if (Mirrored) SetRightToLeftMapping(false);
+            FDrawingDragImage = false;
+          });
           TCanvas* Canvas = FDragImage->Canvas();
           Canvas->Brush()->SetColor(FTitleColor);
           Canvas->FillRect(Rect(0, 0, IW, IH));
@@ -830,7 +855,7 @@ void TqvCustomDBGrid::DragColumn(int X, int Y) {
           Canvas->Brush()->SetColor(clBlack);
           Canvas->FrameRect(Rect(0, 0, IW, IH));
         }
-        GrabOffset = X - SourceRect.Left;
+        GrabOffset = MirroredX(X) - SourceRect.Left;
         SetTimer(Window, DragTimerId, 100, nullptr);
         TimerOn = true;
         TGridDrawInfo Info;
@@ -838,10 +863,11 @@ void TqvCustomDBGrid::DragColumn(int X, int Y) {
         RightLimit = Width() - (Info.Horz.GridBoundary >= Info.Horz.GridExtent ? GetSystemMetrics(SM_CXVSCROLL) : 0);
         ImageRect = TRect();
       }
-      if (MX > LastX) Direction = 1;
-      else if (MX < LastX) Direction = 2;
-      LastX = MX;
-      PlaceImage(MX);
+      int LX = MirroredX(MX);
+      if (LX > LastX) Direction = 1;
+      else if (LX < LastX) Direction = 2;
+      LastX = LX;
+      PlaceImage(LX);
       Target = TargetAt(MX);
       DrawMarker();
       continue;

@@ -440,10 +440,10 @@ void TqvCustomDBGrid::WMVScroll(TMessage& Message) {
 
 void TqvCustomDBGrid::ScrollByRecords(int Distance) {
   if (!HandleAllocated()) return;
-  TRect OldRow = BoxRect(0, Row(), ColCount() - 1, Row());
+  TRect OldRow = MirroredRect(BoxRect(0, Row(), ColCount() - 1, Row()));
   UpdateVertScrollBar();
   SyncCurrentRow();
-  TRect NewRow = BoxRect(0, Row(), ColCount() - 1, Row());
+  TRect NewRow = MirroredRect(BoxRect(0, Row(), ColCount() - 1, Row()));
   ValidateRect(FHandle, AsRECT(OldRow));
   InvalidateShownWindow(FHandle, AsRECT(OldRow), false);
   InvalidateShownWindow(FHandle, AsRECT(NewRow), false);
@@ -520,6 +520,8 @@ void TqvCustomDBGrid::WMSize(TMessage& Message) {
     if (Set == nullptr || !Set->Active() || (Set->Bof() && Set->Eof())) Invalidate();
   }
   FPaintOptions->SizeChanged();
+  if (UseRightToLeftAlignment() && FIndicatorButton != nullptr)
+    FIndicatorButton->SetBounds(0, 0, FIndicatorButton->Width(), FIndicatorButton->Height());
 }
 
 bool TqvCustomDBGrid::CanFitHeight() const {

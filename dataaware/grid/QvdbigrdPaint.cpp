@@ -40,7 +40,9 @@ void TqvCustomDBGrid::WMPaint(TMessage& Message) {
     Update = TRect(std::max(Asked.Left, 0), std::max(Asked.Top, 0), std::min(Asked.Right, W), std::min(Asked.Bottom, H));
     if (Update.IsEmpty()) return;
   }
-  FUpdateRect = Update;
+  // The painting works from the leading edge: a right-to-left grid's update rectangle is mirrored
+  // to it (the clip region and the copy to the screen stay on the window's pixels).
+  FUpdateRect = MirroredRect(Update);
   FPaintThemes = qvThemesEnabledFor(this) ? 1 : 0;
   TScopeGuard Themes([&] { FPaintThemes = -1; });
   TCanvas* Canvas = FPaintBitmap->Canvas();
@@ -61,9 +63,16 @@ void TqvCustomDBGrid::WMPaint(TMessage& Message) {
 // --- Paint ------------------------------------------------------------------------------------
 
 void TqvCustomDBGrid::Paint() {
-  TCanvas* Canvas = GetPaintCanvas();
   // 2. The blended background images.
   if (FPaintOptions->RebuildImages() && FPaintOptions->HasBackgroundPicture()) FPaintOptions->PrepareImages(false);
+  TCanvas* Canvas = GetPaintCanvas();
+  // 8, 13. A right-to-left grid is drawn mirrored, the whole frame; the controls painted after it
+  // (the indicator button) stand where they are.
+  bool Mirrored = UseRightToLeftAlignment();
+  if (Mirrored) SetRightToLeftMapping(true);
+  TScopeGuard Plain([&] {
+    if (Mirrored) SetRightToLeftMapping(false);
+  });
   // 3. The background of the update rectangle.
   Canvas->Brush()->SetStyle(bsSolid);
   if (FPaintOptions->HasDataCellBackground()) {
@@ -169,6 +178,38 @@ void TqvCustomDBGrid::PaintCellRange(int StartCol, int StartRow, int StartX, int
     }
     Y += H + LineY;
   }
+}
+
+// --- Right to left ----------------------------------------------------------------------------
+
+void TqvCustomDBGrid::SetRightToLeftMapping(bool Value) {
+  TCanvas* Canvas = GetPaintCanvas();
+  HDC DC = Canvas->Handle();
+  if (Value) {
+    // The canvas's device mirrors across its own width; the origin brings that onto the width
+    // drawn, so that a point from the leading edge lands at Width - 1 - X.
+    TBitmap* Device = FDrawingDragImage && FDragImage ? FDragImage.get() : FPaintBitmap.get();
+    FMirrorWidth = FDrawingDragImage && FDragImage ? FDragImage->Width() : ClientWidth();
+    SetLayout(DC, LAYOUT_RTL);
+    SetViewportOrgEx(DC, Device->Width() - FMirrorWidth, 0, nullptr);
+  } else {
+    SetLayout(DC, 0);
+    SetMapMode(DC, MM_TEXT);
+    SetViewportOrgEx(DC, 0, 0, nullptr);
+    FMirrorWidth = 0;
+  }
+}
+
+TqvCustomDBGrid::TDeviceLayout::TDeviceLayout(HDC DC) : FDC(DC), FLayout(GetLayout(DC)) {
+  if (!(FLayout & LAYOUT_RTL)) return;
+  SetLayout(FDC, 0);
+  SetViewportOrgEx(FDC, 0, 0, &FOrigin);
+}
+
+TqvCustomDBGrid::TDeviceLayout::~TDeviceLayout() {
+  if (!(FLayout & LAYOUT_RTL)) return;
+  SetLayout(FDC, FLayout);
+  SetViewportOrgEx(FDC, FOrigin.x, FOrigin.y, nullptr);
 }
 
 // --- Lines ------------------------------------------------------------------------------------
@@ -493,7 +534,16 @@ void TqvCustomDBGrid::PaintFooterCell(int ACol, const TRect& Footer) {
   TSelectedObject FontSelected(DC, Canvas->Font()->Handle());
   SetTextColor(DC, ColorToRGB(Canvas->Font()->Color()));
   int OldMode = SetBkMode(DC, TRANSPARENT);
-  DrawTextA(DC, Text.c_str(), int(Text.size()), AsRECT(TextRect), Format);
+  if (FMirrorWidth > 0) {
+    // The text of a right-to-left footer sits mirrored in its cell: left and right exchanged.
+    TRect Device = DeviceRect(TextRect);
+    UINT Mirrored = Format & ~UINT(DT_LEFT | DT_RIGHT | DT_CENTER);
+    Mirrored |= Alignment == taRightJustify ? DT_LEFT : Alignment == taCenter ? DT_CENTER : DT_RIGHT;
+    TDeviceLayout Plain(DC);
+    DrawTextA(DC, Text.c_str(), int(Text.size()), AsRECT(Device), Mirrored);
+  } else {
+    DrawTextA(DC, Text.c_str(), int(Text.size()), AsRECT(TextRect), Format);
+  }
   SetBkMode(DC, OldMode);
 }
 
@@ -519,8 +569,12 @@ VELBOR_IMPLEMENT_CLASS(TqvIButton)
 
 void TqvIButton::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   int OldWidth = Width(), OldHeight = Height();
-  TSpeedButton::SetBounds(ALeft > 0 ? 0 : ALeft, ATop > 0 ? 0 : ATop, AWidth, AHeight);
   auto* Grid = dynamic_cast<TqvCustomDBGrid*>(Parent());
+  int Left = ALeft > 0 ? 0 : ALeft;
+  // A right-to-left grid has its corner at the right: the button keeps to it, where the mirrored
+  // painting puts the cell it covers.
+  if (Grid != nullptr && Grid->UseRightToLeftAlignment()) Left = Grid->ClientWidth() - AWidth;
+  TSpeedButton::SetBounds(Left, ATop > 0 ? 0 : ATop, AWidth, AHeight);
   if (Grid != nullptr && (Width() != OldWidth || Height() != OldHeight) && !Grid->ComponentState().Contains(csLoading)) {
     Grid->FIndicatorWidth = Width() - 1;
     Grid->RebuildLayout();

@@ -11,21 +11,38 @@ bool IsUserInput(UINT Message) {
          (Message >= WM_NCMOUSEMOVE && Message <= WM_NCXBUTTONDBLCLK);
 }
 
+// A request that closes a window, or frees a form that closed itself.
+bool IsCloseRequest(const MSG& Msg) {
+  return Msg.message == WM_CLOSE || (Msg.message == WM_SYSCOMMAND && (Msg.wParam & 0xFFF0) == SC_CLOSE) ||
+         Msg.message == CM_RELEASE;
+}
+
 }  // namespace
 
 TqvExportMessagePump::TqvExportMessagePump(TDataSet* DataSet)
-    : FDataSet(DataSet), FLastHandled(GetTickCount() - qvExportMessageInterval) {
+    : FDataSet(DataSet), FLastHandled(GetTickCount() - qvExportMessageInterval), FCloseCount(DataSet->CloseCount()) {
   if (!Application.Exists()) return;
   FPreviousOnMessage = Application->OnMessage;
   Application->OnMessage = TMessageEvent(this, &TqvExportMessagePump::DropInput);
 }
 
 TqvExportMessagePump::~TqvExportMessagePump() {
-  if (Application.Exists()) Application->OnMessage = FPreviousOnMessage;
+  if (!Application.Exists()) return;
+  Application->OnMessage = FPreviousOnMessage;
+  // The held requests come after what the export left in the queue, as if made now.
+  for (const MSG& Held : FHeldCloses) {
+    if (Held.hwnd == nullptr) PostThreadMessageA(GetCurrentThreadId(), Held.message, Held.wParam, Held.lParam);
+    else if (IsWindow(Held.hwnd)) PostMessageA(Held.hwnd, Held.message, Held.wParam, Held.lParam);
+  }
 }
 
 void TqvExportMessagePump::DropInput(MSG& Msg, bool& Handled) {
   if (IsUserInput(Msg.message)) {
+    Handled = true;
+    return;
+  }
+  if (IsCloseRequest(Msg)) {
+    FHeldCloses.push_back(Msg);
     Handled = true;
     return;
   }
@@ -37,7 +54,7 @@ void TqvExportMessagePump::AfterRecord() {
   TBookmark Record = FDataSet->GetBookmark();
   Application->ProcessMessages();
   FLastHandled = GetTickCount();
-  if (!FDataSet->Active()) throw EInvalidOperation(qvExportDataSetClosed);
+  if (!FDataSet->Active() || FDataSet->CloseCount() != FCloseCount) throw EInvalidOperation(qvExportDataSetClosed);
   if (!Record.empty() && FDataSet->CompareBookmarks(Record, FDataSet->GetBookmark()) != 0 &&
       FDataSet->BookmarkValid(Record))
     FDataSet->GotoBookmark(Record);

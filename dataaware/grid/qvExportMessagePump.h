@@ -3,10 +3,13 @@
 // the export keeps the dataset's cursor to itself.
 #pragma once
 
+#include <vector>
+
 #include "DataSet.h"
 #include "Forms.h"
 
-// The error raised when the dataset is closed under a running export.
+// The error raised when the dataset is closed under a running export (also when it is opened again
+// before the export goes on).
 extern const char* const qvExportDataSetClosed;
 
 // The pending messages are handled after the first record, then after the first record that ends
@@ -17,9 +20,11 @@ inline constexpr int qvExportMessageInterval = 10;
 
 // Lives for one export. While it lives the user's keys and clicks are dropped, as a disabled
 // window drops them: none reaches the grid, its form or another window of the program, so none
-// can move the grid, edit a record or close the form under the export. A handler that moves the
-// dataset all the same (a timer, posted work) cannot disturb it: the record the export stood on
-// is taken back after the messages are handled.
+// can move the grid or edit a record under the export. Requests to close a window (WM_CLOSE, the
+// system menu's Close, the release of a form that frees itself) are held and posted again once
+// the export has ended: a form freed meanwhile would take the grid that writes with it. A handler
+// that moves the dataset all the same (a timer, posted work) cannot disturb it: the record the
+// export stood on is taken back after the messages are handled.
 class TqvExportMessagePump : public TObject {
  public:
   explicit TqvExportMessagePump(TDataSet* DataSet);
@@ -28,7 +33,9 @@ class TqvExportMessagePump : public TObject {
   TqvExportMessagePump& operator=(const TqvExportMessagePump&) = delete;
 
   // Handles the pending messages when it is time to (qvExportMessageInterval), then puts the
-  // dataset back on the record it stood on; raises qvExportDataSetClosed when a handler closed it.
+  // dataset back on the record it stood on; raises qvExportDataSetClosed when a handler closed it,
+  // even when it opened it again: the fields the export took before the records (default fields
+  // are made anew at each opening) and its place among the records no longer hold.
   void AfterRecord();
 
  private:
@@ -37,4 +44,7 @@ class TqvExportMessagePump : public TObject {
   TDataSet* FDataSet;
   TMessageEvent FPreviousOnMessage;
   DWORD FLastHandled;
+  int FCloseCount;
+  // The close requests held, in the order they came.
+  std::vector<MSG> FHeldCloses;
 };

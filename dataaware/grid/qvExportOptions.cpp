@@ -63,12 +63,15 @@ TqvExportFont FontOf(TFont* Font) {
   return Result;
 }
 
-// The clipboard's HTML format: a header of byte offsets before the document, the table marked
-// as the fragment.
+// The clipboard's HTML format: seven lines of byte offsets, then the document with the table marked
+// as the fragment (and the selection).
 String HtmlClipboardText(const String& Html) {
-  const char* Header = "Version:0.9\r\nStartHTML:%010d\r\nEndHTML:%010d\r\nStartFragment:%010d\r\nEndFragment:%010d\r\n";
-  char Probe[160];
-  int HeaderSize = std::snprintf(Probe, sizeof Probe, Header, 0, 0, 0, 0);
+  const char* Header =
+      "Version:0.9\r\nStartHTML:%010d\r\nEndHTML:%010d\r\nStartFragment:%010d\r\nEndFragment:%010d\r\n"
+      "StartSelection:%010d\r\nEndSelection:%010d\r\n";
+  char Probe[256];
+  int HeaderSize = std::snprintf(Probe, sizeof Probe, Header, 0, 0, 0, 0, 0, 0);
+  const String StartMark = "<!--StartFragment-->\r\n", EndMark = "<!--EndFragment-->";
   String Body = Html;
   std::size_t TableStart = Body.find("<TABLE");
   std::size_t TableEnd = Body.rfind("</TABLE>");
@@ -78,12 +81,14 @@ String HtmlClipboardText(const String& Html) {
   } else {
     TableEnd += 8;
   }
-  Body.insert(TableEnd, "<!--EndFragment-->");
-  Body.insert(TableStart, "<!--StartFragment-->");
+  Body.insert(TableEnd, EndMark);
+  Body.insert(TableStart, StartMark);
+  // From the first byte after the start mark's comment to the end mark.
   int StartFragment = HeaderSize + int(TableStart) + 20;
-  int EndFragment = HeaderSize + int(TableEnd) + 20;
-  char Filled[160];
-  std::snprintf(Filled, sizeof Filled, Header, HeaderSize, HeaderSize + int(Body.size()), StartFragment, EndFragment);
+  int EndFragment = HeaderSize + int(TableEnd + StartMark.size());
+  char Filled[256];
+  std::snprintf(Filled, sizeof Filled, Header, HeaderSize, HeaderSize + int(Body.size()), StartFragment, EndFragment,
+                StartFragment, EndFragment);
   return String(Filled) + Body;
 }
 
@@ -153,7 +158,11 @@ std::vector<TqvExportColumn> TqvExportOptions::BuildColumns(std::vector<TField*>
     if (Field != nullptr) {
       String Kind, Params;
       Grid->GetControlType(Field->FieldName(), Kind, Params);
+      Column.ControlKind = Kind;
       Column.Link = Kind == "URL-Link";
+      TFieldType Type = Field->DataType();
+      bool Memo = Type == ftMemo || Type == ftOraClob;
+      Column.LongText = Kind == "RichEdit" || (Memo && Grid->MemoAttributes().Contains(mGridShow));
       Column.Combo = Grid->GetComboChoices(i, Column.ComboMapList, Column.ComboChoices);
       if (Options.Contains(esoDynamicColors)) {
         // The title as the grid's title event would draw it.
@@ -276,6 +285,7 @@ TqvExportFormat TqvExportOptions::MakeFormat() {
   Format.Html.TitleAlignment = Grid->TitleAlignment();
   Format.Html.FileName = FileName();
   Format.Html.TitleName = TitleName;
+  Format.Html.RightToLeft = Grid->BiDiMode() != bdLeftToRight;
   Format.Html.BorderWidth = HTMLBorderWidth;
   Format.Html.ShowFooter = Grid->Options().Contains(dgShowFooter);
   Format.Html.FooterColor = unsigned(ColorToRGB(Grid->FooterColor()));
@@ -315,9 +325,10 @@ void TqvExportOptions::CopyToClipboard(const String& Text) {
   switch (ExportType) {
     case qvgetHTML: {
       static UINT HtmlFormat = RegisterClipboardFormatA("HTML Format");
+      // The plain text is the same description and document.
       String Html = HtmlClipboardText(Text);
       Board->SetBuffer(HtmlFormat, Html.c_str(), Html.size() + 1);
-      Board->SetTextBuf(Text.c_str());
+      Board->SetTextBuf(Html.c_str());
       break;
     }
     case qvgetSYLK:

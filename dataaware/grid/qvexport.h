@@ -68,6 +68,11 @@ struct TqvExportColumn {
   int FieldDisplayWidth = 0;  // the field's own display width, used with esoBestColFit
   int PixelWidth = 0;         // the column's width on the screen
   String SylkFormat{};        // the spreadsheet's number format; empty: the one of Kind
+  // The kind its "ControlType" line gives the column's field ("CheckBox", "RichEdit", ...).
+  String ControlKind{};
+  // A rich-text column, or a memo column whose text the grid shows (mGridShow): with
+  // esoBestColFit its HTML cells keep the column's width, where the others leave it to the reader.
+  bool LongText = false;
   // A check-box cell ("CheckBox" control line): ticked when the value is CheckedValue (in any
   // case). HTML shows it as a check box with esoAddControls.
   bool CheckBox = false;

@@ -203,11 +203,17 @@ String qvExportHtml(const TqvExportTable& Table, const TqvHtmlLayout& Layout, Tq
         Font = (*Styles)[C].Font;
         CellColor = (*Styles)[C].Color;
       }
-      Html += String("<TD NOWRAP ALIGN=\"") + AlignmentWord(Column.Alignment) + "\"";
+      // A check box sits where the reader puts it: its cell names no alignment.
+      Html += "<TD NOWRAP";
+      if (Column.ControlKind != "CheckBox") Html += String(" ALIGN=\"") + AlignmentWord(Column.Alignment) + "\"";
       if (!SameLook(Font, Layout.Font)) Html += " " + FontStyle(Font);
       if (CellColor != Layout.Color) Html += " BGCOLOR=#" + Hex(CellColor);
-      Html += Options.Contains(esoBestColFit) ? String(" WIDTH=\"0*\" SCOPE=\"row\">")
-                                              : " WIDTH=\"" + std::to_string(int(Column.PixelWidth * Factor)) + "\" SCOPE=\"row\">";
+      if (!Options.Contains(esoBestColFit))
+        Html += " WIDTH=\"" + std::to_string(int(Column.PixelWidth * Factor)) + "\" SCOPE=\"row\">";
+      else if (Column.LongText)
+        Html += " WIDTH=\"" + std::to_string(Column.PixelWidth) + "\" SCOPE=\"row\">";
+      else
+        Html += " WIDTH=\"0*\" SCOPE=\"row\">";
       Html += Styled(V, Font) + "</TD>\r\n";
     }
     Html += "</TR>\r\n";

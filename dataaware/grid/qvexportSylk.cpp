@@ -87,6 +87,11 @@ String Number(double Value) {
 
 String Quoted(const String& Text) { return "\"" + Text + "\""; }
 
+// A value between double quotes with esoDblQuoteFields, bare without (the export's QuoteField).
+String SylkQuoteField(const String& Text, TqvExportSaveOptions Options) {
+  return Options.Contains(esoDblQuoteFields) && !Text.empty() ? Quoted(Text) : Text;
+}
+
 String ValueRecord(const TqvExportColumn& Column, const String& Display, const TqvExportValue& Value,
                    TqvExportSaveOptions Options) {
   if (Value.Null) return "C;K\"\"\r\n";
@@ -95,11 +100,13 @@ String ValueRecord(const TqvExportColumn& Column, const String& Display, const T
     case TqvExportFieldKind::Integer:
       // A combo's value: its shown text (MapList, esoAddControls) or the number it stores.
       if (Column.Combo) {
-        if (Column.ComboMapList && Options.Contains(esoAddControls)) return "C;K" + Quoted(V) + SylkLineBreak;
+        if (Column.ComboMapList && Options.Contains(esoAddControls))
+          return "C;K" + SylkQuoteField(V, Options) + SylkLineBreak;
         return "C;K" + std::to_string((long long)std::llround(Value.Number)) + SylkLineBreak;
       }
       return "C;K" + V + SylkLineBreak;
-    case TqvExportFieldKind::Boolean: return "C;K" + Quoted(Value.Number != 0 ? "TRUE" : "FALSE") + SylkLineBreak;
+    case TqvExportFieldKind::Boolean:
+      return "C;K" + SylkQuoteField(Value.Number != 0 ? "TRUE" : "FALSE", Options) + SylkLineBreak;
     case TqvExportFieldKind::Float:
     case TqvExportFieldKind::Currency:
     case TqvExportFieldKind::DateTime: return "C;K" + Number(Value.Number) + SylkLineBreak;
@@ -117,7 +124,7 @@ String ValueRecord(const TqvExportColumn& Column, const String& Display, const T
     }
   }
   if (Text.size() > 255) Text.resize(255);
-  return Text.empty() ? String("C;K\"\"\r\n") : "C;K" + Quoted(Text) + SylkLineBreak;
+  return Text.empty() ? String("C;K\"\"\r\n") : "C;K" + SylkQuoteField(Text, Options) + SylkLineBreak;
 }
 
 }  // namespace
@@ -159,8 +166,8 @@ String qvExportSylk(const TqvExportTable& Table, const TqvSylkLayout& Layout, Tq
   if (Header) {
     // Grouped columns: the upper half of the title lines holds the group's name (one "~" part
     // per line) over a cell per exported column of the group, the lower half the columns'
-    // titles. Columns outside groups show their title from the first line. With a single title
-    // line there is no room for both: the columns keep their titles.
+    // titles. Columns outside groups show their title from the first line. The first line always
+    // holds the group's name: with a single title line the grouped columns' own titles give way.
     const int Half = Lines / 2;
     const std::size_t Count = Table.Columns.size();
     for (int T = 0; T < Lines; ++T) {
@@ -177,7 +184,7 @@ String qvExportSylk(const TqvExportTable& Table, const TqvSylkLayout& Layout, Tq
         const bool Styled = Dynamic && Column.HasTitleStyle;
         int TitleFont = Fonts.Register(Styled ? Column.TitleStyle.Font : Layout.TitleFont);
         TAlignment Alignment = Styled ? Column.TitleStyle.Alignment : Layout.TitleAlignment;
-        const bool Grouped = Lines > 1 && !Column.GroupName.empty();
+        const bool Grouped = !Column.GroupName.empty();
         if (Grouped && (T == 0 || T < Half)) {
           std::size_t End = I + 1;
           while (End < Count && Table.Columns[End].GroupName == Column.GroupName) ++End;

@@ -276,7 +276,7 @@ TEST(QvExportSylk, GroupHeadersGolden) {
 }
 
 // With four title lines the group takes the upper two (a "~" part of its name on each) and the
-// titles the lower two; with a single line the titles stay and no group cell is written.
+// titles the lower two; a single line holds the group's name, the grouped columns' titles give way.
 TEST(QvExportSylk, GroupHeadersOverMoreOrFewerTitleLines) {
   TqvExportTable Table = GroupedFixture("Hydrologie~eau");
   String Four = qvExportSylk(Table, TqvSylkLayout{Arial8(), Arial8(), taLeftJustify, 4}, qvDefaultExportSaveOptions);
@@ -289,9 +289,43 @@ TEST(QvExportSylk, GroupHeadersOverMoreOrFewerTitleLines) {
                              String("F;SLTRBM0;FG0L;Y5;X1\r\nC;K\"A1\"\r\n")})
     EXPECT_NE(Four.find(Cell), String::npos) << Cell << "\n" << Four;
   String One = qvExportSylk(Table, TqvSylkLayout{Arial8(), Arial8(), taLeftJustify, 1}, qvDefaultExportSaveOptions);
-  EXPECT_EQ(One.find("Hydrologie"), String::npos) << One;
-  EXPECT_NE(One.find("F;SLRTBM0;FG0L;Y1;X2\r\nC;K\"Entrée\"\r\nF;SLRTBM0;FG0L;Y1;X3\r\nC;K\"Débit\"\r\n"_a), String::npos)
+  EXPECT_NE(One.find("F;SLRTBM0;FG0L;Y1;X1\r\nC;K\"Code\"\r\n"
+                     "F;SLTM0;FG0C;Y1;X2\r\nC;K\"Hydrologie\"\r\nF;STM0;FG0C;X3\r\nC;K\"\"\r\n"
+                     "F;SLRTBM0;FG0L;Y1;X4\r\nC;K\"Statut\"\r\n\r\n"),
+            String::npos)
       << One;
+  EXPECT_EQ(One.find("Entr"), String::npos) << One;
+  EXPECT_NE(One.find("B;Y2;X5\r\n"), String::npos) << One;
+}
+
+// Text and Boolean cells are quoted as the export's QuoteField quotes them: between double quotes
+// with esoDblQuoteFields, bare without; an empty text is an empty quoted value either way, numbers
+// are never quoted.
+TEST(QvExportSylk, TextCellsQuotedOnlyWithDblQuoteFields) {
+  TqvExportTable Table;
+  Table.Columns = {{"Nom", 8, taLeftJustify, true, TqvExportFieldKind::Text},
+                   {"Actif", 5, taLeftJustify, true, TqvExportFieldKind::Boolean},
+                   {"Code", 4, taRightJustify, true, TqvExportFieldKind::Integer}};
+  Table.Rows = {{"Mare; A", "Vrai", "3"}, {"", "Faux", "4"}};
+  Table.Values = {{{}, {false, 1}, {false, 3}}, {{}, {false, 0}, {false, 4}}};
+  struct TCase {
+    TqvExportSaveOptions Options;
+    const char* Records;
+  };
+  const TCase Cases[] = {
+      {qvDefaultExportSaveOptions,
+       "F;SLTRBM0;FG0L;Y2;X1\r\nC;K\"Mare;; A\"\r\nF;SLTRBM0;FG0L;Y2;X2\r\nC;K\"TRUE\"\r\n"
+       "F;SLTRBM0;FG0R;Y2;X3\r\nC;K3\r\n"
+       "F;SLTRBM0;FG0L;Y3;X1\r\nC;K\"\"\r\nF;SLTRBM0;FG0L;Y3;X2\r\nC;K\"FALSE\"\r\nF;SLTRBM0;FG0R;Y3;X3\r\nC;K4\r\nE"},
+      {qvDefaultExportSaveOptions >> esoDblQuoteFields,
+       "F;SLTRBM0;FG0L;Y2;X1\r\nC;KMare;; A\r\nF;SLTRBM0;FG0L;Y2;X2\r\nC;KTRUE\r\nF;SLTRBM0;FG0R;Y2;X3\r\nC;K3\r\n"
+       "F;SLTRBM0;FG0L;Y3;X1\r\nC;K\"\"\r\nF;SLTRBM0;FG0L;Y3;X2\r\nC;KFALSE\r\nF;SLTRBM0;FG0R;Y3;X3\r\nC;K4\r\nE"}};
+  for (const TCase& Case : Cases) {
+    String Sylk = qvExportSylk(Table, TqvSylkLayout{Arial8(), Arial8(), taLeftJustify, 1}, Case.Options);
+    // The titles are quoted whatever the options say.
+    EXPECT_NE(Sylk.find("C;K\"Nom\"\r\n"), String::npos) << Sylk;
+    EXPECT_EQ(Sylk.substr(Sylk.find("F;SLTRBM0;FG0L;Y2;X1")), Case.Records) << Sylk;
+  }
 }
 
 TEST(QvExportSylk, FontsFormatsAndTypedValues) {
@@ -434,6 +468,7 @@ TEST(QvExportHtml, TransparentRightToLeftTableWithRecordNumbers) {
 TEST(QvExportHtml, FooterCheckBoxesAndAnEmptySelection) {
   TqvExportTable Table = HtmlFixture();
   Table.Columns[0].FooterValue = "2 < 3";
+  Table.Columns[1].ControlKind = "CheckBox";
   Table.Columns[1].CheckBox = true;
   Table.Columns[1].CheckedValue = "VRAI";
   Table.Rows = {{"A", "Vrai"}, {"B", "FAUX"}};
@@ -451,12 +486,19 @@ TEST(QvExportHtml, FooterCheckBoxesAndAnEmptySelection) {
                       Foot),
             String::npos)
       << Html;
-  EXPECT_NE(Html.find("SCOPE=\"row\"><input align=\"middle\" type=\"checkbox\" checked ></TD>"), String::npos) << Html;
-  EXPECT_NE(Html.find("SCOPE=\"row\"><INPUT ALIGN=\"middle\" TYPE=\"checkbox\" ></TD>"), String::npos) << Html;
-  // Without the options: no footer, the values as text.
+  // A check-box cell names no alignment.
+  EXPECT_NE(Html.find("<TD NOWRAP WIDTH=\"0*\" SCOPE=\"row\"><input align=\"middle\" type=\"checkbox\" checked ></TD>"),
+            String::npos)
+      << Html;
+  EXPECT_NE(Html.find("<TD NOWRAP WIDTH=\"0*\" SCOPE=\"row\"><INPUT ALIGN=\"middle\" TYPE=\"checkbox\" ></TD>"),
+            String::npos)
+      << Html;
+  EXPECT_NE(Html.find("<TD NOWRAP ALIGN=\"left\" WIDTH=\"0*\" SCOPE=\"row\">A</TD>"), String::npos) << Html;
+  // Without the options: no footer, the values as text, still without alignment.
   Html = qvExportHtml(Table, Layout, TqvExportSaveOptions{esoShowHeader});
   EXPECT_EQ(Html.find("TFOOT"), String::npos) << Html;
   EXPECT_EQ(Html.find("checkbox"), String::npos) << Html;
+  EXPECT_NE(Html.find("<TD NOWRAP WIDTH=\"60\" SCOPE=\"row\">Vrai</TD>"), String::npos) << Html;
   // Selected records only, none selected.
   Table.Rows.clear();
   Layout.NoneSelected = true;
@@ -465,6 +507,19 @@ TEST(QvExportHtml, FooterCheckBoxesAndAnEmptySelection) {
                       "</TBODY>"),
             String::npos)
       << Html;
+}
+
+// With esoBestColFit the reader sizes the columns, except those of long texts (rich text, memos the
+// grid shows), which keep the grid's width; without it every column keeps it.
+TEST(QvExportHtml, BestFitLeavesWidthsToTheReaderButForLongTexts) {
+  TqvExportTable Table = HtmlFixture();
+  Table.Columns[1].LongText = true;
+  String Html = qvExportHtml(Table, HtmlLayout(), TqvExportSaveOptions{esoBestColFit});
+  EXPECT_NE(Html.find("WIDTH=\"0*\" SCOPE=\"row\">A&amp;B</TD>"), String::npos) << Html;
+  EXPECT_NE(Html.find("WIDTH=\"60\" SCOPE=\"row\">&lt;x&gt;</TD>"), String::npos) << Html;
+  Html = qvExportHtml(Table, HtmlLayout(), TqvExportSaveOptions{});
+  EXPECT_NE(Html.find("WIDTH=\"40\" SCOPE=\"row\">A&amp;B</TD>"), String::npos) << Html;
+  EXPECT_NE(Html.find("WIDTH=\"60\" SCOPE=\"row\">&lt;x&gt;</TD>"), String::npos) << Html;
 }
 
 // A page width in twips scales the columns: 40 and 60 pixels, each counted 5

@@ -122,6 +122,28 @@ TEST_F(DBGridCellControls, DeleteOnAPlainCellEmptiesItThroughTheEditor) {
   EXPECT_EQ(Data->RecordCount(), 12);
 }
 
+// A control that shows in every cell of its column ("T") found while the dataset was empty stays
+// the column's once records arrive: a read-only grid shows it over the current cell, and the grid
+// gives it back to the form when it goes.
+TEST_F(DBGridCellControls, AnAlwaysShownControlFoundOverAnEmptyDatasetStaysTheColumns) {
+  Data->ControlType()->Clear();
+  Data->ControlType()->Add("NOM;CustomEdit;CellEdit;T");
+  Reload(0);
+  DB->ReadOnly = true;
+  ShowGrid();
+  for (int i = 1; i <= 3; ++i) Data->AppendRecord({Variant("Nom " + std::to_string(i)), Variant(i)});
+  Data->First();
+  DB->SetSelectedIndex(ColOfField("NOM") - DB->IndicatorOffset());
+  DB->Invalidate();
+  EXPECT_TRUE(WaitFor("the edit over the current cell", [&] {
+    return DB->CurrentCellControl() == CellEdit && CellEdit->Parent() == DB && CellEdit->Visible();
+  }));
+  EXPECT_EQ(CellEdit->Text(), "Nom 1");
+  delete DB;
+  DB = nullptr;
+  EXPECT_EQ(Form->FindComponent("CellEdit"), CellEdit) << "the grid took the form's control with it";
+}
+
 // The grid makes its date picker by class name. This one stands in for the picker of the library
 // above, under its name, in the test that registers it (the library's registers itself when its
 // file is linked in, and is put back after).

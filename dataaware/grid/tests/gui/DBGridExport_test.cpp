@@ -3,6 +3,7 @@
 // out, and a grid without a dataset that touches no file.
 #include "DBGridTestSupport.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 
@@ -144,6 +145,55 @@ TEST_F(DBGridExport, TheClipboardGetsTheColumnsTheEventLeaves) {
   EXPECT_EQ((*Records)[4], (std::vector<String>{"Nom 4", "4", "05/01/2020", "6", "Vrai", "01002"}));
 }
 
+// On the clipboard an HTML export is the "HTML Format" description (seven lines of byte offsets)
+// before the document, the table marked as the fragment and as the selection; the plain text is
+// the same. With esoBestColFit a memo column the grid shows keeps its width; a right-to-left grid
+// writes a right-to-left table.
+TEST_F(DBGridExport, TheClipboardHoldsTheHtmlFormatDescriptionAndDocument) {
+  DB->SetMemoAttributes(DB->MemoAttributes() << mGridShow);
+  DB->SetBiDiMode(bdRightToLeft);
+  ShowGrid();
+  TqvExportOptions* Export = DB->ExportOptions();
+  Export->ExportType = qvgetHTML;
+  Export->Options.Include(esoClipboard);
+  Export->Options.Include(esoBestColFit);
+  Export->Save();
+  String Format = Clipboard()->GetBuffer(CF_HTML());
+  ASSERT_FALSE(Format.empty());
+  Format = Format.substr(0, Format.find('\0'));
+  EXPECT_EQ(Clipboard()->AsText(), Format);
+  auto Offset = [&](const String& Name) {
+    std::size_t At = Format.find("\r\n" + Name + ":");
+    EXPECT_NE(At, String::npos) << Name;
+    if (At == String::npos) return std::size_t(0);
+    String Digits = Format.substr(At + Name.size() + 3, 10);
+    EXPECT_EQ(Format.substr(At + Name.size() + 13, 2), "\r\n") << Name << " has ten digits";
+    return std::size_t(std::stoul(Digits));
+  };
+  std::size_t StartHtml = Offset("StartHTML"), EndHtml = Offset("EndHTML");
+  std::size_t StartFragment = Offset("StartFragment"), EndFragment = Offset("EndFragment");
+  EXPECT_EQ(Format.rfind("Version:0.9\r\n", 0), 0u);
+  EXPECT_EQ(Offset("StartSelection"), StartFragment);
+  EXPECT_EQ(Offset("EndSelection"), EndFragment);
+  // The description is the seven lines before the document.
+  EXPECT_EQ(std::count(Format.begin(), Format.begin() + std::ptrdiff_t(StartHtml), '\n'), 7);
+  EXPECT_EQ(Format.compare(StartHtml, 6, "<HTML>"), 0) << Format;
+  EXPECT_EQ(EndHtml, Format.size());
+  EXPECT_EQ(Format.compare(StartFragment - 20, 22, "<!--StartFragment-->\r\n"), 0) << Format;
+  EXPECT_EQ(Format.compare(StartFragment + 2, 6, "<TABLE"), 0) << Format;
+  EXPECT_EQ(Format.compare(EndFragment - 8, 26, "</TABLE><!--EndFragment-->"), 0) << Format;
+  EXPECT_NE(Format.find("dir=\"RTL\""), String::npos);
+  // The memo column (NOTE, shown) keeps the grid's width, the others leave it to the reader.
+  const String NoteWidth = " WIDTH=\"" + std::to_string(DB->ColWidths(ColOfField("NOTE"))) + "\" SCOPE=\"row\">";
+  auto Count = [&](const String& What) {
+    int N = 0;
+    for (std::size_t At = Format.find(What); At != String::npos; At = Format.find(What, At + 1)) ++N;
+    return N;
+  };
+  EXPECT_EQ(Count(NoteWidth), 12) << Format;
+  EXPECT_EQ(Count(" WIDTH=\"0*\" SCOPE=\"row\">"), 12 * 7) << Format;
+}
+
 // Nothing to export is an error, said in the library's language, and the file stays as it was.
 TEST_F(DBGridExport, AGridWithoutADatasetTouchesNoFile) {
   ShowGrid();
@@ -209,22 +259,98 @@ TEST_F(DBGridExport, MessagesRunDuringALongExportWithoutDisturbingIt) {
   EXPECT_TRUE(DB->InplaceEditor() == nullptr || !DB->InplaceEditor()->Visible());
 }
 
-// A dataset closed while the export runs ends it with an error; the file stays as it was.
-TEST_F(DBGridExport, ADatasetClosedDuringTheExportEndsIt) {
-  Reload(500);
+// A form asked to close while its grid exports (the close button, the system menu) closes once the
+// export has ended: the grid it would free with it is writing the records.
+TEST_F(DBGridExport, AFormClosedDuringTheExportClosesWhenItEnds) {
+  Reload(3000);
   ShowGrid();
-  String Error;
-  ASSERT_TRUE(qvWriteFileReplacing(Path, "kept\r\n", Error)) << Error;
+  struct TWatch : TComponent {
+    using TComponent::TComponent;
+    int Closes = 0;
+    bool Freed = false;
+    void Close(TObject*, TCloseAction& Action) {
+      ++Closes;
+      Action = caFree;
+    }
+
+   protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+      TComponent::Notification(AComponent, Operation);
+      if (Operation == opRemove) Freed = true;
+    }
+  } Watch(nullptr);
+  Form->FreeNotification(&Watch);
+  Form->OnClose = TCloseEvent(&Watch, &TWatch::Close);
+  TqvExportOptions* Export = DB->ExportOptions();
+  Export->SetDelimiter(";");
+  Export->SetFileName(Path);
+  bool Exporting = false, AskedWhileExporting = false;
+  HWND Window = Form->Handle();
+  Later([&] {
+    AskedWhileExporting = Exporting;
+    PostMessageA(Window, WM_CLOSE, 0, 0);
+    PostMessageA(Window, WM_SYSCOMMAND, SC_CLOSE, 0);
+  });
+  Exporting = true;
+  Export->Save();
+  Exporting = false;
+  EXPECT_TRUE(AskedWhileExporting);
+  EXPECT_EQ(Watch.Closes, 0);
+  EXPECT_FALSE(Watch.Freed);
+  std::optional<TRecords> Records = ReadDelimited(Read(), ';');
+  ASSERT_TRUE(Records.has_value());
+  EXPECT_EQ(Records->size(), 3001u);
+  // The close asked meanwhile comes afterwards.
+  EXPECT_TRUE(WaitFor("the form freed", [&] { return Watch.Freed; }));
+  EXPECT_GE(Watch.Closes, 1);
+  if (Watch.Freed) (void)Form.release();
+  DB = nullptr;
+}
+
+// A dataset closed while the export runs ends it with an error, and so does one closed and opened
+// again: its records may have moved or gone, its default fields are new objects. The file stays as
+// it was. The dataset of these cases has default fields, made at each opening.
+TEST_F(DBGridExport, ADatasetClosedOrReopenedDuringTheExportEndsIt) {
+  struct TCase {
+    const char* Name;
+    TqvGridExportType Type;
+    bool Reopen;
+  };
+  const TCase Cases[] = {{"text, closed", qvgetTxt, false},
+                         {"text, reopened", qvgetTxt, true},
+                         {"HTML, reopened", qvgetHTML, true},
+                         {"SYLK, reopened", qvgetSYLK, true}};
+  TSettingsDataSet Query(GridColumns());
+  for (int i = 1; i <= 500; ++i) Query.AddRow({Variant("Site " + std::to_string(i)), Variant(i)});
+  Query.Open();
+  ASSERT_TRUE(Query.DefaultFields());
+  Source->SetDataSet(&Query);
+  ShowGrid();
   TqvExportOptions* Export = DB->ExportOptions();
   Export->SetFileName(Path);
-  Later([&] { Data->Close(); });
-  try {
-    Export->Save();
-    ADD_FAILURE() << "the export ended without an error";
-  } catch (const EInvalidOperation& E) {
-    EXPECT_EQ(E.Message, qvExportDataSetClosed);
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    String Error;
+    ASSERT_TRUE(qvWriteFileReplacing(Path, "kept\r\n", Error)) << Error;
+    Export->ExportType = Case.Type;
+    bool Ran = false;
+    Later([&] {
+      Ran = true;
+      Query.Close();
+      if (Case.Reopen) Query.Open();
+    });
+    try {
+      Export->Save();
+      ADD_FAILURE() << "the export ended without an error";
+    } catch (const EInvalidOperation& E) {
+      EXPECT_EQ(E.Message, qvExportDataSetClosed);
+    }
+    EXPECT_TRUE(Ran);
+    EXPECT_TRUE(Read() == "kept\r\n") << "the file was replaced";
+    if (!Query.Active()) Query.Open();
+    PumpPending();
   }
-  EXPECT_TRUE(Read() == "kept\r\n") << "the file was replaced";
+  Source->SetDataSet(Data.get());
 }
 
 TEST_F(DBGridExport, TheSpreadsheetFormatTakesTheEventsNumberFormat) {

@@ -330,10 +330,6 @@ void TOxDBLookupCombo::KeyDown(WORD& Key, TShiftState Shift) {
       StepRow(Key == VK_UP ? -1 : 1);
       Key = 0;
     }
-  } else if (FListActive && Key == VK_F4 && !Shift.Contains(ssAlt)) {
-    // F4 opens and closes the list as it does on the system's own combo boxes.
-    ToggleList();
-    Key = 0;
   }
   if (Key != 0 && FListVisible) FDataList->KeyDown(Key, Shift);
   TOxLookupControl::KeyDown(Key, Shift);

@@ -291,8 +291,8 @@ void TOxDBLookupCombo::CloseList(bool Accept) {
   FSearchText.clear();
   FDataList->FSearchText.clear();
   if (Accept && CanModify() && chosen != FValue) ChooseKey(chosen);
-  // Closing because the focus went elsewhere leaves the focus where it went.
-  if (!FLosingFocus && CanFocus()) SetFocus();
+  // The combo takes the focus back, also when the list closes because the focus went elsewhere.
+  if (CanFocus()) SetFocus();
   if (OnCloseUp) OnCloseUp(this);
 }
 
@@ -591,8 +591,6 @@ void TOxDBLookupCombo::WMGetDlgCode(TMessage& Message) {
 
 void TOxDBLookupCombo::WMKillFocus(TMessage& Message) {
   TOxLookupControl::Dispatch(Message);
-  FLosingFocus = true;
-  TScopeGuard restore([&] { FLosingFocus = false; });
   CloseList(false);
 }
 

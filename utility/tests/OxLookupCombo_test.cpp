@@ -175,13 +175,17 @@ TEST_F(OxLookupComboTest, TheEmptyEntryShowsUntilACodeIsChosenByKeyboard) {
   EXPECT_EQ(Combo->Value(), "01A0002");
   EXPECT_TRUE(Catcher->Keys.empty());
 
-  // Tab leaves the combo with its list open: the list closes and the focus goes on.
+  // Tab with the list open: the list closes without its row and the combo takes the focus back;
+  // with the list closed, Tab goes on.
   PressCombo(VK_MENU, VK_DOWN);
   ASSERT_TRUE(ListShown());
+  Press(VK_DOWN);
   Press(VK_TAB);
   EXPECT_FALSE(ListShown());
-  EXPECT_TRUE(Catcher->Focused());
+  EXPECT_TRUE(Combo->Focused());
   EXPECT_EQ(Combo->Value(), "01A0002");
+  Press(VK_TAB);
+  EXPECT_TRUE(Catcher->Focused());
 }
 
 TEST_F(OxLookupComboTest, AClickOpensTheListAndAClickOnARowChoosesIt) {

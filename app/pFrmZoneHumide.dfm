@@ -4948,6 +4948,17 @@ object frmZoneHumide: TfrmZoneHumide
     UseLocateMethodForSearch = False
   end
   object qmtDiagHydro: TqmtMemTable
+    FieldDefs = <
+      item
+        Name = 'num'
+        DataType = ftInteger
+      end
+      item
+        Name = 'lib'
+        DataType = ftString
+        Size = 50
+      end>
+    SortFields = 'lib;num'
     object qmtDiagHydronum: TStringField
       FieldName = 'num'
       Size = 2

@@ -288,6 +288,15 @@ class TCustomADODataSet : public TDataSet {
   TUpdateStatus UpdateStatus() override;
   // Whether changes wait in the cache.
   bool HasPendingChanges() const;
+  // A clone: this dataset opens as a second cursor over the rows of Source (open, of this family)
+  // rather than over a statement of its own. It reads Source's rows as they stand when it opens
+  // (rows posted, inserted or deleted and not yet applied included), each with the bookmark it has
+  // in Source, so that Source can go to the clone's row; its own order, filter and position are
+  // its own. A clone that is not read-only writes through Source: each post or delete is made in
+  // Source's rows as Source makes its own (at once, or into its cache), and the clone reads
+  // Source's rows again. Setting it closes the dataset; none makes it a dataset of its statement.
+  TCustomADODataSet* CloneSource() const { return FCloneSource; }
+  void SetCloneSource(TCustomADODataSet* Value);
 
   // The dataset protocol.
   bool GetFieldData(TField* Field, void* Buffer) override;
@@ -359,8 +368,18 @@ class TCustomADODataSet : public TDataSet {
   void DoOnNewRecord() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
-  // The connection's session, opening it (or the dataset's own connection) when needed.
+  // The connection's session, opening it (or the dataset's own connection) when needed; a clone
+  // without a connection of its own uses its source's.
   SqliteSession& OpenSession();
+
+  // The rows of a clone, as its own order wants them: Keep is given the values of the columns
+  // Names of each row (in that order) and drops the rows it refuses; Compare orders the others,
+  // rows it finds equal keeping their order in the source. A clone calls it from
+  // ClonedRowsRead, each time it has read its source's rows.
+  using TRowValues = std::vector<Variant>;
+  void ArrangeClonedRows(const std::vector<String>& Names, const std::function<bool(const TRowValues&)>& Keep,
+                         const std::function<int(const TRowValues&, const TRowValues&)>& Compare);
+  virtual void ClonedRowsRead() {}
 
  private:
   friend class TAdoBlobStream;
@@ -399,6 +418,22 @@ class TCustomADODataSet : public TDataSet {
   void InsertRowFromBuffer(const char* Buffer, bool Append);
   void ApplyBatch(TAffectRecords AffectRecords);
   bool RowAffected(int Index, TAffectRecords AffectRecords);
+  // The writes of a row, from its data (the layout of a record buffer's) and its blobs.
+  void StoreRow(int Index, const char* Data, const std::vector<String>* Blobs);
+  int InsertRow(const char* Data, const std::vector<String>* Blobs, bool Append);  // the new row's id
+  void DeleteRow(int Index);
+  // Clones (ADOClone.cpp).
+  void OpenClone();
+  // The source's rows read again, the position kept on the row of id KeepId when it is still
+  // there (else at the same place).
+  void ReadCloneRows(int KeepId);
+  // The source, open, for a write of this clone.
+  TCustomADODataSet& WritableSource();
+  // After a write through the source: the clone reads its rows again and stands on the row of id
+  // Id; the source shows the change.
+  void CloneWritten(int Id);
+
+  TCustomADODataSet* FCloneSource = nullptr;
 
   TADOConnection* FConnection = nullptr;
   std::unique_ptr<TADOConnection> FOwnConnection;

@@ -166,6 +166,11 @@ void TCustomADODataSet::Notification(TComponent* AComponent, TOperation Operatio
     // The connection closes its datasets before it goes.
     FConnection = nullptr;
   }
+  if (Operation == opRemove && AComponent == FCloneSource) {
+    // A clone does not outlive its source's rows.
+    Close();
+    FCloneSource = nullptr;
+  }
 }
 
 void TCustomADODataSet::SetConnectionString(const String& Value) {
@@ -224,6 +229,7 @@ const String& TCustomADODataSet::BaseTable() const {
 
 SqliteSession& TCustomADODataSet::OpenSession() {
   if (FConnection != nullptr) return FConnection->CheckSession();
+  if (FCloneSource != nullptr && FConnectionString.empty()) return FCloneSource->OpenSession();
   if (FConnectionString.empty()) DatabaseError("Connexion manquante", this);
   if (!FOwnConnection) {
     FOwnConnection = std::make_unique<TADOConnection>(nullptr);
@@ -432,6 +438,10 @@ void TCustomADODataSet::InternalInitFieldDefs() {
 }
 
 void TCustomADODataSet::InternalOpen() {
+  if (FCloneSource) {
+    OpenClone();
+    return;
+  }
   SqliteSession& Session = OpenSession();
   String Text = StatementText();
   if (Text.empty()) DatabaseError("Aucun texte de commande", this);
@@ -524,6 +534,11 @@ void TCustomADODataSet::Requery() {
     return;
   }
   CheckBrowseMode();
+  if (FCloneSource) {
+    ReadCloneRows(0);
+    First();
+    return;
+  }
   SqliteSession& Session = OpenSession();
   SqliteStatement Statement = PrepareSelect(Session);
   BindParameters(Statement);
@@ -533,6 +548,12 @@ void TCustomADODataSet::Requery() {
 }
 
 void TCustomADODataSet::InternalRefresh() {
+  if (FCloneSource) {
+    int Position = FCursor->Position;
+    bool On = Position >= 0 && Position < int(FCursor->Rows.size());
+    ReadCloneRows(On ? FCursor->Rows[std::size_t(Position)].Id : 0);
+    return;
+  }
   int Position = FCursor->Position;
   SqliteSession& Session = OpenSession();
   SqliteStatement Statement = PrepareSelect(Session);
@@ -749,6 +770,7 @@ void TCustomADODataSet::SetRecNo(int Value) {
 }
 
 bool TCustomADODataSet::GetCanModify() {
+  if (FCloneSource && FCloneSource->LockType() == ltReadOnly) return false;
   return FLockType != ltReadOnly && FCursor != nullptr && FCursor->KeyMode != TAdoKeyMode::None;
 }
 

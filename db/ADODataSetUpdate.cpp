@@ -294,7 +294,26 @@ void AnalyzeWriteBack(SqliteSession& Session, SqliteStatement& Statement, TAdoCu
 
 // --- Posting and deleting -----------------------------------------------------------------------------
 
+namespace {
+const std::vector<String>* BlobsOf(const char* Buffer, std::size_t InfoOffset) {
+  return reinterpret_cast<const TAdoRecInfo*>(Buffer + InfoOffset)->Blobs;
+}
+}  // namespace
+
 void TCustomADODataSet::StoreBuffer(int Index, const char* Buffer) {
+  if (FCloneSource) {
+    TCustomADODataSet& Source = WritableSource();
+    int Id = FCursor->Rows[std::size_t(Index)].Id;
+    int SourceIndex = Source.IndexOfId(Id, -1);
+    if (SourceIndex < 0) DatabaseError(DBConsts::SBookmarkNotFound, this);
+    Source.StoreRow(SourceIndex, Buffer, BlobsOf(Buffer, FCursor->InfoOffset));
+    CloneWritten(Id);
+    return;
+  }
+  StoreRow(Index, Buffer, BlobsOf(Buffer, FCursor->InfoOffset));
+}
+
+void TCustomADODataSet::StoreRow(int Index, const char* Data, const std::vector<String>* Blobs) {
   TAdoCursor& C = *FCursor;
   // A write has the rows still to read read first (rows are added: Index holds): read now, before
   // a row is held.
@@ -302,9 +321,8 @@ void TCustomADODataSet::StoreBuffer(int Index, const char* Buffer) {
   C.RowsChanged();
   TAdoRow& Row = C.Rows[std::size_t(Index)];
   TAdoRow New = C.CopyRow(Row);
-  New.Data = C.CopyData(Buffer);
-  if (const std::vector<String>* Blobs = reinterpret_cast<const TAdoRecInfo*>(Buffer + C.InfoOffset)->Blobs)
-    New.Blobs = *Blobs;
+  New.Data = C.CopyData(Data);
+  if (Blobs) New.Blobs = *Blobs;
   if (FLockType == ltBatchOptimistic) {
     if (Row.Status == usUnmodified) {
       New.Original = std::make_unique<TAdoRow>(C.CopyRow(Row));
@@ -320,13 +338,25 @@ void TCustomADODataSet::StoreBuffer(int Index, const char* Buffer) {
 }
 
 void TCustomADODataSet::InsertRowFromBuffer(const char* Buffer, bool Append) {
+  if (FCloneSource) {
+    // The source takes the row after its others; the clone finds it in its own order.
+    TCustomADODataSet& Source = WritableSource();
+    int Position = Source.FCursor->Position;
+    int Id = Source.InsertRow(Buffer, BlobsOf(Buffer, FCursor->InfoOffset), true);
+    Source.FCursor->Position = Position;
+    CloneWritten(Id);
+    return;
+  }
+  InsertRow(Buffer, BlobsOf(Buffer, FCursor->InfoOffset), Append);
+}
+
+int TCustomADODataSet::InsertRow(const char* Data, const std::vector<String>* Blobs, bool Append) {
   TAdoCursor& C = *FCursor;
   // An appended row goes after the statement's last row; a write reads the rest first anyway.
   if (Append || FLockType != ltBatchOptimistic) C.ReadAll();
   TAdoRow Row;
-  Row.Data = C.CopyData(Buffer);
-  if (const std::vector<String>* Blobs = reinterpret_cast<const TAdoRecInfo*>(Buffer + C.InfoOffset)->Blobs)
-    Row.Blobs = *Blobs;
+  Row.Data = C.CopyData(Data);
+  if (Blobs) Row.Blobs = *Blobs;
   if (FLockType == ltBatchOptimistic) {
     Row.Status = usInserted;
   } else {
@@ -335,6 +365,7 @@ void TCustomADODataSet::InsertRowFromBuffer(const char* Buffer, bool Append) {
     TakeGeneratedKey(C, Row, Row.RowId);
   }
   Row.Id = C.NextId++;
+  int Id = Row.Id;
   C.RowsChanged();
   int Position;
   if (Append) {
@@ -344,6 +375,7 @@ void TCustomADODataSet::InsertRowFromBuffer(const char* Buffer, bool Append) {
   }
   C.Rows.insert(C.Rows.begin() + Position, std::move(Row));
   C.Position = Position;
+  return Id;
 }
 
 void TCustomADODataSet::InternalPost() {
@@ -363,9 +395,27 @@ void TCustomADODataSet::InternalAddRecord(char* Buffer, bool Append) { InsertRow
 
 void TCustomADODataSet::InternalDelete() {
   TAdoCursor& C = *FCursor;
-  if (FLockType != ltBatchOptimistic) C.ReadAll();
   int Index = C.Position;
   if (Index < 0 || Index >= int(C.Rows.size())) DatabaseError(DBConsts::SBookmarkNotFound, this);
+  if (FCloneSource) {
+    TCustomADODataSet& Source = WritableSource();
+    int SourceIndex = Source.IndexOfId(C.Rows[std::size_t(Index)].Id, -1);
+    if (SourceIndex < 0) DatabaseError(DBConsts::SBookmarkNotFound, this);
+    // The source's rows after the one that goes move up one place when it is removed.
+    int Position = Source.FCursor->Position;
+    std::size_t Count = Source.FCursor->Rows.size();
+    Source.DeleteRow(SourceIndex);
+    if (Source.FCursor->Rows.size() < Count && Position > SourceIndex) --Position;
+    Source.FCursor->Position = Position;
+    CloneWritten(0);
+    return;
+  }
+  DeleteRow(Index);
+}
+
+void TCustomADODataSet::DeleteRow(int Index) {
+  TAdoCursor& C = *FCursor;
+  if (FLockType != ltBatchOptimistic) C.ReadAll();
   C.RowsChanged();
   TAdoRow& Row = C.Rows[std::size_t(Index)];
   if (FLockType == ltBatchOptimistic) {
@@ -402,6 +452,13 @@ bool TCustomADODataSet::RowAffected(int Index, TAffectRecords AffectRecords) {
 void TCustomADODataSet::UpdateBatch(TAffectRecords AffectRecords) {
   CheckActive();
   CheckBrowseMode();
+  if (FCloneSource) {
+    // A clone's cache is its source's, which it writes as a whole.
+    if (AffectRecords != arAll) DatabaseError("Un clone n'applique que le lot entier de sa source"_a, this);
+    WritableSource().UpdateBatch(arAll);
+    CloneWritten(0);
+    return;
+  }
   TAdoCursor& C = *FCursor;
   std::vector<int> Pending;
   for (int i = 0; i < int(C.Rows.size()); ++i)
@@ -480,6 +537,12 @@ void TCustomADODataSet::UpdateBatch(TAffectRecords AffectRecords) {
 void TCustomADODataSet::CancelBatch(TAffectRecords AffectRecords) {
   CheckActive();
   if (State() == dsEdit || State() == dsInsert) Cancel();
+  if (FCloneSource) {
+    if (AffectRecords != arAll) DatabaseError("Un clone n'annule que le lot entier de sa source"_a, this);
+    WritableSource().CancelBatch(arAll);
+    CloneWritten(0);
+    return;
+  }
   TAdoCursor& C = *FCursor;
   C.RowsChanged();
   int ActiveId = IsEmpty() ? 0 : reinterpret_cast<const TAdoRecInfo*>(ActiveBuffer() + C.InfoOffset)->Id;

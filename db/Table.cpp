@@ -114,6 +114,34 @@ int CompareFieldValue(TField* Field, const Variant& Value, bool CaseInsensitive)
   double B = VarType(Value) == varBoolean ? (Value.AsBoolean() ? 1 : 0) : Value.AsDouble();
   return A < B ? -1 : A > B ? 1 : 0;
 }
+// Two values of a key field in the order the file sorts them: null first, then numbers, then texts
+// (in the program's text order, or byte by byte for a binary collation), then the rest as text.
+int CompareKeyValues(const Variant& A, const Variant& B, bool Binary) {
+  bool NullA = VarIsNull(A) || VarIsEmpty(A), NullB = VarIsNull(B) || VarIsEmpty(B);
+  if (NullA || NullB) return NullA == NullB ? 0 : NullA ? -1 : 1;
+  auto Rank = [](const Variant& V) {
+    switch (VarType(V)) {
+      case varBoolean: case varSmallint: case varInteger: case varInt64: case varByte:
+      case varDouble: case varSingle: case varCurrency: case varDate:
+        return 0;
+      default:
+        return 1;
+    }
+  };
+  int RankA = Rank(A), RankB = Rank(B);
+  if (RankA != RankB) return RankA < RankB ? -1 : 1;
+  if (RankA == 0) {
+    double X = VarType(A) == varBoolean ? (A.AsBoolean() ? 1 : 0) : A.AsDouble();
+    double Y = VarType(B) == varBoolean ? (B.AsBoolean() ? 1 : 0) : B.AsDouble();
+    return X < Y ? -1 : X > Y ? 1 : 0;
+  }
+  if (!Binary) {
+    int Order = AnsiCompareText(A.AsString(), B.AsString());
+    return Order < 0 ? -1 : Order > 0 ? 1 : 0;
+  }
+  int Order = AnsiToUtf8(A.AsString()).compare(AnsiToUtf8(B.AsString()));
+  return Order < 0 ? -1 : Order > 0 ? 1 : 0;
+}
 }  // namespace
 
 TTable::TTable(TComponent* AOwner) : TDBDataSet(AOwner) {}
@@ -251,6 +279,38 @@ String TTable::OrderFields() const {
 void TTable::InternalOpen() {
   IndexDefs();  // the primary key orders the rows while no index is named
   TDBDataSet::InternalOpen();
+}
+
+void TTable::ClonedRowsRead() {
+  std::vector<String> Order = SplitFields(OrderFields());
+  if (Order.empty()) return;
+  // Each key field compares in its index's collation: binary ones byte by byte, the others in the
+  // program's text order; without named collations, as the index sorts its texts.
+  const TIndexDef* Index = OrderIndexDef();
+  bool CaseInsensitive = Index == nullptr || Index->CaseInsensitive;
+  std::vector<String> Collations = FIndexFields.empty() ? std::vector<String>() : SplitFields(FIndexCollations);
+  std::vector<bool> Binary, Descending;
+  for (std::size_t i = 0; i < Order.size(); ++i) {
+    Binary.push_back(i < Collations.size() ? AnsiSameText(Collations[i], "BINARY") : !CaseInsensitive);
+    Descending.push_back(ListsField(FIndexDescFields, Order[i]));
+  }
+  // A range end bounds the leading fields it gives, compared as whole rows of values.
+  auto CompareLeading = [&](const TRowValues& Row, const std::vector<Variant>& Bound) {
+    for (std::size_t i = 0; i < Bound.size() && i < Row.size(); ++i)
+      if (int Order = CompareKeyValues(Row[i], Bound[i], Binary[i])) return Order;
+    return 0;
+  };
+  auto Keep = [&](const TRowValues& Row) {
+    if (!FRangeStart.empty() && CompareLeading(Row, FRangeStart) < 0) return false;
+    if (!FRangeEnd.empty() && CompareLeading(Row, FRangeEnd) > 0) return false;
+    return true;
+  };
+  auto Compare = [&](const TRowValues& A, const TRowValues& B) {
+    for (std::size_t i = 0; i < A.size(); ++i)
+      if (int Order = CompareKeyValues(A[i], B[i], Binary[i])) return Descending[i] ? -Order : Order;
+    return 0;
+  };
+  ArrangeClonedRows(Order, Keep, Compare);
 }
 
 void TTable::Reread() {

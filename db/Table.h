@@ -67,6 +67,9 @@ class TTable : public TDBDataSet {
  protected:
   String StatementText() const override;
   void InternalOpen() override;
+  // A clone of another dataset orders its rows by its own index in memory, and keeps those of its
+  // range, as its statement would.
+  void ClonedRowsRead() override;
 
  private:
   // The fields the rows are read in order of: the active index's, else the primary key's.

@@ -18,6 +18,7 @@ VELBOR_IMPLEMENT_CLASS(TqmtMemTable)
 
 // What forms set on a table placed on them.
 VELBOR_PUBLISHED(TqmtMemTable,
+  Prop("FieldDefs", &Self::FieldDefs, &Self::SetFieldDefs).Stored(&Self::IsFieldDefsStored),
   Prop("MasterSource", &Self::MasterSource, &Self::SetMasterSource),
   Prop("MasterFields", &Self::MasterFields, &Self::SetMasterFields),
   Prop("DetailFields", &Self::DetailFields, &Self::SetDetailFields),
@@ -76,6 +77,8 @@ VELBOR_PUBLISHED(TqmtMemTable,
   Prop("OnDecompressField", &Self::OnDecompressField),
   Prop("OnCompressBlobStream", &Self::OnCompressBlobStream),
   Prop("OnDecompressBlobStream", &Self::OnDecompressBlobStream))
+
+bool TqmtMemTable::IsFieldDefsStored() const { return FieldDefs()->Count() > 0; }
 
 VELBOR_IMPLEMENT_CLASS(TqmtIndexDef)
 VELBOR_PUBLISHED(TqmtIndexDef,

@@ -398,6 +398,9 @@ class TqmtMemTable : public TqmtCustomMemTable {
   VELBOR_DECLARE_CLASS(TqmtMemTable, TqmtCustomMemTable)
  public:
   explicit TqmtMemTable(TComponent* AOwner) : TqmtCustomMemTable(AOwner) {}
+
+  // A description holds the field definitions when there are any.
+  bool IsFieldDefsStored() const;
 };
 
 // A stream over a blob field of the table's current record. Every change is stored into the

@@ -375,11 +375,9 @@ void TOxCustomComboEdit::ClosePopup(TObject*, bool Accept) {
   Variant value = TakePopupValue();
   HidePopupWindow();
   try {
-    // The focus comes back from the popup; where the user took it (another control, another
-    // program) it stays.
-    HWND focus = GetFocus();
-    bool inPopup = focus && FPopup->HandleAllocated() && (focus == FPopup->Handle() || IsChild(FPopup->Handle(), focus));
-    if (inPopup && CanFocus()) SetFocus();
+    // The edit takes the focus back, from the popup or from wherever it went: closing because the
+    // focus left leaves it in the edit, whose popup a first move away only closes.
+    if (CanFocus()) SetFocus();
     if (Focused() && HandleAllocated()) ShowCaret(FHandle);
   } catch (const std::exception&) {
     // The focus could not come back (the form is closing): the popup still closes.

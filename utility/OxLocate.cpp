@@ -9,6 +9,7 @@
 #include "FloatFormat.h"
 #include "Format.h"
 #include "Forms.h"
+#include "OxCloneDataSets.h"
 #include "OxFileUtils.h"
 #include "ScopeGuard.h"
 #include "StrUtils.h"
@@ -44,56 +45,6 @@ class TCursorScope {
  private:
   TCursor FSaved = crDefault;
 };
-
-// A second, read-only cursor over the rows of Source (a table or a query), filtered as Source
-// is, in the order of the index IndexName (a table's own order when empty); not yet open. nullptr
-// for another kind of dataset.
-std::unique_ptr<TDBDataSet> CopyOf(TDBDataSet* Source, const String& IndexName) {
-  auto* table = dynamic_cast<TTable*>(Source);
-  auto* query = dynamic_cast<TQuery*>(Source);
-  std::unique_ptr<TDBDataSet> copy;
-  if (table) copy = std::make_unique<TTable>(nullptr);
-  else if (query) copy = std::make_unique<TQuery>(nullptr);
-  else return nullptr;
-  if (Source->Connection()) copy->SetConnection(Source->Connection());
-  else if (!Source->DatabaseName().empty()) copy->SetDatabaseName(Source->DatabaseName());
-  else copy->SetConnectionString(Source->ConnectionString());
-  if (table) {
-    auto* copyTable = static_cast<TTable*>(copy.get());
-    copyTable->SetTableName(table->TableName());
-    copyTable->SetIndexName(IndexName.empty() ? table->IndexName() : IndexName);
-  } else {
-    auto* copyQuery = static_cast<TQuery*>(copy.get());
-    copyQuery->SetSQL(query->SQL());
-    copyQuery->SetParameters(query->Parameters());
-  }
-  copy->SetLockType(ltReadOnly);
-  copy->SetFilter(Source->Filter());
-  copy->SetOnFilterRecord(Source->UserFilterRecord());
-  copy->SetFiltered(Source->Filtered());
-  return copy;
-}
-
-// Makes Source's current row the one Copy (a cursor over the same rows) stands on: found by a
-// table's primary key, or by every value of the row but its blobs.
-bool MoveToRowOf(TDataSet* Source, TDataSet* Copy) {
-  std::vector<TField*> keys;
-  if (auto* table = dynamic_cast<TTable*>(Source)) {
-    for (const TIndexDef& def : table->IndexDefs())
-      if (def.Primary) Copy->GetFieldList(keys, def.Fields);
-  }
-  if (keys.empty()) {
-    for (int i = 0; i < Copy->Fields()->Count(); ++i)
-      if (!dynamic_cast<TBlobField*>((*Copy->Fields())[i])) keys.push_back((*Copy->Fields())[i]);
-  }
-  String names;
-  Variant values = VarArrayCreate(0, int(keys.size()) - 1, varVariant);
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    names += (i ? ";" : "") + keys[i]->FieldName();
-    values.PutElement(int(i), keys[i]->Value());
-  }
-  return Source->Locate(names, keys.size() == 1 ? keys[0]->Value() : values, {});
-}
 
 // An engine filter keeping the rows whose field's text a search matches.
 struct TTextFilter {
@@ -269,9 +220,15 @@ bool TOxDBLocate::LocateByKey() {
   try {
     table->CheckBrowseMode();
     if (AnsiSameText(table->IndexFields(), SearchField->FieldName())) return SeekIn(table);
-    std::unique_ptr<TDBDataSet> copy = CopyOf(table, KeyIndex(table)->Name);
-    copy->Open();
-    return SeekIn(static_cast<TTable*>(copy.get())) && MoveToRowOf(table, copy.get());
+    // A second, read-only cursor over the table's own rows (its cached changes too), ordered by
+    // the search field's index; the table then goes to the very row found, by its bookmark.
+    std::unique_ptr<TOxCloneTable> clone = std::make_unique<TOxCloneTable>(table);
+    clone->SetReadOnly(true);
+    clone->AttachTo(table, false);
+    clone->SetIndexName(KeyIndex(table)->Name);
+    if (!SeekIn(clone.get())) return false;
+    table->GotoBookmark(clone->GetBookmark());
+    return true;
   } catch (...) {
     // A search that cannot go through the index finds nothing; the cursor goes back.
     return false;
@@ -301,16 +258,19 @@ bool TOxDBLocate::CanUseFilter() {
 bool TOxDBLocate::LocateByFilter() {
   auto* engine = dynamic_cast<TDBDataSet*>(SearchDataSet);
   if (engine == nullptr || WholeValue || IsStringField(SearchField)) return TOxLocateObject::LocateByFilter();
-  // A prefix of a number's text: a second cursor over the same rows keeps those whose text starts
-  // with it, and the dataset moves to the first, without passing over the others.
+  // A prefix of a number's text: a second, read-only cursor over the dataset's own rows keeps
+  // those whose text starts with it, and the dataset goes to the first, without passing over the
+  // others.
   TCursorScope hourglass(crHourGlass);
   try {
-    std::unique_ptr<TDBDataSet> copy = CopyOf(engine, String());
-    if (!copy) return TOxLocateObject::LocateByFilter();
+    std::unique_ptr<TOxCloneDbDataset> clone = std::make_unique<TOxCloneDbDataset>(engine);
+    clone->SetReadOnly(true);
+    clone->AttachTo(engine, false);
     TTextFilter filter{this, SearchField->FieldName()};
-    copy->AddFilter(&KeepsMatchingText, &filter);
-    copy->Open();
-    return !copy->IsEmpty() && MoveToRowOf(engine, copy.get());
+    clone->AddFilter(&KeepsMatchingText, &filter);
+    if (clone->IsEmpty()) return false;
+    engine->GotoBookmark(clone->GetBookmark());
+    return true;
   } catch (...) {
     return false;
   }

@@ -63,10 +63,11 @@ TOxLocateObject* NewLocateObject(TDataSet* DataSet = nullptr);
 // The locate object of the program. It checks that the text converts to the field's type, so
 // that a search for "abc" in a number field fails before any row is read, and searches an
 // engine-like table through the index of the searched field: in the table itself when that index
-// orders it, otherwise in a second, read-only cursor over the same table ordered by it, whose row
-// the table then moves to. A prefix search on a number field of an engine table or query matches
-// the start of the field's text, in a second cursor too. Every search that goes through no index
-// is the dataset's own Locate.
+// orders it, otherwise in a read-only clone of the table (a second cursor over the rows it holds,
+// its changes not yet applied included) ordered by that index, whose row the table then goes to
+// by its bookmark. A prefix search on a number field of an engine table or query matches the
+// start of the field's text, in a read-only clone too. Every search that goes through no index is
+// the dataset's own Locate.
 class TOxDBLocate : public TOxLocateObject {
   VELBOR_DECLARE_CLASS(TOxDBLocate, TOxLocateObject)
  public:

@@ -291,8 +291,8 @@ void TOxDBLookupCombo::CloseList(bool Accept) {
   FSearchText.clear();
   FDataList->FSearchText.clear();
   if (Accept && CanModify() && chosen != FValue) ChooseKey(chosen);
-  // Closing because the focus went elsewhere leaves the focus where it went.
-  if (!FLosingFocus && CanFocus()) SetFocus();
+  // The combo takes the focus back, also when the list closes because the focus went elsewhere.
+  if (CanFocus()) SetFocus();
   if (OnCloseUp) OnCloseUp(this);
 }
 
@@ -330,10 +330,6 @@ void TOxDBLookupCombo::KeyDown(WORD& Key, TShiftState Shift) {
       StepRow(Key == VK_UP ? -1 : 1);
       Key = 0;
     }
-  } else if (FListActive && Key == VK_F4 && !Shift.Contains(ssAlt)) {
-    // F4 opens and closes the list as it does on the system's own combo boxes.
-    ToggleList();
-    Key = 0;
   }
   if (Key != 0 && FListVisible) FDataList->KeyDown(Key, Shift);
   TOxLookupControl::KeyDown(Key, Shift);
@@ -595,8 +591,6 @@ void TOxDBLookupCombo::WMGetDlgCode(TMessage& Message) {
 
 void TOxDBLookupCombo::WMKillFocus(TMessage& Message) {
   TOxLookupControl::Dispatch(Message);
-  FLosingFocus = true;
-  TScopeGuard restore([&] { FLosingFocus = false; });
   CloseList(false);
 }
 

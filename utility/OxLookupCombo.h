@@ -114,7 +114,6 @@ class TOxDBLookupCombo : public TOxLookupControl {
   bool FPressed = false;
   bool FHot = false;
   bool FTracking = false;
-  bool FLosingFocus = false;
   TAlignment FAlignment = taLeftJustify;
   TPicture* FCurrentImage;
   int FCurrentMargin = 0;

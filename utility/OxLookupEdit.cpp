@@ -54,10 +54,22 @@ TOxPopupDataWindow::TOxPopupDataWindow(TComponent* AOwner)
     : TOxPopupDataList(AOwner), FEditor(dynamic_cast<TOxLookupEdit*>(AOwner)) {}
 
 void TOxPopupDataWindow::ResolveDisplayText(const String& Text) {
-  bool changed = Text != FDisplayValue;
+  if (FDisplayResolved && Text == FDisplayValue) return;
+  FDisplayResolved = true;
   FDisplayValue = Text;
   ShowDisplayRow();
-  if (changed) Change();
+  Change();
+}
+
+void TOxPopupDataWindow::ClearKey() {
+  FDisplayResolved = false;
+  PutKeyText(FEmptyValue);
+}
+
+void TOxPopupDataWindow::RebuildLookupFields() {
+  // Other rows, or the same ones read again: the key found for the last text may be gone.
+  FDisplayResolved = false;
+  TOxPopupDataList::RebuildLookupFields();
 }
 
 void TOxPopupDataWindow::ShowDisplayRow() {
@@ -149,8 +161,9 @@ void TOxLookupEdit::SetDropDownCount(int Value) { FDropDownCount = std::clamp(Va
 // --- Operations -----------------------------------------------------------------------------------
 
 String TOxLookupEdit::GetLookupValue() {
-  FPopupWindow->ResolveDisplayText(Text());
-  return FPopupWindow->ValueIsEmpty() ? String() : FPopupWindow->Value();
+  String text = Text();
+  FPopupWindow->ResolveDisplayText(text);
+  return text.empty() || FPopupWindow->ValueIsEmpty() ? String() : FPopupWindow->Value();
 }
 
 void TOxLookupEdit::TakeRowText(const String& RowText) {
@@ -184,7 +197,7 @@ bool TOxLookupEdit::ConfirmPopupValue(Variant&) {
 }
 
 void TOxLookupEdit::PutPopupValue(const Variant& Value) {
-  if (VarIsNull(Value) || VarIsClear(Value)) FPopupWindow->PutKeyText(FPopupWindow->EmptyValue());
+  if (VarIsNull(Value) || VarIsClear(Value)) FPopupWindow->ClearKey();
   else FPopupWindow->ResolveDisplayText(VarToStr(Value));
 }
 
@@ -207,7 +220,7 @@ void TOxLookupEdit::CompleteTypedText() {
     SetSelStart(int(typed.size()));
     SetSelLength(int(found.size()) - int(typed.size()));
   } else {
-    FPopupWindow->PutKeyText(FPopupWindow->EmptyValue());
+    FPopupWindow->ClearKey();
   }
 }
 
@@ -229,9 +242,10 @@ void TOxLookupEdit::KeyDown(WORD& Key, TShiftState Shift) {
     Key = 0;
   }
   TOxCustomComboEdit::KeyDown(Key, Shift);
-  // Deleting text (a selection too) must not bring the completion straight back; a character typed
-  // over the completed tail goes on completing.
-  FIgnoreChange = Key == VK_BACK || Key == VK_DELETE || (Shift.Contains(ssCtrl) && SelLength() > 0);
+  // A key that replaces the selection (the completed tail) or is Backspace makes a change that is
+  // not completed: Backspace does not bring back what it took away, and a character typed over
+  // the tail keeps what was typed, the next one completing again.
+  FIgnoreChange = SelLength() > 0 || Key == VK_BACK;
   if (!FPopupVisible && !GetReadOnly() && (Key == VK_UP || Key == VK_DOWN) && Shift.Empty()) {
     // Steps through the rows with the list closed, each row's text written into the edit.
     FPopupWindow->KeyDown(Key, Shift);
@@ -241,6 +255,5 @@ void TOxLookupEdit::KeyDown(WORD& Key, TShiftState Shift) {
 
 void TOxLookupEdit::KeyPress(char& Key) {
   TOxCustomComboEdit::KeyPress(Key);
-  if (Key == '\b') FIgnoreChange = true;
-  else if (static_cast<unsigned char>(Key) >= 32) FIgnoreChange = false;
+  FIgnoreChange = SelLength() > 0 || Key == '\b';
 }

@@ -28,12 +28,16 @@ class TOxPopupDataWindow : public TOxPopupDataList {
 
   // Operations.
   // Makes Text the display text and finds the row it names (the key of the row whose shown field
-  // equals it, case aside), even when it is the text found last: the rows may have changed since,
-  // and the key may have been cleared by a failed completion. No row: the first row and no key.
+  // equals it, case aside; no row: the first row and no key). The text found last time is not
+  // searched again: its key stands, unless the key was cleared since (ClearKey) or the lookup rows
+  // were opened again, which make the next text, whatever it is, searched anew.
   void ResolveDisplayText(const String& Text);
+  // The key becomes the empty value; the display text no longer names it.
+  void ClearKey();
 
  protected:
   void ShowDisplayRow() override;
+  void RebuildLookupFields() override;
   TGraphic* FetchRowImage(bool Current, bool IsEmpty, int& TextMargin) override;
   void Click() override;
   void KeyPress(char& Key) override;
@@ -44,6 +48,8 @@ class TOxPopupDataWindow : public TOxPopupDataList {
   void RepaintEditorText();
 
   TOxLookupEdit* FEditor;
+  // The display text and the key belong together: the key is the one found for that text.
+  bool FDisplayResolved = false;
 };
 
 class TOxLookupEdit : public TOxCustomComboEdit {
@@ -110,7 +116,7 @@ class TOxLookupEdit : public TOxCustomComboEdit {
   TOxPopupDataWindow* FPopupWindow;
   // The edit is setting its own text.
   bool FChanging = false;
-  // The last key deleted text: the change it makes is not completed.
+  // The last key replaced a selection or was Backspace: the change it makes is not completed.
   bool FIgnoreChange = false;
   int FDropDownCount = 8;
 };

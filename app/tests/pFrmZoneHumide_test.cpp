@@ -132,7 +132,9 @@ TEST_F(RecordWindowTest, TheDescriptionGivesTheLayoutAndTheSheetsInOrder) {
   EXPECT_EQ(Fiche->qvDBCboType->Parent(), Fiche->DBCtrGdInventaire->Panel());
   EXPECT_EQ(ActiveName(), "tsListe");
   EXPECT_EQ(GroupeActif(), 0);
-  // The hydraulic diagnosis list holds its four labels, quotes and all.
+  // The hydraulic diagnosis list holds its four labels, quotes and all; its description gives
+  // the sort fields.
+  EXPECT_EQ(Fiche->qmtDiagHydro->SortFields, "lib;num");
   ASSERT_EQ(Fiche->qmtDiagHydro->RecordCount(), 4);
   ASSERT_TRUE(Fiche->qmtDiagHydro->Locate("num", "3", {}));
   EXPECT_EQ(Fiche->qmtDiagHydro->FieldByName("lib")->AsString(),

@@ -85,20 +85,58 @@ TEST(MemTableProgram, DuplicateCheckSnapshotFillsThenFilters) {
   EXPECT_EQ(Check->Tag, 1);
 }
 
+// A form holding tables and the components they reference.
+class TQmtTestModule : public TComponent {
+  VELBOR_DECLARE_CLASS(TQmtTestModule, TComponent)
+ public:
+  using TComponent::TComponent;
+  void GetChildren(TGetChildProc Proc, TComponent*) override {
+    for (int I = 0; I < ComponentCount(); ++I) Proc(Components(I));
+  }
+};
+VELBOR_IMPLEMENT_CLASS(TQmtTestModule)
+
+// The record window's table, as its description holds it: field definitions that the persistent
+// fields replace when it opens, and the sort fields. Four rows inserted after opening.
 TEST(MemTableProgram, LookupListOfFourInsertedRowsWithPersistentFields) {
-  TComponent Form(nullptr);
-  auto* T = new TqmtMemTable(&Form);
-  T->FieldDefs()->Add("num", ftInteger);
-  T->FieldDefs()->Add("lib", ftString, 50);
-  auto* Num = new TStringField(&Form);
-  Num->SetFieldName("num");
-  Num->SetSize(2);
-  Num->SetDataSet(T);
-  auto* Lib = new TStringField(&Form);
-  Lib->SetFieldName("lib");
-  Lib->SetSize(100);
-  Lib->SetDataSet(T);
-  T->SortFields = "lib;num";
+  RegisterClass(TqmtMemTable::StaticClass());
+  const char* Text =
+      "object Fiche: TQmtTestModule\n"
+      "  object qmtDiagHydro: TqmtMemTable\n"
+      "    FieldDefs = <\n"
+      "      item\n"
+      "        Name = 'num'\n"
+      "        DataType = ftInteger\n"
+      "      end\n"
+      "      item\n"
+      "        Name = 'lib'\n"
+      "        DataType = ftString\n"
+      "        Size = 50\n"
+      "      end>\n"
+      "    SortFields = 'lib;num'\n"
+      "    object qmtDiagHydronum: TStringField\n"
+      "      FieldName = 'num'\n"
+      "      Size = 2\n"
+      "    end\n"
+      "    object qmtDiagHydrolib: TStringField\n"
+      "      FieldName = 'lib'\n"
+      "      Size = 100\n"
+      "    end\n"
+      "  end\n"
+      "end\n";
+  TQmtTestModule Form(nullptr);
+  ReadComponentFromText(&Form, Text, "fiche.dfm");
+  auto* T = static_cast<TqmtMemTable*>(Form.FindComponent("qmtDiagHydro"));
+  ASSERT_NE(T, nullptr);
+  ASSERT_EQ(T->FieldDefs()->Count(), 2);
+  EXPECT_EQ(T->FieldDefs()->Items(0)->Name(), "num");
+  EXPECT_EQ(T->FieldDefs()->Items(0)->DataType(), ftInteger);
+  EXPECT_EQ(T->FieldDefs()->Items(1)->DataType(), ftString);
+  EXPECT_EQ(T->FieldDefs()->Items(1)->Size(), 50);
+  EXPECT_EQ(T->SortFields, "lib;num");
+  // The description holds the definitions as they were read.
+  String Written = WriteComponentToText(&Form);
+  EXPECT_NE(Written.find("DataType = ftInteger"), String::npos) << Written;
   T->Open();
   T->InsertRecord({Variant("1"), Variant("Eau douce")});
   T->InsertRecord({Variant("2"), Variant("Eau salée"_a)});
@@ -106,8 +144,10 @@ TEST(MemTableProgram, LookupListOfFourInsertedRowsWithPersistentFields) {
   T->InsertRecord({Variant("4"), Variant("Autre")});
   EXPECT_EQ(T->RecordCount(), 4);
   EXPECT_EQ(Column(T, "num"), (std::vector<String>{"4", "3", "2", "1"}));
+  // The persistent fields make the definitions once the table is open.
   EXPECT_EQ(T->FieldByName("lib")->Size(), 100);
   EXPECT_EQ(T->FieldDefs()->Find("num")->DataType(), ftString);
+  EXPECT_EQ(T->FieldDefs()->Find("lib")->Size(), 100);
 }
 
 TEST(MemTableProgram, PictureFieldLoadedFromAFileAndPosted) {
@@ -155,16 +195,6 @@ TEST(MemTableProgram, FormPropertiesAndDesignActivation) {
   EXPECT_EQ(T.Version(), "4.08b");
 }
 
-// A form holding tables and the components they reference.
-class TQmtTestModule : public TComponent {
-  VELBOR_DECLARE_CLASS(TQmtTestModule, TComponent)
- public:
-  using TComponent::TComponent;
-  void GetChildren(TGetChildProc Proc, TComponent*) override {
-    for (int I = 0; I < ComponentCount(); ++I) Proc(Components(I));
-  }
-};
-VELBOR_IMPLEMENT_CLASS(TQmtTestModule)
 
 // Every property a form may store on a table is read and written back: the attachment, the locale,
 // the index definitions, the delta handler and the five format references.

@@ -4,6 +4,8 @@
 // change told for text set by the program.
 #include "StdCtrlsTestSupport.h"
 
+#include <functional>
+
 #include "Clipbrd.h"
 #include "Menus.h"
 #include "OxComboEdit.h"
@@ -341,18 +343,42 @@ TEST_F(PopupComboEdits, EscapeClosesWithoutTheValueAndTheButtonClosesTakingIt) {
   EXPECT_FALSE(Edit->PopupVisible());
   EXPECT_EQ(Edit->Text(), "nouveau");
   EXPECT_EQ(ButtonClicks, 2);
-  // Losing the focus closes it without the value.
-  Edit->PopupValue = "perdu";
-  Edit->OpenPopup(true);
-  ASSERT_TRUE(Edit->PopupVisible());
-  auto* other = Add<TOxComboEdit>(10, 100, 100);
-  ASSERT_TRUE(GiveFocus(other));
-  EXPECT_FALSE(Edit->PopupVisible());
-  EXPECT_EQ(Edit->Text(), "nouveau");
   // Read-only: the popup does not open.
   Edit->SetReadOnly(true);
   Edit->OpenPopup(true);
   EXPECT_FALSE(Edit->PopupVisible());
+}
+
+// However the popup closes, the edit takes the focus back: a move of the focus to another control
+// (by the program, by Tab) closes the popup without its value and the focus comes back. A click on
+// another control moves the window's focus before the form hears of it: the form still counts the
+// edit as its active control, so taking the focus back changes nothing and the click wins.
+TEST_F(PopupComboEdits, ClosingThePopupTakesTheFocusBack) {
+  auto* other = Add<TOxComboEdit>(10, 100, 100);
+  ASSERT_TRUE(Painted(Form.get()));
+  Edit->SetText("avant");
+  Edit->PopupValue = "perdu";
+  struct {
+    const char* How;
+    std::function<void()> Close;
+    bool FocusBack;
+  } cases[] = {
+      {"Escape", [&] { Press(VK_ESCAPE); }, true},
+      {"the focus given to another control", [&] { other->SetFocus(); }, true},
+      {"Tab", [&] { Press(VK_TAB); }, true},
+      {"a click on another control", [&] { ClickAt(CentreOf(other)); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.How);
+    ASSERT_TRUE(GiveFocus(Edit));
+    Edit->OpenPopup(true);
+    ASSERT_TRUE(Edit->PopupVisible());
+    c.Close();
+    PumpPending();
+    EXPECT_FALSE(Edit->PopupVisible());
+    EXPECT_EQ(GetFocus(), c.FocusBack ? Edit->Handle() : other->Handle());
+    EXPECT_EQ(Edit->Text(), "avant");
+  }
 }
 
 TEST_F(PopupComboEdits, NearTheScreenEdgesThePopupStaysOnScreen) {

@@ -256,4 +256,65 @@ TEST_F(OxLocateTableTest, APrefixOfANumbersTextFindsTheFirstNumberStartingWithIt
   }
 }
 
+// The rows a batch dataset holds but has not yet applied are searched as it holds them: a row
+// inserted, a row whose name or surface changed, a row deleted; and the dataset stands on the very
+// row found. Through the name's index (a table not ordered by it) and through a prefix of the
+// surface's text (a table and a query).
+TEST_F(OxLocateTableTest, RowsNotYetAppliedAreSearchedAsTheDatasetHoldsThem) {
+  TQuery query(nullptr);
+  query.SetConnection(Connection.get());
+  query.SQL()->SetText("select * from Site order by Code");
+  Table->Close();
+  for (TCustomADODataSet* data : {static_cast<TCustomADODataSet*>(Table.get()), static_cast<TCustomADODataSet*>(&query)}) {
+    data->SetLockType(ltBatchOptimistic);
+    data->Open();
+    // Code 6 inserted, Lagune (2) renamed Lagon with a surface of 77, Marécage (1) deleted.
+    data->Append();
+    data->FieldByName("Code")->SetAsInteger(6);
+    data->FieldByName("Nom")->SetAsString("Tourbière"_a);
+    data->FieldByName("Surface")->SetAsInteger(55);
+    data->Post();
+    ASSERT_TRUE(data->Locate("Code", Variant(2), {}));
+    data->Edit();
+    data->FieldByName("Nom")->SetAsString("Lagon");
+    data->FieldByName("Surface")->SetAsInteger(77);
+    data->Post();
+    ASSERT_TRUE(data->Locate("Code", Variant(1), {}));
+    data->Delete();
+    ASSERT_TRUE(data->HasPendingChanges());
+  }
+  struct Case {
+    const char* Field;
+    String Value;
+    bool Exact;
+    bool Found;
+    int Row;
+  };
+  const Case byName[] = {
+      {"Nom", "tourb", false, true, 6},  {"Nom", "Lagon", true, true, 2}, {"Nom", "Lagune", true, false, 4},
+      {"Nom", "maré"_a, false, false, 4},
+  };
+  const Case bySurface[] = {
+      {"Surface", "55", false, true, 6}, {"Surface", "7", false, true, 2}, {"Surface", "120", false, false, 4},
+  };
+  auto run = [&](TDataSet* data, const char* Name, const Case* Cases, std::size_t Count) {
+    Locate->SetDataSet(data);
+    for (std::size_t i = 0; i < Count; ++i) {
+      const Case& c = Cases[i];
+      SCOPED_TRACE(String(Name) + " " + c.Field + ": '" + c.Value + "'");
+      ASSERT_TRUE(data->Locate("Code", Variant(4), {}));
+      EXPECT_EQ(Locate->Locate(c.Field, c.Value, c.Exact, false), c.Found);
+      EXPECT_EQ(data->FieldByName("Code")->AsInteger(), c.Row);
+    }
+  };
+  run(Table.get(), "table", byName, std::size(byName));
+  run(Table.get(), "table", bySurface, std::size(bySurface));
+  run(&query, "query", bySurface, std::size(bySurface));
+  // The searches changed nothing the datasets hold.
+  for (TCustomADODataSet* data : {static_cast<TCustomADODataSet*>(Table.get()), static_cast<TCustomADODataSet*>(&query)}) {
+    EXPECT_EQ(data->RecordCount(), 5);
+    EXPECT_TRUE(data->HasPendingChanges());
+  }
+}
+
 }  // namespace

@@ -60,21 +60,16 @@ TEST_F(LookOutButtonActionTest, CheckedIsLinkedWhileItEqualsDown) {
 }
 
 // A button read from its form with an action fills only its defaults from it: Down while the
-// button is up, ImageIndex while it is -1; the caption it was given stays.
+// button is up, ImageIndex while it is -1; the caption it was given stays. The actions come after
+// the buttons in the description, so that they can only be linked once every value of the buttons
+// has been read: what the buttons keep is the rule's doing, not the reading order's.
 TEST_F(LookOutButtonActionTest, AButtonReadFromItsFormKeepsWhatItWasGiven) {
   RegisterOxLookOut();
   RegisterActionClasses();
   const char* Text =
       "object FicheForm: TForm\n"
-      "  object Actions: TActionList\n"
-      "    object ActFiche: TAction\n"
-      "      Caption = 'Fiche'\n"
-      "      Checked = True\n"
-      "      ImageIndex = 5\n"
-      "    end\n"
-      "  end\n"
       "  object Own: TOxExpressButton\n"
-      "    Action = ActFiche\n"
+      "    Action = ActListe\n"
       "    Caption = 'Liste'\n"
       "    Down = True\n"
       "    ImageIndex = 2\n"
@@ -82,18 +77,34 @@ TEST_F(LookOutButtonActionTest, AButtonReadFromItsFormKeepsWhatItWasGiven) {
       "  object Plain: TOxExpressButton\n"
       "    Action = ActFiche\n"
       "  end\n"
+      "  object Actions: TActionList\n"
+      "    object ActFiche: TAction\n"
+      "      Caption = 'Fiche'\n"
+      "      Checked = True\n"
+      "      ImageIndex = 5\n"
+      "    end\n"
+      "    object ActListe: TAction\n"
+      "      Caption = 'Toutes'\n"
+      "      ImageIndex = 6\n"
+      "    end\n"
+      "  end\n"
       "end\n";
   TFormPtr<TForm> Read(CreateForm<TForm>(nullptr));
   ReadComponentFromText(Read.get(), Text, "fiche");
   auto* Own = dynamic_cast<TOxExpressButton*>(Read->FindComponent("Own"));
   auto* Plain = dynamic_cast<TOxExpressButton*>(Read->FindComponent("Plain"));
   ASSERT_TRUE(Own && Plain);
+  ASSERT_EQ(Own->Action(), Read->FindComponent("ActListe"));
+  // Down although its action is not checked, its own picture and caption.
   EXPECT_TRUE(Own->Down());
   EXPECT_EQ(Own->ImageIndex(), 2);
   EXPECT_EQ(Own->Caption(), "Liste");
   EXPECT_TRUE(Plain->Down());
   EXPECT_EQ(Plain->ImageIndex(), 5);
   EXPECT_EQ(Plain->Caption(), "Fiche");
+  // Linked, later changes of the action reach the button all the same.
+  static_cast<TAction*>(Read->FindComponent("ActListe"))->SetImageIndex(7);
+  EXPECT_EQ(Own->ImageIndex(), 7);
   EXPECT_NE(WriteComponentToText(Read.get()).find("Action = ActFiche"), String::npos);
 }
 

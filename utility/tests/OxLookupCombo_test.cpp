@@ -1,5 +1,5 @@
 // Tests of the lookup combo on real windows: set up as the export's range dialog sets it (codes of
-// an SQLite query, an empty entry " "), its list opened by Alt+Down and F4 and a code chosen by
+// an SQLite query, an empty entry " "), its list opened by Alt+Down (not by F4) and a code chosen by
 // keyboard, by mouse and by typing; Esc and Enter; the data-aware combo writing its key; where the
 // list opens; every display field shown at once; lookup data freed under the combo; the arrow
 // strip in the classic look and with a visual style, at the left of a mirrored combo; and the
@@ -149,8 +149,12 @@ TEST_F(OxLookupComboTest, TheEmptyEntryShowsUntilACodeIsChosenByKeyboard) {
   EXPECT_GE(Log.Changes, 1);
   EXPECT_TRUE(Combo->Focused());
 
-  // F4 opens it too; Esc closes it and keeps the value.
+  // F4 is no key of the combo: the list stays closed. Alt+Down opens it; Esc closes it and keeps
+  // the value.
   Press(VK_F4);
+  EXPECT_FALSE(ListShown());
+  EXPECT_EQ(Log.DropDowns, 1);
+  PressCombo(VK_MENU, VK_DOWN);
   ASSERT_TRUE(ListShown());
   Press(VK_END);
   EXPECT_EQ(Combo->List()->Value(), "75E0001");
@@ -171,13 +175,17 @@ TEST_F(OxLookupComboTest, TheEmptyEntryShowsUntilACodeIsChosenByKeyboard) {
   EXPECT_EQ(Combo->Value(), "01A0002");
   EXPECT_TRUE(Catcher->Keys.empty());
 
-  // Tab leaves the combo with its list open: the list closes and the focus goes on.
+  // Tab with the list open: the list closes without its row and the combo takes the focus back;
+  // with the list closed, Tab goes on.
   PressCombo(VK_MENU, VK_DOWN);
   ASSERT_TRUE(ListShown());
+  Press(VK_DOWN);
   Press(VK_TAB);
   EXPECT_FALSE(ListShown());
-  EXPECT_TRUE(Catcher->Focused());
+  EXPECT_TRUE(Combo->Focused());
   EXPECT_EQ(Combo->Value(), "01A0002");
+  Press(VK_TAB);
+  EXPECT_TRUE(Catcher->Focused());
 }
 
 TEST_F(OxLookupComboTest, AClickOpensTheListAndAClickOnARowChoosesIt) {

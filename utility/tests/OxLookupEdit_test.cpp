@@ -144,24 +144,51 @@ TEST_F(LookupEdits, TypingCompletesWhileTheListShowsOrAlwaysWithoutPopupOnlyLoca
   }
 }
 
-TEST_F(LookupEdits, EachTypedCharacterGoesOnCompletingAndDeletingDoesNot) {
+// A character typed over the selected completed tail, and Backspace, make changes that are not
+// completed: the next character completes again.
+TEST_F(LookupEdits, ACharacterTypedOverTheCompletedTailAndBackspaceAreNotCompleted) {
   OpenWithAltDown();
-  // "B" completes to the first B; "r" typed over its tail completes to the next row that fits.
   TypeUntil("B", "Bourgogne-Franche-Comté"_a);
-  TypeUntil("r", "Bretagne");
-  EXPECT_EQ(Selected(), "etagne");
-  // Backspace removes the completed tail and the completion does not bring it back.
-  PressUntil(VK_BACK, [this] { return Edit->Text() == "Br"; });
-  EXPECT_EQ(Edit->Text(), "Br");
+  EXPECT_EQ(Selected(), "ourgogne-Franche-Comté"_a);
+  // "r" replaces the tail and stays as typed.
+  TypeUntil("r", "Br");
+  EXPECT_EQ(Selected(), "");
   TypeUntil("e", "Bretagne");
-  PressUntil(VK_DELETE, [this] { return Edit->Text() == "Bre"; });
-  EXPECT_EQ(Edit->Text(), "Bre");
+  EXPECT_EQ(Selected(), "tagne");
+  EXPECT_EQ(Edit->PopupWindow()->Value(), "53");
+  // Backspace takes the tail away, then a character, and the completion brings neither back.
+  PressUntil(VK_BACK, [this] { return Edit->Text() == "Bre"; });
+  PressUntil(VK_BACK, [this] { return Edit->Text() == "Br"; });
+  PumpPending();
+  EXPECT_EQ(Edit->Text(), "Br");
   // A text no row begins with clears the list's key: Enter keeps what was typed.
-  TypeUntil("x", "Brex");
+  TypeUntil("x", "Brx");
   EXPECT_EQ(Edit->PopupWindow()->Value(), "");
   PressUntil(VK_RETURN, [this] { return !Edit->PopupVisible(); });
-  EXPECT_EQ(Edit->Text(), "Brex");
+  EXPECT_EQ(Edit->Text(), "Brx");
   EXPECT_EQ(Edit->GetLookupValue(), "");
+}
+
+// The text resolved last time gives the key found then without a new search: the lookup rows stay
+// where they stand.
+TEST_F(LookupEdits, TheTextResolvedLastIsNotSearchedAgain) {
+  struct Case {
+    const char* Text;
+    const char* Key;
+    const char* RowAfterSearch;
+  } cases[] = {
+      {"Bretagne", "53", "53"},
+      {"Atlantide", "", "84"},  // a miss leaves the first row
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Text);
+    Edit->SetText(c.Text);
+    EXPECT_EQ(Edit->GetLookupValue(), c.Key);
+    EXPECT_EQ(Database->CurrentCode(), c.RowAfterSearch);
+    Database->Query->Last();
+    EXPECT_EQ(Edit->GetLookupValue(), c.Key);
+    EXPECT_EQ(Database->CurrentCode(), "93");
+  }
 }
 
 TEST_F(LookupEdits, AltDownOpensTheListOnTheTextsRowAndRowsPickedByKeyboardAreWrittenAtOnce) {
@@ -275,6 +302,7 @@ TEST_F(LookupEdits, TheLookupValueIsFoundAgainAfterAFailedCompletionAndAfterTheR
   PressUntil(VK_BACK, [this] { return Edit->Text() == "Bretagne"; });
   PressUntil(VK_ESCAPE, [this] { return !Edit->PopupVisible(); });
   EXPECT_EQ(Edit->GetLookupValue(), "53");
+  ASSERT_EQ(Edit->GetLookupValue(), "53");
   // The same text asked again once the query no longer holds its row.
   Database->Query->Close();
   Database->Query->SQL()->SetText("select REG_CODE, REG_LIB from D_REGION where REG_CODE <> '53' order by REG_LIB");

@@ -93,6 +93,7 @@ class TzrMemoView : public TzrStretcheable {
   void ExportObject() override;
   void ApplyRecord(const TzrObjectRecord& Record) override;
   void WriteRecord(TStream* Stream) override;
+  void CheckGeometry() const override;
   void SaveToXml(TStream* Stream) override;
   void LoadFromBlobField(TField* Field) override;
   int CalcHeight() override;

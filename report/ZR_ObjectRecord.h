@@ -107,5 +107,8 @@ TzrObjectRecord ReadObjectRecord(TStream* Stream, TzrRecordLayout Layout, int Ve
 void CheckViewGeometry(const String& Name, int Left, int Top, int Width, int Height, int GapX, int GapY,
                        double FrameWidth);
 
+// The same for a memo's font size, line spacing and character spacing.
+void CheckMemoMeasures(const String& Name, int FontSize, int LineSpacing, int CharSpacing);
+
 // The view's frame width code: the whole number up to 10, else thousandths.
 double FrameWidthFromCode(int Code);

@@ -135,6 +135,16 @@ void TzrBand::ReleaseDataSets() {
 
 bool TzrBand::PrintBand() {
   TzrReport* report = Page->Report;
+  // Child bands in a loop, or a script printing its own band, would print bands inside bands until
+  // the stack runs out.
+  if (zrEngine.BandsPrinting >= zrMaxNestedBands) {
+    ReportBuildError(EzrLayoutError("La bande "_a + Name +
+                                    " s'imprime à l'intérieur d'elle-même sans fin (bandes filles en boucle, ou "_a
+                                    "script qui imprime sa bande) : le modèle de l'état est sans doute endommagé."_a));
+    return false;
+  }
+  ++zrEngine.BandsPrinting;
+  TScopeGuard printing([]() noexcept { --zrEngine.BandsPrinting; });
   bool savedSplit = SplitMode;
   zrEngine.CurBand = this;
   zrEngine.CurView = View;

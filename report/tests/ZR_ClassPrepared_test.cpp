@@ -258,7 +258,8 @@ TEST_F(ZrPrepared, HitTestFindsTheLastObjectAndFollowsLinks) {
 
 namespace {
 
-// A prepared page drawn at full size shows its memo where the same font draws the same text.
+// A prepared page drawn at full size shows its memo where the same font draws the same text at the
+// advances it reports.
 class ZrDrawPage : public ZrReportTest {};
 
 TEST_F(ZrDrawPage, DrawnPageMatchesTheSameFontAndDrawingOffFreesIt) {
@@ -287,7 +288,15 @@ TEST_F(ZrDrawPage, DrawnPageMatchesTheSameFontAndDrawingOffFreesIt) {
   c->Font()->SetColor(clBlack);
   c->Brush()->SetStyle(bsClear);
   const int top = TemplatePage()->TopOffset();
-  c->TextOut(50 + 2, top + 1, "Inventaire des zones humides");
+  // Each character where the font's own advances put it, as the layout measured them.
+  const String text = "Inventaire des zones humides";
+  std::vector<INT> ends(text.size()), steps(text.size());
+  SIZE size{};
+  ASSERT_TRUE(GetTextExtentExPointA(c->Handle(), text.c_str(), int(text.size()), 0, nullptr, ends.data(), &size));
+  for (std::size_t i = 0; i < text.size(); ++i) steps[i] = ends[i] - (i > 0 ? ends[i - 1] : 0);
+  SetBkMode(c->Handle(), TRANSPARENT);
+  SetTextColor(c->Handle(), 0);
+  ExtTextOutA(c->Handle(), 50 + 2, top + 1, 0, nullptr, text.c_str(), UINT(text.size()), steps.data());
   int differences = 0;
   for (int y = 0; y < 120; ++y)
     for (int x = 0; x < area.PageWidth; ++x)

@@ -143,6 +143,50 @@ TEST_F(ZrPrepared, DamagedFilesAreRefusedAndThePagesKept) {
   }
 }
 
+// A picture whose bytes are no picture (of its kind) is found as the file is read, when each page
+// is made once: the file is refused, naming it, and the pages kept; the same file with the picture
+// whole reads.
+TEST_F(ZrPrepared, APictureThatIsNoPictureRefusesTheFile) {
+  TzrPage* page = TemplatePage();
+  auto* picture = new TzrPictureView();
+  picture->Name = "Carte";
+  picture->PlaceAt(330, 10, 40, 18);
+  TBitmap bitmap;
+  bitmap.SetSize(8, 6);
+  bitmap.Canvas()->Brush()->SetColor(clRed);
+  bitmap.Canvas()->FillRect(TRect(0, 0, 8, 6));
+  picture->Picture()->SetGraphic(&bitmap);
+  page->AddObject(picture);
+  ASSERT_TRUE(Report->Prepare());
+  String file = Folder + "\\image.zrp";
+  Report->SavePreparedFile(file);
+  const std::string good = FileBytes(file);
+  // The bitmap's file header, after the picture's kind, blob type and end offset.
+  const std::size_t header = good.find("BM");
+  ASSERT_NE(header, std::string::npos);
+  const int pagesBefore = Report->EMFPages()->Count();
+  const std::string firstStream = StreamBytes(Report->EMFPages()->Pages(0).Stream.get());
+  const TDamaged cases[] = {
+      {"a bitmap without its signature", Patched(good, header, "XX")},
+      {"a bitmap of a negative size", Patched(good, header + 2 + 4 + 4 + 4 + 4 + 4, U32(0x80000000))},
+  };
+  for (const TDamaged& c : cases) {
+    String damaged = Folder + "\\abime.zrp";
+    WriteBytes(damaged, c.Data);
+    try {
+      Report->LoadPreparedFile(damaged);
+      ADD_FAILURE() << c.Fault << ": accepted";
+    } catch (const EReadError& E) {
+      EXPECT_NE(E.Message.find(damaged), String::npos) << c.Fault << ": " << E.Message;
+      EXPECT_NE(E.Message.find("page 1"), String::npos) << c.Fault << ": " << E.Message;
+    }
+    ASSERT_EQ(Report->EMFPages()->Count(), pagesBefore) << c.Fault;
+    EXPECT_EQ(StreamBytes(Report->EMFPages()->Pages(0).Stream.get()), firstStream) << c.Fault;
+  }
+  Report->LoadPreparedFile(file);
+  EXPECT_EQ(Report->EMFPages()->Count(), pagesBefore);
+}
+
 TEST_F(ZrPrepared, CompressedFileSaysWhyItIsRefused) {
   String file = Folder + "\\liste.zrp";
   Report->SavePreparedFile(file);

@@ -64,13 +64,14 @@ int TqvStreamInConverter::NextChunk(char* Buffer, int Size) {
     ++FChunkCount;
     if (FChunkCount >= FChunkLimit) {
       // The last chunk read ends at its first group after its first paragraph: the group becomes
-      // the end of the text.
+      // the end of the text, a NUL after it. The window is handed the whole chunk; it reads
+      // nothing past the end of the text.
       std::string_view Chunk(Buffer, std::size_t(Length));
       std::size_t Pard = Chunk.find("\\pard");
       std::size_t Brace = Pard == std::string_view::npos ? Pard : Chunk.find('{', Pard);
       if (Brace != std::string_view::npos) {
         Buffer[Brace] = '}';
-        Length = int(Brace) + 1;
+        if (Brace + 1 < std::size_t(Length)) Buffer[Brace + 1] = '\0';
       }
     }
     ++FChunkCount;

@@ -60,10 +60,11 @@ TEST(StreamInConverter, AChunkLimitReadsTheFirstChunkOnly) {
   std::vector<std::string> Two = Chunks(Rtf, 2, 16);
   ASSERT_EQ(Two.size(), 1u);
   EXPECT_EQ(Two[0], Rtf.substr(0, 8));
-  // Limit 1: one chunk, cut at the first group after its first paragraph mark.
+  // Limit 1: one chunk, its first group after its first paragraph mark become the end of the text
+  // with a NUL after it; the window is handed the whole chunk.
   std::vector<std::string> One = Chunks(Rtf, 1, 60);
   ASSERT_EQ(One.size(), 1u);
-  EXPECT_EQ(One[0], "{\\rtf1\\ansi\\pard one }");
+  EXPECT_EQ(One[0], std::string("{\\rtf1\\ansi\\pard one }\0b two}\\", 30));
   // A chunk without "\pard" goes uncut.
   std::vector<std::string> Plain = Chunks("no paragraph {here}", 1, 60);
   ASSERT_EQ(Plain.size(), 1u);

@@ -135,6 +135,16 @@ void TzrBand::ReleaseDataSets() {
 
 bool TzrBand::PrintBand() {
   TzrReport* report = Page->Report;
+  // Child bands in a loop, or a script printing its own band, would print bands inside bands until
+  // the stack runs out.
+  if (zrEngine.BandsPrinting >= zrMaxNestedBands) {
+    ReportBuildError(EzrLayoutError("La bande "_a + Name +
+                                    " s'imprime à l'intérieur d'elle-même sans fin (bandes filles en boucle, ou "_a
+                                    "script qui imprime sa bande) : le modèle de l'état est sans doute endommagé."_a));
+    return false;
+  }
+  ++zrEngine.BandsPrinting;
+  TScopeGuard printing([]() noexcept { --zrEngine.BandsPrinting; });
   bool savedSplit = SplitMode;
   zrEngine.CurBand = this;
   zrEngine.CurView = View;
@@ -477,8 +487,9 @@ void TzrBand::DrawObject(TzrView* View) {
     View->Top += Top;
     View->Parent = this;
     try {
-      // An object beyond the bounds of a page (a memo grown past any page, a script's place) is the
-      // build's error, not a prepared page that fails each time it is painted.
+      // An object beyond the bounds of a page (a memo grown past any page, a place a script left)
+      // is the build's error, not a prepared page that fails each time it is painted; what the
+      // object's own script and the handlers set as it is written is checked there.
       View->CheckGeometry();
       TMemoryStream* stream = pages->Pages(report->PageNo).Stream.get();
       stream->Seek(0, soEnd);
@@ -752,7 +763,14 @@ void TzrBand::DrawCrossCells(TzrBand* CrossBand, int X) {
     }
     TzrEMFPages* pages = report->EMFPages();
     if (report->PageNo < 0 || report->PageNo >= pages->Count()) return;
-    int savedLeft = v->Left, savedTop = v->Top;
+    // The cell leaves as it came whatever its script set: the next column starts from its design.
+    const int savedLeft = v->Left, savedTop = v->Top, savedWidth = v->Width, savedHeight = v->Height;
+    auto restore = [&]() noexcept {
+      v->Left = savedLeft;
+      v->Top = savedTop;
+      v->Width = savedWidth;
+      v->Height = savedHeight;
+    };
     v->Left = X + v->Left;
     v->Top = Top + v->Top;
     v->Parent = this;
@@ -762,13 +780,11 @@ void TzrBand::DrawCrossCells(TzrBand* CrossBand, int X) {
       stream->Seek(0, soEnd);
       v->WriteToPreparedPage(stream);
     } catch (const Exception& E) {
-      v->Left = savedLeft;
-      v->Top = savedTop;
+      restore();
       ReportBuildError(E);
       return;
     }
-    v->Left = savedLeft;
-    v->Top = savedTop;
+    restore();
   }
 }
 

@@ -13,6 +13,7 @@
 #include "Strings.h"
 #include "Variant.h"
 #include "ZR_ClassGlobals.h"
+#include "ZR_ObjectRecord.h"
 #include "ZR_Pars.h"
 
 class TzrPage;
@@ -21,23 +22,6 @@ class TzrBandView;
 class TzrDataset;
 class TzrStretcheable;
 
-// Band kinds, the index of the page's band chains.
-enum TzrBandKind {
-  btReportTitle, btReportSummary, btPageHeader, btPageFooter, btMasterHeader, btMasterDataKind, btMasterFooter,
-  btDetailHeader, btDetailDataKind, btDetailFooter, btSubDetailHeader, btSubDetailDataKind, btSubDetailFooter,
-  btOverlay, btColumnHeader, btColumnFooter, btGroupHeader, btGroupFooter, btCrossHeader, btCrossDataKind,
-  btCrossFooterKind, btChild, btNoneKind
-};
-
-// Band flags (the band object's Flags).
-inline constexpr int zrbfStretched = 0x01;
-inline constexpr int zrbfFormNewPage = 0x02;
-inline constexpr int zrbfPrintIfSubsetEmpty = 0x04;
-inline constexpr int zrbfBreaked = 0x08;
-inline constexpr int zrbfOnFirstPage = 0x10;
-inline constexpr int zrbfOnLastPage = 0x20;
-inline constexpr int zrbfRepeatHeader = 0x40;
-inline constexpr int zrbfPrintChildIfInvisible = 0x80;
 
 // Where aggregate keys keep their fields: each field is followed by the byte 1.
 String AggregateKeyField(const String& Key, int N);

@@ -117,6 +117,8 @@ struct TzrEngineState {
   int PassesStarted = 0;            // build passes started in the process (each pass's number)
   int StreamVersion = zrCurrentVersion;  // format version of the stream being read
   int TotalPages = 0;
+  int PagesBegun = 0;               // new pages being begun, one inside another (TzrPage::NewPage)
+  int BandsPrinting = 0;            // bands being printed, one inside another (TzrBand::PrintBand)
   TDateTime ReportDate = 0;
   TDateTime ReportTime = 0;
   bool BuildError = false;

@@ -13,6 +13,7 @@
 #include "ZR_ClassBand.h"
 #include "ZR_ClassGlobals.h"
 #include "ZR_ClassReport.h"
+#include "ZR_ObjectRecord.h"
 #include "ZR_Utils.h"
 
 VELBOR_IMPLEMENT_CLASS(TzrMemoView)
@@ -390,9 +391,7 @@ void TzrMemoView::WriteToPreparedPage(TStream* Stream) {
   const bool suppress = (Flags & zrmfSuppress) != 0;
   String text = suppress ? OutLines()->Text() : String();
   if (!(suppress && text == LastPrintedText)) {
-    WriteU8(Stream, static_cast<std::uint8_t>(ObjectKind));
-    if (ObjectKind == zrKindAddIn) WriteCountedString(Stream, ClassName());
-    WriteRecord(Stream);
+    WritePreparedEntry(Stream);
     if (suppress) LastPrintedText = text;
   }
   if (RenderPhase == zrDrawPart) {
@@ -443,6 +442,11 @@ void TzrMemoView::WriteRecord(TStream* Stream) {
   bytes.I32(LineSpacing);
   bytes.I32(CharSpacing);
   bytes.WriteTo(Stream);
+}
+
+void TzrMemoView::CheckGeometry() const {
+  TzrStretcheable::CheckGeometry();
+  CheckMemoMeasures(Name, Font()->Size(), LineSpacing, CharSpacing);
 }
 
 void TzrMemoView::SaveToXml(TStream* Stream) {

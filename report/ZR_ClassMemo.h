@@ -93,6 +93,7 @@ class TzrMemoView : public TzrStretcheable {
   void ExportObject() override;
   void ApplyRecord(const TzrObjectRecord& Record) override;
   void WriteRecord(TStream* Stream) override;
+  void CheckGeometry() const override;
   void SaveToXml(TStream* Stream) override;
   void LoadFromBlobField(TField* Field) override;
   int CalcHeight() override;
@@ -111,6 +112,10 @@ class TzrMemoView : public TzrStretcheable {
   // SubstituteMemo's work, outside any update of the output lines.
   void WriteSubstitutedLines();
   void DrawHorizontal(const TRect& Clip);
+  // The steps from each character of Line to the next as the layout measured them (96 pixels per
+  // inch, with the character spacing), scaled by the zoom, with Extra pixels spread over the blanks
+  // as a justification spreads them; answers the line's width.
+  int ScaledSteps(const String& Line, int Extra, std::vector<int>& Steps);
   void DrawRotated();
   int FontPixelHeight();
   // LayOutLines for CalcHeight: the first pass of a two-pass build keeps what it laid out, and the

@@ -102,6 +102,7 @@ class TFontAdvances {
   }
 
   bool Usable() const { return FUsable; }
+  int Advance(char C) const { return FAdvance[static_cast<unsigned char>(C)]; }
   int Sum(const String& Text, int Spacing) const {
     int width = 0;
     for (char c : Text) width += FAdvance[static_cast<unsigned char>(c)];
@@ -324,8 +325,57 @@ void TzrMemoView::RenderLines() {
     DrawHorizontal(clip);
 }
 
+int TzrMemoView::ScaledSteps(const String& Line, int Extra, std::vector<int>& Steps) {
+  const std::size_t n = Line.size();
+  Steps.assign(n, 0);
+  if (n == 0) return 0;
+  TCanvas* measuring = zrGlobals().MeasuringCanvas(Font(), -zrRound(Font()->Size() * 96.0 / 72.0));
+  // Where each character ends on the layout's line.
+  std::vector<int> ends(n);
+  const TFontAdvances& advances = TFontAdvances::Of(measuring);
+  if (advances.Usable()) {
+    int x = 0;
+    for (std::size_t i = 0; i < n; ++i) ends[i] = x += advances.Advance(Line[i]) + CharSpacing;
+  } else {
+    HDC dc = measuring->Handle();
+    SetTextCharacterExtra(dc, CharSpacing);
+    SIZE size{};
+    std::vector<INT> fits(n);
+    GetTextExtentExPointA(dc, Line.c_str(), int(n), 0, nullptr, fits.data(), &size);
+    SetTextCharacterExtra(dc, 0);
+    for (std::size_t i = 0; i < n; ++i) ends[i] = fits[i];
+  }
+  // Scaled from the line's start, so that the roundings do not add up along it.
+  int before = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const int end = zrRound(ends[i] * ZoomX);
+    Steps[i] = end - before;
+    before = end;
+  }
+  const int blanks = CountBlanks(Line);
+  if (Extra != 0 && blanks > 0) {
+    // As the system's justification: each blank takes its share, the first ones the remainder.
+    int share = Extra / blanks, rest = Extra % blanks;
+    for (std::size_t i = 0; i < n; ++i)
+      if (Line[i] == ' ' || Line[i] == '\xA0') {
+        Steps[i] += share + (rest > 0 ? 1 : rest < 0 ? -1 : 0);
+        if (rest > 0) --rest;
+        if (rest < 0) ++rest;
+      }
+    before += Extra;
+  }
+  return before;
+}
+
 void TzrMemoView::DrawHorizontal(const TRect& Clip) {
   HDC dc = FontedHandle(Canvas);
+  // Drawn on the screen at a zoom, each line takes the width the layout gave it, scaled: the zoomed
+  // font's own widths are rounded otherwise (wider, at some zooms, than the box the line was broken
+  // for), and the last word of a line that filled its box went past it, cut off where the printer
+  // printed it whole. On a printer the lines keep the printer font's own widths.
+  const bool scaled = !ToPrinter && !Exporting;
+  std::vector<int> steps;
+  const int savedExtra = GetTextCharacterExtra(dc);
   int y = Top + GapY;
   int step = zrRound(LineSpacing * ZoomY) - Canvas->Font()->Height();
   LinesDrawn = 0;
@@ -342,7 +392,7 @@ void TzrMemoView::DrawHorizontal(const TRect& Clip) {
       line.pop_back();
       paragraphEnd = true;
     }
-    int tw = Canvas->TextWidth(line);
+    int tw = scaled ? ScaledSteps(line, 0, steps) : Canvas->TextWidth(line);
     int x;
     bool justify = false;
     switch (wholeExpression ? int(zrtaRight) : Alignment & 3) {
@@ -354,7 +404,15 @@ void TzrMemoView::DrawHorizontal(const TRect& Clip) {
         break;
       default: x = Left + GapX; break;
     }
-    if (!Exporting) {
+    if (scaled) {
+      if (justify) ScaledSteps(line, pw - 2 * GapX - tw, steps);
+      RECT r = Clip;
+      UINT options = ETO_CLIPPED | ((Flags & zrmfRTLReading) ? ETO_RTLREADING : 0);
+      // The steps hold the spacing already.
+      SetTextCharacterExtra(dc, 0);
+      ExtTextOutA(dc, x, y, options, &r, line.c_str(), UINT(line.size()), steps.empty() ? nullptr : steps.data());
+      SetTextCharacterExtra(dc, savedExtra);
+    } else if (!Exporting) {
       if (justify) SetTextJustification(dc, pw - 2 * GapX - tw, CountBlanks(line));
       RECT r = Clip;
       UINT options = ETO_CLIPPED | ((Flags & zrmfRTLReading) ? ETO_RTLREADING : 0);

@@ -10,6 +10,7 @@
 #include "ZR_ClassReport.h"
 #include "ZR_DBSet.h"
 #include "ZR_DSet.h"
+#include "ZR_Limits.h"
 
 namespace {
 
@@ -254,6 +255,16 @@ void TzrPage::DoLoop(int Level) {
 
 void TzrPage::NewPage() {
   TzrReport* report = Report;
+  // A band that the new page prints and that begins a page itself (a damaged flag, a header's
+  // script asking a new page) would begin pages inside pages until the stack runs out.
+  if (zrEngine.PagesBegun >= zrMaxNestedPages) {
+    ReportBuildError(EzrLayoutError("L'état commence une page pendant qu'il en commence une, sans fin "_a
+                                    "(une bande d'en-tête ou de pied de page demande une nouvelle page) : son "
+                                    "modèle est sans doute endommagé."_a));
+    return;
+  }
+  ++zrEngine.PagesBegun;
+  TScopeGuard begun([]() noexcept { --zrEngine.PagesBegun; });
   report->UpdateProgress(report->PageNo + 1);
   if (!DisableRepeatHeader) ShowBand(FBands[btColumnFooter]);
   ShowPageFooters();

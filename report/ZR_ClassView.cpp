@@ -9,12 +9,14 @@
 #include "FormatSettings.h"
 #include "StrUtils.h"
 #include "TextOrder.h"
+#include "ScopeGuard.h"
 #include "Streams.h"
 #include "ZR_BracketedText.h"
 #include "ZR_ClassBand.h"
 #include "ZR_ClassGlobals.h"
 #include "ZR_ClassPage.h"
 #include "ZR_ClassReport.h"
+#include "ZR_ObjectRecord.h"
 #include "ZR_Utils.h"
 
 VELBOR_IMPLEMENT_CLASS(TzrObject)
@@ -344,10 +346,17 @@ void TzrView::WriteToPreparedPage(TStream* Stream) {
     if (BandAlign == baTop) Top = band->Top;
     if (BandAlign == baWidth && band->Kind >= btCrossHeader && band->Kind <= btCrossFooterKind) Width = band->Width;
   }
+  {
+    TScopeGuard tag([&]() noexcept { Tag = std::move(savedTag); });
+    WritePreparedEntry(Stream);
+  }
+}
+
+void TzrView::WritePreparedEntry(TStream* Stream) {
+  CheckGeometry();
   WriteU8(Stream, static_cast<std::uint8_t>(ObjectKind));
   if (ObjectKind == zrKindAddIn) WriteCountedString(Stream, ClassName());
   WriteRecord(Stream);
-  Tag = savedTag;
 }
 
 void TzrView::ExportObject() {

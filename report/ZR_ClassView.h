@@ -207,8 +207,8 @@ class TzrView : public TzrObject, public TzrFactoryProduct {
   virtual void ApplyRecord(const TzrObjectRecord& Record);
   virtual void WriteRecord(TStream* Stream);
   // Raises EReadError naming the object when the place, size, gaps or frame width it read lie
-  // outside the bounds of a page (ZR_Limits.h).
-  void CheckGeometry() const;
+  // outside the bounds of a page (ZR_Limits.h); a memo checks its font and spacings too.
+  virtual void CheckGeometry() const;
   // The opening of the object's element in the XML report format: "<TzrxMemoView Name=..." and the
   // view's attributes; the caller closes it.
   virtual void SaveToXml(TStream* Stream);
@@ -225,6 +225,11 @@ class TzrView : public TzrObject, public TzrFactoryProduct {
   void ListProperties() override;
 
   // ---- Operations
+  // Writes the object's entry into a prepared page's stream (kind, class name of an add-in,
+  // record) once its place, size and measures are checked against the bounds of a page: a script
+  // or a handler that ran just before may have set them beyond, and the reader of the page would
+  // then refuse it at every paint, print and export. Raises EReadError and writes nothing then.
+  void WritePreparedEntry(TStream* Stream);
   // Target canvas, current object, and the band alignment while a page is built or shown.
   void PrepareDrawing(TCanvas* ACanvas);
   void PlaceAt(int ALeft, int ATop, int AWidth, int AHeight);

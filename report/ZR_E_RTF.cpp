@@ -31,6 +31,9 @@ namespace {
 
 void Append(TStream* Stream, const String& Text) { Stream->WriteBuffer(Text.data(), std::int64_t(Text.size())); }
 
+// The document's margins, in twips.
+constexpr int kMargin = 600;
+
 // Report pixels down the page to twips, at the page's own scale.
 int PixelsToTwips(int Pixels) { return int(std::lround(Pixels * 1440 / zrPixelsPerInch)); }
 
@@ -134,7 +137,9 @@ void TzrRTFExport::StartExport() {
     if (first.Width > 0 && first.Height > 0)
       paper = "\\paperw" + twips(first.Width) + "\\paperh" + twips(first.Height) + (first.Orientation == 1 ? "\\landscape" : "");
   }
-  Append(Stream, "{\\rtf1\\ansi\r\n" + paper + "\\margl600\\margr600\\margt600\\margb600\r\n");
+  const String margin = IntToStr(kMargin);
+  Append(Stream, "{\\rtf1\\ansi\r\n" + paper + "\\margl" + margin + "\\margr" + margin + "\\margt" + margin + "\\margb" +
+                     margin + "\r\n");
 }
 
 void TzrRTFExport::AbandonExport() {
@@ -224,9 +229,14 @@ void TzrRTFExport::WriteLines() {
   }
 }
 
+// The tab stops count from the document's left margin and the report's places from the paper's
+// edge, so a line is further right than on the page by the document's margin: a line that fills
+// its box would reach past the right margin, where a word processor breaks it, and the page,
+// longer by a line, overflows onto a second sheet. Each paragraph reaches into the right margin by
+// as much, up to the paper's edge.
 void TzrRTFExport::WriteRow(const std::vector<const TzrTextRec*>& Row, int HeightTwips) {
-  String row = (ConvertToTable ? "\\trowd \\trgaph108\\trrh-" : "\\pard\\sl-") + IntToStr(HeightTwips) +
-               (ConvertToTable ? "" : "\\slmult0");
+  String row = (ConvertToTable ? "\\trowd \\trgaph108\\trrh-" : "\\pard\\ri-" + IntToStr(kMargin) + "\\sl-") +
+               IntToStr(HeightTwips) + (ConvertToTable ? "" : "\\slmult0");
   String texts;
   bool first = true;
   bool haveFont = false, haveSize = false, haveStyle = false, haveColor = false;

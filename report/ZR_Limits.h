@@ -22,6 +22,14 @@ inline constexpr int zrMaxColumns = 256;
 // A build that makes more prepared pages than this is running away (a band no page can hold, a
 // script that breaks pages for ever): it stops with an error.
 inline constexpr int zrMaxPreparedPages = 10000;
+// A page begun while another is being begun (a page header asking a new page after it prints,
+// which the new page prints again) is a layout no page can end: the making of pages nests at most
+// this deep before the build stops, well before the program's stack runs out.
+inline constexpr int zrMaxNestedPages = 32;
+// The same for bands printed inside the printing of a band (a child band, a sub-report, a page
+// begun under a band, a script's SHOWBAND): child bands that follow one another in a loop, or a
+// script that prints its own band, nest no deeper than this.
+inline constexpr int zrMaxNestedBands = 128;
 // A band repeated by a count written in the template ("99999999") repeats at most this often.
 inline constexpr int zrMaxCountedRows = 100000;
 

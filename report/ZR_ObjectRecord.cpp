@@ -73,10 +73,7 @@ void ReadMemo(TStream* Stream, int v, bool Prepared, TzrObjectRecord& R) {
     R.CharSpacing = ReadI32(Stream);
   }
   R.AlwaysWraps = v == 21;
-  const String name = R.Name.value_or(String());
-  CheckObjectBound(name, "taille de police", R.FontSize, -zrMaxFontSize, zrMaxFontSize);
-  CheckObjectBound(name, "interligne", R.LineSpacing.value_or(0), -zrMaxExtent, zrMaxExtent);
-  CheckObjectBound(name, "espacement des caractères"_a, R.CharSpacing.value_or(0), -zrMaxExtent, zrMaxExtent);
+  CheckMemoMeasures(R.Name.value_or(String()), R.FontSize, R.LineSpacing.value_or(0), R.CharSpacing.value_or(0));
 }
 
 void ReadBand(TStream* Stream, int v, TzrObjectRecord& R) {
@@ -179,6 +176,12 @@ void CheckViewGeometry(const String& Name, int Left, int Top, int Width, int Hei
   CheckObjectBound(Name, "marge horizontale", GapX, -zrMaxExtent, zrMaxExtent);
   CheckObjectBound(Name, "marge verticale", GapY, -zrMaxExtent, zrMaxExtent);
   CheckObjectBound(Name, "épaisseur du cadre"_a, FrameWidth, 0, zrMaxFrameWidth);
+}
+
+void CheckMemoMeasures(const String& Name, int FontSize, int LineSpacing, int CharSpacing) {
+  CheckObjectBound(Name, "taille de police", FontSize, -zrMaxFontSize, zrMaxFontSize);
+  CheckObjectBound(Name, "interligne", LineSpacing, -zrMaxExtent, zrMaxExtent);
+  CheckObjectBound(Name, "espacement des caractères"_a, CharSpacing, -zrMaxExtent, zrMaxExtent);
 }
 
 double FrameWidthFromCode(int Code) {

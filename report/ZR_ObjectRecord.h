@@ -21,6 +21,25 @@ inline constexpr int zrKindSubReport = 3;
 inline constexpr int zrKindLine = 4;
 inline constexpr int zrKindAddIn = 10;
 
+// Band kinds, which a band object's record keeps in FrameTyp; also the index of a page's band
+// chains.
+enum TzrBandKind {
+  btReportTitle, btReportSummary, btPageHeader, btPageFooter, btMasterHeader, btMasterDataKind, btMasterFooter,
+  btDetailHeader, btDetailDataKind, btDetailFooter, btSubDetailHeader, btSubDetailDataKind, btSubDetailFooter,
+  btOverlay, btColumnHeader, btColumnFooter, btGroupHeader, btGroupFooter, btCrossHeader, btCrossDataKind,
+  btCrossFooterKind, btChild, btNoneKind
+};
+
+// Band flags (the band object's Flags).
+inline constexpr int zrbfStretched = 0x01;
+inline constexpr int zrbfFormNewPage = 0x02;
+inline constexpr int zrbfPrintIfSubsetEmpty = 0x04;
+inline constexpr int zrbfBreaked = 0x08;
+inline constexpr int zrbfOnFirstPage = 0x10;
+inline constexpr int zrbfOnLastPage = 0x20;
+inline constexpr int zrbfRepeatHeader = 0x40;
+inline constexpr int zrbfPrintChildIfInvisible = 0x80;
+
 // What follows the view's own fields in a record.
 enum class TzrRecordLayout { View, Memo, Picture, Band, SubReport, Shape, Rich, Unknown };
 
@@ -106,6 +125,9 @@ TzrObjectRecord ReadObjectRecord(TStream* Stream, TzrRecordLayout Layout, int Ve
 // bounds of a page.
 void CheckViewGeometry(const String& Name, int Left, int Top, int Width, int Height, int GapX, int GapY,
                        double FrameWidth);
+
+// The same for a memo's font size, line spacing and character spacing.
+void CheckMemoMeasures(const String& Name, int FontSize, int LineSpacing, int CharSpacing);
 
 // The view's frame width code: the whole number up to 10, else thousandths.
 double FrameWidthFromCode(int Code);

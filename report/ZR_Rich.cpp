@@ -449,11 +449,9 @@ void TzrRichView::WriteToPreparedPage(TStream* Stream) {
     shared->SetSelText(String());
     PrintedPos = EndPos;
   }
-  WriteU8(Stream, static_cast<std::uint8_t>(ObjectKind));
-  WriteCountedString(Stream, ClassName());
   WriteShared = true;
   TScopeGuard shared_off([this] { WriteShared = false; });
-  WriteRecord(Stream);
+  WritePreparedEntry(Stream);
 }
 
 void TzrRichView::ApplyRecord(const TzrObjectRecord& Record) {

@@ -1,9 +1,12 @@
 // This file implements the reading of a report template into its plain description.
 #include "ZR_TemplateFile.h"
 
+#include <map>
+
 #include "StrUtils.h"
 #include "Streams.h"
 #include "Strings.h"
+#include "TextOrder.h"
 #include "Variant.h"
 #include "ZR_Limits.h"
 #include "ZR_Pars.h"
@@ -171,6 +174,69 @@ bool ReadObject(TStream* Stream, int Tag, const TzrAddInFilter& IsAddInClass, Tz
   return true;
 }
 
+// The bands that the making of a page prints, with the words that name them.
+const char* PageBandWords(int Kind) {
+  switch (Kind) {
+    case btPageHeader:
+      return "un en-tête de page"_a;
+    case btPageFooter:
+      return "un pied de page";
+    case btOverlay:
+      return "un fond de page";
+    case btColumnHeader:
+      return "un en-tête de colonne"_a;
+    case btColumnFooter:
+      return "un pied de colonne";
+    default:
+      return nullptr;
+  }
+}
+
+// A band that the making of a page prints, or a band that follows it as its child, may not begin
+// a page itself: each new page would print it again, and begin another page, until the program's
+// stack runs out. No designer offers it; one damaged bit of a flag asks it. Nor may child bands
+// follow one another in a loop, which prints them for ever. The bands of a page are found by name
+// as the page finds them: without regard to case, by kind, then in the file's order.
+void CheckBandChains(const TzrTemplateContent& Content) {
+  struct TNameOrder {
+    bool operator()(const String& A, const String& B) const { return AnsiCompareText(A, B) < 0; }
+  };
+  for (std::size_t page = 0; page < Content.Pages.size(); ++page) {
+    std::vector<const TzrObjectRecord*> bands;
+    for (int kind = 0; kind < btNoneKind; ++kind) {
+      if (kind >= btCrossHeader && kind <= btCrossFooterKind) continue;
+      for (const TzrTemplateObject& object : Content.Objects)
+        if (object.Page == int(page) && object.Kind == zrKindBand && object.Record.FrameTyp == kind)
+          bands.push_back(&object.Record);
+    }
+    std::map<String, std::size_t, TNameOrder> byName;
+    for (std::size_t i = 0; i < bands.size(); ++i) byName.emplace(bands[i]->Name.value_or(String()), i);
+    std::vector<int> child(bands.size(), -1);
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+      const String name = bands[i]->Band ? bands[i]->Band->ChildBand : String();
+      if (name.empty()) continue;
+      auto found = byName.find(name);
+      if (found != byName.end()) child[i] = int(found->second);
+    }
+    std::vector<int> walked(bands.size(), -1);  // the band whose chain reached it first
+    for (std::size_t start = 0; start < bands.size(); ++start) {
+      const char* words = PageBandWords(bands[start]->FrameTyp);
+      for (int i = int(start); i >= 0; i = child[std::size_t(i)]) {
+        const TzrObjectRecord& band = *bands[std::size_t(i)];
+        const String name = "Bande "_a + band.Name.value_or(String()) + " : ";
+        if (words != nullptr && (band.Flags & zrbfFormNewPage))
+          DamagedTemplate(name + (i == int(start) ? String() : String("la bande fille d'")) + words +
+                          " ne peut commencer une nouvelle page"_a);
+        if (walked[std::size_t(i)] == int(start)) DamagedTemplate(name + "ses bandes filles se suivent en boucle");
+        // A chain already walked from an earlier band holds no loop past here, but a page band's
+        // chain is checked to its end for its flags.
+        if (walked[std::size_t(i)] >= 0 && words == nullptr) break;
+        walked[std::size_t(i)] = int(start);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 TzrPageHeaderRecord ReadPageHeaderRecord(TStream* Stream, int Version) {
@@ -278,5 +344,6 @@ TzrTemplateContent ReadTemplateContent(TStream* Stream, const TzrAddInFilter& Is
     }
   }
   if (Stream->Position() < Stream->Size()) content.Info = ReadReportInfo(Stream);
+  CheckBandChains(content);
   return content;
 }

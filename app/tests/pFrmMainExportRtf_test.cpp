@@ -92,10 +92,13 @@ class ExportRtf : public AppTest::MainWindowFixture {
     MainWindowFixture::TearDown();
     DeleteFile(AppTest::ProgramFolder() + "base\\ENTETE_detaillee.zrf");
   }
+  // Shows the detailed sheet of the record, saves it as RTF from the preview and checks what
+  // LibreOffice reads of it; the preview stays open.
+  void ExporterEtRelire();
   TModalScript Modal;
 };
 
-TEST_F(ExportRtf, LibreOfficeReadsTheRowsOfThePreviewInOrder) {
+void ExportRtf::ExporterEtRelire() {
   ASSERT_FALSE(HostCommand("command -v soffice").empty()) << "LibreOffice is missing: scripts/install-deps.sh installs it";
   ASSERT_TRUE(dmVelbor->qListeZoneHumide->Locate("zh_code", Variant("073ASTERS0001"), {}));
   frmMainForm->actFichedtaill->Execute();
@@ -181,6 +184,32 @@ TEST_F(ExportRtf, LibreOfficeReadsTheRowsOfThePreviewInOrder) {
   EXPECT_EQ(std::atoi(Info.c_str() + Pages + 6), Apercu->Pages()->Count());
   // Kept for a look when the case failed.
   if (!HasFailure()) HostCommand("rm -rf '" + Hote + "'");
+}
+
+TEST_F(ExportRtf, LibreOfficeReadsTheRowsOfThePreviewInOrderOnAsManyPages) { ExporterEtRelire(); }
+
+// A long name takes two lines in the sheet's title and in its "Nom :" box, whose rows grow: each
+// page of the sheet is still one page of the document, and the title's first line, which fills its
+// box, stays whole (a word processor broke it at the page's right margin, and its third line pushed
+// the first page's footer onto a page of its own).
+TEST_F(ExportRtf, ANameOfTwoLinesKeepsEachPageOfTheSheetOnOnePage) {
+  AppTest::OpenModuleDatabase()->ExecuteScript(
+      "update T_ZONE_HUMIDE set ZH_NOM = " +
+      QuotedStr("Marais de Chautagne, prairies et roselières au bord du canal de Savières et les berges du Rhône"_a) +
+      " where ZH_CODE = '073ASTERS0001'");
+  ExporterEtRelire();
+  // The name did take two lines in its box.
+  TzrPreviewForm* Apercu = nullptr;
+  for (int i = 0; i < frmMainForm->MDIChildCount(); ++i)
+    if (auto* Form = dynamic_cast<TzrPreviewForm*>(frmMainForm->MDIChildren(i))) Apercu = Form;
+  ASSERT_NE(Apercu, nullptr);
+  TzrPage* Page = Apercu->Pages()->UnpackPage(0);
+  TzrView* Nom = nullptr;
+  for (int i = 0; i < Page->ObjectCount(); ++i)
+    if (Page->Objects(i)->Name == "Valeur7") Nom = Page->Objects(i);
+  ASSERT_NE(Nom, nullptr);
+  EXPECT_EQ(Nom->Memo()->Count(), 2);
+  Apercu->Pages()->Pages(0).Page.reset();
 }
 
 }  // namespace

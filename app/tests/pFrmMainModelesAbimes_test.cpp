@@ -242,17 +242,38 @@ INSTANTIATE_TEST_SUITE_P(ChaqueModele, MutationsDesModeles, ::testing::Range<std
                            return Nom.substr(0, Nom.find('.'));
                          });
 
-// The operator's command: the message names the file, and no preview opens.
-TEST_F(ModelesAbimes, AHugeTopMarginAndAnEmptyFileAreRefusedWithTheFileNamed) {
+// The template with the "new page after" bit of a band's flags set: the band found by its name
+// (a counted string), its flags after its record version and place.
+std::string NouvellePageApres(const std::string& Modele, const std::string& Bande) {
+  std::string Nom = std::string(1, char(Bande.size())) + std::string(1, '\0') + Bande + std::string(1, '\0');
+  std::size_t Position = Modele.find(Nom);
+  if (Position == std::string::npos) return std::string();
+  std::string Donnees = Modele;
+  Donnees[Position + Nom.size() + 2 + 16] |= 0x02;
+  return Donnees;
+}
+
+// The operator's command: the message names the file, and no preview opens. A page header or footer
+// asking a new page after it (one bit, which a damaged list template was found to hold) would begin
+// pages inside pages until the program's stack ran out.
+TEST_F(ModelesAbimes, AHugeTopMarginAnEmptyFileAndAPageBandAskingANewPageAreRefusedWithTheFileNamed) {
   const TModele& Liste = kModeles[0];
-  std::string Marge = Octets(Source(Liste));
+  const std::string Original = Octets(Source(Liste));
+  std::string Marge = Original;
   // The third byte of the first page's top margin: 38 becomes 16,646,182 pixels.
   ASSERT_EQ(Marge.substr(30, 4), std::string("\x26\x00\x00\x00", 4));
   Marge[32] = '\xFE';
+  const std::string EnTete = NouvellePageApres(Original, "EnTete");
+  const std::string Pied = NouvellePageApres(Original, "Pied");
+  ASSERT_FALSE(EnTete.empty());
+  ASSERT_FALSE(Pied.empty());
   const struct {
     const char* Nom;
     std::string Donnees;
-  } Cas[] = {{"top margin", Marge}, {"empty file", std::string()}};
+  } Cas[] = {{"top margin", Marge},
+             {"empty file", std::string()},
+             {"page header asking a new page", EnTete},
+             {"page footer asking a new page", Pied}};
   auto Apercus = [] {
     int n = 0;
     for (int i = 0; i < frmMainForm->MDIChildCount(); ++i)

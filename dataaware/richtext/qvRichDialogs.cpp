@@ -78,10 +78,7 @@ bool qvRichMeasureValid(TqvCustomRichEdit* RichEdit, const String& Text, int Low
   return Twips >= Low && Twips <= High;
 }
 
-int qvRichMeasureTwips(TqvCustomRichEdit* RichEdit, const String& Text) {
-  String Number = MeasureNumber(Text);
-  return Number.empty() ? 0 : RichEdit->MeasureToTwips(Number);
-}
+int qvRichMeasureTwips(TqvCustomRichEdit* RichEdit, const String& Text) { return RichEdit->MeasureToTwips(Text); }
 
 // --- Tab stops --------------------------------------------------------------------------------
 
@@ -111,9 +108,10 @@ void TqvRichTabDialog::Setup(TqvCustomRichEdit* RichEdit) {
 void TqvRichTabDialog::SetButtonClick(TObject*) {
   String Text = Edit1->Text();
   if (Text.empty()) return;
-  String Number = MeasureNumber(Text);
-  if (Number.empty() || !qvRichMeasureValid(FRichEdit, Text, 0, kFarthest)) return;
-  double Value = StrToFloat(Number);
+  if (!qvRichMeasureValid(FRichEdit, Text, 0, kFarthest)) return;
+  // A text of blanks or marks alone passed the check: its number does not convert, with the
+  // platform's conversion error.
+  double Value = StrToFloat(MeasureNumber(Text));
   String Item = FRichEdit->FormatMeasure(Value);
   TStrings* Items = ListBox1->Items();
   if (Items->IndexOf(Item) < 0) {
@@ -173,7 +171,7 @@ bool TqvCustomRichEdit::ShowTabsDialog() {
   int Tabs[MAX_TAB_STOPS] = {};
   int Count = std::min(Dialog->ListBox1->Items()->Count(), int(MAX_TAB_STOPS));
   for (int i = 0; i < Count; ++i) Tabs[i] = MeasureToTwips(MeasureNumber(Dialog->ListBox1->Items()->Strings(i)));
-  SetParaFormat(32, qpaLeft, false, 0, 0, 0, Count, Tabs, 0, 0, 0, 0);
+  SetParaFormat(32, String(), false, 0, 0, 0, Count, Tabs, 0, 0, 0, 0);
   return true;
 }
 
@@ -261,7 +259,6 @@ void TqvRichParagraphDialog::LineSpacingComboBoxChange(TObject*) {
   }
 }
 
-// Only what a measure is written with reaches the field.
 // A value typed for single, 1.5 or double spacing, which take none, makes the spacing multiple.
 void TqvRichParagraphDialog::WithinParagraphEditKeyPress(TObject*, char&) {
   if (LineSpacingComboBox->ItemIndex() >= 0 && LineSpacingComboBox->ItemIndex() <= 2) LineSpacingComboBox->SetItemIndex(5);
@@ -301,11 +298,11 @@ bool TqvCustomRichEdit::ShowParagraphDialog() {
     Dialog->LineSpacingComboBox->SetEnabled(false);
   }
   if (Dialog->ShowModal() != mrOk) return false;
+  // A field left empty passed the dialog's check; its conversion fails here, with the platform's
+  // conversion error, before anything is applied.
   int FirstLine = qvRichMeasureTwips(this, Dialog->FirstLineEdit->Text());
   int Left = qvRichMeasureTwips(this, Dialog->LeftEdit->Text());
-  // A first line cannot start left of the page's margin: it goes at most the left indent back.
-  FirstLine = std::max(FirstLine, -Left);
-  int NewOffset = -FirstLine;
+  int NewOffset = std::min(-FirstLine, Left);
   int NewStart = Left + FirstLine;
   int NewRight = qvRichMeasureTwips(this, Dialog->RightEdit->Text());
   int Before = qvRichMeasureTwips(this, Dialog->BeforeParagraphEdit->Text());
@@ -319,8 +316,9 @@ bool TqvCustomRichEdit::ShowParagraphDialog() {
   } else if (!Within.empty()) {
     Spacing = qvRichMeasureTwips(this, Within);
   }
-  int Chosen = qvrich::ComboItemIndex(Dialog->AlignmentCombo);
-  TqvParaAlignment NewAlignment = Chosen >= 0 && Chosen <= 3 ? TqvParaAlignment(Chosen) : Alignment;
-  SetParaFormat(477, NewAlignment, false, NewOffset, NewRight, NewStart, 0, nullptr, Before, After, Spacing, Rule);
+  // The alignment goes by the combo's text: none chosen (a justified paragraph when the list has no
+  // justified entry) gives centred.
+  SetParaFormat(477, Dialog->AlignmentCombo->Text(), false, NewOffset, NewRight, NewStart, 0, nullptr, Before, After,
+                Spacing, Rule);
   return true;
 }

@@ -170,11 +170,11 @@ void TqvRulerPanel::MarkerDragged(TObject* Marker) {
       X = FRightMarker->MaxValue + (FRightMarker->Width() & ~1) - FRichEdit->GutterWidth() - FRightMarker->Left() - 4;
     else
       X = FRichEdit->Width() + Half(FRightMarker) - FRichEdit->GutterWidth() - FRightMarker->Left() - 4;
-    FRichEdit->SetParaFormat(8, qpaLeft, false, 0, ToTwips(X), 0, 0, nullptr, 0, 0, 0, 0);
+    FRichEdit->SetParaFormat(8, String(), false, 0, ToTwips(X), 0, 0, nullptr, 0, 0, 0, 0);
   } else {
     int A = ToTwips(FLeftMarker->Left() - FLeftMarker->MinValue);
     int B = ToTwips(FFirstLineMarker->Left() - FFirstLineMarker->MinValue);
     A = A + std::min(-B, A);
-    FRichEdit->SetParaFormat(20, qpaLeft, false, A, 0, B, 0, nullptr, 0, 0, 0, 0);
+    FRichEdit->SetParaFormat(20, String(), false, A, 0, B, 0, nullptr, 0, 0, 0, 0);
   }
 }

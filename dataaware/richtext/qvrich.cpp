@@ -580,17 +580,19 @@ void TqvRichEditForm::FormResize(TObject*) {
   TScopeGuard Done([&] { FRichEdit->FInResize = false; });
   try {
     int Ppi = Screen->PixelsPerInch();
-    int Width = ClientWidth();
+    // The form's width less its frame.
+    int Width = this->Width() - 8;
     if (!FRichEdit->UsesPrinterWidth()) {
       FRuler->SetWidth(Width);
       FRuler->UpdateRulerRect();
     }
-    StatusBar->Panels()->Items(0)->SetWidth(std::max(Width - 90 * Ppi / 96, 0));
+    StatusBar->Panels()->Items(0)->SetWidth(std::max(this->Width() - 90 * Ppi / 96, 0));
     int Y = 0;
     if (Toolbar->Visible()) Y += Toolbar->Height() + 2;
     if (FormatBar->Visible()) Y += FormatBar->Height() + 2;
     if (FRuler->Visible()) {
-      RulerBevel->SetBounds(0, Y, Width, 2);
+      // The bevel moves down to the ruler's top; its place across and its length stay designed.
+      RulerBevel->SetTop(Y);
       FRuler->SetTop(Y + 2);
       Y += FRuler->Height() + 2;
     }
@@ -696,13 +698,14 @@ void TqvRichEditForm::UnderlineButtonClick(TObject*) {
 }
 
 void TqvRichEditForm::AlignButtonClick(TObject* Sender) {
-  TqvParaAlignment Alignment = Sender == CenterButton ? qpaCenter : Sender == RightButton ? qpaRight : qpaLeft;
-  FRichEdit->SetParaFormat(1, Alignment, false, 0, 0, 0, 0, nullptr, 0, 0, 0, 0);
+  FRichEdit->Paragraph()->SetAlignment(Sender == CenterButton  ? taCenter
+                                       : Sender == RightButton ? taRightJustify
+                                                               : taLeftJustify);
   UpdateControls();
 }
 
 void TqvRichEditForm::JustifyButtonClick(TObject*) {
-  FRichEdit->SetParaFormat(1, qpaJustify, false, 0, 0, 0, 0, nullptr, 0, 0, 0, 0);
+  FRichEdit->SetParaFormat(1, qvIntl->RichEdit()->ParagraphDialog()->AlignJustify, false, 0, 0, 0, 0, nullptr, 0, 0, 0, 0);
   UpdateControls();
 }
 

@@ -281,6 +281,8 @@ void TqvCustomRichEdit::CreateParams(TCreateParams& Params) {
 }
 
 void TqvCustomRichEdit::CreateWnd() {
+  // A new window wraps at its own width, or not at all, until told otherwise.
+  FTargetWidthSet = false;
   {
     bool Saved = FLoading;
     FLoading = true;
@@ -374,7 +376,16 @@ void TqvCustomRichEdit::SetEditRect() {
       if (High > Low) R.Right -= GetSystemMetrics(SM_CXVSCROLL) + 5;
     }
     R.Bottom = MulDiv(Size.y, FScreenPixelsPerInch, PpiY);
+    // The window keeps its formatting rectangle inside its client area whatever it is asked: its
+    // lines wrap at the width it is given for the printer as target device instead, in twips.
+    SendRich(EM_SETTARGETDEVICE, WPARAM(DC), LPARAM(MulDiv(std::max(int(R.Right - R.Left), 1), 1440, FScreenPixelsPerInch)));
+    FTargetWidthSet = true;
   } else {
+    if (FTargetWidthSet) {
+      // Back to the window's width, or to no wrapping at all.
+      SendRich(EM_SETTARGETDEVICE, 0, WordWrap() ? 0 : 1);
+      FTargetWidthSet = false;
+    }
     R.Bottom = Height();
     R.Right = ClientWidth() - 2;
     if (BorderStyle() == bsNone && qvrich::IsInInspector(this)) {

@@ -193,21 +193,20 @@ TqvPageGeometry qvPrinterPageGeometry(HDC PrinterDC);
 TRect qvPrintPageRect(const TqvPageGeometry& Page, int LeftTwips, int TopTwips, int RightTwips, int BottomTwips);
 
 // Turns the bytes of a source stream into the chunks a rich-edit window is handed while it reads
-// (EM_STREAMIN). RTF passes byte for byte; plain text has its line ends made CR LF (a lone LF, a
-// lone CR, a CR LF pair even when split between two chunks). With a positive chunk limit the
+// (EM_STREAMIN): RTF and plain text alike have their line ends made CR LF (a lone LF, a lone CR,
+// a CR LF pair even when split between two chunks). With a positive chunk limit the
 // reading stops early: every chunk counts two, and the chunk that reaches the limit is cut at the
 // first "{" after its first "\pard", which becomes "}" (so a limit of 2 passes one whole chunk, a
 // limit of 1 one chunk cut after its first paragraph mark).
 class TqvStreamInConverter {
  public:
-  TqvStreamInConverter(TStream* Source, bool PlainText, int ChunkLimit);
+  TqvStreamInConverter(TStream* Source, int ChunkLimit);
   // Fills Buffer (Size bytes at most) with the next chunk; the bytes given, 0 at the end. A read
   // error of the source passes on.
   int NextChunk(char* Buffer, int Size);
 
  private:
   TStream* FSource;
-  bool FPlainText;
   int FChunkLimit;
   int FChunkCount = 0;
   bool FAfterCR = false;  // the last byte handed was a CR: an LF that follows belongs to it
@@ -406,8 +405,9 @@ class TqvCustomRichEdit : public TCustomRichEdit {
   void GetParaIndents(int& Offset, int& RightIndent, int& StartIndent);
   void GetParaFormat(PARAFORMAT2& Format);
   // Mask bits: 0 alignment, 1 numbering, 2 offset, 3 right indent, 4 start indent, 5 tab stops,
-  // 6 space before, 7 space after, 8 line spacing.
-  void SetParaFormat(int Mask, TqvParaAlignment Alignment, bool Numbering, int Offset, int RightIndent,
+  // 6 space before, 7 space after, 8 line spacing. The alignment is chosen by its text, that of the
+  // paragraph dialog's entries: left, right or justified, and centred for any other text.
+  void SetParaFormat(int Mask, const String& AlignText, bool Numbering, int Offset, int RightIndent,
                      int StartIndent, int TabCount, const int* Tabs, int SpaceBefore, int SpaceAfter,
                      int LineSpacing, int LineRule);
   void SetBullet(bool On);
@@ -502,6 +502,8 @@ class TqvCustomRichEdit : public TCustomRichEdit {
   bool FFocused = false;
   bool FInResize = false;
   bool FPainting = false;
+  // The window's lines wrap at the printer's width, given it as the target device's line width.
+  bool FTargetWidthSet = false;
   bool FContextMenuPending = false;
   bool FLinkClickPending = false;
   bool FInMouseUp = false;

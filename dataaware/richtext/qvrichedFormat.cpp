@@ -10,6 +10,7 @@
 
 #include "CommonDialogs.h"
 
+#include "Qvintl.h"
 #include "qvStrUtils.h"
 
 namespace {
@@ -132,15 +133,45 @@ TColor TqvCustomRichEdit::GetSelBackColor() {
 
 int TqvCustomRichEdit::GetSelSizeTwips() { return int(GetSelCharFormat().yHeight); }
 
-// Every highlight of the selection goes: its background becomes the window's own, and nothing
-// else of its formatting or text changes.
+// Every highlight control word of the selection's RTF goes, with its number and the blank that
+// ends it; the text and the rest of its formatting stay. A "\\highlight" whose backslash is itself
+// escaped is text, and stays.
 void TqvCustomRichEdit::ClearHighlights() {
   if (!HandleAllocated()) return;
+  // The text's last paragraph mark cannot be replaced: streamed out and in again with the rest, it
+  // would add an empty paragraph at the end.
+  CHARRANGE Range{};
+  SendRich(EM_EXGETSEL, 0, LPARAM(&Range));
+  const LONG Length = LONG(TextLength());
+  if (Range.cpMax < 0 || Range.cpMax > Length) Range.cpMax = Length;
+  if (Range.cpMin > Range.cpMax) Range.cpMin = Range.cpMax;
+  SendRich(EM_EXSETSEL, 0, LPARAM(&Range));
+  TqvRichMemoryStream Stream;
+  StreamOutSelection(&Stream);
+  String Rtf(static_cast<const char*>(Stream.Memory()), std::size_t(Stream.Size()));
+  static const String kWord = "\\highlight";
+  for (std::size_t At = Rtf.find(kWord); At != String::npos; At = Rtf.find(kWord, At)) {
+    std::size_t Backslashes = 0;
+    while (Backslashes < At && Rtf[At - 1 - Backslashes] == '\\') ++Backslashes;
+    if (Backslashes % 2 == 1) {
+      At += kWord.size();
+      continue;
+    }
+    std::size_t End = At + kWord.size();
+    while (End < Rtf.size() && Rtf[End] >= '0' && Rtf[End] <= '9') ++End;
+    if (End < Rtf.size() && Rtf[End] == ' ') ++End;
+    Rtf.erase(At, End - At);
+  }
+  Stream.Clear();
+  if (!Rtf.empty()) Stream.WriteBuffer(Rtf.data(), std::int64_t(Rtf.size()));
+  // The window gives text streamed into a selection what its RTF leaves unsaid from the
+  // selection's own format: that format loses its highlight first, or the text would take it back.
   CHARFORMAT2A Format{};
   Format.cbSize = sizeof(Format);
   Format.dwMask = CFM_BACKCOLOR;
   Format.dwEffects = CFE_AUTOBACKCOLOR;
   SendRich(EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&Format));
+  StreamInSelection(&Stream);
 }
 
 void TqvCustomRichEdit::ShowFontDialog() {
@@ -200,7 +231,7 @@ TqvParaAlignment TqvCustomRichEdit::GetParaAlignment() {
   }
 }
 
-void TqvCustomRichEdit::SetParaFormat(int Mask, TqvParaAlignment Alignment, bool Numbering, int Offset,
+void TqvCustomRichEdit::SetParaFormat(int Mask, const String& AlignText, bool Numbering, int Offset,
                                       int RightIndent, int StartIndent, int TabCount, const int* Tabs,
                                       int SpaceBefore, int SpaceAfter, int LineSpacing, int LineRule) {
   EditModified();
@@ -226,12 +257,11 @@ void TqvCustomRichEdit::SetParaFormat(int Mask, TqvParaAlignment Alignment, bool
     Format.bLineSpacingRule = BYTE(LineRule);
     Format.dyLineSpacing = LineSpacing;
   }
-  switch (Alignment) {
-    case qpaLeft: Format.wAlignment = PFA_LEFT; break;
-    case qpaRight: Format.wAlignment = PFA_RIGHT; break;
-    case qpaJustify: Format.wAlignment = PFA_JUSTIFY; break;
-    case qpaCenter: Format.wAlignment = PFA_CENTER; break;
-  }
+  const TqvRichEditParagraphDlg* Texts = qvIntl->RichEdit()->ParagraphDialog();
+  if (AlignText == Texts->AlignLeft) Format.wAlignment = PFA_LEFT;
+  else if (AlignText == Texts->AlignRight) Format.wAlignment = PFA_RIGHT;
+  else if (AlignText == Texts->AlignJustify) Format.wAlignment = PFA_JUSTIFY;
+  else Format.wAlignment = PFA_CENTER;
   if (Mask & 32) {
     Format.cTabCount = SHORT(std::min(std::max(TabCount, 0), int(MAX_TAB_STOPS)));
     for (int i = 0; i < Format.cTabCount; ++i) Format.rgxTabs[i] = Tabs[i];
@@ -241,6 +271,6 @@ void TqvCustomRichEdit::SetParaFormat(int Mask, TqvParaAlignment Alignment, bool
 
 void TqvCustomRichEdit::SetBullet(bool On) {
   EditModified();
-  if (On) SetParaFormat(6, qpaLeft, true, 720, 0, 0, 0, nullptr, 0, 0, 0, 0);
+  if (On) SetParaFormat(6, String(), true, 720, 0, 0, 0, nullptr, 0, 0, 0, 0);
   else Paragraph()->SetNumbering(nsNone);
 }

@@ -32,35 +32,31 @@ void* TqvRichMemoryStream::Realloc(std::int64_t& NewCapacity) {
 
 // --- TqvStreamInConverter ---------------------------------------------------------------------
 
-TqvStreamInConverter::TqvStreamInConverter(TStream* Source, bool PlainText, int ChunkLimit)
-    : FSource(Source), FPlainText(PlainText), FChunkLimit(ChunkLimit) {}
+TqvStreamInConverter::TqvStreamInConverter(TStream* Source, int ChunkLimit)
+    : FSource(Source), FChunkLimit(ChunkLimit) {}
 
 int TqvStreamInConverter::NextChunk(char* Buffer, int Size) {
   if (FChunkLimit > 0 && FChunkCount >= FChunkLimit) return 0;
   int Length = 0;
-  if (!FPlainText) {
-    // RTF goes byte for byte: its line ends mean nothing, and "\bin" data must stay as it is.
-    std::int64_t Read = FSource->Read(Buffer, Size);
-    if (Read < 0) throw EReadError("Erreur de lecture du flux");
-    Length = int(Read);
-  } else {
-    // Each byte read may become two: half the buffer is read.
-    std::vector<char> Raw(std::size_t(std::max(Size / 2, 1)));
-    std::int64_t Read = FSource->Read(Raw.data(), std::int64_t(Raw.size()));
-    if (Read < 0) throw EReadError("Erreur de lecture du flux");
-    for (std::int64_t i = 0; i < Read && Length + 2 <= Size; ++i) {
-      char C = Raw[std::size_t(i)];
-      if (C == '\n' && FAfterCR) {
-        FAfterCR = false;  // the LF of a CR LF pair, perhaps in the chunk after its CR
-        continue;
-      }
-      FAfterCR = C == '\r';
-      if (C == '\r' || C == '\n') {
-        Buffer[Length++] = '\r';
-        Buffer[Length++] = '\n';
-      } else {
-        Buffer[Length++] = C;
-      }
+  // Text and RTF alike end their lines with CR LF: each byte read may become two, so half the
+  // buffer is read.
+  std::vector<char> Raw(std::size_t(std::max(Size / 2, 1)));
+  std::int64_t Read = FSource->Read(Raw.data(), std::int64_t(Raw.size()));
+  if (Read < 0) throw EReadError("Erreur de lecture du flux");
+  for (std::int64_t i = 0; i < Read && Length + 2 <= Size; ++i) {
+    char C = Raw[std::size_t(i)];
+    if (C == '\n' && FAfterCR) {
+      // The LF of a CR LF pair, perhaps in the chunk after its CR: a CR that ends a chunk is kept
+      // (and the pair's LF dropped in the next), so that a lone CR there is not lost.
+      FAfterCR = false;
+      continue;
+    }
+    FAfterCR = C == '\r';
+    if (C == '\r' || C == '\n') {
+      Buffer[Length++] = '\r';
+      Buffer[Length++] = '\n';
+    } else {
+      Buffer[Length++] = C;
     }
   }
   if (Length == 0) return 0;
@@ -68,13 +64,14 @@ int TqvStreamInConverter::NextChunk(char* Buffer, int Size) {
     ++FChunkCount;
     if (FChunkCount >= FChunkLimit) {
       // The last chunk read ends at its first group after its first paragraph: the group becomes
-      // the end of the text.
+      // the end of the text, a NUL after it. The window is handed the whole chunk; it reads
+      // nothing past the end of the text.
       std::string_view Chunk(Buffer, std::size_t(Length));
       std::size_t Pard = Chunk.find("\\pard");
       std::size_t Brace = Pard == std::string_view::npos ? Pard : Chunk.find('{', Pard);
       if (Brace != std::string_view::npos) {
         Buffer[Brace] = '}';
-        Length = int(Brace) + 1;
+        if (Brace + 1 < std::size_t(Length)) Buffer[Brace + 1] = '\0';
       }
     }
     ++FChunkCount;
@@ -128,7 +125,7 @@ void TqvCustomRichEdit::StreamIn(TStream* Stream, bool Selection, int ChunkLimit
   std::int64_t Position = Stream->Position();
   UINT Format = PlainText ? SF_TEXT : SF_RTF;
   if (Selection) Format |= SFF_SELECTION;
-  TqvStreamInConverter Converter(Stream, PlainText, ChunkLimit);
+  TqvStreamInConverter Converter(Stream, ChunkLimit);
   TStreamInCookie Cookie{&Converter};
   EDITSTREAM Edit{};
   Edit.dwCookie = DWORD_PTR(&Cookie);
@@ -137,7 +134,7 @@ void TqvCustomRichEdit::StreamIn(TStream* Stream, bool Selection, int ChunkLimit
   if (Format != SF_RTF || Edit.dwError == 0) return;
   // RTF the window refuses: the bytes are text.
   Stream->SetPosition(Position);
-  TqvStreamInConverter Text(Stream, true, ChunkLimit);
+  TqvStreamInConverter Text(Stream, ChunkLimit);
   Cookie.Converter = &Text;
   Edit.dwError = 0;
   SendRich(EM_STREAMIN, SF_TEXT, LPARAM(&Edit));
@@ -224,20 +221,12 @@ int TqvRichEditStrings::GetCount() const {
 String TqvRichEditStrings::Get(int Index) const {
   LRESULT Start = FRichEdit->SendRich(EM_LINEINDEX, WPARAM(Index));
   if (Index < 0 || Start < 0) ListIndexError(Index);
-  // The whole line, however long: the buffer is sized by the line's length.
-  int Length = int(FRichEdit->SendRich(EM_LINELENGTH, WPARAM(Start)));
-  String Line(std::size_t(std::max(Length + 2, 2)) + 1, '\0');
-  WORD Room = WORD(std::min<std::size_t>(Line.size() - 1, 0xFFFF));
-  std::memcpy(Line.data(), &Room, sizeof(Room));
-  LRESULT Got = 0;
-  if (Line.size() - 1 <= 0xFFFF) {
-    Got = FRichEdit->SendRich(EM_GETLINE, WPARAM(Index), LPARAM(Line.data()));
-  } else {
-    // EM_GETLINE counts its room in a WORD: a longer line is read as a text range.
-    TEXTRANGEA Range{{LONG(Start), LONG(Start + Length)}, Line.data()};
-    Got = FRichEdit->SendRich(EM_GETTEXTRANGE, 0, LPARAM(&Range));
-  }
-  Line.resize(std::size_t(std::clamp<LRESULT>(Got, 0, LRESULT(Line.size()))));
+  // A line is read into a buffer of 4096 characters: a longer one comes cut there.
+  constexpr WORD kRoom = 4096;
+  String Line(std::size_t(kRoom), '\0');
+  std::memcpy(Line.data(), &kRoom, sizeof(kRoom));
+  LRESULT Got = FRichEdit->SendRich(EM_GETLINE, WPARAM(Index), LPARAM(Line.data()));
+  Line.resize(std::size_t(std::clamp<LRESULT>(Got, 0, LRESULT(kRoom))));
   if (Line.size() >= 2 && Line.compare(Line.size() - 2, 2, "\r\n") == 0) Line.resize(Line.size() - 2);
   if (!Line.empty() && Line.back() == '\r') Line.pop_back();
   return Line;

@@ -9,6 +9,7 @@
 
 #include "ZrReportFixture.h"
 #include "StdCtrls.h"
+#include "ZR_Shape.h"
 
 namespace {
 
@@ -420,6 +421,69 @@ TEST_F(ZrBands, ProgressEventReplacesTheProgressWindow) {
   ASSERT_EQ(Report->EMFPages()->Count(), 2);
   // The page counter as the build reaches each page: the start, the break, the end of the pages.
   EXPECT_EQ(log.Counts, (std::vector<int>{1, 1, 2, 2}));
+}
+
+// An object's script (or the report's handler of objects about to print) runs as the object is
+// written, after its place was checked: what it sets must fit a page too. Such a build stops with
+// an error naming the object, rather than a page that no preview, printer or export can read; a
+// script that keeps the object on the page prints it as it asks.
+TEST_F(ZrBands, AScriptThatPutsAnObjectBeyondThePageStopsTheBuild) {
+  struct TCase {
+    const char* Name;
+    bool Shape;      // a rectangle, else a memo
+    bool CrossCell;  // printed as a cell of a cross-tab column
+    const char* Script;
+    const char* Expected;  // in the build's message; empty when the build succeeds
+  } cases[] = {
+      {"a shape's width", true, false, "Width := [qZones.\"SURFACE\"] * 2000", "Objet Objet : largeur hors limites"},
+      {"a shape's height", true, false, "Height := -20000", "Objet Objet : hauteur hors limites (-20000)"},
+      {"a shape's left", true, false, "Left := 20000", "Objet Objet : position horizontale hors limites"},
+      {"a memo's width", false, false, "Width := 20000", "Objet Objet : largeur hors limites"},
+      {"a memo's horizontal gap", false, false, "GapX := 20000", "Objet Objet : marge horizontale hors limites (20000)"},
+      {"a memo's font", false, false, "Font.Size := 5000", "Objet Objet : taille de police hors limites (5000)"},
+      {"a cross-tab cell's width", false, true, "Width := 20000", "Objet Objet : largeur hors limites"},
+      {"a width the page holds", true, false, "Width := 500", ""},
+  };
+  RegisterShapeView();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Report->Pages()->Clear();
+    Page = AddPage();
+    AddZoneRows();
+    TzrView* object;
+    if (c.Shape) {
+      object = new TzrShapeView();
+      object->Name = "Objet";
+      object->PlaceAt(200, 40, 100, 18);
+      Page->AddObject(object);
+    } else {
+      object = AddMemo(Page, "Objet", 200, 40, 100, 18, "[qZones.\"NOM\"]");
+    }
+    if (c.CrossCell) {
+      AddCrossBand("Colonnes", btCrossDataKind, 200, 100)->FormatText = "2";
+      object->PlaceAt(200, 40, 100, 18);
+    }
+    object->Script()->SetText(c.Script);
+    bool built = Report->Prepare();
+    if (*c.Expected == '\0') {
+      ASSERT_TRUE(built);
+      // Every page reads back as the preview reads it.
+      std::vector<int> widths;
+      for (const TPrintedObject& o : PrintedObjects(0))
+        if (o.Name == "Objet") widths.push_back(o.Width);
+      EXPECT_EQ(widths, std::vector<int>(5, 500));
+      continue;
+    }
+    EXPECT_FALSE(built);
+    EXPECT_EQ(Report->EMFPages()->Count(), 0) << "no page is kept";
+    EXPECT_EQ(Modal.Unexpected.size(), 1u);
+    const String text = Modal.Unexpected.empty() ? String() : Modal.Unexpected[0].Text;
+    Modal.Unexpected.clear();
+    EXPECT_NE(text.find(c.Expected), String::npos) << text;
+    // The preview of the failed build opens nothing.
+    Report->ShowPreview();
+    EXPECT_EQ(Report->ComponentCount(), 0);
+  }
 }
 
 }  // namespace

@@ -371,4 +371,59 @@ TEST_F(ZrRunawayBuild, StopsWithAnErrorInsteadOfMakingPagesForEver) {
   }
 }
 
+// A band that the making of a page prints (its header, footer, overlay, column header and footer,
+// and their child bands) and that begins a page itself would begin pages within pages until the
+// program's stack runs out: no template the designer writes asks it, one damaged bit does. So would
+// child bands that follow one another in a loop. The build stops with its error instead, once pages
+// or bands nest beyond any layout's need.
+TEST_F(ZrRunawayBuild, PagesAndBandsMadeInsideThemselvesStopTheBuild) {
+  struct TCase {
+    const char* Name;
+    int Kind;             // of the first band
+    bool NewPage;         // the first band asks a new page after it
+    const char* Script;   // of the first band
+    int Children;         // child bands after it, each asking a new page
+    bool Loop;            // the last child's child is the first child
+    const char* Expected;
+  } cases[] = {
+      {"a page header starting a new page after it", btPageHeader, true, "", 0, false, "commence une page"},
+      {"a page footer starting a new page after it", btPageFooter, true, "", 0, false, "commence une page"},
+      {"a page header's child starting a new page", btPageHeader, false, "", 1, false, "commence une page"},
+      {"a page header whose script asks a new page", btPageHeader, false, "begin NEWPAGE end", 0, false,
+       "commence une page"},
+      {"child bands following one another in a loop", btReportTitle, false, "", 2, true,
+       "s'imprime à l'intérieur d'elle-même"_a},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Report->Pages()->Clear();
+    TzrPage* page = AddPage();
+    TzrBandView* first = AddBand(page, c.Kind, c.Kind == btPageFooter ? 900 : 20, 20, String(), "Premiere");
+    first->Flags |= zrbfOnFirstPage | (c.NewPage ? zrbfFormNewPage : 0);
+    first->Script()->SetText(c.Script);
+    TzrBandView* previous = first;
+    for (int i = 1; i <= c.Children; ++i) {
+      TzrBandView* child = AddBand(page, btChild, 40 + 20 * i, 20, String(), "Suite" + IntToStr(i));
+      if (!c.Loop) child->Flags |= zrbfFormNewPage;
+      previous->ChildBand = child->Name;
+      previous = child;
+    }
+    if (c.Loop) previous->ChildBand = "Suite1";
+    AddBand(page, btMasterDataKind, 100, 20, "zrZones", "Lignes");
+    AddMemo(page, "Ligne", 20, 100, 300, 18, "[qZones.\"NOM\"]");
+    EXPECT_FALSE(Report->Prepare());
+    EXPECT_EQ(Report->EMFPages()->Count(), 0);
+    // The build's error; a template asking what no file may ask is also refused when the build
+    // reads it back (the file reader's own test shows that refusal).
+    String messages;
+    bool named = false;
+    for (const TModalQuestion& q : Modal.Unexpected) {
+      messages += q.Text + "\n";
+      named = named || (q.Text.find(c.Expected) != String::npos && q.Text.find("Etat: zrEtat") != String::npos);
+    }
+    Modal.Unexpected.clear();
+    EXPECT_TRUE(named) << messages;
+  }
+}
+
 }  // namespace

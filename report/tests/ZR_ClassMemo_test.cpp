@@ -328,6 +328,75 @@ TEST_F(ZrMemoLayout, AMemoDrawsInItsOwnFontAfterAnotherMemosFont) {
   }
 }
 
+// A memo's lines are broken at 96 pixels per inch; the preview draws them at its zoom, in a font
+// whose widths the screen rounds otherwise. Each line is drawn across the width the layout gave it,
+// scaled, so that a line that filled its box still lies inside it at every zoom: drawn in the
+// zoomed font's own widths, the last word of such a line went past the box and was cut off, while
+// the printer printed it whole. The line that fills the box is drawn alone in a wider box, from the
+// same place, and must end inside the narrow one (begin inside it, aligned to the right).
+TEST_F(ZrMemoLayout, AtEveryZoomEachLineLiesInsideItsBox) {
+  const String text = "Marais tourbeux de l'Étang Noir, prairies humides et roselières des rives "
+                      "du lac du Bourget, entre le canal de Savières et les marais de Lavours"_a;
+  const String firstLine = "Marais tourbeux de l'Étang Noir, prairies humides et roselières"_a;
+  TBitmap page;
+  page.SetPixelFormat(pf24bit);
+  page.SetSize(1000, 120);
+  TCanvas* canvas = page.Canvas();
+  // The first and last columns holding ink above Bottom.
+  auto inkColumns = [&](int Bottom) {
+    std::pair<int, int> ink{-1, -1};
+    for (int x = 0; x < page.Width(); ++x)
+      for (int y = 0; y < Bottom; ++y)
+        if (canvas->Pixels(x, y) != clWhite) {
+          if (ink.first < 0) ink.first = x;
+          ink.second = x;
+          break;
+        }
+    return ink;
+  };
+  auto blank = [&] {
+    canvas->Brush()->SetColor(clWhite);
+    canvas->FillRect(TRect(0, 0, page.Width(), page.Height()));
+  };
+  Memo.Font()->SetName("Arial");
+  Memo.Font()->SetSize(9);
+  Memo.FrameTyp = 0;
+  for (int align : {int(zrtaLeft), int(zrtaRight)})
+    for (int spacing : {0, 1}) {
+      Memo.CharSpacing = spacing;
+      Memo.Alignment = align;
+      // A box whose first line is filled to the pixel.
+      TCanvas* measuring = zrGlobals().MeasuringCanvas(Memo.Font(), -12);
+      SetTextCharacterExtra(measuring->Handle(), spacing);
+      const int lineWidth = measuring->TextWidth(firstLine);
+      SetTextCharacterExtra(measuring->Handle(), 0);
+      const int left = 300, width = lineWidth + 2 * Memo.GapX;
+      for (int percent = 50; percent <= 200; percent += 5) {
+        const double zoom = percent / 100.0;
+        const String where = String(align == zrtaLeft ? "left" : "right") + ", spacing " + IntToStr(spacing) +
+                             ", zoom " + IntToStr(percent) + "%";
+        Memo.PlaceAt(left, 10, width, 60);
+        Memo.Memo()->SetText(text);
+        Memo.ZoomX = Memo.ZoomY = zoom;
+        blank();
+        Memo.PaintOnCanvas(canvas);
+        ASSERT_GE(Memo.OutLines()->Count(), 2) << where;
+        ASSERT_EQ(Memo.OutLines()->Strings(0), firstLine) << where << ": the layout fills the first line";
+        // The first line alone in a box 250 pixels wider on its open side.
+        Memo.PlaceAt(align == zrtaLeft ? left : left - 250, 10, width + 250, 60);
+        Memo.Memo()->SetText(firstLine + zrLineEnd);
+        blank();
+        Memo.PaintOnCanvas(canvas);
+        const std::pair<int, int> ink = inkColumns(zrRound(30 * zoom));
+        ASSERT_GE(ink.first, 0) << where;
+        if (align == zrtaLeft)
+          EXPECT_LT(ink.second, zrRound((left + width) * zoom) - 1) << where << ": the line goes past its box";
+        else
+          EXPECT_GE(ink.first, zrRound(left * zoom) + 1) << where << ": the line begins before its box";
+      }
+    }
+}
+
 // A filter that records the lines a memo hands over.
 class TLineRecorder : public TzrExportFilter {
  public:

@@ -143,6 +143,50 @@ TEST_F(ZrPrepared, DamagedFilesAreRefusedAndThePagesKept) {
   }
 }
 
+// A picture whose bytes are no picture (of its kind) is found as the file is read, when each page
+// is made once: the file is refused, naming it, and the pages kept; the same file with the picture
+// whole reads.
+TEST_F(ZrPrepared, APictureThatIsNoPictureRefusesTheFile) {
+  TzrPage* page = TemplatePage();
+  auto* picture = new TzrPictureView();
+  picture->Name = "Carte";
+  picture->PlaceAt(330, 10, 40, 18);
+  TBitmap bitmap;
+  bitmap.SetSize(8, 6);
+  bitmap.Canvas()->Brush()->SetColor(clRed);
+  bitmap.Canvas()->FillRect(TRect(0, 0, 8, 6));
+  picture->Picture()->SetGraphic(&bitmap);
+  page->AddObject(picture);
+  ASSERT_TRUE(Report->Prepare());
+  String file = Folder + "\\image.zrp";
+  Report->SavePreparedFile(file);
+  const std::string good = FileBytes(file);
+  // The bitmap's file header, after the picture's kind, blob type and end offset.
+  const std::size_t header = good.find("BM");
+  ASSERT_NE(header, std::string::npos);
+  const int pagesBefore = Report->EMFPages()->Count();
+  const std::string firstStream = StreamBytes(Report->EMFPages()->Pages(0).Stream.get());
+  const TDamaged cases[] = {
+      {"a bitmap without its signature", Patched(good, header, "XX")},
+      {"a bitmap of a negative size", Patched(good, header + 2 + 4 + 4 + 4 + 4 + 4, U32(0x80000000))},
+  };
+  for (const TDamaged& c : cases) {
+    String damaged = Folder + "\\abime.zrp";
+    WriteBytes(damaged, c.Data);
+    try {
+      Report->LoadPreparedFile(damaged);
+      ADD_FAILURE() << c.Fault << ": accepted";
+    } catch (const EReadError& E) {
+      EXPECT_NE(E.Message.find(damaged), String::npos) << c.Fault << ": " << E.Message;
+      EXPECT_NE(E.Message.find("page 1"), String::npos) << c.Fault << ": " << E.Message;
+    }
+    ASSERT_EQ(Report->EMFPages()->Count(), pagesBefore) << c.Fault;
+    EXPECT_EQ(StreamBytes(Report->EMFPages()->Pages(0).Stream.get()), firstStream) << c.Fault;
+  }
+  Report->LoadPreparedFile(file);
+  EXPECT_EQ(Report->EMFPages()->Count(), pagesBefore);
+}
+
 TEST_F(ZrPrepared, CompressedFileSaysWhyItIsRefused) {
   String file = Folder + "\\liste.zrp";
   Report->SavePreparedFile(file);
@@ -258,7 +302,8 @@ TEST_F(ZrPrepared, HitTestFindsTheLastObjectAndFollowsLinks) {
 
 namespace {
 
-// A prepared page drawn at full size shows its memo where the same font draws the same text.
+// A prepared page drawn at full size shows its memo where the same font draws the same text at the
+// advances it reports.
 class ZrDrawPage : public ZrReportTest {};
 
 TEST_F(ZrDrawPage, DrawnPageMatchesTheSameFontAndDrawingOffFreesIt) {
@@ -287,7 +332,15 @@ TEST_F(ZrDrawPage, DrawnPageMatchesTheSameFontAndDrawingOffFreesIt) {
   c->Font()->SetColor(clBlack);
   c->Brush()->SetStyle(bsClear);
   const int top = TemplatePage()->TopOffset();
-  c->TextOut(50 + 2, top + 1, "Inventaire des zones humides");
+  // Each character where the font's own advances put it, as the layout measured them.
+  const String text = "Inventaire des zones humides";
+  std::vector<INT> ends(text.size()), steps(text.size());
+  SIZE size{};
+  ASSERT_TRUE(GetTextExtentExPointA(c->Handle(), text.c_str(), int(text.size()), 0, nullptr, ends.data(), &size));
+  for (std::size_t i = 0; i < text.size(); ++i) steps[i] = ends[i] - (i > 0 ? ends[i - 1] : 0);
+  SetBkMode(c->Handle(), TRANSPARENT);
+  SetTextColor(c->Handle(), 0);
+  ExtTextOutA(c->Handle(), 50 + 2, top + 1, 0, nullptr, text.c_str(), UINT(text.size()), steps.data());
   int differences = 0;
   for (int y = 0; y < 120; ++y)
     for (int x = 0; x < area.PageWidth; ++x)

@@ -132,6 +132,61 @@ TEST_P(TemplateFileDamage, IsRefusedWithItsReason) {
   }
 }
 
+// A band that the making of a page prints, or its child, may not ask a new page after it (each new
+// page would print it again, and begin another); child bands may not follow one another in a loop.
+// Bands are found by name as the page finds them, without regard to case. Other bands ask a new
+// page as they like.
+TEST(TemplateFileRead, RefusesBandsThatWouldPrintPagesOrThemselvesForEver) {
+  auto band = [](const String& Name, int Kind, int Flags, const String& Child = String()) {
+    TTestObject b = Band();
+    b.Name = Name;
+    b.FrameTyp = Kind;
+    b.Flags = Flags;
+    b.ChildBand = Child;
+    return b;
+  };
+  const struct {
+    const char* What;
+    std::vector<TTestObject> Bands;
+    const char* Reason;  // empty: read
+  } cases[] = {
+      {"a page header asking a new page", {band("EnTete", btPageHeader, zrbfFormNewPage)},
+       "Bande EnTete : un en-tête de page ne peut commencer une nouvelle page"_a},
+      {"a page footer asking a new page", {band("Pied", btPageFooter, zrbfFormNewPage | zrbfStretched)},
+       "Bande Pied : un pied de page ne peut commencer une nouvelle page"},
+      {"a column footer asking a new page", {band("PiedCol", btColumnFooter, zrbfFormNewPage)},
+       "un pied de colonne ne peut"},
+      {"the child of a page header asking a new page",
+       {band("EnTete", btPageHeader, 0, "suite"), band("Suite", btChild, zrbfFormNewPage)},
+       "Bande Suite : la bande fille d'un en-tête de page ne peut commencer une nouvelle page"_a},
+      {"child bands in a loop",
+       {band("Titre", btReportTitle, 0, "A"), band("A", btChild, 0, "B"), band("B", btChild, 0, "a")},
+       "Bande A : ses bandes filles se suivent en boucle"},
+      {"a band its own child", {band("Ligne", btMasterDataKind, 0, "Ligne")}, "se suivent en boucle"},
+      {"a data band and a group asking a new page, with a child",
+       {band("Ligne", btMasterDataKind, zrbfFormNewPage, "Suite"), band("Groupe", btGroupHeader, zrbfFormNewPage),
+        band("Suite", btChild, zrbfFormNewPage), band("EnTete", btPageHeader, 0, "Autre")},
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TMemoryStream file;
+    TPlaces places;
+    WriteTemplate(file, c.Bands, places);
+    file.SetPosition(0);
+    if (*c.Reason == '\0') {
+      EXPECT_EQ(ReadTemplateContent(&file, ProgramAddIns).Objects.size(), c.Bands.size());
+      continue;
+    }
+    try {
+      ReadTemplateContent(&file, ProgramAddIns);
+      ADD_FAILURE() << "read";
+    } catch (const EReadError& E) {
+      EXPECT_NE(E.Message.find(c.Reason), String::npos) << E.Message;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, TemplateFileDamage,
     testing::Values(

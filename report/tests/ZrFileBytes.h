@@ -17,7 +17,10 @@ struct TTestObject {
   String Name = "Memo1";
   int Left = 10, Top = 20, Width = 200, Height = 18;
   int FontSize = 10;
+  int Flags = 1;
+  int FrameTyp = 15;       // a band's kind
   int Columns = 1;         // band
+  String ChildBand;        // band
   int Shape = 2;           // shape
   String Data;             // picture or rich-text bytes
   std::vector<String> Memo{"[Nom]"};
@@ -54,8 +57,8 @@ inline void WriteRecord(TStream* S, const TTestObject& O, bool Prepared, TPlaces
   P.Width = S->Position();
   WriteI32(S, O.Width);
   WriteI32(S, O.Height);
-  WriteU16(S, 1);           // flags
-  WriteU16(S, 15);          // frame sides
+  WriteU16(S, std::uint16_t(O.Flags));
+  WriteU16(S, std::uint16_t(O.FrameTyp));  // frame sides, or a band's kind
   WriteI32(S, 1);           // frame width
   WriteU32(S, 0);           // frame colour
   WriteU16(S, 0);           // frame style
@@ -93,7 +96,7 @@ inline void WriteRecord(TStream* S, const TTestObject& O, bool Prepared, TPlaces
       WriteI32(S, 0);
       break;
     case TzrRecordLayout::Band:
-      WriteCountedString(S, "");
+      WriteCountedString(S, O.ChildBand);
       WriteI32(S, O.Columns);
       WriteI32(S, 0);
       WriteI32(S, 0);

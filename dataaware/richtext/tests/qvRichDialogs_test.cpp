@@ -1,7 +1,7 @@
 // Tests of the paragraph and tab-stop dialogs, answered by the keyboard and the mouse: the
-// measures they show and take, an empty field, a first line left of the margin, a field that holds
-// no measure, the line spacing entries and a value typed for single spacing, and tab stops set,
-// cleared and ignored.
+// measures they show and take, an empty field, the first line's place, an alignment left unchosen,
+// a field that holds no measure, the line spacing entries and a value typed for single spacing, and
+// tab stops set, cleared and ignored.
 #include <gtest/gtest.h>
 
 #include "FormatSettings.h"
@@ -43,7 +43,7 @@ class RichDialogTest : public RichFormTest {
 enum { kOffset, kRight, kStart };
 
 TEST_F(RichDialogTest, TheParagraphDialogShowsAndAppliesTheParagraphsFormat) {
-  Edit->SetParaFormat(20 | 8, qpaLeft, false, 360, 720, 1440, 0, nullptr, 0, 0, 0, 0);
+  Edit->SetParaFormat(20 | 8, String(), false, 360, 720, 1440, 0, nullptr, 0, 0, 0, 0);
   String Left, FirstLine, Right, Alignment;
   WhenShown<TqvRichParagraphDialog>([&](TqvRichParagraphDialog* D) {
     Left = D->LeftEdit->Text();
@@ -76,31 +76,73 @@ TEST_F(RichDialogTest, TheParagraphDialogShowsAndAppliesTheParagraphsFormat) {
   EXPECT_EQ(Edit->GetParaAlignment(), qpaCenter);
 }
 
-TEST_F(RichDialogTest, EmptyFieldsCountAsNothing) {
-  Edit->SetParaFormat(20, qpaLeft, false, 360, 0, 1440, 0, nullptr, 0, 0, 0, 0);
-  WhenShown<TqvRichParagraphDialog>([&](TqvRichParagraphDialog* D) {
-    RetypeInto(D->LeftEdit, "");
-    RetypeInto(D->FirstLineEdit, "");
-    RetypeInto(D->BeforeParagraphEdit, "");
-    ClickControl(D->OKBtn);
-  });
-  EXPECT_TRUE(Edit->ShowParagraphDialog());
-  EXPECT_FALSE(Opened);
-  EXPECT_EQ(Indent(kStart), 0);
-  EXPECT_EQ(Indent(kOffset), 0);
+// A field left empty passes the dialog's check; its conversion then fails with the platform's
+// conversion error, raised to the caller, and nothing is applied.
+TEST_F(RichDialogTest, AnEmptyFieldRaisesTheConversionErrorAndChangesNothing) {
+  Edit->SetParaFormat(20, String(), false, 360, 0, 1440, 0, nullptr, 0, 0, 0, 0);
+  for (int Field = 0; Field < 3; ++Field) {
+    SCOPED_TRACE(Field);
+    Opened = false;
+    WhenShown<TqvRichParagraphDialog>([&](TqvRichParagraphDialog* D) {
+      TEdit* Fields[] = {D->LeftEdit, D->FirstLineEdit, D->BeforeParagraphEdit};
+      RetypeInto(D->RightEdit, "1");
+      RetypeInto(Fields[Field], "");
+      ClickControl(D->OKBtn);
+    });
+    try {
+      Edit->ShowParagraphDialog();
+      ADD_FAILURE() << "applied";
+    } catch (const EConvertError& E) {
+      EXPECT_EQ(E.Message, "'' n'est pas une valeur en virgule flottante correcte");
+    }
+    EXPECT_FALSE(Opened) << "the empty field passed the dialog's check";
+    EXPECT_EQ(Indent(kStart), 1440);
+    EXPECT_EQ(Indent(kOffset), 360);
+    EXPECT_EQ(Indent(kRight), 0);
+  }
 }
 
-// A first line further back than the left indent would start left of the margin: it starts at
-// the margin, and the paragraph's other lines stay at the left indent.
-TEST_F(RichDialogTest, TheFirstLineStopsAtTheMargin) {
+// The first line starts at the left indent plus its own (negative: further left), and the other
+// lines at the left indent, however far left that puts the first: start := L + F and offset :=
+// min(-F, L).
+TEST_F(RichDialogTest, TheFirstLineIsPlacedFromTheLeftIndent) {
+  const struct {
+    const char* Left;
+    const char* FirstLine;
+    int Start, Offset;
+  } Cases[] = {
+      {"0,5", "-0,5", 0, 720},     // a hanging indent
+      {"1", "0,25", 1800, -360},   // a first line further in
+      {"0,5", "-1", -720, 720},    // a first line left of the margin
+      {"0", "0,5", 720, -720},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(String(C.Left) + " " + C.FirstLine);
+    WhenShown<TqvRichParagraphDialog>([&](TqvRichParagraphDialog* D) {
+      RetypeInto(D->LeftEdit, C.Left);
+      RetypeInto(D->FirstLineEdit, C.FirstLine);
+      ClickControl(D->OKBtn);
+    });
+    EXPECT_TRUE(Edit->ShowParagraphDialog());
+    EXPECT_EQ(Indent(kStart), C.Start);
+    EXPECT_EQ(Indent(kOffset), C.Offset);
+  }
+}
+
+// The alignment goes by the combo's text: a justified paragraph, whose alignment the list does not
+// hold without the justify button's option, shows none, and confirmed so it becomes centred.
+TEST_F(RichDialogTest, AnAlignmentLeftUnchosenGivesCentred) {
+  ASSERT_FALSE(Edit->EditorOptions.Contains(reoShowJustifyButton));
+  Edit->SetParaFormat(1, qvIntl->RichEdit()->ParagraphDialog()->AlignJustify, false, 0, 0, 0, 0, nullptr, 0, 0, 0, 0);
+  ASSERT_EQ(Edit->GetParaAlignment(), qpaJustify);
+  String Shown = "?";
   WhenShown<TqvRichParagraphDialog>([&](TqvRichParagraphDialog* D) {
-    RetypeInto(D->LeftEdit, "0,5");
-    RetypeInto(D->FirstLineEdit, "-1");
+    Shown = D->AlignmentCombo->Text();
     ClickControl(D->OKBtn);
   });
   EXPECT_TRUE(Edit->ShowParagraphDialog());
-  EXPECT_EQ(Indent(kStart), 0);
-  EXPECT_EQ(Indent(kOffset), 720);
+  EXPECT_EQ(Shown, "");
+  EXPECT_EQ(Edit->GetParaAlignment(), qpaCenter);
 }
 
 TEST_F(RichDialogTest, AFieldWithoutAMeasureKeepsTheDialogOpen) {
@@ -226,9 +268,28 @@ TEST_F(RichDialogTest, AnOutOfRangeTabStopIsIgnoredSilently) {
   EXPECT_EQ(Format.rgxTabs[0], 2160);
 }
 
+// A position of blanks and inch marks alone passes the check as an empty field does; its number
+// then fails to convert, with the platform's conversion error, which the program shows, and the
+// list stays as it was.
+TEST_F(RichDialogTest, ATabPositionWithoutItsNumberRaisesTheConversionError) {
+  Script.Push(mrOk);
+  int Listed = -1;
+  WhenShown<TqvRichTabDialog>([&](TqvRichTabDialog* D) {
+    ClickControl(D->Edit1);
+    TypeText(" ''");
+    ClickControl(D->Button1);
+    Listed = D->ListBox1->Items()->Count();
+    Press(VK_ESCAPE);
+  });
+  EXPECT_FALSE(Edit->ShowTabsDialog());
+  EXPECT_EQ(Listed, 0);
+  ASSERT_EQ(Script.Asked.size(), 1u);
+  EXPECT_EQ(Script.Asked[0].Text.find("'' n'est pas une valeur en virgule flottante correcte"), 0u) << Script.Asked[0].Text;
+}
+
 TEST_F(RichDialogTest, TabStopsAreClearedOneByOneOrAll) {
   int Tabs[] = {720, 1440, 2160};
-  Edit->SetParaFormat(32, qpaLeft, false, 0, 0, 0, 3, Tabs, 0, 0, 0, 0);
+  Edit->SetParaFormat(32, String(), false, 0, 0, 0, 3, Tabs, 0, 0, 0, 0);
   std::vector<String> Shown;
   WhenShown<TqvRichTabDialog>([&](TqvRichTabDialog* D) {
     for (int i = 0; i < D->ListBox1->Items()->Count(); ++i) Shown.push_back(D->ListBox1->Items()->Strings(i));

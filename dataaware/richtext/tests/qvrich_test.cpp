@@ -294,4 +294,43 @@ TEST_F(RichEditorTest, AClickOnAMarkerChangesNothing) {
   EXPECT_EQ(Left, 1) << "the strip's left edge less half the marker";
 }
 
+// The window lays itself out at each resize: the ruler's bevel goes to the top of the ruler, below
+// the bars that show, keeping its designed place across and length; the ruler and the rich edit
+// take the form's width less its frame.
+TEST_F(RichEditorTest, TheRulersBevelGoesAboveTheRuler) {
+  auto* Free = new TqvDBRichEdit(Form.get());
+  Free->SetParent(Form.get());
+  ShowForm();
+  LoadRich(Free, "{\\rtf1\\ansi texte\\par}");
+  struct TPlace {
+    int BevelLeft, BevelTop, BevelWidth, RulerTop, RulerHeight, RulerWidth, EditTop, EditWidth;
+  };
+  std::vector<TPlace> Places;
+  int Designed = 0, FormWidth = 0;
+  InEditor([&](TqvRichEditForm* E) {
+    Designed = E->RulerBevel->Width();
+    auto Take = [&] {
+      Places.push_back({E->RulerBevel->Left(), E->RulerBevel->Top(), E->RulerBevel->Width(), E->Ruler()->Top(),
+                        E->Ruler()->Height(), E->Ruler()->Width(), E->RichEdit()->Top(), E->RichEdit()->Width()});
+    };
+    E->SetWidth(E->Width() + 200);
+    FormWidth = E->Width();
+    Take();
+    E->Toolbar1->Click();  // the tool bar hides
+    Take();
+    E->SetModalResult(mrCancel);
+  });
+  Free->ExecuteEditor();
+  ASSERT_EQ(Places.size(), 2u);
+  for (const TPlace& P : Places) {
+    EXPECT_EQ(P.BevelLeft, 0);
+    EXPECT_EQ(P.BevelWidth, Designed);
+    EXPECT_EQ(P.RulerTop, P.BevelTop + 2);
+    EXPECT_EQ(P.EditTop, P.RulerTop + P.RulerHeight);
+    EXPECT_EQ(P.RulerWidth, FormWidth - 8);
+    EXPECT_EQ(P.EditWidth, FormWidth - 8);
+  }
+  EXPECT_EQ(Places[0].BevelTop - Places[1].BevelTop, 24 + 2) << "up by the tool bar's height";
+}
+
 }  // namespace

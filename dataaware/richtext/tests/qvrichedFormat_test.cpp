@@ -121,19 +121,30 @@ TEST_F(RichFormatTest, SetSelFontAppliesFaceSizeColourAndStyle) {
   EXPECT_EQ(Edit->SelAttributes()->Color(), TColor(RGB(255, 0, 0)));
 }
 
-// The alignment goes by value: interface texts that read alike (or that change while the dialog is
-// up) cannot choose another.
-TEST_F(RichFormatTest, AlignmentIsChosenByValue) {
+// The alignment goes by its text, compared with the paragraph dialog's entries in turn (left,
+// right, justified): any other text, the centre's entry among them, gives centred.
+TEST_F(RichFormatTest, AlignmentIsChosenByItsText) {
   ShowForm();
   LoadRich(Edit, "{\\rtf1\\ansi ligne\\par}");
   TqvRichEditParagraphDlg* Texts = qvIntl->RichEdit()->ParagraphDialog();
+  const struct {
+    String Text;
+    TqvParaAlignment Expected;
+  } Cases[] = {
+      {Texts->AlignRight, qpaRight},   {Texts->AlignLeft, qpaLeft},    {Texts->AlignJustify, qpaJustify},
+      {Texts->AlignCenter, qpaCenter}, {Texts->AlignRight, qpaRight},  {String(), qpaCenter},
+      {Texts->AlignLeft, qpaLeft},     {"Droite ou gauche", qpaCenter},
+  };
+  for (const auto& C : Cases) {
+    Edit->SetParaFormat(1, C.Text, false, 0, 0, 0, 0, nullptr, 0, 0, 0, 0);
+    EXPECT_EQ(Edit->GetParaAlignment(), C.Expected) << "\"" << C.Text << "\"";
+  }
+  // Entries that read alike: the first compared wins.
   String SavedLeft = Texts->AlignLeft, SavedRight = Texts->AlignRight;
   Texts->AlignLeft = "Aligner";
   Texts->AlignRight = "Aligner";
-  for (TqvParaAlignment A : {qpaRight, qpaCenter, qpaJustify, qpaLeft}) {
-    Edit->SetParaFormat(1, A, false, 0, 0, 0, 0, nullptr, 0, 0, 0, 0);
-    EXPECT_EQ(Edit->GetParaAlignment(), A);
-  }
+  Edit->SetParaFormat(1, "Aligner", false, 0, 0, 0, 0, nullptr, 0, 0, 0, 0);
+  EXPECT_EQ(Edit->GetParaAlignment(), qpaLeft);
   Texts->AlignLeft = SavedLeft;
   Texts->AlignRight = SavedRight;
 }
@@ -144,13 +155,13 @@ TEST_F(RichFormatTest, ParagraphFormatTakesOnlyWhatItsMaskSays) {
   SelectRange(Edit, 0, 3);
   int Tabs[40];
   for (int i = 0; i < 40; ++i) Tabs[i] = 360 * (i + 1);
-  Edit->SetParaFormat(32, qpaLeft, false, 0, 0, 0, 40, Tabs, 0, 0, 0, 0);
+  Edit->SetParaFormat(32, String(), false, 0, 0, 0, 40, Tabs, 0, 0, 0, 0);
   PARAFORMAT2 Format;
   Edit->GetParaFormat(Format);
   ASSERT_EQ(Format.cTabCount, 32) << "a list of 40 stops keeps its first 32";
   EXPECT_EQ(Format.rgxTabs[31] & 0xFFFFFF, 360 * 32);
   // Indents only (mask 20): start 720, offset 360; the tabs stay.
-  Edit->SetParaFormat(20, qpaCenter, false, 360, 0, 720, 0, nullptr, 0, 0, 0, 0);
+  Edit->SetParaFormat(20, qvIntl->RichEdit()->ParagraphDialog()->AlignCenter, false, 360, 0, 720, 0, nullptr, 0, 0, 0, 0);
   int Offset, Right, Start;
   Edit->GetParaIndents(Offset, Right, Start);
   EXPECT_EQ(Offset, 360);
@@ -159,7 +170,7 @@ TEST_F(RichFormatTest, ParagraphFormatTakesOnlyWhatItsMaskSays) {
   Edit->GetParaFormat(Format);
   EXPECT_EQ(Format.cTabCount, 32);
   // Spacing: 1.5 lines is the multiple rule at 30 twentieths.
-  Edit->SetParaFormat(477, qpaLeft, false, 0, 0, 0, 0, nullptr, 120, 240, 0, 1);
+  Edit->SetParaFormat(477, qvIntl->RichEdit()->ParagraphDialog()->AlignLeft, false, 0, 0, 0, 0, nullptr, 120, 240, 0, 1);
   Edit->GetParaFormat(Format);
   EXPECT_EQ(Format.dySpaceBefore, 120);
   EXPECT_EQ(Format.dySpaceAfter, 240);
@@ -211,6 +222,23 @@ TEST_F(RichFormatTest, ClearingHighlightsKeepsTheText) {
   EXPECT_EQ(WindowText(Edit), "jaune \\highlight1 fin");
   SelectRange(Edit, 0, 6);
   EXPECT_EQ(ColorToRGB(Edit->GetSelBackColor()), ColorToRGB(Edit->Color()));
+}
+
+// Clearing a part of the text clears that part only, and keeps its other formatting.
+TEST_F(RichFormatTest, ClearingHighlightsOfAPartKeepsTheRest) {
+  ShowForm();
+  LoadRich(Edit, "{\\rtf1\\ansi{\\colortbl;\\red255\\green255\\blue0;}\\highlight1 jaune {\\b gras} encore\\par "
+                 "suite\\par}");
+  SelectRange(Edit, 6, 4);
+  Edit->ClearHighlights();
+  EXPECT_EQ(WindowText(Edit), "jaune gras encore\rsuite");
+  SelectRange(Edit, 6, 4);
+  EXPECT_EQ(ColorToRGB(Edit->GetSelBackColor()), ColorToRGB(Edit->Color()));
+  EXPECT_TRUE(Edit->SelAttributes()->Style().Contains(fsBold));
+  for (int At : {0, 11}) {
+    SelectRange(Edit, At, 5);
+    EXPECT_EQ(ColorToRGB(Edit->GetSelBackColor()), COLORREF(RGB(255, 255, 0))) << At;
+  }
 }
 
 }  // namespace

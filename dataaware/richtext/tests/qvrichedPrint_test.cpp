@@ -215,4 +215,43 @@ TEST_F(RichPrintTest, AParagraphWiderThanTheWindowWrapsAtThePagesWidth) {
   }
 }
 
+// At the printer's width the window wraps its lines where the printed page does, wider than the
+// window itself (which keeps its formatting rectangle within its client area whatever it is asked),
+// and at its own width again once set back.
+TEST_F(RichPrintTest, AtThePrintersWidthTheWindowWrapsAtThePagesWidth) {
+  std::string Rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
+  const int kWords = 90;
+  for (int i = 1; i <= kWords; ++i) Rtf += "marais" + std::to_string(i) + " ";
+  Rtf += "\\par}";
+  Edit->SetBounds(10, 10, 200, 260);
+  ShowForm();
+  LoadRich(Edit, Rtf);
+  auto lineCount = [&] { return int(SendMessageA(Edit->Handle(), EM_GETLINECOUNT, 0, 0)); };
+  // The right edge of the first line's last character, in the window.
+  auto firstLineRight = [&] {
+    LRESULT next = SendMessageA(Edit->Handle(), EM_LINEINDEX, 1, 0);
+    POINTL at{};
+    SendMessageA(Edit->Handle(), EM_POSFROMCHAR, WPARAM(&at), LPARAM(next - 2));
+    return int(at.x);
+  };
+  const int windowLines = lineCount();
+  ASSERT_GE(windowLines, 25) << "wrapped at the window's 200 pixels";
+  EXPECT_LT(firstLineRight(), Edit->ClientWidth());
+
+  Edit->SetEditWidth(rewPrinterSize);
+  ASSERT_TRUE(Edit->UsesPrinterWidth());
+  // The page's width less the control's margins (an inch each side by default), on the screen.
+  HDC Dc = Printer()->Handle();
+  POINT Page{};
+  Escape(Dc, GETPHYSPAGESIZE, 0, nullptr, &Page);
+  const double Inches = double(Page.x) / GetDeviceCaps(Dc, LOGPIXELSX) - 2.0;
+  const int PageWidth = int(Inches * Edit->ScreenPixelsPerInch());
+  EXPECT_LE(lineCount(), kWords / 6) << "lines of the page's width, not the window's";
+  EXPECT_GT(firstLineRight(), PageWidth - 80) << "the first line fills the page's width";
+  EXPECT_LT(firstLineRight(), PageWidth);
+
+  Edit->SetEditWidth(rewWindowSize);
+  EXPECT_EQ(lineCount(), windowLines);
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
 // Tests of the rich-text control's content: the chunks a window is handed while it reads (line
-// ends of plain text, RTF byte for byte, the chunk limit), RTF round trips, Lines, content kept
+// ends made CR LF in text and RTF, the chunk limit), RTF round trips, Lines, content kept
 // when the window is made again, the temporary-file names, form streaming and the memory stream.
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@
 namespace {
 
 // What a converter hands the window, chunk by chunk, for chunks of Size bytes.
-std::vector<std::string> Chunks(const std::string& Source, bool PlainText, int Limit, int Size) {
+std::vector<std::string> Chunks(const std::string& Source, int Limit, int Size) {
   TStringStream Stream(Source);
-  TqvStreamInConverter Converter(&Stream, PlainText, Limit);
+  TqvStreamInConverter Converter(&Stream, Limit);
   std::vector<std::string> Out;
   std::vector<char> Buffer(static_cast<std::size_t>(Size));
   for (int n; (n = Converter.NextChunk(Buffer.data(), Size)) > 0;) Out.emplace_back(Buffer.data(), std::size_t(n));
@@ -33,44 +33,44 @@ std::string Joined(const std::vector<std::string>& Parts) {
 struct TConversionCase {
   const char* Name;
   std::string Source;
-  bool PlainText;
   int Size;
   std::string Expected;
 };
 
-TEST(StreamInConverter, LineEndsAreRewrittenInPlainTextOnly) {
+// Half of each chunk's room is read, and every line end becomes CR LF, in text and in RTF alike.
+TEST(StreamInConverter, LineEndsBecomeCrLfInEveryChunk) {
   const TConversionCase Cases[] = {
-      {"bare LF", "a\nb\n", true, 64, "a\r\nb\r\n"},
-      {"CR LF kept once", "a\r\nb", true, 64, "a\r\nb"},
-      {"lone CR", "a\rb", true, 64, "a\r\nb"},
+      {"bare LF", "a\nb\n", 64, "a\r\nb\r\n"},
+      {"CR LF kept once", "a\r\nb", 64, "a\r\nb"},
+      {"lone CR", "a\rb", 64, "a\r\nb"},
       // Chunks of 4 bytes read 2 bytes at a time: the CR ends one chunk, the LF starts the next.
-      {"CR LF split between chunks", "ab\r\ncd", true, 4, "ab\r\ncd"},
-      {"lone CR at the end of a chunk", "ab\rcd", true, 4, "ab\r\ncd"},
-      {"lone CR at the very end", "ab\r", true, 4, "ab\r\n"},
-      {"RTF line ends untouched", "{\\rtf1 a\rb\nc\\par}", false, 64, "{\\rtf1 a\rb\nc\\par}"},
-      {"\\bin data untouched", std::string("{\\rtf1 x\\bin4 \r\n\r\r}", 19), false, 8,
-       std::string("{\\rtf1 x\\bin4 \r\n\r\r}", 19)},
+      {"CR LF split between chunks", "ab\r\ncd", 4, "ab\r\ncd"},
+      {"lone CR at the end of a chunk", "ab\rcd", 4, "ab\r\ncd"},
+      {"lone CR at the very end", "ab\r", 4, "ab\r\n"},
+      {"RTF", "{\\rtf1 a\rb\nc\r\n\\par}", 64, "{\\rtf1 a\r\nb\r\nc\r\n\\par}"},
   };
-  for (const TConversionCase& C : Cases)
-    EXPECT_EQ(Joined(Chunks(C.Source, C.PlainText, 0, C.Size)), C.Expected) << C.Name;
+  for (const TConversionCase& C : Cases) EXPECT_EQ(Joined(Chunks(C.Source, 0, C.Size)), C.Expected) << C.Name;
+  // Each chunk holds at most half its room of the source.
+  for (const std::string& Chunk : Chunks("abcdefghij", 0, 4)) EXPECT_EQ(Chunk.size(), 2u) << Chunk;
 }
 
 TEST(StreamInConverter, AChunkLimitReadsTheFirstChunkOnly) {
   std::string Rtf = "{\\rtf1\\ansi\\pard one {\\b two}\\par three\\par}";
-  // Limit 2: exactly one chunk, whole.
-  std::vector<std::string> Two = Chunks(Rtf, false, 2, 16);
+  // Limit 2: exactly one chunk, whole (half its room of the source).
+  std::vector<std::string> Two = Chunks(Rtf, 2, 16);
   ASSERT_EQ(Two.size(), 1u);
-  EXPECT_EQ(Two[0], Rtf.substr(0, 16));
-  // Limit 1: one chunk, cut at the first group after its first paragraph mark.
-  std::vector<std::string> One = Chunks(Rtf, false, 1, 40);
+  EXPECT_EQ(Two[0], Rtf.substr(0, 8));
+  // Limit 1: one chunk, its first group after its first paragraph mark become the end of the text
+  // with a NUL after it; the window is handed the whole chunk.
+  std::vector<std::string> One = Chunks(Rtf, 1, 60);
   ASSERT_EQ(One.size(), 1u);
-  EXPECT_EQ(One[0], "{\\rtf1\\ansi\\pard one }");
+  EXPECT_EQ(One[0], std::string("{\\rtf1\\ansi\\pard one }\0b two}\\", 30));
   // A chunk without "\pard" goes uncut.
-  std::vector<std::string> Plain = Chunks("no paragraph {here}", false, 1, 40);
+  std::vector<std::string> Plain = Chunks("no paragraph {here}", 1, 60);
   ASSERT_EQ(Plain.size(), 1u);
   EXPECT_EQ(Plain[0], "no paragraph {here}");
   // No limit: everything.
-  EXPECT_EQ(Joined(Chunks(Rtf, false, 0, 16)), Rtf);
+  EXPECT_EQ(Joined(Chunks(Rtf, 0, 16)), Rtf);
 }
 
 // --- RTF round trips --------------------------------------------------------------------------
@@ -122,15 +122,20 @@ TEST_F(RichContentTest, FormattingSurvivesTheRoundTrip) {
 
 // --- Lines ------------------------------------------------------------------------------------
 
-TEST_F(RichContentTest, LinesReadWholeLinesOfAnyLength) {
+// A line is read into a buffer of 4096 characters: a longer one comes cut there, and a line that
+// fills the buffer with its paragraph mark loses the mark only.
+TEST_F(RichContentTest, LinesAreReadUpTo4096Characters) {
   Edit->SetWordWrap(false);
   ShowForm();
   String Long(5000, 'x');
-  Long[4096] = 'y';
-  Edit->Lines()->SetText(Long + "\r\nfin\r\n");
-  ASSERT_EQ(Edit->Lines()->Count(), 2) << "the empty line after the last break is not a line";
-  EXPECT_EQ(Edit->Lines()->Strings(0), Long);
-  EXPECT_EQ(Edit->Lines()->Strings(1), "fin");
+  Long[4095] = 'y';
+  Long[4096] = 'z';
+  const String Full(4095, 'w');
+  Edit->Lines()->SetText(Long + "\r\n" + Full + "\r\nfin\r\n");
+  ASSERT_EQ(Edit->Lines()->Count(), 3) << "the empty line after the last break is not a line";
+  EXPECT_EQ(Edit->Lines()->Strings(0), Long.substr(0, 4096));
+  EXPECT_EQ(Edit->Lines()->Strings(1), Full);
+  EXPECT_EQ(Edit->Lines()->Strings(2), "fin");
 }
 
 TEST_F(RichContentTest, LinesInsertPutAndDelete) {

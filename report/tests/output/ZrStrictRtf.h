@@ -29,7 +29,7 @@ struct TStrictRtf {
 
   void Parse(const String& S) {
     const std::set<String> known = {"rtf", "ansi", "paperw", "paperh", "landscape", "margl", "margr", "margt", "margb", "fonttbl", "colortbl", "f",
-                                    "red", "green", "blue", "pard", "par", "sl", "slmult", "tab", "tx", "tqr", "fs", "b", "i", "ul",
+                                    "red", "green", "blue", "pard", "par", "ri", "sl", "slmult", "tab", "tx", "tqr", "fs", "b", "i", "ul",
                                     "cf", "page", "trowd", "trgaph", "trrh", "cellx", "trleft", "intbl", "cell", "row",
                                     "pict", "wmetafile", "picw", "pich", "picbmp", "picbpp", "phmrg", "posx", "posy",
                                     "absh", "absw"};

@@ -952,6 +952,47 @@ void TfrmZoneHumide::lopGeneraleClick(TObject*) {
   TraiterMessages();
 }
 
+String TfrmZoneHumide::ListeAvecLigneSansCode() {
+  // The code of a detail row is its last field tagged 3, the one the notice's repair blanks when it
+  // refuses a code: a text of the single character 0, which reads as an empty text, so that the
+  // row can be cached while the operator chooses another code. Saved, it made a row that no
+  // exchange file can carry back. A code left null is refused by the post where it is required.
+  TdmVelbor* dm = dmVelbor;
+  for (int i = 0; i < dm->ComponentCount(); ++i) {
+    auto* Detail = dynamic_cast<TCustomADODataSet*>(dm->Components(i));
+    if (Detail == nullptr || Detail->Tag != 6 || !Detail->Active() || !Detail->HasPendingChanges()) continue;
+    TField* Code = nullptr;
+    for (int f = 0; f < Detail->FieldCount(); ++f)
+      if (Detail->Fields()->Fields(f)->Tag == 3) Code = Detail->Fields()->Fields(f);
+    if (dynamic_cast<TStringField*>(Code) == nullptr) continue;
+    bool SansCode = false;
+    {
+      Detail->DisableControls();
+      TScopeGuard enable([&] { Detail->EnableControls(); });
+      TBookmark Mark = Detail->GetBookmark();
+      TScopeGuard back([&] {
+        if (Detail->BookmarkValid(Mark)) Detail->GotoBookmark(Mark);
+        Detail->FreeBookmark(Mark);
+      });
+      for (Detail->First(); !Detail->Eof() && !SansCode; Detail->Next())
+        SansCode = !Code->IsNull() && Trim(Code->AsString()).empty();
+    }
+    if (!SansCode) continue;
+    // The list is named by the caption of the box that holds its grid.
+    for (int c = 0; c < ComponentCount(); ++c) {
+      auto* Grille = dynamic_cast<TWinControl*>(Components(c));
+      TDataSource* Source = nullptr;
+      if (auto* Grid = dynamic_cast<TqvCustomDBGrid*>(Grille)) Source = Grid->DataSource();
+      else if (auto* CtrlGrid = dynamic_cast<TDBCtrlGrid*>(Grille)) Source = CtrlGrid->DataSource();
+      if (Source == nullptr || Source->DataSet() != Detail) continue;
+      for (TWinControl* Boite = Grille->Parent(); Boite != nullptr; Boite = Boite->Parent())
+        if (dynamic_cast<TGroupBox*>(Boite) != nullptr && !Trim(Boite->Caption()).empty()) return Trim(Boite->Caption());
+    }
+    return Detail->Name();
+  }
+  return String();
+}
+
 bool TfrmZoneHumide::Valider() {
   TdmVelbor* dm = dmVelbor;
   TDataSet* Fiche = dm->qDetailZoneHumide;
@@ -968,6 +1009,15 @@ bool TfrmZoneHumide::Valider() {
     // A row still being typed (a panel's new row) goes into the cache first, so that it is saved.
     Detail->CheckBrowseMode();
     if (Detail == Historique || Detail->HasPendingChanges()) Etats.push_back({Detail, LireLignes(Detail)});
+  }
+
+  // A row still waiting for its code is not saved: the operator is told which list holds it, and
+  // keeps every edit.
+  if (String Liste = ListeAvecLigneSansCode(); !Liste.empty()) {
+    MessageBox("La fiche n'a pas été enregistrée.\r\nLa liste « "_a + Liste +
+                   " » contient une ligne sans code : choisissez-en un ou supprimez la ligne."_a,
+               "Attention", MB_OK | MB_ICONERROR);
+    return false;
   }
 
   // The history row of the day.

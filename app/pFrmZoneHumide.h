@@ -173,6 +173,9 @@ class TfrmZoneHumide : public TfrmZoneHumideBase {
 
   // Runs the validation; false when nothing was written (the edits stay on screen).
   bool Valider();
+  // The caption of the first list holding a cached row whose code is the notice's blank (or any
+  // empty text); empty when there is none.
+  String ListeAvecLigneSansCode();
   // Drops the record's unsaved edits, whatever has the focus: the rows cached in its details and
   // its own changes; the record leaves edit state. Run by Annulation, and by every "Oui" to
   // losing the edits.

@@ -562,6 +562,23 @@ void TdmVelbor::RouvrirDonnees() {
   }
   for (TDataSet* DataSet : Ouverts)
     if (!DataSet->Active()) DataSet->Open();
+  RelireListesDesFenetres();
+}
+
+void TdmVelbor::RelireListesDesFenetres() {
+  // The windows' own lists on the database (the record window's birds, species, measures and
+  // basins, opened once when it was made) are read again too, or the rows just written would
+  // stay out of them until the window is made again. A list holding edits is left as it is.
+  for (int f = 0; f < Screen->FormCount(); ++f) {
+    TCustomForm* Fenetre = Screen->Forms(f);
+    for (int i = 0; i < Fenetre->ComponentCount(); ++i) {
+      auto* Liste = dynamic_cast<TCustomADODataSet*>(Fenetre->Components(i));
+      if (Liste == nullptr || !Liste->Active() || Liste->Connection() != ADOConnection) continue;
+      if (Liste->State() != dsBrowse || Liste->HasPendingChanges()) continue;
+      Liste->Close();
+      Liste->Open();
+    }
+  }
 }
 
 void TdmVelbor::qDetailZoneHumideAfterOpen(TDataSet*) {

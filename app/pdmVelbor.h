@@ -96,7 +96,9 @@ class TdmVelbor : public TDataModule {
 
   // Closes and reopens every open dataset of the database, so that they show rows written
   // behind their back (an import): the record list stays on its wetland when it still exists.
+  // The lists the windows hold open on the module's connection are read again with them.
   void RouvrirDonnees();
+  void RelireListesDesFenetres();
 
   // Components of the description.
   TADOConnection* ADOConnection = nullptr;

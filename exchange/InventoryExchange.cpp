@@ -12,6 +12,7 @@
 #include "ExchangeRows.h"
 #include "FloatFormat.h"
 #include "OsPort.h"
+#include "ScopeGuard.h"
 #include "SqliteSession.h"
 #include "SqliteStatement.h"
 #include "StrUtils.h"
@@ -375,10 +376,23 @@ class TInventoryWriter {
     static const std::vector<String> columns = {"ZH_CODE", "INV_TYPE_ZNIEFF", "INV_TYPE", "INV_CODE", "INV_LIB", "INV_COUV"};
     if (!FInventory.Statement) Prepare(FInventory, InsertSql("T_INVENTAIRE", columns), "T_INVENTAIRE", columns);
     SqliteStatement& insert = Fresh(FInventory);
-    String values[] = {v[0], v[6], IntToStr(type), v[2], v[5], v[8]};
+    String values[] = {v[0], ZnieffType(v[1], v[2], v[6]), IntToStr(type), v[2], v[5], v[8]};
     for (int i = 0; i < 6; ++i) Bind(insert, i + 1, FInventory.Kinds[std::size_t(i)], values[i]);
     insert.Execute();
     return String();
+  }
+
+  // The ZNIEFF type of an inventory record. Its seventh field is the type for the format's
+  // readers, but the writers put the generation there (and again in the eighth): the type of a
+  // ZNIEFF of the dictionary is its row's, so that a type 1 of the second generation comes back
+  // as a type 1. A site the dictionary does not hold keeps the field as it stands.
+  String ZnieffType(const String& Kind, const String& Code, const String& Field) {
+    if (Kind != "ZNIEFF") return Field;
+    SqliteStatement& s = Statement("select INV_TYPE_ZNIEFF from D_ZNIEFF where INV_NATIONAL = ?");
+    s.BindText(1, Code);
+    String type = s.Step() && !s.ColumnIsNull(0) ? s.ColumnText(0) : String();
+    s.Reset();
+    return type.empty() ? Field : type;
   }
 
   // One row of a detail table, its fields put in the columns the export took them from. History
@@ -557,6 +571,9 @@ TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IEx
   for (const String& r : work) size += r.size() + 2;
   saved.reserve(size);
   for (const String& r : work) saved.append(r).append("\r\n");
+  // The work list serves this run alone: it goes however the run ends (a refused row, a cancel, a
+  // full disk that cut it short), so that no file of the import is left beside the operator's.
+  TScopeGuard dropWorkList([&] { OsPort::DeleteFile(Path + "2"); });
   try {
     // A working copy, deleted once the import is done: not forced to the disk.
     WriteFileBytes(Path + "2", saved, false);
@@ -672,7 +689,6 @@ TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IEx
     // The database is imported all the same; the message says why the rows left out are not listed.
     if (skipped > 0) logError = "\r\n" + E.Message;
   }
-  OsPort::DeleteFile(Path + "2");
   if (skipped == 0) return {TExchangeResult::Done, "Fin de l'importation"};
   return {TExchangeResult::Done,
           "Fin de l'importation\r\n"_a + IntToStr(skipped) +

@@ -24,8 +24,8 @@ TExchangeResult ExportInventaire(SqliteSession& Session, const String& FirstCode
 // rolls everything back (the copy is put back only if the rollback fails, and the message then
 // says where it is); a full disk stops the run at once. Refused rows are listed in "erreur.log" beside the file, and so
 // are the detail records left out for an empty identifying field, which the message of a
-// successful import counts; the work list is kept as the file's path + "2" unless the import
-// succeeds.
+// successful import counts. The work list, written as the file's path + "2" while the import runs,
+// is deleted however the run ends.
 TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IExchangeHost& Host);
 
 }  // namespace Exchange

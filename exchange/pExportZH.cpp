@@ -74,8 +74,9 @@ constexpr unsigned kQuestion = MB_YESNO | MB_ICONWARNING;    // 52
 constexpr unsigned kIntervallePassage = 40;
 
 // How a column's values go into the workbook. Every value keeps its type: codes stay texts with
-// their leading zeros, numbers stay numbers, dates are dates; a boolean is the field's text.
-enum class TGenre { Texte, Entier, Reel, Date, Heure, DateHeure };
+// their leading zeros, numbers stay numbers, dates are dates, a yes/no value is a boolean cell (as
+// the spreadsheet stores a ticked box), never the words the field shows.
+enum class TGenre { Texte, Entier, Reel, Date, Heure, DateHeure, Booleen };
 
 struct TColonne {
   TField* Champ;
@@ -96,6 +97,7 @@ TColonne ColonneDe(TField* Champ) {
     case ftDate: return {Champ, TGenre::Date, "dd/mm/yyyy"};
     case ftTime: return {Champ, TGenre::Heure, "hh:mm:ss"};
     case ftDateTime: return {Champ, TGenre::DateHeure, String()};
+    case ftBoolean: return {Champ, TGenre::Booleen, String()};
     default: return {Champ, TGenre::Texte, "@"};
   }
 }
@@ -114,6 +116,7 @@ Variant ValeurCellule(const TColonne& Colonne) {
     case TGenre::Date:
     case TGenre::Heure:
     case TGenre::DateHeure: return Variant::FromDate(Colonne.Champ->AsDateTime());
+    case TGenre::Booleen: return Variant(Colonne.Champ->AsBoolean());
     case TGenre::Texte: break;
   }
   return Variant(TexteCellule(Colonne.Champ));

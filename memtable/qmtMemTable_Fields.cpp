@@ -8,6 +8,7 @@
 #include "Field.h"
 #include "ScopeGuard.h"
 #include "StrUtils.h"
+#include "TextOrder.h"
 #include "qmtMemTable.h"
 
 // --- The record of the current state ---------------------------------------------------------------------
@@ -228,7 +229,16 @@ void TqmtCustomMemTable::DoOnNewRecord() {
     if (!F->DefaultExpression.empty() && F->DataType() != ftLargeint && F->FieldKind() == fkData) {
       String E = F->DefaultExpression;
       if (E.size() >= 2 && E.front() == '\'' && E.back() == '\'') E = E.substr(1, E.size() - 2);
-      F->SetAsString(E);
+      // The expression of a boolean is a literal ("false", "1"), not the field's display text
+      // ("Faux"), which would refuse it: every new row of a dataset copied with its field
+      // properties failed (the duplicate check's copy of the other SDAGE types, default "false").
+      int Number = 0;
+      if (F->DataType() == ftBoolean && (SameText(E, "true") || SameText(E, "false")))
+        F->SetAsBoolean(SameText(E, "true"));
+      else if (F->DataType() == ftBoolean && TryStrToInt(E, Number))
+        F->SetAsBoolean(Number != 0);
+      else
+        F->SetAsString(E);
     }
   }
   TDataSet::DoOnNewRecord();

@@ -20,9 +20,10 @@
 //                                            foot of a page)
 //   memo NAME x=X y=Y w=W h=H [font=F] [size=S] [bold] [italic] [underline]
 //        [align=left|right|center|justify] [middle] [frame=ltrb|all] [framewidth=N]
-//        [fill=RRGGBB] [color=RRGGBB] [nowrap] [fixed] [text='...']
+//        [fill=RRGGBB] [color=RRGGBB] [nowrap] [fixed] [yesno] [text='...']
 //                                            a text; "|" separates its lines, '' is an
-//                                            apostrophe; [expressions] are evaluated when printed
+//                                            apostrophe; [expressions] are evaluated when printed;
+//                                            yesno prints a yes/no value as "Oui" or "Non"
 //   line NAME x=X y=Y (w=W | h=H)            a rule, across (w) or down (h); a rule down
 //                                            reaches the bottom of a band that grows
 //   picture NAME x=X y=Y w=W h=H [field='[dataset."FIELD"]'] [center] [keepaspect]
@@ -400,6 +401,9 @@ TReportLayout ReadLayout(std::istream& In) {
         else if (f == "middle") memo.Alignment |= 8;
         else if (f == "nowrap") memo.Flags &= ~0x02;
         else if (f == "fixed") memo.Flags &= ~0x01;
+        // The engine's boolean format "Non;Oui" (category 4, entry 1): a yes/no field prints as
+        // a word, an empty one as "Non".
+        else if (f == "yesno") memo.FormatCode = (4 << 24) | (1 << 16) | 512 + ',';
         else fail("unknown memo flag " + f);
       }
       report.Pages.back().Objects.push_back(memo);

@@ -1,9 +1,11 @@
 // Tests of the demonstration set shipped in samples/: its two exchange files imported into the
-// starting database as a new operator imports them, every row of the inventory file in the
-// database, every code the wetlands hold known to its dictionary, and every sheet of each
-// wetland shown in the record window without a message.
+// starting database as a new operator imports them, and its reference lists loaded; every row of
+// the inventory file in the database, every code the wetlands hold known to its dictionary, and
+// every sheet of each wetland shown in the record window without a message, with a row added from
+// the set's lists on every sheet that takes one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -24,6 +26,8 @@
 #include "UiTestSupport.h"
 #include "pFrmZoneHumide.h"
 #include "pdmVelbor.h"
+#include "pfrmAttention.h"
+#include "qvdblook.h"
 
 using namespace Exchange;
 
@@ -64,6 +68,8 @@ class DemoSamplesTest : public AppTest::RecordWindowFixture {
     Result = ImportInventaire(*Session, Inventaires, Host);
     ASSERT_EQ(Result.Outcome, TExchangeResult::Done) << Result.Message;
     EXPECT_FALSE(OsPort::FileExists(ExtractFilePath(Inventaires) + "erreur.log"));
+    // The lists the exchange files do not carry, as the stock tool reads the file (UTF-8).
+    Session->ExecuteScript(Utf8ToAnsi(AppTest::ReadFileText(SampleCopy("demo-listes.sql"))));
   }
   static int Count(const String& Sql) { return int(AppTest::ReadNumber(Sql)); }
 
@@ -139,8 +145,10 @@ TEST_F(DemoSamplesTest, EveryCodeTheWetlandsHoldIsInItsDictionary) {
       {"T_MES_PROT_MA", "MEN_CODE", "select MEN_CODE from D_MES_PROT_EN where MEN_TYPE = '2'"},
       {"T_INST_CF_ZH", "ICF_CODE", "select ICF_CODE from D_INST_CF"},
       {"T_OISEAUX_ZH", "TAXON_CODE", "select TAXON_CODE from D_TAXON where TAXON_OISEAUX"},
-      {"T_ESP_VEG_ZH", "TAXON_CODE", "select TAXON_CODE from D_TAXON"},
-      {"T_ESP_ANI_ZH", "TAXON_CODE", "select TAXON_CODE from D_TAXON"},
+      // The plant and animal lists are those taxa whose codes begin with "V" and "A".
+      {"T_ESP_VEG_ZH", "TAXON_CODE", "select TAXON_CODE from D_TAXON where TAXON_CODE like 'V%'"},
+      {"T_ESP_ANI_ZH", "TAXON_CODE", "select TAXON_CODE from D_TAXON where TAXON_CODE like 'A%'"},
+      {"T_IGN", "CARTE_IGN_CODE", "select CARTE_IGN_CODE from T_CARTE_IGN"},
   };
   for (const TLien& L : Liens) {
     String Where = String(" where ZH_CODE like '%DEMO%' and ") + L.Column + " is not null";
@@ -160,9 +168,89 @@ TEST_F(DemoSamplesTest, EveryCodeTheWetlandsHoldIsInItsDictionary) {
   EXPECT_EQ(Count("select count(*) from T_INVENTAIRE where INV_TYPE = '7'"), 0);
 }
 
-// Each wetland opens from the list and shows every sheet, without a message; the sheets of the
-// first are kept as screenshots.
-TEST_F(DemoSamplesTest, EachWetlandShowsEverySheet) {
+// A row on every sheet that takes one: the detail's "+" button, and a code that the wetland does
+// not hold yet chosen from the list its combo drops down (the set's own lists). The principal
+// SDAGE type (one at most, which every wetland has) and the history (written by the validation)
+// are left out.
+struct TAjoutDemo {
+  const char* Sheet;
+  const char* Button;
+  const char* DataSet;
+  const char* Table;
+  const char* Combo;  // the combo whose list gives the code; null for a row of texts
+  // Fields set besides, as "FIELD=value" ("" when none).
+  const char* Autres;
+};
+
+const TAjoutDemo kAjouts[] = {
+    {"ts1_1", "qvNavBtnAliasPlus", "qAlias", "T_ALIAS", nullptr, "ALIAS_LIB=Marais de démonstration"},
+    {"ts1_1", "qvNavBtnCommunePlus", "qCommune", "T_COMMUNE_ZH", "qvDBLkcboCommune", ""},
+    {"ts1_2", "qvNavBtnZoneHydroZHPlus", "qZoneHydroZh", "T_ZONE_HYDRO_ZH", "qvDBLkcboZoneHydro", ""},
+    {"ts1_2", "qvNavBtnSysAquiZHPlus", "qSysAquiZH", "T_SYS_AQUI_ZH", "qvDBLkcboSysAquiZH", ""},
+    {"ts1_3", "qvNavBtnRefBiblioPlus", "qRefBiblio", "T_REF_BIBLIO", nullptr,
+     "REF_TITRE=Notes de terrain;REF_AUTEUR=Équipe de démonstration"},
+    {"ts2_2", "qvNavBtnSDAGEPlus", "qSDAGE", "T_SDAGE_ZH", "qvDBLkpCboSDAGE", ""},
+    {"ts2_2", "qvNavBtnTypoPhyPlus", "qTypoPhy", "T_TYPO_PHY_ZH", "qvDBLkcboTypoPhy", ""},
+    {"ts2_2", "qvNavBtnCorineBioPlus", "qCorineBio", "T_CORINE_BIO_ZH", "qvDBLkCboCorine", ""},
+    {"ts2_3", "qvNavBtnSortieEauPlus", "qSortieEau", "T_SORTIE_EAU_ZH", "qvDBLkcboTypeSortieEau", "RES_CODE=3"},
+    {"ts2_3", "qvNavBtnEntEauPlus", "qEntEau", "T_ENT_EAU_ZH", "qvDBLkcboTypeEntEau", "RES_CODE=3"},
+    {"ts2_3bis", "qvNavBtnQualiteEauPlus", "qQualiteEau", "T_QUALITE_EAU_ZH", nullptr,
+     "QU_LOC_MES=Point de démonstration;QU_NAT_MESURES=Température"},
+    {"ts2_3bis", "qvNavBtnFonctHydroPlus", "qFonctHydro", "T_FONCT_HYDRO_ZH", "qvDBLkcboFonctHydro", ""},
+    {"ts2_4", "qvNavBtnInventairePlus", "qInventaire", "T_INVENTAIRE", "lkCboCodeInventaire", ""},
+    {"ts2_5", "qvNavBtnEspVegPlus", "qEspVeg", "T_ESP_VEG_ZH", "qvDBLkcboEspVeg2", ""},
+    {"ts2_5bis", "qvNavBtnEspAniPlus", "qEspAni", "T_ESP_ANI_ZH", "qvDBLkcboEspAni2", ""},
+    {"ts2_5bis", "qvNavBtnOiseauxPlus", "qOiseaux", "T_OISEAUX_ZH", "qvDBLkcboOiseaux2", ""},
+    {"ts2_6", "qvNavBtnHabitatPlus", "qHabitat", "T_HABITAT_ZH", "qvDBLkcboHabitat", ""},
+    {"ts2_6bis", "qvNavBtnFonctBioPlus", "qFonctBio", "T_FONCT_BIO_ZH", "qvDBlkcboFonctBio", ""},
+    {"ts2_7", "qvNavBtnActHumPlus", "qActHum", "T_ACT_HUM_ZH", "qvDBLkcboActHum", ""},
+    {"ts2_7", "qvNavBtnActHum2Plus", "qActHum2", "T_ACT_HUM_ZH2", "qvDBLkcboActHum2", ""},
+    {"ts2_8", "qvNavBtnFactInfPlus", "qFactInf", "T_FACT_INF_ZH1", "qvDBLkcboFactInf", ""},
+    {"ts2_8", "qvNavBtnFactInf2Plus", "qFactInf2", "T_FACT_INF_ZH2", "qvDBLkcboFactInf2", ""},
+    {"ts2_9", "qvNavBtnValSEPlus", "qValSE", "T_VAL_SE_ZH", "qvDBLkcbodmValSE", ""},
+    {"ts3_1", "qvNavBtnStatutFoncierPlus", "qStatutFoncier", "T_STATUT_FONC_ZH", "qvDBLkcboStatutFoncier", ""},
+    {"ts3_2", "qvNavBtnMesureProtPlus", "qMesureProt", "T_MES_PROT_ZH", "qvDBLkcboMesureProt", ""},
+    {"ts3_3", "qvNavBtnMesureProtAquaPlus", "qMesureProtAqua", "T_MES_PROT_MA", "qvDBLkcboMesureProtAqua", ""},
+    {"ts3_4", "qvNavBtnInstContFinacierPlus", "qInstContFinacier", "T_INST_CF_ZH", "qvDBLkcboInstContFinacier",
+     "ICZ_DUREE=3 ans"},
+    {"ts5_1", "qvNavBtnOrientZHPlus", "qOrientZH", "T_ORIENT_ZH", nullptr,
+     "ORZ_RANG=9;ORZ_RECOM=Suivre la végétation;ORZ_MODAL=Relevés annuels"},
+    {"ts6_1", "qvNavBtnDelCartoZhPlus", "qDelCartoZh", "T_DEL_CARTO_ZH", "qvDBlkcboDelCartoZh", ""},
+    {"ts6_1", "qvNavBtnIGNPlus", "qIGN", "T_IGN", "qvDBLkCboIGN", ""},
+    {"ts7_1", "qvNavBtnEspVegDirenPlus", "qEspVegDiren", "T_ESP_VEG_DIREN_ZH", "qvDBLkCboEspeceVeg", ""},
+    {"ts7_2", "qvNavBtnEspAniDirenPlus", "qEspAniDiren", "T_ESP_ANI_DIREN_ZH", "qvDBLkCboEspeceAni", ""},
+};
+
+// The values a field of the detail holds for the wetland shown.
+std::vector<String> ValeursDe(TDataSet* Detail, const String& Champ) {
+  std::vector<String> Valeurs;
+  Detail->DisableControls();
+  for (Detail->First(); !Detail->Eof(); Detail->Next()) Valeurs.push_back(Detail->FieldByName(Champ)->AsString());
+  Detail->EnableControls();
+  return Valeurs;
+}
+
+// The first code of the combo's list that is not among Pris; empty when the list has none.
+String CodeLibre(TqvDBLookupCombo* Combo, const std::vector<String>& Pris) {
+  TDataSet* Liste = Combo->LookupTable();
+  if (Liste == nullptr || !Liste->Active()) return String();
+  String Libre;
+  Liste->DisableControls();
+  TBookmark Marque = Liste->GetBookmark();
+  for (Liste->First(); !Liste->Eof() && Libre.empty(); Liste->Next()) {
+    String Code = Liste->FieldByName(Combo->LookupField())->AsString();
+    if (std::find(Pris.begin(), Pris.end(), Code) == Pris.end()) Libre = Code;
+  }
+  if (Liste->BookmarkValid(Marque)) Liste->GotoBookmark(Marque);
+  Liste->FreeBookmark(Marque);
+  Liste->EnableControls();
+  return Libre;
+}
+
+// Each wetland opens from the list and shows every sheet, without a message (the sheets of the
+// first are kept as screenshots); then, in edit mode, it takes a row on every sheet that takes one,
+// from the set's own lists, and the validation writes them all.
+TEST_F(DemoSamplesTest, EachWetlandShowsEverySheetAndTakesARowOnEach) {
   TModalScript Questions;
   for (const char* Code : kWetlands) {
     ASSERT_TRUE(AppTest::ShowSheet(Fiche, 0).Done());
@@ -180,7 +268,69 @@ TEST_F(DemoSamplesTest, EachWetlandShowsEverySheet) {
       }
     }
   }
-  for (const TModalQuestion& Q : Questions.Asked) ADD_FAILURE() << "asked: " << Q.Caption << ": " << Q.Text;
+  auto Compte = [](const char* Table, const String& Code) {
+    return AppTest::ReadNumber(String("select count(*) from ") + Table + " where ZH_CODE = " + QuotedStr(Code));
+  };
+  for (const char* Code : kWetlands) {
+    SCOPED_TRACE(Code);
+    std::map<String, double> Avant;
+    for (const TAjoutDemo& A : kAjouts) Avant[A.Table] = Compte(A.Table, Code);
+    ASSERT_TRUE(AppTest::ShowSheet(Fiche, 0).Done());
+    ASSERT_TRUE(dmVelbor->qListeZoneHumide->Locate("zh_code", Code, {}));
+    ASSERT_TRUE(GiveFocus(Fiche->OxDBGrid1));
+    Press(VK_F12);
+    ASSERT_TRUE(WaitFor("edit mode", [&] { return Fiche->EnEdition(); }));
+    for (int i = 1; i < Fiche->OxPageControl->PageCount(); ++i) {
+      ASSERT_TRUE(AppTest::ShowSheet(Fiche, i).Done()) << "sheet " << i;
+      const String Sheet = Fiche->OxPageControl->Pages(i)->Name();
+      for (const TAjoutDemo& A : kAjouts) {
+        if (Sheet != A.Sheet) continue;
+        SCOPED_TRACE(A.DataSet);
+        auto* Detail = dynamic_cast<TDataSet*>(dmVelbor->FindComponent(A.DataSet));
+        auto* Combo = A.Combo != nullptr ? dynamic_cast<TqvDBLookupCombo*>(Fiche->FindComponent(A.Combo)) : nullptr;
+        auto* Bouton = dynamic_cast<TControl*>(Fiche->FindComponent(A.Button));
+        ASSERT_NE(Detail, nullptr);
+        ASSERT_NE(Bouton, nullptr);
+        ASSERT_TRUE(A.Combo == nullptr || Combo != nullptr) << A.Combo;
+        const String Champ = Combo != nullptr ? Combo->DataField() : String();
+        const std::vector<String> Pris = Champ.empty() ? std::vector<String>() : ValeursDe(Detail, Champ);
+        const int Lignes = Detail->RecordCount();
+        Bouton->OnClick(Bouton);
+        PumpPending();
+        ASSERT_EQ(Detail->State(), dsInsert) << "the new row";
+        if (String(A.DataSet) == "qInventaire") {
+          // The nature first, ZICO, which none of the wetlands names: its list gives the code.
+          Detail->FieldByName("INV_TYPE")->SetAsString("3");
+          if (Detail->State() == dsBrowse) Detail->Edit();
+          // Then the code's combo, as the operator goes on to it.
+          ASSERT_TRUE(GiveFocus(Fiche->lkCboCodeInventaire));
+          if (Detail->State() == dsBrowse) Detail->Edit();
+        }
+        if (Combo != nullptr) {
+          String Libre = CodeLibre(Combo, Pris);
+          ASSERT_FALSE(Libre.empty()) << "the list of " << A.Combo << " offers a code the wetland has not";
+          Detail->FieldByName(Champ)->SetAsString(Libre);
+          if (Detail->State() == dsBrowse) Detail->Edit();
+        }
+        for (String Reste = A.Autres; !Reste.empty();) {
+          std::size_t Fin = std::min(Reste.find(';'), Reste.size());
+          String Autre = Reste.substr(0, Fin);
+          Reste.erase(0, std::min(Fin + 1, Reste.size()));
+          std::size_t Egal = Autre.find('=');
+          Detail->FieldByName(Autre.substr(0, Egal))->SetAsString(Utf8ToAnsi(Autre.substr(Egal + 1)));
+        }
+        Detail->CheckBrowseMode();
+        PumpPending();
+        EXPECT_FALSE(frmAttention->Visible()) << AnsiToUtf8(frmAttention->Label1->Caption());
+        EXPECT_EQ(Detail->RecordCount(), Lignes + 1);
+      }
+    }
+    Press(VK_F8);
+    ASSERT_TRUE(WaitFor("the list after the validation", [&] { return !Fiche->EnEdition() || !Questions.Asked.empty(); }));
+    ASSERT_TRUE(Questions.Asked.empty()) << AnsiToUtf8(Questions.Asked[0].Text);
+    for (const TAjoutDemo& A : kAjouts) EXPECT_EQ(Compte(A.Table, Code), Avant[A.Table] + 1) << A.Table;
+  }
+  for (const TModalQuestion& Q : Questions.Asked) ADD_FAILURE() << "asked: " << Q.Caption << ": " << AnsiToUtf8(Q.Text);
 }
 
 }  // namespace

@@ -1039,6 +1039,53 @@ TEST_F(EtatsTest, EveryCodedValueOfTheSheetsPrintsItsLabel) {
   }
 }
 
+// The texts of the line of a table printed with the cell whose text is Text, left to right; empty
+// when no cell prints it.
+std::vector<String> LigneDe(TzrEMFPages* Pages, const String& Text) {
+  for (int p = 0; p < Pages->Count(); ++p) {
+    std::vector<TObjetImprime> Objets = ObjetsDeLaPage(Pages, p);
+    auto Cellule = std::find_if(Objets.begin(), Objets.end(), [&](const TObjetImprime& O) { return O.Text == Text; });
+    if (Cellule == Objets.end()) continue;
+    std::vector<TObjetImprime> Ligne;
+    for (const TObjetImprime& O : Objets)
+      if (O.Top == Cellule->Top) Ligne.push_back(O);
+    std::sort(Ligne.begin(), Ligne.end(), [](const TObjetImprime& A, const TObjetImprime& B) { return A.Left < B.Left; });
+    std::vector<String> Textes;
+    for (const TObjetImprime& O : Ligne) Textes.push_back(O.Text);
+    return Textes;
+  }
+  return {};
+}
+
+// The detailed sheet prints every value the operator can enter: the record's yes/no boxes and
+// each CORINE code's "Habitat déterminant" as words, and an inventory's ZNIEFF type in its row.
+TEST_F(EtatsTest, TheDetailedSheetPrintsTheBoxesAsWordsAndTheZnieffType) {
+  Selectionner("073ASTERS0001");
+  TzrEMFPages* Pages = Executer(frmMainForm->actFichedtaill);
+  ASSERT_NE(Pages, nullptr);
+  std::map<String, String> Valeurs = LibellesEtValeurs(Pages);
+  const TLibelle Cases[] = {{"Canaux :", "Oui"}, {"Ouvrages :", "Non"}, {"Mesures de qualité des eaux :"_a, "Oui"}};
+  for (const TLibelle& L : Cases) EXPECT_EQ(Valeurs[L.Libelle], L.Valeur) << L.Libelle;
+  std::vector<String> Textes = TousLesTextes(Pages);
+  EXPECT_TRUE(Contient(Textes, "Habitat déterminant"_a));
+  EXPECT_TRUE(Contient(Textes, "Type ZNIEFF"));
+  EXPECT_EQ(LigneDe(Pages, "22.1"), (std::vector<String>{"22.1", "Eaux douces", "Non"}));
+  EXPECT_EQ(LigneDe(Pages, "53.1"), (std::vector<String>{"53.1", "Roselières"_a, "Oui"}));
+  EXPECT_EQ(LigneDe(Pages, "820030287"),
+            (std::vector<String>{"ZNIEFF 1ère génération"_a, "820030287", "Lac du Bourget", "2", "Totale"}));
+  EXPECT_EQ(LigneDe(Pages, "FR8212004"), (std::vector<String>{"ZPS", "FR8212004", "Lac du Bourget", "", "Partielle"}));
+  // The other way round: a record whose boxes are the opposite prints the opposite words.
+  AppTest::OpenModuleDatabase()->ExecuteScript(
+      "update T_ZONE_HUMIDE set ZH_FLGCANAUX = 0, ZH_FLGOUVRAGE = 1, ZH_FLGMESURE = NULL where ZH_CODE = '073ASTERS0001';"
+      "update T_CORINE_BIO_ZH set TCB_FLG = 1 - TCB_FLG where ZH_CODE = '073ASTERS0001'");
+  Pages = Executer(frmMainForm->actFichedtaill);
+  ASSERT_NE(Pages, nullptr);
+  Valeurs = LibellesEtValeurs(Pages);
+  const TLibelle Inverses[] = {{"Canaux :", "Non"}, {"Ouvrages :", "Oui"}, {"Mesures de qualité des eaux :"_a, "Non"}};
+  for (const TLibelle& L : Inverses) EXPECT_EQ(Valeurs[L.Libelle], L.Valeur) << L.Libelle;
+  EXPECT_EQ(LigneDe(Pages, "22.1"), (std::vector<String>{"22.1", "Eaux douces", "Oui"}));
+}
+
 // A name that needs two lines grows its box and its band on the sheets and on the list: each box
 // holds all its lines, and nothing else is printed over it.
 TEST_F(EtatsTest, ANameOfTwoLinesIsPrintedWholeAndNothingOverIt) {
@@ -1619,6 +1666,10 @@ TEST_F(EtatsTest, ThePreviewOfTheDetailedSheetIsKeptForAPersonToLookAt) {
   Apercu->GoToPage(2);
   ASSERT_TRUE(Painted(Apercu));
   SaveScreenshotOf(Ecran, Zone.left, Zone.top, Zone.right - Zone.left, Zone.bottom - Zone.top, "apercu-fiche-detaillee-page2");
+  // The measures of water quality with their box, on the third.
+  Apercu->GoToPage(3);
+  ASSERT_TRUE(Painted(Apercu));
+  SaveScreenshotOf(Ecran, Zone.left, Zone.top, Zone.right - Zone.left, Zone.bottom - Zone.top, "apercu-fiche-detaillee-page3");
   ReleaseDC(nullptr, Ecran);
   Apercu = ExecuterApercu(frmMainForm->actListedesZHactives);
   ASSERT_NE(Apercu, nullptr);

@@ -552,6 +552,127 @@ TEST_F(RecordWindowTest, ACommuneTypedInItsComboIsCompletedAndItsCodeWritten) {
   EXPECT_EQ(AppTest::ReadNumber("select count(*) from T_COMMUNE_ZH where ZH_CODE = '971PNG   0001'"), 1);
 }
 
+// A commune already listed, typed on a new row: the notice, its Ok leaves the blank placeholder in
+// the row, the grid left as it is, F8. The validation names the list that holds the row and keeps
+// every edit; no commune without a code reaches the file. Once a commune is chosen for the row,
+// the validation writes it.
+TEST_F(RecordWindowTest, AValidationRefusesTheNoticesPlaceholderNamingItsList) {
+  const String Communes = "select count(*) from T_COMMUNE_ZH where ZH_CODE = '073ASTERS0001'";
+  ASSERT_EQ(AppTest::ReadNumber(Communes), 2);
+  Modifier(kCode1);
+  dmVelbor->qDetailZoneHumide->FieldByName("ZH_NOM")->SetAsString("Nom à garder"_a);
+  auto* Code = dynamic_cast<TqvDBLookupCombo*>(Composant("qvDBLkcboCommune"));
+  ASSERT_NE(Code, nullptr);
+  Bouton("qvNavBtnCommunePlus");
+  ASSERT_TRUE(WaitFor("the code's list open on the new row", [&] { return Code->ListVisible(); }));
+  TypeText("73065");
+  Press(VK_RETURN);
+  ASSERT_TRUE(WaitFor("the notice", [] { return frmAttention->Visible(); }));
+  EXPECT_EQ(frmAttention->Label1->Caption(), "Information déjà existante !"_a);
+  ClickControl(frmAttention->Button1);
+  ASSERT_TRUE(WaitFor("the notice closed", [] { return !frmAttention->Visible(); }));
+  ASSERT_TRUE(WaitFor("the list dropped down again", [&] { return Code->ListVisible(); }));
+  // The grid left for the name, the row as the notice left it.
+  ASSERT_TRUE(GiveFocus(Fiche->dbeNomUsuel));
+  TModalScript Script;
+  Script.Push(IDOK);
+  Press(VK_F8);
+  ASSERT_TRUE(WaitFor("the validation's end", [&] { return !Script.Asked.empty() || ActiveName() == "tsListe"; }));
+  PumpPending();
+  EXPECT_EQ(AppTest::ReadNumber("select count(*) from T_COMMUNE_ZH where COM_CODE = '' or COM_CODE is null"), 0);
+  EXPECT_EQ(AppTest::ReadNumber(Communes), 2) << "nothing written";
+  ASSERT_EQ(Script.Asked.size(), 1u) << "the refusal";
+  const String Refus = Script.Asked[0].Text;
+  EXPECT_NE(Refus.find("Localisation administrative (communes)"), String::npos) << Refus;
+  EXPECT_NE(Refus.find("sans code"), String::npos) << Refus;
+  EXPECT_NE(Texte("select ZH_NOM from T_ZONE_HUMIDE where ZH_CODE = '073ASTERS0001'"), "Nom à garder"_a);
+  EXPECT_TRUE(Fiche->bbtnValidation->Visible()) << "still editing";
+  EXPECT_EQ(dmVelbor->qDetailZoneHumide->FieldByName("ZH_NOM")->AsString(), "Nom à garder"_a);
+  EXPECT_EQ(dmVelbor->qCommune->RecordCount(), 3) << "the row stays to be given its commune";
+  // The row given a commune, the same validation writes it all.
+  ASSERT_TRUE(dmVelbor->qCommune->Locate("COM_CODE", "", {}));
+  dmVelbor->qCommune->Edit();
+  dmVelbor->qCommune->FieldByName("COM_CODE")->SetAsString("97101");
+  dmVelbor->qCommune->CheckBrowseMode();
+  Press(VK_F8);
+  ASSERT_TRUE(WaitFor("the list", [&] { return ActiveName() == "tsListe"; }));
+  EXPECT_EQ(Script.Asked.size(), 1u);
+  EXPECT_EQ(AppTest::ReadNumber(Communes), 3);
+  EXPECT_EQ(AppTest::ReadNumber("select count(*) from T_COMMUNE_ZH where COM_CODE = '97101'"), 1);
+  EXPECT_EQ(Texte("select ZH_NOM from T_ZONE_HUMIDE where ZH_CODE = '073ASTERS0001'"), "Nom à garder"_a);
+}
+
+// Every detail whose code the notice blanks: its placeholder refuses the validation, naming the
+// list that holds it, and nothing is written.
+TEST_F(RecordWindowTest, EveryListWithTheNoticesPlaceholderRefusesTheValidation) {
+  struct TFauxCombo : ILookupComboActif {
+    TDataSource* Source = nullptr;
+    String Champ;
+    TDataSource* GetDataSource() override { return Source; }
+    String GetDataField() override { return Champ; }
+    void DropDown() override {}
+    void ClearEditText() override {}
+    void RefreshLookupDisplay() override {}
+  };
+  struct TCas {
+    TADODataSet* TdmVelbor::*DataSet;
+    TDataSource* Source;
+    const char* Champ;      // the field typed, which the notice refuses
+    const char* Valeur;     // a value of a row already there
+    const char* Prealable;  // a field typed before, with its value ("" when none)
+    const char* ValeurPrealable;
+    const char* Liste;      // the caption of the list named
+    const char* Table;
+  } Cas[] = {
+      {&TdmVelbor::qCorineBio, dmVelbor->dsCorineBio, "TCB_CODE", "22.1", "", "", "Typologie Corine BIOTOPE",
+       "T_CORINE_BIO_ZH"},
+      {&TdmVelbor::qActHum, dmVelbor->dsActHum, "ACT_HUM_CODE", "01", "", "",
+       "Activités humaines au sein de la zone humide"_a, "T_ACT_HUM_ZH"},
+      {&TdmVelbor::qIGN, dmVelbor->dsIGN, "CARTE_IGN_CODE", "3332O", "", "", "Cartes IGN associées à la zone humide"_a,
+       "T_IGN"},
+      {&TdmVelbor::qInventaire, dmVelbor->dsInventaire, "INV_CODE", "820030287", "INV_TYPE", "1", "Inventaires",
+       "T_INVENTAIRE"},
+      {&TdmVelbor::qEntEau, dmVelbor->dsEntEau, "RES_CODE", "1", "TYPE_ES_CODE", "01", "Entrée(s)"_a, "T_ENT_EAU_ZH"},
+  };
+  for (const TCas& C : Cas) {
+    TADODataSet* Detail = dmVelbor->*C.DataSet;
+    SCOPED_TRACE(Detail->Name());
+    if (!Fiche->EnEdition()) {
+      if (ActiveName() != "tsListe") Fiche->oxebtnListeClick(nullptr);
+      ASSERT_TRUE(GiveFocus(Fiche->OxDBGrid1));
+      Modifier(kCode1);
+    }
+    const String Compte = String("select count(*) from ") + C.Table + " where ZH_CODE = '073ASTERS0001'";
+    const double Avant = AppTest::ReadNumber(Compte);
+    TFauxCombo Combo;
+    Combo.Source = C.Source;
+    Combo.Champ = C.Champ;
+    dmVelbor->SetComboActif(&Combo);
+    Detail->Append();
+    if (*C.Prealable) {
+      Detail->FieldByName(C.Prealable)->SetAsString(C.ValeurPrealable);
+      if (Detail->State() == dsBrowse) Detail->Edit();
+    }
+    Detail->FieldByName(C.Champ)->SetAsString(C.Valeur);
+    ASSERT_TRUE(WaitFor("the notice", [] { return frmAttention->Visible(); }));
+    frmAttention->Button1->Click();
+    ASSERT_FALSE(frmAttention->Visible());
+    dmVelbor->SetComboActif(nullptr);
+    TModalScript Script;
+    Script.Push(IDOK);
+    EXPECT_FALSE(Fiche->Valider());
+    ASSERT_EQ(Script.Asked.size(), 1u);
+    EXPECT_NE(Script.Asked[0].Text.find(C.Liste), String::npos) << AnsiToUtf8(Script.Asked[0].Text);
+    EXPECT_EQ(AppTest::ReadNumber(Compte), Avant);
+    EXPECT_TRUE(Fiche->EnEdition());
+    // The row dropped, the validation goes through.
+    ASSERT_TRUE(Detail->Locate(C.Champ, "", {}));
+    Detail->Delete();
+    EXPECT_TRUE(Fiche->Valider());
+    EXPECT_EQ(AppTest::ReadNumber(Compte), Avant);
+  }
+}
+
 // Outside edit mode the combos show what the record holds: the name of the stored code where the
 // name comes first, the code elsewhere; they follow the detail's rows.
 TEST_F(RecordWindowTest, InBrowseModeTheCombosShowTheStoredCodesName) {

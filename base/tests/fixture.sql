@@ -6,6 +6,9 @@
 --                  twice) and two identical water-quality rows.
 --   971PNG   0001  frozen ('G'), no detail row at all, null measures.
 --
+-- The inventory 820030287 of 073ASTERS0001 is a ZNIEFF of type 2 and of the first generation, as
+-- its dictionary row says: the exchange files carry the generation where readers take the type.
+--
 -- Dates are days since 1899-12-30: 38058 is 12/03/2004, 38018 is 01/02/2004 (a month stored as
 -- its first day), 35796 is 01/01/1998 (a year stored as the first of January).
 
@@ -49,7 +52,7 @@ INSERT INTO D_TYPO_PHY VALUES ('1', 'Cours d''eau', NULL);
 INSERT INTO D_VAL_SE VALUES ('01', 'Réservoir pour l''alimentation en eau potable');
 INSERT INTO D_ZICO VALUES ('RA4', 'Lac du Bourget');
 INSERT INTO D_ZNIEFF VALUES
-  ('820030287', '73000001', '84', '1', 'Lac du Bourget', '2'),
+  ('820030287', '73000001', '84', '2', 'Lac du Bourget', '1'),
   ('820000397', '73000002', '84', '2', 'Ensemble du lac du Bourget', '1');
 INSERT INTO D_ZONE_HYDRO VALUES ('V130', 'Le Rhône du Fier au Guiers');
 -- National code '0' is the "other" inventory entry.

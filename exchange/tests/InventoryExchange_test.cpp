@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include "ExchangeFile.h"
@@ -248,21 +249,25 @@ const char* const ImportedTables[] = {
     "T_FACT_INF_ZH1",   "T_FACT_INF_ZH2",   "T_VAL_SE_ZH",    "T_STATUT_FONC_ZH", "T_MES_PROT_ZH",  "T_MES_PROT_MA",
     "T_INST_CF_ZH",     "T_ORIENT_ZH",      "T_ESP_ANI_DIREN_ZH", "T_ESP_VEG_DIREN_ZH"};
 
+// Every row of a table, sorted, as text.
+String TableRows(SqliteSession& Session, const char* Table) {
+  std::vector<String> rows;
+  SqliteStatement s = Session.Prepare(String("select * from ") + Table);
+  while (s.Step()) {
+    String row;
+    for (int i = 0; i < s.ColumnCount(); ++i) row += (s.ColumnIsNull(i) ? String("<null>") : ColumnAsText(s, i)) + "|";
+    rows.push_back(row);
+  }
+  std::sort(rows.begin(), rows.end());
+  String all;
+  for (const String& r : rows) all += "  " + r + "\n";
+  return all;
+}
+
 // Every row of the wetland tables, sorted within each table, as text.
 String Dump(SqliteSession& Session) {
   String all;
-  for (const char* table : ImportedTables) {
-    std::vector<String> rows;
-    SqliteStatement s = Session.Prepare(String("select * from ") + table);
-    while (s.Step()) {
-      String row;
-      for (int i = 0; i < s.ColumnCount(); ++i) row += (s.ColumnIsNull(i) ? String("<null>") : ColumnAsText(s, i)) + "|";
-      rows.push_back(row);
-    }
-    std::sort(rows.begin(), rows.end());
-    all += String(table) + ":\n";
-    for (const String& r : rows) all += "  " + r + "\n";
-  }
+  for (const char* table : ImportedTables) all += String(table) + ":\n" + TableRows(Session, table);
   return all;
 }
 
@@ -298,10 +303,11 @@ class InventoryImportTest : public InventoryExchangeTest {
   String Source;
 };
 
-// Export, import into an empty database, export again. Rows whose second field is empty (a
+// Export, import into a fresh database that holds the dictionaries only, export again: the wetland
+// with a row in every detail table comes back table by table. Rows whose second field is empty (a
 // water measure without its place, an inlet without permanence, an orientation without rank)
 // cannot come back, as the format's readers skip them: each is listed in the log and counted.
-TEST_F(InventoryImportTest, RoundTripIntoAnEmptyDatabaseGivesTheSameRowsAndLogsTheRowsLeftOut) {
+TEST_F(InventoryImportTest, RoundTripIntoAFreshDatabaseGivesTheSameRowsAndLogsTheRowsLeftOut) {
   Session->ExecuteScript(
       "insert into T_QUALITE_EAU_ZH values ('073ASTERS0001', NULL, 'Phosphates');"
       "insert into T_ENT_EAU_ZH values ('073ASTERS0002', NULL, '01');"
@@ -315,32 +321,37 @@ TEST_F(InventoryImportTest, RoundTripIntoAnEmptyDatabaseGivesTheSameRowsAndLogsT
   ASSERT_EQ(Export("", "", out).Outcome, TExchangeResult::Done);
   String exported = ReadFileBytes(Target);
 
-  // The documented lossy changes, applied to the source: null measures of the main record come
-  // back as 0, times of history dates are dropped, the ZNIEFF type follows the generation,
-  // identical detail rows (but other names) come back once, and the rows above are left out.
+  // The limits of the format, applied to the source: null measures of the main record come back
+  // as 0, times of history dates are dropped, identical detail rows (but other names) come back
+  // once, the regional species lists are not exchanged, and the rows above are left out. The
+  // ZNIEFF type comes back whole: the fixture's ZNIEFF is of type 2 and of the first generation.
+  ASSERT_EQ(Query("select INV_TYPE || '/' || INV_TYPE_ZNIEFF from T_INVENTAIRE where INV_CODE = '820030287'"), "1/2");
   Session->ExecuteScript(
       "update T_ZONE_HUMIDE set ZH_ALTITUDE = coalesce(ZH_ALTITUDE, 0), ZH_SUPERFICIE = coalesce(ZH_SUPERFICIE, 0),"
       " ZH_LONGUEUR = coalesce(ZH_LONGUEUR, 0);"
       "update T_HISTORIQUE set HISTO_DATE = cast(HISTO_DATE as integer);"
-      "update T_INVENTAIRE set INV_TYPE_ZNIEFF = case when INV_TYPE in ('1', '2') then INV_TYPE end;"
       "delete from T_QUALITE_EAU_ZH where rowid not in"
       " (select min(rowid) from T_QUALITE_EAU_ZH group by ZH_CODE, QU_LOC_MES, QU_NAT_MESURES);"
       "delete from T_QUALITE_EAU_ZH where QU_LOC_MES is null; delete from T_ENT_EAU_ZH where RES_CODE is null;"
       "delete from T_ORIENT_ZH where ORZ_RANG is null;"
       "delete from T_ESP_ANI_DIREN_ZH; delete from T_ESP_VEG_DIREN_ZH;");
-  String expected = Dump(*Session);
+  std::map<String, String> expected;
+  for (const char* table : ImportedTables) expected[table] = TableRows(*Session, table);
 
+  // A fresh database: the dictionaries, imported first as an operator does, and no wetland.
   Session.reset();
   OsPort::DeleteFile(Folder + "base.db");
   Session = std::make_unique<SqliteSession>(Folder + "base.db", TSqliteOpenMode::CreateIfMissing);
   TestDatabase::CreateSchema(*Session);
+  TestDatabase::LoadFixture(*Session);
+  for (const char* table : ImportedTables) Session->Execute(String("delete from ") + table);
   WriteFileBytes(Folder + "erreur.log", "ancien");
   TInventoryHost in;
   TExchangeResult r = Import(exported, in);
   ASSERT_EQ(r.Outcome, TExchangeResult::Done) << r.Message;
   EXPECT_EQ(r.Message, "Fin de l'importation\r\n3 trame(s) incompl\xE8te(s) non import\xE9" "e(s), r\xE9pertori\xE9"
                        "e(s) dans le fichier erreur.log.");
-  EXPECT_EQ(Dump(*Session), expected);
+  for (const char* table : ImportedTables) EXPECT_EQ(TableRows(*Session, table), expected[table]) << table;
   EXPECT_EQ(Query("select ZH_DESC_PAYS from T_ZONE_HUMIDE where ZH_CODE = '073ASTERS0001'"),
             "Marais tourbeux\r\nen rive du lac\r\nau pied du mont");
   std::vector<String> log = SplitLines(ReadFileBytes(Folder + "erreur.log"));
@@ -387,6 +398,8 @@ TEST_F(InventoryImportTest, WetlandIsReplacedWholeAndDetailsMayPrecedeTheirMainR
                                      {"ZHI", memo},
                                      {"IVZ", {"073ASTERS0001", "ZNIEFF", "8200", "", "", "Lac", "1", "1", ""}},
                                      {"IVZ", {"073ASTERS0001", "Autre", "8201", "", "", "Lac", "", "", ""}},
+                                     {"IVZ", {"073ASTERS0001", "ZNIEFF", "820000397", "", "", "Lac", "1", "1", ""}},
+                                     {"IVZ", {"073ASTERS0001", "ZICO", "RA4", "", "", "Lac", "", "", ""}},
                                      {"HFZ", {"073ASTERS0001", "", "Org", "Moi", "C"}},
                                      {"AZH", {"073ASTERS0001", ""}},
                                      {"ZHI", Zhi("001NEW   0001", "Ajout")}}),
@@ -399,7 +412,11 @@ TEST_F(InventoryImportTest, WetlandIsReplacedWholeAndDetailsMayPrecedeTheirMainR
       {"select count(*) from T_ACT_HUM_ZH where ZH_CODE = '073ASTERS0001'", "0"},
       {"select count(*) from T_ALIAS where ZH_CODE = '073ASTERS0001'", "0"},  // empty second field: skipped
       {"select count(*) from T_ESP_ANI_DIREN_ZH where ZH_CODE = '073ASTERS0001'", "1"},
+      // A ZNIEFF the dictionary does not hold keeps the seventh field as its type; one it holds
+      // takes its row's type, whatever the generation the file carries there.
       {"select INV_TYPE || '/' || INV_TYPE_ZNIEFF from T_INVENTAIRE where INV_CODE = '8200'", "1/1"},
+      {"select INV_TYPE || '/' || INV_TYPE_ZNIEFF from T_INVENTAIRE where INV_CODE = '820000397'", "1/2"},
+      {"select coalesce(INV_TYPE_ZNIEFF, 'aucun') from T_INVENTAIRE where INV_CODE = 'RA4'", "aucun"},
       {"select INV_TYPE from T_INVENTAIRE where INV_CODE = '8201'", "7"},
       {"select coalesce(HISTO_DATE, 'aucune') from T_HISTORIQUE where ZH_CODE = '073ASTERS0001'", "aucune"},
       {"select count(*) from T_COMMUNE_ZH where ZH_CODE = '073ASTERS0002'", "1"},
@@ -496,7 +513,7 @@ TEST_F(InventoryImportTest, AnyErrorRestoresTheDatabaseAndIsLogged) {
     ASSERT_EQ(log.size(), 1u) << c.What << ": " << ReadFileBytes(Folder + "erreur.log");
     EXPECT_EQ(log[0].substr(0, 8), "Trame : ") << c.What;
     EXPECT_NE(log[0].find(" Erreur : "), String::npos) << c.What;
-    EXPECT_TRUE(OsPort::FileExists(Source + "2")) << c.What << ": the work list is kept";
+    EXPECT_FALSE(OsPort::FileExists(Source + "2")) << c.What << ": no work list is left beside the file";
   }
 }
 
@@ -539,6 +556,7 @@ TEST_F(InventoryImportTest, AFullDiskAtAnyStageLeavesTheDatabaseAsItWasAndSaysSo
         EXPECT_NE(r.Message.find("tat de d\xE9part"), String::npos) << limit << ": " << r.Message;
         EXPECT_TRUE(Dump(*Session) == before) << limit << ": rows of the file were left in the database";
         EXPECT_NE(ReadFileBytes(Folder + "erreur.log").find("disque est plein"), String::npos) << limit;
+        EXPECT_FALSE(OsPort::FileExists(Source + "2")) << limit << ": no work list is left beside the file";
       });
   EXPECT_GT(pages(), start) << "the import grew the database";
   EXPECT_GT(failures, 10) << "the limits swept fill the disk at many points of the import";
@@ -606,6 +624,7 @@ TEST_F(InventoryImportTest, CancelInEachPassLeavesTheDatabaseAsItWas) {
     EXPECT_NE(r.Message.find("annul"), String::npos) << r.Message;
     EXPECT_EQ(Dump(*Session), before) << after;
     EXPECT_EQ(host.Steps, after) << "the run stops at the request";
+    EXPECT_FALSE(OsPort::FileExists(Source + "2")) << after << ": no work list is left beside the file";
   }
 }
 

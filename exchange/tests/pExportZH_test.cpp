@@ -190,7 +190,7 @@ TEST_F(ExportZHTest, DialogIsTheSearchWithItsFileEditAndProgressBar) {
 
 // Every wetland with its details: 32 sheets in their order, a caption row from T_TABLE (the
 // column's own name when it has no caption), one row per database row, and values of their own
-// type: codes as texts with their leading zeros, numbers, dates, booleans as the field's text,
+// type: codes as texts with their leading zeros, numbers, dates, booleans as booleans,
 // memos without their carriage returns, accents exact.
 TEST_F(ExportZHTest, EveryWetlandWithItsDetailsIsWrittenSheetBySheetWithTypedValues) {
   Script.Push(IDOK);
@@ -225,8 +225,8 @@ TEST_F(ExportZHTest, EveryWetlandWithItsDetailsIsWrittenSheetBySheetWithTypedVal
       {"ZH_DESC_PAYS", 2, {"s", "Marais tourbeux\nen rive du lac\nau pied du mont", "@"}},
       {"ZH_ALTITUDE", 2, {"n", "231", "General"}},
       {"ZH_SUPERFICIE", 2, {"n", "12.3456", "General"}},
-      {"ZH_FLGCANAUX", 2, {"s", "Vrai", "@"}},
-      {"ZH_FLGOUVRAGE", 2, {"s", "Faux", "@"}},
+      {"ZH_FLGCANAUX", 2, {"b", "1", "General"}},
+      {"ZH_FLGOUVRAGE", 2, {"b", "0", "General"}},
       {"ZH_NOM_ENVELOPPE", 2, {}},
       {"ZH_ALTITUDE", 4, {}},
       {"Nom de la zone humide", 4, {"s", "Mangrove de Belle-Plaine", "@"}},
@@ -265,6 +265,13 @@ TEST_F(ExportZHTest, EveryWetlandWithItsDetailsIsWrittenSheetBySheetWithTypedVal
   EXPECT_EQ(Contrat.Value, "38018");
   EXPECT_EQ(Contrat.Format, "dd/mm/yyyy");
   EXPECT_EQ(Valeurs(Feuille(Book, "Corine Biotope"), "TCB_CODE"), (std::vector<std::string>{"22.1", "53.1"}));
+  // The yes/no columns of the details too: a boolean cell each, true or false.
+  for (int Ligne : {2, 3}) {
+    XlsxCell Flag = Cellule(Feuille(Book, "Corine Biotope"), "TCB_FLG", Ligne);
+    EXPECT_EQ(Flag.Type, "b") << Ligne;
+    EXPECT_EQ(Flag.Value, Ligne == 2 ? "0" : "1") << Ligne;
+  }
+  EXPECT_EQ(Cellule(Feuille(Book, "SDAGE"), "SDZ_TYPO", 2).Type, "b");
   EXPECT_TRUE(Script.Unexpected.empty());
 }
 

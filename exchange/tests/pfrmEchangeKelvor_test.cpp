@@ -556,11 +556,24 @@ class EchangeFicheTest : public AppTest::RecordWindowFixture {
   void Arrange() override {
     Dossier = OsPort::TempFolder() + "velbor_echange_fiche\\";
     OsPort::CreateDirectory(Dossier);
-    for (const char* f : {"in.uzh", "in.uzh2", "in.rzh", "source.uzh", "erreur.log"}) OsPort::DeleteFile(Dossier + f);
+    for (const char* f : {"in.uzh", "in.uzh2", "in.rzh", "listes.rzh", "source.uzh", "erreur.log"})
+      OsPort::DeleteFile(Dossier + f);
     WriteFileBytes(Dossier + "in.uzh", FichierNouvelleZone(Dossier));
     TExchangeWriter Dictionnaires(KindDictionary, Dossier + "in.rzh", EncodeDate(2026, 12, 10));
     Dictionnaires.AddRecord("RGN", {"99", "", "Région d'essai"_a, ""});
     WriteFileBytes(Dossier + "in.rzh", Dictionnaires.Contents());
+    // A file of a new bird, animal, plant, protection measure of each kind and underground and
+    // surface basin: rows of the lists the record window reads itself.
+    TExchangeWriter Listes(KindDictionary, Dossier + "listes.rzh", EncodeDate(2026, 12, 10));
+    Listes.AddRecord("SAQ", {"999ZZ99", "NAPPE D'ESSAI"});
+    Listes.AddRecord("ZOH", {"Z999", "BASSIN D'ESSAI"});
+    Listes.AddRecord("TAH", {"A999", "Ardea essaia", "Héron d'essai"_a, "Pelecaniformes", "Ardeidae", "Oiseaux", "1", "0", "0", "0"});
+    Listes.AddRecord("TAH", {"A1999", "Lutra essaia", "Loutre d'essai", "Carnivora", "Mustelidae", "Mammifères"_a, "0", "1", "1", "0"});
+    Listes.AddRecord("TAH", {"V1999", "Liparis essaia", "Liparis d'essai", "Asparagales", "Orchidaceae", "Plantes", "0", "1", "1", "0"});
+    Listes.AddRecord("002", {"MESURE_PROT", "D_MES_PROT_EN", "", "", "ZHI", "2002-1"});
+    Listes.AddRecord("003", {"MESURE_PROT", "91", "Mesure d'essai des espaces", "", "1"});
+    Listes.AddRecord("003", {"MESURE_PROT", "92", "Mesure d'essai des milieux aquatiques", "", "2"});
+    WriteFileBytes(Dossier + "listes.rzh", Listes.Contents());
   }
   void SetUp() override {
     AppTest::RecordWindowFixture::SetUp();
@@ -667,6 +680,42 @@ TEST_F(EchangeFicheTest, AnImportAskedDuringAnEditRunsOnOuiAndSaysWhyNotOnNon) {
       EXPECT_TRUE(dmVelbor->qAlias->HasPendingChanges());
     }
   }
+  EXPECT_TRUE(Script.Unexpected.empty());
+}
+
+// The first dictionary import, the record window open: the lists the window opened itself when it
+// was made (the birds, the animals and plants, the protection measures, the basins by their
+// labels) show the new rows at once, as the module's own dictionaries do.
+TEST_F(EchangeFicheTest, ADictionaryImportIsReadByTheRecordWindowsOwnLists) {
+  const struct {
+    TADOQuery* TfrmZoneHumide::*Liste;
+    const char* Champ;
+    const char* Code;
+  } Cas[] = {
+      {&TfrmZoneHumide::qOiseaux, "TAXON_CODE", "A999"},
+      {&TfrmZoneHumide::qAnimal, "TAXON_CODE", "A1999"},
+      {&TfrmZoneHumide::qVegetal, "TAXON_CODE", "V1999"},
+      {&TfrmZoneHumide::qMesureProtectionEspaces, "MEN_CODE", "91"},
+      {&TfrmZoneHumide::qMesureProtectionAqua, "MEN_CODE", "92"},
+      {&TfrmZoneHumide::qSysAquiLib, "ENT_HYDRO_CODE", "999ZZ99"},
+      {&TfrmZoneHumide::qZoneHydroLib, "ZONE_HYDRO_CODE", "Z999"},
+  };
+  for (const auto& C : Cas) {
+    ASSERT_TRUE((Fiche->*C.Liste)->Active()) << C.Code;
+    ASSERT_FALSE((Fiche->*C.Liste)->Locate(C.Champ, C.Code, {})) << C.Code;
+  }
+  Script.Push(IDYES);
+  Script.Push(IDOK);
+  Lancer(Echange->rbtnImportDictionnaire, Dossier + "listes.rzh");
+  ASSERT_EQ(Questions().size(), 2u);
+  EXPECT_EQ(Questions().back().Text, "Fin de l'importation");
+  for (const auto& C : Cas) {
+    ASSERT_TRUE((Fiche->*C.Liste)->Active()) << C.Code;
+    EXPECT_TRUE((Fiche->*C.Liste)->Locate(C.Champ, C.Code, {})) << C.Code << " in " << (Fiche->*C.Liste)->Name();
+  }
+  // A bird is no plant, and a measure of one kind is not listed with the other.
+  EXPECT_FALSE(Fiche->qVegetal->Locate("TAXON_CODE", "A999", {}));
+  EXPECT_FALSE(Fiche->qMesureProtectionAqua->Locate("MEN_CODE", "91", {}));
   EXPECT_TRUE(Script.Unexpected.empty());
 }
 

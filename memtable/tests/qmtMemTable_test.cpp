@@ -85,6 +85,31 @@ TEST(MemTableProgram, DuplicateCheckSnapshotFillsThenFilters) {
   EXPECT_EQ(Check->Tag, 1);
 }
 
+// A boolean's default expression is a literal: the copy of a detail whose flag defaults to "false"
+// or "1" takes its rows, and a new row gets the value the literal means.
+TEST(MemTableProgram, BooleanDefaultExpressionsAreLiterals) {
+  const struct {
+    const char* Expression;
+    bool Value;
+  } Cases[] = {{"false", false}, {"FALSE", false}, {"true", true}, {"1", true}, {"0", false}, {"'1'", true}};
+  for (const auto& C : Cases) {
+    TqmtMemTable Source(nullptr);
+    Source.FieldDefs()->Add("code", ftString, 10);
+    Source.FieldDefs()->Add("flg", ftBoolean);
+    Source.Open();
+    Source.FieldByName("flg")->DefaultExpression = C.Expression;
+    Source.Append();
+    EXPECT_EQ(Source.FieldByName("flg")->AsBoolean(), C.Value) << C.Expression;
+    Source.FieldByName("code")->SetAsString("A1");
+    Source.FieldByName("flg")->SetAsBoolean(!C.Value);
+    Source.Post();
+    TqmtMemTable Copy(nullptr);
+    Copy.FillFromDataSet(&Source, mtcpoStructure | mtcpoProperties);
+    ASSERT_EQ(Copy.RecordCount(), 1) << C.Expression;
+    EXPECT_EQ(Copy.FieldByName("flg")->AsBoolean(), !C.Value) << C.Expression << ": the row's own value";
+  }
+}
+
 // A form holding tables and the components they reference.
 class TQmtTestModule : public TComponent {
   VELBOR_DECLARE_CLASS(TQmtTestModule, TComponent)

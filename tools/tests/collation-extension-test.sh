@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Tests of the collation extension with the stock sqlite3 tool: without it the tool cannot use the
 # indexes of text columns; with it the tool checks the starting database, adds a commune, deletes
-# another and compacts the file (which rebuilds every index in the extension's order); then the
-# program reads the file (a test of base_tests, which checks every index in its own order).
+# another and compacts the file (which rebuilds every index in the extension's order), and loads
+# the demonstration set's reference lists; then the program reads the file (a test of base_tests,
+# which checks every index in its own order).
 #
 #   collation-extension-test.sh EXTENSION STARTING.mdb WORK-FOLDER BASE-TESTS-PROGRAM
 set -uo pipefail
@@ -43,6 +44,16 @@ check "delete" "" "$(loaded "DELETE FROM D_COMMUNE WHERE COM_CODE = '2a004'")"
 check "vacuum" "" "$(loaded 'VACUUM')"
 check "sound after the changes" ok "$(loaded 'PRAGMA integrity_check')"
 check "as many communes" "$communes" "$(loaded 'SELECT count(*) FROM D_COMMUNE')"
+
+# The demonstration set's reference lists, loaded as the README says, twice: the same rows.
+samples=$(cd "$(dirname "$0")/../../samples" && pwd)
+for pass in first second; do
+  check "demonstration lists, $pass load" "" "$(loaded ".read $samples/demo-listes.sql")"
+done
+check "demonstration lists: map sheets and species" "8|6|5" \
+  "$(loaded 'SELECT (SELECT count(*) FROM T_CARTE_IGN), (SELECT count(*) FROM T_TAXON_ANI), (SELECT count(*) FROM T_TAXON_VEG)')"
+check "demonstration lists: accents kept" "Butor étoilé" "$(loaded 'SELECT TAXON_FR FROM T_TAXON_ANI WHERE TAXON_CODE = 2493')"
+check "sound with the lists" ok "$(loaded 'PRAGMA integrity_check')"
 
 # The program reads what the tool wrote.
 VELBOR_TOOL_WRITTEN_DATABASE=$database "$scripts/run-test.sh" "$reader" \

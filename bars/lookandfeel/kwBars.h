@@ -86,6 +86,8 @@ class TkwBarItemLink : public TCollectionItem {
   static char GetAcceleratorChar(const String& Caption, int& Shift);
   // Whether Key with Shift (1 Shift, 4 Ctrl) types the link's accelerator.
   bool MatchesAccelerator(WORD Key, int Shift) const;
+  // Copies the user values, the item, the group start and Visible. During a bar reset the item is
+  // the owner form's of the same name, and a link whose item the form lacks frees itself.
   void Assign(TPersistent* Source) override;
 
  protected:

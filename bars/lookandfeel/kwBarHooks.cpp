@@ -211,7 +211,9 @@ bool HandleKey(WPARAM Key, LPARAM Info) {
       }
       // The key-up of a forwarded key is swallowed too, also when the key closed the menus: it
       // never reaches the focused control (an Alt released there would open the form's system
-      // menu). The bar takes it from the message loop (see TKeyRelay).
+      // menu). The bar takes it from the message loop (see TKeyRelay). F1 is swallowed as well:
+      // the system asks the focused control for help all the same (WM_KEYF1, whatever the hooks
+      // do with the key), and that help reaches the menus' manager as its form's WM_HELP.
       KeyRelay().Post(active->Handle(), up ? WM_KEYUP : WM_KEYDOWN, Key, Info);
       return true;
     }

@@ -650,3 +650,4 @@ bool BarHooksInstalled() { return KeyboardHook != nullptr; }
 HHOOK BarKeyboardHook() { return KeyboardHook; }
 HHOOK BarMouseHook() { return MouseHook; }
 bool BarWindowProcHookInstalled() { return WndProcHook != nullptr; }
+HHOOK BarActivationHook() { return CbtHook; }

@@ -21,6 +21,8 @@ bool BarHooksInstalled();
 // The hooks (nullptr when not installed).
 HHOOK BarKeyboardHook();
 HHOOK BarMouseHook();
+// The hook told of each change of the active window (nullptr when not installed).
+HHOOK BarActivationHook();
 // Whether the window-procedure hook is installed now (only while a change of the active window
 // that a window outside the library takes part in is going on).
 bool BarWindowProcHookInstalled();

@@ -14,6 +14,7 @@
 #include "Forms.h"
 #include "OsPort.h"
 #include "OwnerDataList.h"
+#include "kwBarHooks.h"
 #include "kwBarManager.h"
 #include "kwBarWindows.h"
 
@@ -71,6 +72,9 @@ int BarHooksBench(int Rounds) {
   RegisterBarWindowClasses();
   TOwnerDataList list;
   std::vector<double> managed, bare, managedSent, bareSent, program, programSent;
+  // Rounds beside a bar manager whose list activation installed the window-procedure hook (for as
+  // long as the change lasts), and whose pages were timed while it was still installed.
+  int installed = 0, hooked = 0;
   for (int round = 0; round < Rounds; ++round)
     for (int k = 0; k < 3; ++k) {
       int side = (round + k) % 3;
@@ -84,7 +88,14 @@ int BarHooksBench(int Rounds) {
       bool withManager = side == 0;
       std::optional<TManagedForm> form;
       if (withManager) form.emplace();
-      if (!list.Activate([] { Application->ProcessMessages(); })) throw Exception("the list never became active");
+      bool sawHook = false;
+      if (!list.Activate([&] {
+            sawHook = sawHook || BarWindowProcHookInstalled();
+            Application->ProcessMessages();
+          }))
+        throw Exception("the list never became active");
+      if (withManager && sawHook) ++installed;
+      if (withManager && BarWindowProcHookInstalled()) ++hooked;
       (withManager ? managed : bare).push_back(list.PageDown());
       (withManager ? managedSent : bareSent).push_back(list.SendMessages());
     }
@@ -97,6 +108,9 @@ int BarHooksBench(int Rounds) {
   Print("messages sent, beside a form with a bar manager", managedSent);
   Print("messages sent, with no bar manager in the process", bareSent);
   Print("messages sent, bare winelib program without the class library", programSent);
+  std::printf("  rounds beside a bar manager whose list activation installed the window-procedure hook: %d of %d;\n"
+              "  timed while it was still installed: %d\n",
+              installed, Rounds, hooked);
   double pages = Median(managed) / Median(bare), sent = Median(managedSent) / Median(bareSent);
   std::printf("  with / without a bar manager: pages %.2fx, messages %.2fx; within 1.5x: %s\n", pages, sent,
               pages <= 1.5 && sent <= 1.5 ? "met" : "NOT MET");

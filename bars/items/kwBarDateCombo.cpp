@@ -26,19 +26,6 @@ TPoint DateComboPointOf(LPARAM LParam) { return TPoint(short(LOWORD(LParam)), sh
 constexpr UINT_PTR ArrowTimer = 1;
 constexpr UINT ArrowRepeat = 170;
 
-bool SameName(String A, String B) {
-  while (!A.empty() && A.back() == '.') A.pop_back();
-  while (!B.empty() && B.back() == '.') B.pop_back();
-  return !A.empty() && AnsiUpperCase(A) == AnsiUpperCase(B);
-}
-
-bool IsDayName(const String& Word) {
-  for (int i = 0; i < 7; ++i)
-    if (SameName(Word, FormatSettings.ShortDayNames[i]) || SameName(Word, FormatSettings.LongDayNames[i]))
-      return true;
-  return false;
-}
-
 void FillColor(HDC DC, const TRect& Rect, COLORREF Color) {
   HBRUSH brush = CreateSolidBrush(Color);
   FillRect(DC, AsRECT(Rect), brush);
@@ -88,7 +75,7 @@ class TkwBarDateDialog : public TObject {
     FCalendar->OnDateChosen = TkwBarDateChosenEvent(this, &TkwBarDateDialog::CalendarChosen);
     Form->SetActiveControl(FEdit);
   }
-  TDateTime Value() const { return ParseDate(FEdit->Text()); }
+  TDateTime Value() const { return DateOfText(FEdit->Text()); }
 
  private:
   TButton* AddButton(const String& Caption, TModalResult Result) {
@@ -123,7 +110,7 @@ class TkwBarDateDialog : public TObject {
   void EditChanged(TObject*) {
     if (FWriting) return;
     String text = Trim(FEdit->Text());
-    TDateTime date = ParseDate(text);
+    TDateTime date = DateOfText(FEdit->Text());
     if (date != NullDate || text.empty()) FCalendar->SelectDate(date);
   }
   void Write(TDateTime Date) {
@@ -203,9 +190,6 @@ TDateTime DayOfDate(TDateTime Date) { return std::trunc(Date + 1e-11); }
 
 TDateTime ParseDate(const String& Text) {
   String s = Trim(Text);
-  // A day name before the date ("ven. 11/12/2026") is skipped.
-  std::size_t blank = s.find(' ');
-  if (blank != String::npos && IsDayName(s.substr(0, blank))) s = Trim(s.substr(blank + 1));
   if (s.empty()) return NullDate;
   // Dots, blanks and dashes between the numbers are the date separator.
   String numbers;
@@ -223,6 +207,11 @@ TDateTime ParseDate(const String& Text) {
   }
   TDateTime date;
   return TryStrToDate(numbers, date) ? date : NullDate;
+}
+
+TDateTime DateOfText(const String& Text) {
+  std::size_t blank = Text.find(' ');
+  return ParseDate(blank == String::npos ? Text : Text.substr(blank + 1));
 }
 
 String FormatDate(TDateTime Date) {
@@ -947,7 +936,7 @@ TkwBarDateCombo::~TkwBarDateCombo() {
   FCalendar = nullptr;
 }
 
-TDateTime TkwBarDateCombo::Date() const { return ParseDate(Text()); }
+TDateTime TkwBarDateCombo::Date() const { return DateOfText(Text()); }
 
 void TkwBarDateCombo::SetDate(TDateTime Value) {
   TDateTime date = Value == NullDate ? NullDate : ClampDate(DayOfDate(Value));
@@ -966,7 +955,7 @@ String TkwBarDateCombo::FormatDateText(TDateTime Value) const {
   return FShowDayText ? FormatDateTime("ddd ", Value) + date : date;
 }
 
-void TkwBarDateCombo::SetText(const String& Value) { SetDate(ParseDate(Value)); }
+void TkwBarDateCombo::SetText(const String& Value) { SetDate(DateOfText(Value)); }
 
 void TkwBarDateCombo::SetMinDate(TDateTime Value) {
   Value = std::min(Value, FMaxDate);
@@ -1081,7 +1070,7 @@ VELBOR_IMPLEMENT_CLASS(TkwBarDateComboControl)
 void TkwBarDateComboControl::EditWndProc(TMessage& Message) {
   TkwBarDateCombo* combo = DateCombo();
   if (Message.Msg == WM_CHAR && combo && (Message.WParam == '+' || Message.WParam == '-')) {
-    TDateTime date = ParseDate(GetText());
+    TDateTime date = DateOfText(GetText());
     if (date != NullDate) SetText(combo->FormatDateText(combo->ClampDate(date + (Message.WParam == '+' ? 1 : -1))));
     return;
   }

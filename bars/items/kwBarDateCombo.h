@@ -23,10 +23,12 @@ int MonthLength(int Year, int Month);
 int ClampDay(int Year, int Month, int Day);
 // The day of a date and time (its time dropped).
 TDateTime DayOfDate(TDateTime Date);
-// Reads a date with the locale settings: a day name before it is skipped, dots and blanks between
-// the numbers are read as the date separator; the empty text and a text that is no date give
-// NullDate.
+// Reads a date with the locale settings, dots, blanks, dashes and slashes between the numbers
+// read as the date separator; the empty text and a text that is no date give NullDate.
 TDateTime ParseDate(const String& Text);
+// The date a date combo's text holds: everything up to and including the text's first blank (the
+// day name the combo writes) is cut, and the rest read by ParseDate.
+TDateTime DateOfText(const String& Text);
 // The date in the locale's short format; NullDate gives the empty text.
 String FormatDate(TDateTime Date);
 // The day of the week counted from the locale's first day of the week, 0 to 6.

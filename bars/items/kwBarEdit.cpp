@@ -68,12 +68,11 @@ void TkwBarWindowItem::FocusEditor(bool VisibleOnly) {
     TCustomkwBarControl* window = control ? control->Window() : nullptr;
     if (!window || !window->HandleAllocated()) continue;
     if (VisibleOnly && !IsWindowVisible(window->Handle())) continue;
-    // A tool bar enters menu mode with the control; in a menu (which is in menu mode already) the
-    // control is selected by the keyboard.
-    if (auto* toolbar = dynamic_cast<TkwBarControl*>(window))
-      toolbar->BeginMenuMode(control);
-    else
-      window->ActivateItem(control);
+    // The editor opens in a tool bar, which enters menu mode with the control; the first such link
+    // lying in a menu is refused as the wrong kind of window, and nothing is focused.
+    auto* toolbar = dynamic_cast<TkwBarControl*>(window);
+    if (!toolbar) throw EInvalidCast("Transtypage de classe incorrect");
+    toolbar->BeginMenuMode(control);
     if (IsLiveBarControl(window) && window->HasItemControl(control)) control->ControlClick(false);
     return;
   }

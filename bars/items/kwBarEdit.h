@@ -46,7 +46,8 @@ class TkwBarWindowItem : public TkwBarItem {
   // Whether the active link's control is a combo with its list open.
   bool GetDroppedDown() const;
   // Opens the editor of the first link shown in a window (VisibleOnly: a visible one), as a
-  // keyboard click: a tool bar enters menu mode with it, a menu selects it.
+  // keyboard click, its tool bar entering menu mode with it. That link lying in a menu raises
+  // EInvalidCast and nothing is focused.
   virtual void FocusEditor(bool VisibleOnly);
 
   // Overrides of the item.

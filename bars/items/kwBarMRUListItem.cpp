@@ -9,36 +9,17 @@ VELBOR_PUBLISHED(TkwBarMRUListItem,
   Prop("MaxItemCount", &Self::MaxItemCount, &Self::SetMaxItemCount).Default(5),
   Prop("RemoveItemOnClick", &Self::RemoveItemOnClick, &Self::SetRemoveItemOnClick).Default(false))
 
-TkwBarMRUListItem::TkwBarMRUListItem(TComponent* AOwner) : TkwBarListItem(AOwner) {
-  Items()->OnChange = TNotifyEvent(this, &TkwBarMRUListItem::EntriesChanged);
-}
+TkwBarMRUListItem::TkwBarMRUListItem(TComponent* AOwner) : TkwBarListItem(AOwner) {}
 
 void TkwBarMRUListItem::SetMaxItemCount(int Value) {
   FMaxItemCount = Value < 0 ? 0 : Value;
-  if (!IsLoading()) Trim();
-}
-
-void TkwBarMRUListItem::Loaded() {
-  TkwBarListItem::Loaded();
-  Trim();
-}
-
-void TkwBarMRUListItem::Trim() {
+  // Only a new limit drops entries (from the end): the program that adds entries keeps the list
+  // within it. Read from a description, the limit follows the entries and cuts them as well.
   TStringList* items = Items();
   if (FMaxItemCount == 0 || items->Count() <= FMaxItemCount) return;
   items->BeginUpdate();
   while (items->Count() > FMaxItemCount) items->Delete(items->Count() - 1);
   items->EndUpdate();
-}
-
-void TkwBarMRUListItem::EntriesChanged(TObject*) {
-  // Trimming changes the list again; this call then finds it within the limit. The entries are
-  // read before the limit: while loading, the default limit must not cut them.
-  if (!IsLoading() && FMaxItemCount > 0 && Items()->Count() > FMaxItemCount) {
-    Trim();
-    return;
-  }
-  EntriesEdited();
 }
 
 void TkwBarMRUListItem::RemoveItem(const String& Text, TObject* AObject) {

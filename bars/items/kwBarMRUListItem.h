@@ -12,7 +12,8 @@ class TkwBarMRUListItem : public TkwBarListItem {
 
   // Properties.
   int MaxItemCount() const { return FMaxItemCount; }
-  // Negatives become 0, which means no limit; entries beyond a limit are dropped from the end.
+  // Negatives become 0, which means no limit; entries beyond the new limit are dropped from the
+  // end. Entries added later are not.
   void SetMaxItemCount(int Value);
   bool RemoveItemOnClick() const { return FRemoveItemOnClick; }
   void SetRemoveItemOnClick(bool Value) { FRemoveItemOnClick = Value; }
@@ -26,15 +27,7 @@ class TkwBarMRUListItem : public TkwBarListItem {
   // With RemoveItemOnClick the clicked entry leaves the list (not while customizing).
   void Click() override;
 
- protected:
-  // The limit applies once the entries and the limit are both read, whatever their order.
-  void Loaded() override;
-
  private:
-  // Entries added beyond the limit (at the end: the oldest) are dropped at once.
-  void EntriesChanged(TObject*);
-  void Trim();
-
   int FMaxItemCount = 5;
   bool FRemoveItemOnClick = false;
 };

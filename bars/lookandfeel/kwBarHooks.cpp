@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Forms.h"
+#include "ScopeGuard.h"
 #include "UtilityWindow.h"
 #include "WindowMessageWatcher.h"
 #include "kwBarHint.h"
@@ -210,7 +211,9 @@ bool HandleKey(WPARAM Key, LPARAM Info) {
       }
       // The key-up of a forwarded key is swallowed too, also when the key closed the menus: it
       // never reaches the focused control (an Alt released there would open the form's system
-      // menu). The bar takes it from the message loop (see TKeyRelay).
+      // menu). The bar takes it from the message loop (see TKeyRelay). F1 is swallowed as well:
+      // the system asks the focused control for help all the same (WM_KEYF1, whatever the hooks
+      // do with the key), and that help reaches the menus' manager as its form's WM_HELP.
       KeyRelay().Post(active->Handle(), up ? WM_KEYUP : WM_KEYDOWN, Key, Info);
       return true;
     }
@@ -463,15 +466,19 @@ bool IsWatchedMessage(UINT Msg) {
   }
 }
 
+// The form's message to its manager, not re-entered: a manager's handling sends messages of its own.
+void HandFormMessageOnce(HWND Target, UINT Msg, WPARAM WParam, LPARAM LParam) {
+  if (HandingFormMessage) return;
+  HandingFormMessage = true;
+  TScopeGuard handed([] { HandingFormMessage = false; });
+  HandFormMessage(Target, Msg, WParam, LParam);
+}
+
 void HandWatchedMessage(HWND Target, UINT Msg, WPARAM WParam, LPARAM LParam) {
-  if (!HandingFormMessage) {
-    HandingFormMessage = true;
-    try {
-      HandFormMessage(Target, Msg, WParam, LParam);
-    } catch (...) {
-      // Nothing leaves the window procedure's watcher.
-    }
-    HandingFormMessage = false;
+  try {
+    HandFormMessageOnce(Target, Msg, WParam, LParam);
+  } catch (...) {
+    // Nothing leaves the window procedure's watcher.
   }
   try {
     HandMDIChildMessage(Target, Msg);
@@ -486,25 +493,122 @@ bool IsOtherWindowOfThread(HWND Wnd) {
   return Wnd && !FindControl(Wnd) && GetWindowThreadProcessId(Wnd, nullptr) == GetCurrentThreadId();
 }
 
-// The windows of the class library hand their messages over from their window procedure. The
-// thread's other windows matter to a manager only by their activation, which always comes with
-// the deactivation of one of the library's windows or goes with the activation of one (or with
-// WM_ACTIVATEAPP, which the library's top-level windows hear): their WM_ACTIVATE is handed over
-// from the library window's. A window-procedure hook would see it too, but under Wine it costs
-// requests to the wine server for every message sent in the thread while it is installed (a list
-// view of a common dialog paged down 150 times slower).
-void WatchLibraryWindow(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
-  if (!IsWatchedMessage(Msg)) return;
-  HWND other = Msg == WM_ACTIVATE ? reinterpret_cast<HWND>(LParam) : nullptr;
-  if (!IsOtherWindowOfThread(other)) {
-    HandWatchedMessage(Wnd, Msg, WParam, LParam);
-  } else if (LOWORD(WParam) == WA_INACTIVE) {
-    HandWatchedMessage(Wnd, Msg, WParam, LParam);
-    HandWatchedMessage(other, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(Wnd));
-  } else {
-    HandWatchedMessage(other, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(Wnd));
-    HandWatchedMessage(Wnd, Msg, WParam, LParam);
+// The windows of the class library hand their messages over from their window procedure: no
+// window-procedure hook is needed for them, and under Wine such a hook costs requests to the wine
+// server for every message sent in the thread while it is installed (a list view of a common
+// dialog paged down 150 times slower). The thread's other windows matter to a manager only by
+// their activation and by the help they ask for. A change of the active window that one of them
+// takes part in is told beforehand by the computer-based-training hook (which costs nothing for
+// the messages themselves); the window-procedure hook is then installed until that change's
+// WM_ACTIVATE has gone by, and hears every message meanwhile, the watcher standing aside. The help
+// they ask for reaches a library window too: the system passes it on from a window to its parent
+// or owner.
+HHOOK CbtHook = nullptr;
+HHOOK WndProcHook = nullptr;
+// The WM_ACTIVATE the window-procedure hook waits for: the activation of PendingTarget, or its
+// deactivation when the active window goes to another thread (PendingActive false). A change that
+// another hook of the thread refused leaves the hook installed until the next one.
+HWND PendingTarget = nullptr;
+bool PendingActive = false;
+bool Pending = false;
+
+LRESULT CALLBACK WndProcHookProc(int Code, WPARAM WParam, LPARAM LParam);
+
+// A hidden window that takes the window-procedure hook away once the messages it was installed for
+// have gone by: what is posted to it as the hook is installed comes after them.
+class THookKeeper : public TObject {
+ public:
+  static constexpr UINT WM_CHECKHOOK = WM_USER + 1;
+  void Install() {
+    if (!WndProcHook) WndProcHook = SetWindowsHookExA(WH_CALLWNDPROC, &WndProcHookProc, nullptr, GetCurrentThreadId());
+    if (FCheckPosted) return;
+    if (!FWindow) FWindow = AllocateHWnd(TWndMethod(this, &THookKeeper::WndProc));
+    FCheckPosted = PostMessageA(FWindow, WM_CHECKHOOK, 0, 0) != FALSE;
   }
+  // The hook goes once nothing waits for it. A WM_ACTIVATE still awaited (a handler of the change
+  // that handled the thread's messages in the middle of it) takes it away when it comes.
+  void RemoveWhenDone() {
+    if (Pending && PendingTarget && IsWindow(PendingTarget)) return;
+    Pending = false;
+    Remove();
+  }
+  void Remove() {
+    if (WndProcHook) UnhookWindowsHookEx(WndProcHook);
+    WndProcHook = nullptr;
+  }
+  bool CheckPosted() const { return FCheckPosted; }
+  void WndProc(TMessage& Message) {
+    if (Message.Msg != WM_CHECKHOOK) {
+      Message.Result = DefWindowProcA(FWindow, Message.Msg, Message.WParam, Message.LParam);
+      return;
+    }
+    FCheckPosted = false;
+    RemoveWhenDone();
+  }
+
+ private:
+  HWND FWindow = nullptr;
+  bool FCheckPosted = false;
+};
+
+THookKeeper& HookKeeper() {
+  static THookKeeper keeper;
+  return keeper;
+}
+
+LRESULT CALLBACK CbtProc(int Code, WPARAM WParam, LPARAM LParam) {
+  if (Code == HCBT_ACTIVATE) {
+    try {
+      HWND window = reinterpret_cast<HWND>(WParam);
+      const auto* change = reinterpret_cast<const CBTACTIVATESTRUCT*>(LParam);
+      HWND previous = change ? change->hWndActive : nullptr;
+      if (IsOtherWindowOfThread(window) || IsOtherWindowOfThread(previous)) {
+        PendingTarget = window ? window : previous;
+        PendingActive = window != nullptr;
+        Pending = true;
+        HookKeeper().Install();
+      }
+    } catch (...) {
+      // Nothing leaves a hook: the change goes on unheard.
+    }
+  }
+  return CallNextHookEx(CbtHook, Code, WParam, LParam);
+}
+
+LRESULT CALLBACK WndProcHookProc(int Code, WPARAM WParam, LPARAM LParam) {
+  if (Code < 0) return CallNextHookEx(WndProcHook, Code, WParam, LParam);
+  const auto* message = reinterpret_cast<const CWPSTRUCT*>(LParam);
+  bool awaited = false;
+  if (message && IsWatchedMessage(message->message)) {
+    try {
+      HandFormMessageOnce(message->hwnd, message->message, message->wParam, message->lParam);
+    } catch (...) {
+      // Nothing leaves a hook.
+    }
+    awaited = Pending && message->message == WM_ACTIVATE && message->hwnd == PendingTarget &&
+              (LOWORD(message->wParam) != WA_INACTIVE) == PendingActive;
+  }
+  LRESULT result = CallNextHookEx(WndProcHook, Code, WParam, LParam);
+  if (message && IsWatchedMessage(message->message)) {
+    try {
+      HandMDIChildMessage(message->hwnd, message->message);
+    } catch (...) {
+      // Nothing leaves a hook.
+    }
+  }
+  if (awaited) {
+    Pending = false;
+    // The posted check ran in the middle of the change: the hook goes now.
+    if (!HookKeeper().CheckPosted()) HookKeeper().Remove();
+  }
+  return result;
+}
+
+// The library's windows hand their messages over, unless the window-procedure hook hears every
+// message for now.
+void WatchLibraryWindow(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
+  if (WndProcHook || !IsWatchedMessage(Msg)) return;
+  HandWatchedMessage(Wnd, Msg, WParam, LParam);
 }
 }  // namespace
 
@@ -523,6 +627,7 @@ void InstallBarHooks(TkwBarManager* Manager) {
   DWORD thread = GetCurrentThreadId();
   if (!KeyboardHook) KeyboardHook = SetWindowsHookExA(WH_KEYBOARD, &KeyboardProc, nullptr, thread);
   if (!MouseHook) MouseHook = SetWindowsHookExA(WH_MOUSE, &MouseProc, nullptr, thread);
+  if (!CbtHook) CbtHook = SetWindowsHookExA(WH_CBT, &CbtProc, nullptr, thread);
   SetWindowMessageWatcher(&WatchLibraryWindow);
 }
 
@@ -530,6 +635,10 @@ void RemoveBarHooks(TkwBarManager* Manager) {
   HookUsers.erase(std::remove(HookUsers.begin(), HookUsers.end(), Manager), HookUsers.end());
   if (!HookUsers.empty()) return;
   SetWindowMessageWatcher(nullptr);
+  HookKeeper().Remove();
+  Pending = false;
+  if (CbtHook) UnhookWindowsHookEx(CbtHook);
+  CbtHook = nullptr;
   if (MouseHook) UnhookWindowsHookEx(MouseHook);
   if (KeyboardHook) UnhookWindowsHookEx(KeyboardHook);
   MouseHook = KeyboardHook = nullptr;
@@ -540,3 +649,5 @@ void RemoveBarHooks(TkwBarManager* Manager) {
 bool BarHooksInstalled() { return KeyboardHook != nullptr; }
 HHOOK BarKeyboardHook() { return KeyboardHook; }
 HHOOK BarMouseHook() { return MouseHook; }
+bool BarWindowProcHookInstalled() { return WndProcHook != nullptr; }
+HHOOK BarActivationHook() { return CbtHook; }

@@ -5,9 +5,11 @@
 // from any focused control; the mouse hook closes the open menus when a click lands outside them
 // and opens the popup menu linked to a control on a right click. The messages of a form reach its
 // manager, and the frame's manager hears when its MDI children change, from the window procedure
-// of the class library's windows; the activation of the thread's other windows is handed over
-// with theirs. The first manager installs the hooks, the last one removes them, with the shared
-// hint window.
+// of the class library's windows; a change of the active window that a window of the thread
+// outside the library takes part in (a message box, a common dialog), told beforehand by the
+// computer-based-training hook, installs the window-procedure hook until that change is over, and
+// the hook then hands every message over instead. The first manager installs the hooks, the last
+// one removes them, with the shared hint window.
 #pragma once
 
 #include "WinApi.h"
@@ -19,6 +21,11 @@ bool BarHooksInstalled();
 // The hooks (nullptr when not installed).
 HHOOK BarKeyboardHook();
 HHOOK BarMouseHook();
+// The hook told of each change of the active window (nullptr when not installed).
+HHOOK BarActivationHook();
+// Whether the window-procedure hook is installed now (only while a change of the active window
+// that a window outside the library takes part in is going on).
+bool BarWindowProcHookInstalled();
 
 // The keyboard hook's routine for a key the hook did not see (an in-place editor hands on its
 // system keys): nothing is chained. AltAlone: the key is the release of an Alt pressed alone,

@@ -399,13 +399,18 @@ void TkwBarItemLink::Assign(TPersistent* Source) {
   TkwBarItem* item = source->FItem;
   TkwBarManager* manager = GetBarManager();
   if (item && manager && BarResetting) {
-    // A link of the design copy: the running form's item of the same name.
+    // A link of the design copy: the running form's item of the same name. A form that lacks it
+    // (freed since) gets no link for it: the link goes, as one whose item is cleared does.
     TCustomForm* form = manager->OwnerForm();
     item = form ? dynamic_cast<TkwBarItem*>(form->FindComponent(item->Name())) : nullptr;
+    if (!item) {
+      delete this;
+      return;
+    }
   } else if (item && manager && manager->ComponentState().Contains(csUpdating)) {
     if (TkwBarItem* same = manager->FindItemByName(item->Name())) item = same;
   }
-  // A copy of a link without item (or whose item this form lacks) stays, without item.
+  // A copy of a link without item stays, without item.
   if (item != FItem) ChangeItem(item);
   FUserDefine = source->FUserDefine;
   FBeginGroup = source->GetBeginGroup();

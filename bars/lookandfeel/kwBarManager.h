@@ -347,6 +347,9 @@ class TkwBarManager : public TComponent {
   TCustomForm* LastMDIChild() const { return FLastMDIChild; }
   // A bar whose showing waits for the owner form's window (shown when it is created).
   void AddBarToShow(TkwBar* Bar);
+  // Tells, once the current message is over, of the bars hidden because their windows went with
+  // the form's (OnBarVisibleChange and the rest): a handler may then show or free them.
+  void TellLostBarsLater();
 
   // The layout in the registry (under HKEY_CURRENT_USER) and in an ini file; nothing for an empty
   // path or name. Loading takes what it can read and keeps the current value of everything it

@@ -331,6 +331,17 @@ void TkwBarManager::KeepFloatingBarsOnScreen() {
 
 // --- MDI menu merging -----------------------------------------------------------------------------
 
+void TkwBarManager::TellLostBarsLater() {
+  Later().Add(this, [](TkwBarManager* m) {
+    for (int i = 0; i < m->Bars()->Count(); ++i) {
+      TkwBar* bar = m->Bars()->Items(i);
+      if (!bar->FHiddenUntold) continue;
+      bar->FHiddenUntold = false;
+      bar->VisibleChanged();
+    }
+  });
+}
+
 void TkwBarManager::RequestMDIChildChanged() {
   ForgetActiveMDIChild();
   MergeLater(this);

@@ -184,20 +184,39 @@ void TkwBar::SetVisible(bool Value) {
   if (Value == FVisible) return;
   HiddenBecauseEmpty = false;
   FVisible = Value;
+  FHiddenUntold = false;
   if (Value)
     Show();
   else
     Hide();
+  VisibleChanged();
+}
+
+void TkwBar::VisibleChanged() {
+  TkwBarManager* manager = GetBarManager();
   if (manager && !manager->IsDestroying()) manager->DoBarVisibleChange(this);
   if (CustomizingFormHooks().BarChanged) CustomizingFormHooks().BarChanged(this);
   TkwBars* bars = GetBars();
   if (manager && bars && !bars->Busy) manager->DesignerModified();
 }
 
+void TkwBar::WindowDestroyed() {
+  if (!FVisible) return;
+  FWindowLost = true;
+  HiddenBecauseEmpty = false;
+  FVisible = false;
+  // The window's message is still being handled: a handler must not show the bar (freeing that
+  // window) from inside it.
+  FHiddenUntold = true;
+  if (TkwBarManager* manager = GetBarManager()) manager->TellLostBarsLater();
+}
+
 void TkwBar::Hide() {
   TkwBarWindow* window = GetControl();
   if (!window) return;
-  window->StorePositionInBar();
+  // A window without a handle has kept its last place in the bar.
+  if (!FWindowLost) window->StorePositionInBar();
+  FWindowLost = false;
   if (TkwDockSite* site = window->DockSite()) site->UndockBarWindow(window);
   FDestroyingWindow = true;
   FItemLinks->SetBarControl(nullptr);
@@ -209,6 +228,8 @@ void TkwBar::Show() {
   TkwBarManager* manager = GetBarManager();
   TkwBars* bars = GetBars();
   if (!manager || !bars) return;
+  // The window lost with the form's goes first: the bar shows in a new one.
+  if (FWindowLost) Hide();
   FItemLinks->CreateBarControl();
   TkwBarWindow* window = GetControl();
   if (!window) return;

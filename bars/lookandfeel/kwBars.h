@@ -86,6 +86,8 @@ class TkwBarItemLink : public TCollectionItem {
   static char GetAcceleratorChar(const String& Caption, int& Shift);
   // Whether Key with Shift (1 Shift, 4 Ctrl) types the link's accelerator.
   bool MatchesAccelerator(WORD Key, int Shift) const;
+  // Copies the user values, the item, the group start and Visible. During a bar reset the item is
+  // the owner form's of the same name, and a link whose item the form lacks frees itself.
   void Assign(TPersistent* Source) override;
 
  protected:
@@ -308,6 +310,11 @@ class TkwBar : public TCollectionItem {
   // Applies the values held while the manager loaded: links, then dock site or docking style,
   // then Visible.
   void ApplyPendingState();
+  // The bar's window was destroyed from outside (a floating bar's with the form's window that owns
+  // it): the bar is hidden at once, and told so once the message is over (unless it showed again
+  // meanwhile). The window object, whose messages are still being handled, stays with the links,
+  // without a handle, until the bar shows again or goes.
+  void WindowDestroyed();
   void Assign(TPersistent* Source) override;
   String DisplayName() const override { return FCaption; }
 
@@ -319,6 +326,7 @@ class TkwBar : public TCollectionItem {
   void LinksChanged(TObject* Sender);
   void Hide();
   void Show();
+  void VisibleChanged();
   void RebuildWindow();
   bool StoresDockedDockingStyle() const { return FDockedDockControl == nullptr; }
   bool StoresDockingStyle() const { return FDockControl == nullptr; }
@@ -359,6 +367,9 @@ class TkwBar : public TCollectionItem {
   std::vector<TkwBarItem*> FDetachingSubItems;
   bool FSettingOwnFont = false;
   bool FDestroyingWindow = false;
+  // The window left without a handle by WindowDestroyed, and its hiding not yet told.
+  bool FWindowLost = false;
+  bool FHiddenUntold = false;
   bool FUpdateLock = false;
 };
 

@@ -862,12 +862,14 @@ void TkwBarControl::WMDestroy(TMessage& Message) {
   StopMarkTimer();
   TkwBarManager* manager = GetBarManager();
   // A window destroyed from outside (neither by the bar nor by the class library, which makes it
-  // again itself): the form's window went with its owned windows and is being made anew. The bar
-  // shows again in a new window once the form's new window exists.
+  // again itself): the form's window went with its owned windows. The bar is hidden, and shows
+  // again in a new window once the form's new window exists.
   if (!IsDestroying() && !IsPositionLocked() && manager && manager->OwnerForm() &&
       !manager->OwnerForm()->ComponentState().Contains(csDestroying) && !FMoving && !FRecreating &&
-      !ControlState.Contains(csDestroyingHandle))
+      !ControlState.Contains(csDestroyingHandle)) {
     manager->AddBarToShow(FBar);
+    FBar->WindowDestroyed();
+  }
   TCustomkwBarControl::WMDestroy(Message);
 }
 

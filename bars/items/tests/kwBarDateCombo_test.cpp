@@ -20,15 +20,14 @@ TEST(DateRoutines, ATextIsReadWholeWithTheFrenchSettings) {
   };
   const Case cases[] = {
       {"10/12/2026", D(2026, 12, 10)},
-      {"ven. 11/12/2026", D(2026, 12, 11)},
-      {"vendredi 11.12.2026", D(2026, 12, 11)},
       {"11.12.2026", D(2026, 12, 11)},
       {"  1 2 2027 ", D(2027, 2, 1)},
+      {"1-2-2027", D(2027, 2, 1)},
       {"29/02/2028", D(2028, 2, 29)},
       {"29/02/2027", NullDate},
       {"", NullDate},
       {"demain", NullDate},
-      {"ven.", NullDate},
+      {"ven. 11/12/2026", NullDate},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Text);
@@ -36,6 +35,29 @@ TEST(DateRoutines, ATextIsReadWholeWithTheFrenchSettings) {
   }
   EXPECT_EQ(FormatDate(D(2026, 12, 10)), "10/12/2026");
   EXPECT_EQ(FormatDate(NullDate), "");
+}
+
+// A combo's text is read from after its first blank, whatever stands before it (the day name the
+// combo writes), its dots read as blanks.
+TEST(DateRoutines, AComboTextIsReadFromAfterItsFirstBlank) {
+  struct Case {
+    const char* Text;
+    TDateTime Expected;
+  };
+  const Case cases[] = {
+      {"ven. 11/12/2026", D(2026, 12, 11)},
+      {"vendredi 11.12.2026", D(2026, 12, 11)},
+      {"10/12/2026", D(2026, 12, 10)},
+      {"11.12.2026", D(2026, 12, 11)},
+      {"demain 10/12/2026", D(2026, 12, 10)},
+      {"10 12 2026", NullDate},
+      {"ven.", NullDate},
+      {"", NullDate},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Text);
+    EXPECT_EQ(DateOfText(c.Text), c.Expected);
+  }
 }
 
 TEST(DateRoutines, MonthsWeeksAndLeapYears) {
@@ -117,6 +139,21 @@ TEST_F(DateCombos, ItStartsWithTodayAndWritesTheShortDayName) {
   EXPECT_EQ(Combo->Text(), "");
 }
 
+// The text set is read from after its first blank, as the combo's own text is.
+TEST_F(DateCombos, ATextSetIsReadFromAfterItsFirstBlank) {
+  struct Case {
+    const char* Text;
+    TDateTime Expected;
+  };
+  const Case cases[] = {{"lun. 14/12/2026", D(2026, 12, 14)}, {"demain 10/12/2026", D(2026, 12, 10)},
+                        {"10.12.2026", D(2026, 12, 10)}, {"10 12 2026", NullDate}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Text);
+    Combo->SetText(c.Text);
+    EXPECT_EQ(Combo->Date(), c.Expected);
+  }
+}
+
 TEST_F(DateCombos, ATypedDateIsReadAndWrittenAgainAndEscapeKeepsTheDate) {
   Combo->SetDate(D(2026, 1, 5));
   Clicks.clear();
@@ -141,7 +178,7 @@ TEST_F(DateCombos, PlusAndMinusStepTheTypedDateByADay) {
   Clicks.clear();
   ASSERT_TRUE(StartEditing());
   TypeText("++-+");
-  ASSERT_TRUE(WaitFor("the text stepped", [&] { return ParseDate(Control()->GetText()) == D(2027, 1, 2); }));
+  ASSERT_TRUE(WaitFor("the text stepped", [&] { return DateOfText(Control()->GetText()) == D(2027, 1, 2); }));
   Press(VK_RETURN);
   ASSERT_TRUE(Closed());
   EXPECT_EQ(Combo->Date(), D(2027, 1, 2));

@@ -510,6 +510,34 @@ TEST_F(EditItems, EnterCommitsTheTypedTextAndEscapeDropsIt) {
   EXPECT_EQ(Clicks[Edit], 1);
 }
 
+// FocusEditor opens the editor of the first shown link as a keyboard click; a first such link in a
+// menu is refused as the wrong kind of window, and nothing opens.
+TEST_F(EditItems, FocusEditorOpensTheEditorInABarAndFailsInAMenu) {
+  Edit->FocusEditor(true);
+  ASSERT_TRUE(WaitFor("the editor open", [&] {
+    TkwBarWinControl* control = Edit->GetActiveWinControl();
+    return control && control->IsEditing() && GetFocus() == control->EditWindow();
+  }));
+  EXPECT_EQ(Manager->MenuModeBarControl(), WindowOf(Bar));
+  Press(VK_ESCAPE);
+  ASSERT_TRUE(Closed(Edit));
+  Press(VK_ESCAPE);
+
+  auto* tools = AddItem<TkwBarSubItem>("Outils");
+  auto* inner = AddItem<TkwBarEdit>("Filtre");
+  Link(Bar, tools);
+  Link(tools->ItemLinks(), inner);
+  ASSERT_TRUE(Painted());
+  ASSERT_TRUE(OpenMenu(tools->GetLink(0), tools));
+  auto* control = dynamic_cast<TkwBarWinControl*>(inner->GetLink(0)->Control());
+  ASSERT_NE(control, nullptr);
+  EXPECT_THROW(inner->FocusEditor(false), EInvalidCast);
+  PumpPending();
+  EXPECT_FALSE(control->IsEditing());
+  EXPECT_NE(MenuOf(tools)->SelectedControl(), control);
+  EXPECT_FALSE(IsWindowVisible(control->EditWindow()));
+}
+
 // The editor's text is read through a buffer of 256 characters: what is committed is cut to 255.
 TEST_F(EditItems, ALongTextIsCommittedCutTo255Characters) {
   ASSERT_TRUE(StartEditing(Edit));

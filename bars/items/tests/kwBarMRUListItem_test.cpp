@@ -12,13 +12,17 @@ std::vector<String> EntriesOf(TkwBarListItem* Item) {
   return entries;
 }
 
-TEST_F(BarItemsTest, TheRecentFileListKeepsItsLimit) {
+// A new limit drops the entries beyond it from the end; entries added later are the program's to
+// keep within it.
+TEST_F(BarItemsTest, TheRecentFileListIsCutToANewLimit) {
   auto* mru = AddItem<TkwBarMRUListItem>("Derniers");
   EXPECT_EQ(mru->MaxItemCount(), 5);
   for (const char* s : {"a", "b", "c", "d", "e"}) mru->Items()->Add(s);
   mru->Items()->Insert(0, "f");
-  EXPECT_EQ(EntriesOf(mru), (std::vector<String>{"f", "a", "b", "c", "d"})) << "the oldest, last, is dropped";
+  EXPECT_EQ(EntriesOf(mru), (std::vector<String>{"f", "a", "b", "c", "d", "e"})) << "an addition drops nothing";
   mru->SetMaxItemCount(3);
+  EXPECT_EQ(EntriesOf(mru), (std::vector<String>{"f", "a", "b"}));
+  mru->SetMaxItemCount(5);
   EXPECT_EQ(EntriesOf(mru), (std::vector<String>{"f", "a", "b"}));
   mru->SetMaxItemCount(-2);
   EXPECT_EQ(mru->MaxItemCount(), 0);
@@ -106,7 +110,8 @@ TEST_F(RecentFiles, AClickedEntryLeavesTheListWhenAsked) {
 }
 
 // The entries are written before the limit; read back, a list longer than the default limit (or
-// under no limit) keeps every entry, in order, and the limit read applies to later additions.
+// under no limit) keeps every entry, in order, and so does one whose limit is not written (the
+// default); a limit below the entries read cuts them.
 TEST_F(BarItemsTest, TheRecentFileListIsWrittenAndReadInOrderWithinItsLimit) {
   RegisterBarManagerClasses();
   struct Case {
@@ -140,11 +145,6 @@ TEST_F(BarItemsTest, TheRecentFileListIsWrittenAndReadInOrderWithinItsLimit) {
     EXPECT_EQ(read->MaxItemCount(), c.Limit);
     EXPECT_TRUE(read->RemoveItemOnClick());
     EXPECT_EQ(EntriesOf(read), written);
-    read->Items()->Insert(0, "C:\\nouveau.txt");
-    std::vector<String> after = written;
-    after.insert(after.begin(), "C:\\nouveau.txt");
-    if (c.Limit > 0 && int(after.size()) > c.Limit) after.resize(std::size_t(c.Limit));
-    EXPECT_EQ(EntriesOf(read), after) << "the limit read applies to what is added next";
     if (c.Limit != 0) continue;
     // A description whose limit is below its entries (edited by hand) is cut to the limit once read.
     std::size_t at = text.find("MaxItemCount = 0");
@@ -155,6 +155,16 @@ TEST_F(BarItemsTest, TheRecentFileListIsWrittenAndReadInOrderWithinItsLimit) {
     auto* readCut = dynamic_cast<TkwBarMRUListItem*>(cut->FindComponent("mruFichiers"));
     ASSERT_NE(readCut, nullptr);
     EXPECT_EQ(EntriesOf(readCut), std::vector<String>(written.begin(), written.begin() + 4));
+    // Without its line, the limit is the default, which no entry read goes through.
+    at = text.find("MaxItemCount = 4");
+    ASSERT_NE(at, String::npos);
+    text.erase(at, text.find('\n', at) - at + 1);
+    TFormPtr<TForm> unlimited(CreateForm<TForm>(nullptr));
+    ReadComponentFromText(unlimited.get(), text, "frmFichiers");
+    auto* readDefault = dynamic_cast<TkwBarMRUListItem*>(unlimited->FindComponent("mruFichiers"));
+    ASSERT_NE(readDefault, nullptr);
+    EXPECT_EQ(readDefault->MaxItemCount(), 5);
+    EXPECT_EQ(EntriesOf(readDefault), written);
   }
 }
 

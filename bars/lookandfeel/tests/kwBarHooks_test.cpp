@@ -15,23 +15,28 @@ TEST(BarHooks, AreInstalledByTheFirstManagerAndRemovedByTheLast) {
   EXPECT_EQ(BarHintWindow(), nullptr);
   TFormPtr<TForm> first(CreateForm<TForm>(nullptr));
   new TkwBarManager(first.get());
-  HHOOK keyboard = BarKeyboardHook(), mouse = BarMouseHook();
+  HHOOK keyboard = BarKeyboardHook(), mouse = BarMouseHook(), activation = BarActivationHook();
   TkwBarHintWindow* hint = BarHintWindow();
   ASSERT_NE(keyboard, nullptr);
   ASSERT_NE(mouse, nullptr);
+  ASSERT_NE(activation, nullptr);
   ASSERT_NE(hint, nullptr);
+  EXPECT_FALSE(BarWindowProcHookInstalled()) << "installed only for a change of the active window";
   TFormPtr<TForm> second(CreateForm<TForm>(nullptr));
   new TkwBarManager(second.get());
   EXPECT_EQ(BarKeyboardHook(), keyboard);
   EXPECT_EQ(BarMouseHook(), mouse);
+  EXPECT_EQ(BarActivationHook(), activation);
   EXPECT_EQ(BarHintWindow(), hint);
   first.reset();
   EXPECT_EQ(BarKeyboardHook(), keyboard);
   EXPECT_EQ(BarMouseHook(), mouse);
+  EXPECT_EQ(BarActivationHook(), activation);
   EXPECT_EQ(BarHintWindow(), hint);
   second.reset();
   EXPECT_FALSE(BarHooksInstalled());
   EXPECT_EQ(BarMouseHook(), nullptr);
+  EXPECT_EQ(BarActivationHook(), nullptr);
   EXPECT_EQ(BarHintWindow(), nullptr);
 }
 

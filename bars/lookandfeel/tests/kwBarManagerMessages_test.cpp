@@ -2,6 +2,7 @@
 // menu bar and leaving it when restored, switched, closed or freed in any order; floating bars
 // following minimize, restore, close and activation; floating bars kept on the screen.
 #include "BarTestForms.h"
+#include "ScopeGuard.h"
 #include "kwBarHooks.h"
 #include "kwBarUtils.h"
 
@@ -342,6 +343,7 @@ TEST_F(FloatingBars, FollowTheActivationOfAWindowOfTheFormThatIsNotTheLibrarys) 
   PumpPending();
   EXPECT_TRUE(Manager->FormActive()) << "the native window's activation reached the form's manager";
   EXPECT_TRUE(BarShows());
+  EXPECT_FALSE(BarWindowProcHookInstalled()) << "the window-procedure hook stays only for the change";
   TFormPtr<TForm> other(CreateForm<TForm>(nullptr));
   other->SetBounds(600, 500, 200, 100);
   other->Show();
@@ -358,6 +360,80 @@ TEST_F(FloatingBars, FollowTheActivationOfAWindowOfTheFormThatIsNotTheLibrarys) 
   EXPECT_TRUE(BarShows());
   DestroyWindow(native);
   UnregisterClassA(wc.lpszClassName, wc.hInstance);
+}
+
+// A window of a thread of its own, shown without activation: to this thread, a window of another
+// program.
+class TOtherThreadWindow {
+ public:
+  TOtherThreadWindow() {
+    FReady = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    FThread = CreateThread(nullptr, 0, &TOtherThreadWindow::Run, this, 0, &FThreadId);
+    WaitForSingleObject(FReady, kWaitLimit);
+  }
+  ~TOtherThreadWindow() {
+    if (FThread) {
+      PostThreadMessageA(FThreadId, WM_QUIT, 0, 0);
+      WaitForSingleObject(FThread, kWaitLimit);
+      CloseHandle(FThread);
+    }
+    CloseHandle(FReady);
+  }
+  TOtherThreadWindow(const TOtherThreadWindow&) = delete;
+  TOtherThreadWindow& operator=(const TOtherThreadWindow&) = delete;
+  HWND Window() const { return FWindow; }
+
+ private:
+  static DWORD WINAPI Run(LPVOID Data) {
+    auto* self = static_cast<TOtherThreadWindow*>(Data);
+    self->FWindow = CreateWindowExA(0, "STATIC", "Autre programme", WS_POPUP | WS_CAPTION, 60, 600, 240, 100, nullptr,
+                                    nullptr, GetModuleHandleA(nullptr), nullptr);
+    ShowWindow(self->FWindow, SW_SHOWNOACTIVATE);
+    SetEvent(self->FReady);
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+    DestroyWindow(self->FWindow);
+    return 0;
+  }
+  HANDLE FReady = nullptr;
+  HANDLE FThread = nullptr;
+  DWORD FThreadId = 0;
+  HWND FWindow = nullptr;
+};
+
+// The program inactive while a message box of the form is open: the floating bars are hidden, and
+// a click on the box, which makes the program active again without any window of the library
+// taking part, brings them back at once.
+TEST_F(FloatingBars, ComeBackWhenTheProgramIsActivatedByAClickOnAMessageBox) {
+  TOtherThreadWindow other;
+  ASSERT_NE(other.Window(), nullptr);
+  bool done = false;
+  Later([&] {
+    HWND box = nullptr;
+    TScopeGuard answered([&] {
+      if (!box) box = FindWindowA("#32770", "Velbor");
+      PostMessageA(box, WM_COMMAND, IDOK, 0);
+      done = true;
+    });
+    ASSERT_TRUE(WaitFor("the message box active", [&] {
+      box = GetActiveWindow();
+      return box && box != Form->Handle() && GetWindow(box, GW_OWNER) == Form->Handle();
+    }));
+    EXPECT_TRUE(BarShows()) << "a message box of the form leaves its bars";
+    SetForegroundWindow(other.Window());
+    ASSERT_TRUE(WaitFor("the program inactive", [&] { return GetActiveWindow() == nullptr; }));
+    ASSERT_TRUE(WaitFor("the bar hidden", [&] { return !BarShows(); }));
+    RECT r;
+    GetWindowRect(box, &r);
+    ClickAt(TPoint((r.left + r.right) / 2, r.top + 40));
+    ASSERT_TRUE(WaitFor("the message box active again", [&] { return GetActiveWindow() == box; }));
+    EXPECT_TRUE(WaitFor("the bar back", [&] { return BarShows(); }));
+    EXPECT_TRUE(Manager->FormActive());
+    PumpPending();
+    EXPECT_FALSE(BarWindowProcHookInstalled()) << "the window-procedure hook stays only for the change";
+  });
+  MessageBoxA(Form->Handle(), "Enregistrer les modifications ?", "Velbor", MB_OKCANCEL);
+  EXPECT_TRUE(done);
 }
 
 TEST_F(FloatingBars, AreKeptOnTheScreenWhenTheDisplayChanges) {

@@ -3,6 +3,8 @@
 // form's other components left out), a bar's links or the whole bar restored, OneOnRow included,
 // the usage data restored, the questions asked first, and nothing for a form built in code.
 #include "BarTestForms.h"
+#include "IniFiles.h"
+#include "OsPort.h"
 #include "kwBarUtils.h"
 
 namespace {
@@ -87,6 +89,27 @@ TEST_F(ResetToDesign, ABarGetsItsLinksBackAndKeepsItsPlace) {
   EXPECT_EQ(TTestResetForm::ItemsGone, goneBefore);
   ASSERT_NE(Standard->GetControl(), nullptr);
   EXPECT_EQ(Standard->GetControl()->DockSite(), Manager->Bars()->EdgeDockSite(dsBottom));
+}
+
+// An item freed since the form was read has no link after a reset, in either kind of reset, and
+// a layout saved then counts only the links there are.
+TEST_F(ResetToDesign, AnItemTheFormNoLongerHasGetsNoLink) {
+  for (bool full : {false, true}) {
+    SCOPED_TRACE(full ? "full reset" : "links only");
+    Manager->UseFullReset = full;
+    if (TkwBarItem* gone = Item("btnEnregistrer")) delete gone;
+    Rearrange();
+    Standard->Reset();
+    EXPECT_EQ(LinkNames(Standard->ItemLinks()), (std::vector<String>{"btnOuvrir", "mnuEdition"}));
+    const String file = OsPort::TempFolder() + "velbor-bars-reset.ini";
+    OsPort::DeleteFile(file);
+    Manager->SaveToIniFile(file);
+    TMemIniFile ini(file);
+    const String section = Form->Name() + "." + Manager->Name() + ".Bar0";
+    EXPECT_EQ(ini.ReadInteger(section, "ItemLinkCount", -1), 2);
+    EXPECT_EQ(ini.ReadString(section + ".ItemLink1", "ItemName", ""), "mnuEdition");
+    OsPort::DeleteFile(file);
+  }
 }
 
 TEST_F(ResetToDesign, AFullResetRestoresTheWholeBarOneOnRowIncluded) {

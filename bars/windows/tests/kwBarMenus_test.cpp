@@ -227,8 +227,9 @@ TEST_F(Menus, ADisabledEntryReachedByTheKeyboardIsSelectedButNotUnderTheMouse) {
   Press(VK_ESCAPE);
 }
 
-// Help asked for with menus open or over a bar: the help of the item it is about. There is no
-// help file: what reaches the application's help is recorded.
+// Help asked for with menus open (F1 pressed, as an operator does: the system turns the key into
+// help asked of the focused control, which its form hears) or over a bar: the help of the item it
+// is about. There is no help file: what reaches the application's help is recorded.
 class MenuHelp : public Menus {
  public:
   void HelpAsked(UINT Command, ULONG_PTR Data, bool& CallHelp) {
@@ -248,7 +249,8 @@ class MenuHelp : public Menus {
     Application->OnHelp = THelpEvent();
     Menus::TearDown();
   }
-  // F1 as the system reports it: WM_HELP about the window under Point.
+  // Help asked about the window under Point, as the system reports a click of the help mode (the
+  // caption's "?" button).
   void AskHelp(TPoint Point) {
     HWND under = WindowFromPoint(POINT{Point.X, Point.Y});
     HELPINFO info{sizeof(HELPINFO), HELPINFO_WINDOW, 0, under, 0, {Point.X, Point.Y}};
@@ -265,9 +267,9 @@ class MenuHelp : public Menus {
 TEST_F(MenuHelp, GoesToTheSelectedEntryAndClosesTheMenus) {
   PressCombo(VK_MENU, 'F');
   ASSERT_TRUE(WaitFor("Fichier's menu", [&] { return Selected(Shown(File), Open); }));
-  AskHelp(CentreOf(Open->GetLink(0)));
+  Press(VK_F1);
+  ASSERT_TRUE(WaitFor("the menus closed", [&] { return NoMenuMode(); }));
   EXPECT_EQ(Asked, (std::vector<std::pair<UINT, ULONG_PTR>>{{HELP_CONTEXT, 42}}));
-  EXPECT_TRUE(NoMenuMode());
   EXPECT_EQ(MenuOf(File), nullptr);
 }
 
@@ -277,9 +279,9 @@ TEST_F(MenuHelp, AnEntryWithoutContextTakesTheNearestItemAbove) {
   ASSERT_TRUE(WaitFor("Outils' menu", [&] { return Selected(Shown(Tools), Options); }));
   Press(VK_RIGHT);
   ASSERT_TRUE(WaitFor("the cascading menu", [&] { return Selected(Shown(Options), First); }));
-  AskHelp(CentreOf(First->GetLink(0)));
+  Press(VK_F1);
+  ASSERT_TRUE(WaitFor("the menus closed", [&] { return NoMenuMode(); }));
   EXPECT_EQ(Asked, (std::vector<std::pair<UINT, ULONG_PTR>>{{HELP_CONTEXT, 7}}));
-  EXPECT_TRUE(NoMenuMode());
 }
 
 // None up to the bar: the menus close, and the bar window's own context is asked for when it has
@@ -291,8 +293,8 @@ TEST_F(MenuHelp, NoContextUpToTheBarAsksForTheBarsOwn) {
     Window()->HelpContext = barContext;
     PressCombo(VK_MENU, 'E');
     ASSERT_TRUE(WaitFor("Edition's menu", [&] { return Selected(Shown(EditMenu), Copy); }));
-    AskHelp(CentreOf(Copy->GetLink(0)));
-    EXPECT_TRUE(NoMenuMode());
+    Press(VK_F1);
+    ASSERT_TRUE(WaitFor("the menus closed", [&] { return NoMenuMode(); }));
     if (barContext)
       EXPECT_EQ(Asked, (std::vector<std::pair<UINT, ULONG_PTR>>{{HELP_CONTEXT, ULONG_PTR(barContext)}}));
     else

@@ -301,6 +301,59 @@ TEST_F(Docking, BarsComeBackWhenTheFormsWindowIsMadeAgain) {
   EXPECT_TRUE(IsChild(Form->Handle(), WindowOf(docked)->Handle()));
 }
 
+class LostWindows : public Docking {
+ public:
+  void VisibleChanged(TkwBarManager*, TkwBar* Bar) { Told.emplace_back(Bar, Bar->Visible()); }
+
+ protected:
+  std::vector<std::pair<TkwBar*, bool>> Told;
+};
+
+// The form's window destroyed from outside takes the bars' windows with it: the bars read hidden
+// (the toolbars list shows them unchecked) and are told so once the message is over, until the
+// form's window is made again and they show in new windows. (After such a destroy the class library
+// makes the form's child windows again without showing them: only the floating bar's window is
+// looked for on the screen.)
+TEST_F(LostWindows, BarsReadHiddenWhileTheFormHasNoWindow) {
+  TkwBar* floating = AddToolbar("Outils", 2);
+  floating->SetDockingStyle(dsNone);
+  floating->SetFloatLeft(Form->Left() + 150);
+  floating->SetFloatTop(Form->Top() + 150);
+  TkwBar* docked = AddToolbar("Standard", 2);
+  ShowForm();
+  floating->SetVisible(true);
+  docked->SetVisible(true);
+  for (TkwBar* bar : {floating, docked})
+    ASSERT_TRUE(WaitFor("the bar shown", [&] { return IsWindowVisible(WindowOf(bar)->Handle()); }));
+  Manager->OnBarVisibleChange = TkwBarManagerBarEvent(static_cast<LostWindows*>(this), &LostWindows::VisibleChanged);
+  DestroyWindow(Form->Handle());
+  EXPECT_FALSE(Form->HandleAllocated());
+  for (TkwBar* bar : {floating, docked}) {
+    SCOPED_TRACE(bar->Caption());
+    EXPECT_FALSE(bar->Visible());
+    EXPECT_TRUE(!WindowOf(bar) || !WindowOf(bar)->HandleAllocated());
+  }
+  EXPECT_TRUE(Told.empty()) << "told once the message is over";
+  PumpPending();
+  EXPECT_EQ(Told.size(), 2u);
+  for (auto [bar, visible] : Told) EXPECT_FALSE(visible) << bar->Caption();
+  Told.clear();
+  Form->HandleNeeded();
+  Activate(Form.get());
+  for (TkwBar* bar : {floating, docked}) {
+    SCOPED_TRACE(bar->Caption());
+    EXPECT_TRUE(bar->Visible());
+    ASSERT_NE(WindowOf(bar), nullptr);
+    ASSERT_TRUE(WindowOf(bar)->HandleAllocated());
+  }
+  ASSERT_TRUE(WaitFor("the floating bar shown again", [&] { return IsWindowVisible(WindowOf(floating)->Handle()); }));
+  EXPECT_EQ(Told.size(), 2u);
+  EXPECT_EQ(GetWindow(WindowOf(floating)->Handle(), GW_OWNER), Form->Handle());
+  EXPECT_EQ(WindowRect(WindowOf(floating)->Handle()).Left, Form->Left() + 150);
+  EXPECT_EQ(WindowOf(docked)->DockSite(), Top());
+  Manager->OnBarVisibleChange = TkwBarManagerBarEvent();
+}
+
 class FormClose : public Docking {
  public:
   void CloseQuery(TObject*, bool& CanClose) { CanClose = !Refuse; }

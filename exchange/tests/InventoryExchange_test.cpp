@@ -576,6 +576,12 @@ TEST_F(InventoryImportTest, ControlCharactersRefuseTheFileNamingTheLine) {
   } cases[] = {
       {StringReplace(good, "ZHI|073ASTERS0002", String("ZHI|073ASTE\0S0002", 17), {}), "ligne 5 contient un caract\xE8re de contr\xF4le (code 0)"},
       {StringReplace(good, "Autre nom", "Autre\x1Bnom", {}), "ligne 6 contient un caract\xE8re de contr\xF4le (code 27)"},
+      // The bytes the code page leaves undefined are C1 control characters once read.
+      {StringReplace(good, "Autre nom", "Autre\x81nom", {}), "ligne 6 contient un caract\xE8re de contr\xF4le (code 129)"},
+      {StringReplace(good, "Autre nom", "Autre\x8Dnom", {}), "ligne 6 contient un caract\xE8re de contr\xF4le (code 141)"},
+      {StringReplace(good, "Autre nom", "Autre\x8Fnom", {}), "ligne 6 contient un caract\xE8re de contr\xF4le (code 143)"},
+      {StringReplace(good, "Autre nom", "Autre\x90nom", {}), "ligne 6 contient un caract\xE8re de contr\xF4le (code 144)"},
+      {StringReplace(good, "Autre nom", "Autre\x9Dnom", {}), "ligne 6 contient un caract\xE8re de contr\xF4le (code 157)"},
   };
   for (const auto& c : cases) {
     TInventoryHost host;
@@ -585,10 +591,11 @@ TEST_F(InventoryImportTest, ControlCharactersRefuseTheFileNamingTheLine) {
     EXPECT_NE(r.Message.find("rien n'a \xE9t\xE9 import\xE9"), String::npos) << AnsiToUtf8(r.Message);
     EXPECT_TRUE(Dump(*Session) == before) << c.Expected;
   }
+  // A tab is text, and so are the code page's letters and signs next to the undefined bytes.
   TInventoryHost host;
-  TExchangeResult r = Import(StringReplace(good, "Autre nom", "Autre\tnom", {}), host);
+  TExchangeResult r = Import(StringReplace(good, "Autre nom", "Autre\tnom \x80\x8C\x8E\x9C\x9E", {}), host);
   ASSERT_EQ(r.Outcome, TExchangeResult::Done) << AnsiToUtf8(r.Message);
-  EXPECT_EQ(Query("select ALIAS_LIB from T_ALIAS where ZH_CODE = '073ASTERS0002'"), "Autre\tnom");
+  EXPECT_EQ(Query("select ALIAS_LIB from T_ALIAS where ZH_CODE = '073ASTERS0002'"), "Autre\tnom \x80\x8C\x8E\x9C\x9E");
 }
 
 TEST_F(InventoryImportTest, CancelInEachPassLeavesTheDatabaseAsItWas) {

@@ -544,6 +544,28 @@ TEST_F(InventoryImportTest, AFullDiskAtAnyStageLeavesTheDatabaseAsItWasAndSaysSo
   EXPECT_GT(failures, 10) << "the limits swept fill the disk at many points of the import";
 }
 
+// A backup that cannot be taken (here its working copy is a folder that holds a file, which
+// nothing deletes) stops the import before anything is written, and the operator is told that the
+// database is as it was, as after every other failure.
+TEST_F(InventoryImportTest, ABackupThatCannotBeTakenStopsTheImportAndSaysTheDatabaseIsUnchanged) {
+  const String partial = Folder + "sauvvelbor.mdb.~tmp";
+  ASSERT_TRUE(OsPort::CreateDirectory(partial));
+  WriteFileBytes(partial + "\\bloque", "x");
+  const String before = Dump(*Session);
+  TInventoryHost host;
+  TExchangeResult r = Import(FileOf({{"ZHI", Zhi("001NEW   0001", "Ajout")}}), host);
+  OsPort::DeleteFile(partial + "\\bloque");
+  OsPort::RemoveDirectory(partial);
+  EXPECT_EQ(r.Outcome, TExchangeResult::Failed);
+  EXPECT_EQ(r.Message.rfind("Erreur lors de la sauvegarde de la base : ", 0), 0u) << AnsiToUtf8(r.Message);
+  EXPECT_NE(r.Message.find("sauvvelbor.mdb.~tmp"), String::npos) << AnsiToUtf8(r.Message);
+  EXPECT_NE(r.Message.find("\r\nVotre base d'inventaires est rest\xE9" "e dans son \xE9tat de d\xE9part."),
+            String::npos)
+      << AnsiToUtf8(r.Message);
+  EXPECT_TRUE(Dump(*Session) == before);
+  EXPECT_FALSE(OsPort::FileExists(Folder + "sauvvelbor.mdb"));
+}
+
 TEST_F(InventoryImportTest, BrokenFilesAreRefusedWithoutChange) {
   String good = FileOf({{"ZHI", Zhi("001NEW   0001", "Ajout")}});
   TExchangeWriter dictionary(KindDictionary, "x", EncodeDate(2026, 12, 10));

@@ -4,6 +4,7 @@
 #include "pdmVelbor.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <vector>
 
@@ -14,7 +15,9 @@
 #include "FormatSettings.h"
 #include "OsPort.h"
 #include "ScopeGuard.h"
+#include "SqliteError.h"
 #include "SqliteSession.h"
+#include "SqliteStatement.h"
 #include "Streams.h"
 #include "StrUtils.h"
 #include "TextOrder.h"
@@ -322,6 +325,65 @@ class TCheckInProgress {
 };
 
 TdmVelbor::TdmVelbor(TComponent* AOwner) : TDataModule(AOwner) {}
+
+namespace {
+
+// Why the database file File cannot serve the program, in its operator's words; empty when nothing
+// is found wrong with it (the failure lies elsewhere). Failure is the message of the error that
+// stopped the module: the engine names there a table the file lacks.
+String DiagnosticBase(const String& File, const String& Failure) {
+  const String Nom = "« "_a + File + " »"_a;
+  if (!OsPort::FileExists(File))
+    return "La base de données "_a + Nom + " est introuvable : le programme ne peut pas démarrer sans elle."_a;
+  const String Etrangere = "Le fichier "_a + Nom + " n'est pas une base de données de ce programme"_a;
+  const String Endommagee = "La base de données "_a + Nom +
+                            " est endommagée : elle ne peut plus être lue. Remettez à sa place une copie saine "
+                            "de la base."_a;
+  // Every database file of the engine begins with these 16 bytes.
+  static const char Signature[] = "SQLite format 3";
+  String Entete(sizeof Signature, '\0');
+  {
+    TFileStream Flux(File, fmOpenRead | fmShareDenyNone);
+    Entete.resize(std::size_t(Flux.Read(Entete.data(), std::int64_t(Entete.size()))));
+  }
+  if (Entete != String(Signature, sizeof Signature))
+    return Etrangere + " : il est vide, d'un autre type, ou endommagé au point de ne plus en être une."_a;
+  try {
+    SqliteSession Session(File);
+    bool Fiches = false;
+    SqliteStatement Tables = Session.PrepareNative("SELECT name FROM sqlite_master WHERE type = 'table'");
+    while (Tables.Step()) Fiches = Fiches || SameText(Tables.ColumnText(0), "T_ZONE_HUMIDE");
+    if (!Fiches) return Etrangere + " : il ne contient pas ses tables."_a;
+    SqliteStatement Controle = Session.PrepareNative("PRAGMA quick_check(1)");
+    if (!Controle.Step() || Controle.ColumnText(0) != "ok") return Endommagee;
+  } catch (const ESqliteError& E) {
+    if (E.Kind == TSqliteErrorKind::Busy)
+      return "La base de données "_a + Nom +
+             " est utilisée par un autre programme : fermez-le, puis démarrez celui-ci à nouveau."_a;
+    return Endommagee;
+  }
+  const String Absente = "no such table: ";
+  if (std::size_t At = Failure.find(Absente); At != String::npos) {
+    std::size_t Debut = At + Absente.size();
+    std::size_t Fin = Debut;
+    while (Fin < Failure.size() && (std::isalnum(static_cast<unsigned char>(Failure[Fin])) || Failure[Fin] == '_')) ++Fin;
+    return "La base de données "_a + Nom + " n'est pas complète : il lui manque la table " +
+           Failure.substr(Debut, Fin - Debut) + ", que le programme lit."_a;
+  }
+  return String();
+}
+
+}  // namespace
+
+void TdmVelbor::AfterConstruction() {
+  try {
+    TDataModule::AfterConstruction();
+  } catch (const Exception& E) {
+    String Raison = DiagnosticBase(ExtractFileDir(OsPort::ProgramPath()) + "\\base\\velbor.mdb", E.Message);
+    if (Raison.empty()) throw;
+    throw EDatabaseError(Raison);
+  }
+}
 
 TdmVelbor::~TdmVelbor() {
   // The snapshot belongs to the application and outlives the module.

@@ -76,6 +76,9 @@ class TdmVelbor : public TDataModule {
  public:
   explicit TdmVelbor(TComponent* AOwner);
   ~TdmVelbor() override;
+  // Reads the description, which connects and opens the datasets; a database file that cannot
+  // serve stops it with a sentence naming the file and what is wrong with it.
+  void AfterConstruction() override;
 
   // The connection string for a program whose file lies in ProgramFolder (no trailing
   // separator): the provider's property list, with the database in "base\velbor.mdb" there.

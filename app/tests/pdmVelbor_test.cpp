@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <vector>
@@ -677,6 +678,74 @@ TEST_F(ReadOnlyOlderDatabaseTest, OpeningItReadsItAsItStands) {
   SqliteStatement Version = dm->ADOConnection->Session()->PrepareNative("PRAGMA user_version");
   ASSERT_TRUE(Version.Step());
   EXPECT_EQ(Version.ColumnInt64(0), 4);
+}
+
+// A database file the module cannot use stops its creation with one French sentence that names the
+// file and what is wrong with it: no component's place in the description, no engine's English.
+TEST(UnusableDatabase, TheModuleSaysWhatIsWrongWithTheFile) {
+  FormatSettings = TFormatSettings::French();
+  const String Path = AppTest::ModuleDatabasePath();
+  auto Remplacer = [&](const String& Bytes) {
+    TFileStream File(Path, fmCreate);
+    if (!Bytes.empty()) File.WriteBuffer(Bytes.data(), std::int64_t(Bytes.size()));
+  };
+  auto Lire = [&] {
+    TFileStream File(Path, fmOpenRead);
+    String Bytes(std::size_t(File.Size()), '\0');
+    File.ReadBuffer(Bytes.data(), std::int64_t(Bytes.size()));
+    return Bytes;
+  };
+  const struct {
+    const char* What;
+    std::function<void()> Damage;
+    const char* Expected;
+  } Cases[] = {
+      {"missing", [&] { ASSERT_TRUE(OsPort::DeleteFile(Path)); }, "est introuvable"},
+      {"empty", [&] { Remplacer(""); }, "n'est pas une base de donn\xE9""es de ce programme"},
+      {"another kind of file", [&] { Remplacer("Compte rendu de terrain\r\n" + String(5000, 'x')); },
+       "n'est pas une base de donn\xE9""es de ce programme"},
+      {"another program's database",
+       [&] {
+         ASSERT_TRUE(OsPort::DeleteFile(Path));
+         SqliteSession Autre(Path, TSqliteOpenMode::CreateIfMissing);
+         Autre.ExecuteScript("CREATE TABLE CLIENTS (NOM TEXT); INSERT INTO CLIENTS VALUES ('Dupont')");
+       },
+       "n'est pas une base de donn\xE9""es de ce programme"},
+      {"a table missing", [&] { AppTest::OpenModuleDatabase()->ExecuteScript("DROP TABLE D_ACT_HUM"); },
+       "il lui manque la table D_ACT_HUM"},
+      {"damaged pages",
+       [&] {
+         // The first page (the list of tables) is whole; every other is overwritten.
+         String Bytes = Lire();
+         ASSERT_GT(Bytes.size(), 8192u);
+         for (std::size_t i = 4096; i < Bytes.size(); ++i) Bytes[i] = char(0x55 ^ (i & 0x3F));
+         Remplacer(Bytes);
+       },
+       "est endommag\xE9""e"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    AppTest::MakeModuleDatabase();
+    Case.Damage();
+    TModalScript Script;
+    AppTest::TTestMainForm* Main = nullptr;
+    Application->CreateForm(Main);
+    TScopeGuard FreeMain([&] { Main->Free(); });
+    try {
+      Application->CreateForm(dmVelbor);
+      ADD_FAILURE() << "the module was made";
+      dmVelbor->Free();
+      continue;
+    } catch (const Exception& E) {
+      EXPECT_EQ(dmVelbor, nullptr);
+      EXPECT_NE(E.Message.find(Case.Expected), String::npos) << E.Message;
+      EXPECT_NE(E.Message.find(Path), String::npos) << E.Message;
+      for (const char* Foreign : {"TdmVelbor", "database", "malformed", "no such", "Instruction", "select", "file is"})
+        EXPECT_EQ(E.Message.find(Foreign), String::npos) << Foreign << " in " << E.Message;
+    }
+    EXPECT_TRUE(Script.Asked.empty()) << "the failure is the one message";
+  }
+  AppTest::MakeModuleDatabase();
 }
 
 // --- Duplicate and existence checks -----------------------------------------------------------------

@@ -1015,7 +1015,7 @@ bool TfrmZoneHumide::Valider() {
       try {
         Detail->UpdateBatch(arAll);
       } catch (Exception& E) {
-        Echec = Detail->Name() + " : " + E.Message;
+        Echec = TdmVelbor::MessageRefus(Detail, E);
         throw;
       }
       Ecrits.push_back(Detail);
@@ -1024,7 +1024,7 @@ bool TfrmZoneHumide::Valider() {
       try {
         Fiche->Post();
       } catch (Exception& E) {
-        Echec = Fiche->Name() + " : " + E.Message;
+        Echec = TdmVelbor::MessageRefus(Fiche, E);
         throw;
       }
     }

@@ -1178,6 +1178,36 @@ String TdmVelbor::MessageValeurManquante(const String& DataSetName) {
   return String();
 }
 
+String TdmVelbor::MessageRefus(TDataSet* DataSet, const Exception& E) {
+  const auto* Sqlite = dynamic_cast<const ESqliteError*>(&E);
+  const TSqliteErrorKind Kind = Sqlite != nullptr ? Sqlite->Kind : TSqliteErrorKind::Other;
+  // The detail's sentence names it: "Le code des communes doit avoir une valeur".
+  const String Manquant = MessageValeurManquante(DataSet->Name());
+  const String FinManquant = " doit avoir une valeur";
+  auto Libelle = [&](const String& Column) {
+    TField* Field = Column.empty() ? nullptr : DataSet->FindField(Column);
+    return "« "_a + (Field != nullptr ? Field->DisplayLabel() : Column) + " »"_a;
+  };
+  if (Kind == TSqliteErrorKind::Required || (Sqlite == nullptr && E.Message.find(FinManquant) != String::npos)) {
+    if (!Manquant.empty()) return Manquant;
+    if (Sqlite != nullptr) return "Le champ "_a + Libelle(Sqlite->Column) + FinManquant;
+    return E.Message;
+  }
+  if (Kind == TSqliteErrorKind::Duplicate) {
+    String Texte = "Information déjà existante !"_a;
+    if (EndsStr(FinManquant, Manquant))
+      Texte += " " + Manquant.substr(0, Manquant.size() - FinManquant.size()) + " figure deux fois dans la fiche.";
+    return Texte;
+  }
+  if (Kind == TSqliteErrorKind::TooLong) {
+    // "La valeur du champ 'X' est trop longue (n caractères au plus)": the field by its label.
+    std::size_t Parenthese = E.Message.rfind(" (");
+    return "La valeur du champ "_a + Libelle(Sqlite->Column) + " est trop longue"_a +
+           (Parenthese == String::npos ? String() : E.Message.substr(Parenthese));
+  }
+  return E.Message;
+}
+
 void TdmVelbor::DetailPostError(TDataSet* DataSet, EDatabaseError* E, TDataAction&) {
   if (FormExiste(frmAttention)) frmAttention->Hide();
   if (E->Message.find("doit avoir une valeur") != String::npos) E->Message = MessageValeurManquante(DataSet->Name());

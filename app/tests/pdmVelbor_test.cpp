@@ -21,6 +21,7 @@
 #include "FormatSettings.h"
 #include "OsPort.h"
 #include "ScopeGuard.h"
+#include "SqliteError.h"
 #include "Streams.h"
 #include "SqliteStatement.h"
 #include "StrUtils.h"
@@ -1192,6 +1193,39 @@ INSTANTIATE_TEST_SUITE_P(
         TMessagePost{"qSysAquiZH", nullptr}, TMessagePost{"qRefBiblio", nullptr},
         TMessagePost{"qHistorique", nullptr}, TMessagePost{"qAlias", nullptr}, TMessagePost{"qOrientZH", nullptr},
         TMessagePost{"qQualiteEau", nullptr}));
+
+// A refusal of the file while the record is validated, as the operator reads it: the module's
+// sentences, the fields by their labels, never a dataset's or a column's name.
+TEST_F(DataModuleTest, ARefusalOfTheFileIsToldInTheModulesWords) {
+  const struct {
+    const char* DataSet;
+    TSqliteErrorKind Kind;
+    const char* Message;
+    const char* Column;
+    const char* Expected;
+  } Cases[] = {
+      {"qInventaire", TSqliteErrorKind::Required, "Le champ 'INV_CODE' doit avoir une valeur", "INV_CODE",
+       "Le code inventaire doit avoir une valeur"},
+      {"qAlias", TSqliteErrorKind::Required, "Le champ 'ALIAS_LIB' doit avoir une valeur", "ALIAS_LIB",
+       "Le champ \xAB Libell\xE9 \xBB doit avoir une valeur"},
+      {"qCorineBio", TSqliteErrorKind::Duplicate, "Valeur en double : la cl\xE9 (ZH_CODE, TCB_CODE) existe d\xE9j\xE0",
+       "ZH_CODE, TCB_CODE", "Information d\xE9j\xE0 existante ! Le code Corine BIOTOPE figure deux fois dans la fiche."},
+      {"qAlias", TSqliteErrorKind::Duplicate, "Valeur en double : la cl\xE9 (ZH_CODE, ALIAS_LIB) existe d\xE9j\xE0",
+       "ZH_CODE, ALIAS_LIB", "Information d\xE9j\xE0 existante !"},
+      {"qAlias", TSqliteErrorKind::TooLong,
+       "La valeur du champ 'ALIAS_LIB' est trop longue (100 caract\xE8res au plus)", "ALIAS_LIB",
+       "La valeur du champ \xAB Libell\xE9 \xBB est trop longue (100 caract\xE8res au plus)"},
+      {"qCommune", TSqliteErrorKind::ForeignKey, "L'op\xE9ration est refus\xE9" "e", "",
+       "L'op\xE9ration est refus\xE9" "e"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Expected);
+    auto* DataSet = static_cast<TDataSet*>(dm->FindComponent(Case.DataSet));
+    ASSERT_NE(DataSet, nullptr);
+    ESqliteError E(Case.Message, Case.Kind, 0, "T", Case.Column);
+    EXPECT_EQ(TdmVelbor::MessageRefus(DataSet, E), Case.Expected);
+  }
+}
 
 TEST_F(DataModuleTest, ARealPostWithoutCodeFailsWithTheSentenceAndStaysInEdit) {
   OuvrirFiche("073ASTERS0002");

@@ -155,7 +155,10 @@ class EchangeKelvorTest : public ::testing::Test {
     EXPECT_TRUE(Form->bbtnAnnuler->Enabled());
     EXPECT_FALSE(Form->EnCours());
     EXPECT_EQ(Form->Tag, 0);
+    // The bar at rest, as the dialog opens, whatever ran ("0%"): no pass told, no position.
     EXPECT_EQ(Form->OxSpecialProgress1->Position(), 0);
+    EXPECT_EQ(Form->OxSpecialProgress1->TextOption(), toPercent);
+    EXPECT_EQ(Form->OxSpecialProgress1->Caption(), "");
     EXPECT_EQ(Screen->Cursor(), crDefault);
   }
 
@@ -200,10 +203,18 @@ TEST_F(EchangeKelvorTest, EachChoiceSetsTheFileEditForItsKindAndDirection) {
   // At start: the inventory import.
   Verifier(Depart);
   EXPECT_EQ(Form->Caption(), "Import Export");
+  // A file given for one operation is not carried to the next one chosen: the file just imported
+  // is no export's destination.
   for (const Cas& C : Choix) {
+    Form->OxFilenameEdit->SetText(Dossier + "in.uzh");
     (Form->*C.Bouton)->SetChecked(true);
     Verifier(C);
+    EXPECT_EQ(Form->OxFilenameEdit->Text(), "") << C.Titre;
   }
+  // The same choice clicked again keeps its file.
+  Form->OxFilenameEdit->SetText(Dossier + "in.uzh");
+  Form->rbtnImportInventaireClick(Form->rbtnImportInventaire);
+  EXPECT_EQ(Form->OxFilenameEdit->Text(), Dossier + "in.uzh");
   EXPECT_TRUE(Script.Asked.empty());
 }
 
@@ -488,10 +499,8 @@ TEST_F(EchangeImportTest, ImportRefreshesTheModuleListWhichKeepsItsWetland) {
   ASSERT_TRUE(dm->D_COMMUNE->Locate("COM_CODE", "73065", {}));
   EXPECT_EQ(dm->D_COMMUNE->FieldByName("LIBDEP")->AsString(), "Savoie");
   // The new wetland's rows came with it, and the list reaches it.
-  // The bar showed the passes by their captions, and none once the import ended.
+  // The bar showed the passes by their captions, and none once the import ended (ExpectIdle).
   EXPECT_EQ(Form->Legendes, (std::vector<String>{"1 - Lecture des données"_a, "2 - Enregistrement des données"_a}));
-  EXPECT_EQ(Form->OxSpecialProgress1->TextOption(), toCaption);
-  EXPECT_EQ(Form->OxSpecialProgress1->Caption(), "");
   ASSERT_TRUE(dm->qListeZoneHumide->Locate("zh_code", "073ASTERS0009", {}));
   EXPECT_EQ(dm->qListeZoneHumide->FieldByName("zh_nom")->AsString(), "Tourbière du Col"_a);
   ExpectIdle();

@@ -1167,7 +1167,12 @@ void TfrmZoneHumide::NavPlusClick(TObject* Sender) {
     }
     DataSet->Append();
     DataSet->Post();
-    DataSet->FieldByName("HISTO_AUTEUR")->FocusControl();
+    // Entered, the grid selects its first column (the date): the author is selected again once
+    // the grid has the focus.
+    TField* Auteur = DataSet->FieldByName("HISTO_AUTEUR");
+    Auteur->FocusControl();
+    TraiterMessages();
+    Auteur->FocusControl();
     return;
   }
   if (Nom == "qInventaire") {

@@ -580,6 +580,27 @@ TEST_F(RecordWindowTest, InBrowseModeTheCombosShowTheStoredCodesName) {
   EXPECT_EQ(Activite->LookupTable(), dmVelbor->D_ACT_HUM);
 }
 
+// The history's "+" adds the row of the day and leaves the operator on its author, the field the
+// row is for, not on its date (the grid's entry selects its first column).
+TEST_F(RecordWindowTest, TheHistoryPlusLeavesTheFocusOnTheNewRowsAuthor) {
+  Modifier(kCode1);
+  auto* Bouton13 = dynamic_cast<TControl*>(Composant("oxeBtn1_3"));
+  ASSERT_NE(Bouton13, nullptr);
+  Fiche->PageButtonClick(Bouton13);
+  ASSERT_TRUE(WaitFor("ts1_3", [&] { return ActiveName() == "ts1_3"; }));
+  ASSERT_TRUE(Painted(Fiche));
+  const int Avant = dmVelbor->qHistorique->RecordCount();
+  Bouton("qvNavBtnHistoriquePlus");
+  auto* Grille = dynamic_cast<TqvDBGrid*>(Composant("qvDBGrdHistorique"));
+  ASSERT_NE(Grille, nullptr);
+  ASSERT_TRUE(WaitFor("the history grid focused", [&] { return Screen->ActiveControl() == Grille; }));
+  PumpPending();
+  EXPECT_EQ(dmVelbor->qHistorique->RecordCount(), Avant + 1);
+  ASSERT_NE(Grille->SelectedField(), nullptr);
+  EXPECT_EQ(Grille->SelectedField()->FieldName(), "HISTO_AUTEUR");
+  EXPECT_EQ(dmVelbor->qHistorique->FieldByName("HISTO_AUTEUR")->AsString(), "Dupont");
+}
+
 // An inventory row given a nature and no code is refused by the file when the record is validated:
 // the operator reads the module's sentence for a missing inventory code, and stays in edit mode.
 TEST_F(RecordWindowTest, ARowRefusedByTheFileIsToldInTheModulesWords) {

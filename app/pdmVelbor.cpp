@@ -624,6 +624,10 @@ void TdmVelbor::RouvrirDonnees() {
   }
   for (TDataSet* DataSet : Ouverts)
     if (!DataSet->Active()) DataSet->Open();
+  // The record window's title named no wetland while the list was empty: it names the list's
+  // wetland now that there is one, as at a start on a filled database.
+  if (Code.empty() && !qDetailZoneHumide->Active() && qListeZoneHumide->Active() && !qListeZoneHumide->IsEmpty())
+    qDetailZoneHumideAfterOpen(nullptr);
 }
 
 void TdmVelbor::qDetailZoneHumideAfterOpen(TDataSet*) {

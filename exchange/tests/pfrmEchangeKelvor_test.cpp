@@ -25,6 +25,7 @@
 #include "UiTestSupport.h"
 #include "pFrmZoneHumide.h"
 #include "pUtilZH.h"
+#include "SqliteStatement.h"
 #include "pdmVelbor.h"
 #include "pfrmEchangeKelvor.h"
 #include "pfrmRequeteExport.h"
@@ -677,6 +678,42 @@ TEST_F(EchangeFicheTest, AnImportAskedDuringAnEditRunsOnOuiAndSaysWhyNotOnNon) {
     }
   }
   EXPECT_TRUE(Script.Unexpected.empty());
+}
+
+// A database without any wetland, as at the first start, before the first import.
+class EchangeBaseVideTest : public EchangeFicheTest {
+ protected:
+  void Arrange() override {
+    EchangeFicheTest::Arrange();
+    auto Base = AppTest::OpenModuleDatabase();
+    std::vector<String> Tables;
+    SqliteStatement Liste = Base->PrepareNative(
+        "SELECT m.name FROM sqlite_master m, pragma_table_info(m.name) c WHERE m.type = 'table' AND "
+        "c.name = 'ZH_CODE' AND m.name <> 'T_ZONE_HUMIDE'");
+    while (Liste.Step()) Tables.push_back(Liste.ColumnText(0));
+    for (const String& Table : Tables) Base->ExecuteScript("DELETE FROM " + Table);
+    Base->ExecuteScript("DELETE FROM T_ZONE_HUMIDE");
+  }
+};
+
+// The record window's title named no wetland while the list was empty; once the first import
+// fills the list, it names the list's wetland, as at a start on a filled database, and so does
+// the main window's title.
+TEST_F(EchangeBaseVideTest, TheFirstImportNamesTheListsWetlandInTheTitles) {
+  ASSERT_TRUE(Painted(Fiche));
+  ASSERT_TRUE(dmVelbor->qListeZoneHumide->IsEmpty());
+  EXPECT_EQ(Fiche->Caption(), "Zone humide -  ");
+  Script.Push(IDYES);
+  Script.Push(IDOK);
+  Lancer(Echange->rbtnImportInventaire, Dossier + "in.uzh");
+  ASSERT_EQ(Questions().size(), 2u);
+  EXPECT_EQ(Questions()[1].Text, FinImport);
+  ASSERT_EQ(dmVelbor->qListeZoneHumide->RecordCount(), 1);
+  EXPECT_EQ(Fiche->Caption(), "Zone humide - 073ASTERS0009 Tourbi\xE8re du Col");
+  ASSERT_TRUE(IsZoomed(Fiche->Handle()));
+  char Titre[300] = {};
+  GetWindowTextA(Cadre->Handle(), Titre, int(sizeof Titre));
+  EXPECT_NE(String(Titre).find("[Zone humide - 073ASTERS0009 Tourbi\xE8re du Col]"), String::npos) << Titre;
 }
 
 }  // namespace

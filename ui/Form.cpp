@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 
+#include "DialogFrame.h"
 #include "Dialogs.h"
 #include "Forms.h"
 #include "InvalidateShown.h"
@@ -459,6 +460,8 @@ void TCustomForm::CreateWnd() {
     UpdateBoundsRect(ScreenCentred(FWidth, FHeight));
   }
   TWinControl::CreateWnd();
+  // A dialog's caption is the platform's, with its close button alone (DialogFrame.h).
+  KeepDialogFrame(FHandle);
   if (FFormStyle == fsMDIForm && !FClientHandle) CreateClientWindow();
   if (FMenu && FFormStyle != fsMDIChild && FormHooks.MenuHandle) ::SetMenu(FHandle, FormHooks.MenuHandle(FMenu));
 }
@@ -997,6 +1000,7 @@ void TCustomForm::Dispatch(TMessage& Message) {
     case WM_WINDOWPOSCHANGED:
       if (FFormStyle == fsMDIForm) FramePlaced(FHandle, *reinterpret_cast<const WINDOWPOS*>(Message.LParam));
       TWinControl::Dispatch(Message);
+      if (!(reinterpret_cast<const WINDOWPOS*>(Message.LParam)->flags & SWP_NOSIZE)) KeepDialogFrame(FHandle);
       // A child shown, hidden, moved, resized or brought up may uncover one whose layout waits:
       // it looks once the change is over (the client restores a child before it maximises another).
       if (FFormStyle == fsMDIChild) {

@@ -366,7 +366,8 @@ String DiagnosticBase(const String& File, const String& Failure) {
   if (std::size_t At = Failure.find(Absente); At != String::npos) {
     std::size_t Debut = At + Absente.size();
     std::size_t Fin = Debut;
-    while (Fin < Failure.size() && (std::isalnum(static_cast<unsigned char>(Failure[Fin])) || Failure[Fin] == '_')) ++Fin;
+    auto Identifiant = [](char C) { return std::isalnum(static_cast<unsigned char>(C)) || C == '_'; };
+    while (Fin < Failure.size() && Identifiant(Failure[Fin])) ++Fin;
     return "La base de données "_a + Nom + " n'est pas complète : il lui manque la table " +
            Failure.substr(Debut, Fin - Debut) + ", que le programme lit."_a;
   }
@@ -379,7 +380,12 @@ void TdmVelbor::AfterConstruction() {
   try {
     TDataModule::AfterConstruction();
   } catch (const Exception& E) {
-    String Raison = DiagnosticBase(ExtractFileDir(OsPort::ProgramPath()) + "\\base\\velbor.mdb", E.Message);
+    String Raison;
+    try {
+      Raison = DiagnosticBase(ExtractFileDir(OsPort::ProgramPath()) + "\\base\\velbor.mdb", E.Message);
+    } catch (const Exception&) {
+      // A file that cannot even be looked at: the failure is told as it came.
+    }
     if (Raison.empty()) throw;
     throw EDatabaseError(Raison);
   }

@@ -1065,7 +1065,7 @@ bool TfrmZoneHumide::Valider() {
       try {
         Detail->UpdateBatch(arAll);
       } catch (Exception& E) {
-        Echec = Detail->Name() + " : " + E.Message;
+        Echec = TdmVelbor::MessageRefus(Detail, E);
         throw;
       }
       Ecrits.push_back(Detail);
@@ -1074,7 +1074,7 @@ bool TfrmZoneHumide::Valider() {
       try {
         Fiche->Post();
       } catch (Exception& E) {
-        Echec = Fiche->Name() + " : " + E.Message;
+        Echec = TdmVelbor::MessageRefus(Fiche, E);
         throw;
       }
     }
@@ -1217,7 +1217,12 @@ void TfrmZoneHumide::NavPlusClick(TObject* Sender) {
     }
     DataSet->Append();
     DataSet->Post();
-    DataSet->FieldByName("HISTO_AUTEUR")->FocusControl();
+    // Entered, the grid selects its first column (the date): the author is selected again once
+    // the grid has the focus.
+    TField* Auteur = DataSet->FieldByName("HISTO_AUTEUR");
+    Auteur->FocusControl();
+    TraiterMessages();
+    Auteur->FocusControl();
     return;
   }
   if (Nom == "qInventaire") {

@@ -845,7 +845,7 @@ object frmZoneHumide: TfrmZoneHumide
             Width = 588
             Height = 178
             Selected = (
-              'ENT_HYDRO_CODE'#9'8'#9'Code'
+              'ENT_HYDRO_CODE'#9'12'#9'Code'
               'libelle'#9'84'#9'Nom'#9'T')
             DataSource = dmVelbor.dsSysAquiZH
             KeyOptions = []

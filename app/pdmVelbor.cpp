@@ -4,6 +4,7 @@
 #include "pdmVelbor.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <vector>
 
@@ -14,7 +15,9 @@
 #include "FormatSettings.h"
 #include "OsPort.h"
 #include "ScopeGuard.h"
+#include "SqliteError.h"
 #include "SqliteSession.h"
+#include "SqliteStatement.h"
 #include "Streams.h"
 #include "StrUtils.h"
 #include "TextOrder.h"
@@ -323,6 +326,71 @@ class TCheckInProgress {
 
 TdmVelbor::TdmVelbor(TComponent* AOwner) : TDataModule(AOwner) {}
 
+namespace {
+
+// Why the database file File cannot serve the program, in its operator's words; empty when nothing
+// is found wrong with it (the failure lies elsewhere). Failure is the message of the error that
+// stopped the module: the engine names there a table the file lacks.
+String DiagnosticBase(const String& File, const String& Failure) {
+  const String Nom = "« "_a + File + " »"_a;
+  if (!OsPort::FileExists(File))
+    return "La base de données "_a + Nom + " est introuvable : le programme ne peut pas démarrer sans elle."_a;
+  const String Etrangere = "Le fichier "_a + Nom + " n'est pas une base de données de ce programme"_a;
+  const String Endommagee = "La base de données "_a + Nom +
+                            " est endommagée : elle ne peut plus être lue. Remettez à sa place une copie saine "
+                            "de la base."_a;
+  // Every database file of the engine begins with these 16 bytes.
+  static const char Signature[] = "SQLite format 3";
+  String Entete(sizeof Signature, '\0');
+  {
+    TFileStream Flux(File, fmOpenRead | fmShareDenyNone);
+    Entete.resize(std::size_t(Flux.Read(Entete.data(), std::int64_t(Entete.size()))));
+  }
+  if (Entete != String(Signature, sizeof Signature))
+    return Etrangere + " : il est vide, d'un autre type, ou endommagé au point de ne plus en être une."_a;
+  try {
+    SqliteSession Session(File);
+    bool Fiches = false;
+    SqliteStatement Tables = Session.PrepareNative("SELECT name FROM sqlite_master WHERE type = 'table'");
+    while (Tables.Step()) Fiches = Fiches || SameText(Tables.ColumnText(0), "T_ZONE_HUMIDE");
+    if (!Fiches) return Etrangere + " : il ne contient pas ses tables."_a;
+    SqliteStatement Controle = Session.PrepareNative("PRAGMA quick_check(1)");
+    if (!Controle.Step() || Controle.ColumnText(0) != "ok") return Endommagee;
+  } catch (const ESqliteError& E) {
+    if (E.Kind == TSqliteErrorKind::Busy)
+      return "La base de données "_a + Nom +
+             " est utilisée par un autre programme : fermez-le, puis démarrez celui-ci à nouveau."_a;
+    return Endommagee;
+  }
+  const String Absente = "no such table: ";
+  if (std::size_t At = Failure.find(Absente); At != String::npos) {
+    std::size_t Debut = At + Absente.size();
+    std::size_t Fin = Debut;
+    auto Identifiant = [](char C) { return std::isalnum(static_cast<unsigned char>(C)) || C == '_'; };
+    while (Fin < Failure.size() && Identifiant(Failure[Fin])) ++Fin;
+    return "La base de données "_a + Nom + " n'est pas complète : il lui manque la table " +
+           Failure.substr(Debut, Fin - Debut) + ", que le programme lit."_a;
+  }
+  return String();
+}
+
+}  // namespace
+
+void TdmVelbor::AfterConstruction() {
+  try {
+    TDataModule::AfterConstruction();
+  } catch (const Exception& E) {
+    String Raison;
+    try {
+      Raison = DiagnosticBase(ExtractFileDir(OsPort::ProgramPath()) + "\\base\\velbor.mdb", E.Message);
+    } catch (const Exception&) {
+      // A file that cannot even be looked at: the failure is told as it came.
+    }
+    if (Raison.empty()) throw;
+    throw EDatabaseError(Raison);
+  }
+}
+
 TdmVelbor::~TdmVelbor() {
   // The snapshot belongs to the application and outlives the module.
   if (FCopieControle != nullptr) FCopieControle->RemoveFreeNotification(this);
@@ -563,6 +631,10 @@ void TdmVelbor::RouvrirDonnees() {
   for (TDataSet* DataSet : Ouverts)
     if (!DataSet->Active()) DataSet->Open();
   RelireListesDesFenetres();
+  // The record window's title named no wetland while the list was empty: it names the list's
+  // wetland now that there is one, as at a start on a filled database.
+  if (Code.empty() && !qDetailZoneHumide->Active() && qListeZoneHumide->Active() && !qListeZoneHumide->IsEmpty())
+    qDetailZoneHumideAfterOpen(nullptr);
 }
 
 void TdmVelbor::RelireListesDesFenetres() {
@@ -1131,6 +1203,36 @@ String TdmVelbor::MessageValeurManquante(const String& DataSetName) {
   for (const TPostErreur& Entry : kPostErreurs)
     if (DataSetName == Entry.DataSet) return Entry.Message;
   return String();
+}
+
+String TdmVelbor::MessageRefus(TDataSet* DataSet, const Exception& E) {
+  const auto* Sqlite = dynamic_cast<const ESqliteError*>(&E);
+  const TSqliteErrorKind Kind = Sqlite != nullptr ? Sqlite->Kind : TSqliteErrorKind::Other;
+  // The detail's sentence names it: "Le code des communes doit avoir une valeur".
+  const String Manquant = MessageValeurManquante(DataSet->Name());
+  const String FinManquant = " doit avoir une valeur";
+  auto Libelle = [&](const String& Column) {
+    TField* Field = Column.empty() ? nullptr : DataSet->FindField(Column);
+    return "« "_a + (Field != nullptr ? Field->DisplayLabel() : Column) + " »"_a;
+  };
+  if (Kind == TSqliteErrorKind::Required || (Sqlite == nullptr && E.Message.find(FinManquant) != String::npos)) {
+    if (!Manquant.empty()) return Manquant;
+    if (Sqlite != nullptr) return "Le champ "_a + Libelle(Sqlite->Column) + FinManquant;
+    return E.Message;
+  }
+  if (Kind == TSqliteErrorKind::Duplicate) {
+    String Texte = "Information déjà existante !"_a;
+    if (EndsStr(FinManquant, Manquant))
+      Texte += " " + Manquant.substr(0, Manquant.size() - FinManquant.size()) + " figure deux fois dans la fiche.";
+    return Texte;
+  }
+  if (Kind == TSqliteErrorKind::TooLong) {
+    // "La valeur du champ 'X' est trop longue (n caractères au plus)": the field by its label.
+    std::size_t Parenthese = E.Message.rfind(" (");
+    return "La valeur du champ "_a + Libelle(Sqlite->Column) + " est trop longue"_a +
+           (Parenthese == String::npos ? String() : E.Message.substr(Parenthese));
+  }
+  return E.Message;
 }
 
 void TdmVelbor::DetailPostError(TDataSet* DataSet, EDatabaseError* E, TDataAction&) {

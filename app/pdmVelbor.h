@@ -76,6 +76,9 @@ class TdmVelbor : public TDataModule {
  public:
   explicit TdmVelbor(TComponent* AOwner);
   ~TdmVelbor() override;
+  // Reads the description, which connects and opens the datasets; a database file that cannot
+  // serve stops it with a sentence naming the file and what is wrong with it.
+  void AfterConstruction() override;
 
   // The connection string for a program whose file lies in ProgramFolder (no trailing
   // separator): the provider's property list, with the database in "base\velbor.mdb" there.
@@ -296,6 +299,10 @@ class TdmVelbor : public TDataModule {
   // The sentence that replaces the missing-value message of a detail's post; empty for a dataset
   // without post-error handler.
   static String MessageValeurManquante(const String& DataSetName);
+  // What the operator reads of a refusal E of the database while DataSet (the record or a detail)
+  // is written: the module's sentence for a missing code or a repeated one, the field named by its
+  // label; never a component's or a column's name.
+  static String MessageRefus(TDataSet* DataSet, const Exception& E);
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;

@@ -47,8 +47,13 @@ const char* const IssuerRecord = "EMT|27419035500048|1|VIRQ|||||Lyon|69|Service 
 const char* const DestinationRecord = "DES|27419035500048|1|||||||||";
 
 // A control character no value of the format holds: any but the tab (and, inside a value, its
-// line breaks).
-bool IsControlCharacter(char C) { return static_cast<unsigned char>(C) < 0x20 && C != '\t'; }
+// line breaks), and the five bytes the code page leaves undefined, which every reader of the file
+// takes for C1 control characters.
+bool IsControlCharacter(char C) {
+  const auto Byte = static_cast<unsigned char>(C);
+  if (Byte < 0x20) return C != '\t';
+  return Byte == 0x81 || Byte == 0x8D || Byte == 0x8F || Byte == 0x90 || Byte == 0x9D;
+}
 
 // The characters of Value around At, quoted for a message that must let the operator find them:
 // up to 20 on each side, "..." where the value goes on, its line breaks (CR LF) shown as blanks.

@@ -85,7 +85,8 @@ void WriteFileBytes(const String& Path, const String& Bytes, bool Flush = true);
 bool TrailerMatches(const std::vector<String>& Lines, const String& Kind);
 
 // The number (from 1) of the first line holding a control character other than a tab (a NUL, an
-// ESC...), which no value the format carries holds; 0 when there is none. Line ends are not in
+// ESC, a byte the code page leaves undefined...), which no value the format carries holds; 0 when
+// there is none. Line ends are not in
 // the lines.
 std::size_t FirstLineWithControlCharacter(const std::vector<String>& Lines);
 // The refusal of a file whose line LineNumber holds a control character.

@@ -559,7 +559,7 @@ TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IEx
   try {
     SaveDatabase(Session, backup);
   } catch (const Exception& E) {
-    return {TExchangeResult::Failed, "Erreur lors de la sauvegarde de la base : " + E.Message};
+    return {TExchangeResult::Failed, "Erreur lors de la sauvegarde de la base : " + E.Message + "\r\n" + UnchangedBase};
   }
 
   const TExchangeResult cancelled = {TExchangeResult::Cancelled, "Importation annulée. "_a + UnchangedBase};

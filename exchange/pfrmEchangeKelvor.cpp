@@ -109,6 +109,13 @@ void TfrmEchangeKelvor::PreparerFichier(TObject* Sender, const String& Filtre, c
                                         const String& Export, const String& Import) {
   auto* Bouton = dynamic_cast<TControl*>(Sender);
   bool Exportation = Bouton != nullptr && UpperCase(Bouton->Caption()).find("EXPORTATION") != String::npos;
+  // A file given for one operation is not another's: the file just imported would otherwise be
+  // offered as the export's destination. (No sender is the choice the dialog opens on.)
+  TObject* Choix = Sender != nullptr ? Sender : rbtnImportInventaire;
+  if (Choix != FChoixFichier) {
+    FChoixFichier = Choix;
+    OxFilenameEdit->SetText(String());
+  }
   OxFilenameEdit->SetFilter(Filtre);
   OxFilenameEdit->SetDefaultExt(Extension);
   if (Exportation) {
@@ -203,8 +210,7 @@ void TfrmEchangeKelvor::Executer(TOperation Operation, bool (*Rouvrir)(const TEx
   if (Rouvrir != nullptr && Rouvrir(Result) && dmVelbor != nullptr) dmVelbor->RouvrirDonnees();
   Screen->SetCursor(crDefault);
   // The bar goes back to rest: an import's last pass is no longer running once its end is told.
-  OxSpecialProgress1->SetPosition(0);
-  OxSpecialProgress1->SetCaption(String());
+  BarreAuRepos();
   Tag = 0;
   // A run that did not go through says why, never "Fin de ...".
   unsigned Icone = 0;
@@ -212,6 +218,12 @@ void TfrmEchangeKelvor::Executer(TOperation Operation, bool (*Rouvrir)(const TEx
   Application->ProcessMessages();
   Application->MessageBox(Result.Message, "Message", MB_OK | Icone);
   Application->ProcessMessages();
+}
+
+void TfrmEchangeKelvor::BarreAuRepos() {
+  OxSpecialProgress1->SetPosition(0);
+  OxSpecialProgress1->SetCaption(String());
+  OxSpecialProgress1->SetTextOption(toPercent);
 }
 
 bool TfrmEchangeKelvor::FermerFiche() {
@@ -281,10 +293,10 @@ void TfrmEchangeKelvor::ImportInventaires() {
                               "dans votre base seront modifiés.\n\r2/Les inventaires absents de votre base seront "
                               "ajoutés.\n\rVoulez-vous continuer ?"_a,
                               "Message", kQuestionEchange) != IDYES)
-    return;
+    return BarreAuRepos();
   // A record being edited must not be posted over the imported rows, nor lose its edits when the
   // datasets are reopened: an operator who keeps them does not import.
-  if (!FermerFichePourImporter()) return;
+  if (!FermerFichePourImporter()) return BarreAuRepos();
   OxSpecialProgress1->SetCaption("Vérification du nombre de trame"_a);
   Application->ProcessMessages();
   // The import is all or nothing: only a complete one changed the database.

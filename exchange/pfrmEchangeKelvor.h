@@ -86,8 +86,12 @@ class TfrmEchangeKelvor : public TForm, protected IExchangeHost {
   // The same before an import, which does not run while the record keeps its edits: false then,
   // after saying so.
   bool FermerFichePourImporter();
+  // The progress bar at rest, as the dialog opens: no position, no pass told ("0%").
+  void BarreAuRepos();
 
   bool FEnCours = false;
+  // The choice whose file the file edit holds: another choice starts from an empty file.
+  TObject* FChoixFichier = nullptr;
 };
 
 extern TfrmEchangeKelvor* frmEchangeKelvor;

@@ -6,6 +6,7 @@
 
 #include "ADODB.h"
 #include "ApplicationException.h"
+#include "DialogFrame.h"
 #include "Dialogs.h"
 #include "FileUtils.h"
 #include "Format.h"
@@ -157,6 +158,8 @@ void TApplication::CreateHandle() {
                             WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0,
                             nullptr, nullptr, instance, nullptr);
   if (!FHandle) throw EOSError("Impossible de créer la fenêtre de l'application"_a);
+  // The system's boxes of the program's thread take the platform's caption, as its dialogs do.
+  KeepSystemDialogFrames();
 }
 
 HWND TApplication::Handle() {

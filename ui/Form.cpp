@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 
+#include "DialogFrame.h"
 #include "Dialogs.h"
 #include "Forms.h"
 #include "InvalidateShown.h"
@@ -126,6 +127,27 @@ bool SendFocusMessage(HWND Window, UINT Msg) {
 }
 
 bool IsClientSizeStored(TObject*) { return true; }
+
+// The client joins the frame's title and its maximised child's as "frame - [child]" in a buffer of
+// some 160 characters, so a long child title lost its end (a record named in 100 characters lost
+// its last letters). Once the client has joined them, the join is given again whole, straight to
+// the frame's default procedure as the client gives it; a title the client did not join is left.
+void JoinFrameTitle(HWND Frame, HWND Client, const String& FrameTitle) {
+  if (!Frame || !Client) return;
+  auto TextOf = [](HWND Window) {
+    String text(std::size_t(std::max(GetWindowTextLengthA(Window), 0)), '\0');
+    if (!text.empty()) text.resize(std::size_t(GetWindowTextA(Window, text.data(), int(text.size()) + 1)));
+    return text;
+  };
+  BOOL maximized = FALSE;
+  HWND child = reinterpret_cast<HWND>(SendMessageA(Client, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized)));
+  if (!child || !maximized) return;
+  const String head = FrameTitle + " - [";
+  const String now = TextOf(Frame);
+  if (now.compare(0, head.size(), head) != 0) return;
+  const String whole = head + TextOf(child) + "]";
+  if (now != whole) DefWindowProcA(Frame, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(whole.c_str()));
+}
 }  // namespace
 
 VELBOR_IMPLEMENT_CLASS(TCustomForm)
@@ -438,6 +460,8 @@ void TCustomForm::CreateWnd() {
     UpdateBoundsRect(ScreenCentred(FWidth, FHeight));
   }
   TWinControl::CreateWnd();
+  // A dialog's caption is the platform's, with its close button alone (DialogFrame.h).
+  KeepDialogFrame(FHandle);
   if (FFormStyle == fsMDIForm && !FClientHandle) CreateClientWindow();
   if (FMenu && FFormStyle != fsMDIChild && FormHooks.MenuHandle) ::SetMenu(FHandle, FormHooks.MenuHandle(FMenu));
 }
@@ -976,6 +1000,7 @@ void TCustomForm::Dispatch(TMessage& Message) {
     case WM_WINDOWPOSCHANGED:
       if (FFormStyle == fsMDIForm) FramePlaced(FHandle, *reinterpret_cast<const WINDOWPOS*>(Message.LParam));
       TWinControl::Dispatch(Message);
+      if (!(reinterpret_cast<const WINDOWPOS*>(Message.LParam)->flags & SWP_NOSIZE)) KeepDialogFrame(FHandle);
       // A child shown, hidden, moved, resized or brought up may uncover one whose layout waits:
       // it looks once the change is over (the client restores a child before it maximises another).
       if (FFormStyle == fsMDIChild) {
@@ -1015,8 +1040,17 @@ void TCustomForm::DefaultHandler(TMessage& Message) {
   } else if (FClientHandle) {
     Message.Result = DefFrameProcA(FHandle, FClientHandle, Message.Msg, Message.WParam, Message.LParam);
     if (Message.Msg == WM_DESTROY) FClientHandle = nullptr;
+    else if (Message.Msg == WM_SETTEXT && Message.LParam)
+      JoinFrameTitle(FHandle, FClientHandle, reinterpret_cast<const char*>(Message.LParam));
   } else if (FFormStyle == fsMDIChild) {
     Message.Result = DefMDIChildProcA(FHandle, Message.Msg, Message.WParam, Message.LParam);
+    // The client joined this child's title to the frame's as the title changed or the child was
+    // maximised.
+    if (Message.Msg == WM_SETTEXT || (Message.Msg == WM_SIZE && Message.WParam == SIZE_MAXIMIZED)) {
+      TCustomForm* frame = Application->MainForm();
+      if (frame && frame->FClientHandle && frame->FClientHandle == GetParent(FHandle))
+        JoinFrameTitle(frame->FHandle, frame->FClientHandle, frame->FText);
+    }
   } else {
     TWinControl::DefaultHandler(Message);
   }

@@ -873,6 +873,38 @@ TEST_F(RecordScreenTest, TheInventoryNatureShowsItsWholeLabel) {
   }
 }
 
+// A code edited in its grid shows whole in the combo over its cell: the underground basin's
+// national codes (seven characters) were cut to "FRDG" beside the combo's button.
+TEST_F(RecordScreenTest, AnUndergroundBasinCodeShowsWholeWhileEdited) {
+  {
+    auto Base = AppTest::OpenModuleDatabase();
+    Base->ExecuteScript("INSERT INTO D_ENT_HYDRO VALUES ('FRDG306', 'ALLUVIONS DU RHONE ENTRE LE LAC LEMAN ET LE GUIERS')");
+    Base->ExecuteScript("INSERT INTO T_SYS_AQUI_ZH VALUES ('073ASTERS0001', 'FRDG306')");
+  }
+  Demarrer();
+  Modifier("073ASTERS0001");
+  CliquerBouton("oxeBtn1_2");
+  ASSERT_TRUE(WaitFor("ts1_2", [&] { return Feuille() == "ts1_2"; }));
+  auto* Grille = Controle<TqvDBGrid>("qvDBGrdSysAqui");
+  TqvDBLookupCombo* Code = Controle<TqvDBLookupCombo>("qvDBLkcboSysAquiZH");
+  ASSERT_NE(Grille, nullptr);
+  ASSERT_NE(Code, nullptr);
+  ASSERT_TRUE(Painted(F));
+  ASSERT_TRUE(dmVelbor->qSysAquiZH->Locate("ENT_HYDRO_CODE", "FRDG306", {}));
+  ASSERT_TRUE(GiveFocus(Grille));
+  ASSERT_TRUE(WaitFor("the combo over the code", [&] { return Code->Showing() && Code->Text() == "FRDG306"; }))
+      << Code->Showing() << " " << Code->Text();
+  ASSERT_TRUE(Painted(F));
+  Photo("14-bassin-souterrain-edition");
+  TRect Texte(0, 0, Code->ClientWidth() - Code->GetButtonWidth() - 1, Code->ClientHeight());
+  TBitmap Mesure;
+  Mesure.Canvas()->Font()->Assign(Code->Font());
+  EXPECT_LE(Mesure.Canvas()->TextWidth("FRDG306") + 4, Texte.Width());
+  Questions.Push(IDYES);
+  Press(VK_F9);
+  ASSERT_TRUE(WaitFor("the list", [&] { return Feuille() == "tsListe"; }));
+}
+
 // A grid's lookup combo shows only over a cell that is being edited: in browse mode the code is
 // read in its cell, and an empty grid has no cell to put the combo on, in edit mode too.
 TEST_F(RecordScreenTest, TheGridsLookupCombosShowOnlyOverACellThatCanBeEdited) {
@@ -913,6 +945,15 @@ TEST_F(RecordScreenTest, TheGridsLookupCombosShowOnlyOverACellThatCanBeEdited) {
   Photo("13-sdage-vide-edition");
   ASSERT_TRUE(dmVelbor->qSDAGEPrincipale->IsEmpty());
   EXPECT_FALSE(ComboSurLaCellule());
+  // Nor the grid's own editor, nor a frame: the empty row shows the grid's empty back, as below it.
+  EXPECT_FALSE(Grid->InplaceEditor() != nullptr && Grid->InplaceEditor()->Visible());
+  TRect Vide = Grid->CellRect(1, 1);
+  std::unique_ptr<TBitmap> Dessous =
+      Capture(SurEcran(Grid, TRect(Vide.Left + 1, Vide.Bottom + 8, Vide.Left + 2, Vide.Bottom + 9)));
+  const TColor Fond = Dessous->Canvas()->Pixels(0, 0);
+  // (The cell's top line is the titles' lit edge.)
+  std::unique_ptr<TBitmap> VuVide = Capture(SurEcran(Grid, TRect(Vide.Left, Vide.Top + 1, Vide.Right, Vide.Bottom)));
+  EXPECT_TRUE(EncreDe(VuVide.get(), Fond).IsEmpty()) << "something is drawn on the empty row";
 }
 
 // The other names have no title row: their first row is at the top of the grid.

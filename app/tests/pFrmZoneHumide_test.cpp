@@ -412,10 +412,11 @@ TEST_F(RecordWindowTest, ARefusedValidationLeavesTheFileAsItWasAndTheEditsOnScre
   EXPECT_EQ(Empreinte(), Ecrit);
   EXPECT_EQ(Ecrit, Avant + 1);
   EXPECT_EQ(Texte("select ZH_NOM from T_ZONE_HUMIDE where ZH_CODE = '073ASTERS0001'"), NomAvant);
-  // The operator was told.
+  // The operator was told, in the module's words for a repeated code and naming the detail, not
+  // its dataset or column.
   ASSERT_EQ(Script.Asked.size(), 1u);
-  EXPECT_NE(Script.Asked[0].Text.find("qCommune"), String::npos) << Script.Asked[0].Text;
-  EXPECT_NE(Script.Asked[0].Text.find("COM_CODE"), String::npos) << Script.Asked[0].Text;
+  EXPECT_EQ(Script.Asked[0].Text, "La fiche n'a pas \xE9t\xE9 enregistr\xE9" "e.\r\nInformation d\xE9j\xE0 existante ! "
+                                  "Le code des communes figure deux fois dans la fiche.");
   // Still editing, with the edits.
   EXPECT_TRUE(Fiche->bbtnValidation->Visible());
   EXPECT_EQ(ActiveName(), "ts1_1");
@@ -700,6 +701,45 @@ TEST_F(RecordWindowTest, InBrowseModeTheCombosShowTheStoredCodesName) {
   EXPECT_TRUE(WaitFor("the activity's code", [&] { return Activite->Text() == "02"; })) << Activite->Text();
   EXPECT_EQ(Activite->Style(), csDropDownList);
   EXPECT_EQ(Activite->LookupTable(), dmVelbor->D_ACT_HUM);
+}
+
+// The history's "+" adds the row of the day and leaves the operator on its author, the field the
+// row is for, not on its date (the grid's entry selects its first column).
+TEST_F(RecordWindowTest, TheHistoryPlusLeavesTheFocusOnTheNewRowsAuthor) {
+  Modifier(kCode1);
+  auto* Bouton13 = dynamic_cast<TControl*>(Composant("oxeBtn1_3"));
+  ASSERT_NE(Bouton13, nullptr);
+  Fiche->PageButtonClick(Bouton13);
+  ASSERT_TRUE(WaitFor("ts1_3", [&] { return ActiveName() == "ts1_3"; }));
+  ASSERT_TRUE(Painted(Fiche));
+  const int Avant = dmVelbor->qHistorique->RecordCount();
+  Bouton("qvNavBtnHistoriquePlus");
+  auto* Grille = dynamic_cast<TqvDBGrid*>(Composant("qvDBGrdHistorique"));
+  ASSERT_NE(Grille, nullptr);
+  ASSERT_TRUE(WaitFor("the history grid focused", [&] { return Screen->ActiveControl() == Grille; }));
+  PumpPending();
+  EXPECT_EQ(dmVelbor->qHistorique->RecordCount(), Avant + 1);
+  ASSERT_NE(Grille->SelectedField(), nullptr);
+  EXPECT_EQ(Grille->SelectedField()->FieldName(), "HISTO_AUTEUR");
+  EXPECT_EQ(dmVelbor->qHistorique->FieldByName("HISTO_AUTEUR")->AsString(), "Dupont");
+}
+
+// An inventory row given a nature and no code is refused by the file when the record is validated:
+// the operator reads the module's sentence for a missing inventory code, and stays in edit mode.
+TEST_F(RecordWindowTest, ARowRefusedByTheFileIsToldInTheModulesWords) {
+  Modifier(kCode1);
+  TDataSet* Inventaire = dmVelbor->qInventaire;
+  Inventaire->Append();
+  Inventaire->FieldByName("INV_TYPE")->SetAsString("3");
+  if (Inventaire->State() != dsBrowse) Inventaire->Post();
+  TModalScript Script;
+  Script.Push(IDOK);
+  Fiche->OxExpressButton7Click(Fiche->bbtnValidation);
+  PumpPending();
+  ASSERT_EQ(Script.Asked.size(), 1u);
+  EXPECT_EQ(Script.Asked[0].Text, "La fiche n'a pas \xE9t\xE9 enregistr\xE9" "e.\r\nLe code inventaire doit avoir une valeur");
+  EXPECT_TRUE(Fiche->bbtnValidation->Visible());
+  EXPECT_EQ(dmVelbor->qDetailZoneHumide->State(), dsEdit);
 }
 
 // The inventory's code combo offers the codes of the row's nature: chosen when the combo is

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "FormatSettings.h"
 #include "OsPort.h"
 #include "ScopeGuard.h"
+#include "SqliteError.h"
 #include "Streams.h"
 #include "SqliteStatement.h"
 #include "StrUtils.h"
@@ -679,6 +681,74 @@ TEST_F(ReadOnlyOlderDatabaseTest, OpeningItReadsItAsItStands) {
   EXPECT_EQ(Version.ColumnInt64(0), 4);
 }
 
+// A database file the module cannot use stops its creation with one French sentence that names the
+// file and what is wrong with it: no component's place in the description, no engine's English.
+TEST(UnusableDatabase, TheModuleSaysWhatIsWrongWithTheFile) {
+  FormatSettings = TFormatSettings::French();
+  const String Path = AppTest::ModuleDatabasePath();
+  auto Remplacer = [&](const String& Bytes) {
+    TFileStream File(Path, fmCreate);
+    if (!Bytes.empty()) File.WriteBuffer(Bytes.data(), std::int64_t(Bytes.size()));
+  };
+  auto Lire = [&] {
+    TFileStream File(Path, fmOpenRead);
+    String Bytes(std::size_t(File.Size()), '\0');
+    File.ReadBuffer(Bytes.data(), std::int64_t(Bytes.size()));
+    return Bytes;
+  };
+  const struct {
+    const char* What;
+    std::function<void()> Damage;
+    const char* Expected;
+  } Cases[] = {
+      {"missing", [&] { ASSERT_TRUE(OsPort::DeleteFile(Path)); }, "est introuvable"},
+      {"empty", [&] { Remplacer(""); }, "n'est pas une base de donn\xE9""es de ce programme"},
+      {"another kind of file", [&] { Remplacer("Compte rendu de terrain\r\n" + String(5000, 'x')); },
+       "n'est pas une base de donn\xE9""es de ce programme"},
+      {"another program's database",
+       [&] {
+         ASSERT_TRUE(OsPort::DeleteFile(Path));
+         SqliteSession Autre(Path, TSqliteOpenMode::CreateIfMissing);
+         Autre.ExecuteScript("CREATE TABLE CLIENTS (NOM TEXT); INSERT INTO CLIENTS VALUES ('Dupont')");
+       },
+       "n'est pas une base de donn\xE9""es de ce programme"},
+      {"a table missing", [&] { AppTest::OpenModuleDatabase()->ExecuteScript("DROP TABLE D_ACT_HUM"); },
+       "il lui manque la table D_ACT_HUM"},
+      {"damaged pages",
+       [&] {
+         // The first page (the list of tables) is whole; every other is overwritten.
+         String Bytes = Lire();
+         ASSERT_GT(Bytes.size(), 8192u);
+         for (std::size_t i = 4096; i < Bytes.size(); ++i) Bytes[i] = char(0x55 ^ (i & 0x3F));
+         Remplacer(Bytes);
+       },
+       "est endommag\xE9""e"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    AppTest::MakeModuleDatabase();
+    Case.Damage();
+    TModalScript Script;
+    AppTest::TTestMainForm* Main = nullptr;
+    Application->CreateForm(Main);
+    TScopeGuard FreeMain([&] { Main->Free(); });
+    try {
+      Application->CreateForm(dmVelbor);
+      ADD_FAILURE() << "the module was made";
+      dmVelbor->Free();
+      continue;
+    } catch (const Exception& E) {
+      EXPECT_EQ(dmVelbor, nullptr);
+      EXPECT_NE(E.Message.find(Case.Expected), String::npos) << E.Message;
+      EXPECT_NE(E.Message.find(Path), String::npos) << E.Message;
+      for (const char* Foreign : {"TdmVelbor", "database", "malformed", "no such", "Instruction", "select", "file is"})
+        EXPECT_EQ(E.Message.find(Foreign), String::npos) << Foreign << " in " << E.Message;
+    }
+    EXPECT_TRUE(Script.Asked.empty()) << "the failure is the one message";
+  }
+  AppTest::MakeModuleDatabase();
+}
+
 // --- Duplicate and existence checks -----------------------------------------------------------------
 
 TEST_F(DataModuleTest, ARepeatedCodeIsEmptiedAndNoticed) {
@@ -1123,6 +1193,39 @@ INSTANTIATE_TEST_SUITE_P(
         TMessagePost{"qSysAquiZH", nullptr}, TMessagePost{"qRefBiblio", nullptr},
         TMessagePost{"qHistorique", nullptr}, TMessagePost{"qAlias", nullptr}, TMessagePost{"qOrientZH", nullptr},
         TMessagePost{"qQualiteEau", nullptr}));
+
+// A refusal of the file while the record is validated, as the operator reads it: the module's
+// sentences, the fields by their labels, never a dataset's or a column's name.
+TEST_F(DataModuleTest, ARefusalOfTheFileIsToldInTheModulesWords) {
+  const struct {
+    const char* DataSet;
+    TSqliteErrorKind Kind;
+    const char* Message;
+    const char* Column;
+    const char* Expected;
+  } Cases[] = {
+      {"qInventaire", TSqliteErrorKind::Required, "Le champ 'INV_CODE' doit avoir une valeur", "INV_CODE",
+       "Le code inventaire doit avoir une valeur"},
+      {"qAlias", TSqliteErrorKind::Required, "Le champ 'ALIAS_LIB' doit avoir une valeur", "ALIAS_LIB",
+       "Le champ \xAB Libell\xE9 \xBB doit avoir une valeur"},
+      {"qCorineBio", TSqliteErrorKind::Duplicate, "Valeur en double : la cl\xE9 (ZH_CODE, TCB_CODE) existe d\xE9j\xE0",
+       "ZH_CODE, TCB_CODE", "Information d\xE9j\xE0 existante ! Le code Corine BIOTOPE figure deux fois dans la fiche."},
+      {"qAlias", TSqliteErrorKind::Duplicate, "Valeur en double : la cl\xE9 (ZH_CODE, ALIAS_LIB) existe d\xE9j\xE0",
+       "ZH_CODE, ALIAS_LIB", "Information d\xE9j\xE0 existante !"},
+      {"qAlias", TSqliteErrorKind::TooLong,
+       "La valeur du champ 'ALIAS_LIB' est trop longue (100 caract\xE8res au plus)", "ALIAS_LIB",
+       "La valeur du champ \xAB Libell\xE9 \xBB est trop longue (100 caract\xE8res au plus)"},
+      {"qCommune", TSqliteErrorKind::ForeignKey, "L'op\xE9ration est refus\xE9" "e", "",
+       "L'op\xE9ration est refus\xE9" "e"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Expected);
+    auto* DataSet = static_cast<TDataSet*>(dm->FindComponent(Case.DataSet));
+    ASSERT_NE(DataSet, nullptr);
+    ESqliteError E(Case.Message, Case.Kind, 0, "T", Case.Column);
+    EXPECT_EQ(TdmVelbor::MessageRefus(DataSet, E), Case.Expected);
+  }
+}
 
 TEST_F(DataModuleTest, ARealPostWithoutCodeFailsWithTheSentenceAndStaysInEdit) {
   OuvrirFiche("073ASTERS0002");

@@ -108,9 +108,11 @@ void TqvCustomDBGrid::Paint() {
   bool ControlShown = FCellControl != nullptr && FCellControl->Visible() && FCellControl->Parent() == this;
   bool ColumnShown = (Col() >= LeftCol() && Col() <= Info.Horz.LastFullVisibleCell) ||
                      (FOptions.Contains(dgFixedEditable) && Col() < FixedCols() && Col() >= FIndicatorOffset);
+  // The empty row of an empty dataset has no cell to frame, as no control is put over it.
+  bool RowHasRecord = DataRowOf(Row()) < FDataLink->RecordCount();
   if (!ComponentState().Contains(csDesigning) && Form != nullptr && Form->ActiveControl() == this && Active &&
       !ControlShown && FHasFocus && !FOptions.Contains(dgAlwaysShowEditor) && !FOptions.Contains(dgRowSelect) &&
-      ColumnShown) {
+      ColumnShown && RowHasRecord) {
     TRect Cell;
     GetCellBounds(Col(), Row(), Cell);
     if (!Cell.IsEmpty()) qvDrawHighlightFocusRect(Canvas, Cell);

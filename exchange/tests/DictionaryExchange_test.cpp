@@ -198,15 +198,28 @@ TEST_F(DictionaryExchangeTest, BrokenFilesAreRefusedWithoutChange) {
 }
 
 TEST_F(DictionaryExchangeTest, AControlCharacterRefusesTheFileNamingTheLine) {
-  // The writer refuses the character: it goes in afterwards.
-  String file = StringReplace(FileOf({{"RGN", {"98", "", "Bonne", ""}}, {"RGN", {"99", "", "Nouvelle", ""}}}),
-                              "Nouvelle", "Nou\x1Bvelle", {});
-  TScriptedHost host;
-  TExchangeResult r = Import(file, host);
-  EXPECT_EQ(r.Outcome, TExchangeResult::Refused);
-  EXPECT_NE(r.Message.find("ligne 6 contient un caract\xE8re de contr\xF4le (code 27)"), String::npos)
-      << AnsiToUtf8(r.Message);
-  EXPECT_EQ(Query("select count(*) from D_REGION where REG_CODE in ('98', '99')"), "0");
+  // The writer refuses the character: it goes in afterwards. The bytes the code page leaves
+  // undefined are C1 control characters once read.
+  const struct {
+    const char* Byte;
+    const char* Expected;
+  } cases[] = {
+      {"\x1B", "ligne 6 contient un caract\xE8re de contr\xF4le (code 27)"},
+      {"\x81", "ligne 6 contient un caract\xE8re de contr\xF4le (code 129)"},
+      {"\x8D", "ligne 6 contient un caract\xE8re de contr\xF4le (code 141)"},
+      {"\x8F", "ligne 6 contient un caract\xE8re de contr\xF4le (code 143)"},
+      {"\x90", "ligne 6 contient un caract\xE8re de contr\xF4le (code 144)"},
+      {"\x9D", "ligne 6 contient un caract\xE8re de contr\xF4le (code 157)"},
+  };
+  for (const auto& c : cases) {
+    String file = StringReplace(FileOf({{"RGN", {"98", "", "Bonne", ""}}, {"RGN", {"99", "", "Nouvelle", ""}}}),
+                                "Nouvelle", "Nou" + String(c.Byte) + "velle", {});
+    TScriptedHost host;
+    TExchangeResult r = Import(file, host);
+    EXPECT_EQ(r.Outcome, TExchangeResult::Refused) << c.Expected;
+    EXPECT_NE(r.Message.find(c.Expected), String::npos) << AnsiToUtf8(r.Message);
+    EXPECT_EQ(Query("select count(*) from D_REGION where REG_CODE in ('98', '99')"), "0") << c.Expected;
+  }
 }
 
 TEST_F(DictionaryExchangeTest, CancelledExportKeepsOldFileAndSaysSo) {

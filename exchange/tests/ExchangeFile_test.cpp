@@ -55,6 +55,9 @@ TEST(ExchangeWriter, RefusesValuesTheFormatCannotCarry) {
   const Case cases[] = {
       {"Etang\x1B" "Noir", "champ 2 : le caract\xE8re de contr\xF4le de code 27 ne peut pas \xEAtre transmis"},
       {String("073ASTE\0S0002", 13), "de code 0 "},
+      // Bytes the code page leaves undefined read back as C1 control characters.
+      {"Etang\x81Noir", "de code 129 "},
+      {"Etang\x9D" "Noir", "de code 157 "},
       {"a|b", "champ 2 : le caract\xE8re \"|\" ne peut pas \xEAtre transmis (\"a|b\")"},
       {"Le marais est born\xE9 au nord par la route|d\xE9partementale 991 et au sud par le canal",
        "transmis (\"...au nord par la route|d\xE9partementale 991 e...\")"},

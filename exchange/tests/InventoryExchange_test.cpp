@@ -562,6 +562,28 @@ TEST_F(InventoryImportTest, AFullDiskAtAnyStageLeavesTheDatabaseAsItWasAndSaysSo
   EXPECT_GT(failures, 10) << "the limits swept fill the disk at many points of the import";
 }
 
+// A backup that cannot be taken (here its working copy is a folder that holds a file, which
+// nothing deletes) stops the import before anything is written, and the operator is told that the
+// database is as it was, as after every other failure.
+TEST_F(InventoryImportTest, ABackupThatCannotBeTakenStopsTheImportAndSaysTheDatabaseIsUnchanged) {
+  const String partial = Folder + "sauvvelbor.mdb.~tmp";
+  ASSERT_TRUE(OsPort::CreateDirectory(partial));
+  WriteFileBytes(partial + "\\bloque", "x");
+  const String before = Dump(*Session);
+  TInventoryHost host;
+  TExchangeResult r = Import(FileOf({{"ZHI", Zhi("001NEW   0001", "Ajout")}}), host);
+  OsPort::DeleteFile(partial + "\\bloque");
+  OsPort::RemoveDirectory(partial);
+  EXPECT_EQ(r.Outcome, TExchangeResult::Failed);
+  EXPECT_EQ(r.Message.rfind("Erreur lors de la sauvegarde de la base : ", 0), 0u) << AnsiToUtf8(r.Message);
+  EXPECT_NE(r.Message.find("sauvvelbor.mdb.~tmp"), String::npos) << AnsiToUtf8(r.Message);
+  EXPECT_NE(r.Message.find("\r\nVotre base d'inventaires est rest\xE9" "e dans son \xE9tat de d\xE9part."),
+            String::npos)
+      << AnsiToUtf8(r.Message);
+  EXPECT_TRUE(Dump(*Session) == before);
+  EXPECT_FALSE(OsPort::FileExists(Folder + "sauvvelbor.mdb"));
+}
+
 TEST_F(InventoryImportTest, BrokenFilesAreRefusedWithoutChange) {
   String good = FileOf({{"ZHI", Zhi("001NEW   0001", "Ajout")}});
   TExchangeWriter dictionary(KindDictionary, "x", EncodeDate(2026, 12, 10));
@@ -594,6 +616,12 @@ TEST_F(InventoryImportTest, ControlCharactersRefuseTheFileNamingTheLine) {
   } cases[] = {
       {StringReplace(good, "ZHI|073ASTERS0002", String("ZHI|073ASTE\0S0002", 17), {}), "ligne 5 contient un caract\xE8re de contr\xF4le (code 0)"},
       {StringReplace(good, "Autre nom", "Autre\x1Bnom", {}), "ligne 6 contient un caract\xE8re de contr\xF4le (code 27)"},
+      // The bytes the code page leaves undefined are C1 control characters once read.
+      {StringReplace(good, "Autre nom", "Autre\x81nom", {}), "ligne 6 contient un caract\xE8re de contr\xF4le (code 129)"},
+      {StringReplace(good, "Autre nom", "Autre\x8Dnom", {}), "ligne 6 contient un caract\xE8re de contr\xF4le (code 141)"},
+      {StringReplace(good, "Autre nom", "Autre\x8Fnom", {}), "ligne 6 contient un caract\xE8re de contr\xF4le (code 143)"},
+      {StringReplace(good, "Autre nom", "Autre\x90nom", {}), "ligne 6 contient un caract\xE8re de contr\xF4le (code 144)"},
+      {StringReplace(good, "Autre nom", "Autre\x9Dnom", {}), "ligne 6 contient un caract\xE8re de contr\xF4le (code 157)"},
   };
   for (const auto& c : cases) {
     TInventoryHost host;
@@ -603,10 +631,11 @@ TEST_F(InventoryImportTest, ControlCharactersRefuseTheFileNamingTheLine) {
     EXPECT_NE(r.Message.find("rien n'a \xE9t\xE9 import\xE9"), String::npos) << AnsiToUtf8(r.Message);
     EXPECT_TRUE(Dump(*Session) == before) << c.Expected;
   }
+  // A tab is text, and so are the code page's letters and signs next to the undefined bytes.
   TInventoryHost host;
-  TExchangeResult r = Import(StringReplace(good, "Autre nom", "Autre\tnom", {}), host);
+  TExchangeResult r = Import(StringReplace(good, "Autre nom", "Autre\tnom \x80\x8C\x8E\x9C\x9E", {}), host);
   ASSERT_EQ(r.Outcome, TExchangeResult::Done) << AnsiToUtf8(r.Message);
-  EXPECT_EQ(Query("select ALIAS_LIB from T_ALIAS where ZH_CODE = '073ASTERS0002'"), "Autre\tnom");
+  EXPECT_EQ(Query("select ALIAS_LIB from T_ALIAS where ZH_CODE = '073ASTERS0002'"), "Autre\tnom \x80\x8C\x8E\x9C\x9E");
 }
 
 TEST_F(InventoryImportTest, CancelInEachPassLeavesTheDatabaseAsItWas) {

@@ -25,6 +25,7 @@
 #include "UiTestSupport.h"
 #include "pFrmZoneHumide.h"
 #include "pUtilZH.h"
+#include "SqliteStatement.h"
 #include "pdmVelbor.h"
 #include "pfrmEchangeKelvor.h"
 #include "pfrmRequeteExport.h"
@@ -155,7 +156,10 @@ class EchangeKelvorTest : public ::testing::Test {
     EXPECT_TRUE(Form->bbtnAnnuler->Enabled());
     EXPECT_FALSE(Form->EnCours());
     EXPECT_EQ(Form->Tag, 0);
+    // The bar at rest, as the dialog opens, whatever ran ("0%"): no pass told, no position.
     EXPECT_EQ(Form->OxSpecialProgress1->Position(), 0);
+    EXPECT_EQ(Form->OxSpecialProgress1->TextOption(), toPercent);
+    EXPECT_EQ(Form->OxSpecialProgress1->Caption(), "");
     EXPECT_EQ(Screen->Cursor(), crDefault);
   }
 
@@ -200,10 +204,18 @@ TEST_F(EchangeKelvorTest, EachChoiceSetsTheFileEditForItsKindAndDirection) {
   // At start: the inventory import.
   Verifier(Depart);
   EXPECT_EQ(Form->Caption(), "Import Export");
+  // A file given for one operation is not carried to the next one chosen: the file just imported
+  // is no export's destination.
   for (const Cas& C : Choix) {
+    Form->OxFilenameEdit->SetText(Dossier + "in.uzh");
     (Form->*C.Bouton)->SetChecked(true);
     Verifier(C);
+    EXPECT_EQ(Form->OxFilenameEdit->Text(), "") << C.Titre;
   }
+  // The same choice clicked again keeps its file.
+  Form->OxFilenameEdit->SetText(Dossier + "in.uzh");
+  Form->rbtnImportInventaireClick(Form->rbtnImportInventaire);
+  EXPECT_EQ(Form->OxFilenameEdit->Text(), Dossier + "in.uzh");
   EXPECT_TRUE(Script.Asked.empty());
 }
 
@@ -488,10 +500,8 @@ TEST_F(EchangeImportTest, ImportRefreshesTheModuleListWhichKeepsItsWetland) {
   ASSERT_TRUE(dm->D_COMMUNE->Locate("COM_CODE", "73065", {}));
   EXPECT_EQ(dm->D_COMMUNE->FieldByName("LIBDEP")->AsString(), "Savoie");
   // The new wetland's rows came with it, and the list reaches it.
-  // The bar showed the passes by their captions, and none once the import ended.
+  // The bar showed the passes by their captions, and none once the import ended (ExpectIdle).
   EXPECT_EQ(Form->Legendes, (std::vector<String>{"1 - Lecture des données"_a, "2 - Enregistrement des données"_a}));
-  EXPECT_EQ(Form->OxSpecialProgress1->TextOption(), toCaption);
-  EXPECT_EQ(Form->OxSpecialProgress1->Caption(), "");
   ASSERT_TRUE(dm->qListeZoneHumide->Locate("zh_code", "073ASTERS0009", {}));
   EXPECT_EQ(dm->qListeZoneHumide->FieldByName("zh_nom")->AsString(), "Tourbière du Col"_a);
   ExpectIdle();
@@ -717,6 +727,42 @@ TEST_F(EchangeFicheTest, ADictionaryImportIsReadByTheRecordWindowsOwnLists) {
   EXPECT_FALSE(Fiche->qVegetal->Locate("TAXON_CODE", "A999", {}));
   EXPECT_FALSE(Fiche->qMesureProtectionAqua->Locate("MEN_CODE", "91", {}));
   EXPECT_TRUE(Script.Unexpected.empty());
+}
+
+// A database without any wetland, as at the first start, before the first import.
+class EchangeBaseVideTest : public EchangeFicheTest {
+ protected:
+  void Arrange() override {
+    EchangeFicheTest::Arrange();
+    auto Base = AppTest::OpenModuleDatabase();
+    std::vector<String> Tables;
+    SqliteStatement Liste = Base->PrepareNative(
+        "SELECT m.name FROM sqlite_master m, pragma_table_info(m.name) c WHERE m.type = 'table' AND "
+        "c.name = 'ZH_CODE' AND m.name <> 'T_ZONE_HUMIDE'");
+    while (Liste.Step()) Tables.push_back(Liste.ColumnText(0));
+    for (const String& Table : Tables) Base->ExecuteScript("DELETE FROM " + Table);
+    Base->ExecuteScript("DELETE FROM T_ZONE_HUMIDE");
+  }
+};
+
+// The record window's title named no wetland while the list was empty; once the first import
+// fills the list, it names the list's wetland, as at a start on a filled database, and so does
+// the main window's title.
+TEST_F(EchangeBaseVideTest, TheFirstImportNamesTheListsWetlandInTheTitles) {
+  ASSERT_TRUE(Painted(Fiche));
+  ASSERT_TRUE(dmVelbor->qListeZoneHumide->IsEmpty());
+  EXPECT_EQ(Fiche->Caption(), "Zone humide -  ");
+  Script.Push(IDYES);
+  Script.Push(IDOK);
+  Lancer(Echange->rbtnImportInventaire, Dossier + "in.uzh");
+  ASSERT_EQ(Questions().size(), 2u);
+  EXPECT_EQ(Questions()[1].Text, FinImport);
+  ASSERT_EQ(dmVelbor->qListeZoneHumide->RecordCount(), 1);
+  EXPECT_EQ(Fiche->Caption(), "Zone humide - 073ASTERS0009 Tourbi\xE8re du Col");
+  ASSERT_TRUE(IsZoomed(Fiche->Handle()));
+  char Titre[300] = {};
+  GetWindowTextA(Cadre->Handle(), Titre, int(sizeof Titre));
+  EXPECT_NE(String(Titre).find("[Zone humide - 073ASTERS0009 Tourbi\xE8re du Col]"), String::npos) << Titre;
 }
 
 }  // namespace

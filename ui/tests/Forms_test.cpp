@@ -981,6 +981,31 @@ TEST_F(FormTest, TheFramesTitleNamesTheMaximisedChildOpenedOverAnother) {
   frame->Free();
 }
 
+constexpr char kLongTitle[] =
+    "Zone humide - 073ASTERS0001 Marais de la confluence du Guiers et du Rh\xF4ne entre Saint-Genix et "
+    "le pont de Groslee, rive gauche, avec ses prairies humides";
+
+// The system joins the frame's title and its maximised child's in a buffer of some 160
+// characters: a record's long title lost its end there. It is joined whole, whichever way it came:
+// the child opened maximised with it, the child's title changed, or the frame's.
+TEST_F(FormTest, TheFramesTitleJoinsALongChildTitleWhole) {
+  TTestFrameForm* frame = ShownFrame("Inventaire des zones humides");
+  auto Title = [&] { return TitleOf(frame->Handle()); };
+  auto* child = CreateForm<TTitledMaximizedChild<kLongTitle>>(Application);
+  ASSERT_TRUE(Painted(child));
+  EXPECT_EQ(Title(), "Inventaire des zones humides - [" + String(kLongTitle) + "]");
+  const String Other = String(kLongTitle) + " et sa roseli\xE8re";
+  child->SetCaption(Other);
+  EXPECT_EQ(Title(), "Inventaire des zones humides - [" + Other + "]");
+  frame->SetCaption("Inventaire des zones humides et des mares");
+  EXPECT_EQ(Title(), "Inventaire des zones humides et des mares - [" + Other + "]");
+  child->SetWindowState(wsNormal);
+  ASSERT_TRUE(WaitFor("the child restored", [&] { return !IsZoomed(child->Handle()); }));
+  EXPECT_EQ(Title(), "Inventaire des zones humides et des mares");
+  child->Free();
+  frame->Free();
+}
+
 // Counts the frame changes (WM_WINDOWPOSCHANGED with SWP_FRAMECHANGED) one window is told of.
 HWND FrameWatched = nullptr;
 int FrameChanges = 0;

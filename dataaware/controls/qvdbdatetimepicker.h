@@ -208,6 +208,8 @@ class TqvDBCustomDateTimePicker : public TqvDBCustomCombo {
   // The digit's number once the part is complete, the digit itself while more may follow,
   // -1 when refused.
   int TypedDigit(int Digit, TWorking& W, const TqvDTPartInfo& Part, bool WasTyping);
+  // A first digit of a two-digit year whose decade ends before MinDate.
+  bool DecadeEndsBeforeMinimum(int Digit) const;
   void ShowTypedDigits(const TqvDTPartInfo& Part);
   // Days from the first day of the week to D.
   int DaysIntoWeek(TDateTime D) const;

@@ -470,6 +470,7 @@ int TqvDBCustomDateTimePicker::TypedDigit(int Digit, TWorking& W, const TqvDTPar
     default: break;
   }
   if (!NoSecond) {
+    if (K == 'y' && DecadeEndsBeforeMinimum(Digit)) return -1;
     FTypedDigits = String(1, char('0' + Digit));
     FTyping = true;
     ShowTypedDigits(Part);
@@ -477,6 +478,16 @@ int TqvDBCustomDateTimePicker::TypedDigit(int Digit, TWorking& W, const TqvDTPar
   }
   if (!IsValidPartValue(K, Digit, W)) return -1;
   return Complete(Digit);
+}
+
+// The decade a first two-digit-year digit opens, its years widened by the epoch: when the latest
+// of them ends before the minimum, no second digit could make a year within the limits. An epoch
+// that does not end in 0 splits a decade over two centuries; the later one's years count too.
+bool TqvDBCustomDateTimePicker::DecadeEndsBeforeMinimum(int Digit) const {
+  int Latest = 0;
+  for (int Last = 0; Last <= 9; ++Last) Latest = std::max(Latest, TwoDigitYearToFull(Digit * 10 + Last));
+  if (Latest < 1 || Latest > 9999) return false;
+  return EncodeDate(Latest, 12, 31) < WholeDayOf(EffectiveMinDate());
 }
 
 void TqvDBCustomDateTimePicker::ApplyTypedText() {
@@ -803,6 +814,11 @@ void TqvDBCustomDateTimePicker::KeyDown(WORD& Key, TShiftState Shift) {
     FEmpty = false;
     if (Shift.Contains(ssShift) && (Key == VK_HOME || Key == VK_END)) {
       SelectAll();
+      Key = 0;
+      return;
+    }
+    // While a part is being typed Backspace takes a digit back (below); Delete is ignored.
+    if (Key == VK_DELETE && FTyping) {
       Key = 0;
       return;
     }

@@ -143,6 +143,13 @@ TqvDBCustomLookupCombo::~TqvDBCustomLookupCombo() {
   // This combo stops being a user of the hook; another combo's open list keeps it.
   LookupComboMouseHook.RemoveUser(this);
   if (FListShown && Application.Exists()) Application->SetShowHint(FSavedShowHint);
+  // Freed with its list open, the combo gives the shared table its layout back as a close-up
+  // does; the list still knows the table, and a table freed before the combo is left alone.
+  try {
+    RestoreTableLayout();
+  } catch (...) {
+    // A destructor lets nothing out; the table keeps the list's layout.
+  }
   // The navigator link is on the list's lookup source: it goes first.
   FNavigatorLink.reset();
   delete FList;

@@ -130,12 +130,15 @@ void qvBuildLookupSelected(TStrings* Lines, TDataSet* DataSet) {
 
 bool qvExecuteLookupDlg(TCustomForm* ActiveForm, TComponent* Owner, TDataSet* DataSet,
                         const TqvLookupDlgSettings& Settings) {
-  // Taken before the window touches a field; put back after the window let go of the dataset.
+  // Taken before the window touches a field; put back once the window let go of the dataset,
+  // unless the dataset was freed while the window ran (the window then forgot it).
   TqvFieldLayout Layout(DataSet);
-  TScopeGuard RestoreLayout([&] { Layout.Restore(); });
-
   std::unique_ptr<TqvLookupDlg, TFormFree> Form(CreateForm<TqvLookupDlg>(Application));
-  TScopeGuard Detach([&] { Form->DataSource1->SetDataSet(nullptr); });
+  Form->SetDataSet(DataSet);
+  TScopeGuard Detach([&] {
+    Form->DataSource1->SetDataSet(nullptr);
+    if (Form->DataSet == DataSet) Layout.Restore();
+  });
   Form->SetCaption(Settings.Caption);
   if (ActiveForm != nullptr && ActiveForm->FormStyle() == fsStayOnTop) Form->SetFormStyle(fsStayOnTop);
 
@@ -149,7 +152,7 @@ bool qvExecuteLookupDlg(TCustomForm* ActiveForm, TComponent* Owner, TDataSet* Da
     Grid->SetSelected(&Built);
   }
   Form->PictureMaskFromField = Settings.PictureMaskFromField;
-  Form->OwnerComponent = Owner;
+  Form->SetOwnerComponent(Owner);
   if (TStrings* Masks = qvGetPictureMasks(qvGetPictureMaskSource(Owner, DataSet))) Grid->SetPictureMasks(Masks);
   if (TStrings* Kinds = qvGetControlTypeList(qvGetControlInfoSource(Owner, DataSet))) Grid->SetControlType(Kinds);
   Grid->SetUseTFields(Settings.UseTFields);
@@ -158,7 +161,6 @@ bool qvExecuteLookupDlg(TCustomForm* ActiveForm, TComponent* Owner, TDataSet* Da
   Grid->SetColor(Settings.GridColor);
   Grid->SetTitleAlignment(Settings.GridTitleAlignment);
 
-  Form->DataSet = DataSet;
   if (Selected != nullptr && Settings.UseTFields) qvApplySelectedToFields(DataSet, Selected);
   Form->Options = Settings.Options;
   Form->MaxWidth = Settings.MaxWidth;
@@ -187,6 +189,7 @@ TqvCustomLookupDialog::TqvCustomLookupDialog(TComponent* AOwner)
 }
 
 TqvCustomLookupDialog::~TqvCustomLookupDialog() {
+  if (FFreedMark != nullptr) *FFreedMark = true;
   delete FSelected;
   delete FControlType;
   delete FPictureMasks;
@@ -313,8 +316,19 @@ bool TqvCustomLookupDialog::Execute() {
       // The window shows anyway, on the browsed table's own row.
     }
   }
-  if (!qvExecuteLookupDlg(Screen->ActiveForm(), this, Browsed, Settings())) return false;
-  if (FSearchTable != nullptr && !(Browsed->Bof() && Browsed->Eof())) DoSyncDataSets(FSearchTable, Browsed);
+  bool Freed = false;
+  FFreedMark = &Freed;
+  bool Confirmed = false;
+  {
+    TScopeGuard Unmark([&]() noexcept {
+      if (!Freed) FFreedMark = nullptr;
+    });
+    Confirmed = qvExecuteLookupDlg(Screen->ActiveForm(), this, Browsed, Settings());
+  }
+  // A component freed by a handler while its window was open has no search table left to move.
+  if (!Confirmed || Freed) return Confirmed;
+  if (FSearchTable != nullptr && FLookupTable != nullptr && !(Browsed->Bof() && Browsed->Eof()))
+    DoSyncDataSets(FSearchTable, Browsed);
   return true;
 }
 

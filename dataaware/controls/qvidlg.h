@@ -144,6 +144,9 @@ class TqvCustomLookupDialog : public TqvCustomDialog {
 
   TDataSet* FLookupTable = nullptr;
   TDataSet* FSearchTable = nullptr;
+  // Set while Execute shows the window: the destructor marks it, so that a component freed by a
+  // handler while its window is open is not touched once the window closes.
+  bool* FFreedMark = nullptr;
 
  private:
   TStringList* FSelected;
@@ -211,8 +214,12 @@ class TqvLookupDlg : public TForm {
   THeaderControl* StatusHeader = nullptr;
 
   // What the caller gave; read by OnInitDialog, which may change the limits and the left edge.
+  // The window forgets the dataset and the owner component when either is freed while it runs
+  // (SetDataSet and SetOwnerComponent ask to hear of it).
   TDataSet* DataSet = nullptr;
   TComponent* OwnerComponent = nullptr;
+  void SetDataSet(TDataSet* Value);
+  void SetOwnerComponent(TComponent* Value);
   TqvDBLookupDlgOptions Options;
   int MaxWidth = 0;
   int MaxHeight = 360;
@@ -246,8 +253,15 @@ class TqvLookupDlg : public TForm {
  protected:
   void DoShow() override;
   void Activate() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Dispatch(TMessage& Message) override;
+
+  // protected messages
+  void CMShowingChanged(TMessage& Message);
 
  private:
+  // The platform identifier of the system's version is that of the NT family.
+  static bool IsWindowsNT();
   bool SortableDataSet();
   // An open engine table that numbers its records.
   TTable* StatusTable();
@@ -259,4 +273,6 @@ class TqvLookupDlg : public TForm {
   bool FMemoClicked = false;
   bool FPassingKey = false;
   int FRequestedLeft = -1;
+  // The window was made anew at the first change of its showing state.
+  bool FWindowRecreated = false;
 };

@@ -198,7 +198,54 @@ TqvLookupDlg::TqvLookupDlg(TComponent* AOwner) : TForm(AOwner) {
   SortByLabel->SetFocusControl(qvKeyCombo1);
 }
 
+// --- What the caller gave ------------------------------------------------------------------------------
+
+void TqvLookupDlg::SetDataSet(TDataSet* Value) {
+  if (DataSet != nullptr && DataSet != OwnerComponent) DataSet->RemoveFreeNotification(this);
+  DataSet = Value;
+  if (Value != nullptr) Value->FreeNotification(this);
+}
+
+void TqvLookupDlg::SetOwnerComponent(TComponent* Value) {
+  if (OwnerComponent != nullptr && OwnerComponent != DataSet) OwnerComponent->RemoveFreeNotification(this);
+  OwnerComponent = Value;
+  if (Value != nullptr) Value->FreeNotification(this);
+}
+
+void TqvLookupDlg::Notification(TComponent* AComponent, TOperation Operation) {
+  TForm::Notification(AComponent, Operation);
+  if (Operation != opRemove) return;
+  if (AComponent == DataSet) DataSet = nullptr;
+  if (AComponent == OwnerComponent) OwnerComponent = nullptr;
+}
+
 // --- Showing -----------------------------------------------------------------------------------------
+
+bool TqvLookupDlg::IsWindowsNT() {
+  OSVERSIONINFOA Version{};
+  Version.dwOSVersionInfoSize = sizeof Version;
+  return GetVersionExA(&Version) && Version.dwPlatformId == VER_PLATFORM_WIN32_NT;
+}
+
+void TqvLookupDlg::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case CM_SHOWINGCHANGED: CMShowingChanged(Message); break;
+    default: TForm::Dispatch(Message);
+  }
+}
+
+// On the NT family the first change of the showing state makes the window anew instead of
+// showing it: the new window's own change is handled as usual (the form's show comes with it), and
+// the first window goes without ever having been seen. Later changes are handled as usual.
+void TqvLookupDlg::CMShowingChanged(TMessage& Message) {
+  if (!FWindowRecreated && IsWindowsNT()) {
+    FWindowRecreated = true;
+    RecreateWnd();
+    return;
+  }
+  TForm::Dispatch(Message);
+}
+
 
 bool TqvLookupDlg::SortableDataSet() {
   if (DataSet == nullptr) return false;

@@ -60,6 +60,7 @@ struct TKeyCase {
   int Interval = 1;
   bool RoundMinutes = false;
   TqvCalDayOfWeek FirstDay = qvdowLocaleDefault;
+  TDateTime MinDate = 0;
 };
 
 class PickerKeys : public DateTimePickerTest, public ::testing::WithParamInterface<TKeyCase> {};
@@ -71,6 +72,7 @@ TEST_P(PickerKeys, EachKeyChangesItsPartOnly) {
   P->Interval()->SetMinutesInterval(Case.Interval);
   P->Interval()->RoundMinutes = Case.RoundMinutes;
   P->CalendarAttributes()->FirstDayOfWeek = Case.FirstDay;
+  P->SetMinDate(Case.MinDate);
   Focus(P);
   Press(VK_HOME, true);  // all text selected: the next key starts at the first part
   for (int i = 1; i < Case.Part; ++i) Press(VK_RIGHT);
@@ -99,6 +101,13 @@ const TKeyCase KeyCases[] = {
      PickerDay(2024, 2, 15)},
     {"Day31AfterFebruaryIsRefusedThenRightTakesThe3", qvDTEdtDate, "mm/dd/yyyy", PickerDay(2024, 2, 15), 2,
      {'3', '1', VK_RIGHT}, "02/03/2024", PickerDay(2024, 2, 3)},
+    // While a part is being typed, Backspace takes its last digit back and Delete does nothing.
+    {"BackspaceWhileTypingTakesTheDigitBack", qvDTEdtDate, "dd/mm/yyyy", PickerDay(2024, 3, 15), 1,
+     {'3', VK_BACK, '1'}, "1/03/2024", PickerDay(2024, 3, 15)},
+    {"DeleteWhileTypingIsIgnored", qvDTEdtDate, "dd/mm/yyyy", PickerDay(2024, 3, 15), 1, {'3', VK_DELETE, '1'},
+     "31/03/2024", PickerDay(2024, 3, 31)},
+    {"DeleteWhileTypingTheYearIsIgnored", qvDTEdtDate, "dd/mm/yyyy", PickerDay(2024, 3, 15), 3,
+     {'2', '0', VK_DELETE, '3', '0'}, "15/03/2030", PickerDay(2030, 3, 15)},
     // 29 February of a common year, typed before the year, moves the year to the next leap year.
     {"Day29AfterFebruaryOfACommonYearMovesToTheNextLeapYear", qvDTEdtDate, "mm/dd/yyyy", PickerDay(2023, 2, 15), 2,
      {'2', '9'}, "02/29/2024", PickerDay(2024, 2, 29)},
@@ -130,6 +139,16 @@ const TKeyCase KeyCases[] = {
     {"TwoDigitYearAtTheEpoch", qvDTEdtDate, "dd/mm/yy", PickerDay(2024, 3, 15), 3, {'5', '0'}, "15/03/50", PickerDay(1950, 3, 15)},
     {"TwoDigitYearWithEpoch2000", qvDTEdtDate, "dd/mm/yy", PickerDay(2024, 3, 15), 3, {'9', '9'}, "15/03/99",
      PickerDay(2099, 3, 15), 2000},
+    // A first year digit whose decade ends before the minimum is refused: no second digit could
+    // make a year within the limits. With the minimum in 1960, 5 (1950 to 1959) is refused, 6 taken.
+    {"TwoDigitYearDecadeBeforeTheMinimumIsRefused", qvDTEdtDate, "dd/mm/yy", PickerDay(2024, 3, 15), 3,
+     {'5', '6', '5'}, "15/03/65", PickerDay(1965, 3, 15), 1950, 1, false, qvdowLocaleDefault, PickerDay(1960, 1, 1)},
+    {"TwoDigitYearDecadeEndingOnTheMinimumIsTaken", qvDTEdtDate, "dd/mm/yy", PickerDay(2024, 12, 31), 3,
+     {'5', '9'}, "31/12/59", PickerDay(1959, 12, 31), 1950, 1, false, qvdowLocaleDefault, PickerDay(1959, 12, 31)},
+    // With an epoch that does not end in 0, the decade of 5 holds 2050 to 2054 and 1955 to 1959:
+    // the years of the later century are within the limits, and the digit is taken.
+    {"TwoDigitYearDecadeAcrossTheEpochIsTakenForItsLaterYears", qvDTEdtDate, "dd/mm/yy", PickerDay(2024, 3, 15), 3,
+     {'5', '2'}, "15/03/52", PickerDay(2052, 3, 15), 1955, 1, false, qvdowLocaleDefault, PickerDay(1960, 1, 1)},
     {"YearUpOnTheLeapDay", qvDTEdtDate, "dd/mm/yyyy", PickerDay(2024, 2, 29), 3, {VK_UP}, "28/02/2025", PickerDay(2025, 2, 28)},
     {"HourTwoDigits", qvDTEdtTime, "hh:nn", At(1899, 12, 30, 10, 30), 1, {'2', '3'}, "23:30",
      At(1899, 12, 30, 23, 30)},

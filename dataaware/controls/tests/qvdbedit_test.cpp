@@ -6,8 +6,13 @@
 
 #include "Clipbrd.h"
 #include "DateTime.h"
+#include "Qvdbcomb.h"
+#include "Qvdbdlg.h"
+#include "Qvdotdot.h"
 #include "ScopeGuard.h"
+#include "qvdbdatetimepicker.h"
 #include "qvdbedit.h"
+#include "qvdblook.h"
 
 namespace {
 
@@ -321,6 +326,27 @@ TEST_F(EditTest, TypingIntoASourceThatCannotAutoEditIsDropped) {
   TypeText("xy");
   EXPECT_EQ(Edit->Text(), "Marais");
   EXPECT_EQ(DataSet->State(), dsBrowse);
+}
+
+// --- The class tree -------------------------------------------------------------------------------
+
+// The controls built on the library's combo (the dialog edit, the combo box, the date-time picker,
+// the lookup combos) are edits of the class library over the platform's edit window, so that
+// every caller that asks for an edit, by type or by class name, gets one.
+TEST_F(EditTest, TheCombosAndThePickerAreEditsOfTheClassLibrary) {
+  const std::vector<TWinControl*> Controls = {Add<TqvDBComboDlg>(20, 20, 160), Add<TqvDBComboBox>(20, 50, 160),
+                                              Add<TqvDBDateTimePicker>(20, 80, 160),
+                                              Add<TqvDBLookupCombo>(20, 110, 160),
+                                              Add<TqvDBLookupComboDlg>(20, 140, 160)};
+  ShowForm();
+  for (TWinControl* Control : Controls) {
+    SCOPED_TRACE(Control->ClassName());
+    EXPECT_NE(dynamic_cast<TCustomEdit*>(Control), nullptr);
+    EXPECT_TRUE(Control->InheritsFrom("TCustomEdit"));
+    // Only the platform's edit keeps a text limit.
+    SendMessageA(Control->Handle(), EM_SETLIMITTEXT, 7, 0);
+    EXPECT_EQ(SendMessageA(Control->Handle(), EM_GETLIMITTEXT, 0, 0), 7);
+  }
 }
 
 // --- The frame ------------------------------------------------------------------------------------

@@ -373,6 +373,34 @@ TEST_F(LookupComboTest, TheListGivesTheTablesFieldLayoutBackWhenItCloses) {
   }
 }
 
+// A combo freed while its list is open (its form freed meanwhile) gives the shared table its
+// layout back as a close-up does: hidden fields shown again, labels, widths and order as they were.
+TEST_F(LookupComboTest, AComboFreedWithItsListOpenGivesTheTablesFieldLayoutBack) {
+  TField* Code = Communes->FieldByName("COM_CODE");
+  TField* Libelle = Communes->FieldByName("COM_LIB");
+  Code->SetDisplayLabel("Code");
+  Code->SetDisplayWidth(8);
+  const int LibelleWidth = Libelle->DisplayWidth();
+  Combo->Selected()->Clear();
+  Combo->Selected()->Add("COM_LIB\t30\tCommune");
+  Show();
+  ASSERT_TRUE(GiveFocus(Combo));
+  PressCombo(VK_MENU, VK_DOWN);
+  ASSERT_TRUE(ListOpen(Combo));
+  ASSERT_FALSE(Code->Visible()) << "the list shows its own column only";
+  ASSERT_EQ(Libelle->DisplayLabel(), "Commune");
+  ASSERT_EQ(Libelle->Index(), 0);
+  delete Combo;
+  Combo = nullptr;
+  EXPECT_TRUE(Code->Visible());
+  EXPECT_EQ(Code->Index(), 0);
+  EXPECT_EQ(Code->DisplayLabel(), "Code");
+  EXPECT_EQ(Code->DisplayWidth(), 8);
+  EXPECT_EQ(Libelle->DisplayLabel(), "COM_LIB");
+  EXPECT_EQ(Libelle->DisplayWidth(), LibelleWidth);
+  EXPECT_FALSE(qvLookupComboMouseHookInstalled());
+}
+
 // --- Typing ------------------------------------------------------------------------------------
 
 // Typed text completes on every letter in the program's order: case and accents do not count, the

@@ -7,6 +7,9 @@
 #include "SqliteQueryData.h"
 #include "TestFolder.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "Buttons.h"
 #include "ComCtrls.h"
 #include "Exceptions.h"
@@ -29,6 +32,27 @@ String FieldLayout(TDataSet* DataSet) {
     Result += (F->Visible() ? "" : "-") + F->FieldName() + ":" + F->DisplayLabel();
   }
   return Result;
+}
+
+// The lookup windows made and destroyed while a hook records them, in order: "made N" and
+// "gone N" (visible or not when it went), N counting the windows from 1.
+std::vector<HWND> DialogWindows;
+std::vector<String> DialogWindowEvents;
+
+LRESULT CALLBACK RecordDialogWindows(int Code, WPARAM WParam, LPARAM LParam) {
+  if (Code == HCBT_CREATEWND || Code == HCBT_DESTROYWND) {
+    HWND Window = reinterpret_cast<HWND>(WParam);
+    char Class[64] = {};
+    GetClassNameA(Window, Class, sizeof Class);
+    if (String(Class) == "TqvLookupDlg") {
+      if (Code == HCBT_CREATEWND) DialogWindows.push_back(Window);
+      auto Found = std::find(DialogWindows.begin(), DialogWindows.end(), Window);
+      String Number = std::to_string(Found - DialogWindows.begin() + 1);
+      if (Code == HCBT_CREATEWND) DialogWindowEvents.push_back("made " + Number);
+      else DialogWindowEvents.push_back("gone " + Number + (IsWindowVisible(Window) ? " visible" : " hidden"));
+    }
+  }
+  return CallNextHookEx(nullptr, Code, WParam, LParam);
 }
 
 class LookupDialogTest : public TestFolder, public SqliteQueryData, public TObject {
@@ -281,6 +305,84 @@ TEST_F(LookupDialogTest, AnOrderChosenInTheWindowStillGivesTheCallersLayoutBack)
   EXPECT_FALSE(Dialog->Execute());
   EXPECT_NE(Inside, Before) << "the window laid the reopened fields out";
   EXPECT_EQ(FieldLayout(Searched.get()), Before);
+}
+
+// On this platform family the window is made anew at its first show, before anything of it is
+// seen: the first window goes hidden, the second is the one shown, and later changes of its
+// showing state (hiding it at the close) make no other.
+TEST_F(LookupDialogTest, TheWindowIsMadeAnewAtItsFirstShow) {
+  OSVERSIONINFOA Version{};
+  Version.dwOSVersionInfoSize = sizeof Version;
+  ASSERT_TRUE(GetVersionExA(&Version));
+  ASSERT_EQ(Version.dwPlatformId, DWORD(VER_PLATFORM_WIN32_NT)) << "the test prefix is of the NT family";
+  Show();
+  DialogWindows.clear();
+  DialogWindowEvents.clear();
+  HHOOK Hook = SetWindowsHookExA(WH_CBT, &RecordDialogWindows, nullptr, GetCurrentThreadId());
+  ASSERT_NE(Hook, nullptr);
+  HWND Shown = nullptr;
+  String Inside;
+  WhenShown([&](TqvLookupDlg* Window) {
+    Shown = Window->Handle();
+    Inside = FieldLayout(Communes.get());
+    PressKey(VK_DOWN);
+    PressKey(VK_RETURN);
+  });
+  Communes->First();
+  bool Confirmed = Dialog->Execute();
+  UnhookWindowsHookEx(Hook);
+  EXPECT_TRUE(Confirmed);
+  EXPECT_EQ(DialogWindowEvents, (std::vector<String>{"made 1", "gone 1 hidden", "made 2", "gone 2 hidden"}));
+  ASSERT_EQ(DialogWindows.size(), 2u);
+  EXPECT_EQ(Shown, DialogWindows[1]);
+  EXPECT_EQ(Inside, "COM_LIB:Commune COM_CODE:Code -DEPT:Département"_a) << "the window made anew shows the grid";
+  EXPECT_EQ(Name(), "L'Abergement-de-Varey") << "and works: Down and Enter chose the second row";
+  EXPECT_EQ(FieldLayout(Communes.get()), Initial);
+}
+
+// What the program may free while the window is open (a handler of a user button does it): the
+// dialog component, whose window runs on and gives the table its layout back when it closes; or
+// the table itself, which the closing window then leaves alone.
+TEST_F(LookupDialogTest, AComponentOrTableFreedWhileTheWindowIsOpenIsLeftAlone) {
+  Show();
+  enum TFreed { LookupDialog, SearchDialog, Table };
+  for (TFreed Freed : {LookupDialog, SearchDialog, Table}) {
+    SCOPED_TRACE(Freed == LookupDialog ? "lookup dialog" : Freed == SearchDialog ? "search dialog" : "table");
+    Shadow = OpenTable();
+    Searched = OpenTable();
+    const String Before = FieldLayout(Shadow.get());
+    TqvCustomLookupDialog* Component = nullptr;
+    if (Freed == SearchDialog) {
+      auto* Search = new TqvSearchDialog(Form.get());
+      Search->SetSearchTable(Searched.get());
+      Search->SetShadowSearchTable(Shadow.get());
+      Component = Search;
+    } else {
+      auto* Lookup = new TqvLookupDialog(Form.get());
+      Lookup->SetLookupTable(Shadow.get());
+      Component = Lookup;
+    }
+    Component->Selected()->Add("COM_LIB\t30\tCommune");
+    String Inside;
+    WhenShown([&](TqvLookupDlg*) {
+      Inside = FieldLayout(Shadow.get());
+      if (Freed == Table) Shadow.reset();
+      else delete Component;
+      PressKey(VK_DOWN);
+      PressKey(VK_RETURN);
+    });
+    bool Confirmed = Component->Execute();
+    EXPECT_TRUE(Confirmed);
+    EXPECT_EQ(Inside, "COM_LIB:Commune -COM_CODE:COM_CODE -DEPT:DEPT");
+    if (Freed == Table) {
+      EXPECT_EQ(static_cast<TqvLookupDialog*>(Component)->LookupTable(), nullptr);
+      delete Component;
+    } else {
+      EXPECT_EQ(FieldLayout(Shadow.get()), Before);
+    }
+    Shadow.reset();
+    Searched.reset();
+  }
 }
 
 TEST_F(LookupDialogTest, WithoutAnOpenTableTheDialogsRefuse) {

@@ -238,6 +238,12 @@ void TApplication::CompleteForm(TComponent* Instance) {
     if (!FMainForm) {
       form->HandleNeeded();
       FMainForm = form;
+      // Its window may have been made while the form was read: it becomes the program's own on
+      // the desktop now, before it first shows (TCustomForm::CreateParams gives a window made
+      // again the same style).
+      HWND h = form->Handle();
+      if (!(GetWindowLongA(h, GWL_STYLE) & WS_CHILD))
+        SetWindowLongA(h, GWL_EXSTYLE, GetWindowLongA(h, GWL_EXSTYLE) | WS_EX_APPWINDOW);
     }
   } else if (auto* module = dynamic_cast<TDataModule*>(Instance)) {
     module->AfterConstruction();

@@ -3839,6 +3839,7 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 21
               DataField = 'ICZ_DATE'
               DataSource = dmVelbor.dsInstContFinacier
+              MaxLength = 7
               OnKeyDown = DBEdit1KeyDown
               OnKeyPress = DBEdit21KeyPress
             end

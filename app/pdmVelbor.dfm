@@ -1233,11 +1233,13 @@ object dmVelbor: TdmVelbor
       FieldName = 'ZH_DESC_PAYS_AUTOUR'
     end
     object qDetailZoneHumideZH_ALTITUDE: TFloatField
+      DisplayLabel = 'Altitude (m)'
       FieldName = 'ZH_ALTITUDE'
       DisplayFormat = '#'
       OnChange = qDetailZoneHumideZH_ALTITUDEChange
     end
     object qDetailZoneHumideZH_SUPERFICIE: TFloatField
+      DisplayLabel = 'Superficie (ha)'
       FieldName = 'ZH_SUPERFICIE'
       OnChange = qDetailZoneHumideZH_SUPERFICIEChange
     end
@@ -1246,6 +1248,7 @@ object dmVelbor: TdmVelbor
       Size = 2
     end
     object qDetailZoneHumideZH_LONGUEUR: TFloatField
+      DisplayLabel = 'Longueur (km)'
       FieldName = 'ZH_LONGUEUR'
       OnChange = qDetailZoneHumideZH_LONGUEURChange
     end

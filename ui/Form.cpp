@@ -419,8 +419,7 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
   // desktop. Owned by that hidden window and without this style, it was a window the window
   // manager keeps out of its task list and never gives the keyboard back to by itself: once a
   // dialog or message box over it closed, the keyboard went nowhere until a click.
-  if (Application.Exists() && Application->MainForm() == this && FFormStyle != fsMDIChild && !FParent &&
-      !ParentWindow())
+  if (Application.Exists() && Application->IsMainForm(this) && FFormStyle != fsMDIChild && !FParent && !ParentWindow())
     Params.ExStyle |= WS_EX_APPWINDOW;
   // A hidden form takes its state when it shows (CMShowingChanged): made minimized, its window
   // could not be given another state before then.

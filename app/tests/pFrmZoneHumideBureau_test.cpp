@@ -191,6 +191,46 @@ TEST_F(OperatorDesktopTest, TheMonthOfAContractTakesSevenCharacters) {
   EXPECT_EQ(Edit->Text(), "02/2004");
 }
 
+// --- Check boxes of the detail grids -------------------------------------------------------------
+
+struct TCaseACocher {
+  const char* Grille;
+  const char* Champ;
+};
+
+const TCaseACocher kCasesACocher[] = {
+    {"qvDBGrdCorineBio", "TCB_FLG"},            // "Habitat déterminant"
+    {"qvDBGrdEspVegDiren", "TAXON_FLG_CRIT"},   // "avec critères" of the plant species
+    {"qvDBGrdEspAniDiren", "TAXON_FLG_CRIT"},   // and of the animal species
+};
+
+// In edit mode, a single click on a check box of a detail grid ticks it or clears it (Space did,
+// a click did not).
+TEST_F(OperatorDesktopTest, ASingleClickTicksACheckBoxOfTheRecord) {
+  Demarrer();
+  Modifier("073ASTERS0001");
+  for (const TCaseACocher& C : kCasesACocher) {
+    SCOPED_TRACE(C.Grille);
+    auto* Grille = Controle<TqvDBGrid>(C.Grille);
+    ASSERT_NE(Grille, nullptr);
+    TWinControl* Feuille = Grille->Parent();
+    while (Feuille != nullptr && dynamic_cast<TTabSheet*>(Feuille) == nullptr) Feuille = Feuille->Parent();
+    ASSERT_NE(Feuille, nullptr);
+    Page(Feuille->Name().substr(2));
+    TDataSet* Details = Grille->DataSource()->DataSet();
+    ASSERT_FALSE(Details->IsEmpty());
+    Details->First();
+    Grille->SelectColumnOfField(C.Champ);
+    ASSERT_TRUE(Painted(F));
+    TField* Champ = Details->FieldByName(C.Champ);
+    const String Avant = Champ->AsString();
+    TRect Cellule = Grille->CellRect(Grille->Col(), Grille->Row());
+    ClickAt(OnScreen(Grille, (Cellule.Left + Cellule.Right) / 2, (Cellule.Top + Cellule.Bottom) / 2));
+    EXPECT_TRUE(WaitFor("the box ticked or cleared", [&] { return Champ->AsString() != Avant; }))
+        << "still " << Avant;
+  }
+}
+
 // --- The commune picker --------------------------------------------------------------------------
 
 // After the commune picker's Ok, the commune added, Validation and Annulation answer the mouse:

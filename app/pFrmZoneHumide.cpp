@@ -447,6 +447,8 @@ void TfrmZoneHumide::PlacerBoutons() {
 // --- Creation, showing, closing -------------------------------------------------------------------
 
 void TfrmZoneHumide::FormCreate(TObject*) {
+  FAnnulationWindowProc = bbtnAnnulation->WindowProc;
+  bbtnAnnulation->WindowProc = TWndMethod(this, &TfrmZoneHumide::AnnulationWindowProc);
   Screen->SetCursor(crHourGlass);
   OxLookOut->SetActivePage(lopGenerale);
   oxebtnListeClick(nullptr);
@@ -846,8 +848,22 @@ void TfrmZoneHumide::actValiderExecute(TObject*) {
 }
 
 void TfrmZoneHumide::actAnnulerExecute(TObject*) {
+  AbandonnerSaisieEnCours();
   if (EnEdition() && bbtnAnnulation->CanFocus()) bbtnAnnulation->SetFocus();
   bbtnAnnulationClick(nullptr);
+}
+
+void TfrmZoneHumide::AbandonnerSaisieEnCours() {
+  TWinControl* Control = ActiveControl();
+  if (Control == nullptr || !Control->HandleAllocated()) return;
+  // A control of a field answers with its link; the grids and the other controls with none.
+  auto* Link = reinterpret_cast<TFieldDataLink*>(Control->Perform(CM_GETDATALINK, 0, 0));
+  if (Link != nullptr && Link->Editing()) Link->Reset();
+}
+
+void TfrmZoneHumide::AnnulationWindowProc(TMessage& Message) {
+  if (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) AbandonnerSaisieEnCours();
+  FAnnulationWindowProc(Message);
 }
 
 void TfrmZoneHumide::actModifExecute(TObject*) { OxExBtnModifClick(nullptr); }
@@ -1332,6 +1348,11 @@ void TfrmZoneHumide::qvDBCboDlgCommuneCustomDlg(TObject*) {
   if (!EnEdition()) return;
   if (!FormExiste(frmRechercheCommune)) frmRechercheCommune = CreateForm<TfrmRechercheCommune>(Application);
   frmRechercheCommune->ShowModal();
+  // The commune the picker added moved the grid off the cell whose button opened it, and that
+  // button hid: the focus came back to the window itself, out of the page, whose exit greyed the
+  // edit buttons. Back in the commune grid, the page is entered again and they work.
+  auto* Grille = dynamic_cast<TWinControl*>(FindComponent("qvDBGrdCommune"));
+  if (ActiveControl() == nullptr && Grille != nullptr && Grille->CanFocus()) Grille->SetFocus();
 }
 
 void TfrmZoneHumide::qvDBComboDlg1CustomDlg(TObject*) {

@@ -1444,6 +1444,7 @@ object frmZoneHumide: TfrmZoneHumide
               'libelle'#9'69'#9'Nom'#9'T'
               'TCB_FLG'#9'16'#9'Habitat déterminant')
             DataSource = dmVelbor.dsCorineBio
+            EditControlOptions = [ecoCheckboxSingleClick, ecoSearchOwnerForm]
             KeyOptions = []
             TabOrder = 1
             ControlType = (
@@ -3839,6 +3840,7 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 21
               DataField = 'ICZ_DATE'
               DataSource = dmVelbor.dsInstContFinacier
+              MaxLength = 7
               OnKeyDown = DBEdit1KeyDown
               OnKeyPress = DBEdit21KeyPress
             end
@@ -4359,6 +4361,7 @@ object frmZoneHumide: TfrmZoneHumide
               'TAXON_FLG_CRIT'#9'11'#9'avec critères'
               'libLR'#9'20'#9'Liste rouge~France'#9'T')
             DataSource = dmVelbor.dsEspVegDiren
+            EditControlOptions = [ecoCheckboxSingleClick, ecoSearchOwnerForm]
             KeyOptions = []
             TabOrder = 1
             TitleLines = 2
@@ -4460,6 +4463,7 @@ object frmZoneHumide: TfrmZoneHumide
               'TAXON_FLG_CRIT'#9'11'#9'avec critères'
               'libLR'#9'20'#9'Liste rouge~France'#9'T')
             DataSource = dmVelbor.dsEspAniDiren
+            EditControlOptions = [ecoCheckboxSingleClick, ecoSearchOwnerForm]
             KeyOptions = []
             TabOrder = 1
             TitleLines = 2

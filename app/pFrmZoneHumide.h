@@ -231,6 +231,14 @@ class TfrmZoneHumide : public TfrmZoneHumideBase {
   // Puts what the inventory panel's editors hold into the current row, as leaving them does.
   void PrendreSaisieInventaire();
   TDataSet* DataSetOfNavigatorButton(TObject* Sender) const;
+  // The focused control of a field shows its field's value again, dropping what was typed: the
+  // cancel drops every edit, and the check of a typed value as the control is left must not stop
+  // it.
+  void AbandonnerSaisieEnCours();
+  // The cancel button's messages: a press of the mouse drops what was typed before the button
+  // takes the focus.
+  void AnnulationWindowProc(TMessage& Message);
+  TWndMethod FAnnulationWindowProc;
   // Makes Combo the data module's active combo (null: none).
   void SetComboActif(TqvDBCustomCombo* Combo);
   // Puts the dataset of a combo's data source in edit state, unless it edits or inserts already.

@@ -1233,11 +1233,13 @@ object dmVelbor: TdmVelbor
       FieldName = 'ZH_DESC_PAYS_AUTOUR'
     end
     object qDetailZoneHumideZH_ALTITUDE: TFloatField
+      DisplayLabel = 'Altitude (m)'
       FieldName = 'ZH_ALTITUDE'
       DisplayFormat = '#'
       OnChange = qDetailZoneHumideZH_ALTITUDEChange
     end
     object qDetailZoneHumideZH_SUPERFICIE: TFloatField
+      DisplayLabel = 'Superficie (ha)'
       FieldName = 'ZH_SUPERFICIE'
       OnChange = qDetailZoneHumideZH_SUPERFICIEChange
     end
@@ -1246,6 +1248,7 @@ object dmVelbor: TdmVelbor
       Size = 2
     end
     object qDetailZoneHumideZH_LONGUEUR: TFloatField
+      DisplayLabel = 'Longueur (km)'
       FieldName = 'ZH_LONGUEUR'
       OnChange = qDetailZoneHumideZH_LONGUEURChange
     end
@@ -1259,21 +1262,25 @@ object dmVelbor: TdmVelbor
       FieldName = 'ZH_COMMENTAIRE'
     end
     object qDetailZoneHumideZH_NBR_VEG: TFloatField
+      DisplayLabel = 'Nombre d''espèces végétales (directive Habitat)'
       FieldName = 'ZH_NBR_VEG'
     end
     object qDetailZoneHumideZH_INF_VEG: TMemoField
       FieldName = 'ZH_INF_VEG'
     end
     object qDetailZoneHumideZH_NBR_2_4: TFloatField
+      DisplayLabel = 'Nombre d''espèces animales (directive Habitat)'
       FieldName = 'ZH_NBR_2_4'
     end
     object qDetailZoneHumideZH_NBR_OISEAU: TFloatField
+      DisplayLabel = 'Nombre d''oiseaux (directive Oiseaux)'
       FieldName = 'ZH_NBR_OISEAU'
     end
     object qDetailZoneHumideZH_INF_ANIM: TMemoField
       FieldName = 'ZH_INF_ANIM'
     end
     object qDetailZoneHumideZH_NBR_HAB: TFloatField
+      DisplayLabel = 'Nombre d''habitats (directive Habitat)'
       FieldName = 'ZH_NBR_HAB'
     end
     object qDetailZoneHumideZH_INF_HAB: TMemoField

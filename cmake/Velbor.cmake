@@ -22,15 +22,17 @@ function(velbor_test_fixture)
   set_tests_properties(wine_prefix_stop PROPERTIES FIXTURES_CLEANUP wine_prefix)
 endfunction()
 
-# velbor_test(NAME name SOURCES ... [LIBS ...] [LOCKS desktop clipboard registry settings printer])
+# velbor_test(NAME name SOURCES ... [LIBS ...] [LOCKS desktop clipboard registry settings printer]
+#             [WINDOW_MANAGER])
 # One test program and one ctest entry. LOCKS names the resources the program uses. A program
 # with the desktop is a GUI test program: it runs in a Wine prefix and on a display of its own
 # (scripts/run-gui-test.sh), so the desktop, the clipboard, the registry and the settings file
 # (in the prefix) are its own, and it runs beside the others (label "gui"). What stays shared
 # across prefixes (the printer of the local spooler) is a lock: programs using it run one at a
-# time.
+# time. A GUI test program with WINDOW_MANAGER runs with its windows on the display itself, under
+# a window manager, as the operator's are, instead of in Wine's virtual desktop.
 function(velbor_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LOCKS" ${ARGN})
+  cmake_parse_arguments(T "WINDOW_MANAGER" "NAME" "SOURCES;LIBS;LOCKS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} gtest gtest_main pthread)
   # The code under test is in the libraries, optimised as users run it; a test program's own
@@ -43,8 +45,12 @@ function(velbor_test)
   endif()
   set(locks ${T_LOCKS})
   if(VELBOR_WINELIB AND "desktop" IN_LIST T_LOCKS)
+    set(manager)
+    if(T_WINDOW_MANAGER)
+      set(manager --window-manager)
+    endif()
     add_test(NAME ${T_NAME}
-             COMMAND ${VELBOR_SCRIPTS}/run-gui-test.sh ${VELBOR_WINE_TEMPLATE} ${VELBOR_WINE_GUI_PREFIXES}/${T_NAME}
+             COMMAND ${VELBOR_SCRIPTS}/run-gui-test.sh ${manager} ${VELBOR_WINE_TEMPLATE} ${VELBOR_WINE_GUI_PREFIXES}/${T_NAME}
                      $<TARGET_FILE:${T_NAME}>)
     # The longest programs: started first when ctest has no timings of its own yet.
     set_tests_properties(${T_NAME} PROPERTIES LABELS gui COST 100)

@@ -323,6 +323,10 @@ void TFloatField::SetAsString(const String& Value) {
   }
   double Number = 0;
   if (!TryStrToFloat(Value, Number)) DatabaseErrorFmt(FieldConsts::SInvalidFloatValue, {Value, DisplayName()});
+  // A refusal quotes the number as it was typed: formatted again from its double, twenty typed
+  // digits read "1,23456789012346E19".
+  if ((FMinValue != 0 || FMaxValue != 0) && (Number < FMinValue || Number > FMaxValue))
+    DatabaseErrorFmt(FieldConsts::SFieldRangeError, {Value, DisplayName(), FloatToStr(FMinValue), FloatToStr(FMaxValue)});
   SetAsFloat(Number);
 }
 

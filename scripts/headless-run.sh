@@ -55,19 +55,53 @@ for _ in $(seq 600); do
   sleep 0.1
 done
 
+# The screen as it shows, as a PPM picture on the standard output. A dump of the whole root window
+# is not enough: where a window of the program lies over another one (the first dialog over the
+# start-up window, which stays on top), xwd puts the root's black there instead of the window. Each
+# shown window of the program is therefore dumped again from the screen at its place (-screen) and
+# laid over the dump of the root.
+screen_dump() {
+  local picture window geometry x y
+  picture=$(mktemp)
+  xwd -root -silent | xwdtopnm 2>/dev/null >"$picture"
+  for window in $(xdotool search --onlyvisible --pid "$program" 2>/dev/null); do
+    geometry=$(xwininfo -id "$window" 2>/dev/null) || continue
+    x=$(sed -n 's/^ *Absolute upper-left X: *\(-\?[0-9]*\)$/\1/p' <<<"$geometry")
+    y=$(sed -n 's/^ *Absolute upper-left Y: *\(-\?[0-9]*\)$/\1/p' <<<"$geometry")
+    { [ -n "$x" ] && [ -n "$y" ] && [ "$x" -ge 0 ] && [ "$y" -ge 0 ]; } || continue
+    xwd -id "$window" -screen -silent 2>/dev/null | xwdtopnm 2>/dev/null | pnmpaste - "$x" "$y" "$picture" \
+      >"$picture.next" 2>/dev/null && mv "$picture.next" "$picture"
+  done
+  cat "$picture"
+  rm -f "$picture" "$picture.next"
+}
+
+# Whether the window has been painted: what the screen shows of it is more than one colour (a window
+# of the program not painted yet shows all black).
+window_painted() {
+  local colours
+  colours=$(xwd -id "$1" -screen -silent 2>/dev/null | xwdtopnm 2>/dev/null | ppmhist -noheader 2>/dev/null | wc -l)
+  [ "$colours" -gt 1 ]
+}
+
 if $shown; then
-  # Settled: two dumps of the screen a moment apart are the same (the record window opens and
-  # paints after the main window's first paint).
+  # Settled: the first window painted, then two dumps of the screen a moment apart the same (the
+  # record window opens and paints after the main window's first paint).
+  first=$(xdotool search --onlyvisible --name 'Inventaire des zones humides|Personnalisation' 2>/dev/null | head -n 1)
+  for _ in $(seq 300); do
+    window_painted "$first" && break
+    sleep 0.1
+  done
   previous=$(mktemp) current=$(mktemp)
-  xwd -root -silent >"$previous"
+  screen_dump >"$previous"
   for _ in $(seq 60); do
     sleep 0.5
-    xwd -root -silent >"$current"
+    screen_dump >"$current"
     cmp -s "$previous" "$current" && break
     cp "$current" "$previous"
   done
   mkdir -p "$(dirname "$screenshot")"
-  xwdtopnm <"$current" 2>/dev/null | pnmtopng >"$screenshot" 2>/dev/null
+  pnmtopng <"$current" >"$screenshot" 2>/dev/null
   rm -f "$previous" "$current"
   echo "The program runs on the virtual display $DISPLAY (no display was given)."
   echo "A picture of its screen: $screenshot"

@@ -8,7 +8,7 @@ packages=(
   cups printer-driver-cups-pdf poppler-utils
   libreoffice-writer-nogui
   fonts-wine fonts-liberation
-  openbox xdotool x11vnc x11-apps netpbm
+  openbox xdotool x11vnc x11-apps x11-utils netpbm
   clang libclang-rt-14-dev
 )
 

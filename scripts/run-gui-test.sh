@@ -1,17 +1,35 @@
 #!/usr/bin/env bash
 # Runs one GUI test program in a Wine prefix and on an X display of its own, so that GUI test
 # programs run side by side without seeing each other's windows, focus, clipboard or settings:
-#   run-gui-test.sh TEMPLATE PREFIX program [arguments]
+#   run-gui-test.sh [--window-manager] TEMPLATE PREFIX program [arguments]
 # PREFIX is made afresh as a copy of the prepared TEMPLATE (scripts/wine-env.sh prepare-template);
 # its wine server and its display (Xvfb: the screen the tests are written for, 1280 x 1024, 24 bits,
 # 96 dots per inch) are stopped when the program ends, however it ends. Meanwhile the display's
 # process number is kept in PREFIX.display, for `wine-env.sh stop` after an interrupted run.
+# With --window-manager the program's windows are the display's own, managed by openbox, as on an
+# operator's desktop (the run's screenshot, the VNC session), instead of living in Wine's virtual
+# desktop: what the keyboard and the activation do there once a window goes is the window
+# manager's part.
 set -uo pipefail
 scripts=$(cd "$(dirname "$0")" && pwd)
+window_manager=false
+if [ "${1:-}" = --window-manager ]; then
+  window_manager=true
+  shift
+fi
 template=${1:?template} prefix=${2:?prefix}
 shift 2
 "$scripts/wine-env.sh" clone "$template" "$prefix" || exit 1
 export WINEPREFIX=$prefix
+if $window_manager; then
+  # No virtual desktop: the line that names one goes from the copy's settings, read by the wine
+  # server when it starts (none runs for this prefix yet).
+  sed -i '/^\[Software\\\\Wine\\\\Explorer\] /,/^$/{/^"Desktop"=/d}' "$prefix/user.reg"
+  if grep -q '^"Desktop"="Default"' "$prefix/user.reg"; then
+    echo "run-gui-test.sh: the virtual desktop is still set in $prefix/user.reg" >&2
+    exit 1
+  fi
+fi
 
 . "$scripts/virtual-display.sh"
 xvfb=
@@ -32,5 +50,15 @@ start_virtual_display || started=false
 if ! $started; then
   echo "run-gui-test.sh: the display did not start" >&2
   exit 1
+fi
+if $window_manager; then
+  openbox >/dev/null 2>&1 &
+  wm=$!
+  trap 'kill $wm 2>/dev/null; cleanup' EXIT
+  # Managing the screen once it has said so on the root window.
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.1
+  done
 fi
 "$scripts/run-test.sh" "$@"

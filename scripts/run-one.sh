@@ -24,4 +24,10 @@ if [ ! -f "$program.so" ]; then
 fi
 "$root/scripts/printer-env.sh"
 "$root/scripts/wine-env.sh" prepare-template "$build/wine/template"
-exec "$root/scripts/run-gui-test.sh" "$build/wine/template" "$build/wine/gui/$(basename "$program" .exe)" "$program" "$@"
+name=$(basename "$program" .exe)
+# A program registered to run under a window manager (velbor_test's WINDOW_MANAGER) runs so here too.
+manager=()
+if grep -rqs --include=CTestTestfile.cmake -e "--window-manager\" .*/$name\"" "$build"; then
+  manager=(--window-manager)
+fi
+exec "$root/scripts/run-gui-test.sh" "${manager[@]}" "$build/wine/template" "$build/wine/gui/$name" "$program" "$@"

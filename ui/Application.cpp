@@ -11,6 +11,7 @@
 #include "FileUtils.h"
 #include "Format.h"
 #include "Forms.h"
+#include "ScopeGuard.h"
 #include "OsPort.h"
 #include "Resources.h"
 #include "StandardCursor.h"
@@ -237,6 +238,10 @@ void TApplication::CreateForm(TClass Class, TComponent** Reference) {
 
 void TApplication::CompleteForm(TComponent* Instance) {
   if (auto* form = dynamic_cast<TCustomForm*>(Instance)) {
+    // The first form is made the main form: its window, which reading it may already make, is
+    // the program's own on the desktop (TCustomForm::CreateParams).
+    if (!FMainForm) FMainFormToBe = form;
+    TScopeGuard done([this] { FMainFormToBe = nullptr; });
     form->AfterConstruction();
     if (!FMainForm) {
       form->HandleNeeded();
@@ -582,8 +587,20 @@ void TApplication::ActivateHint(TPoint CursorPos) {
     TSelectedObject font(dc, Screen->HintFont()->Handle());
     DrawTextA(dc, text.c_str(), int(text.size()), &r, DT_CALCRECT | DT_LEFT | DT_NOPREFIX | DT_WORDBREAK);
   }
-  SetWindowPos(FHintWindow, HWND_TOPMOST, info.HintPos.X, info.HintPos.Y, r.right + 6, r.bottom + 6,
-               SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  // Kept on the screen, as the platform places its hints: a hint below a control at the bottom of
+  // the screen (a maximised window's navigator) showed only its top row.
+  const int width = r.right + 6, height = r.bottom + 6;
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  TPoint pos = info.HintPos;
+  if (GetMonitorInfoA(MonitorFromPoint(POINT{CursorPos.X, CursorPos.Y}, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    const RECT& screen = monitor.rcMonitor;
+    if (pos.Y + height > screen.bottom) pos.Y = screen.bottom - height;
+    if (pos.X + width > screen.right) pos.X = screen.right - width;
+    if (pos.X < screen.left) pos.X = screen.left;
+    if (pos.Y < screen.top) pos.Y = screen.top;
+  }
+  SetWindowPos(FHintWindow, HWND_TOPMOST, pos.X, pos.Y, width, height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
   InvalidateRect(FHintWindow, nullptr, TRUE);
   FHintActive = true;
   SetTimer(FHandle, HintHideTimer, UINT(info.HideTimeout), nullptr);

@@ -437,6 +437,12 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
     Params.ExStyle |= WS_EX_MDICHILD;
   }
   if (FFormStyle == fsMDIForm) Params.Style |= WS_CLIPCHILDREN;
+  // The application's window is never shown, so the main form stands for the program on the
+  // desktop. Owned by that hidden window and without this style, it was a window the window
+  // manager keeps out of its task list and never gives the keyboard back to by itself: once a
+  // dialog or message box over it closed, the keyboard went nowhere until a click.
+  if (Application.Exists() && Application->IsMainForm(this) && FFormStyle != fsMDIChild && !FParent && !ParentWindow())
+    Params.ExStyle |= WS_EX_APPWINDOW;
   // A hidden form takes its state when it shows (CMShowingChanged): made minimized, its window
   // could not be given another state before then.
   if (FWindowState == wsMinimized && FFormStyle != fsMDIChild && FVisible) Params.Style |= WS_MINIMIZE;
@@ -755,8 +761,14 @@ TModalResult TCustomForm::ShowModal() {
   Screen->SetCursor(crDefault);
   // Every other window of the program is disabled while the form runs.
   std::vector<HWND> disabled = DisableTaskWindows(Handle());
-  TScopeGuard restoreProgram([&] {
+  bool programEnabled = false;
+  auto enableProgram = [&] {
+    if (programEnabled) return;
+    programEnabled = true;
     EnableTaskWindows(disabled);
+  };
+  TScopeGuard restoreProgram([&] {
+    enableProgram();
     if (!Screen->FSaveFocusedList.empty()) {
       Screen->FFocusedForm = Screen->FSaveFocusedList.front();
       Screen->FSaveFocusedList.erase(Screen->FSaveFocusedList.begin());
@@ -767,7 +779,13 @@ TModalResult TCustomForm::ShowModal() {
   });
   TModalResult result = mrNone;
   Show();
-  TScopeGuard hide([&] { Hide(); });
+  // The program's windows are enabled again before the form hides, as the system's own dialogs
+  // do: hiding the active form then activates the window under it at once, where hidden first it
+  // left no window that could be activated until the loop's end.
+  TScopeGuard hide([&] {
+    enableProgram();
+    Hide();
+  });
   SendMessageA(FHandle, CM_ACTIVATE, 0, 0);
   FModalResult = mrNone;
   do {

@@ -447,6 +447,8 @@ class TApplication : public TComponent {
   // use).
   HWND Handle();
   TCustomForm* MainForm() const { return FMainForm; }
+  // Whether Form is the main form, or the one CreateForm is making the main form.
+  bool IsMainForm(const TCustomForm* Form) const { return Form != nullptr && (Form == FMainForm || Form == FMainFormToBe); }
   String Title() const;
   void SetTitle(const String& Value);
   String ExeName() const;
@@ -555,6 +557,8 @@ class TApplication : public TComponent {
 
   HWND FHandle = nullptr;
   TCustomForm* FMainForm = nullptr;
+  // The form CreateForm is completing that will be the main form, while its window may be made.
+  TCustomForm* FMainFormToBe = nullptr;
   String FTitle;
   bool FTitleSet = false;
   bool FTerminated = false;

@@ -314,18 +314,21 @@ INSTANTIATE_TEST_SUITE_P(Measures, RoundingTest,
                                            TArrondi{"ZH_ALTITUDE", 244.5, 244}));
 
 // A number the field cannot hold exactly with the decimals it keeps (20 digits typed as a length)
-// is refused with a message naming the value, the field and the allowed range, and the field
-// keeps its value; the largest one it holds is shown whole.
+// is refused with a message quoting the value as typed, naming the field by the label the operator
+// sees and giving the allowed range, and the field keeps its value; the largest one it holds is
+// shown whole.
 TEST_F(DataModuleTest, ARecordNumberTooLargeForItsFieldIsRefused) {
   struct TCas {
     const char* Field;
+    const char* Label;
     const char* Largest;
     const char* Range;
   } Cas[] = {
-      {"ZH_LONGUEUR", "999999999999,999", "-999999999999,999 à 999999999999,999"_a},
-      {"ZH_SUPERFICIE", "99999999999,9999", "-99999999999,9999 à 99999999999,9999"_a},
-      {"ZH_ALTITUDE", "999999999999999", "-999999999999999 à 999999999999999"_a},
-      {"ZH_NBR_VEG", "999999999999999", "-999999999999999 à 999999999999999"_a},
+      {"ZH_LONGUEUR", "Longueur (km)", "999999999999,999", "-999999999999,999 à 999999999999,999"_a},
+      {"ZH_SUPERFICIE", "Superficie (ha)", "99999999999,9999", "-99999999999,9999 à 99999999999,9999"_a},
+      {"ZH_ALTITUDE", "Altitude (m)", "999999999999999", "-999999999999999 à 999999999999999"_a},
+      {"ZH_NBR_VEG", "Nombre d'espèces végétales (directive Habitat)"_a, "999999999999999",
+       "-999999999999999 à 999999999999999"_a},
   };
   OuvrirFiche("073ASTERS0001");
   dm->qDetailZoneHumide->Edit();
@@ -337,7 +340,7 @@ TEST_F(DataModuleTest, ARecordNumberTooLargeForItsFieldIsRefused) {
       Field->SetText("100000000000000000000");
       ADD_FAILURE() << "accepted";
     } catch (EDatabaseError& E) {
-      EXPECT_EQ(E.Message, String("1E20 n'est pas une valeur correcte pour le champ '") + C.Field +
+      EXPECT_EQ(E.Message, String("100000000000000000000 n'est pas une valeur correcte pour le champ '") + C.Label +
                                "'. Les valeurs autorisées vont de "_a + C.Range);
     }
     EXPECT_EQ(Field->AsFloat(), 12);
@@ -551,7 +554,7 @@ TEST_F(DataModuleTest, AContractMonthIsTypedAsMonthAndYear) {
         Month->SetText(Case.Text);
         ADD_FAILURE() << Case.Text;
       } catch (EDatabaseError& E) {
-        EXPECT_EQ(E.Message, "format de date incorrect, saisir MM/AAAA") << Case.Text;
+        EXPECT_EQ(E.Message, "Format de date incorrect, saisir MM/AAAA") << Case.Text;
       }
     }
   }

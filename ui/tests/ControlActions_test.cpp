@@ -43,6 +43,33 @@ class ControlActionTest : public StdFormTest {
   TAction* Action = nullptr;
 };
 
+// A hint is kept on the screen: below a control at the bottom of the screen or at its right edge,
+// the whole hint shows, against the edge.
+TEST_F(ControlActionTest, AHintIsKeptOnTheScreen) {
+  Button->Hint = "Enregistrement suivant";
+  const int Width = GetSystemMetrics(SM_CXSCREEN), Height = GetSystemMetrics(SM_CYSCREEN);
+  const struct {
+    const char* Where;
+    TPoint Cursor;
+  } Cases[] = {{"bottom", TPoint(300, Height - 5)}, {"right", TPoint(Width - 3, 300)}, {"corner", TPoint(Width - 3, Height - 3)}};
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Where);
+    TMessage move{WM_MOUSEMOVE, 0, MAKELPARAM(5, 5), 0};
+    Application->HintMouseMessage(Button, move);
+    Application->ActivateHint(Case.Cursor);
+    HWND Hint = Application->HintWindow();
+    ASSERT_TRUE(Hint != nullptr && IsWindowVisible(Hint));
+    RECT R;
+    GetWindowRect(Hint, &R);
+    EXPECT_GT(R.bottom - R.top, 10);
+    EXPECT_GE(R.left, 0);
+    EXPECT_GE(R.top, 0);
+    EXPECT_LE(R.right, Width);
+    EXPECT_LE(R.bottom, Height);
+    Application->CancelHint();
+  }
+}
+
 TEST_F(ControlActionTest, SettingTheActionLinksTheControlToIt) {
   Button->SetAction(Action);
   EXPECT_EQ(Button->Action(), Action);

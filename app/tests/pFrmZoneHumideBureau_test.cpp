@@ -1,0 +1,285 @@
+// Tests of the record window on an operator's desktop: the program's windows on the display
+// itself under a window manager, the keys typed at the keyboard through the display server and
+// the message boxes real ones, answered there. What is checked is what the operator meets: which
+// window has the keyboard after a box, what a refusal says, whether the edit buttons answer.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "AppTestSupport.h"
+#include "DBCtrls.h"
+#include "DisplayInput.h"
+#include "MainWindowFixture.h"
+#include "OxLookOut.h"
+#include "OxLookupEdit.h"
+#include "UiTestSupport.h"
+#include "pFrmMain.h"
+#include "pFrmZoneHumide.h"
+#include "pRechercheCommune.h"
+#include "pUtilZH.h"
+#include "pVelbor.h"
+#include "pdmVelbor.h"
+#include "Qvdbgrid.h"
+
+namespace {
+
+BOOL CALLBACK FindShownBox(HWND Window, LPARAM Found) {
+  char Class[16] = "";
+  GetClassNameA(Window, Class, sizeof(Class));
+  if (lstrcmpA(Class, "#32770") != 0 || !IsWindowVisible(Window)) return TRUE;
+  *reinterpret_cast<HWND*>(Found) = Window;
+  return FALSE;
+}
+
+// The message boxes the program shows, answered at the keyboard with Return once the window
+// manager has made each the active window; their texts, in order. Watched from inside the loops
+// that show them, for as long as the object lives.
+class TBoxesAnswered {
+ public:
+  TBoxesAnswered() : FState(std::make_shared<TState>()) { Watch(FState); }
+  ~TBoxesAnswered() { FState->Stop = true; }
+  const std::vector<String>& Texts() const { return FState->Texts; }
+  // Waits until Count boxes were answered and closed.
+  testing::AssertionResult Await(std::size_t Count) {
+    auto State = FState;
+    return WaitFor("the message boxes answered", [State, Count] {
+      return State->Texts.size() >= Count && State->Answering == nullptr;
+    });
+  }
+
+ private:
+  struct TState {
+    bool Stop = false;
+    HWND Answering = nullptr;
+    std::vector<String> Texts;
+  };
+  static void Watch(std::shared_ptr<TState> State) {
+    Later(
+        [State] {
+          if (State->Stop) return;
+          HWND Box = nullptr;
+          EnumThreadWindows(GetCurrentThreadId(), &FindShownBox, LPARAM(&Box));
+          if (State->Answering != nullptr && Box != State->Answering) State->Answering = nullptr;
+          if (Box != nullptr && Box != State->Answering && DisplayWindowOf(Box) != 0 &&
+              ManagerActiveWindow() == DisplayWindowOf(Box)) {
+            char Text[1024] = "";
+            GetDlgItemTextA(Box, 0xFFFF, Text, sizeof(Text));
+            State->Texts.push_back(Text);
+            State->Answering = Box;
+            DisplayKeys("Return");
+          }
+          Watch(State);
+        },
+        20);
+  }
+  std::shared_ptr<TState> FState;
+};
+
+class OperatorDesktopTest : public AppTest::MainWindowFixture {
+ protected:
+  void Demarrer() {
+    Prolonger(240);
+    DemarrerVelbor();
+    F = Fiche();
+    ASSERT_NE(F, nullptr);
+    ASSERT_TRUE(Painted(F));
+    ASSERT_NE(DisplayWindowOf(frmMainForm->Handle()), 0u) << "the windows are in a virtual desktop";
+    DisplayActivate(frmMainForm->Handle());
+    ASSERT_TRUE(ClavierSurLaFenetre());
+  }
+  // The window manager names the main window active and the display gives it the keyboard.
+  testing::AssertionResult ClavierSurLaFenetre() {
+    unsigned long Own = DisplayWindowOf(frmMainForm->Handle());
+    return WaitFor("the main window active for the window manager, with the keyboard",
+                   [Own] { return ManagerActiveWindow() == Own && DisplayFocusWindow() == Own; });
+  }
+  template <class T>
+  T* Controle(const String& Name) const {
+    auto* Control = dynamic_cast<T*>(F->FindComponent(Name));
+    EXPECT_NE(Control, nullptr) << Name;
+    return Control;
+  }
+  // A record page shown by its side-bar button, its group opened first, as the operator does.
+  void Page(const String& Suffixe) {
+    auto* Bouton = Controle<TOxCustomLookOutButton>("oxeBtn" + Suffixe);
+    ASSERT_NE(Bouton, nullptr);
+    auto* Groupe = dynamic_cast<TOxLookOutPage*>(Bouton->Parent());
+    if (F->OxLookOut->GetActivePage() != Groupe) ClickAt(OnScreen(Groupe, Groupe->Width() / 2, 9));
+    ASSERT_TRUE(WaitFor("the group opened", [&] { return F->OxLookOut->GetActivePage() == Groupe; }));
+    ClickAt(CentreOf(Bouton));
+    ASSERT_TRUE(WaitFor("the page shown", [&] { return F->OxPageControl->ActivePage()->Name() == "ts" + Suffixe; }));
+    ASSERT_TRUE(Painted(F));
+  }
+  bool SurLaListe() const { return F->OxPageControl->ActivePage() == F->tsListe; }
+
+  TfrmZoneHumide* F = nullptr;
+};
+
+// --- Refused values and the cancel ---------------------------------------------------------------
+
+struct TRefus {
+  const char* Page;
+  const char* Editeur;
+  const char* Tape;
+  const char* Message;
+  const char* Annuler;  // how the operator cancels: "F9" at the keyboard, or "clic" on Annulation
+};
+
+const TRefus kRefus[] = {
+    {"2_1", "dbeLongueur", "12345678901234567890",
+     "12345678901234567890 n'est pas une valeur correcte pour le champ 'Longueur (km)'. Les valeurs autorisées vont de "
+     "-999999999999,999 à 999999999999,999."_a,
+     "F9"},
+    {"2_1", "dbeSuperficie", "12345678901234567890",
+     "12345678901234567890 n'est pas une valeur correcte pour le champ 'Superficie (ha)'. Les valeurs autorisées vont de "
+     "-99999999999,9999 à 99999999999,9999."_a,
+     "clic"},
+    {"3_4", "DBEdit21", "13/2004", "Format de date incorrect, saisir MM/AAAA.", "clic"},
+    {"3_4", "DBEdit21", "13/2004", "Format de date incorrect, saisir MM/AAAA.", "F9"},
+};
+
+// A value its field refuses, typed at the keyboard and left with Tab: the refusal names the field
+// by its label and quotes what was typed; closed with Return, the window has the keyboard again;
+// and the cancel, from F9 or a click on Annulation, drops the edits whatever the field holds
+// (it asked whether to lose them, and the record is as it was).
+TEST_F(OperatorDesktopTest, TheCancelDropsAValueItsFieldRefuses) {
+  Demarrer();
+  for (const TRefus& R : kRefus) {
+    SCOPED_TRACE(String(R.Editeur) + " " + R.Annuler);
+    Modifier("073ASTERS0001");
+    Page(R.Page);
+    auto* Edit = Controle<TDBEdit>(R.Editeur);
+    ASSERT_NE(Edit, nullptr);
+    ClickControl(Edit);
+    ASSERT_TRUE(WaitFor("the editor focused", [&] { return Edit->Focused(); }));
+    Edit->SelectAll();
+    DisplayType(R.Tape);
+    ASSERT_TRUE(WaitFor("the text typed", [&] { return Edit->Text() == R.Tape; })) << Edit->Text();
+    {
+      TBoxesAnswered Boites;
+      DisplayKeys("Tab");
+      ASSERT_TRUE(Boites.Await(1));
+      EXPECT_EQ(Boites.Texts()[0], R.Message);
+    }
+    EXPECT_TRUE(ClavierSurLaFenetre());
+    ASSERT_TRUE(WaitFor("the editor focused again", [&] { return Edit->Focused(); }));
+    TBoxesAnswered Boites;
+    if (String(R.Annuler) == "F9") DisplayKeys("F9");
+    else ClickControl(F->bbtnAnnulation);
+    EXPECT_TRUE(WaitFor("the list after the cancel", [&] { return SurLaListe() && !EnEdition(); }));
+    ASSERT_TRUE(Boites.Await(1));
+    EXPECT_EQ(Boites.Texts()[0], "Les informations saisies seront perdues\r\nVoulez vous continuer ?");
+    EXPECT_EQ(Boites.Texts().size(), 1u);
+    EXPECT_TRUE(ClavierSurLaFenetre());
+  }
+}
+
+// The month of a contract takes at most its seven characters, "MM/AAAA".
+TEST_F(OperatorDesktopTest, TheMonthOfAContractTakesSevenCharacters) {
+  Demarrer();
+  Modifier("073ASTERS0001");
+  Page("3_4");
+  auto* Edit = Controle<TDBEdit>("DBEdit21");
+  ASSERT_NE(Edit, nullptr);
+  ClickControl(Edit);
+  ASSERT_TRUE(WaitFor("the editor focused", [&] { return Edit->Focused(); }));
+  Edit->SelectAll();
+  DisplayType("02/20045678");
+  ASSERT_TRUE(WaitFor("the text typed", [&] { return Edit->Text().size() >= 7; }));
+  PumpPending();
+  EXPECT_EQ(Edit->Text(), "02/2004");
+}
+
+// --- Check boxes of the detail grids -------------------------------------------------------------
+
+struct TCaseACocher {
+  const char* Grille;
+  const char* Champ;
+};
+
+const TCaseACocher kCasesACocher[] = {
+    {"qvDBGrdCorineBio", "TCB_FLG"},            // "Habitat déterminant"
+    {"qvDBGrdEspVegDiren", "TAXON_FLG_CRIT"},   // "avec critères" of the plant species
+    {"qvDBGrdEspAniDiren", "TAXON_FLG_CRIT"},   // and of the animal species
+};
+
+// In edit mode, a single click on a check box of a detail grid ticks it or clears it (Space did,
+// a click did not).
+TEST_F(OperatorDesktopTest, ASingleClickTicksACheckBoxOfTheRecord) {
+  Demarrer();
+  Modifier("073ASTERS0001");
+  for (const TCaseACocher& C : kCasesACocher) {
+    SCOPED_TRACE(C.Grille);
+    auto* Grille = Controle<TqvDBGrid>(C.Grille);
+    ASSERT_NE(Grille, nullptr);
+    TWinControl* Feuille = Grille->Parent();
+    while (Feuille != nullptr && dynamic_cast<TTabSheet*>(Feuille) == nullptr) Feuille = Feuille->Parent();
+    ASSERT_NE(Feuille, nullptr);
+    Page(Feuille->Name().substr(2));
+    TDataSet* Details = Grille->DataSource()->DataSet();
+    ASSERT_FALSE(Details->IsEmpty());
+    Details->First();
+    Grille->SelectColumnOfField(C.Champ);
+    ASSERT_TRUE(Painted(F));
+    TField* Champ = Details->FieldByName(C.Champ);
+    const String Avant = Champ->AsString();
+    TRect Cellule = Grille->CellRect(Grille->Col(), Grille->Row());
+    ClickAt(OnScreen(Grille, (Cellule.Left + Cellule.Right) / 2, (Cellule.Top + Cellule.Bottom) / 2));
+    EXPECT_TRUE(WaitFor("the box ticked or cleared", [&] { return Champ->AsString() != Avant; }))
+        << "still " << Avant;
+  }
+}
+
+// --- The commune picker --------------------------------------------------------------------------
+
+// After the commune picker's Ok, the commune added, Validation and Annulation answer the mouse:
+// a click on Annulation asks whether to lose the edits.
+TEST_F(OperatorDesktopTest, AfterTheCommunePickerTheEditButtonsAnswer) {
+  Demarrer();
+  Modifier("073ASTERS0002");
+  auto* Grille = Controle<TqvDBGrid>("qvDBGrdCommune");
+  ASSERT_NE(Grille, nullptr);
+  // The region cell clicked twice, as the operator opens the picker.
+  TRect Cellule = Grille->CellRect(1, 1);
+  TPoint Region = OnScreen(Grille, Cellule.Left + 3, (Cellule.Top + Cellule.Bottom) / 2);
+  bool Choisi = false;
+  std::function<void()> QuandOuvert;
+  DWORD Debut = GetTickCount();
+  QuandOuvert = [&] {
+    Later(
+        [&] {
+          if (FormExiste(frmRechercheCommune) && frmRechercheCommune->Visible() &&
+              ManagerActiveWindow() == DisplayWindowOf(frmRechercheCommune->Handle())) {
+            TfrmRechercheCommune* Picker = frmRechercheCommune;
+            ClickControl(Picker->OxLkeCommune);
+            DisplayType("Aix-les-Bains");
+            if (WaitFor("the commune typed", [&] { return Picker->OxLkeCommune->Text() == "Aix-les-Bains"; })) {
+              Choisi = true;
+              ClickControl(Picker->bbtnOk);
+            }
+          } else if (GetTickCount() - Debut < DWORD(kWaitLimit)) {
+            QuandOuvert();
+          }
+        },
+        20);
+  };
+  QuandOuvert();
+  ClickAt(Region);
+  ClickAt(Region);
+  ASSERT_TRUE(WaitFor("the picker chosen and closed", [&] { return Choisi && !FormExiste(frmRechercheCommune); }));
+  EXPECT_EQ(dmVelbor->qCommune->FieldByName("COM_CODE")->AsString(), "73008");
+  ASSERT_TRUE(Painted(F));
+  EXPECT_TRUE(ClavierSurLaFenetre());
+  EXPECT_TRUE(F->bbtnValidation->Visible());
+  EXPECT_TRUE(F->bbtnValidation->Enabled());
+  EXPECT_TRUE(F->bbtnAnnulation->Enabled());
+  TBoxesAnswered Boites;
+  ClickControl(F->bbtnAnnulation);
+  ASSERT_TRUE(Boites.Await(1));
+  EXPECT_EQ(Boites.Texts()[0], "Les informations saisies seront perdues\r\nVoulez vous continuer ?");
+  EXPECT_TRUE(WaitFor("the list after the cancel", [&] { return SurLaListe() && !EnEdition(); }));
+  EXPECT_EQ(AppTest::ReadNumber("select count(*) from T_COMMUNE_ZH where ZH_CODE = '073ASTERS0002'"), 1);
+}
+
+}  // namespace

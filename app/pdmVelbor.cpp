@@ -870,7 +870,7 @@ void TdmVelbor::qInstContFinacierICZ_DATESetText(TField* Sender, const String& T
   for (std::size_t i = 0; Valid && i < Pattern.size(); ++i)
     Valid = Pattern[i] == '0' ? (Text[i] >= '0' && Text[i] <= '9') : Text[i] == Pattern[i];
   int Month = Valid ? (Text[0] - '0') * 10 + (Text[1] - '0') : 0;
-  if (!Valid || Month < 1 || Month > 12) DatabaseError("Format de date incorrect, saisir MM/AAAA");
+  if (!Valid || Month < 1 || Month > 12) DatabaseError("format de date incorrect, saisir MM/AAAA");
   Sender->SetAsDateTime(EncodeDate(StrToInt(Text.substr(3)), Month, 1));
 }
 

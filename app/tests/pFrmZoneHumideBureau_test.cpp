@@ -135,8 +135,8 @@ const TRefus kRefus[] = {
      "12345678901234567890 n'est pas une valeur correcte pour le champ 'Superficie (ha)'. Les valeurs autorisées vont de "
      "-99999999999,9999 à 99999999999,9999."_a,
      "clic"},
-    {"3_4", "DBEdit21", "13/2004", "Format de date incorrect, saisir MM/AAAA.", "clic"},
-    {"3_4", "DBEdit21", "13/2004", "Format de date incorrect, saisir MM/AAAA.", "F9"},
+    {"3_4", "DBEdit21", "13/2004", "format de date incorrect, saisir MM/AAAA.", "clic"},
+    {"3_4", "DBEdit21", "13/2004", "format de date incorrect, saisir MM/AAAA.", "F9"},
 };
 
 // A value its field refuses, typed at the keyboard and left with Tab: the refusal names the field

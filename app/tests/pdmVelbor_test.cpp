@@ -554,7 +554,7 @@ TEST_F(DataModuleTest, AContractMonthIsTypedAsMonthAndYear) {
         Month->SetText(Case.Text);
         ADD_FAILURE() << Case.Text;
       } catch (EDatabaseError& E) {
-        EXPECT_EQ(E.Message, "Format de date incorrect, saisir MM/AAAA") << Case.Text;
+        EXPECT_EQ(E.Message, "format de date incorrect, saisir MM/AAAA") << Case.Text;
       }
     }
   }

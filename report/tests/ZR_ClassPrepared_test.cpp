@@ -39,6 +39,26 @@ class ZrPrepared : public ZrReportTest {
     ASSERT_TRUE(Report->Prepare());
     ASSERT_GE(Report->EMFPages()->Count(), 2);
   }
+  // Each damaged file is refused as it is read, the message naming it (and saying Also when
+  // given), and the pages the report held are kept as they were.
+  template <std::size_t N>
+  void ExpectEachRefusedKeepingThePages(const TDamaged (&Cases)[N], const char* Also = nullptr) {
+    const int pagesBefore = Report->EMFPages()->Count();
+    const std::string firstStream = StreamBytes(Report->EMFPages()->Pages(0).Stream.get());
+    for (const TDamaged& c : Cases) {
+      String damaged = Folder + "\\abime.zrp";
+      WriteBytes(damaged, c.Data);
+      try {
+        Report->LoadPreparedFile(damaged);
+        ADD_FAILURE() << c.Fault << ": accepted";
+      } catch (const EReadError& E) {
+        EXPECT_NE(E.Message.find(damaged), String::npos) << c.Fault << ": " << E.Message;
+        if (Also) EXPECT_NE(E.Message.find(Also), String::npos) << c.Fault << ": " << E.Message;
+      }
+      ASSERT_EQ(Report->EMFPages()->Count(), pagesBefore) << c.Fault;
+      EXPECT_EQ(StreamBytes(Report->EMFPages()->Pages(0).Stream.get()), firstStream) << c.Fault;
+    }
+  }
 };
 
 TEST_F(ZrPrepared, SavedAndLoadedBackGivesTheSamePages) {
@@ -127,20 +147,7 @@ TEST_F(ZrPrepared, DamagedFilesAreRefusedAndThePagesKept) {
       {"an object of an unknown kind", patched(title - 11, "\x09")},
       {"a paper a million tenths of a millimetre wide", patched(firstNext + 4 + 2, U32(1000000))},
   };
-  const int pagesBefore = Report->EMFPages()->Count();
-  const std::string firstStream = StreamBytes(Report->EMFPages()->Pages(0).Stream.get());
-  for (const TDamaged& c : cases) {
-    String damaged = Folder + "\\abime.zrp";
-    WriteBytes(damaged, c.Data);
-    try {
-      Report->LoadPreparedFile(damaged);
-      ADD_FAILURE() << c.Fault << ": accepted";
-    } catch (const EReadError& E) {
-      EXPECT_NE(E.Message.find(damaged), String::npos) << c.Fault << ": " << E.Message;
-    }
-    ASSERT_EQ(Report->EMFPages()->Count(), pagesBefore) << c.Fault;
-    EXPECT_EQ(StreamBytes(Report->EMFPages()->Pages(0).Stream.get()), firstStream) << c.Fault;
-  }
+  ExpectEachRefusedKeepingThePages(cases);
 }
 
 // A picture whose bytes are no picture (of its kind) is found as the file is read, when each page
@@ -164,25 +171,12 @@ TEST_F(ZrPrepared, APictureThatIsNoPictureRefusesTheFile) {
   // The bitmap's file header, after the picture's kind, blob type and end offset.
   const std::size_t header = good.find("BM");
   ASSERT_NE(header, std::string::npos);
-  const int pagesBefore = Report->EMFPages()->Count();
-  const std::string firstStream = StreamBytes(Report->EMFPages()->Pages(0).Stream.get());
   const TDamaged cases[] = {
       {"a bitmap without its signature", Patched(good, header, "XX")},
       {"a bitmap of a negative size", Patched(good, header + 2 + 4 + 4 + 4 + 4 + 4, U32(0x80000000))},
   };
-  for (const TDamaged& c : cases) {
-    String damaged = Folder + "\\abime.zrp";
-    WriteBytes(damaged, c.Data);
-    try {
-      Report->LoadPreparedFile(damaged);
-      ADD_FAILURE() << c.Fault << ": accepted";
-    } catch (const EReadError& E) {
-      EXPECT_NE(E.Message.find(damaged), String::npos) << c.Fault << ": " << E.Message;
-      EXPECT_NE(E.Message.find("page 1"), String::npos) << c.Fault << ": " << E.Message;
-    }
-    ASSERT_EQ(Report->EMFPages()->Count(), pagesBefore) << c.Fault;
-    EXPECT_EQ(StreamBytes(Report->EMFPages()->Pages(0).Stream.get()), firstStream) << c.Fault;
-  }
+  const int pagesBefore = Report->EMFPages()->Count();
+  ExpectEachRefusedKeepingThePages(cases, "page 1");
   Report->LoadPreparedFile(file);
   EXPECT_EQ(Report->EMFPages()->Count(), pagesBefore);
 }

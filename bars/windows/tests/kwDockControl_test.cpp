@@ -4,6 +4,7 @@
 // sharing a row or taking a row each, a crowded row that hides links behind the mark, where a
 // dragged bar would land, and the empty edge sites, which make their windows only when a bar docks.
 #include <algorithm>
+#include <tuple>
 
 #include "BarWindowsTestSupport.h"
 #include "StrUtils.h"
@@ -39,6 +40,21 @@ class Docking : public BarWindowsTest {
   }
   TkwDockControl* Top() const { return Site(dsTop); }
   TkwDockControl* Left() const { return Site(dsLeft); }
+  // A toolbar floating 150 pixels into the shown form and one docked at its top, both on the
+  // screen; null bars when either did not show.
+  std::pair<TkwBar*, TkwBar*> ShowAFloatingAndADockedBar() {
+    TkwBar* floating = AddToolbar("Outils", 2);
+    floating->SetDockingStyle(dsNone);
+    floating->SetFloatLeft(Form->Left() + 150);
+    floating->SetFloatTop(Form->Top() + 150);
+    TkwBar* docked = AddToolbar("Standard", 2);
+    ShowForm();
+    floating->SetVisible(true);
+    docked->SetVisible(true);
+    for (TkwBar* bar : {floating, docked})
+      if (!WaitFor("the bar shown", [&] { return IsWindowVisible(WindowOf(bar)->Handle()); })) return {};
+    return {floating, docked};
+  }
 };
 
 // The windows of a class among a window's descendants.
@@ -272,16 +288,10 @@ TEST_F(Docking, DoubleClicksToggleBetweenFloatingAndTheDockedPlace) {
 // A new border makes the form's window anew, and its owned windows go with the old one: the
 // floating bar comes back in a window of its own where it was, the docked bar in its dock.
 TEST_F(Docking, BarsComeBackWhenTheFormsWindowIsMadeAgain) {
-  TkwBar* floating = AddToolbar("Outils", 2);
-  floating->SetDockingStyle(dsNone);
-  floating->SetFloatLeft(Form->Left() + 150);
-  floating->SetFloatTop(Form->Top() + 150);
-  TkwBar* docked = AddToolbar("Standard", 2);
-  ShowForm();
-  floating->SetVisible(true);
-  docked->SetVisible(true);
-  for (TkwBar* bar : {floating, docked})
-    ASSERT_TRUE(WaitFor("the bar shown", [&] { return IsWindowVisible(WindowOf(bar)->Handle()); }));
+  TkwBar* floating = nullptr;
+  TkwBar* docked = nullptr;
+  std::tie(floating, docked) = ShowAFloatingAndADockedBar();
+  ASSERT_TRUE(floating && docked);
   HWND old = Form->Handle();
   HWND oldFloating = WindowOf(floating)->Handle();
   Form->SetBorderStyle(bsSingle);
@@ -315,16 +325,10 @@ class LostWindows : public Docking {
 // makes the form's child windows again without showing them: only the floating bar's window is
 // looked for on the screen.)
 TEST_F(LostWindows, BarsReadHiddenWhileTheFormHasNoWindow) {
-  TkwBar* floating = AddToolbar("Outils", 2);
-  floating->SetDockingStyle(dsNone);
-  floating->SetFloatLeft(Form->Left() + 150);
-  floating->SetFloatTop(Form->Top() + 150);
-  TkwBar* docked = AddToolbar("Standard", 2);
-  ShowForm();
-  floating->SetVisible(true);
-  docked->SetVisible(true);
-  for (TkwBar* bar : {floating, docked})
-    ASSERT_TRUE(WaitFor("the bar shown", [&] { return IsWindowVisible(WindowOf(bar)->Handle()); }));
+  TkwBar* floating = nullptr;
+  TkwBar* docked = nullptr;
+  std::tie(floating, docked) = ShowAFloatingAndADockedBar();
+  ASSERT_TRUE(floating && docked);
   Manager->OnBarVisibleChange = TkwBarManagerBarEvent(static_cast<LostWindows*>(this), &LostWindows::VisibleChanged);
   DestroyWindow(Form->Handle());
   EXPECT_FALSE(Form->HandleAllocated());

@@ -54,6 +54,22 @@ class DataSetClasses : public TestFolder {
     return Result;
   }
   int Code() { return Table->FieldByName("Code")->AsInteger(); }
+  // Persistent fields for the columns Code, Nom and Dept, and a calculated text field Label.
+  TStringField* MakeFieldsWithALabel(const char* Label) {
+    for (const char* Name : {"Code", "Nom", "Dept"}) {
+      TField* Field = std::string(Name) == "Code" ? static_cast<TField*>(new TIntegerField(Table.get()))
+                                                   : static_cast<TField*>(new TStringField(Table.get()));
+      Field->SetFieldName(Name);
+      if (std::string(Name) != "Code") Field->SetSize(40);
+      Field->SetDataSet(Table.get());
+    }
+    auto* Calculated = new TStringField(Table.get());
+    Calculated->SetFieldName(Label);
+    Calculated->SetSize(40);
+    Calculated->SetFieldKind(fkCalculated);
+    Calculated->SetDataSet(Table.get());
+    return Calculated;
+  }
 
   String Path;
   std::unique_ptr<TqvTable> Table;
@@ -328,18 +344,7 @@ TEST_F(DataSetClasses, SettingsListsArePublishedAndMasksAreCheckedBeforePosting)
 
 TEST_F(DataSetClasses, LookupFieldsAreFilledFromATableOfTheLibrary) {
   // Persistent fields: the columns and a calculated label read from Dept.
-  for (const char* Name : {"Code", "Nom", "Dept"}) {
-    TField* Field = std::string(Name) == "Code" ? static_cast<TField*>(new TIntegerField(Table.get()))
-                                                 : static_cast<TField*>(new TStringField(Table.get()));
-    Field->SetFieldName(Name);
-    if (std::string(Name) != "Code") Field->SetSize(40);
-    Field->SetDataSet(Table.get());
-  }
-  auto* Label = new TStringField(Table.get());
-  Label->SetFieldName("LIB_DEPT");
-  Label->SetSize(40);
-  Label->SetFieldKind(fkCalculated);
-  Label->SetDataSet(Table.get());
+  auto* Label = MakeFieldsWithALabel("LIB_DEPT");
   Table->LookupFields()->Add("LIB_DEPT;" + Path + ";Dept;Libelle;PrimaryKey");
   Table->LookupLinks()->Add("Dept;Code");
   Table->Open();
@@ -394,18 +399,7 @@ TEST_F(DataSetClasses, ANullOrUnknownLinkLeavesTheLookupFieldEmpty) {
 // read) or the fields of one: browsing goes on with the label empty, silently, one table being
 // made for the line whatever the number of records; once the table is there it serves.
 TEST_F(DataSetClasses, ALookupTableMissingFromTheFileLeavesItsLabelEmptyUntilItIsThere) {
-  for (const char* Name : {"Code", "Nom", "Dept"}) {
-    TField* Field = std::string(Name) == "Code" ? static_cast<TField*>(new TIntegerField(Table.get()))
-                                                 : static_cast<TField*>(new TStringField(Table.get()));
-    Field->SetFieldName(Name);
-    if (std::string(Name) != "Code") Field->SetSize(40);
-    Field->SetDataSet(Table.get());
-  }
-  auto* Label = new TStringField(Table.get());
-  Label->SetFieldName("LIB");
-  Label->SetSize(40);
-  Label->SetFieldKind(fkCalculated);
-  Label->SetDataSet(Table.get());
+  auto* Label = MakeFieldsWithALabel("LIB");
   auto Labels = [&] {
     String Result;
     for (Table->First(); !Table->Eof(); Table->Next()) Result += Label->AsString() + "|";

@@ -728,11 +728,12 @@ void TqvDBCustomDateTimePicker::KeyDown(WORD& Key, TShiftState Shift) {
   if (TWinControl* Grid = ParentGrid("TCustomGrid"); Grid != nullptr && HandGridKey(Grid, Key, Shift)) return;
   TWinControl::KeyDown(Key, Shift);
   if (Key == 0) return;
-  if (Key == VK_BACK && !FTyping && !IsWholeTextSelected()) Key = VK_LEFT;
+  // Backspace moves to the part before, taking what is being typed, unless it erases the whole text.
+  if (Key == VK_BACK && !IsWholeTextSelected()) Key = VK_LEFT;
   bool Named = !DataField().empty() || DataSource() != nullptr;
   TField* F = Field();
   if (Named && F == nullptr) return;
-  if (F != nullptr && F->Required() && (Key == VK_BACK || Key == VK_DELETE) && !FTyping) {
+  if (F != nullptr && F->Required() && (Key == VK_BACK || Key == VK_DELETE)) {
     // A required field keeps its day: only the time shown after it may be dropped.
     bool DropsTimeOnly = !IsWholeTextSelected() && UsesDefaultFormat() && IsTextComplete() &&
                          !IsDateKind(TokenKind(GetPartInfo(FCurrentPart, FValue).Token));

@@ -101,9 +101,12 @@ const TKeyCase KeyCases[] = {
      PickerDay(2024, 2, 15)},
     {"Day31AfterFebruaryIsRefusedThenRightTakesThe3", qvDTEdtDate, "mm/dd/yyyy", PickerDay(2024, 2, 15), 2,
      {'3', '1', VK_RIGHT}, "02/03/2024", PickerDay(2024, 2, 3)},
-    // While a part is being typed, Backspace takes its last digit back and Delete does nothing.
-    {"BackspaceWhileTypingTakesTheDigitBack", qvDTEdtDate, "dd/mm/yyyy", PickerDay(2024, 3, 15), 1,
-     {'3', VK_BACK, '1'}, "1/03/2024", PickerDay(2024, 3, 15)},
+    // While a part is being typed, Backspace is Left (the typed digit is taken, and the part before
+    // is current: here none, so the day is typed again) and Delete does nothing.
+    {"BackspaceWhileTypingTakesTheDigitAsLeftDoes", qvDTEdtDate, "dd/mm/yyyy", PickerDay(2024, 3, 15), 1,
+     {'3', VK_BACK, '1'}, "1/03/2024", PickerDay(2024, 3, 3)},
+    {"BackspaceWhileTypingTheMonthGoesBackToTheDay", qvDTEdtDate, "dd/mm/yyyy", PickerDay(2024, 3, 15), 2,
+     {'1', VK_BACK, '2', '0'}, "20/01/2024", PickerDay(2024, 1, 20)},
     {"DeleteWhileTypingIsIgnored", qvDTEdtDate, "dd/mm/yyyy", PickerDay(2024, 3, 15), 1, {'3', VK_DELETE, '1'},
      "31/03/2024", PickerDay(2024, 3, 31)},
     {"DeleteWhileTypingTheYearIsIgnored", qvDTEdtDate, "dd/mm/yyyy", PickerDay(2024, 3, 15), 3,

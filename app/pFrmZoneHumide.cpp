@@ -463,12 +463,7 @@ void TfrmZoneHumide::FormCreate(TObject*) {
       R"(Fonctionnement observé "sensiblement dégradé ne remettant pas en cause les équilibres naturels")"_a,
       R"(Fonctionnement observé "dégradé, perturbant les équilibres naturels")"_a,
       R"(Fonctionnement observé "très dégradé, les équilibres étant rompus")"_a};
-  for (int i = 0; i < 4; ++i) {
-    qmtDiagHydro->Append();
-    qmtDiagHydro->FieldByName("num")->SetAsString(IntToStr(i + 1));
-    qmtDiagHydro->FieldByName("lib")->SetAsString(Libelles[i]);
-    qmtDiagHydro->Post();
-  }
+  for (int i = 0; i < 4; ++i) qmtDiagHydro->InsertRecord({Variant(IntToStr(i + 1)), Variant(Libelles[i])});
   // A grid whose dataset has calculated fields leaves the fields as they are when it opens: its
   // settings lines are put on the fields once here, so that it shows their columns and titles.
   for (int i = 0; i < ComponentCount(); ++i) {

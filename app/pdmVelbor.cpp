@@ -368,7 +368,7 @@ String DiagnosticBase(const String& File, const String& Failure) {
     std::size_t Fin = Debut;
     auto Identifiant = [](char C) { return std::isalnum(static_cast<unsigned char>(C)) || C == '_'; };
     while (Fin < Failure.size() && Identifiant(Failure[Fin])) ++Fin;
-    return "La base de données "_a + Nom + " n'est pas complète : il lui manque la table " +
+    return "La base de données "_a + Nom + " n'est pas complète : il lui manque la table "_a +
            Failure.substr(Debut, Fin - Debut) + ", que le programme lit."_a;
   }
   return String();

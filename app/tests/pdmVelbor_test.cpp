@@ -716,7 +716,7 @@ TEST(UnusableDatabase, TheModuleSaysWhatIsWrongWithTheFile) {
        },
        "n'est pas une base de donn\xE9""es de ce programme"},
       {"a table missing", [&] { AppTest::OpenModuleDatabase()->ExecuteScript("DROP TABLE D_ACT_HUM"); },
-       "il lui manque la table D_ACT_HUM"},
+       "n'est pas compl\xE8te : il lui manque la table D_ACT_HUM"},
       {"damaged pages",
        [&] {
          // The first page (the list of tables) is whole; every other is overwritten.

@@ -1228,11 +1228,10 @@ void TfrmZoneHumide::NavPlusClick(TObject* Sender) {
     }
     DataSet->Append();
     DataSet->Post();
-    // Entered, the grid selects its first column (the date): the author is selected again once
-    // the grid has the focus.
+    // The first call enters the grid, whose entry selects its first column (the date); the
+    // second, in the grid, selects the author.
     TField* Auteur = DataSet->FieldByName("HISTO_AUTEUR");
     Auteur->FocusControl();
-    TraiterMessages();
     Auteur->FocusControl();
     return;
   }

@@ -328,6 +328,9 @@ TdmVelbor::TdmVelbor(TComponent* AOwner) : TDataModule(AOwner) {}
 
 namespace {
 
+// The database file of the program whose file lies in ProgramFolder.
+String DatabaseFileIn(const String& ProgramFolder) { return ProgramFolder + "\\base\\velbor.mdb"; }
+
 // Why the database file File cannot serve the program, in its operator's words; empty when nothing
 // is found wrong with it (the failure lies elsewhere). Failure is the message of the error that
 // stopped the module: the engine names there a table the file lacks.
@@ -382,7 +385,7 @@ void TdmVelbor::AfterConstruction() {
   } catch (const Exception& E) {
     String Raison;
     try {
-      Raison = DiagnosticBase(ExtractFileDir(OsPort::ProgramPath()) + "\\base\\velbor.mdb", E.Message);
+      Raison = DiagnosticBase(DatabaseFileIn(ExtractFileDir(OsPort::ProgramPath())), E.Message);
     } catch (const Exception&) {
       // A file that cannot even be looked at: the failure is told as it came.
     }
@@ -405,8 +408,8 @@ void TdmVelbor::Notification(TComponent* AComponent, TOperation Operation) {
 // --- Connection and creation ----------------------------------------------------------------------
 
 String TdmVelbor::ConnectionStringFor(const String& ProgramFolder) {
-  return "Provider=Microsoft.Jet.OLEDB.4.0;User ID=Admin;Data Source=" + ProgramFolder +
-         "\\base\\velbor.mdb;Mode=ReadWrite;Extended Properties=\"\";Jet OLEDB:System database=\"\";"
+  return "Provider=Microsoft.Jet.OLEDB.4.0;User ID=Admin;Data Source=" + DatabaseFileIn(ProgramFolder) +
+         ";Mode=ReadWrite;Extended Properties=\"\";Jet OLEDB:System database=\"\";"
          "Jet OLEDB:Registry Path=\"\";Jet OLEDB:Database Password=\"\";Jet OLEDB:Engine Type=5;"
          "Jet OLEDB:Database Locking Mode=1;Jet OLEDB:Global Partial Bulk Ops=2;"
          "Jet OLEDB:Global Bulk Transactions=1;Jet OLEDB:New Database Password=\"\";"

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Grids.h"
+#include "ScopeGuard.h"
 
 void TCustomGrid::Paint() {
   TGridDrawInfo d;
@@ -13,15 +14,13 @@ void TCustomGrid::Paint() {
   // A right-to-left grid draws its cells from the right: the device context mirrors them.
   HDC mirrored = UseRightToLeftAlignment() ? canvas->Handle() : nullptr;
   if (mirrored) SetLayout(mirrored, LAYOUT_RTL);
-  struct TPlainAgain {
-    HDC DC;
-    ~TPlainAgain() {
-      if (DC) {
-        SetLayout(DC, 0);
-        SetMapMode(DC, MM_TEXT);
-      }
-    }
-  } plainAgain{mirrored};
+  auto plainAgain = [&]() noexcept {
+    if (!mirrored) return;
+    SetLayout(mirrored, 0);
+    SetMapMode(mirrored, MM_TEXT);
+    mirrored = nullptr;
+  };
+  TScopeGuard plain(plainAgain);
   // Fixed corner, fixed rows, fixed columns, then the scrolling cells.
   DrawCells(0, 0, 0, 0, d.Horz.FixedBoundary, d.Vert.FixedBoundary, {gdFixed});
   DrawCells(LeftCol(), 0, d.Horz.FixedBoundary, 0, d.Horz.GridBoundary, d.Vert.FixedBoundary, {gdFixed});
@@ -36,11 +35,7 @@ void TCustomGrid::Paint() {
   if (d.Vert.GridBoundary < client.Bottom) {
     canvas->FillRect(TRect(0, d.Vert.GridBoundary, std::min(d.Horz.GridBoundary, client.Right), client.Bottom));
   }
-  if (mirrored) {
-    SetLayout(mirrored, 0);
-    SetMapMode(mirrored, MM_TEXT);
-    plainAgain.DC = nullptr;
-  }
+  plainAgain();
   // A sizing or moving line survives repaints.
   if (FLineDrawn) {
     FLineDrawn = false;

@@ -116,30 +116,13 @@ String TqvRecordFilter::PlainText(const String& Rich) {
 }
 
 // A memo's text, cut to the memo size less the byte that closed it in its buffer; rich text is
-// read as the text it shows.
+// read as the text it shows. A memo is matched at its start, anywhere or whole, never at its end.
 bool TqvRecordFilter::MatchMemo(TField* Field, const TqvFieldInfo& C) {
   String Text = Field->AsString();
   std::size_t Limit = std::size_t(std::max(qvFilterMemoSize() - 1, 0));
   if (Text.size() > Limit) Text.resize(Limit);
   if (qvIsRichTextField(Field, false) || Text.compare(0, 5, "{\\rtf") == 0) Text = PlainText(Text);
-  if (!C.CaseSensitive) Text = AnsiUpperCase(Text);
-  String Joining = qvFindValueOperator(C.FilterValue, Operators);
-  bool Or = !Joining.empty() && AnsiSameText(Joining, Operators.OrChar);
-  for (String Part : qvValueParts(C.FilterValue, Joining, Operators)) {
-    bool Match = Text.empty() && AnsiSameText(Part, Operators.NullChar);
-    if (!C.CaseSensitive) Part = AnsiUpperCase(Part);
-    if (!Match) {
-      switch (C.MatchType) {
-        case fdMatchStart: Match = Text.compare(0, Part.size(), Part) == 0; break;
-        case fdMatchAny: Match = Text.find(Part) != String::npos; break;
-        case fdMatchExact: Match = Text == Part; break;
-        default: break;
-      }
-    }
-    if (Or && Match) return true;
-    if (!Or && !Match) return false;
-  }
-  return !Or;
+  return MatchText(Text, C, nullptr);
 }
 
 bool TqvRecordFilter::MatchValue(TField* Field, const TqvFieldInfo& C) {
@@ -154,6 +137,10 @@ bool TqvRecordFilter::MatchValue(TField* Field, const TqvFieldInfo& C) {
       default: Text = Field->AsString(); break;
     }
   }
+  return MatchText(Text, C, &Type);
+}
+
+bool TqvRecordFilter::MatchText(String Text, const TqvFieldInfo& C, const TFieldType* Type) {
   if (!C.CaseSensitive) Text = AnsiUpperCase(Text);
   String Joining = qvFindValueOperator(C.FilterValue, Operators);
   bool Or = !Joining.empty() && AnsiSameText(Joining, Operators.OrChar);
@@ -165,8 +152,8 @@ bool TqvRecordFilter::MatchValue(TField* Field, const TqvFieldInfo& C) {
       switch (C.MatchType) {
         case fdMatchStart: Match = Text.compare(0, Part.size(), Part) == 0; break;
         case fdMatchAny: Match = Text.find(Part) != String::npos; break;
-        case fdMatchEnd: Match = EndsWith(Text, Part); break;
-        default: Match = qvFilterValuesEqual(Part, Text, Type, Operators.NullChar); break;
+        case fdMatchEnd: Match = Type != nullptr && EndsWith(Text, Part); break;
+        default: Match = Type != nullptr ? qvFilterValuesEqual(Part, Text, *Type, Operators.NullChar) : Text == Part; break;
       }
     }
     if (Or && Match) return true;

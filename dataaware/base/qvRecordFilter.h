@@ -54,6 +54,9 @@ class TqvRecordFilter : public TObject {
  private:
   bool MatchValue(TField* Field, const TqvFieldInfo& C);
   bool MatchMemo(TField* Field, const TqvFieldInfo& C);
+  // The test of a field's text against each part of the criterion's value; Type is the field's,
+  // or null for a memo (no end match; an exact match compares the texts).
+  bool MatchText(String Text, const TqvFieldInfo& C, const TFieldType* Type);
   bool MatchRange(TField* Field, const TqvFieldInfo& C);
   // The plain text of rich text, through a hidden rich edit on a hidden form of the filter's own
   // (made at the first rich memo, kept for the next ones, freed with the filter).

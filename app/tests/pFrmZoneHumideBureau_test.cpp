@@ -24,14 +24,6 @@
 
 namespace {
 
-BOOL CALLBACK FindShownBox(HWND Window, LPARAM Found) {
-  char Class[16] = "";
-  GetClassNameA(Window, Class, sizeof(Class));
-  if (lstrcmpA(Class, "#32770") != 0 || !IsWindowVisible(Window)) return TRUE;
-  *reinterpret_cast<HWND*>(Found) = Window;
-  return FALSE;
-}
-
 // The message boxes the program shows, answered at the keyboard with Return once the window
 // manager has made each the active window; their texts, in order. Watched from inside the loops
 // that show them, for as long as the object lives.
@@ -58,8 +50,7 @@ class TBoxesAnswered {
     Later(
         [State] {
           if (State->Stop) return;
-          HWND Box = nullptr;
-          EnumThreadWindows(GetCurrentThreadId(), &FindShownBox, LPARAM(&Box));
+          HWND Box = ShownDialog();
           if (State->Answering != nullptr && Box != State->Answering) State->Answering = nullptr;
           if (Box != nullptr && Box != State->Answering && DisplayWindowOf(Box) != 0 &&
               ManagerActiveWindow() == DisplayWindowOf(Box)) {

@@ -25,7 +25,21 @@ std::string Quoted(const std::string& Text) {
   }
   return out + "'";
 }
+
+BOOL CALLBACK FindShownDialog(HWND Window, LPARAM Found) {
+  char Class[16] = "";
+  GetClassNameA(Window, Class, sizeof(Class));
+  if (lstrcmpA(Class, "#32770") != 0 || !IsWindowVisible(Window)) return TRUE;
+  *reinterpret_cast<HWND*>(Found) = Window;
+  return FALSE;
+}
 }  // namespace
+
+HWND ShownDialog() {
+  HWND Found = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), &FindShownDialog, LPARAM(&Found));
+  return Found;
+}
 
 unsigned long DisplayWindowOf(HWND Window) {
   return reinterpret_cast<unsigned long>(GetPropA(Window, "__wine_x11_whole_window"));

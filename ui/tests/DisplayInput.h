@@ -22,3 +22,5 @@ void DisplayActivate(HWND Window);
 void DisplayKeys(const std::string& Keys);
 // Text typed through the display server (ASCII): sent, not waited for.
 void DisplayType(const std::string& Text);
+// The shown dialog box of the calling thread (a message box, the input dialog), or nullptr.
+HWND ShownDialog();

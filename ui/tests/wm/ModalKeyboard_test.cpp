@@ -14,21 +14,6 @@
 
 namespace {
 
-BOOL CALLBACK FindShownDialog(HWND Window, LPARAM Found) {
-  char Class[16] = "";
-  GetClassNameA(Window, Class, sizeof(Class));
-  if (lstrcmpA(Class, "#32770") != 0 || !IsWindowVisible(Window)) return TRUE;
-  *reinterpret_cast<HWND*>(Found) = Window;
-  return FALSE;
-}
-
-// The shown dialog box of the thread (a message box, the input dialog), or nullptr.
-HWND ShownDialog() {
-  HWND Found = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), &FindShownDialog, LPARAM(&Found));
-  return Found;
-}
-
 // Once the window Which returns is the one the window manager names active, Return is pressed at
 // the keyboard; looked for from inside the modal loop that shows it, until the waits' limit.
 void ReturnWhenActive(std::function<HWND()> Which, DWORD Start = GetTickCount()) {

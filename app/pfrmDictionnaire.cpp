@@ -245,12 +245,30 @@ void TfrmDictionnaire::RafraichirListesFiche() {
 // here: an editable dictionary refreshes the record window's lists before the window goes.
 void TfrmDictionnaire::FormClose(TObject*, TCloseAction& Action) {
   if (FModifiable) {
-    TDataSet* Table = DataSet();
-    // A row being typed is written first, as leaving the row would.
-    if (Table != nullptr && (Table->State() == dsEdit || Table->State() == dsInsert)) Table->Post();
+    EnregistrerLigneEnCours();
     RafraichirListesFiche();
   }
   Action = caFree;
+}
+
+void TfrmDictionnaire::EnregistrerLigneEnCours() {
+  TDataSet* Table = DataSet();
+  // The post takes the text still in the grid's editor too.
+  if (FModifiable && Table != nullptr && (Table->State() == dsEdit || Table->State() == dsInsert)) Table->Post();
+}
+
+String EnregistrerLignesDesDictionnaires() {
+  for (int i = 0; i < Screen->FormCount(); ++i) {
+    auto* Fenetre = dynamic_cast<TfrmDictionnaire*>(Screen->Forms(i));
+    if (Fenetre == nullptr) continue;
+    try {
+      Fenetre->EnregistrerLigneEnCours();
+    } catch (const Exception& E) {
+      return "La ligne en cours de saisie dans la fenêtre « "_a + Fenetre->Caption() + " » est refusée :\r\n"_a +
+             TdmVelbor::MessageRefus(Fenetre->DataSet(), E);
+    }
+  }
+  return String();
 }
 
 void TfrmDictionnaire::DBNavigatorInsertClick(TObject*) {

@@ -51,6 +51,10 @@ class TfrmDictionnaire : public TForm {
   TDataSet* DataSet() const;
   // Whether the window edits its dictionary: decided once, at creation.
   bool Modifiable() const { return FModifiable; }
+  // Writes the row being typed (a new row, or a cell changed without leaving the row), as leaving
+  // the row would. The window's closing writes it so, and so does everything that reads its
+  // dictionary again, which would drop it. Raises the dataset's refusal; the row stays as typed.
+  void EnregistrerLigneEnCours();
 
   // Handlers bound by the description.
   void FormCreate(TObject* Sender);
@@ -70,6 +74,11 @@ class TfrmDictionnaire : public TForm {
  private:
   bool FModifiable = false;
 };
+
+// Writes the row being typed in every open dictionary window (EnregistrerLigneEnCours), before
+// the data module's datasets are read again. Empty when every row was written; otherwise the
+// first refusal, naming its window by its caption, and the windows after it are left as they are.
+String EnregistrerLignesDesDictionnaires();
 
 // Registers the dictionary windows (and the classes of their description) by class name, so that
 // the main window's commands open them.

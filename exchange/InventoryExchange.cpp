@@ -224,6 +224,7 @@ class TInventoryWriter {
   // readers do: the result is then the name of its first empty one, and empty when the row was
   // written.
   String Apply(const String& Record) {
+    FGuess.clear();
     TExchangeFields f(Record, true);
     if (Record.compare(0, 4, "ZHI|") == 0) {
       MainRecord(Record, f);
@@ -245,6 +246,9 @@ class TInventoryWriter {
     // Tags in small letters ("zhi|" too) pass the record-start tests but have no parser.
     throw EExchangeValue("enregistrement inconnu \"" + Record.substr(0, 4) + "\"");
   }
+
+  // What the last record applied stored on a guess, for the log: empty when nothing was guessed.
+  const String& Guess() const { return FGuess; }
 
   // The wetlands' detail rows go once all the main records are in, before the first detail
   // record: one statement per table for all of them, as a statement per table and wetland made the
@@ -385,14 +389,20 @@ class TInventoryWriter {
   // The ZNIEFF type of an inventory record. Its seventh field is the type for the format's
   // readers, but the writers put the generation there (and again in the eighth): the type of a
   // ZNIEFF of the dictionary is its row's, so that a type 1 of the second generation comes back
-  // as a type 1. A site the dictionary does not hold keeps the field as it stands.
+  // as a type 1. A site the dictionary gives no type keeps the field as it stands: a guess, which
+  // Guess describes for the log.
   String ZnieffType(const String& Kind, const String& Code, const String& Field) {
     if (Kind != "ZNIEFF") return Field;
     SqliteStatement& s = Statement("select INV_TYPE_ZNIEFF from D_ZNIEFF where INV_NATIONAL = ?");
     s.BindText(1, Code);
-    String type = s.Step() && !s.ColumnIsNull(0) ? s.ColumnText(0) : String();
+    const bool held = s.Step();
+    String type = held && !s.ColumnIsNull(0) ? s.ColumnText(0) : String();
     s.Reset();
-    return type.empty() ? Field : type;
+    if (!type.empty()) return type;
+    if (!Field.empty())
+      FGuess = Field + " (la génération), la ZNIEFF "_a + Code +
+               (held ? " n'a pas de type dans le dictionnaire" : " est absente du dictionnaire");
+    return Field;
   }
 
   // One row of a detail table, its fields put in the columns the export took them from. History
@@ -470,6 +480,7 @@ class TInventoryWriter {
   SqliteSession& FSession;
   std::vector<std::pair<String, String>> FWritten;  // code and main record
   bool FDetailsCleared = false;
+  String FGuess;
   std::map<String, std::unique_ptr<SqliteStatement>> FStatements;
   std::map<String, std::vector<TSqliteColumnInfo>> FColumns;
   TPlan FZhi, FPnz, FVaz, FInventory;
@@ -596,6 +607,12 @@ TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IEx
     log.push_back("Trame : " + Record + " Non importée : "_a + EmptyField + " est vide");
     ++skipped;
   };
+  // A value the file does not give, stored on a guess: the row is imported, and listed.
+  int guessed = 0;
+  auto guess = [&](const String& Record, const String& What) {
+    log.push_back("Trame : " + Record + " Type de ZNIEFF supposé : "_a + What);
+    ++guessed;
+  };
   // A failure that ends the import is raised on to the end of the run, where current names its
   // record (if any).
   String current;
@@ -633,6 +650,7 @@ TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IEx
       current = record;
       try {
         if (String empty = writer.Apply(record); !empty.empty()) leaveOut(record, empty);
+        else if (!writer.Guess().empty()) guess(record, writer.Guess());
       } catch (const Exception& E) {
         if (EndsTheImport(Session, E)) throw;
         refuse(record, E);
@@ -686,13 +704,19 @@ TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IEx
   try {
     WriteErrorLog(Path, log);  // a clean run deletes an older log
   } catch (const Exception& E) {
-    // The database is imported all the same; the message says why the rows left out are not listed.
-    if (skipped > 0) logError = "\r\n" + E.Message;
+    // The database is imported all the same; the message says why the lines it tells of are not
+    // listed.
+    if (!log.empty()) logError = "\r\n" + E.Message;
   }
-  if (skipped == 0) return {TExchangeResult::Done, "Fin de l'importation"};
-  return {TExchangeResult::Done,
-          "Fin de l'importation\r\n"_a + IntToStr(skipped) +
-              " trame(s) incomplète(s) non importée(s), répertoriée(s) dans le fichier erreur.log."_a + logError};
+  String message = "Fin de l'importation";
+  if (skipped > 0)
+    message += "\r\n" + IntToStr(skipped) +
+               " trame(s) incomplète(s) non importée(s), répertoriée(s) dans le fichier erreur.log."_a;
+  if (guessed > 0)
+    message += "\r\n" + IntToStr(guessed) +
+               " type(s) de ZNIEFF supposé(s) d'après la génération (ZNIEFF sans type dans le dictionnaire), "
+               "répertorié(s) dans le fichier erreur.log."_a;
+  return {TExchangeResult::Done, message + logError};
 }
 
 }  // namespace Exchange

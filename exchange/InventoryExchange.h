@@ -23,9 +23,10 @@ TExchangeResult ExportInventaire(SqliteSession& Session, const String& FirstCode
 // SQLite's online backup. Any refused row, value that does not convert, failing delete or cancel
 // rolls everything back (the copy is put back only if the rollback fails, and the message then
 // says where it is); a full disk stops the run at once. Refused rows are listed in "erreur.log" beside the file, and so
-// are the detail records left out for an empty identifying field, which the message of a
-// successful import counts. The work list, written as the file's path + "2" while the import runs,
-// is deleted however the run ends.
+// are the detail records left out for an empty identifying field and the ZNIEFF types taken from
+// the generation (the dictionary giving none), which the message of a successful import counts.
+// The work list, written as the file's path + "2" while the import runs, is deleted however the
+// run ends.
 TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IExchangeHost& Host);
 
 }  // namespace Exchange

@@ -16,6 +16,7 @@
 #include "StrUtils.h"
 #include "pUtilZH.h"
 #include "pdmVelbor.h"
+#include "pfrmDictionnaire.h"
 #include "pfrmRequeteExport.h"
 
 TfrmEchangeKelvor* frmEchangeKelvor = nullptr;
@@ -242,6 +243,13 @@ bool TfrmEchangeKelvor::FermerFichePourImporter() {
   return false;
 }
 
+bool TfrmEchangeKelvor::EnregistrerDictionnairesPourImporter() {
+  const String Refus = EnregistrerLignesDesDictionnaires();
+  if (Refus.empty()) return true;
+  Application->MessageBox("L'importation n'a pas été effectuée.\r\n"_a + Refus, "Message", MB_OK | MB_ICONWARNING);
+  return false;
+}
+
 bool TfrmEchangeKelvor::CibleAcceptee() {
   String Chemin = FichierSaisi();
   String Dossier = ExtractFilePath(Chemin);
@@ -296,7 +304,7 @@ void TfrmEchangeKelvor::ImportInventaires() {
     return BarreAuRepos();
   // A record being edited must not be posted over the imported rows, nor lose its edits when the
   // datasets are reopened: an operator who keeps them does not import.
-  if (!FermerFichePourImporter()) return BarreAuRepos();
+  if (!EnregistrerDictionnairesPourImporter() || !FermerFichePourImporter()) return BarreAuRepos();
   OxSpecialProgress1->SetCaption("Vérification du nombre de trame"_a);
   Application->ProcessMessages();
   // The import is all or nothing: only a complete one changed the database.
@@ -309,7 +317,7 @@ void TfrmEchangeKelvor::ImportDictionnaires() {
                               "base seront modifiés.\n\rVoulez-vous continuer ?"_a,
                               "Message", kQuestionEchange) != IDYES)
     return;
-  if (!FermerFichePourImporter()) return;
+  if (!EnregistrerDictionnairesPourImporter() || !FermerFichePourImporter()) return;
   // Rows are written one by one: a cancelled or partly refused import changed the dictionaries
   // too. Only a refused file changed nothing.
   Executer(

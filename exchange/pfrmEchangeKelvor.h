@@ -86,6 +86,10 @@ class TfrmEchangeKelvor : public TForm, protected IExchangeHost {
   // The same before an import, which does not run while the record keeps its edits: false then,
   // after saying so.
   bool FermerFichePourImporter();
+  // Before an import, whose end reads the data module's datasets again: the rows being typed in
+  // the dictionary windows, which edit those datasets, are written first. False when one is
+  // refused, after saying which window and why: nothing is imported then.
+  bool EnregistrerDictionnairesPourImporter();
   // The progress bar at rest, as the dialog opens: no position, no pass told ("0%").
   void BarreAuRepos();
 

@@ -2,7 +2,8 @@
 // apostrophes, accents, quotes and ";": each window opened by its main-window command with its
 // read-only state in both modes, rows inserted, posted and deleted in administrator mode, the
 // export read back by a strict reader, the record window's lists refreshed by every way of
-// closing; and screenshots for a person to look at.
+// closing, a row being typed written (or its refusal told) before an import reads the
+// dictionaries again; and screenshots for a person to look at.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,9 +13,12 @@
 
 #include "ADODB.h"
 #include "AppTestSupport.h"
+#include "DateTime.h"
 #include "Dialogs.h"
+#include "ExchangeFile.h"
 #include "FileUtils.h"
 #include "FormatSettings.h"
+#include "OxFilenameEdit.h"
 #include "Qvintl.h"
 #include "Qvlocate.h"
 #include "StdCtrls.h"
@@ -30,6 +34,7 @@
 #include "pdmVelbor.h"
 #include "pfrmAttention.h"
 #include "pfrmDictionnaire.h"
+#include "pfrmEchangeKelvor.h"
 #include "qvExportOptions.h"
 #include "qvdblook.h"
 
@@ -37,6 +42,11 @@ namespace {
 
 using AppTest::ReadFileText;
 using AppTest::WriteFileText;
+using Exchange::KindDictionary;
+using Exchange::KindInventory;
+using Exchange::ReadFileBytes;
+using Exchange::TExchangeWriter;
+using Exchange::WriteFileBytes;
 
 // A strict reader of ";"-delimited text: a value is bare (no quote, no ";", no line end in it) or
 // quoted, with "" for a quote inside; lines end with CR LF, the last one too. Anything else is a
@@ -579,6 +589,190 @@ TEST_F(ClosingTest, OnceTheRecordWindowWasCreatedTheLibrarySpeaksFrench) {
   });
   Recherche->Execute();
   EXPECT_TRUE(Vu);
+}
+
+// --- An import while a row is being typed -------------------------------------------------------
+
+// The habitat types, editable outside administrator mode, with a row being typed; then the main
+// window's "Import-Export" and an import, whose end reads every dataset of the data module again.
+class ImportPendantSaisieTest : public DictionaryWindowTest {
+ protected:
+  void SetUp() override {
+    DictionaryWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    const String Dossier = AppTest::ProgramFolder();
+    Dictionnaires = Dossier + "saisie_en_cours.rzh";
+    Inventaires = Dossier + "saisie_en_cours.uzh";
+    for (const String& Fichier : {Dictionnaires, Inventaires, Dossier + "erreur.log"}) DeleteFile(Fichier);
+    TExchangeWriter Regions(KindDictionary, Dictionnaires, EncodeDate(2026, 12, 10));
+    Regions.AddRecord("RGN", {"99", "", "Région d'essai"_a, ""});
+    WriteFileBytes(Dictionnaires, Regions.Contents());
+    TExchangeWriter Zones(KindInventory, Inventaires, EncodeDate(2026, 12, 10));
+    std::vector<String> Zhi(22);
+    Zhi[0] = "001ESSAI 0001";
+    Zhi[1] = "Zone d'essai";
+    Zhi[2] = "Active";
+    Zones.AddRecord("ZHI", Zhi);
+    WriteFileBytes(Inventaires, Zones.Contents());
+  }
+
+  // "+" and a row typed cell by cell through the grid's editor, the cursor left in its last cell.
+  void Saisir(TfrmDictionnaire* Fenetre, const std::vector<String>& Valeurs) {
+    TDataSet* Table = Fenetre->DataSet();
+    ClickControl(Fenetre->DBNavigatorInsert);
+    ASSERT_TRUE(WaitFor("a row appended", [&] { return Table->State() == dsInsert; }));
+    for (std::size_t i = 0; i < Valeurs.size(); ++i) {
+      if (i > 0) Press(VK_TAB);
+      if (Valeurs[i].empty()) continue;
+      Press(VK_F2);
+      TqvDBGrid* Grille = Fenetre->DBGrid;
+      ASSERT_TRUE(WaitFor("the editor's focus", [&] {
+        return Grille->InplaceEditor() != nullptr && GetFocus() == Grille->InplaceEditor()->Handle();
+      }));
+      SendMessageA(Grille->InplaceEditor()->Handle(), EM_SETSEL, 0, -1);
+      TypeText(Valeurs[i]);
+    }
+    ASSERT_EQ(Table->State(), dsInsert);
+  }
+
+  // Runs the main window's "Import-Export" and, in its modal dialog, the import of Fichier by its
+  // button; then closes the dialog.
+  void Importer(TRadioButton* TfrmEchangeKelvor::*Bouton, const String& Fichier) {
+    bool Lance = false;
+    std::function<void()> Dans;
+    const DWORD Debut = GetTickCount();
+    Dans = [&] {
+      TfrmEchangeKelvor* Dialogue = frmEchangeKelvor;
+      if (!FormExiste(Dialogue) || !Dialogue->Visible() || !Dialogue->FormState().Contains(fsModal)) {
+        if (GetTickCount() - Debut < DWORD(kWaitLimit)) Later(Dans, 10);
+        else ADD_FAILURE() << "waited " << kWaitLimit << " ms for the exchange dialog";
+        return;
+      }
+      ASSERT_TRUE(Painted(Dialogue));
+      (Dialogue->*Bouton)->SetChecked(true);
+      Dialogue->OxFilenameEdit->SetText(Fichier);
+      ClickControl(Dialogue->bbtnOk);
+      Lance = true;
+      ClickControl(Dialogue->bbtnAnnuler);
+    };
+    Later(Dans, 10);
+    ASSERT_TRUE(frmMainForm->actFormatKELVOR->Execute());
+    PumpPending();
+    ASSERT_TRUE(Lance);
+    ASSERT_FALSE(FormExiste(frmEchangeKelvor));
+  }
+
+  String Dictionnaires;
+  String Inventaires;
+};
+
+// A new row, and a label changed in its cell: each is in the file once the import is done, and
+// the window shows it, its dataset read again.
+TEST_F(ImportPendantSaisieTest, ARowBeingTypedIsWrittenBeforeTheImport) {
+  struct TCas {
+    const char* Nom;
+    bool Nouvelle;  // "+" and a new row; otherwise a label changed in the row of 3130
+    TRadioButton* TfrmEchangeKelvor::*Bouton;
+    const char* Importe;  // what the import adds, counted
+  };
+  const TCas Cas[] = {
+      {"a new row, then the dictionaries imported", true, &TfrmEchangeKelvor::rbtnImportDictionnaire,
+       "SELECT COUNT(*) FROM D_REGION WHERE REG_CODE = '99'"},
+      {"a label changed, then the inventories imported", false, &TfrmEchangeKelvor::rbtnImportInventaire,
+       "SELECT COUNT(*) FROM T_ZONE_HUMIDE WHERE ZH_CODE = '001ESSAI 0001'"},
+  };
+  for (const TCas& C : Cas) {
+    SCOPED_TRACE(C.Nom);
+    TModalScript Script;
+    TfrmDictionnaire* Fenetre = Ouvrir("TfrmHabitat");
+    ASSERT_NE(Fenetre, nullptr);
+    ASSERT_TRUE(Painted(Fenetre));
+    TDataSet* Table = Fenetre->DataSet();
+    String Code = "3130", Libelle = "Eaux stagnantes à characées"_a;
+    if (C.Nouvelle) {
+      Code = "C3.21";
+      Libelle = "Roselières à Phragmites"_a;
+      Saisir(Fenetre, {Code, Libelle});
+      if (HasFatalFailure()) return;
+    } else {
+      ASSERT_TRUE(Table->Locate("HABITAT_CODE", Code, {}));
+      Fenetre->DBGrid->SelectColumnOfField("HABITAT_LIB");
+      ASSERT_TRUE(GiveFocus(Fenetre->DBGrid));
+      Press(VK_F2);
+      ASSERT_TRUE(WaitFor("the editor's focus", [&] {
+        return Fenetre->DBGrid->InplaceEditor() != nullptr &&
+               GetFocus() == Fenetre->DBGrid->InplaceEditor()->Handle();
+      }));
+      SendMessageA(Fenetre->DBGrid->InplaceEditor()->Handle(), EM_SETSEL, 0, -1);
+      TypeText(Libelle);
+      ASSERT_EQ(Table->State(), dsEdit);
+    }
+    Script.Push(IDYES);
+    Script.Push(IDOK);
+    Importer(C.Bouton, C.Nouvelle ? Dictionnaires : Inventaires);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(Script.Asked.size(), 2u);
+    EXPECT_EQ(Script.Asked[1].Text, "Fin de l'importation");
+    EXPECT_TRUE(Script.Unexpected.empty());
+    EXPECT_EQ(AppTest::ReadNumber(C.Importe), 1);
+    EXPECT_EQ(Texte("SELECT HABITAT_LIB FROM D_HABITAT WHERE HABITAT_CODE = '" + Code + "'"), Libelle);
+    EXPECT_EQ(Table->State(), dsBrowse);
+    ASSERT_TRUE(Table->Active());
+    ASSERT_TRUE(Table->Locate("HABITAT_CODE", Code, {}));
+    EXPECT_EQ(Table->FieldByName("HABITAT_LIB")->AsString(), Libelle);
+    Fenetre->Close();
+    ASSERT_TRUE(Ferme("TfrmHabitat"));
+  }
+}
+
+// A row the database refuses (a code it holds, no code): nothing is imported, the database file
+// is as it was to the byte, the message names the window and the refusal (the field by its
+// label), and the row stays as typed in its window.
+TEST_F(ImportPendantSaisieTest, ARefusedRowStopsTheImportAndSaysWhichWindowAndWhy) {
+  struct TCas {
+    const char* Nom;
+    std::vector<String> Ligne;
+    TRadioButton* TfrmEchangeKelvor::*Bouton;
+    String Refus;  // the refusal, in the data module's words
+  };
+  const TCas Cas[] = {
+      {"a code the dictionary holds, then the dictionaries imported", {"7140", "Doublon"},
+       &TfrmEchangeKelvor::rbtnImportDictionnaire, "Information déjà existante !"_a},
+      {"no code, then the inventories imported", {"", "Sans code"}, &TfrmEchangeKelvor::rbtnImportInventaire,
+       "Le champ « Code » doit avoir une valeur"_a},
+  };
+  for (const TCas& C : Cas) {
+    SCOPED_TRACE(C.Nom);
+    TModalScript Script;
+    TfrmDictionnaire* Fenetre = Ouvrir("TfrmHabitat");
+    ASSERT_NE(Fenetre, nullptr);
+    ASSERT_TRUE(Painted(Fenetre));
+    TDataSet* Table = Fenetre->DataSet();
+    Saisir(Fenetre, C.Ligne);
+    if (HasFatalFailure()) return;
+    const String Avant = ReadFileBytes(AppTest::ModuleDatabasePath());
+    Script.Push(IDYES);
+    Script.Push(IDOK);
+    Importer(C.Bouton, C.Bouton == &TfrmEchangeKelvor::rbtnImportDictionnaire ? Dictionnaires : Inventaires);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(Script.Unexpected.empty());
+    ASSERT_EQ(Script.Asked.size(), 2u);
+    const TModalQuestion& Message = Script.Asked[1];
+    EXPECT_EQ(Message.Caption, "Message");
+    EXPECT_EQ(Message.Flags, unsigned(MB_OK | MB_ICONWARNING));
+    EXPECT_EQ(Message.Text, "L'importation n'a pas été effectuée.\r\nLa ligne en cours de saisie dans la fenêtre « "
+                            "Habitat » est refusée :\r\n"_a + C.Refus);
+    EXPECT_TRUE(ReadFileBytes(AppTest::ModuleDatabasePath()) == Avant) << "the database file changed";
+    EXPECT_EQ(AppTest::ReadNumber("SELECT COUNT(*) FROM D_REGION WHERE REG_CODE = '99'"), 0);
+    EXPECT_EQ(AppTest::ReadNumber("SELECT COUNT(*) FROM T_ZONE_HUMIDE WHERE ZH_CODE = '001ESSAI 0001'"), 0);
+    // The row is still there to be put right.
+    ASSERT_EQ(Table->State(), dsInsert);
+    EXPECT_EQ(Table->FieldByName("HABITAT_CODE")->AsString(), C.Ligne[0]);
+    EXPECT_EQ(Table->FieldByName("HABITAT_LIB")->AsString(), C.Ligne[1]);
+    Table->Cancel();
+    Fenetre->Close();
+    ASSERT_TRUE(Ferme("TfrmHabitat"));
+  }
 }
 
 // --- Screenshots ------------------------------------------------------------------------------

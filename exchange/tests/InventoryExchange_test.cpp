@@ -456,6 +456,53 @@ TEST_F(InventoryImportTest, EachRecordLeftOutNamesItsEmptyField) {
   EXPECT_EQ(Query("select count(*) from T_INVENTAIRE where ZH_CODE = '073ASTERS0002'"), "0");
 }
 
+// A ZNIEFF whose type the dictionary does not give (a site it does not hold, or holds without a
+// type) takes the seventh field, which the writers fill with the generation: a guess. The row is
+// imported all the same, and each such record is a line of the log naming its site, counted by the
+// final message. A type the dictionary gives, another kind of inventory and an empty seventh
+// field guess nothing.
+TEST_F(InventoryImportTest, AZnieffTypeTheDictionaryDoesNotGiveIsTheGenerationListedInTheLog) {
+  Session->Execute("insert into D_ZNIEFF values ('820099002', NULL, '82', NULL, 'Sans type', '1')");
+  struct TCase {
+    std::vector<String> Fields;
+    const char* Stored;  // INV_TYPE/INV_TYPE_ZNIEFF
+    const char* Logged;  // what the log says after "Type de ZNIEFF supposé : "; null for no line
+  };
+  const TCase cases[] = {
+      {{"073ASTERS0002", "ZNIEFF", "820099001", "", "", "Absente", "2", "2", ""}, "2/2",
+       "2 (la génération), la ZNIEFF 820099001 est absente du dictionnaire"},
+      {{"073ASTERS0002", "ZNIEFF", "820099002", "", "", "Sans type", "1", "1", ""}, "1/1",
+       "1 (la génération), la ZNIEFF 820099002 n'a pas de type dans le dictionnaire"},
+      {{"073ASTERS0002", "ZNIEFF", "820000397", "", "", "Tenue", "1", "1", ""}, "1/2", nullptr},
+      {{"073ASTERS0002", "ZNIEFF", "820099003", "", "", "Sans génération"_a, "", "", ""}, "7/<null>", nullptr},
+      {{"073ASTERS0002", "ZICO", "RA4", "", "", "Lac", "", "", ""}, "3/<null>", nullptr},
+  };
+  std::vector<std::pair<String, std::vector<String>>> records = {{"ZHI", Zhi("073ASTERS0002", "Remplacé"_a)},
+                                                                 {"AZH", {"073ASTERS0002", ""}}};
+  std::vector<String> expected = {"Trame : AZH|073ASTERS0002|| Non import\xE9" "e : ALIAS_LIB est vide"};
+  for (const TCase& c : cases) {
+    records.push_back({"IVZ", c.Fields});
+    if (c.Logged == nullptr) continue;
+    String record = "IVZ|";
+    for (const String& f : c.Fields) record += f + "|";
+    expected.push_back("Trame : " + record + " Type de ZNIEFF supposé : "_a + Utf8ToAnsi(c.Logged));
+  }
+  TInventoryHost host;
+  TExchangeResult r = Import(FileOf(records), host);
+  ASSERT_EQ(r.Outcome, TExchangeResult::Done) << r.Message;
+  EXPECT_EQ(r.Message, "Fin de l'importation\r\n1 trame(s) incomplète(s) non importée(s), répertoriée(s) dans le "
+                       "fichier erreur.log.\r\n2 type(s) de ZNIEFF supposé(s) d'après la génération (ZNIEFF sans "
+                       "type dans le dictionnaire), répertorié(s) dans le fichier erreur.log."_a);
+  EXPECT_EQ(SplitLines(ReadFileBytes(Folder + "erreur.log")), expected);
+  // Imported, not restored.
+  EXPECT_EQ(Query("select ZH_NOM from T_ZONE_HUMIDE where ZH_CODE = '073ASTERS0002'"), "Remplacé"_a);
+  for (const TCase& c : cases)
+    EXPECT_EQ(Query("select INV_TYPE || '/' || coalesce(INV_TYPE_ZNIEFF, '<null>') from T_INVENTAIRE where INV_CODE = '" +
+                    c.Fields[2] + "'"),
+              c.Stored)
+        << c.Fields[2];
+}
+
 TEST_F(InventoryImportTest, MainRecordsAloneEmptyTheDetailsOfTheirWetlandsOnly) {
   // The code compares in the text order: in small letters it names the same wetland.
   for (const char* code : {"073ASTERS0001", "073asters0001"}) {

@@ -507,6 +507,39 @@ TEST_F(EchangeImportTest, ImportRefreshesTheModuleListWhichKeepsItsWetland) {
   ExpectIdle();
 }
 
+// A ZNIEFF type taken from the generation is a line of "erreur.log", not an error: the import goes
+// through, its message (without the error icon) says that lines were logged, and the module reads
+// the imported wetland.
+TEST_F(EchangeImportTest, AZnieffTypeGuessedIsLoggedAndTheImportGoesThrough) {
+  TExchangeWriter Ecrivain(KindInventory, Fichier(), EncodeDate(2026, 12, 10));
+  std::vector<String> Zhi(22);
+  Zhi[0] = "073ASTERS0009";
+  Zhi[1] = "Tourbière du Col"_a;
+  Zhi[2] = "Active";
+  Ecrivain.AddRecord("ZHI", Zhi);
+  Ecrivain.AddRecord("IVZ", {"073ASTERS0009", "ZNIEFF", "820099001", "", "", "Absente", "2", "2", ""});
+  WriteFileBytes(Fichier(), Ecrivain.Contents());
+  Choisir(Form->rbtnImportInventaire, Fichier());
+  Script.Push(IDYES);
+  Script.Push(IDOK);
+  Form->bbtnOk->Click();
+  EXPECT_EQ(Questions(),
+            (std::vector<TQuestion>{{"Message", 52, Confirmation},
+                                    {"Message", 0,
+                                     "Fin de l'importation\r\n1 type(s) de ZNIEFF supposé(s) d'après la génération "
+                                     "(ZNIEFF sans type dans le dictionnaire), répertorié(s) dans le fichier "
+                                     "erreur.log."_a}}));
+  EXPECT_EQ(SplitLines(ReadFileBytes(Dossier + "erreur.log")),
+            std::vector<String>{"Trame : IVZ|073ASTERS0009|ZNIEFF|820099001|||Absente|2|2|| Type de ZNIEFF supposé : 2 "
+                                "(la génération), la ZNIEFF 820099001 est absente du dictionnaire"_a});
+  EXPECT_EQ(AppTest::ReadNumber("select count(*) from T_INVENTAIRE where ZH_CODE = '073ASTERS0009' and "
+                                "INV_TYPE_ZNIEFF = '2'"),
+            1);
+  EXPECT_TRUE(dmVelbor->qListeZoneHumide->Locate("zh_code", "073ASTERS0009", {}));
+  EXPECT_TRUE(Script.Unexpected.empty());
+  ExpectIdle();
+}
+
 TEST_F(EchangeImportTest, ImportThatChangesNothingSaysWhyAndLeavesTheModuleAlone) {
   struct Cas {
     const char* Nom;

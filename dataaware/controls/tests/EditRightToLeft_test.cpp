@@ -133,4 +133,37 @@ TEST_F(EditRightToLeftTest, ThePickerShowsItsDateBeforeTheButtonAtTheRightEdge) 
   WritePng(CaptureArea(Form.get(), Bounds(10, 10, 220, 40)), BuildPicturePath("rtl_picker.png"));
 }
 
+// A click chooses the part of the date under the mouse, where the text, from the right, shows it.
+TEST_F(EditRightToLeftTest, AClickOnThePickerChoosesThePartUnderTheMouse) {
+  auto* Picker = RightToLeft<TqvDBDateTimePicker>(20);
+  Picker->SetUnboundDataType(qvDTEdtDate);
+  Picker->SetDisplayFormat("dd/mm/yyyy");
+  Picker->SetDate(EncodeDate(2024, 3, 15));
+  ShowUnfocused();
+  ASSERT_TRUE(GiveFocus(Picker));
+  ASSERT_EQ(Picker->Text(), "15/03/2024");
+  struct TCase {
+    const char* Name;
+    int Character;  // clicked in its middle
+    int Part;
+    int SelStart;
+    int SelLength;
+  };
+  const TCase Cases[] = {
+      {"the year", 8, 3, 6, 4},
+      {"the day", 0, 1, 0, 2},
+      {"the month", 4, 2, 3, 2},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    LRESULT From = SendMessageA(Picker->Handle(), EM_POSFROMCHAR, WPARAM(Case.Character), 0);
+    LRESULT To = SendMessageA(Picker->Handle(), EM_POSFROMCHAR, WPARAM(Case.Character + 1), 0);
+    int X = (short(LOWORD(From)) + short(LOWORD(To))) / 2;
+    ClickAt(OnScreen(Picker, X, Picker->ClientHeight() / 2));
+    EXPECT_EQ(Picker->CurrentPart(), Case.Part);
+    EXPECT_EQ(Picker->SelStart(), Case.SelStart);
+    EXPECT_EQ(Picker->SelLength(), Case.SelLength);
+  }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -79,6 +80,13 @@ inline TPixelArea CaptureScreen(const TRect& Area) {
   return CapturePicture(Screen, Area);
 }
 
+// A picture's pixel as #RRGGBB.
+inline std::string RgbText(unsigned Pixel) {
+  char Text[8];
+  std::snprintf(Text, sizeof Text, "#%06X", Pixel & 0xFFFFFFu);
+  return Text;
+}
+
 // Whether two pictures are the same, pixel for pixel; the failure names the first pixel that
 // differs.
 inline testing::AssertionResult SamePicture(const TPixelArea& Shown, const TPixelArea& Expected) {
@@ -88,8 +96,8 @@ inline testing::AssertionResult SamePicture(const TPixelArea& Shown, const TPixe
   for (int Y = 0; Y < Shown.Height; ++Y)
     for (int X = 0; X < Shown.Width; ++X)
       if (Shown.At(X, Y) != Expected.At(X, Y))
-        return testing::AssertionFailure() << "pixel (" << X << ", " << Y << ") is " << std::hex << Shown.At(X, Y)
-                                           << " where " << Expected.At(X, Y) << " was expected";
+        return testing::AssertionFailure() << "pixel (" << X << ", " << Y << ") is " << RgbText(Shown.At(X, Y))
+                                           << " where " << RgbText(Expected.At(X, Y)) << " was expected";
   return testing::AssertionSuccess();
 }
 

@@ -254,6 +254,10 @@ class TControl : public TComponent {
   void SetParentBiDiMode(bool Value);
   // The control draws its layout mirrored: what starts at the left starts at the right.
   bool UseRightToLeftAlignment() const { return FBiDiMode == bdRightToLeft; }
+  // The control's text reads right to left (every mode but bdLeftToRight).
+  bool UseRightToLeftReading() const { return FBiDiMode != bdLeftToRight; }
+  // The DrawText flag of the control's reading order: DT_RTLREADING when it reads right to left.
+  UINT DrawTextBiDiModeFlagsReadingOnly() const { return UseRightToLeftReading() ? DT_RTLREADING : 0; }
   // The popup menu (a TPopupMenu of the menu library; held as a component so this library does
   // not depend on menus). Cleared when that component goes away.
   TComponent* PopupMenu() const { return FPopupMenu; }

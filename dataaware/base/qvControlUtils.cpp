@@ -315,5 +315,6 @@ void qvDrawCellText(TCanvas* Canvas, const TRect& Rect, int LeftMargin, int TopM
   if ((Format & DT_WORDBREAK) && ((Flags & qvCellEndEllipsis) || qvRectHoldsOneLine(DC, TextRect, Format)))
     Format &= ~UINT(DT_WORDBREAK);
   if (Flags & qvCellEndEllipsis) Format |= DT_END_ELLIPSIS;
+  if (Flags & qvCellRtlReading) Format |= DT_RTLREADING;
   DrawTextA(DC, Text.c_str(), int(Text.size()), AsRECT(TextRect), Format);
 }

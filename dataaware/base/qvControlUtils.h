@@ -22,7 +22,8 @@ enum : int {
   qvCellEndEllipsis = 2,    // one line, cut with an ellipsis; never wrapped
   qvCellWordWrap = 4,       // wrapped when the rectangle holds more than one line
   qvCellNoFill = 16,        // the cell is not filled first
-  qvCellCentreVertical = 32 // one line, centred vertically
+  qvCellCentreVertical = 32, // one line, centred vertically
+  qvCellRtlReading = 64      // laid out in right-to-left reading order
 };
 
 // Classes, owners and designers.

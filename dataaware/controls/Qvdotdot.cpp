@@ -278,7 +278,7 @@ void TqvDBCustomCombo::CreateParams(TCreateParams& Params) {
   TqvDBCustomEdit::CreateParams(Params);
   Params.Style &= ~DWORD(ES_WANTRETURN | ES_AUTOVSCROLL);
   Params.Style |= WS_CLIPCHILDREN;
-  if (FLimitEditRect) Params.Style |= ES_MULTILINE;
+  if (FLimitEditRect || MultiLineForRightToLeft()) Params.Style |= ES_MULTILINE;
 }
 
 void TqvDBCustomCombo::Loaded() {

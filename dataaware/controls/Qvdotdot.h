@@ -109,6 +109,9 @@ class TqvDBCustomCombo : public TqvDBCustomEdit {
   virtual void PaintButtonFace(TCanvas* Canvas, const TRect& R, bool& DefaultPaint, TControlState ControlState,
                                TButtonState ButtonState);
   virtual bool AllowsTyping() { return FStyle != csDropDownList; }
+  // The window is made multi-line for a right-to-left layout: only a formatting rectangle stops
+  // the text typed from the right before the button.
+  virtual bool MultiLineForRightToLeft() { return UseRightToLeftAlignment(); }
   virtual void CloseUp(bool Accept);
   // The dialog edit's: OnCustomDlg, with the dataset in edit state first.
   virtual void DropDown();

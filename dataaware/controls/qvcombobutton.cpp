@@ -236,7 +236,11 @@ int TqvComboButtonGlyph::CreateButtonGlyph(TButtonState State) {
 
 TRect TqvComboButtonGlyph::Draw(TCanvas* Canvas, const TRect& Client, TPoint Offset, const String& Caption,
                                 TButtonLayout Layout, int Margin, int Spacing, TButtonState State, bool Transparent,
-                                bool Themed) {
+                                bool Themed, UINT BiDiFlags) {
+  if (BiDiFlags & DT_RTLREADING) {
+    if (Layout == blGlyphLeft) Layout = blGlyphRight;
+    else if (Layout == blGlyphRight) Layout = blGlyphLeft;
+  }
   int ClientWidth = Client.Width();
   int ClientHeight = Client.Height();
   TPoint GlyphSize;
@@ -566,7 +570,8 @@ void TqvComboButton::Paint() {
   if (qvThemesEnabledFor(this)) PaintThemed(C, R, Offset, Themed);
   if (Themed) return;
   PaintClassic(C, R, Offset);
-  FGlyph->Draw(C, R, Offset, Caption(), FLayout, FMargin, FSpacing, FState, FTransparent, false);
+  FGlyph->Draw(C, R, Offset, Caption(), FLayout, FMargin, FSpacing, FState, FTransparent, false,
+               DrawTextBiDiModeFlagsReadingOnly());
 }
 
 void TqvComboButton::PaintThemed(TCanvas* Canvas, TRect R, TPoint& Offset, bool& Themed) {
@@ -601,7 +606,8 @@ void TqvComboButton::PaintThemed(TCanvas* Canvas, TRect R, TPoint& Offset, bool&
     Element = TRect(R.Left + 1, R.Top - 1, R.Right + 1, R.Bottom + 1);
   }
   if (!qvDrawThemePart(DC, "COMBOBOX", ThemeComboDropDownButton, State, Element)) return;
-  FGlyph->Draw(Canvas, Element, Offset, Caption(), FLayout, FMargin, FSpacing, FState, true, true);
+  FGlyph->Draw(Canvas, Element, Offset, Caption(), FLayout, FMargin, FSpacing, FState, true, true,
+               DrawTextBiDiModeFlagsReadingOnly());
   Themed = true;
 }
 

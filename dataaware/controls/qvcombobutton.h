@@ -72,9 +72,10 @@ class TqvComboButtonGlyph : public TObject {
   // The image of a state in the shared list, built on first use; -1 without a bitmap.
   int CreateButtonGlyph(TButtonState State);
   // Glyph and caption in Client, placed by layout, margin and spacing; returns the caption's
-  // rectangle.
+  // rectangle. BiDiFlags are the button's DrawText flags of its reading order: read right to left
+  // (DT_RTLREADING), the glyph goes to the other side of the caption.
   TRect Draw(TCanvas* Canvas, const TRect& Client, TPoint Offset, const String& Caption, TButtonLayout Layout,
-             int Margin, int Spacing, TButtonState State, bool Transparent, bool Themed);
+             int Margin, int Spacing, TButtonState State, bool Transparent, bool Themed, UINT BiDiFlags);
   // Gives the images back to the list, and the list to the cache.
   void ReleaseImages();
 

@@ -441,6 +441,12 @@ void TqvDBCustomDateTimePicker::Change() {
   TCustomEdit::Change();
 }
 
+// --- Window ---------------------------------------------------------------------------------------
+
+bool TqvDBCustomDateTimePicker::MultiLineForRightToLeft() {
+  return UseRightToLeftAlignment() && GetShowButton() && Kind() != qvDTEdtTime;
+}
+
 // --- Focus ----------------------------------------------------------------------------------------
 
 void TqvDBCustomDateTimePicker::CMEnter(TMessage& Message) {

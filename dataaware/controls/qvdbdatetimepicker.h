@@ -164,6 +164,8 @@ class TqvDBCustomDateTimePicker : public TqvDBCustomCombo {
   // Overridables.
   virtual bool CanEditField();
   bool IsDroppedDown() override;
+  // Only beside a shown button: a time-only picker has none.
+  bool MultiLineForRightToLeft() override;
   void DropDown() override;
   void CloseUp(bool Accept) override;
 

@@ -998,7 +998,9 @@ int TqvDBCustomDateTimePicker::PartUnderMouse(int X) {
   int TextLength = int(Text().size());
   HDC DC = GetDC(FHandle);
   HGDIOBJ OldFont = SelectObject(DC, Font()->Handle());
-  int Margin = int(LOWORD(SendMessageA(FHandle, EM_GETMARGINS, 0, 0)));
+  // The parts are measured from where the text starts: the left margin, or further right in a
+  // right-aligned (right-to-left) window.
+  int Start = short(LOWORD(SendMessageA(FHandle, EM_POSFROMCHAR, 0, 0)));
   int Chosen = 0;
   for (int N = 1;; ++N) {
     TqvDTPartInfo Part = GetPartInfo(N, Value);
@@ -1006,7 +1008,7 @@ int TqvDBCustomDateTimePicker::PartUnderMouse(int X) {
     SIZE Size{};
     GetTextExtentPoint32A(DC, Part.Text.c_str(), int(Part.Text.size()), &Size);
     Chosen = N;
-    if (Part.Start + Part.Length >= TextLength || X < Size.cx + Margin ||
+    if (Part.Start + Part.Length >= TextLength || X < Start + Size.cx ||
         (UsesDefaultFormat() && int(Part.Text.size()) >= TextLength))
       break;
   }

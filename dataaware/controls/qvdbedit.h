@@ -188,6 +188,8 @@ class TqvDBCustomEdit : public TFieldControl<TqvCustomMaskEdit> {
   // What UpdateData writes into the field.
   virtual String GetFieldText() { return Text(); }
   virtual void DrawTextInRect(TCanvas* Canvas, const TRect& R, const String& Text, int X, int Y);
+  // The text painted by the edit itself runs from the right of its area, read right to left.
+  virtual bool DrawsTextRightToLeft() { return false; }
   virtual bool GetShowButton() { return false; }
   virtual void SetShowButton(bool) {}
   virtual void PaintFrame(TCanvas* Canvas);
@@ -260,6 +262,7 @@ class TqvDBCustomEdit : public TFieldControl<TqvCustomMaskEdit> {
   void CMEnter(TMessage& Message);
   void CMExit(TMessage& Message);
   void CMFontChanged(TMessage& Message);
+  void CMBiDiModeChanged(TMessage& Message);
   void CMTextChanged(TMessage& Message);
   void CMMouseEnter(TMessage& Message);
   void CMMouseLeave(TMessage& Message);

@@ -39,7 +39,8 @@ void TqvDBCustomEdit::CreateParams(TCreateParams& Params) {
     if (WordWrap()) Params.Style |= ES_AUTOHSCROLL;
     if ((BorderStyle() == bsNone || Frame()->Enabled()) && PasswordChar() != 0) Params.Style &= ~DWORD(ES_MULTILINE);
   }
-  if (FEditAlignment == eaRightAlignEditing) Params.ExStyle |= WS_EX_RIGHT;
+  // A right-to-left edit types its text from the right, as a right-aligned one does.
+  if (FEditAlignment == eaRightAlignEditing || UseRightToLeftAlignment()) Params.ExStyle |= WS_EX_RIGHT;
   if (Frame()->Transparent() && Frame()->UseTransparentStyle) Params.ExStyle |= WS_EX_TRANSPARENT;
 }
 
@@ -205,7 +206,11 @@ void TqvDBCustomEdit::PaintSelf(HDC GivenDC) {
   } else {
     int Flags = WordWrap() ? qvCellWordWrap : 0;
     if (GridCopy || TransparentUnfocused || !Highlight) Flags |= qvCellNoFill;
-    qvDrawCellText(C, TextArea, X - TextArea.Left, Y - TextArea.Top, Shown, taLeftJustify, Flags);
+    if (DrawsTextRightToLeft()) {
+      qvDrawCellText(C, TextArea, X - TextArea.Left, Y - TextArea.Top, Shown, taRightJustify, Flags | qvCellRtlReading);
+    } else {
+      qvDrawCellText(C, TextArea, X - TextArea.Left, Y - TextArea.Top, Shown, taLeftJustify, Flags);
+    }
   }
   if (FrameActive) PaintFrame(C);
   if (Highlight) {
@@ -249,6 +254,13 @@ void TqvDBCustomEdit::CMFontChanged(TMessage& Message) {
   TqvCustomMaskEdit::Dispatch(Message);
   TComponent* Owner = this->Owner();
   if (Owner == nullptr || !Owner->ComponentState().Contains(csLoading)) SetEditRect();
+}
+
+// The window's styles follow the side the layout starts from: the window is made again (an edit
+// taken into a right-to-left grid's cell, say).
+void TqvDBCustomEdit::CMBiDiModeChanged(TMessage& Message) {
+  TqvCustomMaskEdit::Dispatch(Message);
+  if (HandleAllocated()) RecreateWnd();
 }
 
 void TqvDBCustomEdit::CMTextChanged(TMessage& Message) {
@@ -325,6 +337,7 @@ void TqvDBCustomEdit::Dispatch(TMessage& Message) {
     case CM_ENTER: CMEnter(Message); break;
     case CM_EXIT: CMExit(Message); break;
     case CM_FONTCHANGED: CMFontChanged(Message); break;
+    case CM_BIDIMODECHANGED: CMBiDiModeChanged(Message); break;
     case CM_TEXTCHANGED: CMTextChanged(Message); break;
     case CM_MOUSEENTER: CMMouseEnter(Message); break;
     case CM_MOUSELEAVE: CMMouseLeave(Message); break;

@@ -439,7 +439,10 @@ void TqvPopupGrid::CreateParams(TCreateParams& Params) {
   TqvDBLookupList::CreateParams(Params);
   // A top-level window of its own, owned through the combo by its form.
   Params.Style = (Params.Style & ~DWORD(WS_CHILD | WS_VISIBLE)) | WS_POPUP | WS_BORDER;
-  Params.ExStyle = WS_EX_TOOLWINDOW;
+  // A tool window, with the list's bidirectional styles (a right-to-left list's scroll bar at
+  // its left).
+  const DWORD BiDiExStyles = WS_EX_RIGHT | WS_EX_RTLREADING | WS_EX_LEFTSCROLLBAR;
+  Params.ExStyle = WS_EX_TOOLWINDOW | (Params.ExStyle & BiDiExStyles);
   Params.WindowClass.style |= CS_SAVEBITS;
 }
 

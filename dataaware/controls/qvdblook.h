@@ -287,6 +287,10 @@ class TqvDBCustomLookupCombo : public TqvDBCustomCombo {
   bool CanEditText() override { return AllowsTyping(); }
   // The display value of a key, found without moving the lookup table.
   bool MapValueToDisplay(const String& Value, String& Display) override;
+  // A left-aligned display value of a right-to-left combo.
+  bool DrawsTextRightToLeft() override {
+    return UseRightToLeftAlignment() && GetEffectiveAlignment() == taLeftJustify;
+  }
   void DropDown() override;
   void CloseUp(bool Accept) override;
 

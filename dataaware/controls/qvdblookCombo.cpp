@@ -930,6 +930,9 @@ void TqvDBCustomLookupCombo::KeyPress(char& Key) {
       FInternalUpdate = true;
       TScopeGuard Done([&] { FInternalUpdate = false; });
       FDataLink->Reset();
+      // A right-to-left grid draws the row around the combo again once its list has closed.
+      auto* Grid = dynamic_cast<TqvCustomDBGrid*>(ParentGrid("TqvCustomDBGrid"));
+      if (WasOpen && AllowsTyping() && Grid != nullptr && Grid->UseRightToLeftAlignment()) Grid->InvalidateCurrentRow();
     } else {
       SetDisplayValue(FSavedText);
       FList->LookupValue = FSavedLookupValue;

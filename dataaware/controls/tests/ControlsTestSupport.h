@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -77,4 +78,44 @@ inline std::string BuildPicturePath(const char* Name) { return std::string(VELBO
 inline TPixelArea CaptureScreen(const TRect& Area) {
   TWindowDC Screen;
   return CapturePicture(Screen, Area);
+}
+
+// A picture's pixel as #RRGGBB.
+inline std::string RgbText(unsigned Pixel) {
+  char Text[8];
+  std::snprintf(Text, sizeof Text, "#%06X", Pixel & 0xFFFFFFu);
+  return Text;
+}
+
+// Whether two pictures are the same, pixel for pixel; the failure names the first pixel that
+// differs.
+inline testing::AssertionResult SamePicture(const TPixelArea& Shown, const TPixelArea& Expected) {
+  if (Shown.Width != Expected.Width || Shown.Height != Expected.Height)
+    return testing::AssertionFailure() << Shown.Width << " x " << Shown.Height << " pixels where " << Expected.Width
+                                       << " x " << Expected.Height << " were expected";
+  for (int Y = 0; Y < Shown.Height; ++Y)
+    for (int X = 0; X < Shown.Width; ++X)
+      if (Shown.At(X, Y) != Expected.At(X, Y))
+        return testing::AssertionFailure() << "pixel (" << X << ", " << Y << ") is " << RgbText(Shown.At(X, Y))
+                                           << " where " << RgbText(Expected.At(X, Y)) << " was expected";
+  return testing::AssertionSuccess();
+}
+
+// A window's styles.
+inline DWORD StyleOf(TWinControl* Control) { return DWORD(GetWindowLongA(Control->Handle(), GWL_STYLE)); }
+inline DWORD ExStyleOf(TWinControl* Control) { return DWORD(GetWindowLongA(Control->Handle(), GWL_EXSTYLE)); }
+
+// A text's width in a control's font.
+inline int TextWidthIn(TWinControl* Control, const String& Text) {
+  TWindowDC DC(Control->Handle());
+  TSelectedObject Font(DC, Control->Font()->Handle());
+  SIZE Size{};
+  GetTextExtentPoint32A(DC, Text.c_str(), int(Text.size()), &Size);
+  return Size.cx;
+}
+
+// The strip of a control's client area that ends at Right and holds Text with a few pixels to
+// spare: a text shown there stands against Right.
+inline TRect StripEndingAt(TWinControl* Control, int Right, const String& Text) {
+  return TRect(Right - TextWidthIn(Control, Text) - 6, 0, Right, Control->ClientHeight());
 }

@@ -1,6 +1,6 @@
 // Tests of the combo button: the number of glyphs a bitmap gives, clicks that end inside and
-// outside the button, the groups of buttons that stay down, the glyph of each state on screen, and
-// the flat drop-down glyph a combo loads.
+// outside the button, the groups of buttons that stay down, the glyph of each state on screen, the
+// glyph's side read right to left, and the flat drop-down glyph a combo loads.
 #include "ControlsTestSupport.h"
 
 #include "Qvdotdot.h"
@@ -135,6 +135,60 @@ TEST_F(ComboButtonTest, EachStateDrawsItsGlyph) {
   ASSERT_TRUE(Painted(Form.get()));
   EXPECT_EQ(PixelOf(Form.get(), Middle.X, Middle.Y), ColorToRGB(clLime));
   EXPECT_EQ(PixelOf(Form.get(), 20 + 11, 20 + 15), ColorToRGB(clBtnFace)) << "the transparent corner";
+}
+
+// Read right to left, the button draws its glyph on the other side of its caption: the picture of
+// a glyph on the left is the picture of a left-to-right button with its glyph on the right, and
+// the other way round; a glyph above the caption stays there.
+TEST_F(ComboButtonTest, ReadRightToLeftTheGlyphGoesToTheOtherSideOfTheCaption) {
+  // A red glyph (its fuchsia bottom-left pixel transparent) beside the caption.
+  TBitmap Glyph;
+  Glyph.SetPixelFormat(pf24bit);
+  Glyph.SetSize(10, 10);
+  Glyph.Canvas()->Brush()->SetColor(clRed);
+  Glyph.Canvas()->FillRect(Rect(0, 0, 10, 10));
+  Glyph.Canvas()->SetPixels(0, 9, clFuchsia);
+  auto Make = [&](int Top, TBiDiMode Mode, TButtonLayout Layout) {
+    auto* B = Add<TqvComboButton>(20, Top, 90, 36);
+    B->SetGlyph(&Glyph);
+    B->SetCaption("Choix");
+    B->SetBiDiMode(Mode);
+    B->SetLayout(Layout);
+    return B;
+  };
+  struct TCase {
+    const char* Name;
+    TBiDiMode Mode;
+    TButtonLayout Layout;
+    TButtonLayout DrawnAs;  // the layout a left-to-right button draws the same picture with
+  };
+  const TCase Cases[] = {
+      {"glyph left, right to left", bdRightToLeft, blGlyphLeft, blGlyphRight},
+      {"glyph right, right to left", bdRightToLeft, blGlyphRight, blGlyphLeft},
+      {"glyph left, read right to left only", bdRightToLeftReadingOnly, blGlyphLeft, blGlyphRight},
+      {"glyph left, right to left not aligned", bdRightToLeftNoAlign, blGlyphLeft, blGlyphRight},
+      {"glyph on top, right to left", bdRightToLeft, blGlyphTop, blGlyphTop},
+  };
+  ShowForm();
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TqvComboButton* Shown = Make(20, Case.Mode, Case.Layout);
+    TqvComboButton* Expected = Make(80, bdLeftToRight, Case.DrawnAs);
+    ASSERT_TRUE(Painted(Form.get()));
+    TPixelArea Picture = CaptureArea(Form.get(), Shown->BoundsRect());
+    EXPECT_TRUE(SamePicture(Picture, CaptureArea(Form.get(), Expected->BoundsRect())));
+    if (Case.Layout == blGlyphLeft && Case.Mode == bdRightToLeft)
+      WritePng(CaptureArea(Form.get(), Bounds(10, 10, 120, 116)), BuildPicturePath("rtl_combobutton.png"));
+    if (Case.Layout != Case.DrawnAs) {
+      // Not the button's own layout.
+      TqvComboButton* Unturned = Make(140, bdLeftToRight, Case.Layout);
+      ASSERT_TRUE(Painted(Form.get()));
+      EXPECT_FALSE(SamePicture(Picture, CaptureArea(Form.get(), Unturned->BoundsRect())));
+      delete Unturned;
+    }
+    delete Shown;
+    delete Expected;
+  }
 }
 
 TEST_F(ComboButtonTest, AFlatDropDownButtonShowsTheDropDownGlyph) {

@@ -1,7 +1,7 @@
 // Tests of the lookup combo and its drop-down grid on a shown form over a fresh SQLite file: the
 // shown text of a key (one key field and three), choosing by typing, by the keys of the open list
 // and by the mouse, Escape, a text that is no lookup value, the list's place inside the work area,
-// and the shared mouse hook when combos are freed.
+// the shared mouse hook when combos are freed, and the combo and its list laid out right to left.
 #include "ControlsTestSupport.h"
 #include "SqliteQueryData.h"
 #include "TestFolder.h"
@@ -1109,7 +1109,12 @@ class LookupComboInGridTest : public LookupComboTest {
   }
   bool GridFocused() { return GetFocus() == Grid->Handle(); }
   int Id() { return Query->FieldByName("ID")->AsInteger(); }
+  // Notes the tops of the data cells the grid draws.
+  void WatchDrawnCells() { Grid->OnDrawDataCell = TqvDrawDataCellEvent(this, &LookupComboInGridTest::CellDrawn); }
+  void CellDrawn(TObject*, const TRect& Rect, TField*, TGridDrawState) { DrawnTops.push_back(Rect.Top); }
   TqvDBGrid* Grid = nullptr;
+  // The tops of the data cells the grid drew.
+  std::vector<int> DrawnTops;
 };
 
 // What the combo chooses in the cell is written into the field when it hands the focus back.
@@ -1395,6 +1400,123 @@ TEST_F(LookupComboTest, ThePictureOfTheOpenList) {
   EXPECT_EQ(GetPixel(Screen, Chosen.X, Chosen.Y), ColorToRGB(clHighlight));
   EXPECT_EQ(GetPixel(Screen, Other.X, Other.Y), ColorToRGB(clWindow));
   Press(VK_ESCAPE);
+}
+
+// --- Right to left --------------------------------------------------------------------------------
+
+// Right to left, the combo's window is multi-line and right-aligned: a choice it only shows is
+// drawn from the right before the button, which stays at the right edge, and so is a text typed
+// into it; F4 opens the list, and Enter takes its row and adds no line.
+TEST_F(LookupComboTest, RightToLeftTheTextStandsBeforeTheButtonAtTheRightEdge) {
+  Combo->SetBiDiMode(bdRightToLeft);
+  Combo->SetStyle(csDropDownList);
+  Combo->ShowMatchText = true;
+  Show();
+  ASSERT_TRUE(GiveFocus(Other));
+  EXPECT_TRUE(StyleOf(Combo) & ES_MULTILINE);
+  EXPECT_TRUE(ExStyleOf(Combo) & WS_EX_RIGHT);
+  TBtnWinControl* Holder = Combo->ButtonHolder();
+  EXPECT_EQ(Holder->Left() + Holder->Width(), Combo->ClientWidth()) << "the button at the right edge";
+  const String Shown = "L'Abergement-de-Varey";
+  ASSERT_EQ(Combo->Text(), Shown);
+  ASSERT_TRUE(Painted(Combo));
+  EXPECT_TRUE(ShowsText(Combo, StripEndingAt(Combo, Holder->Left(), Shown), Shown, Combo->Font(), clWindowText,
+                        clWindow));
+  WritePng(CaptureArea(Form.get(), Bounds(0, 0, 220, 40)), BuildPicturePath("rtl_lookup.png"));
+
+  Combo->SetStyle(csDropDown);
+  ASSERT_TRUE(GiveFocus(Combo));
+  Press(VK_END, true);
+  TypeText("mar");
+  ASSERT_TRUE(WaitFor("the completion", [&] { return Combo->Text() == "Marseille"; }));
+  Press(VK_END);
+  HideCaret(Combo->Handle());
+  ASSERT_TRUE(Painted(Combo));
+  EXPECT_TRUE(ShowsText(Combo, StripEndingAt(Combo, Holder->Left(), "Marseille"), "Marseille", Combo->Font(),
+                        clWindowText, clWindow));
+  Press(VK_F4);
+  ASSERT_TRUE(ListOpen(Combo));
+  Press(VK_DOWN);
+  Press(VK_RETURN);
+  ASSERT_TRUE(ListOpen(Combo, false));
+  EXPECT_EQ(Combo->Text(), "Nice");
+  EXPECT_EQ(SendMessageA(Combo->Handle(), EM_GETLINECOUNT, 0, 0), 1);
+  LeaveAndPost();
+  EXPECT_EQ(FileValue(1, "COM_CODE"), "06088");
+}
+
+// Right to left, a choice the combo only shows reads right to left: the full stop that ends it
+// stands at its left, where a left-to-right text that begins with it has it.
+TEST_F(LookupComboTest, RightToLeftAShownChoiceReadsRightToLeft) {
+  std::unique_ptr<TADOQuery> Dotted = OpenLookup("SELECT COM_CODE, COM_LIB || '.' AS COM_LIB FROM COMMUNE");
+  Combo->SetLookupTable(Dotted.get());
+  Combo->SetBiDiMode(bdRightToLeft);
+  Combo->SetStyle(csDropDownList);
+  Show();
+  ASSERT_TRUE(GiveFocus(Other));
+  ASSERT_EQ(Combo->Text(), "L'Abergement-de-Varey.");
+  ASSERT_TRUE(Painted(Combo));
+  const String Read = ".L'Abergement-de-Varey";
+  EXPECT_TRUE(ShowsText(Combo, StripEndingAt(Combo, Combo->ButtonHolder()->Left(), Read), Read, Combo->Font(),
+                        clWindowText, clWindow));
+  delete Combo;
+  Combo = nullptr;
+}
+
+// Right to left, the open list has its scroll bar at its left, as a right-to-left grid has; a
+// click on a row takes it.
+TEST_F(LookupComboTest, RightToLeftTheListHasItsScrollBarAtTheLeft) {
+  Combo->SetBiDiMode(bdRightToLeft);
+  Show();
+  ASSERT_TRUE(GiveFocus(Combo));
+  Press(VK_F4);
+  ASSERT_TRUE(ListOpen(Combo));
+  TqvPopupGrid* List = Combo->List();
+  ASSERT_TRUE(Painted(List));
+  EXPECT_TRUE(List->UseRightToLeftAlignment());
+  EXPECT_TRUE(ExStyleOf(List) & WS_EX_TOOLWINDOW);
+  EXPECT_TRUE(ExStyleOf(List) & WS_EX_LEFTSCROLLBAR);
+  ASSERT_TRUE(StyleOf(List) & WS_VSCROLL) << "more rows than the list shows";
+  WINDOWINFO Info{};
+  Info.cbSize = sizeof(Info);
+  ASSERT_TRUE(GetWindowInfo(List->Handle(), &Info));
+  int Bar = GetSystemMetrics(SM_CXVSCROLL);
+  EXPECT_GE(Info.rcClient.left - Info.rcWindow.left, Bar) << "the scroll bar at the left";
+  EXPECT_LT(Info.rcWindow.right - Info.rcClient.right, Bar) << "nothing as wide at the right";
+  {
+    RECT Edit{};
+    GetWindowRect(Combo->Handle(), &Edit);
+    EXPECT_TRUE(WritePng(CaptureScreen(TRect(std::min(Edit.left, Info.rcWindow.left) - 4, Edit.top - 4,
+                                             std::max(Edit.right, Info.rcWindow.right) + 4, Info.rcWindow.bottom + 4)),
+                         BuildPicturePath("rtl_lookup_list.png")));
+  }
+  // The row after the record's (L'Abergement-de-Varey).
+  ClickAt(ListRowPoint(Combo, List->DataLink()->ActiveRecord() + 1));
+  ASSERT_TRUE(ListOpen(Combo, false));
+  EXPECT_EQ(Combo->Text(), "Lille");
+}
+
+// A right-to-left grid lays the combo over its cell out right to left too; Escape with the list
+// open closes the list, keeps the focus in the cell, and the grid draws its current row again.
+TEST_F(LookupComboInGridTest, RightToLeftEscapeDrawsTheGridsCurrentRowAgain) {
+  Grid->SetBiDiMode(bdRightToLeft);
+  WatchDrawnCells();
+  ASSERT_TRUE(EnterCell());
+  EXPECT_TRUE(Combo->UseRightToLeftAlignment());
+  EXPECT_TRUE(StyleOf(Combo) & ES_MULTILINE);
+  EXPECT_TRUE(ExStyleOf(Combo) & WS_EX_RIGHT);
+  Press(VK_F4);
+  ASSERT_TRUE(ListOpen(Combo));
+  ASSERT_TRUE(Painted(Grid));
+  DrawnTops.clear();
+  Press(VK_ESCAPE);
+  ASSERT_TRUE(ListOpen(Combo, false));
+  int Top = Grid->CellRect(Grid->Col(), Grid->Row()).Top;
+  EXPECT_TRUE(WaitFor("the current row drawn", [&] {
+    return std::find(DrawnTops.begin(), DrawnTops.end(), Top) != DrawnTops.end();
+  }));
+  EXPECT_EQ(GetFocus(), Combo->Handle()) << "the focus stays in the cell";
+  EXPECT_EQ(Combo->Text(), "L'Abergement-de-Varey");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "ZR_BandOrder.h"
 #include "ZR_ClassBand.h"
 #include "ZR_ClassView.h"
 #include "ZR_Prntr.h"
@@ -154,6 +155,11 @@ class TzrPage : public TzrObject {
   std::vector<TRecord> FRecords;
   std::vector<TzrBand*> FQueue;
   std::array<TzrBand*, zrBandTypeCount> FBands{};
+  // The page's band objects in its order, the order of its bands, and the band each object made
+  // (none for an object of a damaged kind): how a band is found by name (ZR_BandOrder.h).
+  std::vector<TzrBandEntry> FBandEntries;
+  std::vector<std::size_t> FBandOrder;
+  std::vector<TzrBand*> FEntryBands;
   std::vector<TzrView*> FObjects;
   std::unique_ptr<TStringList> FScript;
 };

@@ -273,8 +273,9 @@ class TzrReport : public TComponent, public TzrEngineHost, public TzrScriptHost 
   void ReadReportForm(TStream* Stream);
   void WriteReportForm(TStream* Stream);
   // Reads a template; File, when not empty, is the file it comes from, named in the messages.
-  // False when the reader refused it (it showed why).
-  bool ReadTemplateFrom(TStream* Stream, bool FromFile, const String& File);
+  // False when the reader refused it (it showed why). Read, when given, is what was read of the
+  // stream already: the report is made from it.
+  bool ReadTemplateFrom(TStream* Stream, bool FromFile, const String& File, const TzrTemplateContent* Read = nullptr);
   // The template as WriteTemplate writes it in the file format, with the report information's
   // generator version and date of change as a build sets them before it starts (the build's
   // template is written so): two templates that write the same build the same pages.
@@ -301,8 +302,10 @@ class TzrReport : public TComponent, public TzrEngineHost, public TzrScriptHost 
     std::string Written;
   };
   std::unique_ptr<TReadTemplateFile> FReadFile;
-  // Set by ReadTemplateFrom: the template read showed no message and asked no password.
+  // Set by ReadTemplateFrom: the template read showed no message and asked no password; the
+  // password it asked was not given.
   bool FReadQuietly = false;
+  bool FPasswordRefused = false;
   bool FDoublePassRequested = false;
   TzrBand* FAggregateTarget = nullptr;
   TzrBand* FAggregateCurrent = nullptr;

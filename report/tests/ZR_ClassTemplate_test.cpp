@@ -519,6 +519,12 @@ TEST_F(ZrPassword, TypedPasswordMustMatchExactly) {
   ASSERT_EQ(r->Pages()->Count(), 1);
   EXPECT_EQ(r->Pages()->Pages(0)->ObjectCount(), 0);
   EXPECT_EQ(r->Info.Password, "");
+  EXPECT_EQ(r->FileName, "Sans_nom");
+  // The operator is told why nothing was loaded, the file named.
+  std::vector<String> messages = Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("mot de passe"), String::npos) << messages[0];
+  EXPECT_NE(messages[0].find(file), String::npos) << messages[0];
   Answer = "abc";
   EXPECT_TRUE(r->LoadTemplateFile(file));
   EXPECT_NE(r->FindObjectByName("Secret"), nullptr);

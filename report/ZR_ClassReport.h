@@ -256,10 +256,12 @@ class TzrReport : public TComponent, public TzrEngineHost, public TzrScriptHost 
  private:
   // ResolveName for a name asked again and again: Known, when given, keeps what the name was found
   // to be (a field of the dictionary's cache, an expression), used again while it holds.
-  void ResolveKnownName(const String& Name, Variant& Value, TzrKnownName* Known);
+  // Blank, when given, tells whether the value is a field's that holds none to show
+  // (TzrDataDictionary::CachedFieldValue).
+  void ResolveKnownName(const String& Name, Variant& Value, TzrKnownName* Known, bool* Blank = nullptr);
   // ResolveName before the names are calculated as expressions: true when something answered.
   // NeverField tells whether a dataset could ever answer the name (see IsVariable).
-  bool ResolveNamedValue(const String& Name, Variant& Value, bool& NeverField);
+  bool ResolveNamedValue(const String& Name, Variant& Value, bool& NeverField, bool* Blank = nullptr);
   // The steps of a name found to be an expression; null when it is not known as one. Known, when
   // given, answers first while it holds and is kept up to date.
   TzrParser::TPrepared KnownExpression(const String& Name, TzrKnownName* Known) const;

@@ -487,7 +487,7 @@ void TzrPage::CompileObjects() {
     std::vector<TzrBand*> chain;
     for (std::size_t i : FBandOrder)
       if (FBandEntries[i].Kind == kind) chain.push_back(FEntryBands[i]);
-    if (chain.empty()) continue;
+    if (chain.empty()) chain.push_back(FBands[std::size_t(kind)]);  // the kind's band without a band object
     for (std::size_t i = 0; i < chain.size(); ++i) {
       chain[i]->Next = i + 1 < chain.size() ? chain[i + 1] : nullptr;
       chain[i]->Prev = i > 0 ? chain[i - 1] : nullptr;

@@ -105,7 +105,8 @@ class TzrPage : public TzrObject {
   void ResetBandLines(TzrBand* Band, int N);
   // The first band of a kind's chain (nullptr when the page is not being built).
   TzrBand* Bands(int Kind) const { return FBands[std::size_t(Kind)]; }
-  // The band whose band object has that name, over every kind and chain (case-insensitive).
+  // The band whose band object has that name (case-insensitive), the first in the page's order of
+  // bands (zrFindBand): kind by kind, each chain in order.
   TzrBand* FindBand(const String& BandName) const;
   // The data band whose records the current band prints: the current band, or the first band of
   // its chain when it has no data source.

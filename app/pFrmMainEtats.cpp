@@ -289,9 +289,10 @@ bool TfrmMainForm::ChargerModele(TzrReport* Report, const String& File) {
   const String Chemin = CheminBase + File;
   // A missing file leaves the report as it was: the operator is told which template is missing
   // instead of seeing nothing happen. A damaged one is refused by the engine, whose message names
-  // the file.
+  // the file; so is a protected one whose password was not given, which leaves the report unnamed
+  // and without a template: nothing is prepared from it.
   Screen->SetCursor(crDefault);
-  if (FileExists(Chemin)) return Report->LoadTemplateFile(Chemin);
+  if (FileExists(Chemin)) return Report->LoadTemplateFile(Chemin) && Report->FileName == Chemin;
   MessageBox("Le modèle de l'état « "_a + Report->Title + " » est introuvable :\r\n"_a + Chemin,
              "Erreur", MB_OK | MB_ICONERROR);
   return false;

@@ -21,6 +21,7 @@ add_library(report_files STATIC
   ${CMAKE_SOURCE_DIR}/report/ZR_StreamCodes.cpp
   ${CMAKE_SOURCE_DIR}/report/ZR_Limits.cpp
   ${CMAKE_SOURCE_DIR}/report/ZR_ObjectRecord.cpp
+  ${CMAKE_SOURCE_DIR}/report/ZR_BandOrder.cpp
   ${CMAKE_SOURCE_DIR}/report/ZR_TemplateFile.cpp
   ${CMAKE_SOURCE_DIR}/report/ZR_PreparedFile.cpp)
 target_link_libraries(report_files PUBLIC report_script core)

@@ -135,16 +135,25 @@ void TzrBand::ReleaseDataSets() {
 
 bool TzrBand::PrintBand() {
   TzrReport* report = Page->Report;
-  // Child bands in a loop, or a script printing its own band, would print bands inside bands until
-  // the stack runs out.
-  if (zrEngine.BandsPrinting >= zrMaxNestedBands) {
-    ReportBuildError(EzrLayoutError("La bande "_a + Name +
-                                    " s'imprime à l'intérieur d'elle-même sans fin (bandes filles en boucle, ou "_a
-                                    "script qui imprime sa bande) : le modèle de l'état est sans doute endommagé."_a));
+  // Bands printed inside bands (child bands, sub-reports, a page begun under a band) nest no deeper
+  // than a bound, well before the program's stack runs out: child bands that a script made follow
+  // one another in a loop print themselves inside themselves, and a chain of child bands or of
+  // sub-reports may be merely too long.
+  std::vector<TzrBand*>& printing = zrEngine.BandsPrinting;
+  if (int(printing.size()) >= zrMaxNestedBands) {
+    if (std::find(printing.begin(), printing.end(), this) != printing.end())
+      ReportBuildError(EzrLayoutError("La bande "_a + Name +
+                                      " s'imprime à l'intérieur d'elle-même sans fin (ses bandes filles se suivent en "_a
+                                      "boucle)."));
+    else
+      ReportBuildError(EzrLayoutError("La bande "_a + Name + " s'imprimerait à l'intérieur de "_a +
+                                      IntToStr(zrMaxNestedBands) +
+                                      " autres bandes (bandes filles ou sous-états enchaînés) : c'est plus que l'état "
+                                      "n'en permet."_a));
     return false;
   }
-  ++zrEngine.BandsPrinting;
-  TScopeGuard printing([]() noexcept { --zrEngine.BandsPrinting; });
+  printing.push_back(this);
+  TScopeGuard printed([]() noexcept { zrEngine.BandsPrinting.pop_back(); });
   bool savedSplit = SplitMode;
   zrEngine.CurBand = this;
   zrEngine.CurView = View;

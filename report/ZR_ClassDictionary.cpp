@@ -192,21 +192,23 @@ bool TzrDataDictionary::IsVariable(const String& Name, bool* NeverField) {
   return tryField(Name, Name);
 }
 
-bool TzrDataDictionary::CachedFieldValue(const String& Name, Variant& Value, TKnownField* Known) {
+bool TzrDataDictionary::CachedFieldValue(const String& Name, Variant& Value, TKnownField* Known, bool* Blank) {
   const TCacheItem* item = FindCached(Name, Known);
   if (item == nullptr) return false;
   TDataSet* dataSet = item->DataSet;
   if (!dataSet->Active()) dataSet->Open();
-  if (TField* field = FindFieldAt(dataSet, item->Field, item->FieldIndex))
+  if (TField* field = FindFieldAt(dataSet, item->Field, item->FieldIndex)) {
     GetFieldValue(field, Value);
-  else
+    if (Blank != nullptr) *Blank = field->IsNull() && field->DataType() != ftBoolean;
+  } else {
     Value = Variant::Null();
+  }
   return true;
 }
 
-void TzrDataDictionary::GetValue(const String& Name, Variant& Value) {
+void TzrDataDictionary::GetValue(const String& Name, Variant& Value, bool* Blank) {
   Value = Variant::Null();
-  if (CachedFieldValue(Name, Value)) return;
+  if (CachedFieldValue(Name, Value, nullptr, Blank)) return;
   int index = FVariables->IndexOf(Name);
   if (index < 0) return;
   TzrVariables* scriptVariables = zrGlobals().ScriptVariables();

@@ -37,7 +37,8 @@ class TzrDataDictionary : public TObject {
   bool IsVariable(const String& Name, bool* NeverField = nullptr);
   // A cached field's value, or a variable's: a script variable of the same name, else its
   // expression evaluated. Null when nothing answers.
-  void GetValue(const String& Name, Variant& Value);
+  // Blank, when given, tells whether the value is a field's that holds none (see CachedFieldValue).
+  void GetValue(const String& Name, Variant& Value, bool* Blank = nullptr);
   // Cuts at the last point outside double quotes: the dataset part and the field (unquoted); false
   // when there is no such point.
   static bool SplitFieldName(const String& Text, String& DataSet, String& Field);
@@ -55,8 +56,10 @@ class TzrDataDictionary : public TObject {
   };
   // A cached name's field value (null when the dataset has lost the field), its dataset opened
   // when closed; false, Value untouched, when the name is not cached. Known, when given, answers
-  // without looking the name up while it holds, and is brought up to date otherwise.
-  bool CachedFieldValue(const String& Name, Variant& Value, TKnownField* Known = nullptr);
+  // without looking the name up while it holds, and is brought up to date otherwise. Blank, when
+  // given, tells whether the field holds no value to show: null and not a yes/no field (whose null
+  // is "no", as a check box shows it), though Value is the typed empty value of the expressions.
+  bool CachedFieldValue(const String& Name, Variant& Value, TKnownField* Known = nullptr, bool* Blank = nullptr);
   void Clear();
   void ClearCache();
 

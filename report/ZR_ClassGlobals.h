@@ -118,7 +118,7 @@ struct TzrEngineState {
   int StreamVersion = zrCurrentVersion;  // format version of the stream being read
   int TotalPages = 0;
   int PagesBegun = 0;               // new pages being begun, one inside another (TzrPage::NewPage)
-  int BandsPrinting = 0;            // bands being printed, one inside another (TzrBand::PrintBand)
+  std::vector<TzrBand*> BandsPrinting;  // bands being printed, one inside another (TzrBand::PrintBand)
   TDateTime ReportDate = 0;
   TDateTime ReportTime = 0;
   bool BuildError = false;

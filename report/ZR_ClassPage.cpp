@@ -472,11 +472,22 @@ void TzrPage::CompileObjects() {
     }
   }
 
-  // Each chain in order of top edges; the first band knows the last.
+  // Each chain in the page's order of bands (by top edge), by which bands are found by name too;
+  // the first band knows the last.
+  FBandEntries.clear();
+  FEntryBands.clear();
+  for (TzrView* v : FObjects)
+    if (auto* view = dynamic_cast<TzrBandView*>(v)) {
+      bool made = view->BandType() >= 0 && view->BandType() < btNoneKind;
+      FBandEntries.push_back({view->BandType(), view->Top, view->Name});
+      FEntryBands.push_back(made ? view->Parent : nullptr);
+    }
+  FBandOrder = zrPageBandOrder(FBandEntries);
   for (int kind = 0; kind < btNoneKind; ++kind) {
     std::vector<TzrBand*> chain;
-    for (TzrBand* b = FBands[std::size_t(kind)]; b != nullptr; b = b->Next) chain.push_back(b);
-    std::stable_sort(chain.begin(), chain.end(), [](TzrBand* a, TzrBand* b) { return a->Top < b->Top; });
+    for (std::size_t i : FBandOrder)
+      if (FBandEntries[i].Kind == kind) chain.push_back(FEntryBands[i]);
+    if (chain.empty()) chain.push_back(FBands[std::size_t(kind)]);  // the kind's band without a band object
     for (std::size_t i = 0; i < chain.size(); ++i) {
       chain[i]->Next = i + 1 < chain.size() ? chain[i + 1] : nullptr;
       chain[i]->Prev = i > 0 ? chain[i - 1] : nullptr;
@@ -574,10 +585,8 @@ void TzrPage::PairHeadersAndFooters(int HeaderKind, int DataKind, int FooterKind
 }
 
 TzrBand* TzrPage::FindBand(const String& BandName) const {
-  for (TzrBand* first : FBands)
-    for (TzrBand* b = first; b != nullptr; b = b->Next)
-      if (b->View != nullptr && AnsiSameText(b->View->Name, BandName)) return b;
-  return nullptr;
+  int found = zrFindBand(FBandEntries, FBandOrder, BandName);
+  return found < 0 ? nullptr : FEntryBands[std::size_t(found)];
 }
 
 TzrBand* TzrPage::CurrentMasterBand() const {
@@ -663,6 +672,9 @@ void TzrPage::PrepareObjects() {
 }
 
 void TzrPage::FreeBands() {
+  FBandEntries.clear();
+  FBandOrder.clear();
+  FEntryBands.clear();
   for (TzrBand*& first : FBands) {
     delete first;
     first = nullptr;

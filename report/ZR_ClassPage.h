@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "ZR_BandOrder.h"
 #include "ZR_ClassBand.h"
 #include "ZR_ClassView.h"
 #include "ZR_Prntr.h"
@@ -104,7 +105,8 @@ class TzrPage : public TzrObject {
   void ResetBandLines(TzrBand* Band, int N);
   // The first band of a kind's chain (nullptr when the page is not being built).
   TzrBand* Bands(int Kind) const { return FBands[std::size_t(Kind)]; }
-  // The band whose band object has that name, over every kind and chain (case-insensitive).
+  // The band whose band object has that name (case-insensitive), the first in the page's order of
+  // bands (zrFindBand): kind by kind, each chain in order.
   TzrBand* FindBand(const String& BandName) const;
   // The data band whose records the current band prints: the current band, or the first band of
   // its chain when it has no data source.
@@ -154,6 +156,11 @@ class TzrPage : public TzrObject {
   std::vector<TRecord> FRecords;
   std::vector<TzrBand*> FQueue;
   std::array<TzrBand*, zrBandTypeCount> FBands{};
+  // The page's band objects in its order, the order of its bands, and the band each object made
+  // (none for an object of a damaged kind): how a band is found by name (ZR_BandOrder.h).
+  std::vector<TzrBandEntry> FBandEntries;
+  std::vector<std::size_t> FBandOrder;
+  std::vector<TzrBand*> FEntryBands;
   std::vector<TzrView*> FObjects;
   std::unique_ptr<TStringList> FScript;
 };

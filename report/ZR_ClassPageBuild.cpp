@@ -38,7 +38,18 @@ void TzrPage::ShowBand(TzrBand* Band) {
 }
 
 void TzrPage::ShowBandByName(const String& BandName) {
-  if (TzrBand* band = FindBand(BandName)) band->PrintBand();
+  TzrBand* band = FindBand(BandName);
+  if (band == nullptr) return;
+  // A band shown while it prints (by its own script, or by that of a band or object it prints)
+  // would show itself again at each showing, without end.
+  const std::vector<TzrBand*>& printing = zrEngine.BandsPrinting;
+  if (std::find(printing.begin(), printing.end(), band) != printing.end()) {
+    ReportBuildError(EzrLayoutError("La bande "_a + band->Name +
+                                    " est montrée par SHOWBAND pendant qu'elle s'imprime : elle se montrerait "
+                                    "elle-même sans fin."_a));
+    return;
+  }
+  band->PrintBand();
 }
 
 void TzrPage::Queue(TzrBand* Band) {

@@ -278,7 +278,8 @@ bool TzrReport::LoadTemplateFile(const String& AFileName) {
   FReadFile.reset();
   stream.SetPosition(0);
   bool read = ReadTemplateFrom(&stream, true, AFileName);
-  FileName = AFileName;
+  // A refused password leaves the report unnamed ("Sans_nom"), as it leaves it without the template.
+  if (!FPasswordRefused) FileName = AFileName;
   if (read && FReadQuietly) {
     auto kept = std::make_unique<TReadTemplateFile>();
     kept->Name = AFileName;
@@ -337,7 +338,7 @@ bool TzrReport::Prepare() {
   zrEngine.CurBand = nullptr;
   FDoublePassRequested = DoublePass != 0;
   BindParser();
-  // The build changes the objects: the template is kept and read back afterwards.
+  // The build changes the objects: the template is kept and made again afterwards.
   TMemoryStream kept;
   {
     // The copy is read back: it is the template file's format whatever the report writes.
@@ -345,6 +346,25 @@ bool TzrReport::Prepare() {
     XmlOutput = false;
     TScopeGuard back([&] { XmlOutput = xml; });
     WriteTemplate(&kept);
+  }
+  // The copy is read as a file is, with the same checks: a template made in memory that a file
+  // may not hold (bands that would print for ever, pages printed nowhere) is refused before its
+  // build, and stays as it is; read back after the build it would be refused then, and the report
+  // left with one blank page.
+  // (Its add-in objects are of the program's own classes.)
+  TzrTemplateContent content;
+  kept.SetPosition(0);
+  try {
+    content = ReadTemplateContent(&kept, [](const String&) { return true; });
+  } catch (const Exception& E) {
+    zrEngine.CurView = nullptr;
+    ReportBuildError(E);
+    ::MessageBox(zrEngine.BuildErrorText, EngineString(55206), MB_OK | MB_ICONERROR);
+    zrEngine.BuildError = false;
+    zrEngine.BuildErrorText.clear();
+    zrEngine.Running = false;
+    FEMFPages->Clear();
+    return false;
   }
   zrEngine.Running = true;
   zrEngine.DialogCancelled = false;
@@ -363,7 +383,7 @@ bool TzrReport::Prepare() {
   zrEngine.CurView = nullptr;
   CurrentPage = nullptr;
   kept.SetPosition(0);
-  ReadTemplate(&kept);
+  ReadTemplateFrom(&kept, false, String(), &content);
   MakeCurrent(true);
   FinalPass = false;
   if (zrEngine.DialogCancelled) result = false;

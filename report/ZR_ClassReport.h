@@ -256,10 +256,12 @@ class TzrReport : public TComponent, public TzrEngineHost, public TzrScriptHost 
  private:
   // ResolveName for a name asked again and again: Known, when given, keeps what the name was found
   // to be (a field of the dictionary's cache, an expression), used again while it holds.
-  void ResolveKnownName(const String& Name, Variant& Value, TzrKnownName* Known);
+  // Blank, when given, tells whether the value is a field's that holds none to show
+  // (TzrDataDictionary::CachedFieldValue).
+  void ResolveKnownName(const String& Name, Variant& Value, TzrKnownName* Known, bool* Blank = nullptr);
   // ResolveName before the names are calculated as expressions: true when something answered.
   // NeverField tells whether a dataset could ever answer the name (see IsVariable).
-  bool ResolveNamedValue(const String& Name, Variant& Value, bool& NeverField);
+  bool ResolveNamedValue(const String& Name, Variant& Value, bool& NeverField, bool* Blank = nullptr);
   // The steps of a name found to be an expression; null when it is not known as one. Known, when
   // given, answers first while it holds and is kept up to date.
   TzrParser::TPrepared KnownExpression(const String& Name, TzrKnownName* Known) const;
@@ -273,8 +275,9 @@ class TzrReport : public TComponent, public TzrEngineHost, public TzrScriptHost 
   void ReadReportForm(TStream* Stream);
   void WriteReportForm(TStream* Stream);
   // Reads a template; File, when not empty, is the file it comes from, named in the messages.
-  // False when the reader refused it (it showed why).
-  bool ReadTemplateFrom(TStream* Stream, bool FromFile, const String& File);
+  // False when the reader refused it (it showed why). Read, when given, is what was read of the
+  // stream already: the report is made from it.
+  bool ReadTemplateFrom(TStream* Stream, bool FromFile, const String& File, const TzrTemplateContent* Read = nullptr);
   // The template as WriteTemplate writes it in the file format, with the report information's
   // generator version and date of change as a build sets them before it starts (the build's
   // template is written so): two templates that write the same build the same pages.
@@ -301,8 +304,10 @@ class TzrReport : public TComponent, public TzrEngineHost, public TzrScriptHost 
     std::string Written;
   };
   std::unique_ptr<TReadTemplateFile> FReadFile;
-  // Set by ReadTemplateFrom: the template read showed no message and asked no password.
+  // Set by ReadTemplateFrom: the template read showed no message and asked no password; the
+  // password it asked was not given.
   bool FReadQuietly = false;
+  bool FPasswordRefused = false;
   bool FDoublePassRequested = false;
   TzrBand* FAggregateTarget = nullptr;
   TzrBand* FAggregateCurrent = nullptr;

@@ -25,6 +25,12 @@ void WriteU16Text(TStream* Stream, const String& S) {
 
 void ShowError(const String& Text) { MessageBox(Text, EngineString(55206), MB_OK | MB_ICONERROR); }
 
+bool ProgramHasAddIn(const String& ClassName) {
+  for (int i = 0; i < AddInCount(); ++i)
+    if (AddIns(i).ClassRef->Name == ClassName) return true;
+  return false;
+}
+
 }  // namespace
 
 // ---- The record list
@@ -107,7 +113,7 @@ void TzrReport::ReadTemplate(TStream* Stream) {
   ReadTemplateFrom(Stream, dynamic_cast<TMemoryStream*>(Stream) == nullptr, String());
 }
 
-bool TzrReport::ReadTemplateFrom(TStream* Stream, bool FromFile, const String& File) {
+bool TzrReport::ReadTemplateFrom(TStream* Stream, bool FromFile, const String& File, const TzrTemplateContent* Read) {
   FReadQuietly = false;
   // The messages about a template read from a file name it: the operator knows which to replace.
   auto refuse = [&File](const String& Reason) {
@@ -130,24 +136,23 @@ bool TzrReport::ReadTemplateFrom(TStream* Stream, bool FromFile, const String& F
   zrEngine.BuildError = false;
   zrEngine.BuildErrorText.clear();
   TzrTemplateContent content;
-  try {
-    content = ReadTemplateContent(Stream, [](const String& ClassName) {
-      for (int i = 0; i < AddInCount(); ++i)
-        if (AddIns(i).ClassRef->Name == ClassName) return true;
+  if (Read == nullptr) {
+    try {
+      content = ReadTemplateContent(Stream, ProgramHasAddIn);
+    } catch (const EzrTemplateTooNew&) {
+      refuse(String());
       return false;
-    });
-  } catch (const EzrTemplateTooNew&) {
-    refuse(String());
-    return false;
-  } catch (const Exception& E) {
-    refuse(E.Message);
-    EmptyToBlankPage();
-    return false;
+    } catch (const Exception& E) {
+      refuse(E.Message);
+      EmptyToBlankPage();
+      return false;
+    }
+    Read = &content;
   }
   try {
-    FPages->BuildFrom(content);
-    if (content.Info)
-      Info = *content.Info;
+    FPages->BuildFrom(*Read);
+    if (Read->Info)
+      Info = *Read->Info;
     else
       ClearReportInfo();
   } catch (const Exception& E) {
@@ -156,9 +161,10 @@ bool TzrReport::ReadTemplateFrom(TStream* Stream, bool FromFile, const String& F
     EmptyToBlankPage();
     return false;
   }
-  FReadQuietly = content.MissingClasses.empty() && Info.Protected == 0;
-  if (!content.MissingClasses.empty())
-    ShowError("Report contains the following non-plugged components:\r" + content.MissingClasses +
+  FReadQuietly = Read->MissingClasses.empty() && Info.Protected == 0;
+  FPasswordRefused = false;
+  if (!Read->MissingClasses.empty())
+    ShowError("Report contains the following non-plugged components:\r" + Read->MissingClasses +
               "You must include these components into your project." + (File.empty() ? String() : "\r" + File));
   if (Info.Protected != 0 && FromFile) {
     String typed;
@@ -167,6 +173,10 @@ bool TzrReport::ReadTemplateFrom(TStream* Stream, bool FromFile, const String& F
       ClearReportInfo();
       FileName = EngineString(55209);
       EmptyToBlankPage();
+      // The template is not loaded: the operator is told so, rather than left before an empty page.
+      FPasswordRefused = true;
+      ShowError("Le modèle de l'état est protégé par un mot de passe, qui n'a pas été donné : il n'est pas chargé."_a +
+                (File.empty() ? String() : "\r" + File));
     }
   }
   return true;

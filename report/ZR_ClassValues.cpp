@@ -66,7 +66,8 @@ void TzrReport::ResolveName(const String& Name, Variant& Value) {
   ResolveKnownName(Name, Value, known != nullptr ? known->get() : nullptr);
 }
 
-void TzrReport::ResolveKnownName(const String& Name, Variant& Value, TzrKnownName* Known) {
+void TzrReport::ResolveKnownName(const String& Name, Variant& Value, TzrKnownName* Known, bool* Blank) {
+  if (Blank != nullptr) *Blank = false;
   if (OnGetValue) {
     Value = Variant();
     OnGetValue(Name, Value);
@@ -77,13 +78,13 @@ void TzrReport::ResolveKnownName(const String& Name, Variant& Value, TzrKnownNam
   // A name already found to be a dataset field answers with a single lookup (none with Known); one
   // already found to be an expression is calculated from its kept steps without asking the lists of
   // names again.
-  if (FDictionary->CachedFieldValue(Name, Value, Known != nullptr ? &Known->Field : nullptr)) return;
+  if (FDictionary->CachedFieldValue(Name, Value, Known != nullptr ? &Known->Field : nullptr, Blank)) return;
   Value = Variant(0);
   TzrParser::TPrepared steps = KnownExpression(Name, Known);
   bool remember = false;
   if (steps == nullptr) {
     bool neverField = false;
-    if (ResolveNamedValue(Name, Value, neverField)) return;
+    if (ResolveNamedValue(Name, Value, neverField, Blank)) return;
     // The lists of names are searched again after any of them changed; the objects' properties and
     // the datasets are not: the text names no property and no dataset could answer it.
     remember = neverField && !MayNameProperty(Name);
@@ -128,7 +129,7 @@ void TzrReport::RememberExpression(const String& Name, const TzrParser::TPrepare
   FExpressionNames.insert_or_assign(Name, Steps);
 }
 
-bool TzrReport::ResolveNamedValue(const String& Name, Variant& Value, bool& NeverField) {
+bool TzrReport::ResolveNamedValue(const String& Name, Variant& Value, bool& NeverField, bool* Blank) {
   if (FDictionary->IsVariable(Name, &NeverField)) {
     TDataSet* dataSet = nullptr;
     String field;
@@ -138,7 +139,7 @@ bool TzrReport::ResolveNamedValue(const String& Name, Variant& Value, bool& Neve
       throw EzrParserError(EngineString(55439) + " \"" + Name + "\"");
     }
     TInProgressScope scope(FInProgressName, isField ? FInProgressName : Name);
-    FDictionary->GetValue(Name, Value);
+    FDictionary->GetValue(Name, Value, isField ? Blank : nullptr);
     return true;
   }
   TzrPage* page = zrEngine.CurPage;
@@ -321,9 +322,12 @@ String TzrReport::EvaluateExpression(const String& Expr, std::size_t Mark, TzrKn
     }
   }
   Variant value(0);
-  ResolveKnownName(Mark != String::npos ? beforeMark : Expr, value, Known);
-  bool hidden = false;
-  if (view != nullptr && (view->Flags & zrmfHideZeros) && !VarIsStr(value)) {
+  // A field shown as it stands that holds no value prints nothing: its value is 0 for the
+  // expressions that compute with it (a sum, a comparison), which printed would read as measured.
+  bool blank = false;
+  ResolveKnownName(Mark != String::npos ? beforeMark : Expr, value, Known, &blank);
+  bool hidden = blank;
+  if (!hidden && view != nullptr && (view->Flags & zrmfHideZeros) && !VarIsStr(value)) {
     try {
       hidden = value == Variant(0);
     } catch (const Exception&) {

@@ -137,9 +137,17 @@ void TzrRTFExport::StartExport() {
     if (first.Width > 0 && first.Height > 0)
       paper = "\\paperw" + twips(first.Width) + "\\paperh" + twips(first.Height) + (first.Orientation == 1 ? "\\landscape" : "");
   }
+  // The document's left margin is the report's, from which its tab stops and cells count: the
+  // report places its texts from the paper's edge.
+  FLeftMargin = kMargin;
+  if (report != nullptr && report->EMFPages()->Count() > 0) {
+    const TzrPreparedPage& first = report->EMFPages()->Pages(0);
+    int left = !first.UseMargins ? 0 : first.Margins.Left != 0 ? first.Margins.Left : first.PrintArea.OffsetX;
+    FLeftMargin = std::max(Twips(left, ScaleX), 0);
+  }
   const String margin = IntToStr(kMargin);
-  Append(Stream, "{\\rtf1\\ansi\r\n" + paper + "\\margl" + margin + "\\margr" + margin + "\\margt" + margin + "\\margb" +
-                     margin + "\r\n");
+  Append(Stream, "{\\rtf1\\ansi\r\n" + paper + "\\margl" + IntToStr(FLeftMargin) + "\\margr" + margin + "\\margt" + margin +
+                     "\\margb" + margin + "\r\n");
 }
 
 void TzrRTFExport::AbandonExport() {
@@ -166,6 +174,8 @@ void TzrRTFExport::ExportObject(int X, int Y, TzrView* View) {
   FPictures.push_back(std::move(stream));
 }
 
+int TzrRTFExport::Place(int X) const { return std::max(Twips(X, ScaleX) - FLeftMargin, 0); }
+
 void TzrRTFExport::WritePictures() {
   for (auto& stream : FPictures) {
     stream->SetPosition(0);
@@ -176,7 +186,7 @@ void TzrRTFExport::WritePictures() {
     int pw = ReadI32(stream.get());
     int ph = ReadI32(stream.get());
     std::int64_t bitmapSize = stream->Size() - stream->Position();
-    String s = "\\pard\\phmrg\\posx" + IntToStr(int(std::nearbyint(x / (1.3 / ScaleX) * 20))) + "\\posy" +
+    String s = "\\pard\\phmrg\\posx" + IntToStr(Place(x)) + "\\posy" +
                IntToStr(int(std::nearbyint(y * 20 / 1.3))) + "\\absh" + IntToStr(h * 20) + "\\absw" + IntToStr(w * 20) +
                "{\\pict\\wmetafile8\\picw" + IntToStr(int(std::nearbyint(w * 26.46875))) + "\\pich" +
                IntToStr(int(std::nearbyint(h * 26.46875))) + " \\picbmp\\picbpp4\r\n";
@@ -229,11 +239,12 @@ void TzrRTFExport::WriteLines() {
   }
 }
 
-// The tab stops count from the document's left margin and the report's places from the paper's
-// edge, so a line is further right than on the page by the document's margin: a line that fills
-// its box would reach past the right margin, where a word processor breaks it, and the page,
-// longer by a line, overflows onto a second sheet. Each paragraph reaches into the right margin by
-// as much, up to the paper's edge.
+// The tab stops place the texts where the report does from the paper's edge, at the filter's
+// horizontal scale, which is a little narrower than a report pixel (1 / 1.3 point against 72 / 91.6
+// at a scale of 1): the texts, at their fonts' true size, end a little further right than their
+// boxes. A line that fills its box would reach past the right margin, where a word processor
+// breaks it, and the page, longer by a line, overflows onto a second sheet. Each paragraph reaches
+// into the right margin, up to the paper's edge.
 void TzrRTFExport::WriteRow(const std::vector<const TzrTextRec*>& Row, int HeightTwips) {
   String row = (ConvertToTable ? "\\trowd \\trgaph108\\trrh-" : "\\pard\\ri-" + IntToStr(kMargin) + "\\sl-") +
                IntToStr(HeightTwips) + (ConvertToTable ? "" : "\\slmult0");
@@ -245,10 +256,12 @@ void TzrRTFExport::WriteRow(const std::vector<const TzrTextRec*>& Row, int Heigh
   TColor color = 0;
   for (const TzrTextRec* text : Row) {
     const TzrTextRec& rec = *text;
-    int x = Twips(rec.X, ScaleX);
+    int x = Place(rec.X);
+    // A text at the margin starts the paragraph: a tab there would go on to the next stop.
+    bool tab = !first || x > 0 || rec.Alignment == zrtaRight;
     if (!ConvertToTable) {
       if (rec.Alignment == zrtaRight) row += "\\tqr";
-      row += "\\tx" + IntToStr(x);
+      if (tab) row += "\\tx" + IntToStr(x);
     } else if (!first) {
       row += "\\cellx" + IntToStr(x);
     }
@@ -289,11 +302,11 @@ void TzrRTFExport::WriteRow(const std::vector<const TzrTextRec*>& Row, int Heigh
     if (ConvertToTable)
       texts += "{" + format + " " + RtfEscape(rec.Text) + "}\\cell ";
     else
-      texts += "\\tab" + format + " " + RtfEscape(rec.Text);
+      texts += (tab ? "\\tab" : "") + format + " " + RtfEscape(rec.Text);
   }
   if (ConvertToTable)
-    Append(FBody.get(), row + "\\cellx" + IntToStr(Twips(Row.back()->Rect.Right, ScaleX)) + " \\trleft" +
-                            IntToStr(Twips(Row.front()->X, ScaleX)) + " \\pard \\intbl " + texts +
+    Append(FBody.get(), row + "\\cellx" + IntToStr(Place(Row.back()->Rect.Right)) + " \\trleft" +
+                            IntToStr(Place(Row.front()->X)) + " \\pard \\intbl " + texts +
                             "\\pard \\intbl \\row\r\n");
   else
     Append(FBody.get(), row + "{" + texts + "\\par}\r\n");

@@ -31,8 +31,12 @@ class TzrRTFExport : public TzrTextExport {
   void WritePictures();
   void WriteLines();
   void WriteRow(const std::vector<const TzrTextRec*>& Row, int HeightTwips);
+  // A place across the report's page, in report pixels from the paper's edge, as twips from the
+  // document's left margin (none left of it).
+  int Place(int X) const;
   bool FPageWritten = false;
   bool FEnrolled = false;
+  int FLeftMargin = 0;  // the document's left margin, in twips
   std::unique_ptr<TStringList> FFonts;
   std::unique_ptr<TStringList> FColors;
   std::vector<std::unique_ptr<TMemoryStream>> FPictures;

@@ -27,8 +27,8 @@ inline constexpr int zrMaxPreparedPages = 10000;
 // this deep before the build stops, well before the program's stack runs out.
 inline constexpr int zrMaxNestedPages = 32;
 // The same for bands printed inside the printing of a band (a child band, a sub-report, a page
-// begun under a band, a script's SHOWBAND): child bands that follow one another in a loop, or a
-// script that prints its own band, nest no deeper than this.
+// begun under a band): child bands that follow one another in a loop, or a chain of child bands
+// or sub-reports too long, nest no deeper than this.
 inline constexpr int zrMaxNestedBands = 128;
 // A band repeated by a count written in the template ("99999999") repeats at most this often.
 inline constexpr int zrMaxCountedRows = 100000;

@@ -1,13 +1,15 @@
 // This file implements the reading of a report template into its plain description.
 #include "ZR_TemplateFile.h"
 
-#include <map>
+#include <algorithm>
+#include <functional>
 
 #include "StrUtils.h"
 #include "Streams.h"
 #include "Strings.h"
 #include "TextOrder.h"
 #include "Variant.h"
+#include "ZR_BandOrder.h"
 #include "ZR_Limits.h"
 #include "ZR_Pars.h"
 #include "ZR_StreamCodes.h"
@@ -174,68 +176,149 @@ bool ReadObject(TStream* Stream, int Tag, const TzrAddInFilter& IsAddInClass, Tz
   return true;
 }
 
-// The bands that the making of a page prints, with the words that name them.
-const char* PageBandWords(int Kind) {
-  switch (Kind) {
-    case btPageHeader:
-      return "un en-tête de page"_a;
-    case btPageFooter:
-      return "un pied de page";
-    case btOverlay:
-      return "un fond de page";
-    case btColumnHeader:
-      return "un en-tête de colonne"_a;
-    case btColumnFooter:
-      return "un pied de colonne";
-    default:
-      return nullptr;
+// What the build of the pages would do for ever, or print nothing of, is refused as the file is
+// read: no designer writes it, one damaged byte does. Bands are found and ordered as the build
+// finds and orders them (ZR_BandOrder.h), and their flags count as the build reads them.
+class TPageChecks {
+ public:
+  explicit TPageChecks(const TzrTemplateContent& Content) : FContent(Content), FObjects(Content.Pages.size()) {
+    for (const TzrTemplateObject& object : Content.Objects) FObjects[std::size_t(object.Page)].push_back(&object);
   }
-}
 
-// A band that the making of a page prints, or a band that follows it as its child, may not begin
-// a page itself: each new page would print it again, and begin another page, until the program's
-// stack runs out. No designer offers it; one damaged bit of a flag asks it. Nor may child bands
-// follow one another in a loop, which prints them for ever. The bands of a page are found by name
-// as the page finds them: without regard to case, by kind, then in the file's order.
-void CheckBandChains(const TzrTemplateContent& Content) {
-  struct TNameOrder {
-    bool operator()(const String& A, const String& B) const { return AnsiCompareText(A, B) < 0; }
-  };
-  for (std::size_t page = 0; page < Content.Pages.size(); ++page) {
-    std::vector<const TzrObjectRecord*> bands;
-    for (int kind = 0; kind < btNoneKind; ++kind) {
-      if (kind >= btCrossHeader && kind <= btCrossFooterKind) continue;
-      for (const TzrTemplateObject& object : Content.Objects)
-        if (object.Page == int(page) && object.Kind == zrKindBand && object.Record.FrameTyp == kind)
-          bands.push_back(&object.Record);
-    }
-    std::map<String, std::size_t, TNameOrder> byName;
-    for (std::size_t i = 0; i < bands.size(); ++i) byName.emplace(bands[i]->Name.value_or(String()), i);
-    std::vector<int> child(bands.size(), -1);
-    for (std::size_t i = 0; i < bands.size(); ++i) {
-      const String name = bands[i]->Band ? bands[i]->Band->ChildBand : String();
-      if (name.empty()) continue;
-      auto found = byName.find(name);
-      if (found != byName.end()) child[i] = int(found->second);
-    }
-    std::vector<int> walked(bands.size(), -1);  // the band whose chain reached it first
-    for (std::size_t start = 0; start < bands.size(); ++start) {
-      const char* words = PageBandWords(bands[start]->FrameTyp);
-      for (int i = int(start); i >= 0; i = child[std::size_t(i)]) {
-        const TzrObjectRecord& band = *bands[std::size_t(i)];
-        const String name = "Bande "_a + band.Name.value_or(String()) + " : ";
-        if (words != nullptr && (band.Flags & zrbfFormNewPage))
-          DamagedTemplate(name + (i == int(start) ? String() : String("la bande fille d'")) + words +
-                          " ne peut commencer une nouvelle page"_a);
-        if (walked[std::size_t(i)] == int(start)) DamagedTemplate(name + "ses bandes filles se suivent en boucle");
-        // A chain already walked from an earlier band holds no loop past here, but a page band's
-        // chain is checked to its end for its flags.
-        if (walked[std::size_t(i)] >= 0 && words == nullptr) break;
-        walked[std::size_t(i)] = int(start);
+  void Run() {
+    CheckSubReports();
+    for (std::size_t page = 0; page < FObjects.size(); ++page)
+      if (!IsDialog(page)) CheckBands(page);
+  }
+
+ private:
+  bool IsDialog(std::size_t Page) const {
+    const auto& dialog = FContent.Pages[Page].Dialog;
+    return dialog && dialog->IsDialog;
+  }
+
+  static String NameOf(const TzrObjectRecord& Record) { return Record.Name.value_or(String()); }
+
+  // A page printed through a sub-report is not built on its own. A sub-report that prints its own
+  // page, or a page whose sub-reports lead back to the page that holds it, leaves these pages
+  // printed nowhere: the report would come out empty, or without them, and say nothing. The report
+  // pages are made ready in their order, each marking the pages its sub-reports print; a page
+  // marked before its own turn has its bands' "new page" flags taken off.
+  void CheckSubReports() {
+    const std::size_t count = FObjects.size();
+    std::vector<std::vector<const TzrTemplateObject*>> subReports(count);
+    FSubReportPage.assign(count, false);
+    for (std::size_t page = 0; page < count; ++page) {
+      if (IsDialog(page)) continue;
+      for (const TzrTemplateObject* object : FObjects[page]) {
+        const int printed = object->Record.SubPage;
+        if (object->Kind != zrKindSubReport || printed < 0 || std::size_t(printed) >= count) continue;
+        subReports[page].push_back(object);
+        if (std::size_t(printed) >= page) FSubReportPage[std::size_t(printed)] = true;
       }
     }
+    enum { kNotSeen, kOnPath, kDone };
+    std::vector<int> state(count, kNotSeen);
+    // Depth first from each page, the pages on the path marked: a sub-report that leads to one of
+    // them closes a loop.
+    std::function<void(std::size_t)> visit = [&](std::size_t page) {
+      state[page] = kOnPath;
+      for (const TzrTemplateObject* object : subReports[page]) {
+        const std::size_t printed = std::size_t(object->Record.SubPage);
+        if (state[printed] == kOnPath) {
+          const String name = "Sous-état "_a + NameOf(object->Record) + " : ";
+          if (printed == page)
+            DamagedTemplate(name + "il imprime sa propre page (page " + IntToStr(int(page) + 1) +
+                            "), qui ne s'imprime alors nulle part");
+          DamagedTemplate(name + "il imprime la page " + IntToStr(int(printed) + 1) +
+                          ", dont les sous-états impriment à leur tour la page qui le porte (page "_a +
+                          IntToStr(int(page) + 1) + ") : ces pages ne s'impriment alors nulle part");
+        }
+        if (state[printed] == kNotSeen) visit(printed);
+      }
+      state[page] = kDone;
+    };
+    for (std::size_t page = 0; page < count; ++page)
+      if (state[page] == kNotSeen) visit(page);
   }
-}
+
+  // The bands that the making of a page prints (the first of each of these kinds), with the words
+  // that name them.
+  static const char* PageBandWords(int Kind) {
+    switch (Kind) {
+      case btPageHeader:
+        return "un en-tête de page"_a;
+      case btPageFooter:
+        return "un pied de page";
+      case btOverlay:
+        return "un fond de page";
+      case btColumnHeader:
+        return "un en-tête de colonne"_a;
+      case btColumnFooter:
+        return "un pied de colonne";
+      default:
+        return nullptr;
+    }
+  }
+
+  // A band prints its child when it is visible, or when it asks it to print anyway; a visible band
+  // other than a data band or a group header begins the new page its flags ask after it prints,
+  // unless the page is printed through a sub-report.
+  void CheckBands(std::size_t Page) {
+    std::vector<const TzrObjectRecord*> bands;
+    std::vector<TzrBandEntry> entries;
+    for (const TzrTemplateObject* object : FObjects[Page])
+      if (object->Kind == zrKindBand) {
+        bands.push_back(&object->Record);
+        entries.push_back({object->Record.FrameTyp, object->Record.Top, NameOf(object->Record)});
+      }
+    const std::vector<std::size_t> order = zrPageBandOrder(entries);
+    auto visible = [&](std::size_t i) { return bands[i]->Visible.value_or(true); };
+    std::vector<int> child(bands.size(), -1);
+    for (std::size_t i : order) {
+      const TzrObjectRecord& band = *bands[i];
+      if (!band.Band || band.Band->ChildBand.empty()) continue;
+      if (!visible(i) && !(band.Flags & zrbfPrintChildIfInvisible)) continue;
+      child[i] = zrFindBand(entries, order, band.Band->ChildBand);
+    }
+    auto beginsPage = [&](std::size_t i) {
+      const int kind = bands[i]->FrameTyp;
+      const bool ownFlag = kind != btMasterDataKind && kind != btDetailDataKind && kind != btSubDetailDataKind &&
+                           kind != btGroupHeader;
+      return ownFlag && visible(i) && (bands[i]->Flags & zrbfFormNewPage) && !FSubReportPage[Page];
+    };
+
+    // Child bands that follow one another in a loop print for ever.
+    enum { kNotSeen, kOnPath, kDone };
+    std::vector<int> state(bands.size(), kNotSeen);
+    for (std::size_t start : order) {
+      std::vector<std::size_t> path;
+      for (int i = int(start); i >= 0 && state[std::size_t(i)] != kDone; i = child[std::size_t(i)]) {
+        if (state[std::size_t(i)] == kOnPath)
+          DamagedTemplate("Bande "_a + NameOf(*bands[std::size_t(i)]) + " : ses bandes filles se suivent en boucle");
+        state[std::size_t(i)] = kOnPath;
+        path.push_back(std::size_t(i));
+      }
+      for (std::size_t i : path) state[i] = kDone;
+    }
+
+    // A band that the making of a page prints, or that it prints as a child, may not begin a page:
+    // each new page would print it again, and begin another, until the program's stack ran out.
+    for (int kind : {btPageHeader, btPageFooter, btOverlay, btColumnHeader, btColumnFooter}) {
+      auto first = std::find_if(order.begin(), order.end(), [&](std::size_t i) { return bands[i]->FrameTyp == kind; });
+      if (first == order.end()) continue;
+      for (int i = int(*first); i >= 0; i = child[std::size_t(i)])
+        if (beginsPage(std::size_t(i)))
+          DamagedTemplate("Bande "_a + NameOf(*bands[std::size_t(i)]) + " : " +
+                          (i == int(*first) ? String() : String("la bande fille d'")) + PageBandWords(kind) +
+                          " ne peut commencer une nouvelle page"_a);
+    }
+  }
+
+  const TzrTemplateContent& FContent;
+  std::vector<std::vector<const TzrTemplateObject*>> FObjects;  // by page, in the file's order
+  std::vector<bool> FSubReportPage;  // printed through a sub-report of a page made ready before it
+};
 
 }  // namespace
 
@@ -344,6 +427,6 @@ TzrTemplateContent ReadTemplateContent(TStream* Stream, const TzrAddInFilter& Is
     }
   }
   if (Stream->Position() < Stream->Size()) content.Info = ReadReportInfo(Stream);
-  CheckBandChains(content);
+  TPageChecks(content).Run();
   return content;
 }

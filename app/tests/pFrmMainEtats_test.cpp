@@ -768,6 +768,87 @@ TEST_F(EtatsTest, TheSheetsPrintTheWetlandSelectedInTheList) {
   }
 }
 
+// A wetland whose measures and counts are empty (null in the file, empty on its page) prints them
+// empty on the three sheets, as its page shows them, and so does the detailed sheet's RTF: a 0
+// would read as measured. Each sheet's memos that show one of these fields as it stands are found
+// in its template.
+TEST_F(EtatsTest, AMeasureWithoutValuePrintsNothingOnTheSheetsAndInTheRtf) {
+  const char* const Champs[] = {"ZH_ALTITUDE", "ZH_SUPERFICIE", "ZH_LONGUEUR", "ZH_NBR_VEG",
+                                "ZH_NBR_2_4",  "ZH_NBR_OISEAU", "ZH_NBR_HAB"};
+  String Vider;
+  for (const char* Champ : Champs) Vider += String(Vider.empty() ? "" : ", ") + Champ + " = null";
+  AppTest::OpenModuleDatabase()->ExecuteScript("update T_ZONE_HUMIDE set " + Vider +
+                                               " where ZH_CODE = '073ASTERS0001'");
+  const struct {
+    const char* Nom;
+    TAction* TfrmMainForm::*Action;
+    TzrReport* TfrmMainForm::*Report;
+    std::size_t Champs;  // of the fields above that the sheet prints
+  } Cas[] = {{"signalétique"_a, &TfrmMainForm::actFichesignaltique, &TfrmMainForm::zrReportEnteteSignaletique, 3},
+             {"synthèse"_a, &TfrmMainForm::actFichedesynthse1, &TfrmMainForm::zrReportEnteteSynthese, 7},
+             {"détaillée"_a, &TfrmMainForm::actFichedtaill, &TfrmMainForm::zrReportEnteteDetail, 7}};
+  for (const auto& C : Cas) {
+    SCOPED_TRACE(C.Nom);
+    Selectionner("073ASTERS0001");
+    TzrEMFPages* Pages = Executer(frmMainForm->*C.Action);
+    ASSERT_NE(Pages, nullptr);
+    TzrReport* Report = frmMainForm->*C.Report;
+    std::set<String> Valeurs;
+    for (int p = 0; p < Report->Pages()->Count(); ++p)
+      for (int i = 0; i < Report->Pages()->Pages(p)->ObjectCount(); ++i) {
+        TzrView* View = Report->Pages()->Pages(p)->Objects(i);
+        for (const char* Champ : Champs)
+          if (View->Memo()->Text() == "[dmVelbor.qDetailZoneHumide.\"" + String(Champ) + "\"]\r\n")
+            Valeurs.insert(View->Name);
+      }
+    ASSERT_EQ(Valeurs.size(), C.Champs);
+    std::size_t Imprimees = 0;
+    for (int p = 0; p < Pages->Count(); ++p)
+      for (const TObjetImprime& Objet : ObjetsDeLaPage(Pages, p))
+        if (Valeurs.count(Objet.Name) > 0) {
+          ++Imprimees;
+          EXPECT_EQ(Objet.Text, "") << Objet.Name;
+        }
+    EXPECT_EQ(Imprimees, C.Champs) << "each printed once";
+    EXPECT_TRUE(Contient(TousLesTextes(Pages), "Longueur (km) :"));
+  }
+
+  // The detailed sheet's RTF, read back by the rich edit: nothing after the labels of the measures.
+  const String Cible = AppTest::ProgramFolder() + "mesures.rtf";
+  TModalAnswer Reponse;
+  Reponse.Result = 1;
+  Reponse.Value = Cible;
+  Modal.Push(Reponse);
+  frmMainForm->actEnregistrerSous->Execute();
+  Modal.Asked.clear();
+  auto* Riche = new TRichEdit(frmMainForm);
+  TScopeGuard Liberer([&] {
+    delete Riche;
+    DeleteFile(Cible);
+  });
+  Riche->SetParent(frmMainForm);
+  Riche->SetWordWrap(false);
+  Riche->SetBounds(0, 0, 1500, 300);
+  Riche->Lines()->LoadFromFile(Cible);
+  int Trouves = 0;
+  for (int i = 0; i < Riche->Lines()->Count(); ++i) {
+    const String Ligne = Riche->Lines()->Strings(i);
+    for (const char* Libelle : {"Altitude (m) :", "Superficie (ha) :", "Longueur (km) :", "Espèces végétales :"_a,
+                                "Espèces animales :"_a, "Oiseaux :", "Habitats :"}) {
+      std::size_t At = Ligne.find(Libelle);
+      if (At == String::npos) continue;
+      ++Trouves;
+      // What follows the label up to the next label (a text ending in " :") is blank.
+      String Suite = Trim(Ligne.substr(At + std::strlen(Libelle)));
+      std::size_t Fin = Suite.find_first_of("\t");
+      const String Valeur = Trim(Fin == String::npos ? Suite : Suite.substr(0, Fin));
+      EXPECT_TRUE(Valeur.empty() || (Valeur.size() > 2 && Valeur.compare(Valeur.size() - 2, 2, " :") == 0))
+          << Libelle << " in: " << Ligne;
+    }
+  }
+  EXPECT_GE(Trouves, 7);
+}
+
 // Counts the openings of a dataset.
 class TTemoinOuvertures : public TObject {
  public:

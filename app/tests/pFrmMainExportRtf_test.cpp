@@ -1,8 +1,9 @@
 // Tests of the detailed sheet's RTF export as a word processor reads it: the file the preview's
 // save writes is converted to text by LibreOffice (headless), and its lines are compared with the
 // objects of the preview's pages: the texts of a row on one line, left to right; rows top to
-// bottom, never two rows on one line; and converted to PDF, it has as many pages as the preview. It
-// needs LibreOffice (scripts/install-deps.sh installs it).
+// bottom, never two rows on one line; and converted to PDF, it has as many pages as the preview,
+// each text where the report places it across the page. It needs LibreOffice and the PDF tools
+// (scripts/install-deps.sh installs them).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,6 +37,7 @@ struct TTexte {
   int Page;
   int Top, Bottom, Left;
   std::string Mots;  // UTF-8, blanks reduced to one
+  int Debut;         // where its lines begin across the page, in report pixels; -1 when not aligned left
 };
 
 std::string Mots(const std::string& Text) {
@@ -71,7 +73,8 @@ std::vector<TTexte> TextesDeLApercu(TzrEMFPages* Pages) {
       auto* Memo = dynamic_cast<TzrMemoView*>(Page->Objects(i));
       if (Memo == nullptr) continue;
       std::string Texte = Mots(AnsiToUtf8(Memo->Memo()->Text()));
-      if (!Texte.empty()) Textes.push_back({p, Memo->Top, Memo->Top + Memo->Height, Memo->Left, Texte});
+      int Debut = (Memo->Alignment & 3) == zrtaLeft ? Memo->Left + Memo->GapX : -1;
+      if (!Texte.empty()) Textes.push_back({p, Memo->Top, Memo->Top + Memo->Height, Memo->Left, Texte, Debut});
     }
     Pages->Pages(p).Page.reset();
   }
@@ -182,6 +185,44 @@ void ExportRtf::ExporterEtRelire() {
   const std::size_t Pages = Info.find("Pages:");
   ASSERT_NE(Pages, std::string::npos) << "LibreOffice made no PDF (within " << Conversion << " s): " << Info;
   EXPECT_EQ(std::atoi(Info.c_str() + Pages + 6), Apercu->Pages()->Count());
+  // Each text aligned left begins where the report places it from the paper's edge, at the
+  // export's horizontal scale (the main window's 1.0: 20 / 1.3 twips, 1 / 1.3 point, a pixel). A
+  // text is found by its first word where that word begins no other text of its page.
+  HostCommand("pdftotext -bbox '" + Hote + "/fiche.pdf' '" + Hote + "/fiche.html'");
+  const std::string Boites = HostCommand("cat '" + Hote + "/fiche.html'");
+  ASSERT_NE(Boites.find("<word"), std::string::npos) << "pdftotext read no word";
+  struct TMot {
+    int Page;
+    double Gauche;
+    std::string Texte;
+  };
+  std::vector<TMot> MotsPdf;
+  int PagePdf = -1;
+  for (std::size_t At = 0; (At = Boites.find('<', At)) != std::string::npos; ++At) {
+    if (Boites.compare(At, 5, "<page") == 0) ++PagePdf;
+    if (Boites.compare(At, 5, "<word") != 0) continue;
+    std::size_t X = Boites.find("xMin=\"", At);
+    std::size_t Debut = Boites.find('>', At) + 1;
+    std::size_t Fin = Boites.find("</word>", Debut);
+    MotsPdf.push_back({PagePdf, std::atof(Boites.c_str() + X + 6), Boites.substr(Debut, Fin - Debut)});
+  }
+  auto Premier = [](const std::string& Texte) { return Texte.substr(0, Texte.find(' ')); };
+  int Verifies = 0;
+  for (const TTexte& T : Textes) {
+    const std::string Mot = Premier(T.Mots);
+    if (T.Debut < 0 || Mot.find_first_of("&<>\"'") != std::string::npos) continue;
+    if (std::count_if(Textes.begin(), Textes.end(), [&](const TTexte& A) {
+          return A.Page == T.Page && Premier(A.Mots) == Mot;
+        }) != 1)
+      continue;
+    std::vector<double> Places;
+    for (const TMot& M : MotsPdf)
+      if (M.Page == T.Page && M.Texte == Mot) Places.push_back(M.Gauche);
+    if (Places.size() != 1) continue;
+    EXPECT_NEAR(Places[0], T.Debut / 1.3, 1.0) << "\"" << T.Mots << "\" (page " << T.Page + 1 << ")";
+    ++Verifies;
+  }
+  EXPECT_GT(Verifies, 40) << "texts found once by their first word";
   // Kept for a look when the case failed.
   if (!HasFailure()) HostCommand("rm -rf '" + Hote + "'");
 }

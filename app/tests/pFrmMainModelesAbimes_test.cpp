@@ -255,8 +255,10 @@ std::string NouvellePageApres(const std::string& Modele, const std::string& Band
 
 // The operator's command: the message names the file, and no preview opens. A page header or footer
 // asking a new page after it (one bit, which a damaged list template was found to hold) would begin
-// pages inside pages until the program's stack ran out.
-TEST_F(ModelesAbimes, AHugeTopMarginAnEmptyFileAndAPageBandAskingANewPageAreRefusedWithTheFileNamed) {
+// pages inside pages until the program's stack ran out. A protected flag set by one damaged byte
+// asks a password, which is not given: the template is not loaded (a preview of one blank page
+// opened before, with no word of why).
+TEST_F(ModelesAbimes, AHugeTopMarginAnEmptyFileAPageBandAskingANewPageAndAnUnansweredPasswordAreRefusedWithTheFileNamed) {
   const TModele& Liste = kModeles[0];
   const std::string Original = Octets(Source(Liste));
   std::string Marge = Original;
@@ -267,13 +269,19 @@ TEST_F(ModelesAbimes, AHugeTopMarginAnEmptyFileAndAPageBandAskingANewPageAreRefu
   const std::string Pied = NouvellePageApres(Original, "Pied");
   ASSERT_FALSE(EnTete.empty());
   ASSERT_FALSE(Pied.empty());
+  // The report information ends with the generator's version (88), the protected flag and two
+  // dates of eight bytes.
+  std::string Protege = Original;
+  ASSERT_EQ(Protege.substr(Protege.size() - 18, 2), std::string("\x58\x00", 2));
+  Protege[Protege.size() - 17] = '\x01';
   const struct {
     const char* Nom;
     std::string Donnees;
   } Cas[] = {{"top margin", Marge},
              {"empty file", std::string()},
              {"page header asking a new page", EnTete},
-             {"page footer asking a new page", Pied}};
+             {"page footer asking a new page", Pied},
+             {"protected flag", Protege}};
   auto Apercus = [] {
     int n = 0;
     for (int i = 0; i < frmMainForm->MDIChildCount(); ++i)

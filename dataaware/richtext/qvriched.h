@@ -194,22 +194,33 @@ TRect qvPrintPageRect(const TqvPageGeometry& Page, int LeftTwips, int TopTwips, 
 
 // Turns the bytes of a source stream into the chunks a rich-edit window is handed while it reads
 // (EM_STREAMIN): RTF and plain text alike have their line ends made CR LF (a lone LF, a lone CR,
-// a CR LF pair even when split between two chunks). With a positive chunk limit the
-// reading stops early: every chunk counts two, and the chunk that reaches the limit is cut at the
-// first "{" after its first "\pard", which becomes "}" (so a limit of 2 passes one whole chunk, a
-// limit of 1 one chunk cut after its first paragraph mark).
+// a CR LF pair even when split between two chunks), except, in RTF, the N bytes of data that
+// follow a "\binN" keyword, which pass as they are (they are no text, and may hold CR and LF).
+// With a positive chunk limit the reading stops early: every chunk counts two, and the chunk that
+// reaches the limit is cut at the first "{" after its first "\pard", which becomes "}" (so a limit
+// of 2 passes one whole chunk, a limit of 1 one chunk cut after its first paragraph mark).
 class TqvStreamInConverter {
  public:
-  TqvStreamInConverter(TStream* Source, int ChunkLimit);
+  TqvStreamInConverter(TStream* Source, int ChunkLimit, bool Rtf);
   // Fills Buffer (Size bytes at most) with the next chunk; the bytes given, 0 at the end. A read
   // error of the source passes on.
   int NextChunk(char* Buffer, int Size);
 
  private:
+  // Follows the RTF's control words byte by byte; true for a byte of "\bin" data.
+  bool TakesRaw(char C);
+
+  enum class TToken { Text, Backslash, Word, Parameter, Binary };
   TStream* FSource;
   int FChunkLimit;
+  bool FRtf;
   int FChunkCount = 0;
   bool FAfterCR = false;  // the last byte handed was a CR: an LF that follows belongs to it
+  TToken FToken = TToken::Text;
+  String FWord;                    // the control word being read (its first letters)
+  bool FNegative = false;          // its parameter
+  std::int64_t FParameter = 0;
+  std::int64_t FBinaryLeft = 0;    // bytes of "\bin" data still to pass
 };
 
 // Entries of the control's settings vector. Entry 0 is true while the control's own find request

@@ -32,8 +32,53 @@ void* TqvRichMemoryStream::Realloc(std::int64_t& NewCapacity) {
 
 // --- TqvStreamInConverter ---------------------------------------------------------------------
 
-TqvStreamInConverter::TqvStreamInConverter(TStream* Source, int ChunkLimit)
-    : FSource(Source), FChunkLimit(ChunkLimit) {}
+TqvStreamInConverter::TqvStreamInConverter(TStream* Source, int ChunkLimit, bool Rtf)
+    : FSource(Source), FChunkLimit(ChunkLimit), FRtf(Rtf) {}
+
+bool TqvStreamInConverter::TakesRaw(char C) {
+  auto isLetter = [](char L) { return (L >= 'a' && L <= 'z') || (L >= 'A' && L <= 'Z'); };
+  auto isDigit = [](char D) { return D >= '0' && D <= '9'; };
+  switch (FToken) {
+    case TToken::Binary:
+      if (--FBinaryLeft == 0) FToken = TToken::Text;
+      return true;
+    case TToken::Text:
+      if (C == '\\') FToken = TToken::Backslash;
+      return false;
+    case TToken::Backslash:
+      if (isLetter(C)) {
+        FToken = TToken::Word;
+        FWord.assign(1, C);
+      } else {
+        FToken = TToken::Text;  // a control symbol: "\\", "\{", "\'"...
+      }
+      return false;
+    case TToken::Word:
+      if (isLetter(C)) {
+        if (FWord.size() < 8) FWord += C;  // long enough to tell "bin" from any longer word
+        return false;
+      }
+      if (C == '-' || isDigit(C)) {
+        FToken = TToken::Parameter;
+        FNegative = C == '-';
+        FParameter = FNegative ? 0 : C - '0';
+        return false;
+      }
+      break;
+    case TToken::Parameter:
+      if (isDigit(C)) {
+        if (FParameter < (std::int64_t(1) << 40)) FParameter = FParameter * 10 + (C - '0');
+        return false;
+      }
+      break;
+  }
+  // C ends a control word. "\binN" is followed by N bytes of data. The space that delimits a
+  // control word belongs to it; another delimiter is read on its own (the data's first byte).
+  bool binary = FToken == TToken::Parameter && FWord == "bin" && !FNegative && FParameter > 0;
+  FToken = binary ? TToken::Binary : TToken::Text;
+  if (binary) FBinaryLeft = FParameter;
+  return C == ' ' ? false : TakesRaw(C);
+}
 
 int TqvStreamInConverter::NextChunk(char* Buffer, int Size) {
   if (FChunkLimit > 0 && FChunkCount >= FChunkLimit) return 0;
@@ -45,6 +90,12 @@ int TqvStreamInConverter::NextChunk(char* Buffer, int Size) {
   if (Read < 0) throw EReadError("Erreur de lecture du flux");
   for (std::int64_t i = 0; i < Read && Length + 2 <= Size; ++i) {
     char C = Raw[std::size_t(i)];
+    if (FRtf && TakesRaw(C)) {
+      // The data of a "\bin" keyword is no text: its bytes, CR and LF among them, go as they are.
+      FAfterCR = false;
+      Buffer[Length++] = C;
+      continue;
+    }
     if (C == '\n' && FAfterCR) {
       // The LF of a CR LF pair, perhaps in the chunk after its CR: a CR that ends a chunk is kept
       // (and the pair's LF dropped in the next), so that a lone CR there is not lost.
@@ -125,7 +176,7 @@ void TqvCustomRichEdit::StreamIn(TStream* Stream, bool Selection, int ChunkLimit
   std::int64_t Position = Stream->Position();
   UINT Format = PlainText ? SF_TEXT : SF_RTF;
   if (Selection) Format |= SFF_SELECTION;
-  TqvStreamInConverter Converter(Stream, ChunkLimit);
+  TqvStreamInConverter Converter(Stream, ChunkLimit, !PlainText);
   TStreamInCookie Cookie{&Converter};
   EDITSTREAM Edit{};
   Edit.dwCookie = DWORD_PTR(&Cookie);
@@ -134,7 +185,7 @@ void TqvCustomRichEdit::StreamIn(TStream* Stream, bool Selection, int ChunkLimit
   if (Format != SF_RTF || Edit.dwError == 0) return;
   // RTF the window refuses: the bytes are text.
   Stream->SetPosition(Position);
-  TqvStreamInConverter Text(Stream, ChunkLimit);
+  TqvStreamInConverter Text(Stream, ChunkLimit, false);
   Cookie.Converter = &Text;
   Edit.dwError = 0;
   SendRich(EM_STREAMIN, SF_TEXT, LPARAM(&Edit));

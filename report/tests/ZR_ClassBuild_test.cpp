@@ -339,7 +339,14 @@ TEST_F(ZrBandLoop, StopReportEndsTheBuild) {
 
 // Layouts a damaged template could give, that would otherwise make pages for ever: each build stops
 // with an error naming its bound, and no page is kept.
-class ZrRunawayBuild : public ZrReportTest {};
+class ZrRunawayBuild : public ZrReportTest {
+ public:
+  // For the cases' layouts.
+  using ZrReportTest::AddBand;
+  using ZrReportTest::AddMemo;
+  using ZrReportTest::AddPage;
+  using ZrReportTest::TemplatePage;
+};
 
 TEST_F(ZrRunawayBuild, StopsWithAnErrorInsteadOfMakingPagesForEver) {
   struct TCase {
@@ -371,59 +378,142 @@ TEST_F(ZrRunawayBuild, StopsWithAnErrorInsteadOfMakingPagesForEver) {
   }
 }
 
-// A band that the making of a page prints (its header, footer, overlay, column header and footer,
-// and their child bands) and that begins a page itself would begin pages within pages until the
-// program's stack runs out: no template the designer writes asks it, one damaged bit does. So would
-// child bands that follow one another in a loop. The build stops with its error instead, once pages
-// or bands nest beyond any layout's need.
-TEST_F(ZrRunawayBuild, PagesAndBandsMadeInsideThemselvesStopTheBuild) {
+// The objects of the report's template, by page: their names, in order.
+std::vector<String> TemplateObjects(TzrReport* Report) {
+  std::vector<String> names;
+  for (int p = 0; p < Report->Pages()->Count(); ++p)
+    for (int i = 0; i < Report->Pages()->Pages(p)->ObjectCount(); ++i)
+      names.push_back(IntToStr(p) + ":" + Report->Pages()->Pages(p)->Objects(i)->Name);
+  return names;
+}
+
+// What no template file may hold (ZR_TemplateFile.h) a template made in memory may not hold either:
+// its build would print bands or pages for ever, or print nothing. It is refused before its build,
+// with the reason the file would be refused for, and stays as it was made.
+TEST_F(ZrRunawayBuild, ATemplateNoFileMayHoldIsRefusedBeforeItsBuildAndKept) {
   struct TCase {
     const char* Name;
-    int Kind;             // of the first band
-    bool NewPage;         // the first band asks a new page after it
-    const char* Script;   // of the first band
-    int Children;         // child bands after it, each asking a new page
-    bool Loop;            // the last child's child is the first child
+    void (*Make)(ZrRunawayBuild*, TzrPage*);
     const char* Expected;
   } cases[] = {
-      {"a page header starting a new page after it", btPageHeader, true, "", 0, false, "commence une page"},
-      {"a page footer starting a new page after it", btPageFooter, true, "", 0, false, "commence une page"},
-      {"a page header's child starting a new page", btPageHeader, false, "", 1, false, "commence une page"},
-      {"a page header whose script asks a new page", btPageHeader, false, "begin NEWPAGE end", 0, false,
-       "commence une page"},
-      {"child bands following one another in a loop", btReportTitle, false, "", 2, true,
-       "s'imprime à l'intérieur d'elle-même"_a},
+      {"a page header asking a new page after it",
+       [](ZrRunawayBuild* T, TzrPage* P) { T->AddBand(P, btPageHeader, 20, 20, String(), "EnTete")->Flags |= zrbfFormNewPage; },
+       "Bande EnTete : un en-tête de page ne peut commencer une nouvelle page"_a},
+      {"child bands following one another in a loop",
+       [](ZrRunawayBuild* T, TzrPage* P) {
+         T->AddBand(P, btReportTitle, 0, 20, String(), "Titre")->ChildBand = "A";
+         T->AddBand(P, btChild, 40, 20, String(), "A")->ChildBand = "B";
+         T->AddBand(P, btChild, 60, 20, String(), "B")->ChildBand = "A";
+       },
+       "Bande A : ses bandes filles se suivent en boucle"},
+      {"a sub-report printing its own page",
+       [](ZrRunawayBuild*, TzrPage* P) {
+         auto* sub = new TzrSubReportView();
+         sub->Name = "Soi";
+         sub->PlaceAt(200, 105, 100, 10);
+         sub->SubPage = 0;
+         P->AddObject(sub);
+       },
+       "Sous-état Soi : il imprime sa propre page (page 1)"_a},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     Report->Pages()->Clear();
     TzrPage* page = AddPage();
-    TzrBandView* first = AddBand(page, c.Kind, c.Kind == btPageFooter ? 900 : 20, 20, String(), "Premiere");
-    first->Flags |= zrbfOnFirstPage | (c.NewPage ? zrbfFormNewPage : 0);
-    first->Script()->SetText(c.Script);
-    TzrBandView* previous = first;
-    for (int i = 1; i <= c.Children; ++i) {
-      TzrBandView* child = AddBand(page, btChild, 40 + 20 * i, 20, String(), "Suite" + IntToStr(i));
-      if (!c.Loop) child->Flags |= zrbfFormNewPage;
-      previous->ChildBand = child->Name;
-      previous = child;
-    }
-    if (c.Loop) previous->ChildBand = "Suite1";
+    c.Make(this, page);
     AddBand(page, btMasterDataKind, 100, 20, "zrZones", "Lignes");
-    AddMemo(page, "Ligne", 20, 100, 300, 18, "[qZones.\"NOM\"]");
+    AddMemo(page, "Ligne", 20, 100, 150, 18, "[qZones.\"NOM\"]");
+    const std::vector<String> made = TemplateObjects(Report);
     EXPECT_FALSE(Report->Prepare());
     EXPECT_EQ(Report->EMFPages()->Count(), 0);
-    // The build's error; a template asking what no file may ask is also refused when the build
-    // reads it back (the file reader's own test shows that refusal).
-    String messages;
-    bool named = false;
-    for (const TModalQuestion& q : Modal.Unexpected) {
-      messages += q.Text + "\n";
-      named = named || (q.Text.find(c.Expected) != String::npos && q.Text.find("Etat: zrEtat") != String::npos);
-    }
+    ASSERT_EQ(Modal.Unexpected.size(), 1u);
+    const String text = Modal.Unexpected[0].Text;
     Modal.Unexpected.clear();
-    EXPECT_TRUE(named) << messages;
+    EXPECT_NE(text.find(c.Expected), String::npos) << text;
+    EXPECT_NE(text.find("Etat: zrEtat"), String::npos) << text;
+    EXPECT_EQ(TemplateObjects(Report), made) << "the template is kept as it was";
+  }
+}
+
+// What the file's checks cannot see stops the build with its error, which names its cause, once
+// pages or bands nest beyond any layout's need: a script that begins a page from a page header, or
+// makes visible a child band that closes a loop; a band shown by SHOWBAND while it prints; chains
+// of child bands or of sub-reports longer than the bound. The template stays as it was.
+TEST_F(ZrRunawayBuild, PagesAndBandsMadeInsideThemselvesStopTheBuildNamingTheCause) {
+  struct TCase {
+    const char* Name;
+    void (*Make)(ZrRunawayBuild*, TzrPage*);
+    const char* Expected;
+  } cases[] = {
+      {"a page header whose script asks a new page",
+       [](ZrRunawayBuild* T, TzrPage* P) {
+         TzrBandView* header = T->AddBand(P, btPageHeader, 20, 20, String(), "EnTete");
+         header->Flags |= zrbfOnFirstPage;
+         header->Script()->SetText("begin NEWPAGE end");
+       },
+       "commence une page pendant qu'il en commence une"},
+      {"child bands in a loop that a script closes",
+       [](ZrRunawayBuild* T, TzrPage* P) {
+         T->AddBand(P, btReportTitle, 0, 2, String(), "Titre")->ChildBand = "A";
+         TzrBandView* a = T->AddBand(P, btChild, 40, 2, String(), "A");
+         a->ChildBand = "B";
+         a->Script()->SetText("begin B.Visible := 1 end");
+         TzrBandView* b = T->AddBand(P, btChild, 60, 2, String(), "B");
+         b->ChildBand = "A";
+         b->Visible = false;
+       },
+       "s'imprime à l'intérieur d'elle-même sans fin (ses bandes filles se suivent en boucle)"_a},
+      {"a band that shows itself",
+       [](ZrRunawayBuild* T, TzrPage* P) {
+         T->AddBand(P, btReportTitle, 0, 20, String(), "Titre")->Script()->SetText("begin SHOWBAND('titre') end");
+       },
+       "La bande Titre est montrée par SHOWBAND pendant qu'elle s'imprime"_a},
+      {"a chain of 200 child bands",
+       [](ZrRunawayBuild* T, TzrPage* P) {
+         TzrBandView* previous = T->AddBand(P, btReportTitle, 0, 1, String(), "Titre");
+         for (int i = 1; i <= 200; ++i) {
+           TzrBandView* child = T->AddBand(P, btChild, 1 + i, 1, String(), "Suite" + IntToStr(i));
+           previous->ChildBand = child->Name;
+           previous = child;
+         }
+       },
+       "La bande Suite128 s'imprimerait à l'intérieur de 128 autres bandes"_a},
+      {"a chain of 150 sub-reports",
+       [](ZrRunawayBuild* T, TzrPage*) {
+         // Each page's row prints the next page in a sub-report; the last page's row a text.
+         for (int p = 1; p <= 150; ++p) T->AddPage();
+         for (int p = 0; p <= 150; ++p) {
+           TzrPage* page = T->TemplatePage(p);
+           T->AddBand(page, btMasterDataKind, 200, 20, "1", "Ligne" + IntToStr(p));
+           if (p == 150) {
+             T->AddMemo(page, "Fin", 20, 200, 100, 10, "fin");
+             continue;
+           }
+           auto* sub = new TzrSubReportView();
+           sub->Name = "Sous" + IntToStr(p);
+           sub->PlaceAt(20, 202, 100, 10);
+           sub->SubPage = p + 1;
+           page->AddObject(sub);
+         }
+       },
+       "autres bandes (bandes filles ou sous-états enchaînés) : c'est plus que l'état n'en permet"_a},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Report->Pages()->Clear();
+    TzrPage* page = AddPage();
+    c.Make(this, page);
+    const std::vector<String> made = TemplateObjects(Report);
+    EXPECT_FALSE(Report->Prepare());
+    EXPECT_EQ(Report->EMFPages()->Count(), 0);
+    ASSERT_EQ(Modal.Unexpected.size(), 1u);
+    const String text = Modal.Unexpected[0].Text;
+    Modal.Unexpected.clear();
+    EXPECT_NE(text.find(c.Expected), String::npos) << text;
+    EXPECT_NE(text.find("Etat: zrEtat"), String::npos) << text;
+    EXPECT_EQ(TemplateObjects(Report), made);
   }
 }
 
 }  // namespace
+

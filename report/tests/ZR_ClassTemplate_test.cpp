@@ -478,6 +478,34 @@ TEST_F(ZrTemplateFile, GeometryBeyondAPageAndAnEmptyFileAreRefusedNamingTheFile)
   }
 }
 
+// A sub-report that prints its own page leaves that page printed nowhere: the build made no page
+// and said nothing. The file is refused as it is read, its message naming the file and the
+// sub-report.
+TEST_F(ZrTemplateFile, ASubReportPrintingItsOwnPageIsRefusedNamingTheFileAndTheSubReport) {
+  TzrPage* page = Report->Pages()->Add();
+  auto* band = new TzrBandView();
+  band->Name = "Titre";
+  band->PlaceAt(0, 10, 600, 60);
+  page->AddObject(band);
+  auto* sub = new TzrSubReportView();
+  sub->Name = "Details";
+  sub->PlaceAt(20, 20, 200, 20);
+  sub->SubPage = 0;
+  page->AddObject(sub);
+  const String file = Folder + "\\boucle.zrf";
+  {
+    TFileStream out(file, fmCreate);
+    Report->WriteTemplate(&out);
+  }
+  TzrReport* r = NewReport("zrBoucle");
+  EXPECT_FALSE(r->LoadTemplateFile(file));
+  std::vector<String> messages = Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find(file), String::npos) << messages[0];
+  EXPECT_NE(messages[0].find("Sous-état Details : il imprime sa propre page"_a), String::npos) << messages[0];
+  EXPECT_EQ(r->FindObjectByName("Details"), nullptr);
+}
+
 // The protected template of a file asks its password; a memory stream (the copy kept by a build)
 // never does.
 class ZrPassword : public ZrTemplateFile {
@@ -519,6 +547,12 @@ TEST_F(ZrPassword, TypedPasswordMustMatchExactly) {
   ASSERT_EQ(r->Pages()->Count(), 1);
   EXPECT_EQ(r->Pages()->Pages(0)->ObjectCount(), 0);
   EXPECT_EQ(r->Info.Password, "");
+  EXPECT_EQ(r->FileName, "Sans_nom");
+  // The operator is told why nothing was loaded, the file named.
+  std::vector<String> messages = Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("mot de passe"), String::npos) << messages[0];
+  EXPECT_NE(messages[0].find(file), String::npos) << messages[0];
   Answer = "abc";
   EXPECT_TRUE(r->LoadTemplateFile(file));
   EXPECT_NE(r->FindObjectByName("Secret"), nullptr);

@@ -8,6 +8,7 @@
 #include "DateTimeFormat.h"
 #include "Field.h"
 #include "FormatSettings.h"
+#include "SqliteSession.h"
 #include "ZR_BracketedText.h"
 #include "ZrReportFixture.h"
 
@@ -129,6 +130,46 @@ TEST_F(ZrValues, HiddenZerosAndEmptyTexts) {
   Memo->Flags &= ~zrmfHideZeros;
   EXPECT_EQ(Eval("1 - 1"), "0");
   EXPECT_EQ(Eval("''"), "");
+}
+
+// A number without a value prints nothing where a memo shows the field as it stands (alone, with a
+// format, among the text of a line, under hidden zeros), rather than a 0 that would read as
+// measured; the expressions that compute with it take it as 0. So does a text without a value.
+TEST_F(ZrValues, AFieldWithoutValueShowsNothingAndCountsAsZeroInExpressions) {
+  {
+    SqliteSession session(DatabasePath, TSqliteOpenMode::OpenExisting);
+    session.ExecuteScript("update ZONE set SURFACE = null, NOM = null where CODE = '001'");
+  }
+  Zones->Close();
+  Zones->Open();
+  ASSERT_TRUE(Zones->Locate("CODE", Variant("001"), {}));
+  ASSERT_TRUE(Zones->FieldByName("SURFACE")->IsNull());
+  TzrBracketedText line;
+  for (TAsking how : {asText, asMemoLine}) {
+    EXPECT_EQ(Eval("qZones.\"SURFACE\"", how, line), "") << AskingName(how);
+    EXPECT_EQ(Eval("qZones.\"NOM\"", how, line), "") << AskingName(how);
+  }
+  EXPECT_EQ(Eval("qZones.\"SURFACE\" #N2,2"), "");
+  line.Read("Surface : [qZones.\"SURFACE\"] ha");
+  EXPECT_EQ(line.Expand(Report), "Surface :  ha");
+  Memo->Flags |= zrmfHideZeros;
+  EXPECT_EQ(Eval("qZones.\"SURFACE\""), "");
+  Memo->Flags &= ~zrmfHideZeros;
+  // Computed with, it is 0; VALUE (which highlight conditions read) keeps the value calculated.
+  EXPECT_EQ(Eval("[qZones.\"SURFACE\"] + 1"), "1");
+  EXPECT_EQ(Eval("IF([qZones.\"SURFACE\"] = 0, 'nul', 'autre')"), "nul");
+  EXPECT_EQ(Eval("IF(1, [qZones.\"SURFACE\"], '')"), "0");
+  Eval("qZones.\"SURFACE\"");
+  EXPECT_TRUE(Report->LastValue == Variant(0));
+  // A field that holds a value shows it, 0 too.
+  {
+    SqliteSession session(DatabasePath, TSqliteOpenMode::OpenExisting);
+    session.ExecuteScript("update ZONE set SURFACE = 0 where CODE = '001'");
+  }
+  Zones->Close();
+  Zones->Open();
+  ASSERT_TRUE(Zones->Locate("CODE", Variant("001"), {}));
+  EXPECT_EQ(Eval("qZones.\"SURFACE\""), "0");
 }
 
 TEST_F(ZrValues, BuiltInNamesAndReportInformation) {

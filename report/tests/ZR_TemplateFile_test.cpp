@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "ZR_BandOrder.h"
 #include "ZrFileBytes.h"
 
 namespace {
@@ -133,49 +134,110 @@ TEST_P(TemplateFileDamage, IsRefusedWithItsReason) {
 }
 
 // A band that the making of a page prints, or its child, may not ask a new page after it (each new
-// page would print it again, and begin another); child bands may not follow one another in a loop.
-// Bands are found by name as the page finds them, without regard to case. Other bands ask a new
-// page as they like.
-TEST(TemplateFileRead, RefusesBandsThatWouldPrintPagesOrThemselvesForEver) {
-  auto band = [](const String& Name, int Kind, int Flags, const String& Child = String()) {
+// page would print it again, and begin another); child bands may not follow one another in a loop;
+// a page may not be printed only inside itself through sub-reports. Bands are found by name as the
+// build finds them: without regard to case, kind by kind, each kind by top edge (of a cross-tab
+// kind, the last one). What the build does not do is not refused: a flag of a band it does not
+// print or does not act on, a child that an invisible band does not print.
+TEST(TemplateFileRead, RefusesWhatTheBuildWouldDoForEverOrPrintNowhere) {
+  auto band = [](const String& Name, int Kind, int Flags, const String& Child = String(), int Top = 0) {
     TTestObject b = Band();
     b.Name = Name;
     b.FrameTyp = Kind;
     b.Flags = Flags;
     b.ChildBand = Child;
+    b.Top = Top;
     return b;
+  };
+  auto hidden = [](TTestObject b) {
+    b.Visible = false;
+    return b;
+  };
+  auto onPage = [](TTestObject b, int Page) {
+    b.Page = Page;
+    return b;
+  };
+  auto subReport = [](const String& Name, int Page, int Printed) {
+    TTestObject sub;
+    sub.Kind = zrKindSubReport;
+    sub.Name = Name;
+    sub.Page = Page;
+    sub.SubPage = Printed;
+    return sub;
   };
   const struct {
     const char* What;
-    std::vector<TTestObject> Bands;
+    std::vector<TTestObject> Objects;
     const char* Reason;  // empty: read
+    int Pages;
   } cases[] = {
       {"a page header asking a new page", {band("EnTete", btPageHeader, zrbfFormNewPage)},
-       "Bande EnTete : un en-tête de page ne peut commencer une nouvelle page"_a},
+       "Bande EnTete : un en-tête de page ne peut commencer une nouvelle page"_a, 1},
       {"a page footer asking a new page", {band("Pied", btPageFooter, zrbfFormNewPage | zrbfStretched)},
-       "Bande Pied : un pied de page ne peut commencer une nouvelle page"},
+       "Bande Pied : un pied de page ne peut commencer une nouvelle page", 1},
       {"a column footer asking a new page", {band("PiedCol", btColumnFooter, zrbfFormNewPage)},
-       "un pied de colonne ne peut"},
+       "un pied de colonne ne peut", 1},
       {"the child of a page header asking a new page",
        {band("EnTete", btPageHeader, 0, "suite"), band("Suite", btChild, zrbfFormNewPage)},
-       "Bande Suite : la bande fille d'un en-tête de page ne peut commencer une nouvelle page"_a},
+       "Bande Suite : la bande fille d'un en-tête de page ne peut commencer une nouvelle page"_a, 1},
+      {"the child of an invisible page header that prints it anyway, asking a new page",
+       {hidden(band("EnTete", btPageHeader, zrbfPrintChildIfInvisible, "Suite")), band("Suite", btChild, zrbfFormNewPage)},
+       "Bande Suite : la bande fille d'un en-tête de page ne peut"_a, 1},
+      {"the first page header by top edge asking a new page, second in the file",
+       {band("EnTeteB", btPageHeader, 0, "", 100), band("EnTeteA", btPageHeader, zrbfFormNewPage, "", 0)},
+       "Bande EnTeteA : un en-tête de page ne peut"_a, 1},
       {"child bands in a loop",
        {band("Titre", btReportTitle, 0, "A"), band("A", btChild, 0, "B"), band("B", btChild, 0, "a")},
-       "Bande A : ses bandes filles se suivent en boucle"},
-      {"a band its own child", {band("Ligne", btMasterDataKind, 0, "Ligne")}, "se suivent en boucle"},
+       "Bande A : ses bandes filles se suivent en boucle", 1},
+      {"a band its own child", {band("Ligne", btMasterDataKind, 0, "Ligne")}, "se suivent en boucle", 1},
+      {"two child bands of one name, the one found first by top edge closing a loop",
+       {band("Titre", btReportTitle, 0, "Suite"), band("Suite", btChild, 0, "", 200), band("suite", btChild, 0, "Titre", 50)},
+       "Bande Titre : ses bandes filles se suivent en boucle", 1},
+      {"a cross-tab band as a child, closing a loop",
+       {band("Titre", btReportTitle, 0, "Croix"), band("Croix", btCrossDataKind, 0, "Titre")},
+       "Bande Titre : ses bandes filles se suivent en boucle", 1},
+      {"child bands in a loop that prints through an invisible band",
+       {band("Titre", btReportTitle, 0, "A"), band("A", btChild, 0, "B"),
+        hidden(band("B", btChild, zrbfPrintChildIfInvisible, "A"))},
+       "Bande A : ses bandes filles se suivent en boucle", 1},
+      {"a sub-report printing its own page", {band("Titre", btReportTitle, 0), subReport("Soi", 0, 0)},
+       "Sous-état Soi : il imprime sa propre page (page 1), qui ne s'imprime alors nulle part"_a, 1},
+      {"two pages whose sub-reports print each other", {subReport("Aller", 0, 1), subReport("Retour", 1, 0)},
+       "Sous-état Retour : il imprime la page 1, dont les sous-états impriment à leur tour la page qui le porte "
+       "(page 2)"_a,
+       2},
+      {"a page header asking a new page on a page that a later page prints as a sub-report",
+       {onPage(band("EnTete", btPageHeader, zrbfFormNewPage), 0), subReport("Page1", 1, 0)},
+       "Bande EnTete : un en-tête de page ne peut"_a, 2},
+      // Read: what the build does not do for ever.
       {"a data band and a group asking a new page, with a child",
        {band("Ligne", btMasterDataKind, zrbfFormNewPage, "Suite"), band("Groupe", btGroupHeader, zrbfFormNewPage),
         band("Suite", btChild, zrbfFormNewPage), band("EnTete", btPageHeader, 0, "Autre")},
-       ""},
+       "", 1},
+      {"a page header whose data band and group header children ask a new page",
+       {band("EnTete", btPageHeader, 0, "Lignes"), band("Lignes", btMasterDataKind, zrbfFormNewPage, "Groupe"),
+        band("Groupe", btGroupHeader, zrbfFormNewPage)},
+       "", 1},
+      {"an invisible page header asking a new page", {hidden(band("EnTete", btPageHeader, zrbfFormNewPage))}, "", 1},
+      {"a page header asking a new page after the first page header",
+       {band("EnTete", btPageHeader, 0, "", 0), band("Autre", btPageHeader, zrbfFormNewPage, "", 100)}, "", 1},
+      {"two child bands of one name, the one found first by top edge in no loop",
+       {band("Titre", btReportTitle, 0, "Suite"), band("SUITE", btChild, 0, "Titre", 200), band("Suite", btChild, 0, "", 50)},
+       "", 1},
+      {"child bands in a loop through an invisible band",
+       {band("Titre", btReportTitle, 0, "A"), band("A", btChild, 0, "B"), hidden(band("B", btChild, 0, "A"))}, "", 1},
+      {"a page header asking a new page on the page of a sub-report",
+       {subReport("Details", 0, 1), onPage(band("EnTete", btPageHeader, zrbfFormNewPage), 1)}, "", 2},
+      {"a chain of sub-reports", {subReport("Un", 0, 1), subReport("Deux", 1, 2), subReport("Encore", 0, 2)}, "", 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
     TMemoryStream file;
     TPlaces places;
-    WriteTemplate(file, c.Bands, places);
+    WriteTemplate(file, c.Objects, places, c.Pages);
     file.SetPosition(0);
     if (*c.Reason == '\0') {
-      EXPECT_EQ(ReadTemplateContent(&file, ProgramAddIns).Objects.size(), c.Bands.size());
+      EXPECT_EQ(ReadTemplateContent(&file, ProgramAddIns).Objects.size(), c.Objects.size());
       continue;
     }
     try {
@@ -185,6 +247,28 @@ TEST(TemplateFileRead, RefusesBandsThatWouldPrintPagesOrThemselvesForEver) {
       EXPECT_NE(E.Message.find(c.Reason), String::npos) << E.Message;
     }
   }
+}
+
+// A page finds its bands kind by kind, each kind by top edge (equal tops in the page's order), and
+// of a cross-tab kind only the last; a name without regard to case.
+TEST(PageBandOrder, KindsThenTopEdgesAndTheLastCrossTabBandOfAKind) {
+  const std::vector<TzrBandEntry> bands = {
+      {btChild, 50, "Suite"},          // 0
+      {btReportTitle, 90, "Titre"},    // 1
+      {btCrossDataKind, 0, "Croix1"},  // 2
+      {btChild, 10, "suite"},          // 3
+      {btCrossDataKind, 0, "Croix2"},  // 4
+      {btChild, 10, "Autre"},          // 5
+      {btNoneKind, 0, "Aucune"},       // 6: a kind that makes no band
+      {-1, 0, "Abimee"},               // 7
+  };
+  const std::vector<std::size_t> order = zrPageBandOrder(bands);
+  EXPECT_EQ(order, (std::vector<std::size_t>{1, 4, 3, 5, 0}));
+  EXPECT_EQ(zrFindBand(bands, order, "SUITE"), 3);
+  EXPECT_EQ(zrFindBand(bands, order, "croix1"), -1);
+  EXPECT_EQ(zrFindBand(bands, order, "Croix2"), 4);
+  EXPECT_EQ(zrFindBand(bands, order, "Aucune"), -1);
+  EXPECT_EQ(zrFindBand(bands, order, "Abimee"), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "StrUtils.h"
 #include "Streams.h"
 #include "ZR_ObjectRecord.h"
 #include "ZR_StreamCodes.h"
@@ -14,13 +15,16 @@ namespace zrtest {
 struct TTestObject {
   int Kind = zrKindMemo;
   String ClassName;  // kind 10
+  int Page = 0;      // of a template
   String Name = "Memo1";
   int Left = 10, Top = 20, Width = 200, Height = 18;
   int FontSize = 10;
   int Flags = 1;
   int FrameTyp = 15;       // a band's kind
+  bool Visible = true;
   int Columns = 1;         // band
   String ChildBand;        // band
+  int SubPage = 0;         // sub-report
   int Shape = 2;           // shape
   String Data;             // picture or rich-text bytes
   std::vector<String> Memo{"[Nom]"};
@@ -70,7 +74,7 @@ inline void WriteRecord(TStream* S, const TTestObject& O, bool Prepared, TPlaces
   WriteLines(S, O.Memo);
   if (!Prepared) {
     WriteLines(S, {"if [Nom] = '' then Visible := False"});
-    WriteU16(S, 0xFFFF);
+    WriteU16(S, O.Visible ? 0xFFFF : 0);
   }
   WriteU16(S, 0);  // restrictions
   WriteCountedString(S, "tag");
@@ -115,6 +119,9 @@ inline void WriteRecord(TStream* S, const TTestObject& O, bool Prepared, TPlaces
     case TzrRecordLayout::Shape:
       WriteU8(S, std::uint8_t(O.Shape));
       break;
+    case TzrRecordLayout::SubReport:
+      WriteI32(S, O.SubPage);
+      break;
     default:
       break;
   }
@@ -134,38 +141,41 @@ inline void PatchU8(TMemoryStream& S, std::int64_t At, std::uint8_t Value) {
   S.SetPosition(keep);
 }
 
-// A format-25 template: one A4 page named "Page1" with a script, the objects in order on it, a
-// dictionary with one variable and one category, and the report information.
-inline void WriteTemplate(TMemoryStream& S, const std::vector<TTestObject>& Objects, TPlaces& P) {
+// A format-25 template: A4 report pages named "Page1", "Page2"... with a script, the objects in
+// order on their pages, a dictionary with one variable and one category, and the report
+// information.
+inline void WriteTemplate(TMemoryStream& S, const std::vector<TTestObject>& Objects, TPlaces& P, int Pages = 1) {
   WriteU8(&S, 25);
   WriteI16(&S, 0);
   WriteI16(&S, -1);
   WriteCountedString(&S, "\001");
-  WriteU8(&S, 255);
-  WriteI32(&S, -1);
-  WriteI32(&S, 9);  // A4
-  WriteI32(&S, 2100);
-  WriteI32(&S, 2970);
-  for (int margin : {38, 38, 38, 38}) WriteI32(&S, margin);
-  WriteU8(&S, 0);
-  WriteI32(&S, -1);
-  WriteI16(&S, 0);
-  WriteI16(&S, -1);
-  WriteI32(&S, 1);
-  WriteI32(&S, 0);
-  WriteU8(&S, 0);
-  WriteCountedString(&S, "Page1");
-  WriteU8(&S, 3);
-  WriteCountedString(&S, "");
-  WriteU32(&S, 0);
-  for (int i = 0; i < 4; ++i) WriteI32(&S, 0);
-  WriteU8(&S, 0);
-  WriteLines(&S, {"PageNo := 1"});
+  for (int page = 1; page <= Pages; ++page) {
+    WriteU8(&S, 255);
+    WriteI32(&S, -1);
+    WriteI32(&S, 9);  // A4
+    WriteI32(&S, 2100);
+    WriteI32(&S, 2970);
+    for (int margin : {38, 38, 38, 38}) WriteI32(&S, margin);
+    WriteU8(&S, 0);
+    WriteI32(&S, -1);
+    WriteI16(&S, 0);
+    WriteI16(&S, -1);
+    WriteI32(&S, 1);
+    WriteI32(&S, 0);
+    WriteU8(&S, 0);
+    WriteCountedString(&S, "Page" + IntToStr(page));
+    WriteU8(&S, 3);
+    WriteCountedString(&S, "");
+    WriteU32(&S, 0);
+    for (int i = 0; i < 4; ++i) WriteI32(&S, 0);
+    WriteU8(&S, 0);
+    WriteLines(&S, {"PageNo := 1"});
+  }
   for (const TTestObject& o : Objects) {
     WriteU8(&S, std::uint8_t(o.Kind));
     if (o.Kind == zrKindAddIn) WriteCountedString(&S, o.ClassName);
     P.PageByte = S.Position();
-    WriteU8(&S, 0);
+    WriteU8(&S, std::uint8_t(o.Page));
     P.End = S.Position();
     WriteU32(&S, 0);
     WriteRecord(&S, o, false, P);

@@ -1,5 +1,5 @@
 // Tests of the rich-text control's content: the chunks a window is handed while it reads (line
-// ends made CR LF in text and RTF, the chunk limit), RTF round trips, Lines, content kept
+// ends made CR LF in text and RTF, "\bin" data untouched, the chunk limit), RTF round trips, Lines, content kept
 // when the window is made again, the temporary-file names, form streaming and the memory stream.
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@
 namespace {
 
 // What a converter hands the window, chunk by chunk, for chunks of Size bytes.
-std::vector<std::string> Chunks(const std::string& Source, int Limit, int Size) {
+std::vector<std::string> Chunks(const std::string& Source, int Limit, int Size, bool Rtf = true) {
   TStringStream Stream(Source);
-  TqvStreamInConverter Converter(&Stream, Limit);
+  TqvStreamInConverter Converter(&Stream, Limit, Rtf);
   std::vector<std::string> Out;
   std::vector<char> Buffer(static_cast<std::size_t>(Size));
   for (int n; (n = Converter.NextChunk(Buffer.data(), Size)) > 0;) Out.emplace_back(Buffer.data(), std::size_t(n));
@@ -33,6 +33,7 @@ std::string Joined(const std::vector<std::string>& Parts) {
 struct TConversionCase {
   const char* Name;
   std::string Source;
+  bool Rtf;
   int Size;
   std::string Expected;
 };
@@ -40,18 +41,45 @@ struct TConversionCase {
 // Half of each chunk's room is read, and every line end becomes CR LF, in text and in RTF alike.
 TEST(StreamInConverter, LineEndsBecomeCrLfInEveryChunk) {
   const TConversionCase Cases[] = {
-      {"bare LF", "a\nb\n", 64, "a\r\nb\r\n"},
-      {"CR LF kept once", "a\r\nb", 64, "a\r\nb"},
-      {"lone CR", "a\rb", 64, "a\r\nb"},
+      {"bare LF", "a\nb\n", false, 64, "a\r\nb\r\n"},
+      {"CR LF kept once", "a\r\nb", false, 64, "a\r\nb"},
+      {"lone CR", "a\rb", false, 64, "a\r\nb"},
       // Chunks of 4 bytes read 2 bytes at a time: the CR ends one chunk, the LF starts the next.
-      {"CR LF split between chunks", "ab\r\ncd", 4, "ab\r\ncd"},
-      {"lone CR at the end of a chunk", "ab\rcd", 4, "ab\r\ncd"},
-      {"lone CR at the very end", "ab\r", 4, "ab\r\n"},
-      {"RTF", "{\\rtf1 a\rb\nc\r\n\\par}", 64, "{\\rtf1 a\r\nb\r\nc\r\n\\par}"},
+      {"CR LF split between chunks", "ab\r\ncd", false, 4, "ab\r\ncd"},
+      {"lone CR at the end of a chunk", "ab\rcd", false, 4, "ab\r\ncd"},
+      {"lone CR at the very end", "ab\r", false, 4, "ab\r\n"},
+      {"RTF", "{\\rtf1 a\rb\nc\r\n\\par}", true, 64, "{\\rtf1 a\r\nb\r\nc\r\n\\par}"},
   };
-  for (const TConversionCase& C : Cases) EXPECT_EQ(Joined(Chunks(C.Source, 0, C.Size)), C.Expected) << C.Name;
+  for (const TConversionCase& C : Cases)
+    EXPECT_EQ(Joined(Chunks(C.Source, 0, C.Size, C.Rtf)), C.Expected) << C.Name;
   // Each chunk holds at most half its room of the source.
   for (const std::string& Chunk : Chunks("abcdefghij", 0, 4)) EXPECT_EQ(Chunk.size(), 2u) << Chunk;
+}
+
+// The N bytes after "\binN" are data, not text: a CR, an LF or a CR LF among them passes as it is,
+// in one chunk or across several, and the line ends around them are still made CR LF.
+TEST(StreamInConverter, BinaryDataPassesUntouched) {
+  // Six bytes of data: CR, "A", LF, "B", CR LF; an LF of the text after them.
+  const std::string Data = "\rA\nB\r\n";
+  const std::string Group = "{\\rtf1 a{\\*\\pict\\bin6 " + Data + "}";
+  const TConversionCase Cases[] = {
+      {"in one chunk", Group + "\nb}", true, 64, Group + "\r\nb}"},
+      {"across chunks of two bytes", Group + "\nb}", true, 4, Group + "\r\nb}"},
+      {"the keyword split between chunks", "{\\bin3 \n\r\n}\r", true, 4, "{\\bin3 \n\r\n}\r\n"},
+      {"data that begins at a delimiter other than a space", "{\\bin2\r\n}\n", true, 64,
+       "{\\bin2\r\n}\r\n"},
+      {"a CR of data before an LF of text", "{\\bin1 \r\n}", true, 64, "{\\bin1 \r\r\n}"},
+      {"data after other control words and symbols", "\\b\\{\\'e9\\bin1 \n\\par\n", true, 64,
+       "\\b\\{\\'e9\\bin1 \n\\par\r\n"},
+      // Not data: an escaped backslash, an empty or negative count, another word, or plain text.
+      {"an escaped backslash", "\\\\bin2 \r\n\r", true, 64, "\\\\bin2 \r\n\r\n"},
+      {"a count of 0", "\\bin0 \n", true, 64, "\\bin0 \r\n"},
+      {"a negative count", "\\bin-2 \n\n", true, 64, "\\bin-2 \r\n\r\n"},
+      {"a longer word", "\\binx2 \n", true, 64, "\\binx2 \r\n"},
+      {"plain text", "\\bin1 \n", false, 64, "\\bin1 \r\n"},
+  };
+  for (const TConversionCase& C : Cases)
+    EXPECT_EQ(Joined(Chunks(C.Source, 0, C.Size, C.Rtf)), C.Expected) << C.Name;
 }
 
 TEST(StreamInConverter, AChunkLimitReadsTheFirstChunkOnly) {

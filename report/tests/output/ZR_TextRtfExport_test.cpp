@@ -200,6 +200,21 @@ TEST_F(ZrRtfExport, StylesThatEndOnALineAreSwitchedOff) {
   EXPECT_NE(rtf.find("\\b\\cf1 gras\\tab\\b0 maigre"), String::npos) << rtf;
 }
 
+// The tab stops count from the document's left margin, which is the page's left edge: a text
+// there begins its paragraph (a tab at the margin would take it on to the next stop), a text right
+// of it is tabbed to its distance from the margin.
+TEST_F(ZrRtfExport, ATextAtTheLeftMarginBeginsItsParagraph) {
+  TzrPage* page = TemplatePage(1);
+  AddMemo(page, "Bord", 16, 60, 100, 18, "bord")->GapX = 2;  // its text at 18 pixels, the page's edge
+  AddMemo(page, "Loin", 200, 60, 100, 18, "loin")->GapX = 0;
+  ASSERT_TRUE(Report->Prepare());
+  Report->ExportToFile(Filter.get(), Folder + "\marge.rtf");
+  String rtf = ReadFile(Folder + "\marge.rtf");
+  EXPECT_NE(rtf.find("\\margl277\\"), String::npos) << rtf;
+  // 200 pixels are 3077 twips, 2800 from the margin.
+  EXPECT_NE(rtf.find("\\slmult0\\tx2800{\\f0\\fs20\\cf1 bord\\tab loin\\par}"), String::npos) << rtf;
+}
+
 // Under the vertical scale 0.8 a grid line is 17.5 pixels: rows 16 pixels apart, and the lines of
 // a memo, would share one. Each stays a paragraph of its own, top to bottom, left to right.
 TEST_F(ZrRtfExport, RowsCloserThanAGridLineStayParagraphsOfTheirOwnInOrder) {
@@ -233,8 +248,10 @@ TEST_F(ZrRtfExport, PicturesGoOutAsMetafilesWhenAsked) {
   Filter->ExportBitmaps = true;
   Report->ExportToFile(Filter.get(), Folder + "\\images.rtf");
   String rtf = ReadFile(Folder + "\\images.rtf");
-  // Position and size in twips (x / 1.3 x 20, y x 20 / 1.3), the picture 8 x 6 pixels.
-  EXPECT_NE(rtf.find("\\pard\\phmrg\\posx954\\posy"), String::npos) << rtf.substr(0, 600);
+  // Position and size in twips (x / 1.3 x 20 from the document's left margin, the page's left edge:
+  // here the printer's 18 pixels; y x 20 / 1.3), the picture 8 x 6 pixels.
+  EXPECT_NE(rtf.find("\\margl277\\"), String::npos) << rtf.substr(0, 600);
+  EXPECT_NE(rtf.find("\\pard\\phmrg\\posx677\\posy"), String::npos) << rtf.substr(0, 600);
   EXPECT_NE(rtf.find("\\absh600\\absw800{\\pict\\wmetafile8\\picw1059\\pich794 \\picbmp\\picbpp4"), String::npos);
   EXPECT_NE(rtf.find("030000000000}\\par"), String::npos) << "the metafile's end record closes the picture";
   TStrictRtf read = TStrictRtf::Read(rtf);

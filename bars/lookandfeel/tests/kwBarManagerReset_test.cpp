@@ -1,7 +1,8 @@
 // Tests of the reset to the form's design: the design copy read from the form's description (its
 // manager named on the description's second line, with event bindings and references to the
 // form's other components left out), a bar's links or the whole bar restored, OneOnRow included,
-// the usage data restored, the questions asked first, and nothing for a form built in code.
+// a link whose item is gone kept without item and each link's recently-used mark its own, the
+// usage data restored, the questions asked first, and nothing for a form built in code.
 #include "BarTestForms.h"
 #include "IniFiles.h"
 #include "OsPort.h"

@@ -2,7 +2,7 @@
 // an SQLite dataset (the rows in memory and Locate) and an in-memory test dataset (the record by
 // record read), with the same answers: match kinds, case, text, integer, float, date and memo
 // fields, apostrophes and accents, from the first and from the current record, and the record kept
-// when nothing matches.
+// when nothing matches; a Boolean field found by the texts it takes itself.
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -1,7 +1,8 @@
 // Tests of the rich-text editor window, driven by the keyboard and the mouse: opened from a
 // record's memo and closed with OK or Cancel (with the question about changes), on a text field,
-// on a control without field, read-only, the style keys (Ctrl+I is no Tab), undo, font sizes, and
-// the ruler's markers dragged to change the paragraph's indents.
+// on a control without field, read-only, the style keys (Ctrl+I is no Tab), undo, font sizes, the
+// format bar's buttons with and without the justify button, and the ruler's markers dragged to
+// change the paragraph's indents.
 #include <gtest/gtest.h>
 
 #include "Qvintl.h"

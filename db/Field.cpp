@@ -525,9 +525,17 @@ void TBooleanField::SetAsString(const String& Value) {
     else Clear();
     return;
   }
-  if (AnsiSameText(Value, FFalseText.substr(0, Value.size()))) SetAsBoolean(false);
-  else if (AnsiSameText(Value, FTrueText.substr(0, Value.size()))) SetAsBoolean(true);
-  else DatabaseErrorFmt(FieldConsts::SInvalidBoolValue, {Value, DisplayName()});
+  bool Boolean = false;
+  if (!TextToBoolean(Value, Boolean)) DatabaseErrorFmt(FieldConsts::SInvalidBoolValue, {Value, DisplayName()});
+  SetAsBoolean(Boolean);
+}
+
+bool TBooleanField::TextToBoolean(const String& Text, bool& Value) const {
+  if (Text.empty()) return false;
+  if (AnsiSameText(Text, FFalseText.substr(0, Text.size()))) Value = false;
+  else if (AnsiSameText(Text, FTrueText.substr(0, Text.size()))) Value = true;
+  else return false;
+  return true;
 }
 
 int TBooleanField::AsInteger() { return AsBoolean() ? 1 : 0; }

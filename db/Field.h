@@ -540,6 +540,9 @@ class TBooleanField : public TField {
   String AsString() override;
   // "'%s' n'est pas une valeur booléenne correcte pour le champ '%s'" when neither text matches.
   void SetAsString(const String& Value) override;
+  // The value a text that is not empty stands for, as SetAsString reads it; false when the field
+  // takes no such text.
+  bool TextToBoolean(const String& Text, bool& Value) const;
   bool AsBoolean() override;
   void SetAsBoolean(bool Value) override;
   int AsInteger() override;

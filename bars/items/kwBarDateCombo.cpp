@@ -11,6 +11,7 @@
 #include "Resources.h"
 #include "ScopeGuard.h"
 #include "StrUtils.h"
+#include "TextOrder.h"
 #include "UtilityWindow.h"
 #include "kwBarControl.h"
 #include "kwBarItems.h"
@@ -75,7 +76,7 @@ class TkwBarDateDialog : public TObject {
     FCalendar->OnDateChosen = TkwBarDateChosenEvent(this, &TkwBarDateDialog::CalendarChosen);
     Form->SetActiveControl(FEdit);
   }
-  TDateTime Value() const { return DateOfText(FEdit->Text()); }
+  TDateTime Value() const { return ParseDate(FEdit->Text()); }
 
  private:
   TButton* AddButton(const String& Caption, TModalResult Result) {
@@ -110,7 +111,7 @@ class TkwBarDateDialog : public TObject {
   void EditChanged(TObject*) {
     if (FWriting) return;
     String text = Trim(FEdit->Text());
-    TDateTime date = DateOfText(FEdit->Text());
+    TDateTime date = ParseDate(FEdit->Text());
     if (date != NullDate || text.empty()) FCalendar->SelectDate(date);
   }
   void Write(TDateTime Date) {
@@ -188,8 +189,33 @@ int ClampDay(int Year, int Month, int Day) { return std::clamp(Day, 1, std::max(
 
 TDateTime DayOfDate(TDateTime Date) { return std::trunc(Date + 1e-11); }
 
+namespace {
+
+// Whether Word (its dots dropped) is a day name of the locale, short or long, in any case.
+bool IsDayName(const String& Word) {
+  auto undotted = [](const String& Name) {
+    String result;
+    for (char c : Name)
+      if (c != '.') result += c;
+    return result;
+  };
+  String word = undotted(Word);
+  if (word.empty()) return false;
+  for (int i = 0; i < 7; ++i)
+    if (AnsiSameText(word, undotted(FormatSettings.ShortDayNames[std::size_t(i)])) ||
+        AnsiSameText(word, undotted(FormatSettings.LongDayNames[std::size_t(i)])))
+      return true;
+  return false;
+}
+
+}  // namespace
+
 TDateTime ParseDate(const String& Text) {
   String s = Trim(Text);
+  if (s.empty()) return NullDate;
+  // A leading day name ("ven.", "vendredi") is skipped.
+  std::size_t blank = s.find(' ');
+  if (blank != String::npos && IsDayName(s.substr(0, blank))) s = Trim(s.substr(blank + 1));
   if (s.empty()) return NullDate;
   // Dots, blanks and dashes between the numbers are the date separator.
   String numbers;
@@ -955,7 +981,7 @@ String TkwBarDateCombo::FormatDateText(TDateTime Value) const {
   return FShowDayText ? FormatDateTime("ddd ", Value) + date : date;
 }
 
-void TkwBarDateCombo::SetText(const String& Value) { SetDate(DateOfText(Value)); }
+void TkwBarDateCombo::SetText(const String& Value) { SetDate(ParseDate(Value)); }
 
 void TkwBarDateCombo::SetMinDate(TDateTime Value) {
   Value = std::min(Value, FMaxDate);
@@ -1070,7 +1096,7 @@ VELBOR_IMPLEMENT_CLASS(TkwBarDateComboControl)
 void TkwBarDateComboControl::EditWndProc(TMessage& Message) {
   TkwBarDateCombo* combo = DateCombo();
   if (Message.Msg == WM_CHAR && combo && (Message.WParam == '+' || Message.WParam == '-')) {
-    TDateTime date = DateOfText(GetText());
+    TDateTime date = ParseDate(GetText());
     if (date != NullDate) SetText(combo->FormatDateText(combo->ClampDate(date + (Message.WParam == '+' ? 1 : -1))));
     return;
   }

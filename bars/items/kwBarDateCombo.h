@@ -24,10 +24,11 @@ int ClampDay(int Year, int Month, int Day);
 // The day of a date and time (its time dropped).
 TDateTime DayOfDate(TDateTime Date);
 // Reads a date with the locale settings, dots, blanks, dashes and slashes between the numbers
-// read as the date separator; the empty text and a text that is no date give NullDate.
+// read as the date separator, a leading day name of the locale skipped; the empty text and a text
+// that is no date give NullDate. A text set, typed in the date dialog or stepped is read so.
 TDateTime ParseDate(const String& Text);
-// The date a date combo's text holds: everything up to and including the text's first blank (the
-// day name the combo writes) is cut, and the rest read by ParseDate.
+// The date a date combo's text holds (its current date): everything up to and including the
+// text's first blank (the day name the combo writes) is cut, and the rest read by ParseDate.
 TDateTime DateOfText(const String& Text);
 // The date in the locale's short format; NullDate gives the empty text.
 String FormatDate(TDateTime Date);

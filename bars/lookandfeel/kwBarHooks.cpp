@@ -511,6 +511,10 @@ HHOOK WndProcHook = nullptr;
 HWND PendingTarget = nullptr;
 bool PendingActive = false;
 bool Pending = false;
+// The message of a library window that the window-procedure hook handed over as it took itself
+// away: the window's own procedure, which gets it next, does not hand it over again.
+HWND HandedTarget = nullptr;
+UINT HandedMessage = 0;
 
 LRESULT CALLBACK WndProcHookProc(int Code, WPARAM WParam, LPARAM LParam);
 
@@ -599,15 +603,26 @@ LRESULT CALLBACK WndProcHookProc(int Code, WPARAM WParam, LPARAM LParam) {
   if (awaited) {
     Pending = false;
     // The posted check ran in the middle of the change: the hook goes now.
-    if (!HookKeeper().CheckPosted()) HookKeeper().Remove();
+    if (!HookKeeper().CheckPosted()) {
+      HookKeeper().Remove();
+      if (FindControl(message->hwnd)) {
+        HandedTarget = message->hwnd;
+        HandedMessage = message->message;
+      }
+    }
   }
   return result;
 }
 
 // The library's windows hand their messages over, unless the window-procedure hook hears every
-// message for now.
+// message for now or has just handed this one over.
 void WatchLibraryWindow(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
   if (WndProcHook || !IsWatchedMessage(Msg)) return;
+  if (HandedTarget) {
+    bool handed = Wnd == HandedTarget && Msg == HandedMessage;
+    HandedTarget = nullptr;
+    if (handed) return;
+  }
   HandWatchedMessage(Wnd, Msg, WParam, LParam);
 }
 }  // namespace
@@ -637,6 +652,7 @@ void RemoveBarHooks(TkwBarManager* Manager) {
   SetWindowMessageWatcher(nullptr);
   HookKeeper().Remove();
   Pending = false;
+  HandedTarget = nullptr;
   if (CbtHook) UnhookWindowsHookEx(CbtHook);
   CbtHook = nullptr;
   if (MouseHook) UnhookWindowsHookEx(MouseHook);

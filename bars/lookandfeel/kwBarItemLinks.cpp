@@ -400,13 +400,10 @@ void TkwBarItemLink::Assign(TPersistent* Source) {
   TkwBarManager* manager = GetBarManager();
   if (item && manager && BarResetting) {
     // A link of the design copy: the running form's item of the same name. A form that lacks it
-    // (freed since) gets no link for it: the link goes, as one whose item is cleared does.
+    // (freed since) leaves the link without item, in its place: the usage copied next pairs the
+    // links by position.
     TCustomForm* form = manager->OwnerForm();
     item = form ? dynamic_cast<TkwBarItem*>(form->FindComponent(item->Name())) : nullptr;
-    if (!item) {
-      delete this;
-      return;
-    }
   } else if (item && manager && manager->ComponentState().Contains(csUpdating)) {
     if (TkwBarItem* same = manager->FindItemByName(item->Name())) item = same;
   }

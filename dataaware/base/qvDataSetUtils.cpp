@@ -167,7 +167,30 @@ int qvCompareBookmarks(TDataSet* DataSet, const TBookmark& A, const TBookmark& B
 
 namespace {
 
+// The index fields whose typed text is judged by their type (numbers, dates and times); every
+// other field takes the text as a text.
 bool IsTextLike(TFieldType Type) {
+  switch (Type) {
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc:
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftFMTBcd:
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+    case ftTimeStamp:
+      return false;
+    default:
+      return true;
+  }
+}
+
+// Fields holding text, which the index orders by the program's text order.
+bool HoldsText(TFieldType Type) {
   return Type == ftString || Type == ftFixedChar || Type == ftWideString || Type == ftMemo;
 }
 
@@ -180,18 +203,18 @@ std::vector<Variant> LeadingKeys(TTable* Table, int Position, const String& Text
 }
 
 // NarrowSearch: the table keeps the keys of its first index field that begin with the text (the
-// text, and the text padded with NarrowSearchUpperChar to the field's size); an empty text shows
-// every record again. A first field that is not text keeps the keys from the text on. The table's
-// ranges run from the lower value to the higher whatever the index's direction, so a downward
-// index takes the same range.
-void NarrowToText(TqvTable* Table, const String& Text) {
+// text, and the text padded with NarrowSearchUpperChar to the first field's size); an empty text
+// shows every record again. Text typed for an index field (Position) that is not text-like keeps
+// the keys from the text on. The table's ranges run from the lower value to the higher whatever
+// the index's direction, so a downward index takes the same range.
+void NarrowToText(TqvTable* Table, const String& Text, int Position) {
   TqvQuietStep Quiet(Table);
   TField* First = Table->IndexField(0);
   if (Text.empty()) {
     Table->CancelSearchRange();
     return;
   }
-  if (!IsTextLike(First->DataType())) {
+  if (!IsTextLike(Table->IndexField(Position)->DataType())) {
     Table->SetRangeStartOnly({Variant(Text)});
     return;
   }
@@ -255,7 +278,7 @@ bool qvFindNearestInIndex(TDataSet* DataSet, const String& Text, int Position) {
   // A text the field's type cannot hold moves nothing.
   if (!Text.empty() && !IsTextLike(Type) && !qvIsValidTextForType(Type, Text)) return false;
   if (Narrow) {
-    NarrowToText(Library, Text);
+    NarrowToText(Library, Text, Position);
   } else if (ByRange) {
     if (Position > 3) return false;
     RangeFromText(Library, Text, Position);
@@ -276,7 +299,7 @@ bool qvFindNearestInIndex(TDataSet* DataSet, const String& Text, int Position) {
     return TryStrToFloat(Text, Number) && !Field->IsNull() && Field->AsFloat() == Number;
   }
   if (qvIsNumericFieldType(Type)) return Field->AsString() == Text;
-  if (IsTextLike(Type) && !Text.empty()) return ReadOnToText(Table, Field, Text, Position);
+  if (HoldsText(Type) && !Text.empty()) return ReadOnToText(Table, Field, Text, Position);
   return AnsiLowerCase(Field->AsString()).compare(0, Text.size(), AnsiLowerCase(Text)) == 0;
 }
 

@@ -44,14 +44,30 @@ bool IsSearchedTextType(TFieldType Type) {
   return Type == ftString || Type == ftFixedChar || Type == ftWideString || Type == ftGuid;
 }
 
+// The Boolean a text stands for: any text the field takes itself (its texts, whole or begun), or
+// the platform's "True", "False" and numbers.
+bool BooleanOfText(TField* Field, const String& Text, bool& Value) {
+  auto* Boolean = dynamic_cast<TBooleanField*>(Field);
+  return (Boolean != nullptr && Boolean->TextToBoolean(Text, Value)) || TryStrToBool(Text, Value);
+}
+
 // Whether Locate can compare the text with the field's values: any text for a text field, a
 // Boolean, number, date or time the field's type holds for the others.
 bool LocatableText(TField* Field, const String& Text) {
   TFieldType Type = Field->DataType();
   if (IsSearchedTextType(Type) || Text.empty()) return true;
   bool Value;
-  if (Type == ftBoolean) return TryStrToBool(Text, Value);
+  if (Type == ftBoolean) return BooleanOfText(Field, Text, Value);
   return qvIsValidTextForType(Type, Text);
+}
+
+// The value Locate compares the field's values with: the text itself, the Boolean it stands for,
+// or no value for no text.
+Variant LocateValue(TField* Field, const String& Text) {
+  if (Text.empty() && !IsSearchedTextType(Field->DataType())) return Variant::Null();
+  bool Value;
+  if (Field->DataType() == ftBoolean && BooleanOfText(Field, Text, Value)) return Variant(Value);
+  return Variant(Text);
 }
 
 // How one record's value is judged: its text against the search text, a number against the
@@ -217,9 +233,7 @@ bool qvFindFieldValue(bool FromBeginning, TDataSet* DataSet, const String& Field
     TLocateOptions Options;
     if (!CaseSensitive) Options.Include(loCaseInsensitive);
     if (MatchType == mtPartialMatchStart) Options.Include(loPartialKey);
-    // No text stands for no value.
-    bool NoValue = SearchValue.empty() && !IsSearchedTextType(Field->DataType());
-    return DataSet->Locate(Field->FieldName(), NoValue ? Variant::Null() : Variant(SearchValue), Options);
+    return DataSet->Locate(Field->FieldName(), LocateValue(Field, SearchValue), Options);
   }
 
   TCursor SavedCursor = Screen->Cursor();

@@ -641,7 +641,8 @@ void TqvCustomDBGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
           TRect Header;
           int Last = C, First = C;
           GetGroupHeaderRect(C, 0, Header, true, Last, First);
-          DoTitleButtonClick(Header.Contains(TPoint(X, Y)) || OnGroup ? Group : Field->FieldName());
+          // The header is laid out from the leading edge: the point is too.
+          DoTitleButtonClick(Header.Contains(TPoint(MirroredX(X), Y)) || OnGroup ? Group : Field->FieldName());
         } else {
           DoTitleButtonClick(Field->FieldName());
         }

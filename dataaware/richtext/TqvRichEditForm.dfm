@@ -177,7 +177,7 @@ object qvRichEditForm: TqvRichEditForm
     object FontNameCombo: TComboBox
       Left = 4
       Top = 2
-      Width = 150
+      Width = 250
       Height = 21
       DropDownCount = 20
       Sorted = True
@@ -186,7 +186,7 @@ object qvRichEditForm: TqvRichEditForm
       OnCloseUp = FontNameComboCloseUp
     end
     object FontSizeCombo: TComboBox
-      Left = 158
+      Left = 258
       Top = 2
       Width = 44
       Height = 21
@@ -212,14 +212,14 @@ object qvRichEditForm: TqvRichEditForm
       OnCloseUp = FontSizeComboCloseUp
     end
     object Bevel3: TBevel
-      Left = 208
+      Left = 308
       Top = 1
       Width = 2
       Height = 22
       Shape = bsLeftLine
     end
     object BoldButton: TSpeedButton
-      Left = 213
+      Left = 313
       Top = 2
       Width = 23
       Height = 22
@@ -230,7 +230,7 @@ object qvRichEditForm: TqvRichEditForm
       OnClick = BoldButtonClick
     end
     object ItalicButton: TSpeedButton
-      Left = 236
+      Left = 336
       Top = 2
       Width = 23
       Height = 22
@@ -241,7 +241,7 @@ object qvRichEditForm: TqvRichEditForm
       OnClick = ItalicButtonClick
     end
     object UnderlineButton: TSpeedButton
-      Left = 259
+      Left = 359
       Top = 2
       Width = 23
       Height = 22
@@ -252,7 +252,7 @@ object qvRichEditForm: TqvRichEditForm
       OnClick = UnderlineButtonClick
     end
     object ColorButton: TSpeedButton
-      Left = 282
+      Left = 382
       Top = 2
       Width = 23
       Height = 22
@@ -260,7 +260,7 @@ object qvRichEditForm: TqvRichEditForm
       OnClick = ColorButtonClick
     end
     object LeftButton: TSpeedButton
-      Left = 312
+      Left = 412
       Top = 2
       Width = 23
       Height = 22
@@ -270,7 +270,7 @@ object qvRichEditForm: TqvRichEditForm
       OnClick = AlignButtonClick
     end
     object CenterButton: TSpeedButton
-      Left = 335
+      Left = 435
       Top = 2
       Width = 23
       Height = 22
@@ -279,7 +279,7 @@ object qvRichEditForm: TqvRichEditForm
       OnClick = AlignButtonClick
     end
     object RightButton: TSpeedButton
-      Left = 358
+      Left = 458
       Top = 2
       Width = 23
       Height = 22
@@ -288,7 +288,7 @@ object qvRichEditForm: TqvRichEditForm
       OnClick = AlignButtonClick
     end
     object JustifyButton: TSpeedButton
-      Left = 381
+      Left = 481
       Top = 2
       Width = 23
       Height = 22
@@ -297,14 +297,14 @@ object qvRichEditForm: TqvRichEditForm
       OnClick = JustifyButtonClick
     end
     object Bevel4: TBevel
-      Left = 409
+      Left = 509
       Top = 1
       Width = 2
       Height = 22
       Shape = bsLeftLine
     end
     object BulletButton: TSpeedButton
-      Left = 414
+      Left = 514
       Top = 2
       Width = 23
       Height = 22
@@ -315,7 +315,7 @@ object qvRichEditForm: TqvRichEditForm
       OnClick = BulletButtonClick
     end
     object HighlightButton: TSpeedButton
-      Left = 438
+      Left = 538
       Top = 2
       Width = 23
       Height = 22

@@ -357,7 +357,8 @@ void TqvRichEditForm::LayoutToolbar() {
   PlaceAfter(RedoButton, UndoButton, 0);
   PlaceAfter(UserButtonBevel, RedoButton->Visible() ? RedoButton : UndoButton, 3);
   int Ppi = Screen->PixelsPerInch();
-  if (!JustifyButton->Visible()) Bevel4->SetLeft(JustifyButton->Left() + 4);
+  // The description puts the justify button at 481: without it the bevel takes its place.
+  if (!JustifyButton->Visible()) Bevel4->SetLeft(485 * Ppi / 96);
   BulletButton->SetLeft(Bevel4->Left() + 5);
   HighlightButton->SetLeft(BulletButton->Left() + 24 * Ppi / 96);
 }

@@ -835,6 +835,28 @@ TEST(MemTableCopy, FillReplacesAppendsAndHonoursTheLoadLimit) {
   EXPECT_FALSE(T.LoadedCompletely());
 }
 
+// Whether the last fill or copy took every record is published for reading only: a program reads
+// it by name, and a form description neither writes nor sets it.
+TEST(MemTableCopy, TheCompletenessOfTheLastFillAndCopyIsPublishedReadOnly) {
+  auto Source = DetailTable();
+  for (int I = 0; I < 5; ++I) AppendRow(Source.get(), I, "c", "l");
+  TqmtMemTable T(nullptr);
+  T.FillFromDataSet(Source.get(), mtcpoStructure);
+  for (const char* Name : {"LoadedCompletely", "SavedCompletely"}) {
+    SCOPED_TRACE(Name);
+    const TPropInfo* Info = GetPropInfo(&T, Name);
+    ASSERT_NE(Info, nullptr);
+    EXPECT_FALSE(Info->IsWritable());
+    EXPECT_THROW(SetOrdProp(&T, Info, 0), EPropertyError);
+    EXPECT_EQ(WriteComponentToText(&T).find(Name), String::npos);
+  }
+  EXPECT_EQ(GetOrdProp(&T, GetPropInfo(&T, "LoadedCompletely")), 1);
+  EXPECT_EQ(GetOrdProp(&T, GetPropInfo(&T, "SavedCompletely")), 0);
+  T.LoadLimit = 3;
+  T.FillFromDataSet(Source.get(), 0);
+  EXPECT_EQ(GetOrdProp(&T, GetPropInfo(&T, "LoadedCompletely")), 0);
+}
+
 TEST(MemTableCopy, FailedFillLeavesTheTableBrowsingWithItsIndexes) {
   auto Source = DetailTable();
   AppendRow(Source.get(), 1, "a", "l");

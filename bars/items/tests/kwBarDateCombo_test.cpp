@@ -26,8 +26,14 @@ TEST(DateRoutines, ATextIsReadWholeWithTheFrenchSettings) {
       {"29/02/2028", D(2028, 2, 29)},
       {"29/02/2027", NullDate},
       {"", NullDate},
+      {"14 12 2026", D(2026, 12, 14)},
       {"demain", NullDate},
-      {"ven. 11/12/2026", NullDate},
+      // A leading day name, short or long, in any case, is skipped; another word is no date.
+      {"ven. 11/12/2026", D(2026, 12, 11)},
+      {"Vendredi 11.12.2026", D(2026, 12, 11)},
+      {"lun. 14 12 2026", D(2026, 12, 14)},
+      {"demain 10/12/2026", NullDate},
+      {"ven.", NullDate},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Text);
@@ -37,9 +43,9 @@ TEST(DateRoutines, ATextIsReadWholeWithTheFrenchSettings) {
   EXPECT_EQ(FormatDate(NullDate), "");
 }
 
-// A combo's text is read from after its first blank, whatever stands before it (the day name the
-// combo writes), its dots read as blanks.
-TEST(DateRoutines, AComboTextIsReadFromAfterItsFirstBlank) {
+// The combo's current date is read from after its text's first blank, whatever stands before it
+// (the day name the combo writes), its dots read as blanks.
+TEST(DateRoutines, TheCurrentDateIsReadFromAfterTheTextsFirstBlank) {
   struct Case {
     const char* Text;
     TDateTime Expected;
@@ -50,7 +56,6 @@ TEST(DateRoutines, AComboTextIsReadFromAfterItsFirstBlank) {
       {"10/12/2026", D(2026, 12, 10)},
       {"11.12.2026", D(2026, 12, 11)},
       {"demain 10/12/2026", D(2026, 12, 10)},
-      {"10 12 2026", NullDate},
       {"ven.", NullDate},
       {"", NullDate},
   };
@@ -139,18 +144,20 @@ TEST_F(DateCombos, ItStartsWithTodayAndWritesTheShortDayName) {
   EXPECT_EQ(Combo->Text(), "");
 }
 
-// The text set is read from after its first blank, as the combo's own text is.
-TEST_F(DateCombos, ATextSetIsReadFromAfterItsFirstBlank) {
+// The text set is read whole, blanks between the numbers and a leading day name included, and
+// written again as the combo writes its date.
+TEST_F(DateCombos, ATextSetIsReadWhole) {
   struct Case {
     const char* Text;
     TDateTime Expected;
   };
-  const Case cases[] = {{"lun. 14/12/2026", D(2026, 12, 14)}, {"demain 10/12/2026", D(2026, 12, 10)},
-                        {"10.12.2026", D(2026, 12, 10)}, {"10 12 2026", NullDate}};
+  const Case cases[] = {{"lun. 14/12/2026", D(2026, 12, 14)}, {"10.12.2026", D(2026, 12, 10)},
+                        {"10 12 2026", D(2026, 12, 10)},      {"demain 10/12/2026", NullDate}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Text);
     Combo->SetText(c.Text);
     EXPECT_EQ(Combo->Date(), c.Expected);
+    EXPECT_EQ(Combo->Text(), Combo->FormatDateText(c.Expected));
   }
 }
 
@@ -396,7 +403,7 @@ T* DialogControl(TForm* Form, const String& Caption = String()) {
 }
 
 // The combo's click opens the date dialog: its edit and calendar start with the combo's date and
-// follow each other; OK takes the edit's date, Cancel nothing, Clear empties it.
+// follow each other; OK takes the edit's date, read whole, Cancel nothing, Clear empties it.
 TEST_F(DateCombos, AClickOpensTheDateDialog) {
   Combo->SetDate(D(2026, 12, 10));
   Clicks.clear();
@@ -419,14 +426,14 @@ TEST_F(DateCombos, AClickOpensTheDateDialog) {
     RECT w;
     GetWindowRect(form->Handle(), &w);
     SaveScreenArea(TRect(w.left, w.top, w.right, w.bottom), "date-combo-dialog");
-    edit->SetText("24/12/2026");
+    edit->SetText("24 12 2026");
     seen.CalendarAfterTyping = calendar->SelStart();
     form->SetModalResult(mrOk);
   });
   Combo->Click();
   EXPECT_EQ(seen.EditText, "jeu. 10/12/2026");
   EXPECT_EQ(seen.Calendar, D(2026, 12, 10));
-  EXPECT_EQ(seen.CalendarAfterTyping, D(2026, 12, 24));
+  EXPECT_EQ(seen.CalendarAfterTyping, D(2026, 12, 24)) << "a date typed with blanks";
   EXPECT_EQ(Combo->Date(), D(2026, 12, 24));
   EXPECT_EQ(Clicks[Combo], 1);
   EXPECT_EQ(Combo->DateDialog(), nullptr) << "the dialog is freed";

@@ -95,6 +95,12 @@ class TTestBarWindow : public TkwBarWindow {
   void BeginMenuMode(TkwBarItemControl* Control) override;
   void SetActive(bool Value) override;
   void SetMoving(bool Value) override { Moving = Value; }
+  // Told of each activation and deactivation of the form its manager hears.
+  void RefreshCaptionState() override {
+    ++CaptionRefreshes;
+    TkwBarWindow::RefreshCaptionState();
+  }
+  int CaptionRefreshes = 0;
   int RebuildCount = 0;
   int RelayoutMessages = 0;
   int MetricsRefreshes = 0;

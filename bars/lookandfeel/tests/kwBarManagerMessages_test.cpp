@@ -362,6 +362,50 @@ TEST_F(FloatingBars, FollowTheActivationOfAWindowOfTheFormThatIsNotTheLibrarys) 
   UnregisterClassA(wc.lpszClassName, wc.hInstance);
 }
 
+// A window of the thread that is not the library's and handles the thread's pending messages as it
+// is deactivated (as a dialog that ends its own loop may).
+LRESULT CALLBACK PumpingOnDeactivation(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
+  if (Msg == WM_ACTIVATE && LOWORD(WParam) == WA_INACTIVE) {
+    MSG pending;
+    while (PeekMessageA(&pending, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&pending);
+      DispatchMessageA(&pending);
+    }
+  }
+  return DefWindowProcA(Wnd, Msg, WParam, LParam);
+}
+
+// The form activated from such a window: the window-procedure hook, installed for the change,
+// hands the form's activation over and goes, and the form's own window does not hand the same
+// message over again: the manager hears the activation once.
+TEST_F(FloatingBars, HearTheFormsActivationOnceAfterAWindowThatHandlesMessagesOnLeaving) {
+  Manager->SetHideFloatingBarsWhenInactive(false);
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = PumpingOnDeactivation;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "VelborPumpingWindow";
+  RegisterClassA(&wc);
+  HWND native = CreateWindowExA(0, wc.lpszClassName, "Native", WS_POPUP | WS_CAPTION | WS_VISIBLE, 200, 400, 240, 120,
+                                nullptr, nullptr, wc.hInstance, nullptr);
+  ASSERT_NE(native, nullptr);
+  TScopeGuard destroy([&] {
+    DestroyWindow(native);
+    UnregisterClassA(wc.lpszClassName, wc.hInstance);
+  });
+  SetForegroundWindow(native);
+  ASSERT_TRUE(WaitFor("the native window active", [&] { return GetActiveWindow() == native; }));
+  PumpPending();
+  ASSERT_FALSE(BarWindowProcHookInstalled());
+  TTestBarWindow* window = WindowOf(Bar);
+  ASSERT_NE(window, nullptr);
+  window->CaptionRefreshes = 0;
+  Activate(Form.get());
+  PumpPending();
+  EXPECT_TRUE(Manager->FormActive());
+  EXPECT_EQ(window->CaptionRefreshes, 1) << "the form's activation handed over once";
+  EXPECT_FALSE(BarWindowProcHookInstalled()) << "the window-procedure hook stays only for the change";
+}
+
 // A window of a thread of its own, shown without activation: to this thread, a window of another
 // program.
 class TOtherThreadWindow {

@@ -1,7 +1,8 @@
 // Tests of the reset to the form's design: the design copy read from the form's description (its
 // manager named on the description's second line, with event bindings and references to the
 // form's other components left out), a bar's links or the whole bar restored, OneOnRow included,
-// the usage data restored, the questions asked first, and nothing for a form built in code.
+// a link whose item is gone kept without item and each link's recently-used mark its own, the
+// usage data restored, the questions asked first, and nothing for a form built in code.
 #include "BarTestForms.h"
 #include "IniFiles.h"
 #include "OsPort.h"
@@ -14,6 +15,13 @@ std::vector<String> LinkNames(TkwBarItemLinks* Links) {
   for (int i = 0; i < Links->Count(); ++i)
     names.push_back(Links->Items(i)->Item() ? Links->Items(i)->Item()->Name() : String("-"));
   return names;
+}
+
+// The link of the item of that name.
+TkwBarItemLink* LinkOf(TkwBarItemLinks* Links, const char* Name) {
+  for (int i = 0; i < Links->Count(); ++i)
+    if (Links->Items(i)->Item() && Links->Items(i)->Item()->Name() == Name) return Links->Items(i);
+  return nullptr;
 }
 
 class ResetToDesign : public ::testing::Test {
@@ -91,24 +99,49 @@ TEST_F(ResetToDesign, ABarGetsItsLinksBackAndKeepsItsPlace) {
   EXPECT_EQ(Standard->GetControl()->DockSite(), Manager->Bars()->EdgeDockSite(dsBottom));
 }
 
-// An item freed since the form was read has no link after a reset, in either kind of reset, and
-// a layout saved then counts only the links there are.
-TEST_F(ResetToDesign, AnItemTheFormNoLongerHasGetsNoLink) {
+// An item freed since the form was read leaves its link without item after a reset, in either kind
+// of reset: the link shows nothing, and a layout saved then names the items of the other links.
+TEST_F(ResetToDesign, AnItemTheFormNoLongerHasLeavesItsLinkWithoutItem) {
   for (bool full : {false, true}) {
     SCOPED_TRACE(full ? "full reset" : "links only");
     Manager->UseFullReset = full;
     if (TkwBarItem* gone = Item("btnEnregistrer")) delete gone;
     Rearrange();
     Standard->Reset();
-    EXPECT_EQ(LinkNames(Standard->ItemLinks()), (std::vector<String>{"btnOuvrir", "mnuEdition"}));
+    EXPECT_EQ(LinkNames(Standard->ItemLinks()), (std::vector<String>{"btnOuvrir", "-", "mnuEdition"}));
+    EXPECT_EQ(Standard->ItemLinks()->GetVisibleItemCount(), 2);
     const String file = OsPort::TempFolder() + "velbor-bars-reset.ini";
     OsPort::DeleteFile(file);
     Manager->SaveToIniFile(file);
     TMemIniFile ini(file);
     const String section = Form->Name() + "." + Manager->Name() + ".Bar0";
-    EXPECT_EQ(ini.ReadInteger(section, "ItemLinkCount", -1), 2);
-    EXPECT_EQ(ini.ReadString(section + ".ItemLink1", "ItemName", ""), "mnuEdition");
+    EXPECT_EQ(ini.ReadInteger(section, "ItemLinkCount", -1), 3);
+    EXPECT_EQ(ini.ReadString(section + ".ItemLink0", "ItemName", ""), "btnOuvrir");
+    EXPECT_EQ(ini.ReadString(section + ".ItemLink1", "ItemName", ""), "");
+    EXPECT_EQ(ini.ReadString(section + ".ItemLink2", "ItemName", ""), "mnuEdition");
     OsPort::DeleteFile(file);
+  }
+}
+
+// After a reset each link has the recently-used mark of its own link in the design, in the bar and
+// in its sub-menus, also when an item of the design has been freed since: in the design the bar's
+// mnuEdition and the menu's btnColler are not recently used, their neighbours are.
+TEST_F(ResetToDesign, EachLinkKeepsTheRecentlyUsedMarkOfItsDesign) {
+  for (bool full : {false, true}) {
+    SCOPED_TRACE(full ? "full reset" : "links only");
+    Manager->UseFullReset = full;
+    Rearrange();
+    if (TkwBarItem* gone = Item("btnOuvrir")) delete gone;
+    if (TkwBarItem* gone = Item("btnCopier")) delete gone;
+    Standard->Reset();
+    EXPECT_EQ(LinkNames(Standard->ItemLinks()), (std::vector<String>{"-", "btnEnregistrer", "mnuEdition"}));
+    EXPECT_EQ(LinkNames(Edition->ItemLinks()), (std::vector<String>{"-", "btnColler"}));
+    ASSERT_NE(LinkOf(Standard->ItemLinks(), "btnEnregistrer"), nullptr);
+    EXPECT_TRUE(LinkOf(Standard->ItemLinks(), "btnEnregistrer")->MostRecentlyUsed());
+    ASSERT_NE(LinkOf(Standard->ItemLinks(), "mnuEdition"), nullptr);
+    EXPECT_FALSE(LinkOf(Standard->ItemLinks(), "mnuEdition")->MostRecentlyUsed());
+    ASSERT_NE(LinkOf(Edition->ItemLinks(), "btnColler"), nullptr);
+    EXPECT_FALSE(LinkOf(Edition->ItemLinks(), "btnColler")->MostRecentlyUsed());
   }
 }
 

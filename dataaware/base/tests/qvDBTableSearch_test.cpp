@@ -27,6 +27,10 @@ class TableSearch : public TestFolder {
         "CREATE INDEX ByNom ON Site (Nom);"
         "CREATE INDEX ByDeptNom ON Site (Dept, Nom);"
         "CREATE INDEX BySurface ON Site (Surface);"
+        "CREATE INDEX ByNomCode ON Site (Nom, Code);"
+        "CREATE TABLE Lot (Ref BIGINT, Nom VARCHAR(12) COLLATE VELBOR);"
+        "CREATE INDEX ByRef ON Lot (Ref);"
+        "INSERT INTO Lot VALUES (5, 'a'), (12, 'b'), (13, 'c'), (120, 'd');"
         "INSERT INTO Site VALUES (1, 'Lagune', '34', 12.5), (2, 'Mazan', '30', 3.0), (3, 'Marais', '34', 40.0),"
         " (4, 'Mare', '13', 3.5), (5, 'Baie', '30', NULL), (6, 'Maraîche', NULL, 7.0), (7, 'Ma', '34', 1.0);"_a);
     Table = std::make_unique<TqvTable>(nullptr);
@@ -77,6 +81,43 @@ TEST_F(TableSearch, NarrowSearchKeepsTheKeysThatBeginWithTheText) {
   Table->NarrowSearchUpperChar = 'b';
   EXPECT_TRUE(Table->FindNearestInIndex("Mar", 0));
   EXPECT_EQ(Codes(), "6,3") << "Mare lies after Marbbbb...";
+}
+
+// NarrowSearch judges the type of the index field the text is typed for: a number typed for the
+// second field (an integer) starts the range at the text, open at its end, where a text typed for
+// the first one (a string) would keep the keys beginning with it.
+TEST_F(TableSearch, NarrowSearchJudgesTheTypeOfTheFieldTypedFor) {
+  Table->NarrowSearch = true;
+  Table->SetIndexName("ByNomCode");
+  Table->Open();
+  EXPECT_FALSE(Table->FindNearestInIndex("2", 1)) << "the first record, Baie, is not number 2";
+  EXPECT_EQ(Codes(), "5,1,7,6,3,4,2") << "every name from \"2\" on";
+  EXPECT_FALSE(Table->FindNearestInIndex("2", 0));
+  EXPECT_EQ(Codes(), "") << "no name begins with 2";
+  EXPECT_FALSE(Table->FindNearestInIndex("x", 1)) << "letters for an integer";
+  EXPECT_EQ(Codes(), "") << "nothing moved";
+}
+
+// Only numbers, dates and times have their text judged: any other index field takes the typed
+// text as a text (a large integer too), the narrowed range running from the text to the text
+// padded to the field's size.
+TEST_F(TableSearch, NarrowSearchTakesTheTextOfAnyFieldButNumbersDatesAndTimes) {
+  TqvTable Lots(nullptr);
+  Lots.SetDatabaseName(Path);
+  Lots.SetTableName("Lot");
+  Lots.NarrowSearch = true;
+  Lots.SetIndexName("ByRef");
+  Lots.Open();
+  ASSERT_EQ(Lots.FieldByName("Ref")->DataType(), ftLargeint);
+  auto Names = [&] {
+    String Result;
+    for (Lots.First(); !Lots.Eof(); Lots.Next()) Result += Lots.FieldByName("Nom")->AsString();
+    return Result;
+  };
+  EXPECT_TRUE(Lots.FindNearestInIndex("12", 0));
+  EXPECT_EQ(Names(), "b") << "the range [12 .. 12], not every key from 12 on";
+  EXPECT_TRUE(Lots.FindNearestInIndex("", 0));
+  EXPECT_EQ(Names(), "abcd");
 }
 
 // SyncSQLByRange: the table keeps the keys from the typed one on, after the current values of the

@@ -2,7 +2,7 @@
 // an SQLite dataset (the rows in memory and Locate) and an in-memory test dataset (the record by
 // record read), with the same answers: match kinds, case, text, integer, float, date and memo
 // fields, apostrophes and accents, from the first and from the current record, and the record kept
-// when nothing matches.
+// when nothing matches; a Boolean field found by the texts it takes itself.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -278,6 +278,52 @@ TEST_F(ScanSearch, LocateSearchesEveryStoredFieldButMemos) {
     EXPECT_EQ(Found, Case.Expected != 0);
     EXPECT_EQ(DataSet->FieldByName("ID")->AsInteger(), Case.Expected != 0 ? Case.Expected : 5);
   }
+}
+
+// A Boolean field is found by any text it takes itself, its texts whole or begun and in any case,
+// from the first record (the dataset's Locate) as from the current one (the texts of the records);
+// "True", "False" and numbers are read as Booleans too. A text it does not take finds nothing.
+TEST(BooleanSearch, AnyTextTheFieldTakesFindsItsValue) {
+  String Path = OsPort::TempFolder() + "velbor-search-bool-" + std::to_string(std::random_device()()) + ".mdb";
+  {
+    SqliteSession Session(Path, TSqliteOpenMode::CreateIfMissing);
+    Session.ExecuteScript(
+        "CREATE TABLE T_ZONE (ID INTEGER PRIMARY KEY, ACTIF BOOLEAN);"
+        "INSERT INTO T_ZONE VALUES (1, 0), (2, 1), (3, 0), (4, 1);");
+  }
+  TADOConnection Connection(nullptr);
+  Connection.SetConnectionString("Data Source=" + Path);
+  Connection.Open();
+  TADOQuery DataSet(nullptr);
+  DataSet.SetConnection(&Connection);
+  DataSet.SQL()->SetText("SELECT * FROM T_ZONE ORDER BY ID");
+  DataSet.Open();
+  ASSERT_EQ(DataSet.FieldByName("ACTIF")->DataType(), ftBoolean);
+  ASSERT_EQ(DataSet.FieldByName("ACTIF")->AsString(), "Faux");
+  struct TCase {
+    const char* Text;
+    TqvLocateMatchType Match;
+    bool First;    // from the first record, else from the one after record 2
+    int Expected;  // the record found (its ID), or 0: none, the dataset stays on record 2
+  };
+  const TCase Cases[] = {
+      {"Vrai", mtPartialMatchStart, true, 2}, {"Vrai", mtExactMatch, true, 2},
+      {"faux", mtExactMatch, true, 1},        {"VR", mtPartialMatchStart, true, 2},
+      {"True", mtExactMatch, true, 2},        {"0", mtExactMatch, true, 1},
+      {"Oui", mtPartialMatchStart, true, 0},  {"Vrai", mtPartialMatchStart, false, 4},
+      {"Faux", mtExactMatch, false, 3},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(String(Case.Text) + (Case.First ? " (first)" : " (next)"));
+    ASSERT_TRUE(DataSet.Locate("ID", Variant(2), TLocateOptions{}));
+    bool Found = false;
+    ASSERT_NO_THROW(Found = qvFindFieldValue(Case.First, &DataSet, "ACTIF", Case.Text, Case.Match, false, false));
+    EXPECT_EQ(Found, Case.Expected != 0);
+    EXPECT_EQ(DataSet.FieldByName("ID")->AsInteger(), Case.Expected != 0 ? Case.Expected : 2);
+  }
+  DataSet.Close();
+  Connection.Close();
+  OsPort::DeleteFile(Path);
 }
 
 // A calculated field has no stored value: it is read record by record, on any dataset.

@@ -1,7 +1,8 @@
 // Tests of the rich-text editor window, driven by the keyboard and the mouse: opened from a
 // record's memo and closed with OK or Cancel (with the question about changes), on a text field,
-// on a control without field, read-only, the style keys (Ctrl+I is no Tab), undo, font sizes, and
-// the ruler's markers dragged to change the paragraph's indents.
+// on a control without field, read-only, the style keys (Ctrl+I is no Tab), undo, font sizes, the
+// format bar's buttons with and without the justify button, and the ruler's markers dragged to
+// change the paragraph's indents.
 #include <gtest/gtest.h>
 
 #include "Qvintl.h"
@@ -292,6 +293,44 @@ TEST_F(RichEditorTest, AClickOnAMarkerChangesNothing) {
   EXPECT_EQ(Offset, 0);
   EXPECT_EQ(Start, 0);
   EXPECT_EQ(Left, 1) << "the strip's left edge less half the marker";
+}
+
+// Without the justify button the format bar's last bevel takes the button's place, 485 pixels at
+// 96 pixels per inch, just after the right-alignment button; the bullet and highlight buttons
+// follow it. With the justify button the bevel stays after it.
+TEST_F(RichEditorTest, TheFormatBarsLastBevelTakesTheJustifyButtonsPlaceWithoutIt) {
+  auto* Free = new TqvDBRichEdit(Form.get());
+  Free->SetParent(Form.get());
+  ShowForm();
+  LoadRich(Free, "{\\rtf1\\ansi texte\\par}");
+  const int Ppi = Screen->PixelsPerInch();
+  for (bool Justify : {false, true}) {
+    SCOPED_TRACE(Justify ? "with the justify button" : "without the justify button");
+    if (Justify) Free->EditorOptions.Include(reoShowJustifyButton);
+    else Free->EditorOptions.Exclude(reoShowJustifyButton);
+    struct TPlaces {
+      bool JustifyShown = false;
+      int Right = 0, Justify = 0, Bevel = 0, Bullet = 0, Highlight = 0;
+    } P;
+    InEditor([&](TqvRichEditForm* E) {
+      ASSERT_TRUE(Painted(E));
+      SaveScreenshot(E->Handle(), Justify ? "editor-format-bar-justify" : "editor-format-bar");
+      P = {E->JustifyButton->Visible(), E->RightButton->Left() + E->RightButton->Width(),
+           E->JustifyButton->Left() + E->JustifyButton->Width(), E->Bevel4->Left(), E->BulletButton->Left(),
+           E->HighlightButton->Left()};
+      E->SetModalResult(mrCancel);
+    });
+    Free->ExecuteEditor();
+    EXPECT_EQ(P.JustifyShown, Justify);
+    if (Justify) {
+      EXPECT_EQ(P.Bevel, P.Justify + 5);
+    } else {
+      EXPECT_EQ(P.Bevel, 485 * Ppi / 96);
+      EXPECT_EQ(P.Bevel, P.Right + 4) << "in the justify button's place";
+    }
+    EXPECT_EQ(P.Bullet, P.Bevel + 5);
+    EXPECT_EQ(P.Highlight, P.Bullet + 24 * Ppi / 96);
+  }
 }
 
 // The window lays itself out at each resize: the ruler's bevel goes to the top of the ruler, below

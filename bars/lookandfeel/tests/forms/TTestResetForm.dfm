@@ -15,6 +15,7 @@ object TestResetForm: TTestResetForm
           end
           item
             Item = mnuEdition
+            MostRecentlyUsed = False
           end>
         Name = 'Standard'
         OneOnRow = True
@@ -62,6 +63,7 @@ object TestResetForm: TTestResetForm
         end
         item
           Item = btnColler
+          MostRecentlyUsed = False
         end>
     end
     object btnCopier: TTestBarButton

@@ -1,9 +1,11 @@
 // Tests of a right-to-left grid as the operator sees and uses it: its picture is the mirror of the
 // left-to-right grid's (titles, a footer, a check-box column, the in-place editor), compared pixel
 // for pixel with texts whose letters read the same mirrored; its arrows and clicks go the mirrored
-// way, a column boundary is dragged from the cell's left, and a control shown over a cell stands
-// over the mirrored cell. Pictures of both grids are left in the folder "screenshots" beside the
-// test program.
+// way, a column boundary (a fixed column's too) is dragged from the cell's left, a grouped title's
+// header is found where it shows, a dragged title goes past a group or the last column the
+// mirrored way, the indicator's button keeps to its corner, a hit test with fixed columns takes the
+// column beginning before the point, and a control shown over a cell stands over the mirrored
+// cell. Pictures of both grids are left in the folder "screenshots" beside the test program.
 #include "DBGridTestSupport.h"
 
 #include "DBCtrls.h"
@@ -79,6 +81,22 @@ class GridRightToLeft : public GridFormTest {
     return TPoint(DB->MirroredX(Cell.Left + DX), Cell.Top + DY);
   }
   TPoint OnScreenAt(TPoint Client) { return OnScreen(DB, Client.X, Client.Y); }
+  // The columns of "Selected" lines, SITE and ACTIF under the group "TOT" on two-line titles.
+  void GroupTitles() {
+    DB->SetUseTFields(false);
+    auto Lines = std::make_unique<TStringList>();
+    Lines->Add("NOM\t8\tUIU\tF");
+    Lines->Add("SITE\t8\tAVA\tF\tTOT");
+    Lines->Add("ACTIF\t8\tTIT\tF\tTOT");
+    DB->SetSelected(Lines.get());
+    DB->SetTitleLines(2);
+    ASSERT_TRUE(Painted(DB));
+  }
+  std::vector<String> FieldOrder() {
+    std::vector<String> Names;
+    for (int i = 0; i < DB->GetFieldCount(); ++i) Names.push_back(DB->GetFields(i)->FieldName());
+    return Names;
+  }
   TPixelArea Shoot(const char* Name) {
     // Painted whole: the colour of a column's lines follows its first row as last painted.
     DB->Invalidate();
@@ -281,6 +299,193 @@ TEST_F(GridRightToLeft, ControlsOverTheCurrentCellStandOverTheMirroredCell) {
   DB->GetCellBounds(ColOf("SITE"), DB->Row(), Cell);
   EXPECT_EQ(Edit->BoundsRect(), DB->MirroredRect(Cell));
   EXPECT_EQ(Edit->Text(), "TOT");
+}
+
+// A press and a release on one grouped title name the group when either lands on the group's
+// header and the field when both land under it, in either reading order: the header is found
+// where the window shows it.
+TEST_F(GridRightToLeft, AGroupedTitleClickNamesTheGroupWhereverTheHeaderIsTouched) {
+  std::vector<String> Clicked;
+  struct TCatcher : TObject {
+    std::vector<String>* Clicked;
+    void Click(TObject*, const String& Name) { Clicked->push_back(Name); }
+  } Catcher;
+  Catcher.Clicked = &Clicked;
+  struct TCase {
+    const char* Name;
+    bool PressOnHeader, ReleaseOnHeader;
+    const char* Expected;
+  };
+  const TCase Cases[] = {{"pressed under the header, released on it", false, true, "TOT"},
+                         {"pressed on the header, released under it", true, false, "TOT"},
+                         {"pressed and released under the header", false, false, "SITE"},
+                         {"pressed and released on the header", true, true, "TOT"}};
+  for (TBiDiMode Mode : {bdLeftToRight, bdRightToLeft}) {
+    SCOPED_TRACE(Mode == bdRightToLeft ? "right to left" : "left to right");
+    MakeGrid(Mode);
+    GroupTitles();
+    // Without column moves a press on a title is a press of its button, whatever the release.
+    DB->SetOptions(DB->Options() - TqvDBGridOptions{dgColumnResize});
+    DB->SetTitleButtons(true);
+    DB->OnTitleButtonClick = TqvTitleButtonClickEvent(&Catcher, &TCatcher::Click);
+    ASSERT_TRUE(Painted(DB));
+    const int Site = ColOf("SITE");
+    TRect Title;
+    DB->GetCellBounds(Site, 0, Title);
+    for (const TCase& Case : Cases) {
+      SCOPED_TRACE(Case.Name);
+      Clicked.clear();
+      auto At = [&](bool OnHeader) {
+        return OnScreenAt(Shown(Site, 0, Title.Width() / 2, OnHeader ? Title.Height() / 4 : Title.Height() * 3 / 4));
+      };
+      TPoint Press = At(Case.PressOnHeader), Release = At(Case.ReleaseOnHeader);
+      AwaitNoDoubleClick(Press);
+      MoveMouseTo(Press);
+      PressButton(Press);
+      MouseEventAt(Release, MOUSEEVENTF_MOVE);
+      ReleaseButton(Release);
+      ASSERT_TRUE(WaitFor("the title's click", [&] { return !Clicked.empty(); }));
+      PumpPending();
+      EXPECT_EQ(Clicked, std::vector<String>{Case.Expected});
+    }
+  }
+}
+
+// A title dragged over a group goes past the group's far edge in the direction of the drag, and
+// one dropped beyond the last column becomes the last: left on the screen in a right-to-left grid,
+// right in a left-to-right one. The group stays whole either way.
+TEST_F(GridRightToLeft, ADraggedTitleGoesPastAGroupAndBeyondTheLastColumnTheMirroredWay) {
+  std::vector<std::pair<int, int>> Moves;
+  struct TCatcher : TObject {
+    std::vector<std::pair<int, int>>* Moves;
+    void Moved(TObject*, int From, int To) { Moves->push_back({From, To}); }
+  } Catcher;
+  Catcher.Moves = &Moves;
+  struct TCase {
+    const char* Name;
+    bool BeyondTheLast;  // dropped in the empty area past the last column, else on SITE's title
+  };
+  const TCase Cases[] = {{"dropped on the group's first column", false}, {"dropped beyond the last column", true}};
+  for (TBiDiMode Mode : {bdLeftToRight, bdRightToLeft}) {
+    for (const TCase& Case : Cases) {
+      SCOPED_TRACE(String(Mode == bdRightToLeft ? "right to left, " : "left to right, ") + Case.Name);
+      Moves.clear();
+      MakeGrid(Mode);
+      GroupTitles();
+      DB->OnColumnMoved = TqvColumnMovedEvent(&Catcher, &TCatcher::Moved);
+      ASSERT_EQ(FieldOrder(), (std::vector<String>{"NOM", "SITE", "ACTIF"}));
+      const int Nom = ColOf("NOM"), Site = ColOf("SITE"), Actif = ColOf("ACTIF");
+      TRect Title, Last;
+      DB->GetCellBounds(Site, 0, Title);
+      DB->GetCellBounds(Actif, 0, Last);
+      ASSERT_LT(Last.Right + 40, DB->ClientWidth()) << "room beyond the last column";
+      TPoint Start = OnScreenAt(Shown(Nom, 0, 10, Title.Height() / 4));
+      TPoint End = Case.BeyondTheLast ? OnScreenAt(Shown(Actif, 0, Last.Width() + 30, Title.Height() / 4))
+                                      : OnScreenAt(Shown(Site, 0, Title.Width() / 2, Title.Height() * 3 / 4));
+      // The press runs the drag's own loop until the release: the whole gesture is sent at once,
+      // straight to the drop (a single move).
+      MoveMouseTo(Start);
+      MouseButton(true, Start);
+      MouseEventAt(End, MOUSEEVENTF_MOVE);
+      MouseButton(false, End);
+      ASSERT_TRUE(WaitFor("the drop", [&] { return !Moves.empty(); }));
+      PumpPending();
+      EXPECT_EQ(FieldOrder(), (std::vector<String>{"SITE", "ACTIF", "NOM"}));
+    }
+  }
+}
+
+// The indicator column's button keeps to the corner the indicator is drawn in: the top left of a
+// left-to-right grid, the top right of a right-to-left one, also when the grid is resized and when
+// its vertical scroll bar comes and goes.
+TEST_F(GridRightToLeft, TheIndicatorButtonKeepsToTheIndicatorsCorner) {
+  for (TBiDiMode Mode : {bdLeftToRight, bdRightToLeft}) {
+    SCOPED_TRACE(Mode == bdRightToLeft ? "right to left" : "left to right");
+    MakeGrid(Mode);
+    auto* Button = new TqvIButton(Form.get());
+    Button->SetParent(DB);
+    DB->SetIndicatorButton(Button);
+    const int W = DB->ColWidths(0) + 1, H = DB->RowHeights(0);
+    Button->SetBounds(0, 0, W, H);
+    auto Corner = [&] { return DB->MirroredRect(TRect(0, 0, W, H)); };
+    EXPECT_EQ(Button->BoundsRect(), Corner());
+    // Each place is checked as soon as it changes, before the grid paints again.
+    DB->SetWidth(DB->Width() + 40);
+    ASSERT_EQ(Button->BoundsRect(), Corner()) << "after the resize";
+    ASSERT_TRUE(Painted(DB));
+    for (bool Bar : {false, true}) {
+      int Before = DB->ClientWidth();
+      DB->SetShowVertScrollBar(Bar);
+      EXPECT_NE(DB->ClientWidth(), Before) << "the scroll bar changes the client width";
+      ASSERT_EQ(Button->BoundsRect(), Corner()) << (Bar ? "the scroll bar back" : "the scroll bar gone");
+      ASSERT_TRUE(Painted(DB));
+    }
+    if (Mode == bdRightToLeft) {
+      EXPECT_EQ(Button->BoundsRect().Right, DB->ClientWidth());
+    }
+    DB->SetIndicatorButton(nullptr);
+    delete Button;
+  }
+}
+
+// With fixed columns the cell under a point is the first column, from the leading edge, whose
+// cell begins at the point or before it on the screen: the line at a cell's far side (its left in
+// a right-to-left grid) belongs to the next column.
+TEST_F(GridRightToLeft, AHitTestWithFixedColumnsTakesTheColumnBeginningBeforeThePoint) {
+  MakeGrid(bdRightToLeft);
+  DB->SetFixedCols(1);
+  ASSERT_TRUE(Painted(DB));
+  const int Nom = ColOf("NOM"), Site = ColOf("SITE"), Actif = ColOf("ACTIF");
+  const int Row = DB->TitleRowCount() + 1;
+  TRect Cell;
+  DB->GetCellBounds(Site, Row, Cell);
+  struct TCase {
+    const char* Name;
+    TPoint At;
+    int Expected;
+  };
+  const TCase Cases[] = {
+      {"inside the fixed column", Shown(Nom, Row, 2, 3), Nom},
+      {"the first pixel of SITE", Shown(Site, Row, 0, 3), Site},
+      {"the last pixel of SITE", Shown(Site, Row, Cell.Width() - 1, 3), Site},
+      {"the line on SITE's far side", Shown(Site, Row, Cell.Width(), 3), Actif},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    int C = -1, R = -1;
+    DB->HitTestCell(Case.At.X, Case.At.Y, C, R);
+    EXPECT_EQ(C, Case.Expected);
+    EXPECT_EQ(R, Row);
+  }
+}
+
+// A fixed column's edge, at its left on the screen, is dragged further left to widen the column by
+// as much; the program is told which column was sized.
+TEST_F(GridRightToLeft, AFixedColumnSizesFromItsMirroredEdge) {
+  std::vector<int> Sized;
+  struct TCatcher : TObject {
+    std::vector<int>* Sized;
+    void Changed(TObject*, int Column) { Sized->push_back(Column); }
+  } Catcher;
+  Catcher.Sized = &Sized;
+  MakeGrid(bdRightToLeft);
+  DB->SetFixedCols(1);
+  DB->SetOptions(DB->Options() + TqvDBGridOptions{dgFixedResizable});
+  DB->OnColWidthChanged = TqvColWidthChangedEvent(&Catcher, &TCatcher::Changed);
+  ASSERT_TRUE(Painted(DB));
+  const int Nom = ColOf("NOM");
+  ASSERT_LT(Nom, DB->TqvCustomDBGrid::FixedCols());
+  const int Before = DB->ColWidths(Nom);
+  TPoint Edge = OnScreenAt(TPoint(DB->MirroredX(DB->CellRect(Nom, 0).Right - 1), 3));
+  DragMouse(Edge, TPoint(Edge.X - 40, Edge.Y));
+  ASSERT_TRUE(WaitFor("the fixed column widened", [&] { return DB->ColWidths(Nom) >= Before + 30; }))
+      << DB->ColWidths(Nom) << " from " << Before;
+  // By the 40 pixels, kept to whole characters.
+  TCanvas* Canvas = DB->GetPaintCanvas();
+  Canvas->SetFont(DB->Font());
+  EXPECT_LE(std::abs(DB->ColWidths(Nom) - (Before + 40)), Canvas->TextWidth("0")) << DB->ColWidths(Nom) << " from " << Before;
+  EXPECT_EQ(Sized, std::vector<int>{Nom});
+  EXPECT_EQ(DB->GetFields(0)->FieldName(), "NOM");
 }
 
 }  // namespace

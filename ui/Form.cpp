@@ -804,8 +804,9 @@ TModalResult TCustomForm::ShowModal() {
     if (activeWindow && IsWindow(activeWindow)) SetActiveWindow(activeWindow);
     FFormState.Exclude(fsModal);
   });
-  // Owned once the stay-on-top windows have stepped down: a window made for, or given, an owner
-  // that stays on top stays on top too, and keeps its owner there.
+  // The owner is given once the window is made (for the application) and the stay-on-top windows
+  // have stepped down: a window made for an owner that stays on top is made to stay on top too,
+  // and then holds its owner on top.
   FModalOwner = owner;
   if (FModalOwner) SetOwnerWindow(FHandle, FModalOwner);
   TModalResult result = mrNone;

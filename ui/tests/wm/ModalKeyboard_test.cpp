@@ -160,21 +160,21 @@ class ModalAboveMainTest : public ModalKeyboardTest {
       EXPECT_FALSE(PtInRect(&Box, POINT{Beside.X, Beside.Y})) << "the point clicked is on the modal window";
       EXPECT_TRUE(DisplayClickOnDisabled(Main, Beside));
       EXPECT_TRUE(ManagerStacksAbove(Window, Main->Handle()));
-      SaveScreenshotOf(TWindowDC(nullptr), 0, 0, Screen->Width(), Screen->Height(),
-                       String("clic-a-cote-") + Picture);
       unsigned long Modal = DisplayWindowOf(Window);
       EXPECT_TRUE(WaitFor("the modal window active for the window manager, with the keyboard",
                           [Modal] { return ManagerActiveWindow() == Modal && DisplayFocusWindow() == Modal; }));
       EXPECT_TRUE(ManagerStacksAbove(Window, Main->Handle()));
+      SaveScreenshotOf(TWindowDC(nullptr), 0, 0, Screen->Width(), Screen->Height(),
+                       String("clic-a-cote-") + Picture);
       DisplayKeys("Return");
     };
   }
 };
 
 // A click on the main form beside a modal window leaves the modal window above it, with the
-// keyboard: it buried the modal window under the main form for good, the main form grey and deaf to
-// clicks, and the keys went on acting on a window no one saw. Once closed from the keyboard, the
-// main form has the keyboard again.
+// keyboard: a modal form, owned as the main form by the application's hidden window, went under
+// the main form for good, the main form grey and deaf to clicks, and the keys went on acting on a
+// window no one saw. Once closed from the keyboard, the main form has the keyboard again.
 TEST_F(ModalAboveMainTest, AClickBesideTheModalWindowLeavesItAboveTheMainForm) {
   for (const TModalCase& Case : kModalCases) {
     SCOPED_TRACE(Case.Name);

@@ -16,6 +16,10 @@ LRESULT CALLBACK SystemDialogProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM L
     RemovePropA(Window, kOriginalProc);
     return CallWindowProcW(original, Window, Msg, WParam, LParam);
   }
+  // The box has its region before it shows, as a form has it once made. Given as the box showed,
+  // it came after the window manager had framed the box: the input dialog then took at times the
+  // inside of that frame for its size, and its buttons were cut off.
+  if (Msg == WM_SHOWWINDOW && WParam) KeepDialogFrame(Window);
   LRESULT result = CallWindowProcW(original, Window, Msg, WParam, LParam);
   // The box sizes itself once made (WM_INITDIALOG) and may again: its region follows it.
   if (Msg == WM_WINDOWPOSCHANGED) KeepDialogFrame(Window);

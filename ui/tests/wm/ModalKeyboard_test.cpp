@@ -138,6 +138,43 @@ TEST_F(ModalKeyboardTest, ClosedWithTheKeyboardTheModalWindowGivesTheKeyboardBac
   }
 }
 
+// Whether each control of a window lies inside its client area.
+testing::AssertionResult ShowsWhole(HWND Window) {
+  RECT Client;
+  GetClientRect(Window, &Client);
+  for (HWND Child = GetWindow(Window, GW_CHILD); Child != nullptr; Child = GetWindow(Child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(Child)) continue;
+    RECT Bounds;
+    GetWindowRect(Child, &Bounds);
+    MapWindowPoints(nullptr, Window, reinterpret_cast<POINT*>(&Bounds), 2);
+    if (Bounds.left < Client.left || Bounds.top < Client.top || Bounds.right > Client.right ||
+        Bounds.bottom > Client.bottom) {
+      char Text[64] = "";
+      GetWindowTextA(Child, Text, sizeof(Text));
+      return testing::AssertionFailure() << "\"" << Text << "\" at " << Bounds.left << ", " << Bounds.top << " to "
+                                         << Bounds.right << ", " << Bounds.bottom << " out of a client area of "
+                                         << Client.right << " x " << Client.bottom;
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+// Each modal window shows whole under the window manager, its controls inside it, every time: the
+// input dialog, framed by the window manager for a moment before it had its region, took at times
+// the inside of that frame for its size, its buttons cut off.
+TEST_F(ModalKeyboardTest, EachModalWindowShowsWhole) {
+  for (int Round = 1; Round <= 10; ++Round) {
+    for (const TModalCase& Case : kModalCases) {
+      SCOPED_TRACE(testing::Message() << Case.Name << ", time " << Round);
+      Case.Run([](HWND Window) {
+        PumpPending();
+        EXPECT_TRUE(ShowsWhole(Window));
+        DisplayKeys("Return");
+      });
+    }
+  }
+}
+
 // The main form maximised, as the program's is: a modal window over it covers part of it.
 class ModalAboveMainTest : public ModalKeyboardTest {
  protected:

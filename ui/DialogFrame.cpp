@@ -16,13 +16,12 @@ LRESULT CALLBACK SystemDialogProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM L
     RemovePropA(Window, kOriginalProc);
     return CallWindowProcW(original, Window, Msg, WParam, LParam);
   }
-  // The box has its region before it shows, as a form has it once made. Given as the box showed,
-  // it came after the window manager had framed the box: the input dialog then took at times the
-  // inside of that frame for its size, and its buttons were cut off.
-  if (Msg == WM_SHOWWINDOW && WParam) KeepDialogFrame(Window);
   LRESULT result = CallWindowProcW(original, Window, Msg, WParam, LParam);
-  // The box sizes itself once made (WM_INITDIALOG) and may again: its region follows it.
-  if (Msg == WM_WINDOWPOSCHANGED) KeepDialogFrame(Window);
+  // The box has its region from its creation, as a form has. Given only once the box was placed
+  // or shown, it came too late at times under a window manager: the input dialog then shrank to
+  // the size of its inside, its buttons cut off. The box sizes itself once made (WM_INITDIALOG)
+  // and may again: its region follows it.
+  if (Msg == WM_CREATE || Msg == WM_WINDOWPOSCHANGED) KeepDialogFrame(Window);
   return result;
 }
 

@@ -160,8 +160,8 @@ testing::AssertionResult ShowsWhole(HWND Window) {
 }
 
 // Each modal window shows whole under the window manager, its controls inside it, every time: the
-// input dialog, framed by the window manager for a moment before it had its region, took at times
-// the inside of that frame for its size, its buttons cut off.
+// input dialog, given its region only once it was placed, shrank at times to the size of its
+// inside, its buttons cut off.
 TEST_F(ModalKeyboardTest, EachModalWindowShowsWhole) {
   for (int Round = 1; Round <= 10; ++Round) {
     for (const TModalCase& Case : kModalCases) {

@@ -17,8 +17,11 @@ LRESULT CALLBACK SystemDialogProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM L
     return CallWindowProcW(original, Window, Msg, WParam, LParam);
   }
   LRESULT result = CallWindowProcW(original, Window, Msg, WParam, LParam);
-  // The box sizes itself once made (WM_INITDIALOG) and may again: its region follows it.
-  if (Msg == WM_WINDOWPOSCHANGED) KeepDialogFrame(Window);
+  // The box has its region from its creation, as a form has. Given only once the box was placed
+  // or shown, it came too late at times under a window manager: the input dialog then shrank to
+  // the size of its inside, its buttons cut off. The box sizes itself once made (WM_INITDIALOG)
+  // and may again: its region follows it.
+  if (Msg == WM_CREATE || Msg == WM_WINDOWPOSCHANGED) KeepDialogFrame(Window);
   return result;
 }
 

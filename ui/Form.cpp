@@ -417,7 +417,7 @@ DWORD TCustomForm::FrameStyle(DWORD& ExStyle) const {
 void TCustomForm::CreateParams(TCreateParams& Params) {
   TWinControl::CreateParams(Params);
   if (!FParent && !ParentWindow()) {
-    Params.WndParent = Application->Handle();
+    Params.WndParent = FModalOwner ? FModalOwner : Application->Handle();
     Params.Style &= ~(WS_CHILD | WS_GROUP | WS_TABSTOP);
   }
   Params.WindowClass.style = CS_DBLCLKS;
@@ -746,6 +746,21 @@ void EnableTaskWindows(const std::vector<HWND>& Windows) {
   }
 }
 
+namespace {
+// The window a modal form about to show disables that is to own it: the active form, as for the
+// message boxes and common dialogs; none when that would make the form its own owner's owner.
+HWND ModalOwnerOf(HWND Form) {
+  HWND owner = Application->ActiveFormHandle();
+  for (HWND w = owner; w; w = GetWindow(w, GW_OWNER)) {
+    if (w == Form) return nullptr;
+  }
+  return owner;
+}
+
+// Gives a top-level window another owner.
+void SetOwnerWindow(HWND Window, HWND Owner) { SetWindowLongPtrA(Window, GWLP_HWNDPARENT, LONG_PTR(Owner)); }
+}  // namespace
+
 TModalResult TCustomForm::ShowModal() {
   AfterConstruction();
   if (FVisible || !FEnabled || FFormState.Contains(fsModal) || FFormStyle == fsMDIChild) {
@@ -759,12 +774,24 @@ TModalResult TCustomForm::ShowModal() {
   Screen->FFocusedForm = this;
   TCursor savedCursor = Screen->Cursor();
   Screen->SetCursor(crDefault);
+  // While it runs, the form is owned by the window it disables, as a message box is: a window
+  // manager keeps an owned window above its owner whatever is clicked. Owned by the application's
+  // hidden window, as the main form is, it was the main form's equal to the window manager, and a
+  // click on the main form beside it buried it there for good, the keys acting on it unseen.
+  HWND owner = ModalOwnerOf(FHandle);
   // Every other window of the program is disabled while the form runs.
   std::vector<HWND> disabled = DisableTaskWindows(Handle());
+  // Once the form is the application's again, a form kept for later does not go with the window
+  // that owned it meanwhile, and does not stay on top with it when it is back on top.
+  auto releaseOwner = [&] {
+    if (FModalOwner && HandleAllocated()) SetOwnerWindow(FHandle, Application->Handle());
+    FModalOwner = nullptr;
+  };
   bool programEnabled = false;
   auto enableProgram = [&] {
     if (programEnabled) return;
     programEnabled = true;
+    releaseOwner();
     EnableTaskWindows(disabled);
   };
   TScopeGuard restoreProgram([&] {
@@ -777,6 +804,11 @@ TModalResult TCustomForm::ShowModal() {
     if (activeWindow && IsWindow(activeWindow)) SetActiveWindow(activeWindow);
     FFormState.Exclude(fsModal);
   });
+  // The owner is given once the window is made (for the application) and the stay-on-top windows
+  // have stepped down: a window made for an owner that stays on top is made to stay on top too,
+  // and then holds its owner on top.
+  FModalOwner = owner;
+  if (FModalOwner) SetOwnerWindow(FHandle, FModalOwner);
   TModalResult result = mrNone;
   Show();
   // The program's windows are enabled again before the form hides, as the system's own dialogs

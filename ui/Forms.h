@@ -271,6 +271,8 @@ class TCustomForm : public TWinControl {
   bool FConstructed = false;
   bool FDestructing = false;
   bool FPositioned = false;
+  // The window the form disables while it runs modally, its window's owner meanwhile (ShowModal).
+  HWND FModalOwner = nullptr;
   // An MDI child under a maximized sibling (WMSize): the client size its controls were last laid
   // out at, and whether it was resized since without being laid out again.
   TPoint FLaidOutClientSize;

@@ -4,6 +4,7 @@
 // window has the keyboard after a box, what a refusal says, whether the edit buttons answer.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -17,10 +18,13 @@
 #include "pFrmMain.h"
 #include "pFrmZoneHumide.h"
 #include "pRechercheCommune.h"
+#include "pfrmCreation.h"
+#include "pfrmPersonnalisation.h"
 #include "pUtilZH.h"
 #include "pVelbor.h"
 #include "pdmVelbor.h"
 #include "Qvdbgrid.h"
+#include "ScreenshotFiles.h"
 
 namespace {
 
@@ -271,6 +275,108 @@ TEST_F(OperatorDesktopTest, AfterTheCommunePickerTheEditButtonsAnswer) {
   EXPECT_EQ(Boites.Texts()[0], "Les informations saisies seront perdues\r\nVoulez vous continuer ?");
   EXPECT_TRUE(WaitFor("the list after the cancel", [&] { return SurLaListe() && !EnEdition(); }));
   EXPECT_EQ(AppTest::ReadNumber("select count(*) from T_COMMUNE_ZH where ZH_CODE = '073ASTERS0002'"), 1);
+}
+
+// --- The dialogs above the main window -----------------------------------------------------------
+
+struct TDialogueModal {
+  const char* Nom;  // the name of its screenshot
+  // The record edited first (nullptr: none, the list shown).
+  const char* Fiche;
+  // Opens the dialog as the operator does; returns once it is closed.
+  void (*Ouvrir)(TfrmZoneHumide* F);
+  // The dialog, once it exists.
+  TCustomForm* (*Dialogue)();
+};
+
+void CliquerDeuxFoisLaRegion(TfrmZoneHumide* F) {
+  auto* Grille = dynamic_cast<TqvDBGrid*>(F->FindComponent("qvDBGrdCommune"));
+  ASSERT_NE(Grille, nullptr);
+  TRect Cellule = Grille->CellRect(1, 1);
+  TPoint Region = OnScreen(Grille, Cellule.Left + 3, (Cellule.Top + Cellule.Bottom) / 2);
+  ClickAt(Region);
+  ClickAt(Region);
+}
+
+const TDialogueModal kDialogues[] = {
+    {"creation", nullptr,
+     [](TfrmZoneHumide* F) {
+       auto* Groupe = dynamic_cast<TOxLookOutPage*>(F->OxExBtnCreation->Parent());
+       ASSERT_NE(Groupe, nullptr);
+       if (F->OxLookOut->GetActivePage() != Groupe) ClickAt(OnScreen(Groupe, Groupe->Width() / 2, 9));
+       ASSERT_TRUE(WaitFor("the group opened", [&] { return F->OxLookOut->GetActivePage() == Groupe; }));
+       ClickControl(F->OxExBtnCreation);
+     },
+     [] { return FormExiste(frmCreation) ? static_cast<TCustomForm*>(frmCreation) : nullptr; }},
+    {"personnalisation", nullptr, [](TfrmZoneHumide*) { frmMainForm->actPersonnalisation->Execute(); },
+     [] { return FormExiste(frmPersonnalisation) ? static_cast<TCustomForm*>(frmPersonnalisation) : nullptr; }},
+    {"commune", "073ASTERS0002", &CliquerDeuxFoisLaRegion,
+     [] { return FormExiste(frmRechercheCommune) ? static_cast<TCustomForm*>(frmRechercheCommune) : nullptr; }},
+};
+
+// Once the program has shown, activated and painted the dialog, the operator clicks the main window
+// beside it through the display server: the dialog stays above the main window, the window manager
+// gives it the keyboard and the keys typed reach it; then it is closed. (The window
+// manager itself does not give the keyboard to a dialog of a single border as it maps it, so the
+// click does not wait for that.)
+void CliquerACoteDe(TCustomForm* Dialogue, const TDialogueModal& D) {
+  const HWND Fenetre = Dialogue->Handle();
+  RECT Cadre;
+  GetWindowRect(Fenetre, &Cadre);
+  const TPoint ACote =
+      frmMainForm->ClientToScreen(TPoint(frmMainForm->ClientWidth() / 8, frmMainForm->ClientHeight() * 7 / 8));
+  EXPECT_FALSE(PtInRect(&Cadre, POINT{ACote.X, ACote.Y})) << "the point clicked is on the dialog";
+  EXPECT_TRUE(DisplayClickOnDisabled(frmMainForm, ACote));
+  EXPECT_TRUE(ManagerStacksAbove(Fenetre, frmMainForm->Handle()));
+  const unsigned long Propre = DisplayWindowOf(Fenetre);
+  EXPECT_TRUE(WaitFor("the dialog active for the window manager, with the keyboard",
+                      [Propre] { return ManagerActiveWindow() == Propre && DisplayFocusWindow() == Propre; }));
+  EXPECT_TRUE(Painted(Dialogue));
+  SaveScreenshotOf(TWindowDC(nullptr), 0, 0, Screen->Width(), Screen->Height(), String("clic-a-cote-") + D.Nom);
+  DisplayType("zz");
+  EXPECT_TRUE(WaitFor("the typed text in the dialog's focused edit", [Fenetre] {
+    char Texte[64] = "";
+    HWND Focus = GetFocus();
+    GetWindowTextA(Focus, Texte, sizeof(Texte));
+    return Focus != nullptr && GetAncestor(Focus, GA_ROOT) == Fenetre && std::strstr(Texte, "zz") != nullptr;
+  }));
+  EXPECT_TRUE(ManagerStacksAbove(Fenetre, frmMainForm->Handle()));
+  Dialogue->Close();
+}
+
+// A click on the main window beside a dialog, through the display server, leaves the dialog above
+// it, and the keys typed next go to the dialog: it went under the maximised main window for good,
+// which then showed grey and ignored clicks, while the keys acted on the hidden dialog. Closed,
+// the dialog gives the keyboard back to the main window.
+TEST_F(OperatorDesktopTest, AClickBesideADialogLeavesItAboveTheMainWindow) {
+  Demarrer();
+  for (const TDialogueModal& D : kDialogues) {
+    SCOPED_TRACE(D.Nom);
+    bool Vu = false;
+    const DWORD Debut = GetTickCount();
+    std::function<void()> QuandOuvert;
+    QuandOuvert = [&] {
+      Later(
+          [&] {
+            TCustomForm* Dialogue = D.Dialogue();
+            if (Dialogue != nullptr && Dialogue->Visible() && GetActiveWindow() == Dialogue->Handle() &&
+                Painted(Dialogue)) {
+              Vu = true;
+              CliquerACoteDe(Dialogue, D);
+            } else if (GetTickCount() - Debut < DWORD(kWaitLimit)) {
+              QuandOuvert();
+            } else {
+              ADD_FAILURE() << "the dialog never showed";
+            }
+          },
+          20);
+    };
+    if (D.Fiche != nullptr) Modifier(D.Fiche);
+    QuandOuvert();
+    D.Ouvrir(F);
+    ASSERT_TRUE(WaitFor("the dialog shown and closed", [&] { return Vu && D.Dialogue() == nullptr; }));
+    EXPECT_TRUE(ClavierSurLaFenetre());
+  }
 }
 
 }  // namespace

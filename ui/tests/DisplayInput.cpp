@@ -1,11 +1,13 @@
-// This file implements the tests' keys typed through the display server and the display's view of
-// the active window.
+// This file implements the tests' keys and clicks through the display server and the display's
+// view of the active window and of the stacking.
 #include "DisplayInput.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "PrintedPdfs.h"
+#include "UiTestSupport.h"
 
 namespace {
 // The window number a command printed, read as xprop and xdotool print it (hexadecimal "0x..." or
@@ -60,3 +62,63 @@ void DisplayActivate(HWND Window) {
 void DisplayKeys(const std::string& Keys) { HostCommand("xdotool key --delay 20 " + Keys); }
 
 void DisplayType(const std::string& Text) { HostCommand("xdotool type --delay 20 " + Quoted(Text)); }
+
+void DisplayClick(TPoint ScreenPos) {
+  HostCommand("xdotool mousemove " + std::to_string(ScreenPos.X) + " " + std::to_string(ScreenPos.Y) +
+              " click 1");
+}
+
+namespace {
+// Watches a form for the cursor asked with a press of the left button, which the system sends a
+// disabled window in place of the press.
+class TRefusedPressWatch : public TObject {
+ public:
+  explicit TRefusedPressWatch(TControl* Control) : FControl(Control), FSaved(Control->WindowProc) {
+    Control->WindowProc = TWndMethod(this, &TRefusedPressWatch::Hook);
+  }
+  ~TRefusedPressWatch() override { FControl->WindowProc = FSaved; }
+  bool Seen = false;
+
+ private:
+  void Hook(TMessage& Message) {
+    if (Message.Msg == WM_SETCURSOR && HIWORD(Message.LParam) == WM_LBUTTONDOWN) Seen = true;
+    FSaved(Message);
+  }
+  TControl* FControl;
+  TWndMethod FSaved;
+};
+}  // namespace
+
+testing::AssertionResult DisplayClickOnDisabled(TCustomForm* Form, TPoint ScreenPos) {
+  TRefusedPressWatch Watch(Form);
+  DisplayClick(ScreenPos);
+  return WaitFor("the click refused by the disabled form", [&] { return Watch.Seen; });
+}
+
+std::vector<unsigned long> ManagerStacking() {
+  std::string text = HostCommand("xprop -root _NET_CLIENT_LIST_STACKING");
+  std::vector<unsigned long> windows;
+  std::size_t at = text.find('#');
+  while (at != std::string::npos && (at = text.find("0x", at)) != std::string::npos) {
+    windows.push_back(std::strtoul(text.c_str() + at, nullptr, 16));
+    at += 2;
+  }
+  return windows;
+}
+
+testing::AssertionResult ManagerStacksAbove(HWND Upper, HWND Lower) {
+  const unsigned long Above = DisplayWindowOf(Upper), Below = DisplayWindowOf(Lower);
+  const std::vector<unsigned long> Stacking = ManagerStacking();
+  auto AtAbove = std::find(Stacking.begin(), Stacking.end(), Above);
+  auto AtBelow = std::find(Stacking.begin(), Stacking.end(), Below);
+  if (AtAbove != Stacking.end() && AtBelow != Stacking.end() && AtAbove > AtBelow) return testing::AssertionSuccess();
+  std::string Order;
+  for (unsigned long W : Stacking) {
+    char Name[32];
+    std::snprintf(Name, sizeof(Name), " 0x%lx", W);
+    Order += Name;
+    if (W == Above) Order += " (the one to be above)";
+    if (W == Below) Order += " (the one to be below)";
+  }
+  return testing::AssertionFailure() << "the window manager stacks, lowest first:" << Order;
+}

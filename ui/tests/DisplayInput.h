@@ -1,11 +1,16 @@
 // This file implements what the tests run under a window manager use of the display itself: keys
-// typed through the display server, as the operator's keyboard types them (to the window the
-// window manager gave the keyboard, not into the program's own input queue), and the windows the
-// window manager and the server hold active and focused.
+// typed and clicks made through the display server, as the operator's keyboard and mouse make them
+// (seen by the window manager, the keys to the window it gave the keyboard, not put into the
+// program's own input queue), the windows the window manager and the server hold active and
+// focused, and the order the window manager stacks them in.
 #pragma once
 
-#include <string>
+#include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "Forms.h"
 #include "WinApi.h"
 
 // The display's window of a top-level window of the program (0: none, or no display of its own:
@@ -22,5 +27,20 @@ void DisplayActivate(HWND Window);
 void DisplayKeys(const std::string& Keys);
 // Text typed through the display server (ASCII): sent, not waited for.
 void DisplayType(const std::string& Text);
+// The left button clicked at a point of the screen through the display server, the pointer moved
+// there first, as the operator's mouse clicks (the window manager sees the click): sent, not
+// waited for.
+void DisplayClick(TPoint ScreenPos);
+// The same on a point of a form that a modal window disables, waited for until the form is told
+// of the press (its cursor asked for with the click refused). The window manager passes a click on
+// to the window once it has done what the click makes it do (focus, raise), so what it made of the
+// click is in place by then.
+[[nodiscard]] testing::AssertionResult DisplayClickOnDisabled(TCustomForm* Form, TPoint ScreenPos);
+// The windows the window manager manages, in the order it stacks them, the lowest first
+// (_NET_CLIENT_LIST_STACKING).
+std::vector<unsigned long> ManagerStacking();
+// Whether the window manager stacks the window Upper above the window Lower (the failure lists
+// its stacking).
+[[nodiscard]] testing::AssertionResult ManagerStacksAbove(HWND Upper, HWND Lower);
 // The shown dialog box of the calling thread (a message box, the input dialog), or nullptr.
 HWND ShownDialog();

@@ -230,8 +230,54 @@ TEST_F(FormTest, ModalFormDisablesTheOthersAndRefusesWhenVisible) {
   EXPECT_THROW(owner->ShowModal(), EInvalidOperation);
 }
 
+struct TOwnedModalCase {
+  const char* Name;
+  // Done to the form while it runs; true when its window is to be made again.
+  bool (*WhileRunning)(TTestDialog* Form);
+};
+
+const TOwnedModalCase kOwnedModalCases[] = {
+    {"as it opens", [](TTestDialog*) { return false; }},
+    {"its window made again while it runs",
+     [](TTestDialog* f) {
+       f->SetBorderIcons(f->BorderIcons().Contains(biHelp) ? TBorderIcons{biSystemMenu} : TBorderIcons{biSystemMenu, biHelp});
+       return true;
+     }},
+};
+
+// While it runs, a modal form is owned by the form it disables (a window manager keeps it above
+// that form), its window made again included; closed, it is the application's again, so that a
+// form kept for later outlives the form that owned it meanwhile.
+TEST_F(FormTest, AModalFormIsOwnedByTheFormItDisablesWhileItRuns) {
+  for (const TOwnedModalCase& Case : kOwnedModalCases) {
+    SCOPED_TRACE(Case.Name);
+    TFormPtr<TTestDialog> owner(CreateForm<TTestDialog>(nullptr));
+    TFormPtr<TTestDialog> f(CreateForm<TTestDialog>(nullptr));
+    owner->Show();
+    Activate(owner.get());
+    TTestDialog* form = f.get();
+    HWND ownerWhileRunning = nullptr;
+    bool madeAgain = false;
+    Later([&, form] {
+      HWND first = form->Handle();
+      bool recreate = Case.WhileRunning(form);
+      madeAgain = form->Handle() != first;
+      EXPECT_EQ(madeAgain, recreate);
+      ownerWhileRunning = GetWindow(form->Handle(), GW_OWNER);
+      form->SetModalResult(mrOk);
+    });
+    EXPECT_EQ(f->ShowModal(), mrOk);
+    EXPECT_EQ(ownerWhileRunning, owner->Handle());
+    EXPECT_EQ(GetWindow(f->Handle(), GW_OWNER), Application->Handle());
+    HWND kept = f->Handle();
+    owner.reset();
+    EXPECT_TRUE(IsWindow(kept)) << "the kept form's window went with the form that owned it";
+  }
+}
+
 // A stay-on-top window (a start-up window) over the place a modal form opens: while the form runs
-// it shows above it, and the stay-on-top window is topmost again afterwards.
+// it shows above it, and the stay-on-top window is topmost again afterwards, the form, which it
+// owned meanwhile, not.
 TEST_F(FormTest, AModalFormShowsAboveTheStayOnTopWindowsWhileItRuns) {
   TFormPtr<TForm> splash(new TForm(nullptr));
   splash->SetBorderStyle(bsNone);
@@ -257,6 +303,7 @@ TEST_F(FormTest, AModalFormShowsAboveTheStayOnTopWindowsWhileItRuns) {
   EXPECT_FALSE(splashTopMost);
   EXPECT_EQ(atOk, form->Handle());
   EXPECT_TRUE(TopMost()) << "topmost again once the form closed";
+  EXPECT_FALSE(GetWindowLongA(form->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST) << "the form left on top with the window that owned it";
 }
 
 TEST_F(FormTest, CloseQueryCanRefuseAndCloseActionsApply) {

@@ -1,5 +1,6 @@
 // Tests of the class library's modal windows on a display whose windows a window manager manages,
-// as an operator's desktop is: once a modal form, a message box or the input dialog closes, the
+// as an operator's desktop is: a modal form, a message box or the input dialog stays above the
+// window it disables whatever the operator clicks, and keeps the keyboard; once it closes, the
 // window manager names the program's window active again and the keys typed at the keyboard
 // reach it, without a click.
 #include <gtest/gtest.h>
@@ -9,21 +10,29 @@
 #include "Dialogs.h"
 #include "DisplayInput.h"
 #include "Forms.h"
+#include "ScreenshotFiles.h"
 #include "TestDeadline.h"
 #include "UiTestSupport.h"
 
 namespace {
 
-// Once the window Which returns is the one the window manager names active, Return is pressed at
-// the keyboard; looked for from inside the modal loop that shows it, until the waits' limit.
-void ReturnWhenActive(std::function<HWND()> Which, DWORD Start = GetTickCount()) {
+// What is done with a modal window once the window manager has made it active; it ends with the
+// window closed from the keyboard.
+using TModalAct = std::function<void(HWND Window)>;
+
+// Return pressed at the keyboard.
+void PressReturn(HWND) { DisplayKeys("Return"); }
+
+// Once the window Which returns is the one the window manager names active, Act runs with it;
+// looked for from inside the modal loop that shows it, until the waits' limit.
+void WhenActive(std::function<HWND()> Which, TModalAct Act, DWORD Start = GetTickCount()) {
   Later(
       [=] {
         HWND Window = Which();
         if (Window != nullptr && DisplayWindowOf(Window) != 0 && ManagerActiveWindow() == DisplayWindowOf(Window)) {
-          DisplayKeys("Return");
+          Act(Window);
         } else if (GetTickCount() - Start < DWORD(kWaitLimit)) {
-          ReturnWhenActive(Which, Start);
+          WhenActive(Which, Act, Start);
         } else {
           ADD_FAILURE() << "the modal window was never the active one";
         }
@@ -80,14 +89,16 @@ class ModalKeyboardTest : public ::testing::Test {
 
 struct TModalCase {
   const char* Name;
-  // Opens the modal window over the main form and has Return pressed at the keyboard once the
-  // window manager has made it active; returns once it is closed.
-  std::function<void()> Run;
+  // The name of its screenshots.
+  const char* Picture;
+  // Opens the modal window over the main form and runs Act with it once the window manager has
+  // made it active; returns once it is closed.
+  std::function<void(TModalAct Act)> Run;
 };
 
 const TModalCase kModalCases[] = {
-    {"a modal form",
-     [] {
+    {"a modal form", "formulaire",
+     [](TModalAct Act) {
        TFormPtr<TForm> Dialog(new TForm(Application));
        Dialog->SetCaption("Dialogue");
        Dialog->SetBorderStyle(bsDialog);
@@ -99,17 +110,17 @@ const TModalCase kModalCases[] = {
        Ok->Default = true;
        Ok->ModalResult = mrOk;
        TForm* Shown = Dialog.get();
-       ReturnWhenActive([Shown] { return Shown->HandleAllocated() && Shown->Visible() ? Shown->Handle() : nullptr; });
+       WhenActive([Shown] { return Shown->HandleAllocated() && Shown->Visible() ? Shown->Handle() : nullptr; }, Act);
        EXPECT_EQ(Dialog->ShowModal(), mrOk);
      }},
-    {"a message box",
-     [] {
-       ReturnWhenActive(&ShownDialog);
+    {"a message box", "message",
+     [](TModalAct Act) {
+       WhenActive(&ShownDialog, Act);
        EXPECT_EQ(MessageDlg("'19x8' n'est pas une date correcte.", mtError, {mbOK}, 0), mrOk);
      }},
-    {"the input dialog",
-     [] {
-       ReturnWhenActive(&ShownDialog);
+    {"the input dialog", "saisie",
+     [](TModalAct Act) {
+       WhenActive(&ShownDialog, Act);
        String Value = "x";
        EXPECT_TRUE(InputQuery("Question", "Valeur :", Value));
      }},
@@ -121,7 +132,90 @@ const TModalCase kModalCases[] = {
 TEST_F(ModalKeyboardTest, ClosedWithTheKeyboardTheModalWindowGivesTheKeyboardBack) {
   for (const TModalCase& Case : kModalCases) {
     SCOPED_TRACE(Case.Name);
-    Case.Run();
+    Case.Run(&PressReturn);
+    EXPECT_TRUE(KeyboardBackOnMain());
+    EXPECT_TRUE(TypingReachesMain());
+  }
+}
+
+// Whether each control of a window lies inside its client area.
+testing::AssertionResult ShowsWhole(HWND Window) {
+  RECT Client;
+  GetClientRect(Window, &Client);
+  for (HWND Child = GetWindow(Window, GW_CHILD); Child != nullptr; Child = GetWindow(Child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(Child)) continue;
+    RECT Bounds;
+    GetWindowRect(Child, &Bounds);
+    MapWindowPoints(nullptr, Window, reinterpret_cast<POINT*>(&Bounds), 2);
+    if (Bounds.left < Client.left || Bounds.top < Client.top || Bounds.right > Client.right ||
+        Bounds.bottom > Client.bottom) {
+      char Text[64] = "";
+      GetWindowTextA(Child, Text, sizeof(Text));
+      return testing::AssertionFailure() << "\"" << Text << "\" at " << Bounds.left << ", " << Bounds.top << " to "
+                                         << Bounds.right << ", " << Bounds.bottom << " out of a client area of "
+                                         << Client.right << " x " << Client.bottom;
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+// Each modal window shows whole under the window manager, its controls inside it, every time: the
+// input dialog, given its region only once it was placed, shrank at times to the size of its
+// inside, its buttons cut off.
+TEST_F(ModalKeyboardTest, EachModalWindowShowsWhole) {
+  for (int Round = 1; Round <= 10; ++Round) {
+    for (const TModalCase& Case : kModalCases) {
+      SCOPED_TRACE(testing::Message() << Case.Name << ", time " << Round);
+      Case.Run([](HWND Window) {
+        PumpPending();
+        EXPECT_TRUE(ShowsWhole(Window));
+        DisplayKeys("Return");
+      });
+    }
+  }
+}
+
+// The main form maximised, as the program's is: a modal window over it covers part of it.
+class ModalAboveMainTest : public ModalKeyboardTest {
+ protected:
+  void SetUp() override {
+    ModalKeyboardTest::SetUp();
+    if (HasFatalFailure()) return;
+    Main->SetWindowState(wsMaximized);
+    ASSERT_TRUE(Painted(Main));
+    ASSERT_TRUE(KeyboardBackOnMain());
+  }
+
+  // Clicks the main form beside the modal window through the display server, as the operator
+  // does; then the modal window is still above the main form, the window manager gives it the
+  // keyboard, and Return typed there closes it.
+  TModalAct ClickBesideThenReturn(const char* Picture) {
+    return [this, Picture](HWND Window) {
+      RECT Box;
+      GetWindowRect(Window, &Box);
+      const TPoint Beside = Main->ClientToScreen(TPoint(Main->ClientWidth() / 8, Main->ClientHeight() * 7 / 8));
+      EXPECT_FALSE(PtInRect(&Box, POINT{Beside.X, Beside.Y})) << "the point clicked is on the modal window";
+      EXPECT_TRUE(DisplayClickOnDisabled(Main, Beside));
+      EXPECT_TRUE(ManagerStacksAbove(Window, Main->Handle()));
+      unsigned long Modal = DisplayWindowOf(Window);
+      EXPECT_TRUE(WaitFor("the modal window active for the window manager, with the keyboard",
+                          [Modal] { return ManagerActiveWindow() == Modal && DisplayFocusWindow() == Modal; }));
+      EXPECT_TRUE(ManagerStacksAbove(Window, Main->Handle()));
+      SaveScreenshotOf(TWindowDC(nullptr), 0, 0, Screen->Width(), Screen->Height(),
+                       String("clic-a-cote-") + Picture);
+      DisplayKeys("Return");
+    };
+  }
+};
+
+// A click on the main form beside a modal window leaves the modal window above it, with the
+// keyboard: a modal form, owned as the main form by the application's hidden window, went under
+// the main form for good, the main form grey and deaf to clicks, and the keys went on acting on a
+// window no one saw. Once closed from the keyboard, the main form has the keyboard again.
+TEST_F(ModalAboveMainTest, AClickBesideTheModalWindowLeavesItAboveTheMainForm) {
+  for (const TModalCase& Case : kModalCases) {
+    SCOPED_TRACE(Case.Name);
+    Case.Run(ClickBesideThenReturn(Case.Picture));
     EXPECT_TRUE(KeyboardBackOnMain());
     EXPECT_TRUE(TypingReachesMain());
   }

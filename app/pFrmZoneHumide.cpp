@@ -424,7 +424,7 @@ void TfrmZoneHumide::SetLkCboCodeInventaireFreeEntry(bool FreeEntry) {
   lkCboCodeInventaire->SetStyle(FreeEntry ? csDropDown : csDropDownList);
 }
 
-bool TfrmZoneHumide::NoticeVisible() const { return FormExiste(frmAttention) && frmAttention->Visible(); }
+bool TfrmZoneHumide::NoticeVisible() const { return FormExiste(frmAttention) && frmAttention->Annoncee(); }
 
 TColor TfrmZoneHumide::CouleurEdition() const { return kCouleurEdition; }
 

@@ -517,9 +517,8 @@ bool TdmVelbor::CopieContient(const String& Filter, TDataSet* DataSet) {
 }
 
 void TdmVelbor::AfficherAvertissement(const String& Text) {
-  if (!FormExiste(frmAttention)) return;
-  frmAttention->Label1->SetCaption(Text);
-  frmAttention->Show();
+  // The check runs inside the write of the field: the notice shows once the write has ended.
+  if (FormExiste(frmAttention)) frmAttention->Annoncer(Text);
 }
 
 void TdmVelbor::ParcourirChamps(TField* Field) {
@@ -917,7 +916,8 @@ void TdmVelbor::qCorineBioBeforeInsert(TDataSet* DataSet) {
 }
 
 void TdmVelbor::qCorineBioTCB_CODEChange(TField* Sender) {
-  if (CopieTag() != 0) return;
+  TReentryScope Controle(FControle);
+  if (!Controle.Entered() || CopieTag() != 0) return;
   TCheckInProgress Check(this);
   TDataSet* DataSet = Sender->DataSet();
 
@@ -980,7 +980,8 @@ const char* AutreMoitie(TField* Field) { return SameText(Field->FieldName(), "RE
 }  // namespace
 
 void TdmVelbor::qEntEauTYPE_ES_CODEChange(TField* Sender) {
-  if (CopieTag() != 0) return;
+  TReentryScope Controle(FControle);
+  if (!Controle.Entered() || CopieTag() != 0) return;
   TCheckInProgress Check(this);
   TDataSet* DataSet = Sender->DataSet();
   try {
@@ -1009,6 +1010,10 @@ void TdmVelbor::qEntEauTYPE_ES_CODEChange(TField* Sender) {
 void TdmVelbor::qSortieEauRES_CODEChange(TField* Sender) { qEntEauTYPE_ES_CODEChange(Sender); }
 
 void TdmVelbor::qRefBiblioREF_TITREChange(TField* Sender) {
+  // The focus moved to the other field of the pair makes its cell write the row again: the check
+  // does not run inside itself.
+  TReentryScope Controle(FControle);
+  if (!Controle.Entered()) return;
   TCheckInProgress Check(this);
   TDataSet* DataSet = Sender->DataSet();
   bool Titre = SameText(Sender->FieldName(), "REF_TITRE");
@@ -1033,6 +1038,9 @@ void TdmVelbor::qRefBiblioREF_TITREChange(TField* Sender) {
 void TdmVelbor::qRefBiblioREF_AUTEURChange(TField* Sender) { qRefBiblioREF_TITREChange(Sender); }
 
 void TdmVelbor::qIGNCARTE_IGN_CODEChange(TField* Sender) {
+  // Emptying the code and moving the focus change the code again.
+  TReentryScope Controle(FControle);
+  if (!Controle.Entered()) return;
   TDataSet* DataSet = Sender->DataSet();
   try {
     String Code = Sender->AsString();
@@ -1071,7 +1079,10 @@ TADOQuery* TdmVelbor::RequeteInventaire(const String& InvType, bool& Known) {
 }
 
 void TdmVelbor::qInventaireINV_TYPEChange(TField* Sender) {
-  if (PreparationVisible()) return;
+  // The code emptied here, the message box, the focus moves and the lists dropped down below all
+  // run inside the nature's change.
+  TReentryScope Controle(FControle);
+  if (!Controle.Entered() || PreparationVisible()) return;
   TDataSet* DataSet = Sender->DataSet();
   if (EnEdition(DataSet)) {
     Screen->SetCursor(crHourGlass);
@@ -1099,7 +1110,7 @@ void TdmVelbor::qInventaireINV_TYPEChange(TField* Sender) {
     }
   }
 
-  if (!(FormExiste(frmAttention) && frmAttention->Visible())) {
+  if (!(FormExiste(frmAttention) && frmAttention->Annoncee())) {
     try {
       String Filtre = Egal("inv_code", DataSet->FieldByName("INV_CODE")->AsString()) + " and " + Egal(Sender->FieldName(), Type);
       if (CopieContient(Filtre, DataSet)) {
@@ -1125,7 +1136,8 @@ void TdmVelbor::qInventaireINV_TYPEChange(TField* Sender) {
 }
 
 void TdmVelbor::qInventaireINV_CODEChange(TField* Sender) {
-  if (PreparationVisible() || CopieTag() != 0) return;
+  TReentryScope Controle(FControle);
+  if (!Controle.Entered() || PreparationVisible() || CopieTag() != 0) return;
   TCheckInProgress Check(this);
   TDataSet* DataSet = Sender->DataSet();
   TField* Type = DataSet->FieldByName("INV_TYPE");
@@ -1177,7 +1189,8 @@ void TdmVelbor::qInventaireINV_CODEChange(TField* Sender) {
 // --- The notice's repair --------------------------------------------------------------------------
 
 void TdmVelbor::ReparerLigneRefusee() {
-  if (FComboActif == nullptr) return;
+  TReentryScope Controle(FControle);
+  if (!Controle.Entered() || FComboActif == nullptr) return;
   TCheckInProgress Check(this);
   SetCopieTag(1);
   TDataSource* Source = FComboActif->GetDataSource();
@@ -1239,7 +1252,7 @@ String TdmVelbor::MessageRefus(TDataSet* DataSet, const Exception& E) {
 }
 
 void TdmVelbor::DetailPostError(TDataSet* DataSet, EDatabaseError* E, TDataAction&) {
-  if (FormExiste(frmAttention)) frmAttention->Hide();
+  if (FormExiste(frmAttention)) frmAttention->Retirer();
   if (E->Message.find("doit avoir une valeur") != String::npos) E->Message = MessageValeurManquante(DataSet->Name());
 }
 

@@ -14,6 +14,7 @@
 #include "Qvdatsrc.h"
 #include "SqliteChangeMark.h"
 #include "pEmpreinteFichier.h"
+#include "ReentryGuard.h"
 #include "qmtMemTable.h"
 
 // What the data module asks of the record window. The record window derives from it and
@@ -339,6 +340,9 @@ class TdmVelbor : public TDataModule {
 
   ILookupComboActif* FComboActif = nullptr;
   TqmtMemTable* FCopieControle = nullptr;
+  // Held by the duplicate checks and the notice's repair: they move the focus, empty fields and
+  // let messages run, which can write the row again and start a check inside the check.
+  TReentryFlag FControle;
   // The dataset the snapshot was filled from, and the number of its current row then (the row an
   // edit that follows changes), -1 when it had none.
   TDataSet* FCopieSource = nullptr;

@@ -20,7 +20,35 @@ struct TfrmAttentionClassRegistration {
   }
 } frmAttentionClassRegistration;
 
+// Posted by Annoncer: the notice shows when the message loop comes back to it.
+constexpr UINT WM_ANNONCE = WM_APP + 0x41;
+
 }  // namespace
+
+void TfrmAttention::Annoncer(const String& Text) {
+  Label1->SetCaption(Text);
+  if (FAnnonceEnAttente) return;
+  FAnnonceEnAttente = true;
+  PostMessageA(Handle(), WM_ANNONCE, 0, 0);
+}
+
+void TfrmAttention::Retirer() {
+  FAnnonceEnAttente = false;
+  Hide();
+}
+
+void TfrmAttention::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_ANNONCE: WMAnnonce(Message); break;
+    default: TForm::Dispatch(Message); break;
+  }
+}
+
+void TfrmAttention::WMAnnonce(TMessage&) {
+  if (!FAnnonceEnAttente) return;
+  FAnnonceEnAttente = false;
+  Show();
+}
 
 void TfrmAttention::DoShow() {
   // The warning sign is read as the notice first shows: made at start, the notice mostly never

@@ -8,7 +8,13 @@
 //   if (!Scope.Entered()) return;  // already running, further up the stack
 //   ... work that may pump messages, move the focus, write fields ...
 //
-// Handlers whose work is the same (the duplicate checks of one record) share one flag.
+// Handlers whose work is the same (the duplicate checks of one record) share one flag. A handler
+// whose refused run must not be lost (it follows a state that changed meanwhile) runs again once
+// the run that holds the flag ends:
+//
+//   TReentryScope Scope(FStateShown);
+//   if (!Scope.Entered()) return;
+//   do ShowState(); while (Scope.AskedAgain());
 #pragma once
 
 class TReentryFlag {
@@ -18,11 +24,16 @@ class TReentryFlag {
  private:
   friend class TReentryScope;
   bool FHeld = false;
+  bool FAskedAgain = false;  // a run was refused since the holder entered or last asked
 };
 
 class TReentryScope {
  public:
-  explicit TReentryScope(TReentryFlag& Flag) noexcept : FFlag(Flag), FEntered(!Flag.FHeld) { Flag.FHeld = true; }
+  explicit TReentryScope(TReentryFlag& Flag) noexcept : FFlag(Flag), FEntered(!Flag.FHeld) {
+    if (FEntered) Flag.FAskedAgain = false;
+    else Flag.FAskedAgain = true;
+    Flag.FHeld = true;
+  }
   ~TReentryScope() {
     if (FEntered) FFlag.FHeld = false;
   }
@@ -31,6 +42,13 @@ class TReentryScope {
 
   // False when the flag was held already: the caller runs inside the run that holds it.
   bool Entered() const noexcept { return FEntered; }
+  // For the holder: whether a run was refused since it entered (or last asked); the mark is
+  // cleared.
+  bool AskedAgain() noexcept {
+    bool Asked = FFlag.FAskedAgain;
+    FFlag.FAskedAgain = false;
+    return Asked;
+  }
 
  private:
   TReentryFlag& FFlag;

@@ -20,6 +20,7 @@
 #include "pUtilZH.h"
 #include "pVelbor.h"
 #include "pdmVelbor.h"
+#include "pfrmAttention.h"
 #include "Qvdbgrid.h"
 
 namespace {
@@ -271,6 +272,68 @@ TEST_F(OperatorDesktopTest, AfterTheCommunePickerTheEditButtonsAnswer) {
   EXPECT_EQ(Boites.Texts()[0], "Les informations saisies seront perdues\r\nVoulez vous continuer ?");
   EXPECT_TRUE(WaitFor("the list after the cancel", [&] { return SurLaListe() && !EnEdition(); }));
   EXPECT_EQ(AppTest::ReadNumber("select count(*) from T_COMMUNE_ZH where ZH_CODE = '073ASTERS0002'"), 1);
+}
+
+// --- Checks that move the focus inside a field's write ------------------------------------------
+
+// The notice, shown once: how many times the window was shown, and closed with its Ok at the
+// keyboard once the window manager made it the active window.
+class TNoticeWatch {
+ public:
+  TNoticeWatch() : FShows(frmAttention, {WM_SHOWWINDOW}) {}
+  int Shows() const {
+    int Count = 0;
+    for (UINT Message : FShows.Seen) Count += Message == WM_SHOWWINDOW;
+    return Count;
+  }
+  testing::AssertionResult Shown() {
+    return WaitFor("the notice active for the window manager", [] {
+      return frmAttention->Visible() && ManagerActiveWindow() == DisplayWindowOf(frmAttention->Handle());
+    });
+  }
+  testing::AssertionResult Closed() {
+    DisplayKeys("Return");
+    return WaitFor("the notice closed", [] { return !frmAttention->Visible(); });
+  }
+
+ private:
+  TMessageRecorder FShows;
+};
+
+// A reference the wetland has already, typed again: the title, Tab, the author, Tab. The check
+// of the pair moves the focus to the title's cell and back, which wrote the author's cell again
+// inside its own write, and the check ran inside itself until the stack ran out. The notice shows
+// once, the program goes on and the row stays as typed.
+TEST_F(OperatorDesktopTest, AReferenceLikeAnExistingOneIsNoticedOnce) {
+  Demarrer();
+  Modifier("073ASTERS0001");
+  Page("1_3");
+  auto* Grille = Controle<TqvDBGrid>("qvDBGrdRefBiblio");
+  ASSERT_NE(Grille, nullptr);
+  TDataSet* Biblio = dmVelbor->qRefBiblio;
+  ClickControl(Controle<TControl>("qvNavBtnRefBiblioPlus"));
+  ASSERT_TRUE(WaitFor("the new row", [&] { return Biblio->State() == dsInsert; }));
+  auto Tape = [&](const String& Texte) {
+    DisplayType(Texte);
+    return WaitFor("the text typed in the cell", [&] {
+      return Grille->InplaceEditor() != nullptr && Grille->InplaceEditor()->Text() == Texte;
+    });
+  };
+  ASSERT_TRUE(Tape("Les marais du Bourget"));
+  DisplayKeys("Tab");
+  ASSERT_TRUE(WaitFor("the author's cell", [&] { return Grille->SelectedField() == Biblio->FieldByName("REF_AUTEUR"); }));
+  ASSERT_TRUE(Tape("Martin J."));
+  TNoticeWatch Notice;
+  DisplayKeys("Tab");
+  ASSERT_TRUE(Notice.Shown());
+  EXPECT_EQ(frmAttention->Label1->Caption(), "Information déjà existante !"_a);
+  ASSERT_TRUE(Notice.Closed());
+  EXPECT_EQ(Notice.Shows(), 1);
+  EXPECT_TRUE(ClavierSurLaFenetre());
+  EXPECT_EQ(Biblio->State(), dsInsert);
+  EXPECT_EQ(Biblio->FieldByName("REF_TITRE")->AsString(), "Les marais du Bourget");
+  EXPECT_EQ(Biblio->FieldByName("REF_AUTEUR")->AsString(), "Martin J.");
+  EXPECT_TRUE(F->bbtnValidation->Visible());
 }
 
 }  // namespace

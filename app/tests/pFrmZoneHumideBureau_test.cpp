@@ -336,4 +336,68 @@ TEST_F(OperatorDesktopTest, AReferenceLikeAnExistingOneIsNoticedOnce) {
   EXPECT_TRUE(F->bbtnValidation->Visible());
 }
 
+// A map sheet the wetland has already, typed in the code's list and chosen with Return: the
+// check empties the code and moves the focus to the scale and back, each of which changed the code
+// again inside its change. The notice shows once and the code is empty.
+TEST_F(OperatorDesktopTest, AMapSheetLikeAnExistingOneIsNoticedOnce) {
+  Demarrer();
+  Modifier("073ASTERS0001");
+  Page("6_1");
+  auto* Combo = Controle<TqvDBLookupCombo>("qvDBLkCboIGN");
+  ASSERT_NE(Combo, nullptr);
+  TDataSet* Cartes = dmVelbor->qIGN;
+  ClickControl(Controle<TControl>("qvNavBtnIGNPlus"));
+  ASSERT_TRUE(WaitFor("the new row, the code's list open", [&] {
+    return Cartes->State() == dsInsert && Combo->ListVisible();
+  }));
+  DisplayType("3332O");
+  ASSERT_TRUE(WaitFor("the code typed", [&] { return Combo->Text() == "3332O"; })) << Combo->Text();
+  TNoticeWatch Notice;
+  DisplayKeys("Return");
+  ASSERT_TRUE(Notice.Shown());
+  EXPECT_EQ(frmAttention->Label1->Caption(), "Information déjà existante !"_a);
+  EXPECT_EQ(Notice.Shows(), 1);
+  EXPECT_TRUE(Cartes->FieldByName("CARTE_IGN_CODE")->IsNull());
+  ASSERT_TRUE(Notice.Closed());
+  EXPECT_EQ(Notice.Shows(), 1);
+  EXPECT_TRUE(ClavierSurLaFenetre());
+}
+
+// The nature of an inventory row chosen in its list, where the wetland has a row of that nature
+// whose code was left empty: the nature's check asks its question in a message box, moves the
+// focus and drops the lists down, all inside the nature's change. The question is asked once.
+class OperatorDesktopInventoryTest : public OperatorDesktopTest {
+ protected:
+  void SetUp() override {
+    OperatorDesktopTest::SetUp();
+    AppTest::OpenModuleDatabase()->ExecuteScript(
+        "INSERT INTO T_INVENTAIRE VALUES ('073ASTERS0001', NULL, '3', '', 'Sans code', 'Partielle')");
+  }
+};
+
+TEST_F(OperatorDesktopInventoryTest, ANatureLikeAnExistingRowIsAskedOnce) {
+  Demarrer();
+  Modifier("073ASTERS0001");
+  Page("2_4");
+  auto* Nature = Controle<TqvDBComboBox>("qvDBCboType");
+  ASSERT_NE(Nature, nullptr);
+  TDataSet* Inventaires = dmVelbor->qInventaire;
+  ClickControl(Controle<TControl>("qvNavBtnInventairePlus"));
+  ASSERT_TRUE(WaitFor("the new row, the nature's list open", [&] {
+    return Inventaires->State() == dsInsert && Nature->ListVisible();
+  }));
+  TBoxesAnswered Boites;
+  // "ZICO", the third nature of the list, chosen and left with Tab.
+  DisplayKeys("Down");
+  ASSERT_TRUE(WaitFor("the first nature shown", [&] { return !Nature->Text().empty(); }));
+  DisplayKeys("Down Down Return Tab");
+  ASSERT_TRUE(Boites.Await(1));
+  EXPECT_EQ(Boites.Texts()[0], "Information déjà existante !"_a);
+  PumpPending();
+  ASSERT_TRUE(WaitFor("the nature written", [&] { return Inventaires->FieldByName("INV_TYPE")->AsString() == "3"; }));
+  PumpFor(500);  // from the nature written: no second question comes
+  EXPECT_EQ(Boites.Texts().size(), 1u);
+  EXPECT_TRUE(ClavierSurLaFenetre());
+}
+
 }  // namespace

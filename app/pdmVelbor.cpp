@@ -300,7 +300,7 @@ void EditerSiBesoin(TDataSet* DataSet) {
 // "NAME = 'value'" with the value quoted, so that an apostrophe stays inside the text.
 String Egal(const String& FieldName, const String& Value) { return FieldName + " = " + QuotedStr(Value); }
 
-void TraiterMessagesModule() { Application->ProcessMessages(); }
+void TraiterMessagesModule() { TraiterMessagesEnAttente(); }
 
 // The report flag: the Tag of the main window's action list, when the main window is there.
 TComponent* ActionList1() {
@@ -614,6 +614,7 @@ bool TdmVelbor::DetailsTelsQuEnBase(const String& Select) {
 }
 
 void TdmVelbor::RouvrirDonnees() {
+  TReentryScope Reouverture(DonneesEnReouverture);
   String Code;
   if (qListeZoneHumide->Active() && !qListeZoneHumide->IsEmpty())
     Code = qListeZoneHumide->FieldByName("zh_code")->AsString();
@@ -665,6 +666,15 @@ void TdmVelbor::qDetailZoneHumideNewRecord(TDataSet* DataSet) { DataSet->FieldBy
 
 void TdmVelbor::dsQZoneHumideStateChange(TObject*) {
   if (!FormExiste(frmZoneHumide) || FArrondiEnCours) return;
+  // Placing the edit buttons lets messages run, where a key (F8, F9) can post or cancel the
+  // record: the state shown is then shown again once this run ends, never from inside it.
+  TReentryScope Montre(FEtatMontre);
+  if (!Montre.Entered()) return;
+  do MontrerEtatFiche();
+  while (Montre.AskedAgain() && FormExiste(frmZoneHumide));
+}
+
+void TdmVelbor::MontrerEtatFiche() {
   bool Edition = qDetailZoneHumide->State() == dsEdit || frmZoneHumide->OxExBtnModifTag() == 1;
   frmZoneHumide->SetOxLookOutActivePageColor(Edition ? clSkyBlue : clMedGray);
   frmZoneHumide->SetBbtnValidationTag(frmZoneHumide->OxLookOutActivePageColor() == clSkyBlue ? 1 : 0);

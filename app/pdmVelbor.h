@@ -321,6 +321,8 @@ class TdmVelbor : public TDataModule {
   // Moves the focus through the other fields of the row, from the last, then back to Field.
   void ParcourirChamps(TField* Field);
   void RepeindreFenetrePrincipale();
+  // The record's state on the record window: the group's colour, the edit buttons.
+  void MontrerEtatFiche();
   bool PreparationVisible() const;
   bool DrapeauEtat() const;
   void SetDrapeauEtat(int Value);
@@ -343,6 +345,7 @@ class TdmVelbor : public TDataModule {
   // Held by the duplicate checks and the notice's repair: they move the focus, empty fields and
   // let messages run, which can write the row again and start a check inside the check.
   TReentryFlag FControle;
+  TReentryFlag FEtatMontre;  // held while the record's state is shown on the record window
   // The dataset the snapshot was filled from, and the number of its current row then (the row an
   // edit that follows changes), -1 when it had none.
   TDataSet* FCopieSource = nullptr;

@@ -34,6 +34,7 @@ class TfrmAttention : public TForm {
 
  private:
   void WMAnnonce(TMessage& Message);
+  void WMReparation(TMessage& Message);
   bool FAnnonceEnAttente = false;
 };
 

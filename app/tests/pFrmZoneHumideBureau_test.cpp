@@ -22,6 +22,7 @@
 #include "pdmVelbor.h"
 #include "pfrmAttention.h"
 #include "Qvdbgrid.h"
+#include "qvdblook.h"
 
 namespace {
 
@@ -398,6 +399,61 @@ TEST_F(OperatorDesktopInventoryTest, ANatureLikeAnExistingRowIsAskedOnce) {
   PumpFor(500);  // from the nature written: no second question comes
   EXPECT_EQ(Boites.Texts().size(), 1u);
   EXPECT_TRUE(ClavierSurLaFenetre());
+}
+
+// --- The code's list after the notice --------------------------------------------------------------
+
+// Whether a list of the record window's lookup combos shows on the screen.
+bool UneListeVisible(TfrmZoneHumide* Fiche) {
+  for (int i = 0; i < Fiche->ComponentCount(); ++i) {
+    auto* Combo = dynamic_cast<TqvDBCustomLookupCombo*>(Fiche->Components(i));
+    if (Combo != nullptr && Combo->List() != nullptr && Combo->List()->HandleAllocated() &&
+        IsWindowVisible(Combo->List()->Handle()))
+      return true;
+  }
+  return false;
+}
+
+// A Corine code the wetland has already, typed in the code's list and chosen with Return: after
+// Ok on the notice the code's list drops down again for another code. It stayed on the screen
+// over every page, whatever the operator did: Escape closes it, and a change of page leaves no
+// list on the screen.
+TEST_F(OperatorDesktopTest, TheCodesListAfterTheNoticeClosesWithEscapeAndWithItsPage) {
+  Demarrer();
+  for (const char* Sortie : {"Escape", "page"}) {
+    SCOPED_TRACE(Sortie);
+    Modifier("073ASTERS0001");
+    Page("2_2");
+    auto* Combo = Controle<TqvDBLookupCombo>("qvDBLkCboCorine");
+    ASSERT_NE(Combo, nullptr);
+    TDataSet* Corine = dmVelbor->qCorineBio;
+    ClickControl(Controle<TControl>("qvNavBtnCorineBioPlus"));
+    ASSERT_TRUE(WaitFor("the new row, the code's list open", [&] {
+      return Corine->State() == dsInsert && Combo->ListVisible();
+    }));
+    DisplayType("22.1");
+    ASSERT_TRUE(WaitFor("the code typed", [&] { return Combo->Text() == "22.1"; })) << Combo->Text();
+    TNoticeWatch Notice;
+    DisplayKeys("Return");
+    ASSERT_TRUE(Notice.Shown());
+    ASSERT_TRUE(Notice.Closed());
+    ASSERT_TRUE(WaitFor("the code's list open again", [&] { return UneListeVisible(F); }));
+    ASSERT_TRUE(ClavierSurLaFenetre());
+    if (String(Sortie) == "Escape") {
+      DisplayKeys("Escape");
+      EXPECT_TRUE(WaitFor("the list closed", [&] { return !UneListeVisible(F); }));
+    } else {
+      Page("2_1");
+      EXPECT_TRUE(WaitFor("no list on the screen", [&] { return !UneListeVisible(F); }));
+    }
+    PumpPending();
+    EXPECT_FALSE(UneListeVisible(F));
+    // The edits dropped, for the next case.
+    TBoxesAnswered Boites;
+    DisplayKeys("F9");
+    ASSERT_TRUE(WaitFor("the list after the cancel", [&] { return SurLaListe() && !EnEdition(); }));
+    EXPECT_FALSE(UneListeVisible(F));
+  }
 }
 
 }  // namespace

@@ -1102,6 +1102,7 @@ TEST_F(DataModuleTest, ClosingTheNoticePutsAPlaceholderRebuildsTheSnapshotAndDro
     ASSERT_TRUE(NoticeMontree("Information déjà existante !"_a));
     frmAttention->Button1->Click();
     EXPECT_FALSE(frmAttention->Visible());
+    Application->ProcessMessages();  // the row is repaired once the notice is hidden
     EXPECT_EQ(Combo.DropDowns, 1);
     EXPECT_EQ(Combo.Clears, 1);
     TField* Code = DataSet->FieldByName(Case.Field);
@@ -1134,6 +1135,7 @@ TEST_F(DataModuleTest, ClosingTheNoticeWithoutAnActiveComboChangesNothing) {
   ASSERT_TRUE(NoticeMontree("Information déjà existante !"_a));
   frmAttention->Close();
   EXPECT_FALSE(frmAttention->Visible());
+  Application->ProcessMessages();  // the repair, once the notice is hidden
   EXPECT_TRUE(dm->CopieControle()->Filtered());
   EXPECT_EQ(dm->qCorineBio->State(), dsInsert);
 }

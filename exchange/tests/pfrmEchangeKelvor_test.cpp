@@ -25,6 +25,7 @@
 #include "UiTestSupport.h"
 #include "pFrmZoneHumide.h"
 #include "pUtilZH.h"
+#include "ScreenshotFiles.h"
 #include "SqliteStatement.h"
 #include "pdmVelbor.h"
 #include "pfrmEchangeKelvor.h"
@@ -411,6 +412,9 @@ TEST_F(EchangeExportTest, CancelRequestDuringARunIsAskedAndStopsTheExportOnYesOn
       EXPECT_EQ(Form->OxSpecialProgress1->TextOption(), toPercent);
       EXPECT_TRUE(Form->EnCours());
       EXPECT_FALSE(Form->bbtnOk->Enabled());
+      // The operation and its file cannot change under the run.
+      EXPECT_FALSE(Form->rbtnExportInventaire->Enabled());
+      EXPECT_FALSE(Form->OxFilenameEdit->Enabled());
       EXPECT_EQ(Screen->Cursor(), crHourGlass);
       if (C.ParTitre) SendMessageA(Form->Handle(), WM_CLOSE, 0, 0);
       else Form->bbtnAnnuler->Click();
@@ -739,6 +743,15 @@ class TRetourTapeDAvance : public IModalResponder {
   TModalAnswer Answer(const TModalQuestion& Question) override {
     if (!FTape) {
       FTape = true;
+      // The dialog as the question finds it: its choices and its file taken from the operator.
+      if (frmEchangeKelvor != nullptr && Painted(frmEchangeKelvor)) {
+        RECT Rect;
+        GetWindowRect(frmEchangeKelvor->Handle(), &Rect);
+        HDC Ecran = GetDC(nullptr);
+        SaveScreenshotOf(Ecran, Rect.left, Rect.top, Rect.right - Rect.left, Rect.bottom - Rect.top,
+                         "echange-question-en-cours");
+        ReleaseDC(nullptr, Ecran);
+      }
       SendKey(VK_RETURN, false);
       SendKey(VK_RETURN, true);
     }

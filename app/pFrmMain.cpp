@@ -375,6 +375,10 @@ void TfrmMainForm::FormCreate(TObject*) {
 }
 
 void TfrmMainForm::FormPaint(TObject*) {
+  // The checks repaint this window in the middle of their work, and the messages run here can
+  // repaint it again: a paint inside the paint does nothing.
+  TReentryScope Peinture(FPeinture);
+  if (!Peinture.Entered()) return;
   if (FormExiste(frmDemarrage)) {
     try {
       frmDemarrage->Hide();
@@ -382,15 +386,15 @@ void TfrmMainForm::FormPaint(TObject*) {
       // The start-up window going away while it hides changes nothing here.
     }
   }
-  Application->ProcessMessages();
+  TraiterMessagesEnAttente();
   // The record window opens once, at the first paint; the start-up window's destruction does it
   // otherwise. Tag is set first: the messages processed below can paint again.
   if (Tag == 0) {
     Tag = 1;
-    Application->ProcessMessages();
+    TraiterMessagesEnAttente();
     actGestionFiches->Execute();
   }
-  Application->ProcessMessages();
+  TraiterMessagesEnAttente();
 }
 
 void TfrmMainForm::FormClose(TObject*, TCloseAction& Action) {

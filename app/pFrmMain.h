@@ -9,6 +9,7 @@
 
 #include "ActnList.h"
 #include "Forms.h"
+#include "ReentryGuard.h"
 
 class TkwBar;
 class TkwBarItem;
@@ -141,6 +142,7 @@ class TfrmMainForm : public TForm {
   void Loaded() override;
 
  private:
+  TReentryFlag FPeinture;  // held while FormPaint runs
   TAction* NouvelleAction(const char* Name, const char* Category, const char* Caption, TNotifyEvent OnExecute);
   void CreerActions();
   // The commands' pictures, the bar manager and its main menu, shown: the items are linked to the

@@ -96,7 +96,7 @@ std::vector<THandlerEntry> TableHandlers() {
 constexpr TColor kCouleurEdition = clSkyBlue;
 constexpr TColor kCouleurConsultation = clMedGray;
 
-void TraiterMessages() { Application->ProcessMessages(); }
+void TraiterMessages() { TraiterMessagesEnAttente(); }
 
 // The field of the grid's column that the combo edits ("field;LookupCombo;combo" among the
 // grid's cell controls); Default when none names it.
@@ -424,7 +424,7 @@ void TfrmZoneHumide::SetLkCboCodeInventaireFreeEntry(bool FreeEntry) {
   lkCboCodeInventaire->SetStyle(FreeEntry ? csDropDown : csDropDownList);
 }
 
-bool TfrmZoneHumide::NoticeVisible() const { return FormExiste(frmAttention) && frmAttention->Visible(); }
+bool TfrmZoneHumide::NoticeVisible() const { return FormExiste(frmAttention) && frmAttention->Annoncee(); }
 
 TColor TfrmZoneHumide::CouleurEdition() const { return kCouleurEdition; }
 
@@ -1362,6 +1362,9 @@ void TfrmZoneHumide::qvDBComboDlg1CustomDlg(TObject*) {
   }
 }
 
-void TfrmZoneHumide::qvDBGrdEntEauColEnter(TObject*) { TraiterMessages(); }
+void TfrmZoneHumide::qvDBGrdEntEauColEnter(TObject*) {
+  TReentryScope Colonne(FColonneEau);
+  if (Colonne.Entered()) TraiterMessages();
+}
 
-void TfrmZoneHumide::qvDBGrdSortieEauColEnter(TObject*) { TraiterMessages(); }
+void TfrmZoneHumide::qvDBGrdSortieEauColEnter(TObject*) { qvDBGrdEntEauColEnter(nullptr); }

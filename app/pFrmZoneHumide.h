@@ -12,6 +12,7 @@
 #include "DBCGrids.h"
 #include "DBCtrls.h"
 #include "ExtCtrls.h"
+#include "ReentryGuard.h"
 #include "ImageList.h"
 #include "OxDBComboBox.h"
 #include "OxLookOut.h"
@@ -239,6 +240,9 @@ class TfrmZoneHumide : public TfrmZoneHumideBase {
   // takes the focus.
   void AnnulationWindowProc(TMessage& Message);
   TWndMethod FAnnulationWindowProc;
+  // Held while the water grids' column entry lets messages run: a key handled there (a Tab typed
+  // ahead) changes the column again, which does not run the entry inside itself.
+  TReentryFlag FColonneEau;
   // Makes Combo the data module's active combo (null: none).
   void SetComboActif(TqvDBCustomCombo* Combo);
   // Puts the dataset of a combo's data source in edit state, unless it edits or inserts already.

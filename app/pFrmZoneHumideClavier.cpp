@@ -3,6 +3,7 @@
 // filters of the editors, and what entering or leaving a detail grid or a control grid does. The
 // description creates the hooks and binds every handler below to its controls.
 #include "pFrmZoneHumide.h"
+#include "pUtilZH.h"
 
 #include "FormatSettings.h"
 #include "OxWindowHook.h"
@@ -58,7 +59,7 @@ const TCrochet* CrochetNomme(const String& Nom) {
   return nullptr;
 }
 
-void TraiterMessagesSaisie() { Application->ProcessMessages(); }
+void TraiterMessagesSaisie() { TraiterMessagesEnAttente(); }
 
 TDBCtrlGrid* GrilleDe(TControl* Control) {
   for (TControl* C = Control; C != nullptr; C = C->Parent())

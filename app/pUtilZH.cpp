@@ -12,6 +12,12 @@ bool ModeAdministrateur = false;
 String NomUtilisateur;
 String Organisme;
 String MotDePasseSaisi;
+TReentryFlag DonneesEnReouverture;
+
+void TraiterMessagesEnAttente() {
+  if (DonneesEnReouverture.Held()) return;
+  Application->ProcessMessages();
+}
 
 void LireParametres() {
   TMemIniFile Ini(kFichierParametres);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AnsiString.h"
+#include "ReentryGuard.h"
 
 class TObject;
 
@@ -38,3 +39,11 @@ bool ArgumentsAdministrateur(const std::vector<String>& Arguments);
 // The question asked before the edits of the current record are dropped (caption "Attention",
 // Yes/No).
 extern const char* const MsgPerteSaisie;
+
+// Held while the data module closes and reopens its datasets: the handlers the closing and the
+// opening run (the record's state change, the grids' column entries) then let no message run, for
+// a message run there would start work (a queued click, a key) on datasets half closed.
+extern TReentryFlag DonneesEnReouverture;
+// Lets the pending messages run, as the windows' handlers do in the middle of their work; nothing
+// while the data module reopens its datasets.
+void TraiterMessagesEnAttente();

@@ -300,7 +300,7 @@ void EditerSiBesoin(TDataSet* DataSet) {
 // "NAME = 'value'" with the value quoted, so that an apostrophe stays inside the text.
 String Egal(const String& FieldName, const String& Value) { return FieldName + " = " + QuotedStr(Value); }
 
-void TraiterMessagesModule() { Application->ProcessMessages(); }
+void TraiterMessagesModule() { TraiterMessagesEnAttente(); }
 
 // The report flag: the Tag of the main window's action list, when the main window is there.
 TComponent* ActionList1() {
@@ -517,9 +517,8 @@ bool TdmVelbor::CopieContient(const String& Filter, TDataSet* DataSet) {
 }
 
 void TdmVelbor::AfficherAvertissement(const String& Text) {
-  if (!FormExiste(frmAttention)) return;
-  frmAttention->Label1->SetCaption(Text);
-  frmAttention->Show();
+  // The check runs inside the write of the field: the notice shows once the write has ended.
+  if (FormExiste(frmAttention)) frmAttention->Annoncer(Text);
 }
 
 void TdmVelbor::ParcourirChamps(TField* Field) {
@@ -615,6 +614,7 @@ bool TdmVelbor::DetailsTelsQuEnBase(const String& Select) {
 }
 
 void TdmVelbor::RouvrirDonnees() {
+  TReentryScope Reouverture(DonneesEnReouverture);
   String Code;
   if (qListeZoneHumide->Active() && !qListeZoneHumide->IsEmpty())
     Code = qListeZoneHumide->FieldByName("zh_code")->AsString();
@@ -666,6 +666,15 @@ void TdmVelbor::qDetailZoneHumideNewRecord(TDataSet* DataSet) { DataSet->FieldBy
 
 void TdmVelbor::dsQZoneHumideStateChange(TObject*) {
   if (!FormExiste(frmZoneHumide) || FArrondiEnCours) return;
+  // Placing the edit buttons lets messages run, where a key (F8, F9) can post or cancel the
+  // record: the state shown is then shown again once this run ends, never from inside it.
+  TReentryScope Montre(FEtatMontre);
+  if (!Montre.Entered()) return;
+  do MontrerEtatFiche();
+  while (Montre.AskedAgain() && FormExiste(frmZoneHumide));
+}
+
+void TdmVelbor::MontrerEtatFiche() {
   bool Edition = qDetailZoneHumide->State() == dsEdit || frmZoneHumide->OxExBtnModifTag() == 1;
   frmZoneHumide->SetOxLookOutActivePageColor(Edition ? clSkyBlue : clMedGray);
   frmZoneHumide->SetBbtnValidationTag(frmZoneHumide->OxLookOutActivePageColor() == clSkyBlue ? 1 : 0);
@@ -917,7 +926,8 @@ void TdmVelbor::qCorineBioBeforeInsert(TDataSet* DataSet) {
 }
 
 void TdmVelbor::qCorineBioTCB_CODEChange(TField* Sender) {
-  if (CopieTag() != 0) return;
+  TReentryScope Controle(FControle);
+  if (!Controle.Entered() || CopieTag() != 0) return;
   TCheckInProgress Check(this);
   TDataSet* DataSet = Sender->DataSet();
 
@@ -980,7 +990,8 @@ const char* AutreMoitie(TField* Field) { return SameText(Field->FieldName(), "RE
 }  // namespace
 
 void TdmVelbor::qEntEauTYPE_ES_CODEChange(TField* Sender) {
-  if (CopieTag() != 0) return;
+  TReentryScope Controle(FControle);
+  if (!Controle.Entered() || CopieTag() != 0) return;
   TCheckInProgress Check(this);
   TDataSet* DataSet = Sender->DataSet();
   try {
@@ -1009,6 +1020,10 @@ void TdmVelbor::qEntEauTYPE_ES_CODEChange(TField* Sender) {
 void TdmVelbor::qSortieEauRES_CODEChange(TField* Sender) { qEntEauTYPE_ES_CODEChange(Sender); }
 
 void TdmVelbor::qRefBiblioREF_TITREChange(TField* Sender) {
+  // The focus moved to the other field of the pair makes its cell write the row again: the check
+  // does not run inside itself.
+  TReentryScope Controle(FControle);
+  if (!Controle.Entered()) return;
   TCheckInProgress Check(this);
   TDataSet* DataSet = Sender->DataSet();
   bool Titre = SameText(Sender->FieldName(), "REF_TITRE");
@@ -1033,6 +1048,9 @@ void TdmVelbor::qRefBiblioREF_TITREChange(TField* Sender) {
 void TdmVelbor::qRefBiblioREF_AUTEURChange(TField* Sender) { qRefBiblioREF_TITREChange(Sender); }
 
 void TdmVelbor::qIGNCARTE_IGN_CODEChange(TField* Sender) {
+  // Emptying the code and moving the focus change the code again.
+  TReentryScope Controle(FControle);
+  if (!Controle.Entered()) return;
   TDataSet* DataSet = Sender->DataSet();
   try {
     String Code = Sender->AsString();
@@ -1071,7 +1089,10 @@ TADOQuery* TdmVelbor::RequeteInventaire(const String& InvType, bool& Known) {
 }
 
 void TdmVelbor::qInventaireINV_TYPEChange(TField* Sender) {
-  if (PreparationVisible()) return;
+  // The code emptied here, the message box, the focus moves and the lists dropped down below all
+  // run inside the nature's change.
+  TReentryScope Controle(FControle);
+  if (!Controle.Entered() || PreparationVisible()) return;
   TDataSet* DataSet = Sender->DataSet();
   if (EnEdition(DataSet)) {
     Screen->SetCursor(crHourGlass);
@@ -1099,7 +1120,7 @@ void TdmVelbor::qInventaireINV_TYPEChange(TField* Sender) {
     }
   }
 
-  if (!(FormExiste(frmAttention) && frmAttention->Visible())) {
+  if (!(FormExiste(frmAttention) && frmAttention->Annoncee())) {
     try {
       String Filtre = Egal("inv_code", DataSet->FieldByName("INV_CODE")->AsString()) + " and " + Egal(Sender->FieldName(), Type);
       if (CopieContient(Filtre, DataSet)) {
@@ -1125,7 +1146,8 @@ void TdmVelbor::qInventaireINV_TYPEChange(TField* Sender) {
 }
 
 void TdmVelbor::qInventaireINV_CODEChange(TField* Sender) {
-  if (PreparationVisible() || CopieTag() != 0) return;
+  TReentryScope Controle(FControle);
+  if (!Controle.Entered() || PreparationVisible() || CopieTag() != 0) return;
   TCheckInProgress Check(this);
   TDataSet* DataSet = Sender->DataSet();
   TField* Type = DataSet->FieldByName("INV_TYPE");
@@ -1177,7 +1199,8 @@ void TdmVelbor::qInventaireINV_CODEChange(TField* Sender) {
 // --- The notice's repair --------------------------------------------------------------------------
 
 void TdmVelbor::ReparerLigneRefusee() {
-  if (FComboActif == nullptr) return;
+  TReentryScope Controle(FControle);
+  if (!Controle.Entered() || FComboActif == nullptr) return;
   TCheckInProgress Check(this);
   SetCopieTag(1);
   TDataSource* Source = FComboActif->GetDataSource();
@@ -1239,7 +1262,7 @@ String TdmVelbor::MessageRefus(TDataSet* DataSet, const Exception& E) {
 }
 
 void TdmVelbor::DetailPostError(TDataSet* DataSet, EDatabaseError* E, TDataAction&) {
-  if (FormExiste(frmAttention)) frmAttention->Hide();
+  if (FormExiste(frmAttention)) frmAttention->Retirer();
   if (E->Message.find("doit avoir une valeur") != String::npos) E->Message = MessageValeurManquante(DataSet->Name());
 }
 

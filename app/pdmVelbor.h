@@ -14,6 +14,7 @@
 #include "Qvdatsrc.h"
 #include "SqliteChangeMark.h"
 #include "pEmpreinteFichier.h"
+#include "ReentryGuard.h"
 #include "qmtMemTable.h"
 
 // What the data module asks of the record window. The record window derives from it and
@@ -320,6 +321,8 @@ class TdmVelbor : public TDataModule {
   // Moves the focus through the other fields of the row, from the last, then back to Field.
   void ParcourirChamps(TField* Field);
   void RepeindreFenetrePrincipale();
+  // The record's state on the record window: the group's colour, the edit buttons.
+  void MontrerEtatFiche();
   bool PreparationVisible() const;
   bool DrapeauEtat() const;
   void SetDrapeauEtat(int Value);
@@ -339,6 +342,10 @@ class TdmVelbor : public TDataModule {
 
   ILookupComboActif* FComboActif = nullptr;
   TqmtMemTable* FCopieControle = nullptr;
+  // Held by the duplicate checks and the notice's repair: they move the focus, empty fields and
+  // let messages run, which can write the row again and start a check inside the check.
+  TReentryFlag FControle;
+  TReentryFlag FEtatMontre;  // held while the record's state is shown on the record window
   // The dataset the snapshot was filled from, and the number of its current row then (the row an
   // edit that follows changes), -1 when it had none.
   TDataSet* FCopieSource = nullptr;

@@ -20,7 +20,39 @@ struct TfrmAttentionClassRegistration {
   }
 } frmAttentionClassRegistration;
 
+// Posted by Annoncer: the notice shows when the message loop comes back to it.
+constexpr UINT WM_ANNONCE = WM_APP + 0x41;
+// Posted as the notice closes: the row is repaired once the notice is hidden and the record
+// window active again, so that the code's list it drops down opens under the combo's focus.
+constexpr UINT WM_REPARATION = WM_APP + 0x42;
+
 }  // namespace
+
+void TfrmAttention::Annoncer(const String& Text) {
+  Label1->SetCaption(Text);
+  if (FAnnonceEnAttente) return;
+  FAnnonceEnAttente = true;
+  PostMessageA(Handle(), WM_ANNONCE, 0, 0);
+}
+
+void TfrmAttention::Retirer() {
+  FAnnonceEnAttente = false;
+  Hide();
+}
+
+void TfrmAttention::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_ANNONCE: WMAnnonce(Message); break;
+    case WM_REPARATION: WMReparation(Message); break;
+    default: TForm::Dispatch(Message); break;
+  }
+}
+
+void TfrmAttention::WMAnnonce(TMessage&) {
+  if (!FAnnonceEnAttente) return;
+  FAnnonceEnAttente = false;
+  Show();
+}
 
 void TfrmAttention::DoShow() {
   // The warning sign is read as the notice first shows: made at start, the notice mostly never
@@ -35,7 +67,12 @@ void TfrmAttention::DoShow() {
 }
 
 void TfrmAttention::FormClose(TObject*, TCloseAction&) {
-  // Closing only hides the notice (it lives for the whole run); the refused row is repaired.
+  // Closing only hides the notice (it lives for the whole run); the refused row is repaired once
+  // it is hidden.
+  PostMessageA(Handle(), WM_REPARATION, 0, 0);
+}
+
+void TfrmAttention::WMReparation(TMessage&) {
   if (dmVelbor != nullptr) dmVelbor->ReparerLigneRefusee();
 }
 

@@ -18,8 +18,24 @@ class TfrmAttention : public TForm {
   void FormClose(TObject* Sender, TCloseAction& Action);
   void Button1Click(TObject* Sender);
 
+  // Shows the notice with Text once the handlers running now have ended: the check that refuses a
+  // row runs inside a control's write of the field, and showing the notice there would take the
+  // focus from that control while it writes. Asked again before it shows, it shows once, with the
+  // last text.
+  void Annoncer(const String& Text);
+  // Hides the notice, and drops one asked for and not shown yet.
+  void Retirer();
+  // Whether the notice is shown, or asked for and about to show.
+  bool Annoncee() const { return Visible() || FAnnonceEnAttente; }
+
  protected:
   void DoShow() override;
+  void Dispatch(TMessage& Message) override;
+
+ private:
+  void WMAnnonce(TMessage& Message);
+  void WMReparation(TMessage& Message);
+  bool FAnnonceEnAttente = false;
 };
 
 extern TfrmAttention* frmAttention;

@@ -5,7 +5,6 @@
 
 #include "DataSet.h"
 #include "Field.h"
-#include "ScopeGuard.h"
 
 VELBOR_IMPLEMENT_CLASS(TDataSource)
 VELBOR_PUBLISHED(TDataSource,
@@ -213,9 +212,8 @@ bool TDataLink::Edit() {
 }
 
 void TDataLink::UpdateRecord() {
-  FUpdating = true;
-  TScopeGuard restore([&] { FUpdating = false; });
-  UpdateData();
+  TReentryScope Writing(FUpdating);
+  if (Writing.Entered()) UpdateData();
 }
 
 void TDataLink::DataSetChanged() { RecordChanged(nullptr); }
@@ -253,7 +251,7 @@ void TDataLink::DataEvent(TDataEvent Event, intptr_t Info) {
   switch (Event) {
     case deFieldChange:
     case deRecordChange:
-      if (!FUpdating) RecordChanged(reinterpret_cast<TField*>(Info));
+      if (!FUpdating.Held()) RecordChanged(reinterpret_cast<TField*>(Info));
       break;
     case deDataSetChange:
     case deDataSetScroll:

@@ -10,6 +10,7 @@
 #include "Component.h"
 #include "DBConsts.h"
 #include "Event.h"
+#include "ReentryGuard.h"
 
 class TDataSet;
 class TDataLink;
@@ -96,7 +97,9 @@ class TDataLink : public TObject {
   // Operations.
   // Asks the data source to edit (AutoEdit) unless ReadOnly; answers Editing.
   bool Edit();
-  // UpdateData, with RecordChanged notifications from the writes suppressed.
+  // UpdateData, with RecordChanged notifications from the writes suppressed. A write never runs
+  // inside itself: the field changes it makes can move the focus, which asks the control to
+  // write again before the first write has ended (and cleared the control's modified flag).
   void UpdateRecord();
 
  protected:
@@ -132,7 +135,7 @@ class TDataLink : public TObject {
   bool FActive = false;
   bool FEditing = false;
   bool FReadOnly = false;
-  bool FUpdating = false;
+  TReentryFlag FUpdating;
 };
 
 // One field for one control. The control reads the field in OnDataChange, writes it back in

@@ -13,6 +13,7 @@
 #include "InventoryExchange.h"
 #include "OxFilenameEdit.h"
 #include "OxProgressBar.h"
+#include "ScopeGuard.h"
 #include "StrUtils.h"
 #include "pUtilZH.h"
 #include "pdmVelbor.h"
@@ -81,7 +82,7 @@ void TfrmEchangeKelvor::FormClose(TObject*, TCloseAction& Action) { Action = caF
 
 void TfrmEchangeKelvor::FormCloseQuery(TObject*, bool& CanClose) {
   // The operation uses the window's components until it ends.
-  if (FEnCours) CanClose = false;
+  if (Occupe()) CanClose = false;
 }
 
 void TfrmEchangeKelvor::Dispatch(TMessage& Message) {
@@ -92,9 +93,10 @@ void TfrmEchangeKelvor::Dispatch(TMessage& Message) {
 }
 
 void TfrmEchangeKelvor::WMClose(TMessage& Message) {
-  // The title bar's close button during a run is Quitter: the window must outlive the operation.
+  // The title bar's close button during a run is Quitter: the window must outlive the operation,
+  // and the questions before it.
   if (FEnCours) DemanderArret();
-  else TForm::Dispatch(Message);
+  else if (!Occupe()) TForm::Dispatch(Message);
 }
 
 void TfrmEchangeKelvor::rbtnImportInventaireClick(TObject* Sender) {
@@ -137,7 +139,10 @@ String TfrmEchangeKelvor::FichierSaisi() const {
 }
 
 void TfrmEchangeKelvor::bbtnOkClick(TObject*) {
-  if (FEnCours) return;
+  TReentryScope Ok(FOk);
+  if (!Ok.Entered() || FEnCours) return;
+  ChoixFige(true);
+  TScopeGuard Rendre([&] { ChoixFige(false); });
   if (OxFilenameEdit->Text().empty()) {
     Application->MessageBox("Le fichier doit être renseigné"_a, "Attention", kAvertissementEchange);
     return;
@@ -151,8 +156,18 @@ void TfrmEchangeKelvor::bbtnOkClick(TObject*) {
 }
 
 void TfrmEchangeKelvor::bbtnAnnulerClick(TObject*) {
-  if (!FEnCours) Close();
-  else DemanderArret();
+  // Before the run (a question being answered, the record window going back to its list) there
+  // is nothing to stop yet, and the dialog must outlive what Ok started.
+  if (FEnCours) DemanderArret();
+  else if (!Occupe()) Close();
+}
+
+void TfrmEchangeKelvor::ChoixFige(bool Busy) {
+  bbtnOk->SetEnabled(!Busy);
+  for (TRadioButton* Choix : {rbtnImportInventaire, rbtnImportDictionnaire, rbtnExportInventaire})
+    Choix->SetEnabled(!Busy);
+  rbtnExportDictionnaire->SetEnabled(!Busy && ModeAdministrateur);
+  OxFilenameEdit->SetEnabled(!Busy);
 }
 
 void TfrmEchangeKelvor::DemanderArret() {

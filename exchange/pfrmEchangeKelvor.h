@@ -6,6 +6,7 @@
 #include "Buttons.h"
 #include "ExchangeHost.h"
 #include "Forms.h"
+#include "ReentryGuard.h"
 #include "StdCtrls.h"
 
 class TOxFilenameEdit;
@@ -92,7 +93,16 @@ class TfrmEchangeKelvor : public TForm, protected IExchangeHost {
   bool EnregistrerDictionnairesPourImporter();
   // The progress bar at rest, as the dialog opens: no position, no pass told ("0%").
   void BarreAuRepos();
+  // Ok, the choice of operation and the file edit taken from the operator (Busy) or given back.
+  void ChoixFige(bool Busy);
+  // Whether Ok's work is under way: its questions, the record window's return to its list, the
+  // run and its final message.
+  bool Occupe() const { return FOk.Held() || FEnCours; }
 
+  // Held from the click on Ok to the end of what it starts: the questions, the record window's
+  // return to its list and the run let messages run, and Ok is the default button, so a queued
+  // Return or click would start a second operation inside the first.
+  TReentryFlag FOk;
   bool FEnCours = false;
   // The choice whose file the file edit holds: another choice starts from an empty file.
   TObject* FChoixFichier = nullptr;

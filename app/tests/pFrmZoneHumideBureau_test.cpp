@@ -23,8 +23,10 @@
 #include "pUtilZH.h"
 #include "pVelbor.h"
 #include "pdmVelbor.h"
+#include "pfrmAttention.h"
 #include "Qvdbgrid.h"
 #include "ScreenshotFiles.h"
+#include "qvdblook.h"
 
 namespace {
 
@@ -377,6 +379,323 @@ TEST_F(OperatorDesktopTest, AClickBesideADialogLeavesItAboveTheMainWindow) {
     ASSERT_TRUE(WaitFor("the dialog shown and closed", [&] { return Vu && D.Dialogue() == nullptr; }));
     EXPECT_TRUE(ClavierSurLaFenetre());
   }
+}
+
+// --- Handlers that let messages run -------------------------------------------------------------
+
+// A handler watched for runs inside itself: its event is wrapped, and a run entered while another
+// is under way posts a piece of work; when that nested run lets the pending messages run, the work
+// runs while both runs are on the stack, and counts. Given a key, the first run has it typed ahead
+// (through the system's input) before it starts, as an operator types on a busy machine (or the
+// first run where When holds).
+template <class TSender>
+class TRunInsideItself {
+  using THandler = TEvent<void(TSender*)>;
+
+ public:
+  TRunInsideItself(THandler& Event, WORD KeyAhead = 0, std::function<bool()> When = nullptr)
+      : FState(std::make_shared<TState>()), FEvent(Event), FSaved(Event) {
+    FState->Handler = Event;
+    FState->KeyAhead = KeyAhead;
+    FState->When = std::move(When);
+    FWrapper.State = FState;
+    Event = THandler(&FWrapper, &TWrapper::Run);
+  }
+  ~TRunInsideItself() { FEvent = FSaved; }
+  int Runs() const { return FState->Runs; }
+  // Messages handled by a run started inside another run.
+  int NestedWork() const { return FState->NestedWork; }
+
+ private:
+  struct TState {
+    THandler Handler;
+    WORD KeyAhead = 0;
+    std::function<bool()> When;  // the run that has the key typed ahead (null: the first)
+    int Depth = 0;
+    int Runs = 0;
+    int NestedWork = 0;
+  };
+  struct TWrapper : TObject {
+    std::shared_ptr<TState> State;
+    void Run(TSender* Sender) {
+      std::shared_ptr<TState> S = State;
+      ++S->Runs;
+      ++S->Depth;
+      if (S->Depth >= 2) {
+        Later([S] {
+          if (S->Depth >= 2) ++S->NestedWork;
+        });
+      } else if (S->KeyAhead != 0 && (!S->When || S->When())) {
+        WORD Key = S->KeyAhead;
+        S->KeyAhead = 0;
+        SendKey(Key, false);
+        SendKey(Key, true);
+        // The key in the queue before the handler lets messages run.
+        DWORD Start = GetTickCount();
+        while (HIWORD(GetQueueStatus(QS_KEY)) == 0 && GetTickCount() - Start < DWORD(kWaitLimit)) Sleep(5);
+      }
+      struct TLeave {
+        TState* S;
+        ~TLeave() { --S->Depth; }
+      } Leave{S.get()};
+      if (S->Handler) S->Handler(Sender);
+    }
+  };
+  std::shared_ptr<TState> FState;
+  TWrapper FWrapper;
+  THandler& FEvent;
+  THandler FSaved;
+};
+
+// --- Checks that move the focus inside a field's write ------------------------------------------
+
+// The notice, shown once: how many times the window was shown, and closed with its Ok at the
+// keyboard once the window manager made it the active window.
+class TNoticeWatch {
+ public:
+  TNoticeWatch() : FShows(frmAttention, {WM_SHOWWINDOW}) {}
+  int Shows() const {
+    int Count = 0;
+    for (UINT Message : FShows.Seen) Count += Message == WM_SHOWWINDOW;
+    return Count;
+  }
+  testing::AssertionResult Shown() {
+    return WaitFor("the notice active for the window manager", [] {
+      return frmAttention->Visible() && ManagerActiveWindow() == DisplayWindowOf(frmAttention->Handle());
+    });
+  }
+  testing::AssertionResult Closed() {
+    DisplayKeys("Return");
+    return WaitFor("the notice closed", [] { return !frmAttention->Visible(); });
+  }
+
+ private:
+  TMessageRecorder FShows;
+};
+
+// A reference the wetland has already, typed again: the title, Tab, the author, Tab. The check
+// of the pair moves the focus to the title's cell and back, which wrote the author's cell again
+// inside its own write, and the check ran inside itself until the stack ran out. The notice shows
+// once, the program goes on and the row stays as typed.
+TEST_F(OperatorDesktopTest, AReferenceLikeAnExistingOneIsNoticedOnce) {
+  Demarrer();
+  Modifier("073ASTERS0001");
+  Page("1_3");
+  auto* Grille = Controle<TqvDBGrid>("qvDBGrdRefBiblio");
+  ASSERT_NE(Grille, nullptr);
+  TDataSet* Biblio = dmVelbor->qRefBiblio;
+  ClickControl(Controle<TControl>("qvNavBtnRefBiblioPlus"));
+  ASSERT_TRUE(WaitFor("the new row", [&] { return Biblio->State() == dsInsert; }));
+  auto Tape = [&](const String& Texte) {
+    DisplayType(Texte);
+    return WaitFor("the text typed in the cell", [&] {
+      return Grille->InplaceEditor() != nullptr && Grille->InplaceEditor()->Text() == Texte;
+    });
+  };
+  ASSERT_TRUE(Tape("Les marais du Bourget"));
+  DisplayKeys("Tab");
+  ASSERT_TRUE(WaitFor("the author's cell", [&] { return Grille->SelectedField() == Biblio->FieldByName("REF_AUTEUR"); }));
+  ASSERT_TRUE(Tape("Martin J."));
+  TRunInsideItself<TField> Controle(Biblio->FieldByName("REF_AUTEUR")->OnChange);
+  TNoticeWatch Notice;
+  DisplayKeys("Tab");
+  ASSERT_TRUE(Notice.Shown());
+  EXPECT_EQ(frmAttention->Label1->Caption(), "Information déjà existante !"_a);
+  ASSERT_TRUE(Notice.Closed());
+  EXPECT_EQ(Notice.Shows(), 1);
+  EXPECT_EQ(Controle.Runs(), 1);
+  EXPECT_TRUE(ClavierSurLaFenetre());
+  EXPECT_EQ(Biblio->State(), dsInsert);
+  EXPECT_EQ(Biblio->FieldByName("REF_TITRE")->AsString(), "Les marais du Bourget");
+  EXPECT_EQ(Biblio->FieldByName("REF_AUTEUR")->AsString(), "Martin J.");
+  EXPECT_TRUE(F->bbtnValidation->Visible());
+}
+
+// A map sheet the wetland has already, typed in the code's list and chosen with Return: the
+// check empties the code and moves the focus to the scale and back, each of which changed the code
+// again inside its change. The notice shows once and the code is empty.
+TEST_F(OperatorDesktopTest, AMapSheetLikeAnExistingOneIsNoticedOnce) {
+  Demarrer();
+  Modifier("073ASTERS0001");
+  Page("6_1");
+  auto* Combo = Controle<TqvDBLookupCombo>("qvDBLkCboIGN");
+  ASSERT_NE(Combo, nullptr);
+  TDataSet* Cartes = dmVelbor->qIGN;
+  ClickControl(Controle<TControl>("qvNavBtnIGNPlus"));
+  ASSERT_TRUE(WaitFor("the new row, the code's list open", [&] {
+    return Cartes->State() == dsInsert && Combo->ListVisible();
+  }));
+  DisplayType("3332O");
+  ASSERT_TRUE(WaitFor("the code typed", [&] { return Combo->Text() == "3332O"; })) << Combo->Text();
+  TRunInsideItself<TField> Controle(Cartes->FieldByName("CARTE_IGN_CODE")->OnChange);
+  TNoticeWatch Notice;
+  DisplayKeys("Return");
+  ASSERT_TRUE(Notice.Shown());
+  EXPECT_EQ(frmAttention->Label1->Caption(), "Information déjà existante !"_a);
+  EXPECT_EQ(Notice.Shows(), 1);
+  EXPECT_TRUE(Cartes->FieldByName("CARTE_IGN_CODE")->IsNull());
+  EXPECT_EQ(Controle.NestedWork(), 0);
+  ASSERT_TRUE(Notice.Closed());
+  EXPECT_EQ(Notice.Shows(), 1);
+  EXPECT_TRUE(ClavierSurLaFenetre());
+}
+
+// The nature of an inventory row chosen in its list, where the wetland has a row of that nature
+// whose code was left empty: the nature's check asks its question in a message box, moves the
+// focus and drops the lists down, all inside the nature's change. The question is asked once.
+class OperatorDesktopInventoryTest : public OperatorDesktopTest {
+ protected:
+  void SetUp() override {
+    OperatorDesktopTest::SetUp();
+    AppTest::OpenModuleDatabase()->ExecuteScript(
+        "INSERT INTO T_INVENTAIRE VALUES ('073ASTERS0001', NULL, '3', '', 'Sans code', 'Partielle')");
+  }
+};
+
+TEST_F(OperatorDesktopInventoryTest, ANatureLikeAnExistingRowIsAskedOnce) {
+  Demarrer();
+  Modifier("073ASTERS0001");
+  Page("2_4");
+  auto* Nature = Controle<TqvDBComboBox>("qvDBCboType");
+  ASSERT_NE(Nature, nullptr);
+  TDataSet* Inventaires = dmVelbor->qInventaire;
+  ClickControl(Controle<TControl>("qvNavBtnInventairePlus"));
+  ASSERT_TRUE(WaitFor("the new row, the nature's list open", [&] {
+    return Inventaires->State() == dsInsert && Nature->ListVisible();
+  }));
+  TBoxesAnswered Boites;
+  TRunInsideItself<TField> Controle(Inventaires->FieldByName("INV_TYPE")->OnChange);
+  // "ZICO", the third nature of the list, chosen and left with Tab.
+  DisplayKeys("Down");
+  ASSERT_TRUE(WaitFor("the first nature shown", [&] { return !Nature->Text().empty(); }));
+  DisplayKeys("Down Down Return Tab");
+  ASSERT_TRUE(Boites.Await(1));
+  EXPECT_EQ(Boites.Texts()[0], "Information déjà existante !"_a);
+  PumpPending();
+  ASSERT_TRUE(WaitFor("the nature written", [&] { return Inventaires->FieldByName("INV_TYPE")->AsString() == "3"; }));
+  PumpFor(500);  // from the nature written: no second question comes
+  EXPECT_EQ(Boites.Texts().size(), 1u);
+  EXPECT_EQ(Controle.NestedWork(), 0);
+  EXPECT_TRUE(ClavierSurLaFenetre());
+}
+
+// --- The code's list after the notice --------------------------------------------------------------
+
+// Whether a list of the record window's lookup combos shows on the screen.
+bool UneListeVisible(TfrmZoneHumide* Fiche) {
+  for (int i = 0; i < Fiche->ComponentCount(); ++i) {
+    auto* Combo = dynamic_cast<TqvDBCustomLookupCombo*>(Fiche->Components(i));
+    if (Combo != nullptr && Combo->List() != nullptr && Combo->List()->HandleAllocated() &&
+        IsWindowVisible(Combo->List()->Handle()))
+      return true;
+  }
+  return false;
+}
+
+// A Corine code the wetland has already, typed in the code's list and chosen with Return: after
+// Ok on the notice the code's list drops down again for another code. It stayed on the screen
+// over every page, whatever the operator did: Escape closes it, and a change of page leaves no
+// list on the screen.
+TEST_F(OperatorDesktopTest, TheCodesListAfterTheNoticeClosesWithEscapeAndWithItsPage) {
+  Demarrer();
+  for (const char* Sortie : {"Escape", "page"}) {
+    SCOPED_TRACE(Sortie);
+    Modifier("073ASTERS0001");
+    Page("2_2");
+    auto* Combo = Controle<TqvDBLookupCombo>("qvDBLkCboCorine");
+    ASSERT_NE(Combo, nullptr);
+    TDataSet* Corine = dmVelbor->qCorineBio;
+    ClickControl(Controle<TControl>("qvNavBtnCorineBioPlus"));
+    ASSERT_TRUE(WaitFor("the new row, the code's list open", [&] {
+      return Corine->State() == dsInsert && Combo->ListVisible();
+    }));
+    DisplayType("22.1");
+    ASSERT_TRUE(WaitFor("the code typed", [&] { return Combo->Text() == "22.1"; })) << Combo->Text();
+    TNoticeWatch Notice;
+    DisplayKeys("Return");
+    ASSERT_TRUE(Notice.Shown());
+    ASSERT_TRUE(Notice.Closed());
+    ASSERT_TRUE(WaitFor("the code's list open again", [&] { return UneListeVisible(F); }));
+    ASSERT_TRUE(ClavierSurLaFenetre());
+    if (String(Sortie) == "Escape") {
+      DisplayKeys("Escape");
+      EXPECT_TRUE(WaitFor("the list closed", [&] { return !UneListeVisible(F); }));
+    } else {
+      Page("2_1");
+      EXPECT_TRUE(WaitFor("no list on the screen", [&] { return !UneListeVisible(F); }));
+    }
+    PumpPending();
+    EXPECT_FALSE(UneListeVisible(F));
+    // The edits dropped, for the next case.
+    TBoxesAnswered Boites;
+    DisplayKeys("F9");
+    ASSERT_TRUE(WaitFor("the list after the cancel", [&] { return SurLaListe() && !EnEdition(); }));
+    EXPECT_FALSE(UneListeVisible(F));
+  }
+}
+
+// --- Handlers that let messages run, continued ---------------------------------------------------
+
+// Tab in the inlets grid, with a second Tab typed ahead: the column entry lets messages run, where
+// the second Tab changed the column again and its entry ran inside the first.
+TEST_F(OperatorDesktopTest, TheInletsColumnEntryDoesNotRunInsideItself) {
+  Demarrer();
+  Modifier("073ASTERS0001");
+  Page("2_3");
+  auto* Grille = Controle<TqvDBGrid>("qvDBGrdEntEau");
+  ASSERT_NE(Grille, nullptr);
+  TRect Cellule = Grille->CellRect(1, 1);
+  ClickAt(OnScreen(Grille, (Cellule.Left + Cellule.Right) / 2, (Cellule.Top + Cellule.Bottom) / 2));
+  ASSERT_TRUE(WaitFor("the grid's first column", [&] {
+    HWND Focus = GetFocus();
+    return (Focus == Grille->Handle() || IsChild(Grille->Handle(), Focus)) && Grille->SelectedIndex() == 0;
+  }));
+  TRunInsideItself<TObject> Entree(Grille->OnColEnter, VK_TAB);
+  DisplayKeys("Tab");
+  ASSERT_TRUE(WaitFor("both Tabs taken", [&] { return Entree.Runs() >= 2; }));
+  PumpPending();
+  EXPECT_EQ(Entree.NestedWork(), 0);
+  EXPECT_TRUE(ClavierSurLaFenetre());
+}
+
+// F12 on the list, with F9 typed ahead: the record's state shown (the group's colour, the edit
+// buttons placed) lets messages run, where F9 cancelled the edit and the state change ran inside
+// the first. The cancel's state is shown all the same, once the first run ends.
+TEST_F(OperatorDesktopTest, TheRecordsStateIsNotShownInsideItself) {
+  Demarrer();
+  ASSERT_TRUE(GiveFocus(F->OxDBGrid1));
+  ASSERT_TRUE(dmVelbor->qListeZoneHumide->Locate("zh_code", "073ASTERS0001", {}));
+  TBoxesAnswered Boites;
+  TRunInsideItself<TObject> Etat(dmVelbor->dsQZoneHumide->OnStateChange, VK_F9,
+                        [] { return dmVelbor->qDetailZoneHumide->State() == dsEdit; });
+  DisplayKeys("F12");
+  ASSERT_TRUE(Boites.Await(1));
+  EXPECT_EQ(Boites.Texts()[0], "Les informations saisies seront perdues\r\nVoulez vous continuer ?");
+  ASSERT_TRUE(WaitFor("the list after the cancel", [&] { return SurLaListe() && dmVelbor->qDetailZoneHumide->State() != dsEdit; }));
+  PumpPending();
+  EXPECT_EQ(Etat.NestedWork(), 0);
+  EXPECT_FALSE(F->bbtnValidation->Visible());
+  EXPECT_EQ(F->OxLookOut->GetActivePage()->Color(), clMedGray);
+}
+
+// A timer that repaints the main window once, as the checks repaint it in the middle of their work.
+void CALLBACK RepeindreFenetrePrincipale(HWND, UINT, UINT_PTR Timer, DWORD) {
+  KillTimer(nullptr, Timer);
+  frmMainForm->Repaint();
+}
+
+// The main window painted while a repaint of it is due: the paint lets messages run, where the
+// repaint ran the paint inside itself.
+TEST_F(OperatorDesktopTest, TheMainWindowsPaintDoesNotRunInsideItself) {
+  Demarrer();
+  PumpPending();
+  TRunInsideItself<TObject> Peinture(frmMainForm->OnPaint);
+  SetTimer(nullptr, 0, 1, &RepeindreFenetrePrincipale);
+  Sleep(20);  // the timer due before the paint below starts
+  frmMainForm->Repaint();
+  ASSERT_TRUE(WaitFor("the window repainted twice", [&] { return Peinture.Runs() >= 2; }));
+  PumpPending();
+  EXPECT_EQ(Peinture.NestedWork(), 0);
 }
 
 }  // namespace

@@ -658,6 +658,7 @@ TEST_F(RecordWindowTest, EveryListWithTheNoticesPlaceholderRefusesTheValidation)
     ASSERT_TRUE(WaitFor("the notice", [] { return frmAttention->Visible(); }));
     frmAttention->Button1->Click();
     ASSERT_FALSE(frmAttention->Visible());
+    PumpPending();  // the row is repaired once the notice is hidden
     dmVelbor->SetComboActif(nullptr);
     TModalScript Script;
     Script.Push(IDOK);

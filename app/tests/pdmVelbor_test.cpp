@@ -127,7 +127,10 @@ class DataModuleTest : public ::testing::Test {
     return Window;
   }
 
+  // The notice shows once the write that ran the check has ended: when the messages pending
+  // then have run.
   bool NoticeMontree(const String& Text) {
+    Application->ProcessMessages();
     return frmAttention->Visible() && frmAttention->Label1->Caption() == Text;
   }
 
@@ -816,6 +819,7 @@ TEST_F(DataModuleTest, AFreshCodeIsPostedIntoTheCacheAndTheSnapshotHoldsIt) {
   dm->D_CORINE_BIO->Requery();
   dm->qCorineBio->Append();
   dm->qCorineBio->FieldByName("TCB_CODE")->SetAsString("44.9");
+  Application->ProcessMessages();
   EXPECT_FALSE(frmAttention->Visible());
   EXPECT_EQ(dm->qCorineBio->State(), dsBrowse);
   EXPECT_TRUE(dm->qCorineBio->HasPendingChanges());
@@ -897,8 +901,8 @@ TEST_P(WaterInletTest, AnInletIsIdentifiedByItsTypeAndPermanence) {
   dm->qEntEau->Append();
   dm->qEntEau->FieldByName("TYPE_ES_CODE")->SetAsString(GetParam().Type);
   if (GetParam().Permanence != nullptr) {
-    // The type alone was checked and the row cached; now the pair.
-    frmAttention->Hide();
+    // The type alone was checked and the row cached (its notice dropped); now the pair.
+    frmAttention->Retirer();
     dm->qEntEau->Edit();
     dm->qEntEau->FieldByName("RES_CODE")->SetAsString(GetParam().Permanence);
   }
@@ -1098,6 +1102,7 @@ TEST_F(DataModuleTest, ClosingTheNoticePutsAPlaceholderRebuildsTheSnapshotAndDro
     ASSERT_TRUE(NoticeMontree("Information déjà existante !"_a));
     frmAttention->Button1->Click();
     EXPECT_FALSE(frmAttention->Visible());
+    Application->ProcessMessages();  // the row is repaired once the notice is hidden
     EXPECT_EQ(Combo.DropDowns, 1);
     EXPECT_EQ(Combo.Clears, 1);
     TField* Code = DataSet->FieldByName(Case.Field);
@@ -1117,6 +1122,7 @@ TEST_F(DataModuleTest, ClosingTheNoticePutsAPlaceholderRebuildsTheSnapshotAndDro
   ASSERT_TRUE(dm->qCorineBio->Locate("TCB_CODE", "", {}));
   dm->qCorineBio->Edit();
   dm->qCorineBio->FieldByName("TCB_CODE")->SetAsString("44.9");
+  Application->ProcessMessages();
   EXPECT_FALSE(frmAttention->Visible());
   dm->qCorineBio->UpdateBatch();
   EXPECT_EQ(AppTest::ReadNumber("SELECT count(*) FROM T_CORINE_BIO_ZH WHERE ZH_CODE = '073ASTERS0001'"), 3);
@@ -1126,9 +1132,10 @@ TEST_F(DataModuleTest, ClosingTheNoticeWithoutAnActiveComboChangesNothing) {
   OuvrirFiche("073ASTERS0001");
   dm->qCorineBio->Append();
   dm->qCorineBio->FieldByName("TCB_CODE")->SetAsString("22.1");
-  ASSERT_TRUE(frmAttention->Visible());
+  ASSERT_TRUE(NoticeMontree("Information déjà existante !"_a));
   frmAttention->Close();
   EXPECT_FALSE(frmAttention->Visible());
+  Application->ProcessMessages();  // the repair, once the notice is hidden
   EXPECT_TRUE(dm->CopieControle()->Filtered());
   EXPECT_EQ(dm->qCorineBio->State(), dsInsert);
 }

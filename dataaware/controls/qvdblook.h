@@ -326,11 +326,18 @@ class TqvDBCustomLookupCombo : public TqvDBCustomCombo {
   // Value (Partial: begins with it) in Value's own case.
   bool MatchCaseInIndex(TTable* Table, const String& Value, int Position, bool Partial);
 
+  // Gives the combo the keyboard focus before its list opens; false when it cannot have it now (the
+  // list then waits for it: FDropDownOnFocus).
+  bool TakeFocusForList();
+
   // protected messages
   void WMKillFocus(TMessage& Message);
+  void WMSetFocus(TMessage& Message);
   void CMCancelMode(TMessage& Message);
+  void CMVisibleChanged(TMessage& Message);
   void CNKeyDown(TMessage& Message);
   void WMMouseWheel(TMessage& Message);
+  void WMDropDownOnFocus(TMessage& Message);
 
   // Binds the navigator link to the display field of the lookup source.
   void BindNavigator();
@@ -353,6 +360,9 @@ class TqvDBCustomLookupCombo : public TqvDBCustomCombo {
   bool FRestoring = false;
   bool FClosingUp = false;
   bool FDroppingDown = false;
+  // A drop-down asked while the combo could not take the focus: the list opens when the focus
+  // comes to the combo, or when the combo shows again in its cell while its window is active.
+  bool FDropDownOnFocus = false;
   bool FInCustomSearch = false;
   bool FSetBySelection = false;
   bool FSavedShowHint = false;

@@ -98,6 +98,9 @@ LRESULT CALLBACK LookupComboMouseHookProc(int Code, WPARAM WParam, LPARAM LParam
   return Result;
 }
 
+// Posted to a combo that gets the focus while a drop-down waits for it.
+constexpr UINT WM_DROPDOWNONFOCUS = WM_APP + 0x1A3;
+
 // Backspace, Space, Delete, digits, letters, the numeric pad and every code above 145.
 bool IsSearchKey(WORD Key) {
   return Key == VK_BACK || Key == VK_SPACE || Key == VK_DELETE || (Key >= 48 && Key <= 111) || Key > 145;
@@ -1146,6 +1149,10 @@ void TqvDBCustomLookupCombo::DropDown() {
   FList->SetTitleLines(FGridOptions->TitleLines);
   FList->SetTitleAlignment(FGridOptions->TitleAlignment);
   if (FListShown || Width() <= 20) return;
+  // The list opens under the combo's keyboard focus, or not at all: Escape, leaving the combo and a
+  // click outside close it through the combo. Asked while the combo's window is not the active one
+  // (another window closing), a list would stay on the screen, closed by nothing.
+  if (!TakeFocusForList()) return;
   FList->UpdateLookupFields(false);
   FList->SelectedRow = -1;
   AddDefaultColumn();
@@ -1188,6 +1195,8 @@ void TqvDBCustomLookupCombo::DropDown() {
   PositionDropDown();
   FList->UpdateRowCount();
   if (LookupField().empty()) FList->DisplayValue = Text();
+  // The handlers run above may have moved the focus (a grid taking it back from its cell).
+  if (!TakeFocusForList()) return;
   FList->SetVisible(true);
   FListShown = true;
   FList->UpdateRowCount();
@@ -1199,6 +1208,20 @@ void TqvDBCustomLookupCombo::DropDown() {
   if (HandleAllocated()) ShowCaret(FHandle);
   Invalidate();
   LookupComboMouseHook.AddUser(this);
+}
+
+bool TqvDBCustomLookupCombo::TakeFocusForList() {
+  FDropDownOnFocus = false;
+  if (HandleAllocated() && GetFocus() != FHandle && CanFocus()) {
+    SetFocus();
+    // A form that does not know itself active (a child window of the active frame, after another
+    // window closed) only records its active control: the window of the active frame takes the
+    // focus itself.
+    if (GetFocus() != FHandle && GetAncestor(FHandle, GA_ROOT) == GetActiveWindow()) ::SetFocus(FHandle);
+  }
+  if (HandleAllocated() && GetFocus() == FHandle) return true;
+  FDropDownOnFocus = true;
+  return false;
 }
 
 void TqvDBCustomLookupCombo::HideList() {
@@ -1417,11 +1440,38 @@ void TqvDBCustomLookupCombo::CloseUp(bool Accept) {
 void TqvDBCustomLookupCombo::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case WM_KILLFOCUS: WMKillFocus(Message); break;
+    case WM_SETFOCUS: WMSetFocus(Message); break;
     case CM_CANCELMODE: CMCancelMode(Message); break;
+    case CM_VISIBLECHANGED: CMVisibleChanged(Message); break;
+    case WM_DROPDOWNONFOCUS: WMDropDownOnFocus(Message); break;
     case CN_KEYDOWN: CNKeyDown(Message); break;
     case WM_MOUSEWHEEL: WMMouseWheel(Message); break;
     default: TqvDBCustomCombo::Dispatch(Message); break;
   }
+}
+
+void TqvDBCustomLookupCombo::WMSetFocus(TMessage& Message) {
+  TqvDBCustomCombo::Dispatch(Message);
+  // Posted: the focus change ends first (the form records its active control).
+  if (FDropDownOnFocus) PostMessageA(FHandle, WM_DROPDOWNONFOCUS, 0, 0);
+}
+
+void TqvDBCustomLookupCombo::WMDropDownOnFocus(TMessage&) {
+  if (!FDropDownOnFocus || FListShown) return;
+  DropDown();
+}
+
+void TqvDBCustomLookupCombo::CMVisibleChanged(TMessage& Message) {
+  TqvDBCustomCombo::Dispatch(Message);
+  if (Visible()) {
+    // Shown again in its cell while a drop-down waits: it takes the focus there if its window is
+    // the active one.
+    if (FDropDownOnFocus && HandleAllocated()) PostMessageA(FHandle, WM_DROPDOWNONFOCUS, 0, 0);
+    return;
+  }
+  // Hidden with its cell (a grid hides its cell controls when the cell or the grid is left): the
+  // list goes with it, taking nothing.
+  if (FListShown) CloseUp(false);
 }
 
 void TqvDBCustomLookupCombo::WMKillFocus(TMessage& Message) {

@@ -316,6 +316,44 @@ TEST(FieldDataLinkTest, ShowsItsFieldAndWritesTheTypedValueBackOnPost) {
   EXPECT_EQ(C.Items, (Events{"data", "inactive"}));
 }
 
+// The field's change moves the focus, and a control losing the focus writes what it holds: the
+// write asked for inside the control's own write is refused, so the field is written once (the
+// change would otherwise ask again at every write, until the stack runs out).
+TEST(FieldDataLinkTest, AWriteAskedForInsideTheSameWriteIsRefused) {
+  auto D = NumberedRows(1);
+  TDataSource S(nullptr);
+  S.SetDataSet(D.get());
+  FieldControl C;
+  C.Link.SetFieldName("LIB");
+  C.Link.SetDataSource(&S);
+  D->Open();
+  struct TFocusMove : TObject {
+    TFieldDataLink* Link = nullptr;
+    int Changes = 0;
+    void Change(TField*) {
+      // Bounded, so that an unguarded write fails here rather than overflowing the stack.
+      if (++Changes > 10) return;
+      Link->UpdateRecord();
+    }
+  } Move;
+  Move.Link = &C.Link;
+  D->FieldByName("LIB")->OnChange = TFieldNotifyEvent(&Move, &TFocusMove::Change);
+  D->Edit();
+  C.Text = "saisie";
+  C.Link.Modified();
+  C.Items.clear();
+  C.Link.UpdateRecord();
+  EXPECT_EQ(Move.Changes, 1);
+  EXPECT_EQ(C.Items, (Events{"update"}));
+  EXPECT_EQ(D->FieldByName("LIB")->AsString(), "saisie");
+  // Once the write has ended, the next one runs.
+  C.Text = "encore";
+  C.Link.Modified();
+  C.Link.UpdateRecord();
+  EXPECT_EQ(Move.Changes, 2);
+  EXPECT_EQ(D->FieldByName("LIB")->AsString(), "encore");
+}
+
 // A field computed from another one (calculated, or a lookup of it) changes with it: its control
 // hears of the change and shows the new value, while the record is edited.
 TEST(FieldDataLinkTest, AControlOfACalculatedFieldFollowsTheFieldItIsComputedFrom) {

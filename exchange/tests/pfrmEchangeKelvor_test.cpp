@@ -25,6 +25,7 @@
 #include "UiTestSupport.h"
 #include "pFrmZoneHumide.h"
 #include "pUtilZH.h"
+#include "ScreenshotFiles.h"
 #include "SqliteStatement.h"
 #include "pdmVelbor.h"
 #include "pfrmEchangeKelvor.h"
@@ -411,6 +412,9 @@ TEST_F(EchangeExportTest, CancelRequestDuringARunIsAskedAndStopsTheExportOnYesOn
       EXPECT_EQ(Form->OxSpecialProgress1->TextOption(), toPercent);
       EXPECT_TRUE(Form->EnCours());
       EXPECT_FALSE(Form->bbtnOk->Enabled());
+      // The operation and its file cannot change under the run.
+      EXPECT_FALSE(Form->rbtnExportInventaire->Enabled());
+      EXPECT_FALSE(Form->OxFilenameEdit->Enabled());
       EXPECT_EQ(Screen->Cursor(), crHourGlass);
       if (C.ParTitre) SendMessageA(Form->Handle(), WM_CLOSE, 0, 0);
       else Form->bbtnAnnuler->Click();
@@ -759,6 +763,87 @@ TEST_F(EchangeFicheTest, ADictionaryImportIsReadByTheRecordWindowsOwnLists) {
   // A bird is no plant, and a measure of one kind is not listed with the other.
   EXPECT_FALSE(Fiche->qVegetal->Locate("TAXON_CODE", "A999", {}));
   EXPECT_FALSE(Fiche->qMesureProtectionAqua->Locate("MEN_CODE", "91", {}));
+  EXPECT_TRUE(Script.Unexpected.empty());
+}
+
+// The questions answered from the script; while the first is answered, as the operator presses
+// Return on the question, a second Return is typed ahead, on Ok (the dialog's default button): it
+// waits in the queue while the record window goes back to its list.
+class TRetourTapeDAvance : public IModalResponder {
+ public:
+  explicit TRetourTapeDAvance(TModalScript& Script) : FScript(Script), FPrecedent(SetModalResponder(this)) {}
+  ~TRetourTapeDAvance() override { SetModalResponder(FPrecedent); }
+  TModalAnswer Answer(const TModalQuestion& Question) override {
+    if (!FTape) {
+      FTape = true;
+      // The dialog as the question finds it: its choices and its file taken from the operator.
+      if (frmEchangeKelvor != nullptr && Painted(frmEchangeKelvor)) {
+        RECT Rect;
+        GetWindowRect(frmEchangeKelvor->Handle(), &Rect);
+        HDC Ecran = GetDC(nullptr);
+        SaveScreenshotOf(Ecran, Rect.left, Rect.top, Rect.right - Rect.left, Rect.bottom - Rect.top,
+                         "echange-question-en-cours");
+        ReleaseDC(nullptr, Ecran);
+      }
+      SendKey(VK_RETURN, false);
+      SendKey(VK_RETURN, true);
+    }
+    return static_cast<IModalResponder&>(FScript).Answer(Question);
+  }
+
+ private:
+  TModalScript& FScript;
+  IModalResponder* FPrecedent;
+  bool FTape = false;
+};
+
+// A Return typed ahead while an import's question is answered, the record being edited: the
+// record window's return to its list lets messages run, and the Return reached Ok there, which
+// started a second import inside the first (its question, its return to the list, its run). The
+// second Ok starts nothing: one question, one loss of the edits, one import, one final message.
+TEST_F(EchangeFicheTest, AnOkTypedAheadDuringAnImportStartsNothing) {
+  const TQuestion Perte = {"Attention", MB_YESNO | MB_ICONWARNING,
+                           "Les informations saisies seront perdues\r\nVoulez vous continuer ?"};
+  const TQuestion Fin = {"Message", 0, "Fin de l'importation"};
+  struct Cas {
+    const char* Nom;
+    TRadioButton* TfrmEchangeKelvor::*Bouton;
+    const char* Fichier;
+    const char* Importe;
+  } cas[] = {
+      {"inventories", &TfrmEchangeKelvor::rbtnImportInventaire, "in.uzh",
+       "select count(*) from T_ZONE_HUMIDE where ZH_CODE = '073ASTERS0009'"},
+      {"dictionaries", &TfrmEchangeKelvor::rbtnImportDictionnaire, "in.rzh",
+       "select count(*) from D_REGION where REG_CODE = '99'"},
+  };
+  for (const Cas& C : cas) {
+    SCOPED_TRACE(C.Nom);
+    if (!Fiche->EnEdition()) Editer();
+    Script.Asked.clear();
+    Script.Push(IDYES);
+    Script.Push(IDYES);
+    Script.Push(IDOK);
+    Echange->Show();
+    Activate(Echange);
+    (Echange->*C.Bouton)->SetChecked(true);
+    Echange->OxFilenameEdit->SetText(Dossier + C.Fichier);
+    ASSERT_TRUE(GiveFocus(Echange->bbtnOk));
+    {
+      TRetourTapeDAvance Retour(Script);
+      Echange->bbtnOk->Click();
+      PumpPending();
+    }
+    std::vector<TQuestion> Q = Questions();
+    ASSERT_EQ(Q.size(), 3u);
+    EXPECT_EQ(Q[1], Perte);
+    EXPECT_EQ(Q[2], Fin);
+    EXPECT_EQ(AppTest::ReadNumber(C.Importe), 1);
+    EXPECT_FALSE(Echange->EnCours());
+    EXPECT_TRUE(Echange->bbtnOk->Enabled());
+    EXPECT_TRUE(Echange->rbtnImportInventaire->Enabled());
+    EXPECT_TRUE(Echange->OxFilenameEdit->Enabled());
+    EXPECT_EQ(Fiche->OxPageControl->ActivePage(), Fiche->tsListe);
+  }
   EXPECT_TRUE(Script.Unexpected.empty());
 }
 

@@ -549,7 +549,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  // The parts on the starting database.
+  // The parts that need no national-size database.
   struct TStartingPart {
     const char* Option;
     int (*Run)(int Rounds);

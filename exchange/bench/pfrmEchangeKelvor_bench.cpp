@@ -7,9 +7,9 @@
 // wetlands (a first import) and after the operator's pause.
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <pthread.h>
-#include <cstring>
 #include <time.h>
 #include <vector>
 
@@ -279,11 +279,15 @@ void Mesurer(int Rounds, TResultat& R) {
   for (const String& File : {dictionaries, inventories}) OsPort::DeleteFile(File);
 }
 
-// Where the dialog's modal loop runs the measure: a timer's call, once.
+// Where the dialog's modal loop runs the measure: a timer's call, once the dialog shows modally
+// (the dialog's creation lets messages run before).
 int gRounds = 0;
 TResultat* gResultat = nullptr;
 
 void CALLBACK MesurerDansLeDialogue(HWND, UINT, UINT_PTR Timer, DWORD) {
+  if (!FormExiste(frmEchangeKelvor) || !frmEchangeKelvor->FormState().Contains(fsModal) ||
+      !IsWindowVisible(frmEchangeKelvor->Handle()))
+    return;
   KillTimer(nullptr, Timer);
   try {
     Mesurer(gRounds, *gResultat);

@@ -17,6 +17,9 @@
 #   hook                           app_bench --hook: a list view that is not the class library's,
 #                                  paged down beside a bar manager, with none, and in a bare
 #                                  winelib program without the class library (bare_list)
+#   import                         app_bench --import: the demonstration set's inventories imported
+#                                  from the exchange dialog, "Oui" to the final message, against a
+#                                  bare loop inserting the same rows
 #   bench.sh [names...]            (all by default: db memtable exchange app)
 # The winelib benchmarks run on a virtual display with a window manager (openbox), as on an
 # operator's desktop: without one, Wine waits 2 s each time a top-level window is hidden.
@@ -36,7 +39,7 @@ for bench in $benches; do
       echo "== ${bench}_bench"
       "$native/$bench/${bench}_bench" --benchmark_color=false
       ;;
-    exchange|app|start|record|report|dictionary|memory|hook)
+    exchange|app|start|record|report|dictionary|memory|hook|import)
       cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/WineToolchain.cmake" \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELBOR_ASSERTIONS=OFF >/dev/null
       target=app_bench
@@ -49,7 +52,7 @@ for bench in $benches; do
       args=()
       [ "$bench" = start ] && args=(--start "${VELBOR_BENCH_ROUNDS:-7}" ${VELBOR_BENCH_OTHERS:-})
       case "$bench" in
-        record|report|dictionary|memory|hook) args=(--"$bench" "${VELBOR_BENCH_ROUNDS:-7}") ;;
+        record|report|dictionary|memory|hook|import) args=(--"$bench" "${VELBOR_BENCH_ROUNDS:-7}") ;;
       esac
       echo "== $target ${args[*]} (load before: $(cut -d' ' -f1-3 /proc/loadavg))"
       "$root/scripts/with-display.sh" --own bash -c '
@@ -70,7 +73,7 @@ for bench in $benches; do
       echo "   (load after: $(cut -d' ' -f1-3 /proc/loadavg))"
       ;;
     *)
-      echo "bench.sh: unknown benchmark $bench (db, memtable, exchange, app, start, record, report, dictionary, memory, hook)" >&2
+      echo "bench.sh: unknown benchmark $bench (db, memtable, exchange, app, start, record, report, dictionary, memory, hook, import)" >&2
       exit 2
       ;;
   esac

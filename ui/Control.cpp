@@ -462,9 +462,21 @@ void TControl::Update() {
 
 void TControl::Repaint() {
   if (!FVisible || !FParent || !FParent->HandleAllocated()) return;
-  // A window-less control paints on its parent's window: erase there, then paint it at once.
-  Invalidate();
-  FParent->Update();
+  if (!ControlStyle.Contains(csOpaque)) {
+    // A window-less control paints on its parent's window: erase there, then paint it at once.
+    Invalidate();
+    FParent->Update();
+    return;
+  }
+  // An opaque one covers its rectangle: it is drawn at once on its parent's window, with the
+  // window-less controls above it, without the parent painting that area first (a whole paint of
+  // the parent, which a progress bar moved at every row of a long operation paid each time).
+  HWND parent = FParent->Handle();
+  HDC dc = GetDC(parent);
+  if (!dc) return;
+  TScopeGuard release([&] { ReleaseDC(parent, dc); });
+  IntersectClipRect(dc, FLeft, FTop, FLeft + FWidth, FTop + FHeight);
+  FParent->PaintControls(dc, this);
 }
 
 void TControl::SetZOrder(bool TopMost) {

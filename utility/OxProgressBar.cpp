@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "ExtCtrls.h"
 #include "Format.h"
@@ -232,9 +233,29 @@ void TOxSpecialProgress::DrawSolid(TCanvas* Canvas, int Height) {
     FillArea(Canvas, TColor(FStartRGB), 1, 1, FFilledWidth + 1, Height - 1);
     return;
   }
+  // One picture of the columns, copied in one call: a rectangle per column cost a brush and a
+  // fill each, some 400 for the exchange window's bar, at every step of its progress.
+  int rows = Height - 2;
+  if (rows <= 0) return;
   TChannels start(FStartRGB);
   TChannels delta = GradientDelta(FStartRGB, FEndRGB, FFilledWidth);
-  for (int i = 0; i < FFilledWidth; ++i) FillArea(Canvas, start.Plus(delta, i).ToColor(), 1 + i, 1, 2 + i, Height - 1);
+  std::vector<DWORD> row(static_cast<std::size_t>(FFilledWidth));
+  for (int i = 0; i < FFilledWidth; ++i) {
+    COLORREF c = ColorToRGB(start.Plus(delta, i).ToColor());
+    row[std::size_t(i)] = DWORD(GetRValue(c)) << 16 | DWORD(GetGValue(c)) << 8 | GetBValue(c);
+  }
+  std::vector<DWORD> pixels;
+  pixels.reserve(row.size() * std::size_t(rows));
+  for (int y = 0; y < rows; ++y) pixels.insert(pixels.end(), row.begin(), row.end());
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = FFilledWidth;
+  info.bmiHeader.biHeight = -rows;  // from the top
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  SetDIBitsToDevice(Canvas->Handle(), 1, 1, DWORD(FFilledWidth), DWORD(rows), 0, 0, 0, UINT(rows), pixels.data(), &info,
+                    DIB_RGB_COLORS);
 }
 
 void TOxSpecialProgress::DrawBlocks(TCanvas* Canvas, int Height) {

@@ -24,6 +24,9 @@
 //                                  empty window, on the starting and the national-size database
 //   app_bench --hook [ROUNDS]      only a list view paged down beside a bar manager
 //                                  (BarHooks_bench.cpp)
+//   app_bench --import [ROUNDS]    only the inventory import of the demonstration set from the
+//                                  exchange dialog, on the starting database, against a bare loop
+//                                  (exchange/bench/pfrmEchangeKelvor_bench.cpp)
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -61,6 +64,9 @@ int ReportBench(int Rounds);
 int DictionaryBench(int Rounds);
 // The bar library's hooks beside a window that is not the class library's (BarHooks_bench.cpp).
 int BarHooksBench(int Rounds);
+// The inventory import from the exchange dialog, on the starting database
+// (exchange/bench/pfrmEchangeKelvor_bench.cpp).
+int ImportBench(int Rounds);
 
 namespace {
 
@@ -543,14 +549,20 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (argc >= 2 && std::strcmp(argv[1], "--hook") == 0) {
-    try {
-      return BarHooksBench(argc > 2 ? std::max(1, std::atoi(argv[2])) : 7);
-    } catch (Exception& E) {
-      std::printf("failed: %s\n", AnsiToUtf8(E.Message).c_str());
-      return 1;
+  // The parts that need no national-size database.
+  struct TStartingPart {
+    const char* Option;
+    int (*Run)(int Rounds);
+  };
+  for (const TStartingPart& part : {TStartingPart{"--hook", BarHooksBench}, TStartingPart{"--import", ImportBench}})
+    if (argc >= 2 && std::strcmp(argv[1], part.Option) == 0) {
+      try {
+        return part.Run(argc > 2 ? std::max(1, std::atoi(argv[2])) : 7);
+      } catch (Exception& E) {
+        std::printf("failed: %s\n", AnsiToUtf8(E.Message).c_str());
+        return 1;
+      }
     }
-  }
   // The parts that run on the national-size database alone.
   struct TPart {
     const char* Option;

@@ -1,8 +1,8 @@
 // Tests of the exchange dialog over the program's data module: its file edit for each choice,
 // administrator mode, Quitter, the messages of Ok, an export run end to end through the range
-// dialog, the cancel request (Quitter and the title bar) during a run, and imports that refresh
-// the data module's datasets; an import asked for beside the real record window while a record is
-// being edited.
+// dialog, the cancel request (Quitter and the title bar) during a run, the progress bar drawn on
+// the screen at each step, and imports that refresh the data module's datasets; an import asked
+// for beside the real record window while a record is being edited.
 #include "OsPort.h"
 
 #include <gtest/gtest.h>
@@ -541,6 +541,41 @@ TEST_F(EchangeImportTest, AZnieffTypeGuessedIsLoggedAndTheImportGoesThrough) {
             1);
   EXPECT_TRUE(dmVelbor->qListeZoneHumide->Locate("zh_code", "073ASTERS0009", {}));
   EXPECT_TRUE(Script.Unexpected.empty());
+  ExpectIdle();
+}
+
+// The bar moves on the screen as the run goes: at every step it is drawn at once, before any
+// message runs, the screen showing the filled part as far as the bar's picture has it.
+TEST_F(EchangeImportTest, TheBarIsDrawnOnTheScreenAtEachStep) {
+  WriteFileBytes(Fichier(), Valide);
+  Choisir(Form->rbtnImportInventaire, Fichier());
+  Script.Push(IDYES);
+  Script.Push(IDOK);
+  TOxSpecialProgress* Barre = Form->OxSpecialProgress1;
+  // Whole on the screen, where the screen can be read back.
+  Form->SetBounds(40, 40, Form->Width(), Form->Height());
+  ASSERT_TRUE(WaitFor("the dialog painted", [&] { return !GetUpdateRect(Form->Handle(), nullptr, FALSE); }));
+  // Row 3, inside the frame and above the text.
+  const int Ligne = 3;
+  int Vus = 0;
+  Form->PasAction = 1;
+  Form->Action = [&] {
+    Form->PasAction += 1;
+    const int Rempli = Barre->FilledWidth();
+    if (Rempli < 3 || Rempli + 1 > Barre->Width() - 4) return;
+    ++Vus;
+    TWindowDC Ecran(Barre->Parent()->Handle());
+    for (int x : {Rempli, Rempli + 1}) {
+      EXPECT_EQ(GetPixel(Ecran, Barre->Left() + x, Barre->Top() + Ligne),
+                COLORREF(Barre->Buffer()->Canvas()->Pixels(x, Ligne)))
+          << "step " << Form->Pas << ", column " << x << " of " << Rempli;
+    }
+    EXPECT_NE(COLORREF(Barre->Buffer()->Canvas()->Pixels(Rempli, Ligne)), ColorToRGB(Barre->Color()));
+    EXPECT_EQ(COLORREF(Barre->Buffer()->Canvas()->Pixels(Rempli + 1, Ligne)), ColorToRGB(Barre->Color()));
+  };
+  Form->bbtnOk->Click();
+  EXPECT_EQ(Questions().back().Text, FinImport);
+  EXPECT_GT(Vus, 10);
   ExpectIdle();
 }
 

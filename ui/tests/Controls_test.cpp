@@ -1,7 +1,7 @@
 // Tests of controls: the WindowProc chain and its hooks, alignment and anchors, re-parenting,
 // painting into another device context, the system's frame of a framed control, the order of
-// child windows, a child's Invalidate leaving its parent valid, inherited font, colour and reading
-// order, free notification of the popup menu.
+// child windows, a child's Invalidate leaving its parent valid, a window-less control's repaint,
+// inherited font, colour and reading order, free notification of the popup menu.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -562,6 +562,51 @@ TEST_F(ControlTest, AChildsInvalidateLeavesItsParentValid) {
   EXPECT_FALSE(GetUpdateRect(Layout->Handle(), &Update, FALSE));
   ASSERT_TRUE(WaitFor("everything painted", Painted));
   delete Child;
+}
+
+// A window-less control repainted is drawn at once on its parent's window, under the window-less
+// controls above it. An opaque one covers its rectangle, so the parent does not paint there first;
+// a see-through one has the parent paint the part under it.
+TEST_F(ControlTest, AWindowlessControlRepaintsAtOnceAndAnOpaqueOneWithoutItsParentsPaint) {
+  TTestPanel* Parent = Layout->Client1;
+  struct TCase {
+    const char* Name;
+    bool Opaque;
+    int ParentPaints;
+  };
+  const TCase Cases[] = {{"opaque", true, 0}, {"see-through", false, 1}};
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    auto* Below = new TBrushFiller<TGraphicControl>(Layout.get());
+    auto* Above = new TBrushFiller<TGraphicControl>(Layout.get());
+    Below->PaintColor = clBlue;
+    Above->PaintColor = clRed;
+    for (TGraphicControl* Control : {static_cast<TGraphicControl*>(Below), static_cast<TGraphicControl*>(Above)}) {
+      if (Case.Opaque) Control->ControlStyle.Include(csOpaque);
+      else Control->ControlStyle.Exclude(csOpaque);
+      Control->SetParent(Parent);
+    }
+    // Clear of the parent's buttons, the one above overlapping the other's lower right corner.
+    Below->SetBounds(10, 40, 30, 30);
+    Above->SetBounds(25, 55, 30, 30);
+    RECT Update;
+    ASSERT_TRUE(WaitFor("everything painted", [&] {
+      return !GetUpdateRect(Parent->Handle(), &Update, FALSE) && !GetUpdateRect(Layout->Handle(), &Update, FALSE);
+    }));
+    const int Paints = Parent->PaintCount;
+    Below->PaintColor = clLime;
+    Below->Repaint();
+    {
+      TWindowDC Screen(Parent->Handle());
+      EXPECT_EQ(GetPixel(Screen, 15, 45), RGB(0, 255, 0)) << "drawn at once";
+      EXPECT_EQ(GetPixel(Screen, 35, 65), RGB(255, 0, 0)) << "under the control above it";
+      EXPECT_EQ(GetPixel(Screen, 45, 45), ColorToRGB(Parent->Color())) << "the parent beside it";
+    }
+    EXPECT_FALSE(GetUpdateRect(Parent->Handle(), &Update, FALSE)) << "nothing left to paint";
+    EXPECT_EQ(Parent->PaintCount, Paints + Case.ParentPaints);
+    delete Below;
+    delete Above;
+  }
 }
 
 TEST_F(ControlTest, FontAndColourComeFromTheParentUntilSet) {

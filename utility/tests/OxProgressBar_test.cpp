@@ -169,11 +169,26 @@ TEST_F(OxProgressTest, SolidGradientRoundsEachColumnToEven) {
     int Red;
   } const columns[] = {{0, 0}, {1, 0}, {2, 1}, {3, 2}, {5, 2}, {7, 4}, {73, 36}};
   for (const Column& c : columns) {
-    COLORREF pixel = At(picture.get(), 1 + c.Index, 7);
-    EXPECT_EQ(GetRValue(pixel), c.Red) << "column " << c.Index;
-    EXPECT_EQ(GetBValue(pixel), c.Index) << "column " << c.Index;
+    // The whole column, from the frame's first row inside to its last, in the one colour.
+    for (int y = 1; y <= 13; ++y) {
+      COLORREF pixel = At(picture.get(), 1 + c.Index, y);
+      EXPECT_EQ(GetRValue(pixel), c.Red) << "column " << c.Index << ", row " << y;
+      EXPECT_EQ(GetGValue(pixel), 0) << "column " << c.Index << ", row " << y;
+      EXPECT_EQ(GetBValue(pixel), c.Index) << "column " << c.Index << ", row " << y;
+    }
+    EXPECT_EQ(At(picture.get(), 1 + c.Index, 0), ColorToRGB(clYellow)) << "frame above column " << c.Index;
+    EXPECT_EQ(At(picture.get(), 1 + c.Index, 14), ColorToRGB(clYellow)) << "frame below column " << c.Index;
   }
-  EXPECT_EQ(At(picture.get(), 75, 7), ColorToRGB(clYellow));
+  for (int y = 1; y <= 13; ++y) EXPECT_EQ(At(picture.get(), 75, y), ColorToRGB(clYellow)) << "row " << y;
+  EXPECT_EQ(At(picture.get(), 0, 7), ColorToRGB(clYellow));
+
+  // A bar grown by a step: the columns are spread again over the new width (red 37 over 111).
+  Bar->SetPosition(75);
+  ASSERT_EQ(Bar->FilledWidth(), 111);
+  picture = Painted();
+  EXPECT_EQ(At(picture.get(), 1, 7), RGB(0, 0, 0));
+  EXPECT_EQ(GetRValue(At(picture.get(), 1 + 110, 7)), 37);  // 110 x 37 / 111 = 36.67
+  EXPECT_EQ(At(picture.get(), 112, 7), ColorToRGB(clYellow));
 }
 
 TEST_F(OxProgressTest, GradientPerBlockOrPerColumn) {

@@ -21,6 +21,8 @@
 #include "pVelbor.h"
 #include "pdmVelbor.h"
 #include "Qvdbgrid.h"
+#include "qvdbdatetimepicker.h"
+#include "StrUtils.h"
 
 namespace {
 
@@ -219,6 +221,67 @@ TEST_F(OperatorDesktopTest, ASingleClickTicksACheckBoxOfTheRecord) {
     ClickAt(OnScreen(Grille, (Cellule.Left + Cellule.Right) / 2, (Cellule.Top + Cellule.Bottom) / 2));
     EXPECT_TRUE(WaitFor("the box ticked or cleared", [&] { return Champ->AsString() != Avant; }))
         << "still " << Avant;
+  }
+}
+
+// --- The year of a bibliographic reference --------------------------------------------------------
+
+struct TAnnee {
+  const char* Touches;  // typed in the year's cell, as xdotool names them ("" for none)
+  const char* Texte;    // then typed as text
+  double Stockee;       // the date stored after Tab and Validation (0: none, the field emptied)
+};
+
+// 1 December 1997, the reference's year as the test base holds it.
+constexpr double kAnneeDeDepart = 35796;
+
+const TAnnee kAnnees[] = {
+    {"", "1985", 31048},       // a whole year: its first of January
+    {"BackSpace", "", 0},      // the year rubbed out: no year
+    {"", "198", 0},            // a short year: no year
+    {"", "x", 0},              // a letter: no year
+    {"", "19855", 0},          // five characters: no year
+};
+
+// The year of a reference is typed as text in its cell, never in a date picker: four characters
+// are stored as the first of January of that year, any other text empties it. Typed at the
+// keyboard, left with Tab and validated with F8, as the operator does; read back from the file.
+// The grid makes a date picker by class name for a date cell when the class is registered, as it
+// is in every program that links the picker: the test registers it, so that the grid has it here.
+TEST_F(OperatorDesktopTest, TheYearOfAReferenceIsTypedAsText) {
+  RegisterClass(TqvDBDateTimePicker::StaticClass());
+  Demarrer();
+  for (const TAnnee& A : kAnnees) {
+    SCOPED_TRACE(String(A.Touches) + A.Texte);
+    AppTest::OpenModuleDatabase()->ExecuteScript("UPDATE T_REF_BIBLIO SET REF_ANNEE = " + IntToStr(int(kAnneeDeDepart)) +
+                                                 " WHERE ZH_CODE = '073ASTERS0001'");
+    Modifier("073ASTERS0001");
+    Page("1_3");
+    auto* Grille = Controle<TqvDBGrid>("qvDBGrdRefBiblio");
+    ASSERT_NE(Grille, nullptr);
+    ASSERT_EQ(dmVelbor->qRefBiblio->FieldByName("REF_ANNEE")->AsDateTime(), kAnneeDeDepart);
+    Grille->SelectColumnOfField("REF_ANNEE");
+    ASSERT_TRUE(Painted(F));
+    TRect Cellule = Grille->CellRect(Grille->Col(), Grille->Row());
+    ClickAt(OnScreen(Grille, (Cellule.Left + Cellule.Right) / 2, (Cellule.Top + Cellule.Bottom) / 2));
+    ASSERT_TRUE(WaitFor("the year's cell focused", [&] {
+      bool Dedans = Grille->Focused() || Grille->ContainsControl(Screen->ActiveControl());
+      return Dedans && Grille->SelectedField() != nullptr && Grille->SelectedField()->FieldName() == "REF_ANNEE";
+    }));
+    if (*A.Touches != 0) DisplayKeys(A.Touches);
+    if (*A.Texte != 0) DisplayType(A.Texte);
+    DisplayKeys("Tab");
+    EXPECT_TRUE(WaitFor("the year's cell left", [&] {
+      return Grille->Focused() && Grille->SelectedField() != nullptr && Grille->SelectedField()->FieldName() != "REF_ANNEE";
+    }));
+    DisplayKeys("F8");
+    ASSERT_TRUE(WaitFor("the list after the validation", [&] { return SurLaListe() && !EnEdition(); }));
+    if (A.Stockee == 0) {
+      EXPECT_EQ(AppTest::ReadNumber("SELECT count(*) FROM T_REF_BIBLIO WHERE ZH_CODE = '073ASTERS0001' AND REF_ANNEE IS NULL"), 1)
+          << "stored: " << AppTest::ReadNumber("SELECT REF_ANNEE FROM T_REF_BIBLIO WHERE ZH_CODE = '073ASTERS0001'");
+    } else {
+      EXPECT_EQ(AppTest::ReadNumber("SELECT REF_ANNEE FROM T_REF_BIBLIO WHERE ZH_CODE = '073ASTERS0001'"), A.Stockee);
+    }
   }
 }
 

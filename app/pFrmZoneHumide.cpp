@@ -851,9 +851,18 @@ void TfrmZoneHumide::actAnnulerExecute(TObject*) {
 void TfrmZoneHumide::AbandonnerSaisieEnCours() {
   TWinControl* Control = ActiveControl();
   if (Control == nullptr || !Control->HandleAllocated()) return;
-  // A control of a field answers with its link; the grids and the other controls with none.
-  auto* Link = reinterpret_cast<TFieldDataLink*>(Control->Perform(CM_GETDATALINK, 0, 0));
-  if (Link != nullptr && Link->Editing()) Link->Reset();
+  // A data-aware control answers with a link of its own kind, or none.
+  auto* Link = reinterpret_cast<TDataLink*>(Control->Perform(CM_GETDATALINK, 0, 0));
+  if (auto* Champ = dynamic_cast<TFieldDataLink*>(Link)) {
+    // An edit, a memo, a combo: what was typed gives way to the field's value.
+    if (Champ->Editing()) Champ->Reset();
+  } else if (auto* Grille = dynamic_cast<TqvGridDataLink*>(Link)) {
+    // A grid: its editor's text gives way to the cell's value (the editor has the keyboard, the
+    // grid is the form's active control).
+    if (Grille->Modified()) Grille->Reset();
+  }
+  // The record's lookup combos and the panel grids hold nothing unwritten: a choice is written
+  // into its field as it is made, and a panel grid's editors are controls of their own.
 }
 
 void TfrmZoneHumide::AnnulationWindowProc(TMessage& Message) {

@@ -4,6 +4,10 @@
 // window has the keyboard after a box, what a refusal says, whether the edit buttons answer.
 #include <gtest/gtest.h>
 
+#include "WinApi.h"
+
+#include <shlobj.h>
+
 #include <functional>
 #include <memory>
 
@@ -23,6 +27,8 @@
 #include "Qvdbgrid.h"
 #include "qvdbdatetimepicker.h"
 #include "StrUtils.h"
+#include "FileUtils.h"
+#include "TextOrder.h"
 
 namespace {
 
@@ -109,6 +115,9 @@ class OperatorDesktopTest : public AppTest::MainWindowFixture {
   TfrmZoneHumide* F = nullptr;
 };
 
+// 1 December 1997, the year of the reference of 073ASTERS0001 as the test base holds it.
+constexpr double kAnneeDeDepart = 35796;
+
 // --- Refused values and the cancel ---------------------------------------------------------------
 
 struct TRefus {
@@ -166,6 +175,90 @@ TEST_F(OperatorDesktopTest, TheCancelDropsAValueItsFieldRefuses) {
     EXPECT_EQ(Boites.Texts().size(), 1u);
     EXPECT_TRUE(ClavierSurLaFenetre());
   }
+}
+
+// What the cancel finds focused, of each kind the record's pages hold: the record's own lookup
+// combo and combo box, a grid with its editor, a grid alone, a lookup combo over a grid's cell and
+// a panel grid. Each answers the cancel with a data link of its own kind. (The edits are the
+// previous test's.)
+struct TSaisie {
+  const char* Fiche;
+  const char* Page;
+  const char* Controle;
+  const char* Champ;   // for a grid, the field whose cell is clicked ("": the control is clicked)
+  const char* Combo;   // the lookup combo over that cell, clicked then ("": none)
+  const char* Tape;    // typed there ("": nothing)
+  const char* Classe;  // the class of the control focused when the cancel comes
+};
+
+const TSaisie kSaisies[] = {
+    {"073ASTERS0001", "2_1", "OxDBLkcboSysAlt", "", "", "", "TOxDBLookupCombo"},
+    {"073ASTERS0001", "1_1", "OxDBCboStatut", "", "", "", "TOxDBComboBox"},
+    {"073ASTERS0001", "1_3", "qvDBGrdRefBiblio", "REF_ANNEE", "", "abcd", "TqvDBGrid"},
+    {"073ASTERS0001", "1_3", "qvDBGrdHistorique", "HISTO_DATE", "", "", "TqvDBGrid"},
+    {"073ASTERS0001", "1_1", "qvDBGrdCommune", "COM_CODE", "qvDBLkcboCommune", "7300", "TqvDBLookupCombo"},
+    {"073ASTERS0002", "2_6bis", "DBCtrlGrdFonctBio", "", "", "", "TDBCtrlGrid"},
+};
+
+// Whatever kind of control has the focus, the cancel, from F9 or a click on Annulation, drops
+// what it holds and asks only whether to lose the edits: a text its field would refuse is not
+// written on the way (the year "abcd" is no date), and no control is asked for what it is not.
+TEST_F(OperatorDesktopTest, TheCancelDropsWhatAnyFocusedControlHolds) {
+  Demarrer();
+  for (const TSaisie& S : kSaisies) {
+    for (const char* Annuler : {"F9", "clic"}) {
+      SCOPED_TRACE(String(S.Controle) + " " + Annuler);
+      Modifier(S.Fiche);
+      Page(S.Page);
+      auto* Cible = Controle<TWinControl>(S.Controle);
+      ASSERT_NE(Cible, nullptr);
+      if (*S.Champ != 0) {
+        auto* Grille = dynamic_cast<TqvDBGrid*>(Cible);
+        ASSERT_NE(Grille, nullptr);
+        Grille->SelectColumnOfField(S.Champ);
+        ASSERT_TRUE(Painted(F));
+        TRect Cellule = Grille->CellRect(Grille->Col(), Grille->Row());
+        ClickAt(OnScreen(Grille, (Cellule.Left + Cellule.Right) / 2, (Cellule.Top + Cellule.Bottom) / 2));
+        if (*S.Combo != 0) {
+          auto* Combo = Controle<TWinControl>(S.Combo);
+          ASSERT_NE(Combo, nullptr);
+          ASSERT_TRUE(WaitFor("the combo over the cell", [&] { return Combo->Showing(); }));
+          ClickControl(Combo);
+        }
+      } else {
+        ClickControl(Cible);
+      }
+      // A combo box's own list, dropped by the click, takes the keys until it closes (the
+      // operator closes it first).
+      if (auto* Combo = dynamic_cast<TCustomComboBox*>(Cible)) {
+        ASSERT_TRUE(WaitFor("the list dropped", [&] { return Combo->DroppedDown(); }));
+        DisplayKeys("Escape");
+        ASSERT_TRUE(WaitFor("the list closed", [&] { return !Combo->DroppedDown(); }));
+      }
+      if (*S.Tape != 0) DisplayType(S.Tape);
+      // What was typed, in the window that has the keyboard: the focused control, or the editor
+      // over a grid's cell (the grid is then the form's active control).
+      auto Tape = [] {
+        auto* Edit = dynamic_cast<TCustomEdit*>(FindControl(GetFocus()));
+        return Edit != nullptr ? Edit->Text() : String();
+      };
+      ASSERT_TRUE(WaitFor("the control focused", [&] {
+        TWinControl* Actif = Screen->ActiveControl();
+        return Actif != nullptr && Actif->ClassName() == S.Classe && (*S.Tape == 0 || Pos(S.Tape, Tape()) > 0);
+      })) << (Screen->ActiveControl() ? Screen->ActiveControl()->ClassName() : String("none")) << ", typed '" << Tape()
+          << "'";
+      TBoxesAnswered Boites;
+      if (String(Annuler) == "F9") DisplayKeys("F9");
+      else ClickControl(F->bbtnAnnulation);
+      EXPECT_TRUE(WaitFor("the list after the cancel", [&] { return SurLaListe() && !EnEdition(); }));
+      ASSERT_TRUE(Boites.Await(1));
+      EXPECT_EQ(Boites.Texts()[0], "Les informations saisies seront perdues\r\nVoulez vous continuer ?");
+      EXPECT_EQ(Boites.Texts().size(), 1u);
+      EXPECT_TRUE(ClavierSurLaFenetre());
+    }
+  }
+  EXPECT_EQ(AppTest::ReadNumber("SELECT REF_ANNEE FROM T_REF_BIBLIO WHERE ZH_CODE = '073ASTERS0001'"), kAnneeDeDepart);
+  EXPECT_EQ(AppTest::ReadNumber("SELECT count(*) FROM T_COMMUNE_ZH WHERE ZH_CODE = '073ASTERS0001'"), 2);
 }
 
 // The month of a contract takes at most its seven characters, "MM/AAAA".
@@ -231,9 +324,6 @@ struct TAnnee {
   const char* Texte;    // then typed as text
   double Stockee;       // the date stored after Tab and Validation (0: none, the field emptied)
 };
-
-// 1 December 1997, the reference's year as the test base holds it.
-constexpr double kAnneeDeDepart = 35796;
 
 const TAnnee kAnnees[] = {
     {"", "1985", 31048},       // a whole year: its first of January

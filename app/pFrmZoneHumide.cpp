@@ -12,6 +12,7 @@
 #include "ScrollBox.h"
 #include "Timer.h"
 #include "StrUtils.h"
+#include "TextOrder.h"
 #include "FloatFormat.h"
 #include "Jpeg.h"
 #include "Resources.h"
@@ -976,7 +977,9 @@ String TfrmZoneHumide::ListeAvecLigneSansCode() {
   // The code of a detail row is its last field tagged 3, the one the notice's repair blanks when it
   // refuses a code: a text of the single character 0, which reads as an empty text, so that the
   // row can be cached while the operator chooses another code. Saved, it made a row that no
-  // exchange file can carry back. A code left null is refused by the post where it is required.
+  // exchange file can carry back. A code left null is refused by the post where it is required;
+  // the permanence of a water inlet or outlet is not required (the row is cached between its type
+  // and its permanence), so a permanence never chosen is looked for here.
   TdmVelbor* dm = dmVelbor;
   for (int i = 0; i < dm->ComponentCount(); ++i) {
     auto* Detail = dynamic_cast<TCustomADODataSet*>(dm->Components(i));
@@ -995,7 +998,7 @@ String TfrmZoneHumide::ListeAvecLigneSansCode() {
         Detail->FreeBookmark(Mark);
       });
       for (Detail->First(); !Detail->Eof() && !SansCode; Detail->Next())
-        SansCode = !Code->IsNull() && Trim(Code->AsString()).empty();
+        SansCode = Code->IsNull() ? SameText(Code->FieldName(), "RES_CODE") : Trim(Code->AsString()).empty();
     }
     if (!SansCode) continue;
     // The list is named by the caption of the box that holds its grid.

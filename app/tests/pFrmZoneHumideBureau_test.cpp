@@ -375,6 +375,105 @@ TEST_F(OperatorDesktopTest, TheYearOfAReferenceIsTypedAsText) {
   }
 }
 
+// --- The permanence of water inlets and outlets --------------------------------------------------
+
+struct TPermanence {
+  const char* Plus;    // the "+" of the list
+  const char* Tape;    // typed in the permanence's cell after the type is chosen ("": nothing)
+  const char* Boite;   // the message that answers it ("": none)
+  const char* Table;
+  const char* Stocke;  // the permanence stored with the type "01" after F8 ("": the row is not saved)
+};
+
+const TPermanence kPermanences[] = {
+    {"qvNavBtnEntEauPlus", "2", "", "T_ENT_EAU_ZH", "2"},
+    {"qvNavBtnSortieEauPlus", "2", "", "T_SORTIE_EAU_ZH", "2"},
+    {"qvNavBtnSortieEauPlus", "9", "Code inexistant !", "T_SORTIE_EAU_ZH", ""},
+    {"qvNavBtnEntEauPlus", "", "", "T_ENT_EAU_ZH", ""},
+    {"qvNavBtnSortieEauPlus", "", "", "T_SORTIE_EAU_ZH", ""},
+};
+
+// A new inlet or outlet, its type chosen from its list with the keys: a permanence typed in its
+// cell is taken as in the other lookup cells, and a code that no permanence holds is refused
+// with a message; a permanence never chosen keeps the record from being saved, as an empty code
+// does, naming the list (the exchange files carry no inlet or outlet without it).
+TEST_F(OperatorDesktopTest, ThePermanenceOfAnInletOrOutletIsTypedOrTheSaveIsRefused) {
+  Demarrer();
+  for (const TPermanence& P : kPermanences) {
+    SCOPED_TRACE(String(P.Plus) + " '" + P.Tape + "'");
+    const String Compte = String("SELECT count(*) FROM ") + P.Table + " WHERE ZH_CODE = '073ASTERS0001'";
+    const double Avant = AppTest::ReadNumber(Compte);
+    Modifier("073ASTERS0001");
+    Page("2_3");
+    auto* Plus = Controle<TControl>(P.Plus);
+    ASSERT_NE(Plus, nullptr);
+    ClickControl(Plus);
+    auto* Type = dynamic_cast<TqvDBLookupCombo*>(FindControl(GetFocus()));
+    ASSERT_TRUE(WaitFor("the type's list dropped", [&] {
+      Type = dynamic_cast<TqvDBLookupCombo*>(FindControl(GetFocus()));
+      return Type != nullptr && Type->IsDroppedDown();
+    }));
+    auto* Grille = dynamic_cast<TqvDBGrid*>(Type->Parent());
+    ASSERT_NE(Grille, nullptr);
+    TDataSet* Lignes = Grille->DataSource()->DataSet();
+    // The first type of the list, then the permanence's cell.
+    DisplayKeys("Down Return");
+    ASSERT_TRUE(WaitFor("the type chosen", [&] { return Lignes->FieldByName("TYPE_ES_CODE")->AsString() == "01"; }));
+    DisplayKeys("Tab Tab");
+    ASSERT_TRUE(WaitFor("the permanence's cell", [&] {
+      return Grille->SelectedField() != nullptr && Grille->SelectedField()->FieldName() == "RES_CODE";
+    }));
+    if (*P.Tape != 0) {
+      TBoxesAnswered Boites;
+      DisplayType(P.Tape);
+      // Tab once the code shows in the cell, as the operator reads it before going on.
+      ASSERT_TRUE(WaitFor("the code typed in the cell", [&] {
+        auto* Edit = dynamic_cast<TCustomEdit*>(FindControl(GetFocus()));
+        return Edit != nullptr && Edit->Text() == P.Tape;
+      }));
+      DisplayKeys("Tab");
+      ASSERT_TRUE(WaitFor("the permanence's cell left", [&] {
+        return Grille->SelectedField() != nullptr && Grille->SelectedField()->FieldName() != "RES_CODE";
+      }));
+      if (*P.Boite != 0) {
+        ASSERT_TRUE(Boites.Await(1));
+        EXPECT_EQ(Boites.Texts()[0], P.Boite);
+        EXPECT_TRUE(Lignes->FieldByName("RES_CODE")->IsNull()) << Lignes->FieldByName("RES_CODE")->AsString();
+      } else {
+        EXPECT_TRUE(WaitFor("the permanence taken", [&] { return Lignes->FieldByName("RES_CODE")->AsString() == P.Tape; }))
+            << "'" << Lignes->FieldByName("RES_CODE")->AsString() << "'";
+        PumpPending();
+        EXPECT_TRUE(Boites.Texts().empty()) << Boites.Texts()[0];
+      }
+    }
+    auto Boites = std::make_unique<TBoxesAnswered>();
+    DisplayKeys("F8");
+    if (*P.Stocke != 0) {
+      ASSERT_TRUE(WaitFor("the list after the validation", [&] { return SurLaListe() && !EnEdition(); }));
+      EXPECT_TRUE(Boites->Texts().empty());
+      EXPECT_EQ(AppTest::ReadNumber(Compte), Avant + 1);
+      EXPECT_EQ(AppTest::ReadNumber(String("SELECT count(*) FROM ") + P.Table +
+                                    " WHERE ZH_CODE = '073ASTERS0001' AND TYPE_ES_CODE = '01' AND RES_CODE = '" + P.Stocke + "'"),
+                1);
+      AppTest::OpenModuleDatabase()->ExecuteScript(String("DELETE FROM ") + P.Table +
+                                                   " WHERE ZH_CODE = '073ASTERS0001' AND RES_CODE = '" + P.Stocke + "'");
+      continue;
+    }
+    ASSERT_TRUE(Boites->Await(1));
+    const String Liste = String(P.Table) == "T_ENT_EAU_ZH" ? "Entrée(s)"_a : "Sortie(s)";
+    EXPECT_EQ(Boites->Texts()[0], "La fiche n'a pas été enregistrée.\r\nLa liste « "_a + Liste +
+                                     " » contient une ligne sans code : choisissez-en un ou supprimez la ligne."_a);
+    EXPECT_TRUE(EnEdition());
+    EXPECT_EQ(AppTest::ReadNumber(Compte), Avant);
+    Boites.reset();
+    TBoxesAnswered Question;
+    DisplayKeys("F9");
+    ASSERT_TRUE(Question.Await(1));
+    ASSERT_TRUE(WaitFor("the list after the cancel", [&] { return SurLaListe() && !EnEdition(); }));
+    EXPECT_EQ(AppTest::ReadNumber(Compte), Avant);
+  }
+}
+
 // --- The commune picker --------------------------------------------------------------------------
 
 // After the commune picker's Ok, the commune added, Validation and Annulation answer the mouse:

@@ -329,7 +329,7 @@ String TqvDBCustomLookupCombo::GetSearchText() { return AllowsTyping() ? Text() 
 void TqvDBCustomLookupCombo::BeginEdit() {
   FInternalUpdate = true;
   TScopeGuard Done([&] { FInternalUpdate = false; });
-  FDataLink->Edit();
+  BeginRecordEdit();
 }
 
 void TqvDBCustomLookupCombo::SelectAllIfTyping() {

@@ -496,6 +496,7 @@ void TfrmZoneHumide::FormCreate(TObject*) {
   SetViewportOrgEx(C->Handle(), 0, 0, nullptr);
   ImageList1->AddMasked(&Bande, clFuchsia);
   PreparerListe();
+  FBarreListe = std::make_unique<TBarreVerticaleSuivie>(OxDBGrid1);
 }
 
 void TfrmZoneHumide::PreparerListe() {
@@ -582,14 +583,9 @@ void TfrmZoneHumide::FormResize(TObject*) {
 }
 
 void TfrmZoneHumide::AccorderBarreDeLaListe() {
-  TDataSet* Liste = dmVelbor->qListeZoneHumide;
-  if (!Liste->Active()) return;
-  bool Barre = Liste->RecordCount() != OxDBGrid1->VisibleRowCount();
-  if (OxDBGrid1->ShowVertScrollBar() != Barre) {
-    OxDBGrid1->SetShowVertScrollBar(Barre);
-    OxDBGrid1->Repaint();
-    TraiterMessages();
-  }
+  if (!AccorderBarreVerticale(OxDBGrid1)) return;
+  OxDBGrid1->Repaint();
+  TraiterMessages();
 }
 
 void TfrmZoneHumide::FormClose(TObject*, TCloseAction& Action) {

@@ -7,8 +7,11 @@
 
 #include "Buttons.h"
 #include "CommonDialogs.h"
+#include <memory>
+
 #include "Forms.h"
 #include "Qvdbgrid.h"
+#include "pBarreVerticale.h"
 #include "qvDBNavigator.h"
 
 // What a derived window changes in the base window.
@@ -69,6 +72,8 @@ class TfrmDictionnaire : public TForm {
 
  private:
   bool FModifiable = false;
+  // The grid has a vertical scroll bar only while its rows do not all show.
+  std::unique_ptr<TBarreVerticaleSuivie> FBarre;
 };
 
 // Registers the dictionary windows (and the classes of their description) by class name, so that

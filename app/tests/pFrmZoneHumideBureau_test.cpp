@@ -474,6 +474,58 @@ TEST_F(OperatorDesktopTest, ThePermanenceOfAnInletOrOutletIsTypedOrTheSaveIsRefu
   }
 }
 
+// --- The RTF export's save dialog -----------------------------------------------------------------
+
+// The folder the shown file dialog is in (empty when none shows).
+String DossierDuDialogue() {
+  HWND Dialogue = ShownDialog();
+  if (Dialogue == nullptr) return String();
+  char Dossier[MAX_PATH] = "";
+  if (SendMessageA(Dialogue, CDM_GETFOLDERPATH, MAX_PATH, LPARAM(Dossier)) <= 0) return String();
+  return ExcludeTrailingPathDelimiter(Dossier);
+}
+
+// The detailed sheet's RTF export asks where to write in the operator's documents folder the
+// first time, then in the folder of the last file chosen in the run (not in the program's folder).
+TEST_F(OperatorDesktopTest, TheRtfExportAsksInTheDocumentsThenInTheLastFolderChosen) {
+  Demarrer();
+  char Documents[MAX_PATH] = "";
+  ASSERT_EQ(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, 0, Documents), S_OK);
+  const String Choisi = AppTest::ProgramFolder() + "export-rtf";
+  ForceDirectories(Choisi);
+  DeleteFile(Choisi + "\\fiche.rtf");
+  for (const String& Attendu : {String(Documents), Choisi}) {
+    SCOPED_TRACE(Attendu);
+    String Vu;
+    bool Repondu = false;
+    std::function<void()> QuandOuvert;
+    DWORD Debut = GetTickCount();
+    QuandOuvert = [&] {
+      Later(
+          [&] {
+            HWND Dialogue = ShownDialog();
+            if (Dialogue != nullptr && DisplayWindowOf(Dialogue) != 0 && ManagerActiveWindow() == DisplayWindowOf(Dialogue) &&
+                !DossierDuDialogue().empty()) {
+              Vu = DossierDuDialogue();
+              Repondu = true;
+              // The file named whole in the name's box, as the operator types it.
+              DisplayType(std::string(Choisi + "\\fiche.rtf"));
+              DisplayKeys("Return");
+            } else if (GetTickCount() - Debut < DWORD(kWaitLimit)) {
+              QuandOuvert();
+            }
+          },
+          20);
+    };
+    QuandOuvert();
+    ASSERT_TRUE(frmMainForm->actEnregistrerSous->Execute());
+    ASSERT_TRUE(Repondu);
+    EXPECT_TRUE(SameText(Vu, ExcludeTrailingPathDelimiter(Attendu))) << Vu;
+    EXPECT_TRUE(FileExists(Choisi + "\\fiche.rtf"));
+    EXPECT_TRUE(ClavierSurLaFenetre());
+  }
+}
+
 // --- The commune picker --------------------------------------------------------------------------
 
 // After the commune picker's Ok, the commune added, Validation and Annulation answer the mouse:

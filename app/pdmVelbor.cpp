@@ -997,12 +997,13 @@ void TdmVelbor::qEntEauTYPE_ES_CODEChange(TField* Sender) {
   if (CopieTag() != 0) return;
   TCheckInProgress Check(this);
   TDataSet* DataSet = Sender->DataSet();
-  // A typed code that its list does not hold is refused: the row would keep a code without a
-  // label, which the exchange files would carry on. The half stays empty, to be chosen.
-  if (!CodeDansSaListe(Sender)) {
+  // A typed permanence that its list does not hold is refused: the row would keep a code without
+  // a label, which the exchange files would carry on. It stays empty, to be chosen.
+  if (SameText(Sender->FieldName(), "RES_CODE") && !CodeDansSaListe(Sender)) {
     SetCopieTag(1);
     Sender->Clear();
     SetCopieTag(0);
+    // A message box rather than the notice: the notice's closing would put a blank in the code.
     Application->MessageBox(kCodeInexistant, "Attention", MB_OK | MB_ICONERROR);
   }
   try {

@@ -172,6 +172,8 @@ class TfrmMainForm : public TForm {
   // What an answered "Oui" to the closing question drops: the record's edits and every cached
   // change of the data module, so that nothing of a half-typed record reaches the file.
   void AbandonnerSaisie();
+  // The folder of the last file chosen for the RTF export in this run (empty before the first).
+  String FDossierRtf;
 };
 
 extern TfrmMainForm* frmMainForm;

@@ -12,6 +12,7 @@
 #include "ScrollBox.h"
 #include "Timer.h"
 #include "StrUtils.h"
+#include "TextOrder.h"
 #include "FloatFormat.h"
 #include "Jpeg.h"
 #include "Resources.h"
@@ -495,6 +496,7 @@ void TfrmZoneHumide::FormCreate(TObject*) {
   SetViewportOrgEx(C->Handle(), 0, 0, nullptr);
   ImageList1->AddMasked(&Bande, clFuchsia);
   PreparerListe();
+  FBarreListe = std::make_unique<TBarreVerticaleSuivie>(OxDBGrid1);
 }
 
 void TfrmZoneHumide::PreparerListe() {
@@ -581,14 +583,9 @@ void TfrmZoneHumide::FormResize(TObject*) {
 }
 
 void TfrmZoneHumide::AccorderBarreDeLaListe() {
-  TDataSet* Liste = dmVelbor->qListeZoneHumide;
-  if (!Liste->Active()) return;
-  bool Barre = Liste->RecordCount() != OxDBGrid1->VisibleRowCount();
-  if (OxDBGrid1->ShowVertScrollBar() != Barre) {
-    OxDBGrid1->SetShowVertScrollBar(Barre);
-    OxDBGrid1->Repaint();
-    TraiterMessages();
-  }
+  if (!AccorderBarreVerticale(OxDBGrid1)) return;
+  OxDBGrid1->Repaint();
+  TraiterMessages();
 }
 
 void TfrmZoneHumide::FormClose(TObject*, TCloseAction& Action) {
@@ -851,9 +848,18 @@ void TfrmZoneHumide::actAnnulerExecute(TObject*) {
 void TfrmZoneHumide::AbandonnerSaisieEnCours() {
   TWinControl* Control = ActiveControl();
   if (Control == nullptr || !Control->HandleAllocated()) return;
-  // A control of a field answers with its link; the grids and the other controls with none.
-  auto* Link = reinterpret_cast<TFieldDataLink*>(Control->Perform(CM_GETDATALINK, 0, 0));
-  if (Link != nullptr && Link->Editing()) Link->Reset();
+  // A data-aware control answers with a link of its own kind, or none.
+  auto* Link = reinterpret_cast<TDataLink*>(Control->Perform(CM_GETDATALINK, 0, 0));
+  if (auto* Champ = dynamic_cast<TFieldDataLink*>(Link)) {
+    // An edit, a memo, a combo: what was typed gives way to the field's value.
+    if (Champ->Editing()) Champ->Reset();
+  } else if (auto* Grille = dynamic_cast<TqvGridDataLink*>(Link)) {
+    // A grid: its editor's text gives way to the cell's value (the editor has the keyboard, the
+    // grid is the form's active control).
+    if (Grille->Modified()) Grille->Reset();
+  }
+  // The record's lookup combos and the panel grids hold nothing unwritten: a choice is written
+  // into its field as it is made, and a panel grid's editors are controls of their own.
 }
 
 void TfrmZoneHumide::AnnulationWindowProc(TMessage& Message) {
@@ -967,7 +973,9 @@ String TfrmZoneHumide::ListeAvecLigneSansCode() {
   // The code of a detail row is its last field tagged 3, the one the notice's repair blanks when it
   // refuses a code: a text of the single character 0, which reads as an empty text, so that the
   // row can be cached while the operator chooses another code. Saved, it made a row that no
-  // exchange file can carry back. A code left null is refused by the post where it is required.
+  // exchange file can carry back. A code left null is refused by the post where it is required;
+  // the permanence of a water inlet or outlet is not required (the row is cached between its type
+  // and its permanence), so a permanence never chosen is looked for here.
   TdmVelbor* dm = dmVelbor;
   for (int i = 0; i < dm->ComponentCount(); ++i) {
     auto* Detail = dynamic_cast<TCustomADODataSet*>(dm->Components(i));
@@ -986,7 +994,7 @@ String TfrmZoneHumide::ListeAvecLigneSansCode() {
         Detail->FreeBookmark(Mark);
       });
       for (Detail->First(); !Detail->Eof() && !SansCode; Detail->Next())
-        SansCode = !Code->IsNull() && Trim(Code->AsString()).empty();
+        SansCode = Code->IsNull() ? SameText(Code->FieldName(), "RES_CODE") : Trim(Code->AsString()).empty();
     }
     if (!SansCode) continue;
     // The list is named by the caption of the box that holds its grid.

@@ -950,6 +950,7 @@ object frmZoneHumide: TfrmZoneHumide
               'REF_AUTEUR'#9'26'#9'Auteur'
               'REF_ANNEE'#9'17'#9'  Année de parution~             AAAA')
             DataSource = dmVelbor.dsRefBiblio
+            EditControlOptions = [ecoSearchOwnerForm, ecoDisableDateTimePicker]
             KeyOptions = []
             TabOrder = 1
             TitleLines = 2
@@ -1008,6 +1009,7 @@ object frmZoneHumide: TfrmZoneHumide
               'HISTO_AUTEUR'#9'31'#9'Auteur'
               'HISTO_ORGANISME'#9'37'#9'Organisme')
             DataSource = dmVelbor.dsHistorique
+            EditControlOptions = [ecoSearchOwnerForm, ecoDisableDateTimePicker]
             KeyOptions = []
             TabOrder = 1
             OnEnter = OxDBGrdAliasEnter

@@ -3,6 +3,7 @@
 // cancellation, the add and delete buttons of the detail grids and the window's keys.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "ADODB.h"
@@ -22,6 +23,7 @@
 #include "Qvdbgrid.h"
 #include "Qvdotdot.h"
 #include "StdCtrls.h"
+#include "pBarreVerticale.h"
 #include "pdmVelbor.h"
 #include "qmtMemTable.h"
 #include "qvdblook.h"
@@ -219,9 +221,11 @@ class TfrmZoneHumide : public TfrmZoneHumideBase {
   void ColorierGroupeActif(bool Edition);
   void ActiverGroupe(int Index);
   void PlacerBoutons();
-  // The list has a vertical scroll bar only when its records are another number than the rows the
-  // grid shows.
+  // The list has a vertical scroll bar only when its records are more than the rows the grid
+  // shows.
   void AccorderBarreDeLaListe();
+  // The same rule applied again whenever the list's records change (an import, a search).
+  std::unique_ptr<TBarreVerticaleSuivie> FBarreListe;
   void RafraichirDetails();
   // Opens the record the list shows (what the list's exit does), unless it is open.
   void OuvrirFiche();

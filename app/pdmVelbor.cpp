@@ -984,6 +984,20 @@ void TdmVelbor::qCorineBioTCB_CODEChange(TField* Sender) {
 
 namespace {
 
+// Whether the list that labels Field (the lookup field keyed on it) holds its value; an empty
+// value, or a field that no lookup labels, is in its list.
+bool CodeDansSaListe(TField* Field) {
+  if (Field->IsNull() || Field->AsString().empty()) return true;
+  TDataSet* DataSet = Field->DataSet();
+  for (int i = 0; i < DataSet->FieldCount(); ++i) {
+    TField* Libelle = DataSet->Fields()->Fields(i);
+    if (Libelle->FieldKind() != fkLookup || Libelle->LookupDataSet() == nullptr || !SameText(Libelle->KeyFields(), Field->FieldName()))
+      continue;
+    return !VarIsNull(Libelle->LookupDataSet()->Lookup(Libelle->LookupKeyFields(), Field->AsString(), Libelle->LookupKeyFields()));
+  }
+  return true;
+}
+
 // The other half of a water inlet's or outlet's identity.
 const char* AutreMoitie(TField* Field) { return SameText(Field->FieldName(), "RES_CODE") ? "TYPE_ES_CODE" : "RES_CODE"; }
 
@@ -994,6 +1008,15 @@ void TdmVelbor::qEntEauTYPE_ES_CODEChange(TField* Sender) {
   if (!Controle.Entered() || CopieTag() != 0) return;
   TCheckInProgress Check(this);
   TDataSet* DataSet = Sender->DataSet();
+  // A typed permanence that its list does not hold is refused: the row would keep a code without
+  // a label, which the exchange files would carry on. It stays empty, to be chosen.
+  if (SameText(Sender->FieldName(), "RES_CODE") && !CodeDansSaListe(Sender)) {
+    SetCopieTag(1);
+    Sender->Clear();
+    SetCopieTag(0);
+    // A message box rather than the notice: the notice's closing would put a blank in the code.
+    Application->MessageBox(kCodeInexistant, "Attention", MB_OK | MB_ICONERROR);
+  }
   try {
     TField* Autre = DataSet->FieldByName(AutreMoitie(Sender));
     String Filtre = Egal(Sender->FieldName(), Sender->AsString()) + " and " +

@@ -155,7 +155,9 @@ const TDescriptionDictionnaire DescriptionsDictionnaires[35] = {
      nullptr},
     {"TfrmZICO", "ZICO", "D_ZICO", nullptr, 1, nullptr},
     {"TfrmZnieff", "Znieff", "D_ZNIEFF", nullptr, 1, nullptr},
-    {"TfrmZoneHydro", "Bassin versant de surface", "D_ZONE_HYDRO", "ZONE_HYDRO_CODE\t4\tCode\nZONE_HYDRO_LIb\t80\tLibelle",
+    // The surface basins' codes take 5 characters of "0": at 4, a code with a wide letter ("W130")
+    // was cut.
+    {"TfrmZoneHydro", "Bassin versant de surface", "D_ZONE_HYDRO", "ZONE_HYDRO_CODE\t5\tCode\nZONE_HYDRO_LIb\t80\tLibelle",
      1, nullptr},
     {"TfrmZPS", "ZPS", "D_ZPS", nullptr, 1, nullptr},
 };
@@ -224,6 +226,8 @@ void TfrmDictionnaire::FormCreate(TObject*) {
   DBGrid->ReadOnly = !Modifiable;
   if (Modifiable) DBGrid->KeyOptions = {dgAllowDelete, dgAllowInsert};
   else DBGrid->KeyOptions = {};
+  FBarre = std::make_unique<TBarreVerticaleSuivie>(DBGrid);
+  AccorderBarreVerticale(DBGrid);
 }
 
 void TfrmDictionnaire::RafraichirListesFiche() {

@@ -7,8 +7,11 @@
 
 #include "Buttons.h"
 #include "CommonDialogs.h"
+#include <memory>
+
 #include "Forms.h"
 #include "Qvdbgrid.h"
+#include "pBarreVerticale.h"
 #include "qvDBNavigator.h"
 
 // What a derived window changes in the base window.
@@ -73,6 +76,8 @@ class TfrmDictionnaire : public TForm {
 
  private:
   bool FModifiable = false;
+  // The grid has a vertical scroll bar only while its rows do not all show.
+  std::unique_ptr<TBarreVerticaleSuivie> FBarre;
 };
 
 // Writes the row being typed in every open dictionary window (EnregistrerLigneEnCours), before

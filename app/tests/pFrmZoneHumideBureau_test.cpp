@@ -4,7 +4,12 @@
 // window has the keyboard after a box, what a refusal says, whether the edit buttons answer.
 #include <gtest/gtest.h>
 
+#include "WinApi.h"
+
+#include <shlobj.h>
+
 #include <cstring>
+
 #include <functional>
 #include <memory>
 
@@ -27,6 +32,10 @@
 #include "Qvdbgrid.h"
 #include "ScreenshotFiles.h"
 #include "qvdblook.h"
+#include "qvdbdatetimepicker.h"
+#include "StrUtils.h"
+#include "FileUtils.h"
+#include "TextOrder.h"
 
 namespace {
 
@@ -113,6 +122,9 @@ class OperatorDesktopTest : public AppTest::MainWindowFixture {
   TfrmZoneHumide* F = nullptr;
 };
 
+// 1 December 1997, the year of the reference of 073ASTERS0001 as the test base holds it.
+constexpr double kAnneeDeDepart = 35796;
+
 // --- Refused values and the cancel ---------------------------------------------------------------
 
 struct TRefus {
@@ -172,6 +184,90 @@ TEST_F(OperatorDesktopTest, TheCancelDropsAValueItsFieldRefuses) {
   }
 }
 
+// What the cancel finds focused, of each kind the record's pages hold: the record's own lookup
+// combo and combo box, a grid with its editor, a grid alone, a lookup combo over a grid's cell and
+// a panel grid. Each answers the cancel with a data link of its own kind. (The edits are the
+// previous test's.)
+struct TSaisie {
+  const char* Fiche;
+  const char* Page;
+  const char* Controle;
+  const char* Champ;   // for a grid, the field whose cell is clicked ("": the control is clicked)
+  const char* Combo;   // the lookup combo over that cell, clicked then ("": none)
+  const char* Tape;    // typed there ("": nothing)
+  const char* Classe;  // the class of the control focused when the cancel comes
+};
+
+const TSaisie kSaisies[] = {
+    {"073ASTERS0001", "2_1", "OxDBLkcboSysAlt", "", "", "", "TOxDBLookupCombo"},
+    {"073ASTERS0001", "1_1", "OxDBCboStatut", "", "", "", "TOxDBComboBox"},
+    {"073ASTERS0001", "1_3", "qvDBGrdRefBiblio", "REF_ANNEE", "", "abcd", "TqvDBGrid"},
+    {"073ASTERS0001", "1_3", "qvDBGrdHistorique", "HISTO_DATE", "", "", "TqvDBGrid"},
+    {"073ASTERS0001", "1_1", "qvDBGrdCommune", "COM_CODE", "qvDBLkcboCommune", "7300", "TqvDBLookupCombo"},
+    {"073ASTERS0002", "2_6bis", "DBCtrlGrdFonctBio", "", "", "", "TDBCtrlGrid"},
+};
+
+// Whatever kind of control has the focus, the cancel, from F9 or a click on Annulation, drops
+// what it holds and asks only whether to lose the edits: a text its field would refuse is not
+// written on the way (the year "abcd" is no date), and no control is asked for what it is not.
+TEST_F(OperatorDesktopTest, TheCancelDropsWhatAnyFocusedControlHolds) {
+  Demarrer();
+  for (const TSaisie& S : kSaisies) {
+    for (const char* Annuler : {"F9", "clic"}) {
+      SCOPED_TRACE(String(S.Controle) + " " + Annuler);
+      Modifier(S.Fiche);
+      Page(S.Page);
+      auto* Cible = Controle<TWinControl>(S.Controle);
+      ASSERT_NE(Cible, nullptr);
+      if (*S.Champ != 0) {
+        auto* Grille = dynamic_cast<TqvDBGrid*>(Cible);
+        ASSERT_NE(Grille, nullptr);
+        Grille->SelectColumnOfField(S.Champ);
+        ASSERT_TRUE(Painted(F));
+        TRect Cellule = Grille->CellRect(Grille->Col(), Grille->Row());
+        ClickAt(OnScreen(Grille, (Cellule.Left + Cellule.Right) / 2, (Cellule.Top + Cellule.Bottom) / 2));
+        if (*S.Combo != 0) {
+          auto* Combo = Controle<TWinControl>(S.Combo);
+          ASSERT_NE(Combo, nullptr);
+          ASSERT_TRUE(WaitFor("the combo over the cell", [&] { return Combo->Showing(); }));
+          ClickControl(Combo);
+        }
+      } else {
+        ClickControl(Cible);
+      }
+      // A combo box's own list, dropped by the click, takes the keys until it closes (the
+      // operator closes it first).
+      if (auto* Combo = dynamic_cast<TCustomComboBox*>(Cible)) {
+        ASSERT_TRUE(WaitFor("the list dropped", [&] { return Combo->DroppedDown(); }));
+        DisplayKeys("Escape");
+        ASSERT_TRUE(WaitFor("the list closed", [&] { return !Combo->DroppedDown(); }));
+      }
+      if (*S.Tape != 0) DisplayType(S.Tape);
+      // What was typed, in the window that has the keyboard: the focused control, or the editor
+      // over a grid's cell (the grid is then the form's active control).
+      auto Tape = [] {
+        auto* Edit = dynamic_cast<TCustomEdit*>(FindControl(GetFocus()));
+        return Edit != nullptr ? Edit->Text() : String();
+      };
+      ASSERT_TRUE(WaitFor("the control focused", [&] {
+        TWinControl* Actif = Screen->ActiveControl();
+        return Actif != nullptr && Actif->ClassName() == S.Classe && (*S.Tape == 0 || Pos(S.Tape, Tape()) > 0);
+      })) << (Screen->ActiveControl() ? Screen->ActiveControl()->ClassName() : String("none")) << ", typed '" << Tape()
+          << "'";
+      TBoxesAnswered Boites;
+      if (String(Annuler) == "F9") DisplayKeys("F9");
+      else ClickControl(F->bbtnAnnulation);
+      EXPECT_TRUE(WaitFor("the list after the cancel", [&] { return SurLaListe() && !EnEdition(); }));
+      ASSERT_TRUE(Boites.Await(1));
+      EXPECT_EQ(Boites.Texts()[0], "Les informations saisies seront perdues\r\nVoulez vous continuer ?");
+      EXPECT_EQ(Boites.Texts().size(), 1u);
+      EXPECT_TRUE(ClavierSurLaFenetre());
+    }
+  }
+  EXPECT_EQ(AppTest::ReadNumber("SELECT REF_ANNEE FROM T_REF_BIBLIO WHERE ZH_CODE = '073ASTERS0001'"), kAnneeDeDepart);
+  EXPECT_EQ(AppTest::ReadNumber("SELECT count(*) FROM T_COMMUNE_ZH WHERE ZH_CODE = '073ASTERS0001'"), 2);
+}
+
 // The month of a contract takes at most its seven characters, "MM/AAAA".
 TEST_F(OperatorDesktopTest, TheMonthOfAContractTakesSevenCharacters) {
   Demarrer();
@@ -225,6 +321,215 @@ TEST_F(OperatorDesktopTest, ASingleClickTicksACheckBoxOfTheRecord) {
     ClickAt(OnScreen(Grille, (Cellule.Left + Cellule.Right) / 2, (Cellule.Top + Cellule.Bottom) / 2));
     EXPECT_TRUE(WaitFor("the box ticked or cleared", [&] { return Champ->AsString() != Avant; }))
         << "still " << Avant;
+  }
+}
+
+// --- The year of a bibliographic reference --------------------------------------------------------
+
+struct TAnnee {
+  const char* Touches;  // typed in the year's cell, as xdotool names them ("" for none)
+  const char* Texte;    // then typed as text
+  double Stockee;       // the date stored after Tab and Validation (0: none, the field emptied)
+};
+
+const TAnnee kAnnees[] = {
+    {"", "1985", 31048},       // a whole year: its first of January
+    {"BackSpace", "", 0},      // the year rubbed out: no year
+    {"", "198", 0},            // a short year: no year
+    {"", "x", 0},              // a letter: no year
+    {"", "19855", 0},          // five characters: no year
+};
+
+// The year of a reference is typed as text in its cell, never in a date picker: four characters
+// are stored as the first of January of that year, any other text empties it. Typed at the
+// keyboard, left with Tab and validated with F8, as the operator does; read back from the file.
+// The grid makes a date picker by class name for a date cell when the class is registered, as it
+// is in every program that links the picker: the test registers it, so that the grid has it here.
+TEST_F(OperatorDesktopTest, TheYearOfAReferenceIsTypedAsText) {
+  RegisterClass(TqvDBDateTimePicker::StaticClass());
+  Demarrer();
+  for (const TAnnee& A : kAnnees) {
+    SCOPED_TRACE(String(A.Touches) + A.Texte);
+    AppTest::OpenModuleDatabase()->ExecuteScript("UPDATE T_REF_BIBLIO SET REF_ANNEE = " + IntToStr(int(kAnneeDeDepart)) +
+                                                 " WHERE ZH_CODE = '073ASTERS0001'");
+    Modifier("073ASTERS0001");
+    Page("1_3");
+    auto* Grille = Controle<TqvDBGrid>("qvDBGrdRefBiblio");
+    ASSERT_NE(Grille, nullptr);
+    ASSERT_EQ(dmVelbor->qRefBiblio->FieldByName("REF_ANNEE")->AsDateTime(), kAnneeDeDepart);
+    Grille->SelectColumnOfField("REF_ANNEE");
+    ASSERT_TRUE(Painted(F));
+    TRect Cellule = Grille->CellRect(Grille->Col(), Grille->Row());
+    ClickAt(OnScreen(Grille, (Cellule.Left + Cellule.Right) / 2, (Cellule.Top + Cellule.Bottom) / 2));
+    ASSERT_TRUE(WaitFor("the year's cell focused", [&] {
+      bool Dedans = Grille->Focused() || Grille->ContainsControl(Screen->ActiveControl());
+      return Dedans && Grille->SelectedField() != nullptr && Grille->SelectedField()->FieldName() == "REF_ANNEE";
+    }));
+    if (*A.Touches != 0) DisplayKeys(A.Touches);
+    if (*A.Texte != 0) DisplayType(A.Texte);
+    DisplayKeys("Tab");
+    EXPECT_TRUE(WaitFor("the year's cell left", [&] {
+      return Grille->Focused() && Grille->SelectedField() != nullptr && Grille->SelectedField()->FieldName() != "REF_ANNEE";
+    }));
+    DisplayKeys("F8");
+    ASSERT_TRUE(WaitFor("the list after the validation", [&] { return SurLaListe() && !EnEdition(); }));
+    if (A.Stockee == 0) {
+      EXPECT_EQ(AppTest::ReadNumber("SELECT count(*) FROM T_REF_BIBLIO WHERE ZH_CODE = '073ASTERS0001' AND REF_ANNEE IS NULL"), 1)
+          << "stored: " << AppTest::ReadNumber("SELECT REF_ANNEE FROM T_REF_BIBLIO WHERE ZH_CODE = '073ASTERS0001'");
+    } else {
+      EXPECT_EQ(AppTest::ReadNumber("SELECT REF_ANNEE FROM T_REF_BIBLIO WHERE ZH_CODE = '073ASTERS0001'"), A.Stockee);
+    }
+  }
+}
+
+// --- The permanence of water inlets and outlets --------------------------------------------------
+
+struct TPermanence {
+  const char* Plus;    // the "+" of the list
+  const char* Tape;    // typed in the permanence's cell after the type is chosen ("": nothing)
+  const char* Boite;   // the message that answers it ("": none)
+  const char* Table;
+  const char* Stocke;  // the permanence stored with the type "01" after F8 ("": the row is not saved)
+};
+
+const TPermanence kPermanences[] = {
+    {"qvNavBtnEntEauPlus", "2", "", "T_ENT_EAU_ZH", "2"},
+    {"qvNavBtnSortieEauPlus", "2", "", "T_SORTIE_EAU_ZH", "2"},
+    {"qvNavBtnSortieEauPlus", "9", "Code inexistant !", "T_SORTIE_EAU_ZH", ""},
+    {"qvNavBtnEntEauPlus", "", "", "T_ENT_EAU_ZH", ""},
+    {"qvNavBtnSortieEauPlus", "", "", "T_SORTIE_EAU_ZH", ""},
+};
+
+// A new inlet or outlet, its type chosen from its list with the keys: a permanence typed in its
+// cell is taken as in the other lookup cells, and a code that no permanence holds is refused
+// with a message; a permanence never chosen keeps the record from being saved, as an empty code
+// does, naming the list (the exchange files carry no inlet or outlet without it).
+TEST_F(OperatorDesktopTest, ThePermanenceOfAnInletOrOutletIsTypedOrTheSaveIsRefused) {
+  Demarrer();
+  for (const TPermanence& P : kPermanences) {
+    SCOPED_TRACE(String(P.Plus) + " '" + P.Tape + "'");
+    const String Compte = String("SELECT count(*) FROM ") + P.Table + " WHERE ZH_CODE = '073ASTERS0001'";
+    const double Avant = AppTest::ReadNumber(Compte);
+    Modifier("073ASTERS0001");
+    Page("2_3");
+    auto* Plus = Controle<TControl>(P.Plus);
+    ASSERT_NE(Plus, nullptr);
+    ClickControl(Plus);
+    auto* Type = dynamic_cast<TqvDBLookupCombo*>(FindControl(GetFocus()));
+    ASSERT_TRUE(WaitFor("the type's list dropped", [&] {
+      Type = dynamic_cast<TqvDBLookupCombo*>(FindControl(GetFocus()));
+      return Type != nullptr && Type->IsDroppedDown();
+    }));
+    auto* Grille = dynamic_cast<TqvDBGrid*>(Type->Parent());
+    ASSERT_NE(Grille, nullptr);
+    TDataSet* Lignes = Grille->DataSource()->DataSet();
+    // The first type of the list, then the permanence's cell.
+    DisplayKeys("Down Return");
+    ASSERT_TRUE(WaitFor("the type chosen", [&] { return Lignes->FieldByName("TYPE_ES_CODE")->AsString() == "01"; }));
+    DisplayKeys("Tab Tab");
+    ASSERT_TRUE(WaitFor("the permanence's cell", [&] {
+      return Grille->SelectedField() != nullptr && Grille->SelectedField()->FieldName() == "RES_CODE";
+    }));
+    if (*P.Tape != 0) {
+      TBoxesAnswered Boites;
+      DisplayType(P.Tape);
+      // Tab once the code shows in the cell, as the operator reads it before going on.
+      ASSERT_TRUE(WaitFor("the code typed in the cell", [&] {
+        auto* Edit = dynamic_cast<TCustomEdit*>(FindControl(GetFocus()));
+        return Edit != nullptr && Edit->Text() == P.Tape;
+      }));
+      DisplayKeys("Tab");
+      ASSERT_TRUE(WaitFor("the permanence's cell left", [&] {
+        return Grille->SelectedField() != nullptr && Grille->SelectedField()->FieldName() != "RES_CODE";
+      }));
+      if (*P.Boite != 0) {
+        ASSERT_TRUE(Boites.Await(1));
+        EXPECT_EQ(Boites.Texts()[0], P.Boite);
+        EXPECT_TRUE(Lignes->FieldByName("RES_CODE")->IsNull()) << Lignes->FieldByName("RES_CODE")->AsString();
+      } else {
+        EXPECT_TRUE(WaitFor("the permanence taken", [&] { return Lignes->FieldByName("RES_CODE")->AsString() == P.Tape; }))
+            << "'" << Lignes->FieldByName("RES_CODE")->AsString() << "'";
+        PumpPending();
+        EXPECT_TRUE(Boites.Texts().empty()) << Boites.Texts()[0];
+      }
+    }
+    auto Boites = std::make_unique<TBoxesAnswered>();
+    DisplayKeys("F8");
+    if (*P.Stocke != 0) {
+      ASSERT_TRUE(WaitFor("the list after the validation", [&] { return SurLaListe() && !EnEdition(); }));
+      EXPECT_TRUE(Boites->Texts().empty());
+      EXPECT_EQ(AppTest::ReadNumber(Compte), Avant + 1);
+      EXPECT_EQ(AppTest::ReadNumber(String("SELECT count(*) FROM ") + P.Table +
+                                    " WHERE ZH_CODE = '073ASTERS0001' AND TYPE_ES_CODE = '01' AND RES_CODE = '" + P.Stocke + "'"),
+                1);
+      AppTest::OpenModuleDatabase()->ExecuteScript(String("DELETE FROM ") + P.Table +
+                                                   " WHERE ZH_CODE = '073ASTERS0001' AND RES_CODE = '" + P.Stocke + "'");
+      continue;
+    }
+    ASSERT_TRUE(Boites->Await(1));
+    const String Liste = String(P.Table) == "T_ENT_EAU_ZH" ? "Entrée(s)"_a : "Sortie(s)";
+    EXPECT_EQ(Boites->Texts()[0], "La fiche n'a pas été enregistrée.\r\nLa liste « "_a + Liste +
+                                     " » contient une ligne sans code : choisissez-en un ou supprimez la ligne."_a);
+    EXPECT_TRUE(EnEdition());
+    EXPECT_EQ(AppTest::ReadNumber(Compte), Avant);
+    Boites.reset();
+    TBoxesAnswered Question;
+    DisplayKeys("F9");
+    ASSERT_TRUE(Question.Await(1));
+    ASSERT_TRUE(WaitFor("the list after the cancel", [&] { return SurLaListe() && !EnEdition(); }));
+    EXPECT_EQ(AppTest::ReadNumber(Compte), Avant);
+  }
+}
+
+// --- The RTF export's save dialog -----------------------------------------------------------------
+
+// The folder the shown file dialog is in (empty when none shows).
+String DossierDuDialogue() {
+  HWND Dialogue = ShownDialog();
+  if (Dialogue == nullptr) return String();
+  char Dossier[MAX_PATH] = "";
+  if (SendMessageA(Dialogue, CDM_GETFOLDERPATH, MAX_PATH, LPARAM(Dossier)) <= 0) return String();
+  return ExcludeTrailingPathDelimiter(Dossier);
+}
+
+// The detailed sheet's RTF export asks where to write in the operator's documents folder the
+// first time, then in the folder of the last file chosen in the run (not in the program's folder).
+TEST_F(OperatorDesktopTest, TheRtfExportAsksInTheDocumentsThenInTheLastFolderChosen) {
+  Demarrer();
+  char Documents[MAX_PATH] = "";
+  ASSERT_EQ(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, 0, Documents), S_OK);
+  const String Choisi = AppTest::ProgramFolder() + "export-rtf";
+  ForceDirectories(Choisi);
+  DeleteFile(Choisi + "\\fiche.rtf");
+  for (const String& Attendu : {String(Documents), Choisi}) {
+    SCOPED_TRACE(Attendu);
+    String Vu;
+    bool Repondu = false;
+    std::function<void()> QuandOuvert;
+    DWORD Debut = GetTickCount();
+    QuandOuvert = [&] {
+      Later(
+          [&] {
+            HWND Dialogue = ShownDialog();
+            if (Dialogue != nullptr && DisplayWindowOf(Dialogue) != 0 && ManagerActiveWindow() == DisplayWindowOf(Dialogue) &&
+                !DossierDuDialogue().empty()) {
+              Vu = DossierDuDialogue();
+              Repondu = true;
+              // The file named whole in the name's box, as the operator types it.
+              DisplayType(std::string(Choisi + "\\fiche.rtf"));
+              DisplayKeys("Return");
+            } else if (GetTickCount() - Debut < DWORD(kWaitLimit)) {
+              QuandOuvert();
+            }
+          },
+          20);
+    };
+    QuandOuvert();
+    ASSERT_TRUE(frmMainForm->actEnregistrerSous->Execute());
+    ASSERT_TRUE(Repondu);
+    EXPECT_TRUE(SameText(Vu, ExcludeTrailingPathDelimiter(Attendu))) << Vu;
+    EXPECT_TRUE(FileExists(Choisi + "\\fiche.rtf"));
+    EXPECT_TRUE(ClavierSurLaFenetre());
   }
 }
 

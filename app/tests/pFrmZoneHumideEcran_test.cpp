@@ -27,6 +27,11 @@
 #include "StrUtils.h"
 #include "Qvdbgrid.h"
 #include "pdmVelbor.h"
+#include "ExchangeHost.h"
+#include "InventoryExchange.h"
+#include "pfrmDictionnaire.h"
+#include "pfrmEchangeKelvor.h"
+#include "OxFilenameEdit.h"
 
 namespace {
 
@@ -1028,6 +1033,102 @@ TEST_F(RecordScreenTest, AnOperatorWalksEverySheetOfARecordInBothModesAndValidat
   }
   Valider();
   Photo("23-validee");
+}
+
+// --- Scroll bars and columns of the lists ----------------------------------------------------------
+
+// Runs Work from inside the message loop once Ready holds (a modal window up).
+void QuandPret(std::function<bool()> Ready, std::function<void()> Work, DWORD Start = GetTickCount()) {
+  Later(
+      [=] {
+        if (Ready()) Work();
+        else if (GetTickCount() - Start < DWORD(kWaitLimit)) QuandPret(Ready, Work, Start);
+        else ADD_FAILURE() << "waited " << kWaitLimit << " ms for a modal window";
+      },
+      10);
+}
+
+// Whether a grid's window shows a vertical scroll bar (its range is empty without one).
+bool BarreVerticale(TWinControl* Grille) {
+  SCROLLINFO Info{};
+  Info.cbSize = sizeof(Info);
+  Info.fMask = SIF_RANGE | SIF_PAGE;
+  GetScrollInfo(Grille->Handle(), SB_VERT, &Info);
+  return Info.nMax != Info.nMin;
+}
+
+// The surface basins' dictionary, opened from its command at the size it opens at, shows each
+// code whole in its column ("W130": a wide letter) and no vertical scroll bar while its rows all
+// show.
+TEST_F(RecordScreenTest, TheSurfaceBasinsShowTheirCodesWholeAndNoScrollBarWhileTheyFit) {
+  AppTest::OpenModuleDatabase()->ExecuteScript(
+      "INSERT INTO D_ZONE_HYDRO VALUES ('W130', 'L''Isère de l''Arc au Drac'), ('W999', 'Bassin d''essai')"_a);
+  // The dictionary windows, as the program makes them known at its start.
+  RegisterDictionnaires();
+  Demarrer();
+  TAction* Commande = frmMainForm->ActionDictionnaire("actZoneHydro");
+  ASSERT_NE(Commande, nullptr);
+  ASSERT_TRUE(IdleUntil("the command enabled", [&] { return Commande->Enabled(); }));
+  ASSERT_TRUE(Commande->Execute());
+  auto* Fenetre = dynamic_cast<TfrmDictionnaire*>(frmMainForm->FenetreCommande("TfrmZoneHydro"));
+  ASSERT_NE(Fenetre, nullptr);
+  ASSERT_TRUE(Painted(Fenetre));
+  Photo("20-bassins-versants-de-surface");
+  TqvDBGrid* Grille = Fenetre->DBGrid;
+  TDataSet* Bassins = Grille->DataSource()->DataSet();
+  ASSERT_EQ(Bassins->RecordCount(), 3);
+  ASSERT_EQ(Grille->VisibleRowCount(), 3);
+  EXPECT_TRUE(WaitFor("no vertical scroll bar", [&] { return !BarreVerticale(Grille); }));
+  // Row 2 holds "W130" (the current row, the first, is highlighted).
+  ASSERT_EQ(Bassins->RecNo(), 1);
+  TRect Cellule = Grille->CellRect(1, 2);
+  EXPECT_TRUE(ShowsText(Grille, TRect(Cellule.Left + 1, Cellule.Top + 1, Cellule.Right - 1, Cellule.Bottom - 1), "W130",
+                        Grille->Font(), clWindowText, clWindow));
+  Fenetre->Close();
+}
+
+// A database without wetlands, as at the first start: once the first import fills the record
+// list with wetlands that all show, the list has no vertical scroll bar (it had one while empty).
+TEST_F(RecordScreenTest, AfterTheFirstImportTheListHasNoScrollBarWhileItsWetlandsFit) {
+  const String Dossier = OsPort::TempFolder() + "velbor_premier_import\\";
+  OsPort::CreateDirectory(Dossier);
+  for (const char* Nom : {"in.uzh", "in.uzh2", "erreur.log"}) OsPort::DeleteFile(Dossier + Nom);
+  {
+    auto Base = AppTest::OpenModuleDatabase();
+    TUnattendedHost Hote;
+    TExchangeResult Export =
+        Exchange::ExportInventaire(*Base, "073ASTERS0001", "073ASTERS0002", Dossier + "in.uzh", EncodeDate(2026, 12, 10), Hote);
+    ASSERT_EQ(Export.Outcome, TExchangeResult::Done) << Export.Message;
+    std::vector<String> Tables;
+    SqliteStatement Liste = Base->PrepareNative(
+        "SELECT m.name FROM sqlite_master m, pragma_table_info(m.name) c WHERE m.type = 'table' AND c.name = 'ZH_CODE'");
+    while (Liste.Step()) Tables.push_back(Liste.ColumnText(0));
+    for (const String& Table : Tables) Base->ExecuteScript("DELETE FROM " + Table);
+  }
+  Demarrer();
+  ASSERT_TRUE(dmVelbor->qListeZoneHumide->IsEmpty());
+  Photo("21-liste-vide");
+  Questions.Push(IDYES);  // the import's confirmation
+  Questions.Push(IDOK);   // "Fin de l'importation"
+  bool Fait = false;
+  QuandPret([] { return FormExiste(frmEchangeKelvor) && frmEchangeKelvor->Visible(); }, [&] {
+    TfrmEchangeKelvor* Echange = frmEchangeKelvor;
+    Echange->rbtnImportInventaire->SetChecked(true);
+    Echange->OxFilenameEdit->SetText(Dossier + "in.uzh");
+    Echange->bbtnOk->Click();
+    Fait = true;
+    Echange->Close();
+  });
+  ASSERT_TRUE(frmMainForm->actFormatKELVOR->Execute());
+  ASSERT_TRUE(Fait);
+  ASSERT_TRUE(WaitFor("the record window", [&] { return Fiche() != nullptr; }));
+  F = Fiche();
+  ASSERT_TRUE(Painted(F));
+  Photo("22-liste-apres-le-premier-import");
+  ASSERT_EQ(dmVelbor->qListeZoneHumide->RecordCount(), 2);
+  ASSERT_EQ(F->OxDBGrid1->VisibleRowCount(), 2);
+  EXPECT_TRUE(WaitFor("no vertical scroll bar", [&] { return !BarreVerticale(F->OxDBGrid1); }));
+  EXPECT_TRUE(Questions.Unexpected.empty()) << Questions.Unexpected[0].Text;
 }
 
 }  // namespace

@@ -917,6 +917,34 @@ INSTANTIATE_TEST_SUITE_P(Pairs, WaterInletTest,
                                            TEntree{"02", "1", false}, TEntree{"01", "1", true},
                                            TEntree{"01", nullptr, false}, TEntree{"03", "2", false}));
 
+// A permanence that the permanence list does not hold is refused with a message and left empty;
+// one it holds is taken without a word.
+TEST_F(DataModuleTest, APermanenceNoListHoldsIsRefusedWithAMessage) {
+  TModalScript Script;
+  OuvrirFiche("073ASTERS0001");
+  for (const char* Permanence : {"9", "2"}) {
+    SCOPED_TRACE(Permanence);
+    const bool Connue = String(Permanence) == "2";
+    Script.Asked.clear();
+    dm->qEntEau->Append();
+    dm->qEntEau->FieldByName("TYPE_ES_CODE")->SetAsString("01");
+    dm->qEntEau->Edit();
+    dm->qEntEau->FieldByName("RES_CODE")->SetAsString(Permanence);
+    EXPECT_FALSE(frmAttention->Visible());
+    if (Connue) {
+      EXPECT_TRUE(Script.Asked.empty());
+      EXPECT_EQ(dm->qEntEau->FieldByName("RES_CODE")->AsString(), Permanence);
+    } else {
+      ASSERT_EQ(Script.Asked.size(), 1u);
+      EXPECT_EQ(Script.Asked[0].Text, "Code inexistant !");
+      EXPECT_EQ(Script.Asked[0].Caption, "Attention");
+      EXPECT_TRUE(dm->qEntEau->FieldByName("RES_CODE")->IsNull());
+    }
+    EXPECT_EQ(dm->CopieControle()->Tag, 0);
+    dm->qEntEau->CancelBatch(arAll);
+  }
+}
+
 // A second inlet of a type without permanence is noticed, kept as typed and cached with the
 // snapshot rebuilt; the database's key refuses it at the save, empty permanence and all.
 TEST_F(DataModuleTest, ARepeatedInletIsNoticedCachedAndRefusedByTheKeyWithoutPermanence) {

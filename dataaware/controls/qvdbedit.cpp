@@ -7,6 +7,7 @@
 #include "DateTimeFormat.h"
 #include "Dialogs.h"
 #include "FloatFormat.h"
+#include "Qvdbigrd.h"
 #include "Qvintl.h"
 #include "ScopeGuard.h"
 #include "qvControlUtils.h"
@@ -431,6 +432,17 @@ TAlignment TqvDBCustomEdit::GetEffectiveAlignment() {
 TWinControl* TqvDBCustomEdit::ParentGrid(const char* ClassName) {
   TWinControl* P = Parent();
   return P != nullptr && qvClassInheritsFrom(P->ClassType(), ClassName) ? P : nullptr;
+}
+
+bool TqvDBCustomEdit::BeginRecordEdit() {
+  auto* Grid = dynamic_cast<TqvCustomDBGrid*>(ParentGrid("TqvCustomDBGrid"));
+  if (Grid == nullptr) return FDataLink->Edit();
+  // Over a grid's cell the edit stays in its cell while its record starts editing: a handler run
+  // before the edit may read the dataset through, which the grid hears as a change of its data in
+  // browse mode, and the grid would take the cell back with the key that is being typed.
+  TScopeGuard Restore([Grid, Saved = Grid->SuppressCustomControlHiding] { Grid->SuppressCustomControlHiding = Saved; });
+  Grid->SuppressCustomControlHiding = true;
+  return FDataLink->Edit();
 }
 
 bool TqvDBCustomEdit::IsInFocusedGrid() {

@@ -242,6 +242,9 @@ class TqvDBCustomEdit : public TFieldControl<TqvCustomMaskEdit> {
   bool MakeUnboundWritable();
   // The grid the edit sits in (by class name), null otherwise.
   TWinControl* ParentGrid(const char* ClassName);
+  // Asks the data link to edit for what the operator types or chooses in the edit; the answer is
+  // the link's.
+  bool BeginRecordEdit();
   // Hands the key to the parent grid: it takes the focus and the key.
   void GiveKeyToGrid(TWinControl* Grid, WORD Key, TShiftState Shift);
   // The paint of the unfocused text, frame and highlight.

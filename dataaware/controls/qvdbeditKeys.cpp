@@ -90,7 +90,7 @@ void TqvDBCustomEdit::KeyDown(WORD& Key, TShiftState Shift) {
       if (CannotAutoEdit()) {
         Key = 0;
       } else {
-        FDataLink->Edit();
+        BeginRecordEdit();
         MarkModified(true);
       }
     } else {
@@ -173,14 +173,14 @@ void TqvDBCustomEdit::KeyPress(char& Key) {
 
   bool InDBGrid = ParentGrid("TqvCustomDBGrid") != nullptr;
   if (Code == VK_BACK || Code == 22 || Code == 24 || Code >= 32) {
-    FDataLink->Edit();
+    BeginRecordEdit();
     MarkModified(true);
     if (!CanEditText()) Key = 0;
   } else if (Code == VK_TAB) {
     if (InDBGrid) Key = 0;
   } else if (Code == VK_RETURN) {
     if (WantReturns()) {
-      FDataLink->Edit();
+      BeginRecordEdit();
       MarkModified(true);
     } else if (InDBGrid) {
       Key = 0;
@@ -208,7 +208,7 @@ bool TqvDBCustomEdit::AutoFillDateTime(char& Key) {
   int Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0, MSec = 0;
   DecodeDateTime(Now(), Year, Month, Day, Hour, Minute, Second, MSec);
   if (CannotAutoEdit()) return true;
-  FDataLink->Edit();
+  BeginRecordEdit();
 
   const TFormatSettings& FS = FormatSettings;
   char DS = FS.DateSeparator;

@@ -332,7 +332,7 @@ String TqvDBCustomLookupCombo::GetSearchText() { return AllowsTyping() ? Text() 
 void TqvDBCustomLookupCombo::BeginEdit() {
   FInternalUpdate = true;
   TScopeGuard Done([&] { FInternalUpdate = false; });
-  FDataLink->Edit();
+  BeginRecordEdit();
 }
 
 void TqvDBCustomLookupCombo::SelectAllIfTyping() {

@@ -565,6 +565,18 @@ void TqvDBGrid::DataLinkActiveChanged(bool Active) {
 
 void TqvDBGrid::Paint() {
   UpdateSelectedRowFlags();
+  // Without its own vertical scroll bar the grid shows none, whatever gave its window one since
+  // (a window made anew with the style, a bar shown again with an empty range).
+  if (!ShowVertScrollBar() && HandleAllocated()) {
+    SCROLLINFO Info{};
+    Info.cbSize = sizeof(Info);
+    Info.fMask = SIF_RANGE;
+    if (GetScrollInfo(Handle(), SB_VERT, &Info) && (Info.nMin != 0 || Info.nMax != 0)) {
+      Info.nMin = 0;
+      Info.nMax = 0;
+      SetScrollInfo(Handle(), SB_VERT, &Info, TRUE);
+    }
+  }
   TqvCustomDBGrid::Paint();
 }
 

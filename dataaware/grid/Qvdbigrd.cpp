@@ -689,6 +689,7 @@ void TqvCustomDBGrid::Dispatch(TMessage& Message) {
     case WM_RBUTTONDOWN: WMButtonDown(Message); break;
     case CM_ENTER: CMEnter(Message); break;
     case CM_EXIT: CMExit(Message); break;
+    case CM_GETDATALINK: CMGetDataLink(Message); break;
     case CM_FONTCHANGED: CMFontChanged(Message); break;
     case CM_PARENTFONTCHANGED: CMParentFontChanged(Message); break;
     case CM_MOUSELEAVE: CMMouseLeave(Message); break;

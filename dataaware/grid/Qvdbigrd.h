@@ -722,6 +722,8 @@ class TqvCustomDBGrid : public TCustomGrid, public IActionClient {
   void WMButtonDown(TMessage& Message);
   void CMEnter(TMessage& Message);
   void CMExit(TMessage& Message);
+  // Answers the grid's data link (TqvGridDataLink), as the data-aware controls answer theirs.
+  void CMGetDataLink(TMessage& Message);
   void CMFontChanged(TMessage& Message);
   void CMParentFontChanged(TMessage& Message);
   void CMMouseLeave(TMessage& Message);

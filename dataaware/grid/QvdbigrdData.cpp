@@ -471,6 +471,8 @@ void TqvCustomDBGrid::CMEnter(TMessage& Message) {
   if (FPaintOptions->ActiveRecordColor() != clNone && !FOptions.Contains(dgAlwaysShowSelection)) InvalidateCurrentRow();
 }
 
+void TqvCustomDBGrid::CMGetDataLink(TMessage& Message) { Message.Result = LRESULT(static_cast<TDataLink*>(FDataLink)); }
+
 void TqvCustomDBGrid::CMExit(TMessage& Message) {
   try {
     if (FDataLink->Active()) {

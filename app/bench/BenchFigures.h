@@ -57,5 +57,7 @@ void CloseMainWindow();
 // waiting (the rows datasets have still to read, then the texts their lookups search hashed, a
 // slice at a time).
 void Pause(int Milliseconds);
+// How long the operator pauses before each timed path, in milliseconds.
+constexpr int kOperatorPause = 300;
 
 }  // namespace Bench

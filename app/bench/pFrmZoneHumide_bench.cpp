@@ -39,9 +39,6 @@ class TBenchFrame : public TForm {
 };
 VELBOR_IMPLEMENT_CLASS(TBenchFrame)
 
-// The operator's pause before each timed path, in milliseconds.
-constexpr int kPause = 300;
-
 // The wetland whose details the validation changes: 20 other names.
 const char* const kValidated = "073ASTERS0002";
 
@@ -99,9 +96,9 @@ int RecordWindowBench(int Rounds) {
   for (int round = 0; round < Rounds; ++round) {
     for (int k = 0; k < 3; ++k) {
       int z = (round * 3 + k) * 997 % 10000;
-      Pause(kPause);
+      Bench::Pause(Bench::kOperatorPause);
       opens.Add(AppTest::OpenFromList(Fiche, Format("%.3dBENCH%.5d", {z % 1000, z})));
-      Pause(kPause);
+      Bench::Pause(Bench::kOperatorPause);
       Fiche->lopGeneraleClick(nullptr);
     }
   }
@@ -109,11 +106,11 @@ int RecordWindowBench(int Rounds) {
   std::vector<double> worstBySheet(std::size_t(Fiche->OxPageControl->PageCount()), 0);
   for (int round = 0; round < Rounds; ++round) {
     int z = 5000 + round * 13;
-    Pause(kPause);
+    Bench::Pause(Bench::kOperatorPause);
     opens.Add(AppTest::OpenFromList(Fiche, Format("%.3dBENCH%.5d", {z % 1000, z})));
     for (int i = 1; i <= Fiche->OxPageControl->PageCount(); ++i) {
       int sheet = i % Fiche->OxPageControl->PageCount();  // the list last
-      Pause(kPause);
+      Bench::Pause(Bench::kOperatorPause);
       AppTest::TRecordTiming t = AppTest::ShowSheet(Fiche, sheet);
       sheets.Add(t);
       worstBySheet[std::size_t(sheet)] = std::max(worstBySheet[std::size_t(sheet)], t.Elapsed);
@@ -132,7 +129,7 @@ int RecordWindowBench(int Rounds) {
       Alias->Post();
     }
     dmVelbor->qDetailZoneHumide->FieldByName("ZH_NOM")->SetAsString(Format("Marais du tour %d", {round}));
-    Pause(kPause);
+    Bench::Pause(Bench::kOperatorPause);
     validations.Add(AppTest::Validate(Fiche));
   }
   double written = AppTest::ReadNumber(Format("select count(*) from T_ALIAS where ZH_CODE = '%s' and "

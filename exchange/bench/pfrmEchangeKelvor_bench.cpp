@@ -34,8 +34,6 @@ using namespace Bench;
 using Exchange::ReadFileBytes;
 using Exchange::SplitLines;
 
-constexpr int kPause = 300;
-
 // The operator, on a thread of its own, at the real message boxes: "Oui" to the question that
 // opens a run, which starts the clock; the clock stops when the message that ends the run shows,
 // painted, which the operator then acknowledges. The processor time is the program's thread's.
@@ -248,7 +246,7 @@ void Mesurer(int Rounds, TResultat& R) {
   R.Wetlands = Codes.size();
 
   R.Dictionaries = Importer(frmEchangeKelvor->rbtnImportDictionnaire, dictionaries)->Elapsed;
-  Pause(kPause);
+  Pause(kOperatorPause);
   auto Import = [&] {
     auto Run = Importer(frmEchangeKelvor->rbtnImportInventaire, inventories);
     if (Run->Final != "Fin de l'importation") throw Exception("the import ended with: " + Run->Final);
@@ -263,7 +261,7 @@ void Mesurer(int Rounds, TResultat& R) {
   for (int Round = 0; Round < Rounds; ++Round) {
     for (int k = 0; k < 2; ++k) {
       RetirerZones(Codes);
-      Pause(kPause);
+      Pause(kOperatorPause);
       if ((Round + k) % 2 == 0) {
         auto Run = Import();
         R.Imports.push_back(Run->Elapsed);

@@ -17,11 +17,9 @@ LRESULT CALLBACK SystemDialogProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM L
     return CallWindowProcW(original, Window, Msg, WParam, LParam);
   }
   LRESULT result = CallWindowProcW(original, Window, Msg, WParam, LParam);
-  // The box has its region from its creation, as a form has. Given only once the box was placed
-  // or shown, it came too late at times under a window manager: the input dialog then shrank to
-  // the size of its inside, its buttons cut off. The box sizes itself once made (WM_INITDIALOG)
-  // and may again: its region follows it.
-  if (Msg == WM_CREATE || Msg == WM_WINDOWPOSCHANGED) KeepDialogFrame(Window);
+  // The box has its region from its creation (FollowSystemDialogs). It sizes itself once made
+  // (WM_INITDIALOG) and may again: its region follows it.
+  if (Msg == WM_WINDOWPOSCHANGED) KeepDialogFrame(Window);
   return result;
 }
 
@@ -38,6 +36,12 @@ LRESULT CALLBACK FollowSystemDialogs(int Code, WPARAM WParam, LPARAM LParam) {
         LONG_PTR original = GetWindowLongPtrW(window, GWLP_WNDPROC);
         SetPropA(window, kOriginalProc, reinterpret_cast<HANDLE>(original));
         SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SystemDialogProc));
+        // The region before the window's first placing, at the size it is made with: Wine then
+        // makes its display window undecorated from the start. Given once the box was made, the
+        // window manager's report of the decorated window it had first placed could come after
+        // it, under load, and Wine shrank the box to that size, its buttons cut off.
+        if (HasDialogFrame(create->style, create->dwExStyle) && create->cx > 0 && create->cy > 0)
+          SetWindowRgn(window, CreateRectRgn(0, 0, create->cx, create->cy), FALSE);
       }
     }
   }
@@ -46,14 +50,17 @@ LRESULT CALLBACK FollowSystemDialogs(int Code, WPARAM WParam, LPARAM LParam) {
 
 }  // namespace
 
+bool HasDialogFrame(LONG Style, LONG ExStyle) {
+  if (Style & WS_CHILD) return false;
+  if ((Style & WS_CAPTION) != WS_CAPTION) return false;
+  if (Style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) return false;
+  // A tool window is left undecorated already, and draws its small caption itself.
+  return !(ExStyle & WS_EX_TOOLWINDOW);
+}
+
 bool HasDialogFrame(HWND Window) {
   if (Window == nullptr) return false;
-  const LONG style = GetWindowLongA(Window, GWL_STYLE);
-  if (style & WS_CHILD) return false;
-  if ((style & WS_CAPTION) != WS_CAPTION) return false;
-  if (style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) return false;
-  // A tool window is left undecorated already, and draws its small caption itself.
-  return !(GetWindowLongA(Window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+  return HasDialogFrame(GetWindowLongA(Window, GWL_STYLE), GetWindowLongA(Window, GWL_EXSTYLE));
 }
 
 void KeepDialogFrame(HWND Window) {

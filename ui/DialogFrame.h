@@ -14,6 +14,7 @@
 // True for a top-level window framed as a dialog: a caption, no sizing border, neither a minimise
 // nor a maximise button.
 bool HasDialogFrame(HWND Window);
+bool HasDialogFrame(LONG Style, LONG ExStyle);
 
 // Gives a window framed as a dialog a region as large as itself, when it has not got one of its
 // size already (made or resized since); does nothing to another window.

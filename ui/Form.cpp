@@ -451,11 +451,11 @@ bool TCustomForm::StandsOnDesktop() const {
   // dialog or message box over it closed, the keyboard went nowhere until a click.
   if (Application.Exists() && Application->IsMainForm(this)) return true;
   // A modal form is the window the operator works in while it runs. Owned and without this
-  // style, a form that has no dialog frame (a single border without WS_EX_DLGMODALFRAME, a sizing
-  // border) is told to the window manager as a normal window kept out of its task list, and
-  // Wine never asks the window manager to activate a window it shows: openbox leaves such a
-  // window inactive as it appears, the main form's title bar coloured active above a dialog the
-  // keys went to unseen, until a click. A window of the task list it activates as it appears.
+  // style, a form that is neither a popup nor framed as a dialog (a single border, a sizing
+  // border) is told to the window manager as a normal window kept out of its task list, and Wine
+  // never asks the window manager to activate a window it shows: openbox left such a form
+  // inactive as it appeared, the main form's title bar coloured active over a dialog the keys
+  // went to, until a click. A window of the task list it activates as it appears.
   return FFormState.Contains(fsModal);
 }
 

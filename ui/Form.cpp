@@ -437,15 +437,32 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
     Params.ExStyle |= WS_EX_MDICHILD;
   }
   if (FFormStyle == fsMDIForm) Params.Style |= WS_CLIPCHILDREN;
+  if (StandsOnDesktop()) Params.ExStyle |= WS_EX_APPWINDOW;
+  // A hidden form takes its state when it shows (CMShowingChanged): made minimized, its window
+  // could not be given another state before then.
+  if (FWindowState == wsMinimized && FFormStyle != fsMDIChild && FVisible) Params.Style |= WS_MINIMIZE;
+}
+
+bool TCustomForm::StandsOnDesktop() const {
+  if (FFormStyle == fsMDIChild || FParent || ParentWindow()) return false;
   // The application's window is never shown, so the main form stands for the program on the
   // desktop. Owned by that hidden window and without this style, it was a window the window
   // manager keeps out of its task list and never gives the keyboard back to by itself: once a
   // dialog or message box over it closed, the keyboard went nowhere until a click.
-  if (Application.Exists() && Application->IsMainForm(this) && FFormStyle != fsMDIChild && !FParent && !ParentWindow())
-    Params.ExStyle |= WS_EX_APPWINDOW;
-  // A hidden form takes its state when it shows (CMShowingChanged): made minimized, its window
-  // could not be given another state before then.
-  if (FWindowState == wsMinimized && FFormStyle != fsMDIChild && FVisible) Params.Style |= WS_MINIMIZE;
+  if (Application.Exists() && Application->IsMainForm(this)) return true;
+  // A modal form is the window the operator works in while it runs. Owned and without this
+  // style, a form that is neither a popup nor framed as a dialog (a single border, a sizing
+  // border) is told to the window manager as a normal window kept out of its task list, and Wine
+  // never asks the window manager to activate a window it shows: openbox left such a form
+  // inactive as it appeared, the main form's title bar coloured active over a dialog the keys
+  // went to, until a click. A window of the task list it activates as it appears.
+  return FFormState.Contains(fsModal);
+}
+
+void TCustomForm::KeepDesktopStyle() {
+  const LONG ex = GetWindowLongA(FHandle, GWL_EXSTYLE);
+  const LONG wanted = StandsOnDesktop() ? (ex | WS_EX_APPWINDOW) : (ex & ~WS_EX_APPWINDOW);
+  if (wanted != ex) SetWindowLongA(FHandle, GWL_EXSTYLE, wanted);
 }
 
 namespace {
@@ -803,12 +820,16 @@ TModalResult TCustomForm::ShowModal() {
     Screen->SetCursor(savedCursor);
     if (activeWindow && IsWindow(activeWindow)) SetActiveWindow(activeWindow);
     FFormState.Exclude(fsModal);
+    // Hidden by now: the window leaves the task list without the window manager seeing it go.
+    if (HandleAllocated()) KeepDesktopStyle();
   });
   // The owner is given once the window is made (for the application) and the stay-on-top windows
   // have stepped down: a window made for an owner that stays on top is made to stay on top too,
   // and then holds its owner on top.
   FModalOwner = owner;
   if (FModalOwner) SetOwnerWindow(FHandle, FModalOwner);
+  // A window of the task list while it runs, so that the window manager activates it as it shows.
+  KeepDesktopStyle();
   TModalResult result = mrNone;
   Show();
   // The program's windows are enabled again before the form hides, as the system's own dialogs

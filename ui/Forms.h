@@ -240,6 +240,11 @@ class TCustomForm : public TWinControl {
 
  private:
   DWORD FrameStyle(DWORD& ExStyle) const;
+  // Whether the form's window is one of the program's windows on the desktop (WS_EX_APPWINDOW):
+  // the main form's, and a form's while it runs modally.
+  bool StandsOnDesktop() const;
+  // Gives the form's window the desktop style StandsOnDesktop says, or takes it away.
+  void KeepDesktopStyle();
   void PositionForm();
   // The window and client rectangles the window will have once maximized (the window's in screen
   // coordinates), computed as the system does; false when they cannot be told.

@@ -22,6 +22,7 @@
 #include "UiTestSupport.h"
 #include "pFrmMain.h"
 #include "pFrmZoneHumide.h"
+#include "pRechFicheConsult.h"
 #include "pRechercheCommune.h"
 #include "pfrmCreation.h"
 #include "pfrmPersonnalisation.h"
@@ -605,27 +606,101 @@ void CliquerDeuxFoisLaRegion(TfrmZoneHumide* F) {
   ClickAt(Region);
 }
 
+// A button of the side bar clicked, its group opened first, as the operator does.
+void CliquerBoutonDeLaBarre(TfrmZoneHumide* F, TOxCustomLookOutButton* Bouton) {
+  auto* Groupe = dynamic_cast<TOxLookOutPage*>(Bouton->Parent());
+  ASSERT_NE(Groupe, nullptr);
+  if (F->OxLookOut->GetActivePage() != Groupe) ClickAt(OnScreen(Groupe, Groupe->Width() / 2, 9));
+  ASSERT_TRUE(WaitFor("the group opened", [&] { return F->OxLookOut->GetActivePage() == Groupe; }));
+  ClickControl(Bouton);
+}
+
+// "Création" and the search dialog have a single border, "Personnalisation" and the commune picker
+// a dialog's frame.
 const TDialogueModal kDialogues[] = {
-    {"creation", nullptr,
-     [](TfrmZoneHumide* F) {
-       auto* Groupe = dynamic_cast<TOxLookOutPage*>(F->OxExBtnCreation->Parent());
-       ASSERT_NE(Groupe, nullptr);
-       if (F->OxLookOut->GetActivePage() != Groupe) ClickAt(OnScreen(Groupe, Groupe->Width() / 2, 9));
-       ASSERT_TRUE(WaitFor("the group opened", [&] { return F->OxLookOut->GetActivePage() == Groupe; }));
-       ClickControl(F->OxExBtnCreation);
-     },
+    {"creation", nullptr, [](TfrmZoneHumide* F) { CliquerBoutonDeLaBarre(F, F->OxExBtnCreation); },
      [] { return FormExiste(frmCreation) ? static_cast<TCustomForm*>(frmCreation) : nullptr; }},
+    {"recherche", nullptr, [](TfrmZoneHumide* F) { CliquerBoutonDeLaBarre(F, F->OxExpressButton10); },
+     [] { return FormExiste(frmRechFicheConsult) ? static_cast<TCustomForm*>(frmRechFicheConsult) : nullptr; }},
     {"personnalisation", nullptr, [](TfrmZoneHumide*) { frmMainForm->actPersonnalisation->Execute(); },
      [] { return FormExiste(frmPersonnalisation) ? static_cast<TCustomForm*>(frmPersonnalisation) : nullptr; }},
     {"commune", "073ASTERS0002", &CliquerDeuxFoisLaRegion,
      [] { return FormExiste(frmRechercheCommune) ? static_cast<TCustomForm*>(frmRechercheCommune) : nullptr; }},
 };
 
+// Runs Agir with the dialog once the program has shown, activated and painted it; looked for from
+// inside the modal loop that shows it, until the waits' limit.
+void QuandOuvert(TCustomForm* (*Dialogue)(), std::function<void(TCustomForm*)> Agir, DWORD Debut = GetTickCount()) {
+  Later(
+      [=] {
+        TCustomForm* Ouvert = Dialogue();
+        if (Ouvert != nullptr && Ouvert->Visible() && GetActiveWindow() == Ouvert->Handle() && Painted(Ouvert)) {
+          Agir(Ouvert);
+        } else if (GetTickCount() - Debut < DWORD(kWaitLimit)) {
+          QuandOuvert(Dialogue, Agir, Debut);
+        } else {
+          ADD_FAILURE() << "the dialog never showed";
+        }
+      },
+      20);
+}
+
+// Opens the dialog as the operator does and runs Agir with it once it
+// shows; returns once the dialog is closed.
+testing::AssertionResult OuvrirPuis(TfrmZoneHumide* F, const TDialogueModal& D, std::function<void(TCustomForm*)> Agir) {
+  bool Vu = false;
+  QuandOuvert(D.Dialogue, [&](TCustomForm* Dialogue) {
+    Vu = true;
+    Agir(Dialogue);
+  });
+  D.Ouvrir(F);
+  return WaitFor("the dialog shown and closed", [&] { return Vu && D.Dialogue() == nullptr; });
+}
+
+// Each dialog is the window manager's active window as it opens, without a click: "Création" and
+// the search dialog, of a single border, opened with the main window still active for the window
+// manager (its title bar coloured so, theirs not), while the keys typed went to them unseen.
+// Closed, each gives the keyboard back to the main window.
+TEST_F(OperatorDesktopTest, EachDialogIsTheActiveWindowAsItOpens) {
+  Demarrer();
+  for (const TDialogueModal& D : kDialogues) {
+    SCOPED_TRACE(D.Nom);
+    if (D.Fiche != nullptr) Modifier(D.Fiche);
+    ASSERT_TRUE(OuvrirPuis(F, D, [&](TCustomForm* Dialogue) {
+      EXPECT_TRUE(ManagerActivates(Dialogue->Handle()));
+      SaveScreenshotOf(TWindowDC(nullptr), 0, 0, Screen->Width(), Screen->Height(), String("ouvert-") + D.Nom);
+      Dialogue->Close();
+    }));
+    EXPECT_TRUE(ClavierSurLaFenetre());
+  }
+}
+
+// A department of two digits, Ok pressed at the keyboard in "Création": the message box that
+// refuses it is the active window as it opens, and "Création" again once it is closed with Return,
+// its department still there to correct.
+TEST_F(OperatorDesktopTest, TheRefusalOfADepartmentIsActiveThenCreationAgain) {
+  Demarrer();
+  EXPECT_TRUE(OuvrirPuis(F, kDialogues[0], [&](TCustomForm* Dialogue) {
+    auto* Creation = static_cast<TfrmCreation*>(Dialogue);
+    EXPECT_TRUE(ManagerActivates(Creation->Handle()));
+    Creation->eDep->SetText("45");
+    TBoxesAnswered Boites;
+    DisplayKeys("Return");
+    const testing::AssertionResult Refus = Boites.Await(1);
+    EXPECT_TRUE(Refus);
+    if (Refus) {
+      EXPECT_EQ(Boites.Texts()[0], "Le département doit avoir 3 chiffres"_a);
+      EXPECT_TRUE(ManagerActivates(Creation->Handle()));
+      EXPECT_EQ(Creation->eDep->Text(), "45");
+    }
+    Creation->Close();
+  }));
+  EXPECT_TRUE(ClavierSurLaFenetre());
+}
+
 // Once the program has shown, activated and painted the dialog, the operator clicks the main window
 // beside it through the display server: the dialog stays above the main window, the window manager
-// gives it the keyboard and the keys typed reach it; then it is closed. (The window
-// manager itself does not give the keyboard to a dialog of a single border as it maps it, so the
-// click does not wait for that.)
+// gives it the keyboard and the keys typed reach it; then it is closed.
 void CliquerACoteDe(TCustomForm* Dialogue, const TDialogueModal& D) {
   const HWND Fenetre = Dialogue->Handle();
   RECT Cadre;
@@ -659,29 +734,8 @@ TEST_F(OperatorDesktopTest, AClickBesideADialogLeavesItAboveTheMainWindow) {
   Demarrer();
   for (const TDialogueModal& D : kDialogues) {
     SCOPED_TRACE(D.Nom);
-    bool Vu = false;
-    const DWORD Debut = GetTickCount();
-    std::function<void()> QuandOuvert;
-    QuandOuvert = [&] {
-      Later(
-          [&] {
-            TCustomForm* Dialogue = D.Dialogue();
-            if (Dialogue != nullptr && Dialogue->Visible() && GetActiveWindow() == Dialogue->Handle() &&
-                Painted(Dialogue)) {
-              Vu = true;
-              CliquerACoteDe(Dialogue, D);
-            } else if (GetTickCount() - Debut < DWORD(kWaitLimit)) {
-              QuandOuvert();
-            } else {
-              ADD_FAILURE() << "the dialog never showed";
-            }
-          },
-          20);
-    };
     if (D.Fiche != nullptr) Modifier(D.Fiche);
-    QuandOuvert();
-    D.Ouvrir(F);
-    ASSERT_TRUE(WaitFor("the dialog shown and closed", [&] { return Vu && D.Dialogue() == nullptr; }));
+    ASSERT_TRUE(OuvrirPuis(F, D, [&](TCustomForm* Dialogue) { CliquerACoteDe(Dialogue, D); }));
     EXPECT_TRUE(ClavierSurLaFenetre());
   }
 }

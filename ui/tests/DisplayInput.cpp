@@ -55,6 +55,22 @@ unsigned long ManagerActiveWindow() {
 
 unsigned long DisplayFocusWindow() { return WindowNumber(HostCommand("xdotool getwindowfocus -f")); }
 
+std::string ManagerHintsOf(HWND Window) {
+  return HostCommand("xprop -id " + std::to_string(DisplayWindowOf(Window)) +
+                     " _NET_WM_WINDOW_TYPE _NET_WM_STATE WM_TRANSIENT_FOR");
+}
+
+testing::AssertionResult ManagerActivates(HWND Window) {
+  const unsigned long Own = DisplayWindowOf(Window);
+  testing::AssertionResult Active = WaitFor("the window active for the window manager, with the keyboard", [Own] {
+    return Own != 0 && ManagerActiveWindow() == Own && DisplayFocusWindow() == Own;
+  });
+  if (Active) return Active;
+  char Names[64];
+  std::snprintf(Names, sizeof(Names), "0x%lx; active: 0x%lx", Own, ManagerActiveWindow());
+  return Active << " (the window " << Names << "; the window manager was told:\n" << ManagerHintsOf(Window) << ")";
+}
+
 void DisplayActivate(HWND Window) {
   HostCommand("xdotool windowactivate " + std::to_string(DisplayWindowOf(Window)));
 }

@@ -20,6 +20,12 @@ unsigned long DisplayWindowOf(HWND Window);
 unsigned long ManagerActiveWindow();
 // The window that has the display server's keyboard focus (0: none).
 unsigned long DisplayFocusWindow();
+// What the window manager was told of a top-level window of the program (its type, its state, the
+// window it is transient for), as xprop prints it: for a failure's message.
+std::string ManagerHintsOf(HWND Window);
+// Waits until the window manager names the window active and the display gives its window the
+// keyboard; the failure tells what the window manager was told of the window.
+[[nodiscard]] testing::AssertionResult ManagerActivates(HWND Window);
 // Asks the window manager to activate the window, as a click on it does.
 void DisplayActivate(HWND Window);
 // Keys pressed through the display server, in xdotool's names ("Return", "alt+f", "F8",

@@ -246,8 +246,9 @@ const TOwnedModalCase kOwnedModalCases[] = {
 };
 
 // While it runs, a modal form is owned by the form it disables (a window manager keeps it above
-// that form), its window made again included; closed, it is the application's again, so that a
-// form kept for later outlives the form that owned it meanwhile.
+// that form) and is a window of the task list (a window manager activates it as it shows), its
+// window made again included; closed, it is the application's again and off the task list, so
+// that a form kept for later outlives the form that owned it meanwhile.
 TEST_F(FormTest, AModalFormIsOwnedByTheFormItDisablesWhileItRuns) {
   for (const TOwnedModalCase& Case : kOwnedModalCases) {
     SCOPED_TRACE(Case.Name);
@@ -257,6 +258,7 @@ TEST_F(FormTest, AModalFormIsOwnedByTheFormItDisablesWhileItRuns) {
     Activate(owner.get());
     TTestDialog* form = f.get();
     HWND ownerWhileRunning = nullptr;
+    bool onTaskListWhileRunning = false;
     bool madeAgain = false;
     Later([&, form] {
       HWND first = form->Handle();
@@ -264,11 +266,14 @@ TEST_F(FormTest, AModalFormIsOwnedByTheFormItDisablesWhileItRuns) {
       madeAgain = form->Handle() != first;
       EXPECT_EQ(madeAgain, recreate);
       ownerWhileRunning = GetWindow(form->Handle(), GW_OWNER);
+      onTaskListWhileRunning = (GetWindowLongA(form->Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0;
       form->SetModalResult(mrOk);
     });
     EXPECT_EQ(f->ShowModal(), mrOk);
     EXPECT_EQ(ownerWhileRunning, owner->Handle());
+    EXPECT_TRUE(onTaskListWhileRunning);
     EXPECT_EQ(GetWindow(f->Handle(), GW_OWNER), Application->Handle());
+    EXPECT_FALSE(GetWindowLongA(f->Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW);
     HWND kept = f->Handle();
     owner.reset();
     EXPECT_TRUE(IsWindow(kept)) << "the kept form's window went with the form that owned it";

@@ -23,18 +23,32 @@ using TModalAct = std::function<void(HWND Window)>;
 // Return pressed at the keyboard.
 void PressReturn(HWND) { DisplayKeys("Return"); }
 
-// Once the window Which returns is the one the window manager names active, Act runs with it;
-// looked for from inside the modal loop that shows it, until the waits' limit.
+// Closes a modal window from the program, for a case whose window the keyboard could not reach.
+void CloseFromTheProgram(HWND Window) {
+  if (Window == ShownDialog()) PostMessageA(Window, WM_COMMAND, IDCANCEL, 0);
+  else PostMessageA(Window, WM_CLOSE, 0, 0);
+}
+
+// Once the window Which returns shows, Act runs with it as soon as the window manager has made it
+// the active window, without a click; looked for from inside the modal loop that shows it, until
+// the waits' limit. A window the window manager leaves inactive fails the case and is closed from
+// the program.
 void WhenActive(std::function<HWND()> Which, TModalAct Act, DWORD Start = GetTickCount()) {
   Later(
       [=] {
         HWND Window = Which();
-        if (Window != nullptr && DisplayWindowOf(Window) != 0 && ManagerActiveWindow() == DisplayWindowOf(Window)) {
-          Act(Window);
+        if (Window != nullptr && DisplayWindowOf(Window) != 0) {
+          testing::AssertionResult Active = ManagerActivates(Window);
+          if (Active) {
+            Act(Window);
+          } else {
+            ADD_FAILURE() << "the modal window is not the active one as it opens: " << Active.message();
+            CloseFromTheProgram(Window);
+          }
         } else if (GetTickCount() - Start < DWORD(kWaitLimit)) {
           WhenActive(Which, Act, Start);
         } else {
-          ADD_FAILURE() << "the modal window was never the active one";
+          ADD_FAILURE() << "the modal window never showed";
         }
       },
       20);
@@ -96,23 +110,33 @@ struct TModalCase {
   std::function<void(TModalAct Act)> Run;
 };
 
+// Shows a modal form of the given frame, with a default button Ok, over the main form; Act runs
+// with it once the window manager has made it active.
+void ShowModalForm(TFormBorderStyle Border, TBorderIcons Icons, TModalAct Act) {
+  TFormPtr<TForm> Dialog(new TForm(Application));
+  Dialog->SetCaption("Dialogue");
+  Dialog->SetBorderStyle(Border);
+  Dialog->SetBorderIcons(Icons);
+  Dialog->SetPosition(poScreenCenter);
+  Dialog->SetBounds(0, 0, 240, 120);
+  auto* Ok = new TTestButton(Dialog.get());
+  Ok->SetParent(Dialog.get());
+  Ok->SetCaption("Ok");
+  Ok->Default = true;
+  Ok->ModalResult = mrOk;
+  TForm* Shown = Dialog.get();
+  WhenActive([Shown] { return Shown->HandleAllocated() && Shown->Visible() ? Shown->Handle() : nullptr; }, Act);
+  EXPECT_EQ(Dialog->ShowModal(), mrOk);
+}
+
+// The frames the program's modal windows have: a dialog's frame, a single border (the new-record
+// and search dialogs), a sizing border (the memo and record-view dialogs), and the system's boxes.
 const TModalCase kModalCases[] = {
-    {"a modal form", "formulaire",
-     [](TModalAct Act) {
-       TFormPtr<TForm> Dialog(new TForm(Application));
-       Dialog->SetCaption("Dialogue");
-       Dialog->SetBorderStyle(bsDialog);
-       Dialog->SetPosition(poScreenCenter);
-       Dialog->SetBounds(0, 0, 240, 120);
-       auto* Ok = new TTestButton(Dialog.get());
-       Ok->SetParent(Dialog.get());
-       Ok->SetCaption("Ok");
-       Ok->Default = true;
-       Ok->ModalResult = mrOk;
-       TForm* Shown = Dialog.get();
-       WhenActive([Shown] { return Shown->HandleAllocated() && Shown->Visible() ? Shown->Handle() : nullptr; }, Act);
-       EXPECT_EQ(Dialog->ShowModal(), mrOk);
-     }},
+    {"a modal form", "formulaire", [](TModalAct Act) { ShowModalForm(bsDialog, {biSystemMenu}, Act); }},
+    {"a modal form of a single border", "bordure-simple",
+     [](TModalAct Act) { ShowModalForm(bsSingle, {biSystemMenu}, Act); }},
+    {"a sizeable modal form", "redimensionnable",
+     [](TModalAct Act) { ShowModalForm(bsSizeable, {biSystemMenu, biMinimize, biMaximize}, Act); }},
     {"a message box", "message",
      [](TModalAct Act) {
        WhenActive(&ShownDialog, Act);
@@ -126,13 +150,21 @@ const TModalCase kModalCases[] = {
      }},
 };
 
-// Closed with the keyboard, each modal window gives the keyboard back to the window under it: the
-// window manager names it active and the keys typed next reach it (an operator's F8, F9 or Alt+F
-// went nowhere until a click).
-TEST_F(ModalKeyboardTest, ClosedWithTheKeyboardTheModalWindowGivesTheKeyboardBack) {
+// Each modal window is the window manager's active window as it opens, whatever its frame: a form
+// of a single border or a sizing border opened with the main form still active for the window
+// manager (its title bar coloured so, the form's not), the keys going to the form unseen. Closed
+// with the keyboard, the modal window gives the keyboard back to the window under it: the window
+// manager names it active and the keys typed next reach it (an operator's F8, F9 or Alt+F went
+// nowhere until a click).
+TEST_F(ModalKeyboardTest, EachModalWindowOpensActiveAndGivesTheKeyboardBackOnceClosed) {
   for (const TModalCase& Case : kModalCases) {
     SCOPED_TRACE(Case.Name);
-    Case.Run(&PressReturn);
+    const char* Picture = Case.Picture;
+    Case.Run([Picture](HWND) {
+      PumpPending();
+      SaveScreenshotOf(TWindowDC(nullptr), 0, 0, Screen->Width(), Screen->Height(), String("ouvert-") + Picture);
+      DisplayKeys("Return");
+    });
     EXPECT_TRUE(KeyboardBackOnMain());
     EXPECT_TRUE(TypingReachesMain());
   }

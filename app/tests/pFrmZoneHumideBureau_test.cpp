@@ -92,8 +92,7 @@ class OperatorDesktopTest : public AppTest::MainWindowFixture {
     ASSERT_NE(F, nullptr);
     ASSERT_TRUE(Painted(F));
     ASSERT_NE(DisplayWindowOf(frmMainForm->Handle()), 0u) << "the windows are in a virtual desktop";
-    DisplayActivate(frmMainForm->Handle());
-    ASSERT_TRUE(ClavierSurLaFenetre());
+    ASSERT_TRUE(DisplayActivated(frmMainForm->Handle()));
   }
   // The window manager names the main window active and the display gives it the keyboard.
   testing::AssertionResult ClavierSurLaFenetre() {

@@ -75,6 +75,17 @@ void DisplayActivate(HWND Window) {
   HostCommand("xdotool windowactivate " + std::to_string(DisplayWindowOf(Window)));
 }
 
+testing::AssertionResult DisplayActivated(HWND Window) {
+  const unsigned long Own = DisplayWindowOf(Window);
+  auto Active = [Own] { return Own != 0 && ManagerActiveWindow() == Own && DisplayFocusWindow() == Own; };
+  const DWORD Start = GetTickCount();
+  do {
+    DisplayActivate(Window);
+    if (PumpUntil(Active, 1000)) return testing::AssertionSuccess();
+  } while (GetTickCount() - Start < DWORD(kWaitLimit));
+  return ManagerActivates(Window);
+}
+
 void DisplayKeys(const std::string& Keys) { HostCommand("xdotool key --delay 20 " + Keys); }
 
 void DisplayType(const std::string& Text) { HostCommand("xdotool type --delay 20 " + Quoted(Text)); }

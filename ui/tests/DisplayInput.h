@@ -28,6 +28,10 @@ std::string ManagerHintsOf(HWND Window);
 [[nodiscard]] testing::AssertionResult ManagerActivates(HWND Window);
 // Asks the window manager to activate the window, as a click on it does.
 void DisplayActivate(HWND Window);
+// The same, asked again until the window manager names the window active and the display gives it
+// the keyboard: on a loaded machine a request made while the manager is still taking the window in
+// is lost.
+[[nodiscard]] testing::AssertionResult DisplayActivated(HWND Window);
 // Keys pressed through the display server, in xdotool's names ("Return", "alt+f", "F8",
 // "BackSpace"): sent, not waited for (the caller waits for what they do).
 void DisplayKeys(const std::string& Keys);

@@ -69,8 +69,7 @@ class ModalKeyboardTest : public ::testing::Test {
     ASSERT_TRUE(Painted(Main));
     ASSERT_NE(DisplayWindowOf(Main->Handle()), 0u) << "the windows are in a virtual desktop";
     // As the operator clicks the window to start with.
-    DisplayActivate(Main->Handle());
-    ASSERT_TRUE(KeyboardBackOnMain());
+    ASSERT_TRUE(DisplayActivated(Main->Handle()));
     ASSERT_TRUE(TypingReachesMain());
   }
   void TearDown() override {

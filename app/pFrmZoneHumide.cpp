@@ -1370,9 +1370,11 @@ void TfrmZoneHumide::qvDBComboDlg1CustomDlg(TObject*) {
   }
 }
 
+// The column is entered in the middle of the first key typed in a cell too (the row's edit it
+// starts enters it again): the operator's keys and clicks typed ahead wait for that key to end.
 void TfrmZoneHumide::qvDBGrdEntEauColEnter(TObject*) {
   TReentryScope Colonne(FColonneEau);
-  if (Colonne.Entered()) TraiterMessages();
+  if (Colonne.Entered()) TraiterMessagesHorsSaisie();
 }
 
 void TfrmZoneHumide::qvDBGrdSortieEauColEnter(TObject*) { qvDBGrdEntEauColEnter(nullptr); }

@@ -19,6 +19,37 @@ void TraiterMessagesEnAttente() {
   Application->ProcessMessages();
 }
 
+namespace {
+
+// A key or a click, or a message that the controls post for one (a character, a key a grid passes
+// on).
+bool EstSaisie(UINT Message) {
+  return (Message >= WM_KEYFIRST && Message <= WM_KEYLAST) || (Message >= WM_MOUSEFIRST && Message <= WM_MOUSELAST) ||
+         (Message >= WM_NCMOUSEMOVE && Message <= WM_NCXBUTTONDBLCLK);
+}
+
+}  // namespace
+
+void TraiterMessagesHorsSaisie() {
+  if (DonneesEnReouverture.Held()) return;
+  constexpr UINT Postes = PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE;
+  for (MSG Msg;;) {
+    // The posted messages (timers among them) come first, the paints next; the input queue is
+    // never read.
+    if (PeekMessageA(&Msg, nullptr, 0, 0, PM_NOREMOVE | Postes) && !EstSaisie(Msg.message) &&
+        PeekMessageA(&Msg, nullptr, Msg.message, Msg.message, PM_REMOVE | Postes)) {
+      if (Msg.message == WM_QUIT) {
+        PostQuitMessage(int(Msg.wParam));
+        return;
+      }
+      DispatchMessageA(&Msg);
+      continue;
+    }
+    if (!PeekMessageA(&Msg, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT)) return;
+    DispatchMessageA(&Msg);
+  }
+}
+
 void LireParametres() {
   TMemIniFile Ini(kFichierParametres);
   if (!Ini.SectionExists(kSectionParametres)) return;

@@ -47,3 +47,8 @@ extern TReentryFlag DonneesEnReouverture;
 // Lets the pending messages run, as the windows' handlers do in the middle of their work; nothing
 // while the data module reopens its datasets.
 void TraiterMessagesEnAttente();
+// The same for a handler that may run in the middle of a key or a click: the paints, the sent
+// messages and the posted work run, in their order up to the first key or click posted, but the
+// operator's keys and clicks wait for the message loop, so that none is handled before the one
+// that is being handled has ended.
+void TraiterMessagesHorsSaisie();

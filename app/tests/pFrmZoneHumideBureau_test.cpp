@@ -481,6 +481,73 @@ TEST_F(OperatorDesktopTest, ThePermanenceOfAnInletOrOutletIsTypedOrTheSaveIsRefu
   }
 }
 
+// A code typed in a cell of an inlet or outlet that the record holds, the Tab typed at once after
+// it, as an operator types ahead: the first key of the cell starts the row's edit, which enters the
+// grid's column again, whose handler lets messages run; the Tab ran there, before the key had put
+// its character in the cell, and the code was lost.
+struct TCodeTapeDAvance {
+  const char* Nom;
+  const char* Grille;
+  const char* Champ;
+  const char* Tape;  // a code the row does not hold, that makes no row like another
+};
+
+void PrintTo(const TCodeTapeDAvance& C, std::ostream* Os) { *Os << C.Nom; }
+
+class WaterCellTypeAheadTest : public OperatorDesktopTest, public testing::WithParamInterface<TCodeTapeDAvance> {};
+
+TEST_P(WaterCellTypeAheadTest, TheCodeTypedWithTheTabRightAfterItIsKept) {
+  const TCodeTapeDAvance& C = GetParam();
+  Demarrer();
+  Modifier("073ASTERS0001");
+  Page("2_3");
+  auto* Grille = Controle<TqvDBGrid>(C.Grille);
+  ASSERT_NE(Grille, nullptr);
+  TDataSet* Lignes = Grille->DataSource()->DataSet();
+  Lignes->First();
+  const String Avant = Lignes->FieldByName(C.Champ)->AsString();
+  ASSERT_NE(Avant, C.Tape);
+  int Colonne = -1;
+  for (int i = 0; i < Grille->GetFieldCount(); ++i)
+    if (Grille->GetFields(i)->FieldName() == C.Champ) Colonne = i;
+  ASSERT_GE(Colonne, 0);
+  TRect Cellule = Grille->CellRect(Colonne + Grille->IndicatorOffset(), Grille->TitleRowCount());
+  ClickAt(OnScreen(Grille, (Cellule.Left + Cellule.Right) / 2, (Cellule.Top + Cellule.Bottom) / 2));
+  ASSERT_TRUE(WaitFor("the cell", [&] {
+    HWND Focus = GetFocus();
+    return (Focus == Grille->Handle() || IsChild(Grille->Handle(), Focus)) && Grille->SelectedField() != nullptr &&
+           Grille->SelectedField()->FieldName() == C.Champ;
+  }));
+  PumpPending();
+  {
+    TBoxesAnswered Boites;
+    std::string Touches;
+    for (const char* Car = C.Tape; *Car != 0; ++Car) Touches += std::string(1, *Car) + " ";
+    DisplayKeys(Touches + "Tab");
+    ASSERT_TRUE(WaitFor("the cell left", [&] {
+      return Grille->SelectedField() != nullptr && Grille->SelectedField()->FieldName() != C.Champ;
+    }));
+    EXPECT_TRUE(WaitFor("the code typed taken", [&] { return Lignes->FieldByName(C.Champ)->AsString() == C.Tape; }))
+        << "'" << Lignes->FieldByName(C.Champ)->AsString() << "'";
+    PumpPending();
+    EXPECT_TRUE(Boites.Texts().empty()) << Boites.Texts()[0];
+    EXPECT_EQ(Grille->SelectedIndex(), Colonne + 1) << "one Tab, one cell further";
+  }
+  TBoxesAnswered Question;
+  DisplayKeys("F9");
+  ASSERT_TRUE(Question.Await(1));
+  EXPECT_EQ(Question.Texts()[0], MsgPerteSaisie);
+  ASSERT_TRUE(WaitFor("the list after the cancel", [&] { return SurLaListe() && !EnEdition(); }));
+}
+
+const TCodeTapeDAvance kCodesTapesDAvance[] = {
+    {"InletPermanence", "qvDBGrdEntEau", "RES_CODE", "0"},
+    {"InletType", "qvDBGrdEntEau", "TYPE_ES_CODE", "02"},
+    {"OutletPermanence", "qvDBGrdSortieEau", "RES_CODE", "1"},
+};
+INSTANTIATE_TEST_SUITE_P(Cells, WaterCellTypeAheadTest, testing::ValuesIn(kCodesTapesDAvance),
+                         [](const testing::TestParamInfo<TCodeTapeDAvance>& Info) { return std::string(Info.param.Nom); });
+
 // --- The RTF export's save dialog -----------------------------------------------------------------
 
 // The folder the shown file dialog is in (empty when none shows).

@@ -1,10 +1,11 @@
-// Tests of the shared state: the settings file read into the operator's names, and the
-// live-window test.
+// Tests of the shared state: the settings file read into the operator's names, the live-window
+// test, and the message pump of the handlers that may run in the middle of a key.
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
 
 #include <optional>
+#include <vector>
 
 #include "FileUtils.h"
 #include "Forms.h"
@@ -17,6 +18,19 @@ namespace {
 class TPlainForm : public TForm {
  public:
   explicit TPlainForm(TComponent* AOwner) : TForm(AOwner, true) {}
+};
+
+// A form that notes the messages of a range it handles, in order.
+class TNotingForm : public TPlainForm {
+ public:
+  using TPlainForm::TPlainForm;
+  std::vector<UINT> Noted;
+
+ protected:
+  void Dispatch(TMessage& Message) override {
+    if (Message.Msg == WM_CHAR || (Message.Msg >= WM_APP && Message.Msg < WM_APP + 16)) Noted.push_back(Message.Msg);
+    TPlainForm::Dispatch(Message);
+  }
 };
 
 using AppTest::ReadFileText;
@@ -96,6 +110,33 @@ TEST(FormExisteTest, OnlyLiveFormsExist) {
   EXPECT_FALSE(FormExiste(Stale));
   TComponent NotAForm(nullptr);
   EXPECT_FALSE(FormExiste(&NotAForm));
+}
+
+// The pump of a handler that may run in the middle of a key runs the work posted before a posted
+// key or character, and leaves that key, and what was posted after it, to the message loop, in
+// their order.
+TEST(TraiterMessagesHorsSaisieTest, PostedKeysWaitWithWhatFollowsThem) {
+  auto* Form = new TNotingForm(Application);
+  HWND Window = Form->Handle();
+  Application->ProcessMessages();
+  PostMessageA(Window, WM_APP + 1, 0, 0);
+  PostMessageA(Window, WM_CHAR, 'x', 1);
+  PostMessageA(Window, WM_APP + 2, 0, 0);
+  TraiterMessagesHorsSaisie();
+  EXPECT_EQ(Form->Noted, (std::vector<UINT>{WM_APP + 1}));
+  Application->ProcessMessages();
+  EXPECT_EQ(Form->Noted, (std::vector<UINT>{WM_APP + 1, WM_CHAR, WM_APP + 2}));
+  // While the data module reopens its datasets, nothing runs.
+  Form->Noted.clear();
+  {
+    TReentryScope Reouverture(DonneesEnReouverture);
+    PostMessageA(Window, WM_APP + 3, 0, 0);
+    TraiterMessagesHorsSaisie();
+    EXPECT_TRUE(Form->Noted.empty());
+  }
+  Application->ProcessMessages();
+  EXPECT_EQ(Form->Noted, (std::vector<UINT>{WM_APP + 3}));
+  Form->Free();
 }
 
 }  // namespace

@@ -220,6 +220,8 @@ class TqvDBCustomLookupCombo : public TqvDBCustomCombo {
   TTimer* SearchTimer() const;
   // A typed search waits for its timer.
   bool SearchPending() const;
+  // A drop-down asked while the combo could not take the focus waits for it (see TakeFocusForList).
+  bool DropDownPending() const { return FDropDownOnFocus; }
   bool ListVisible() const;
   String LookupValue() const { return FList->LookupValue; }
   String GetLookupValue() const { return LookupValue(); }
@@ -329,6 +331,12 @@ class TqvDBCustomLookupCombo : public TqvDBCustomCombo {
   // Gives the combo the keyboard focus before its list opens; false when it cannot have it now (the
   // list then waits for it: FDropDownOnFocus).
   bool TakeFocusForList();
+  // A waiting drop-down is for the row and the moment it was asked for: it is withdrawn when the
+  // combo's row changes, when the combo hides, when it loses the focus it got, and when the focus
+  // settles elsewhere in the combo's window (a watch timer looks while it waits).
+  void WaitForFocusToDropDown();
+  void WithdrawDropDown();
+  void WatchDropDownRequest();
 
   // protected messages
   void WMKillFocus(TMessage& Message);
@@ -338,6 +346,7 @@ class TqvDBCustomLookupCombo : public TqvDBCustomCombo {
   void CNKeyDown(TMessage& Message);
   void WMMouseWheel(TMessage& Message);
   void WMDropDownOnFocus(TMessage& Message);
+  void WMTimer(TMessage& Message);
 
   // Binds the navigator link to the display field of the lookup source.
   void BindNavigator();
@@ -363,6 +372,8 @@ class TqvDBCustomLookupCombo : public TqvDBCustomCombo {
   // A drop-down asked while the combo could not take the focus: the list opens when the focus
   // comes to the combo, or when the combo shows again in its cell while its window is active.
   bool FDropDownOnFocus = false;
+  // The bound dataset's row the waiting drop-down was asked on.
+  TBookmark FDropDownRow;
   bool FInCustomSearch = false;
   bool FSetBySelection = false;
   bool FSavedShowHint = false;

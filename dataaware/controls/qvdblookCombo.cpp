@@ -100,6 +100,9 @@ LRESULT CALLBACK LookupComboMouseHookProc(int Code, WPARAM WParam, LPARAM LParam
 
 // Posted to a combo that gets the focus while a drop-down waits for it.
 constexpr UINT WM_DROPDOWNONFOCUS = WM_APP + 0x1A3;
+// The timer that looks where the focus is while a drop-down waits for it, and how often.
+constexpr UINT_PTR DropDownWatchTimer = 0x5A17;
+constexpr UINT DropDownWatchInterval = 50;
 
 // Backspace, Space, Delete, digits, letters, the numeric pad and every code above 145.
 bool IsSearchKey(WORD Key) {
@@ -341,6 +344,11 @@ void TqvDBCustomLookupCombo::SelectAllIfTyping() {
 
 // The key values 2 and 3 come from the bound dataset's fields named like the key fields.
 void TqvDBCustomLookupCombo::DataChange() {
+  // A drop-down that waits is for the row it was asked on.
+  if (FDropDownOnFocus) {
+    TDataSet* Bound = DataSource() != nullptr ? DataSource()->DataSet() : nullptr;
+    if (Bound == nullptr || !Bound->Active() || Bound->GetBookmark() != FDropDownRow) WithdrawDropDown();
+  }
   if (FInternalUpdate || FList == nullptr) return;
   // Columns may have come after the key fields: the display field is resolved again.
   FList->UpdateLookupFields(false);
@@ -516,6 +524,7 @@ void TqvDBCustomLookupCombo::Loaded() {
 
 void TqvDBCustomLookupCombo::CreateWnd() {
   TqvDBCustomCombo::CreateWnd();
+  WatchDropDownRequest();
   DataChange();
 }
 
@@ -930,18 +939,28 @@ void TqvDBCustomLookupCombo::KeyPress(char& Key) {
       FList->LookupValue = FSavedLookupValue;
       SetText(FSavedText);
       SetModified(false);
-      FInternalUpdate = true;
-      TScopeGuard Done([&] { FInternalUpdate = false; });
-      FDataLink->Reset();
-      // A right-to-left grid draws the row around the combo again once its list has closed.
+      {
+        FInternalUpdate = true;
+        TScopeGuard Done([&] { FInternalUpdate = false; });
+        FDataLink->Reset();
+      }
+      SelectAllIfTyping();
       auto* Grid = dynamic_cast<TqvCustomDBGrid*>(ParentGrid("TqvCustomDBGrid"));
-      if (WasOpen && AllowsTyping() && Grid != nullptr && Grid->UseRightToLeftAlignment()) Grid->InvalidateCurrentRow();
+      if (!AllowsTyping() || (Grid != nullptr && !WasOpen)) {
+        // Nothing left to undo here: the focus goes back to what holds the combo (a grid's cell
+        // ends its editing, its value as it was).
+        TCustomForm* Form = GetParentForm(this);
+        if (Form != nullptr && Form->Visible() && Parent() != nullptr && Parent()->CanFocus()) Parent()->SetFocus();
+      } else if (WasOpen && Grid != nullptr && Grid->UseRightToLeftAlignment()) {
+        // A right-to-left grid draws the row around the combo again once its list has closed.
+        Grid->InvalidateCurrentRow();
+      }
     } else {
       SetDisplayValue(FSavedText);
       FList->LookupValue = FSavedLookupValue;
       SetText(FSavedText);
+      SelectAllIfTyping();
     }
-    SelectAllIfTyping();
     Key = 0;
     return;
   }
@@ -1211,7 +1230,6 @@ void TqvDBCustomLookupCombo::DropDown() {
 }
 
 bool TqvDBCustomLookupCombo::TakeFocusForList() {
-  FDropDownOnFocus = false;
   if (HandleAllocated() && GetFocus() != FHandle && CanFocus()) {
     SetFocus();
     // A form that does not know itself active (a child window of the active frame, after another
@@ -1219,9 +1237,50 @@ bool TqvDBCustomLookupCombo::TakeFocusForList() {
     // focus itself.
     if (GetFocus() != FHandle && GetAncestor(FHandle, GA_ROOT) == GetActiveWindow()) ::SetFocus(FHandle);
   }
-  if (HandleAllocated() && GetFocus() == FHandle) return true;
-  FDropDownOnFocus = true;
+  if (HandleAllocated() && GetFocus() == FHandle) {
+    WithdrawDropDown();
+    return true;
+  }
+  WaitForFocusToDropDown();
   return false;
+}
+
+void TqvDBCustomLookupCombo::WaitForFocusToDropDown() {
+  TDataSet* Bound = DataSource() != nullptr ? DataSource()->DataSet() : nullptr;
+  if (!FDropDownOnFocus) FDropDownRow = Bound != nullptr && Bound->Active() ? Bound->GetBookmark() : TBookmark();
+  FDropDownOnFocus = true;
+  WatchDropDownRequest();
+}
+
+void TqvDBCustomLookupCombo::WithdrawDropDown() {
+  if (FDropDownOnFocus && HandleAllocated()) KillTimer(FHandle, DropDownWatchTimer);
+  FDropDownOnFocus = false;
+  FDropDownRow.clear();
+}
+
+// The watch runs after the messages and paints that are due (its timer's messages come last): by
+// then a combo that was to show in its cell, or to get the focus, has done so.
+void TqvDBCustomLookupCombo::WatchDropDownRequest() {
+  if (FDropDownOnFocus && HandleAllocated()) SetTimer(FHandle, DropDownWatchTimer, DropDownWatchInterval, nullptr);
+}
+
+// Where the focus is: in another window (a notice, a dialog), the drop-down waits for the combo's
+// window to come back; on the combo, or on the grid that holds it over its current cell, the open
+// is on its way; anywhere else in the combo's window the operator went on, and it is withdrawn.
+void TqvDBCustomLookupCombo::WMTimer(TMessage& Message) {
+  if (Message.WParam != DropDownWatchTimer) {
+    TqvDBCustomCombo::Dispatch(Message);
+    return;
+  }
+  if (!FDropDownOnFocus) {
+    KillTimer(FHandle, DropDownWatchTimer);
+    return;
+  }
+  HWND Focus = GetFocus();
+  if (Focus == nullptr || GetAncestor(Focus, GA_ROOT) != GetAncestor(FHandle, GA_ROOT) || Focus == FHandle) return;
+  auto* Grid = dynamic_cast<TqvCustomDBGrid*>(ParentGrid("TqvCustomDBGrid"));
+  if (Grid != nullptr && Grid->HandleAllocated() && Focus == Grid->Handle() && Grid->CurrentCellControl() == this) return;
+  WithdrawDropDown();
 }
 
 void TqvDBCustomLookupCombo::HideList() {
@@ -1444,6 +1503,7 @@ void TqvDBCustomLookupCombo::Dispatch(TMessage& Message) {
     case CM_CANCELMODE: CMCancelMode(Message); break;
     case CM_VISIBLECHANGED: CMVisibleChanged(Message); break;
     case WM_DROPDOWNONFOCUS: WMDropDownOnFocus(Message); break;
+    case WM_TIMER: WMTimer(Message); break;
     case CN_KEYDOWN: CNKeyDown(Message); break;
     case WM_MOUSEWHEEL: WMMouseWheel(Message); break;
     default: TqvDBCustomCombo::Dispatch(Message); break;
@@ -1470,12 +1530,15 @@ void TqvDBCustomLookupCombo::CMVisibleChanged(TMessage& Message) {
     return;
   }
   // Hidden with its cell (a grid hides its cell controls when the cell or the grid is left): the
-  // list goes with it, taking nothing.
+  // list goes with it, taking nothing, and a drop-down that waited is for a cell left.
+  WithdrawDropDown();
   if (FListShown) CloseUp(false);
 }
 
 void TqvDBCustomLookupCombo::WMKillFocus(TMessage& Message) {
   TqvDBCustomCombo::Dispatch(Message);
+  // The focus came and went before the waiting drop-down could open.
+  WithdrawDropDown();
   if (!FListShown) return;
   if (Modified() && !AllowClearKey && Text().empty()) TakeSelectedRow();
   CloseUp(true);

@@ -6,6 +6,7 @@
 #include "SqliteQueryData.h"
 #include "TestFolder.h"
 
+#include "ExtCtrls.h"
 #include "Qvdbgrid.h"
 #include "Timer.h"
 #include "qvDBDataSets.h"
@@ -342,6 +343,53 @@ TEST_F(LookupComboTest, EscapeKeepsTheOldValue) {
   EXPECT_EQ(Combo->LookupValue(), "01002");
   LeaveAndPost();
   EXPECT_EQ(FileValue(1, "COM_CODE"), "01002");
+}
+
+// Escape leaves a combo that takes no typing: once its value is back, the focus goes to what holds
+// the combo (here a panel). A combo that takes typing keeps the focus after Escape, the list open or
+// a text typed.
+TEST_F(LookupComboTest, EscapeGivesTheFocusToTheParentOfAComboThatTakesNoTyping) {
+  struct TCase {
+    const char* Name;
+    TqvDBLookupComboStyle Style;
+    bool OpenList;  // Escape closes the list (else it is pressed with the list closed)
+    const char* Typed;
+    bool ToParent;
+  };
+  const TCase Cases[] = {
+      {"list only, closed", csDropDownList, false, "", true},
+      {"list only, open", csDropDownList, true, "", true},
+      {"typing, list open", csDropDown, true, "", false},
+      {"typing, text typed", csDropDown, false, "par", false},
+  };
+  auto* Holder = new TPanel(Form.get());
+  Holder->SetParent(Form.get());
+  Holder->SetBounds(10, 100, 300, 60);
+  Combo->SetParent(Holder);
+  Combo->SetBounds(10, 10, 200, 21);
+  Combo->ShowMatchText = true;
+  Show();
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    Combo->SetStyle(Case.Style);
+    ASSERT_TRUE(GiveFocus(Combo));
+    if (Case.OpenList) {
+      PressCombo(VK_MENU, VK_DOWN);
+      ASSERT_TRUE(ListOpen(Combo));
+      Press(VK_DOWN);
+    }
+    if (*Case.Typed != 0) {
+      TypeText(Case.Typed);
+      ASSERT_TRUE(WaitFor("the completion", [&] { return Combo->Text() == "Paris"; }));
+    }
+    Press(VK_ESCAPE);
+    ASSERT_TRUE(ListOpen(Combo, false));
+    EXPECT_EQ(Combo->Text(), "L'Abergement-de-Varey");
+    if (Case.ToParent) EXPECT_TRUE(WaitFor("the panel focused", [&] { return GetFocus() == Holder->Handle(); }));
+    else EXPECT_EQ(GetFocus(), Combo->Handle());
+    LeaveAndPost();
+    EXPECT_EQ(FileValue(1, "COM_CODE"), "01002");
+  }
 }
 
 // The lookup table is often a data module's dataset that other windows show: the list lays its
@@ -1108,6 +1156,15 @@ class LookupComboInGridTest : public LookupComboTest {
     return GiveFocus(Combo);
   }
   bool GridFocused() { return GetFocus() == Grid->Handle(); }
+  // Clicks the middle of the cell of a field on a data row (0: the first shown).
+  void ClickCell(const char* FieldName, int DataRow) {
+    int Column = -1;
+    for (int i = 0; i < Grid->GetFieldCount(); ++i)
+      if (Grid->GetFields(i)->FieldName() == FieldName) Column = i;
+    ASSERT_GE(Column, 0) << FieldName;
+    TRect Cell = Grid->CellRect(Column + Grid->IndicatorOffset(), DataRow + Grid->TitleRowCount());
+    ClickAt(OnScreen(Grid, (Cell.Left + Cell.Right) / 2, (Cell.Top + Cell.Bottom) / 2));
+  }
   int Id() { return Query->FieldByName("ID")->AsInteger(); }
   // Notes the tops of the data cells the grid draws.
   void WatchDrawnCells() { Grid->OnDrawDataCell = TqvDrawDataCellEvent(this, &LookupComboInGridTest::CellDrawn); }
@@ -1154,7 +1211,7 @@ TEST_F(LookupComboInGridTest, AValueChosenInTheCellIsWrittenOnLeaving) {
 }
 
 // With its list closed and nothing typed, the combo hands the grid the keys that move between
-// records and Escape; with something typed, Escape gives the saved value back and stays.
+// records and Escape.
 TEST_F(LookupComboInGridTest, TheKeysThatMoveBetweenRecordsGoToTheGrid) {
   struct TCase {
     const char* Name;
@@ -1176,16 +1233,38 @@ TEST_F(LookupComboInGridTest, TheKeysThatMoveBetweenRecordsGoToTheGrid) {
     EXPECT_EQ(Id(), Case.Row);
     EXPECT_FALSE(Combo->ListVisible());
   }
-  ASSERT_TRUE(EnterCell());
-  ASSERT_EQ(Id(), 1);
-  Press(VK_END, true);
-  TypeText("zq");
-  Press(VK_ESCAPE);
-  EXPECT_EQ(Combo->Text(), "L'Abergement-de-Varey") << "the typed text undone";
-  EXPECT_EQ(GetFocus(), Combo->Handle()) << "the first Escape only undoes";
-  Press(VK_ESCAPE);
-  ASSERT_TRUE(WaitFor("the grid focused", [&] { return GridFocused(); }));
-  EXPECT_EQ(Key(), "01002");
+}
+
+// Escape in the cell with its list closed gives the value the cell had back and the focus to the
+// grid: the cell's editing ends as with the grid's own Escape, and nothing typed is written. With
+// the list open, Escape only closes the list: the focus stays in the cell.
+TEST_F(LookupComboInGridTest, EscapeWithTheListClosedEndsTheCellsEditing) {
+  for (bool OpenList : {false, true}) {
+    SCOPED_TRACE(OpenList ? "list open" : "list closed");
+    ASSERT_TRUE(EnterCell());
+    ASSERT_EQ(Id(), 1);
+    Press(VK_END, true);
+    TypeText("mar");
+    ASSERT_TRUE(WaitFor("the completion", [&] { return Combo->Text() == "Marseille"; }));
+    if (OpenList) {
+      PressKey(VK_F4);
+      ASSERT_TRUE(ListOpen(Combo));
+    }
+    Press(VK_ESCAPE);
+    ASSERT_TRUE(ListOpen(Combo, false));
+    EXPECT_EQ(Combo->LookupValue(), "01002") << "the typed text undone";
+    if (OpenList) {
+      EXPECT_EQ(GetFocus(), Combo->Handle()) << "the focus stays in the cell";
+      EXPECT_EQ(Combo->Text(), "L'Abergement-de-Varey");
+    } else {
+      ASSERT_TRUE(WaitFor("the grid focused", [&] { return GridFocused(); }));
+      EXPECT_FALSE(Query->Modified()) << "nothing written into the record";
+    }
+    EXPECT_EQ(Key(), "01002");
+    ASSERT_TRUE(GiveFocus(Other));
+    if (Query->State() != dsBrowse) Query->Post();
+    EXPECT_EQ(FileValue(1, "COM_CODE"), "01002");
+  }
 }
 
 // --- AutoDropDown and the hot look --------------------------------------------------------------
@@ -1517,6 +1596,73 @@ TEST_F(LookupComboInGridTest, RightToLeftEscapeDrawsTheGridsCurrentRowAgain) {
   }));
   EXPECT_EQ(GetFocus(), Combo->Handle()) << "the focus stays in the cell";
   EXPECT_EQ(Combo->Text(), "L'Abergement-de-Varey");
+}
+
+// A list asked for while the combo cannot take the focus (its cell left for another control) waits
+// for nothing once the operator has gone on: moving to another row or cell of the grid and back
+// shows the combo in its cell without its list.
+TEST_F(LookupComboInGridTest, AListAskedForWhileTheCellWasLeftDoesNotOpenLater) {
+  struct TMove {
+    const char* Name;
+    const char* Away;    // the field of the cell clicked first
+    int AwayRow;
+    WORD Back;           // the key that comes back to the first row's COM_CODE
+  };
+  const TMove Moves[] = {
+      {"another row", "COM_CODE", 1, VK_UP},
+      {"another cell", "ID", 0, VK_RIGHT},
+  };
+  for (const TMove& Move : Moves) {
+    SCOPED_TRACE(Move.Name);
+    ASSERT_TRUE(EnterCell());
+    ASSERT_EQ(Id(), 1);
+    ASSERT_TRUE(GiveFocus(Other));
+    ASSERT_TRUE(WaitFor("the combo hidden with its cell", [&] { return !Combo->Visible(); }));
+    Combo->DropDown();
+    EXPECT_FALSE(Combo->ListVisible());
+    ASSERT_NO_FATAL_FAILURE(ClickCell(Move.Away, Move.AwayRow));
+    ASSERT_TRUE(WaitFor("the cell clicked", [&] {
+      return Grid->SelectedField() != nullptr && Grid->SelectedField()->FieldName() == Move.Away &&
+             Id() == Move.AwayRow + 1;
+    }));
+    PumpPending();
+    EXPECT_FALSE(Combo->ListVisible()) << "away";
+    ASSERT_TRUE(GridFocused());
+    EXPECT_TRUE(WaitFor("the waiting list withdrawn", [&] { return !Combo->DropDownPending(); }));
+    Press(Move.Back);
+    ASSERT_TRUE(WaitFor("back on the first row's code", [&] {
+      return Combo->Visible() && Grid->SelectedField()->FieldName() == "COM_CODE" && Id() == 1;
+    }));
+    PumpPending();
+    EXPECT_FALSE(Combo->ListVisible()) << "back";
+    EXPECT_FALSE(Combo->DropDownPending());
+    ASSERT_TRUE(ListOpen(Combo, false));
+  }
+}
+
+// A list asked for while the combo is out of its cell (the grid took it back when the row was
+// written) is for that row: the grid moved to another row before it showed the combo again (as a
+// navigator moves it), the combo shows in its cell there without its list, and again once back.
+TEST_F(LookupComboInGridTest, AListAskedForIsWithdrawnWhenItsRowChanges) {
+  ASSERT_TRUE(EnterCell());
+  ASSERT_EQ(Id(), 1);
+  ASSERT_TRUE(GiveFocus(Grid));
+  ASSERT_TRUE(Combo->Visible());
+  Query->Edit();
+  Query->FieldByName("SUB")->SetAsString("c");
+  Query->Post();
+  ASSERT_FALSE(Combo->Visible()) << "the grid took its cell control back";
+  Combo->DropDown();
+  ASSERT_TRUE(Combo->DropDownPending());
+  Query->Next();
+  ASSERT_TRUE(WaitFor("the combo in the second row's cell", [&] { return Combo->Visible() && Id() == 2; }));
+  PumpPending();
+  EXPECT_FALSE(Combo->ListVisible()) << "on the second row";
+  Press(VK_UP);
+  ASSERT_TRUE(WaitFor("the combo back in the first row's cell", [&] { return Combo->Visible() && Id() == 1; }));
+  PumpPending();
+  EXPECT_FALSE(Combo->ListVisible()) << "back on the first row";
+  EXPECT_FALSE(Combo->DropDownPending());
 }
 
 }  // namespace

@@ -106,6 +106,17 @@ class OperatorDesktopTest : public AppTest::MainWindowFixture {
     EXPECT_NE(Control, nullptr) << Name;
     return Control;
   }
+  // A grid's "+" clicked, its new row's code list dropped down, and a code typed in that list.
+  testing::AssertionResult CodeTapeSurNouvelleLigne(const char* Plus, TqvDBLookupCombo* Combo, TDataSet* Table,
+                                                    const char* Code) {
+    ClickControl(Controle<TControl>(Plus));
+    testing::AssertionResult Ouverte = WaitFor("the new row, the code's list open", [&] {
+      return Table->State() == dsInsert && Combo->ListVisible();
+    });
+    if (!Ouverte) return Ouverte;
+    DisplayType(Code);
+    return WaitFor("the code typed", [&] { return Combo->Text() == Code; }) << " (" << Combo->Text() << ")";
+  }
   // A record page shown by its side-bar button, its group opened first, as the operator does.
   void Page(const String& Suffixe) {
     auto* Bouton = Controle<TOxCustomLookOutButton>("oxeBtn" + Suffixe);
@@ -946,12 +957,7 @@ TEST_F(OperatorDesktopTest, AMapSheetLikeAnExistingOneIsNoticedOnce) {
   auto* Combo = Controle<TqvDBLookupCombo>("qvDBLkCboIGN");
   ASSERT_NE(Combo, nullptr);
   TDataSet* Cartes = dmVelbor->qIGN;
-  ClickControl(Controle<TControl>("qvNavBtnIGNPlus"));
-  ASSERT_TRUE(WaitFor("the new row, the code's list open", [&] {
-    return Cartes->State() == dsInsert && Combo->ListVisible();
-  }));
-  DisplayType("3332O");
-  ASSERT_TRUE(WaitFor("the code typed", [&] { return Combo->Text() == "3332O"; })) << Combo->Text();
+  ASSERT_TRUE(CodeTapeSurNouvelleLigne("qvNavBtnIGNPlus", Combo, Cartes, "3332O"));
   TRunInsideItself<TField> Controle(Cartes->FieldByName("CARTE_IGN_CODE")->OnChange);
   TNoticeWatch Notice;
   DisplayKeys("Return");
@@ -1030,12 +1036,7 @@ TEST_F(OperatorDesktopTest, TheCodesListAfterTheNoticeClosesWithEscapeAndWithIts
     auto* Combo = Controle<TqvDBLookupCombo>("qvDBLkCboCorine");
     ASSERT_NE(Combo, nullptr);
     TDataSet* Corine = dmVelbor->qCorineBio;
-    ClickControl(Controle<TControl>("qvNavBtnCorineBioPlus"));
-    ASSERT_TRUE(WaitFor("the new row, the code's list open", [&] {
-      return Corine->State() == dsInsert && Combo->ListVisible();
-    }));
-    DisplayType("22.1");
-    ASSERT_TRUE(WaitFor("the code typed", [&] { return Combo->Text() == "22.1"; })) << Combo->Text();
+    ASSERT_TRUE(CodeTapeSurNouvelleLigne("qvNavBtnCorineBioPlus", Combo, Corine, "22.1"));
     TNoticeWatch Notice;
     DisplayKeys("Return");
     ASSERT_TRUE(Notice.Shown());

@@ -60,18 +60,6 @@ namespace {
 using AppTest::ReadFileText;
 using AppTest::WriteFileText;
 
-// Runs Work from inside the message loop once Ready holds (a modal window up), looked for every
-// few milliseconds; the test fails when it never does within kWaitLimit.
-void QuandPret(std::function<bool()> Ready, std::function<void()> Work, DWORD Start = GetTickCount()) {
-  Later(
-      [=] {
-        if (Ready()) Work();
-        else if (GetTickCount() - Start < DWORD(kWaitLimit)) QuandPret(Ready, Work, Start);
-        else ADD_FAILURE() << "waited " << kWaitLimit << " ms for a modal window";
-      },
-      10);
-}
-
 template <class T>
 bool Modale(T* Form) {
   return FormExiste(Form) && Form->Visible() && Form->FormState().Contains(fsModal);
@@ -411,7 +399,7 @@ TEST_F(MainWindowTest, TheBackgroundPictureFillsTheClientAreaAtStart) {
 
 // The settings dialog that the first start opens, answered from inside its modal loop.
 void RepondreParametres(const String& Nom, const String& Organisme, bool Ok) {
-  QuandPret([] { return Modale(frmPersonnalisation); }, [=] {
+  LaterWhen([] { return Modale(frmPersonnalisation); }, [=] {
     ASSERT_TRUE(GiveFocus(frmPersonnalisation->eNom));
     if (!Nom.empty()) TypeText(Nom);
     ASSERT_TRUE(GiveFocus(frmPersonnalisation->eOrganisme));
@@ -464,7 +452,7 @@ TEST_F(MainWindowTest, AtTheFirstStartTheSettingsDialogShowsAboveTheStartUpWindo
   bool DemarrageVisible = false;
   HWND Dialogue = nullptr;
   HWND SousLeNom = nullptr;
-  QuandPret([] { return Modale(frmPersonnalisation); }, [&] {
+  LaterWhen([] { return Modale(frmPersonnalisation); }, [&] {
     ASSERT_TRUE(Painted(frmPersonnalisation));
     DemarrageVisible = FormExiste(frmDemarrage) && IsWindowVisible(frmDemarrage->Handle());
     Dialogue = frmPersonnalisation->Handle();
@@ -577,7 +565,7 @@ TEST_F(MainWindowTest, TheAdministratorPasswordSwitchesAdministratorModeOnForGoo
     TModalScript Script;
     String Masked;
     char PasswordChar = 0;
-    QuandPret([] { return Modale(FormeActive<TfrmAdministration>()); }, [&] {
+    LaterWhen([] { return Modale(FormeActive<TfrmAdministration>()); }, [&] {
       auto* Dialog = FormeActive<TfrmAdministration>();
       EXPECT_EQ(Dialog->Caption(), "Administration");
       ASSERT_TRUE(GiveFocus(Dialog->eMotDePasse));
@@ -642,7 +630,7 @@ TEST_F(MainWindowTest, TheSettingsCommandShowsTheNamesAndCreatesTheDialogAgainAf
   CreerFenetrePrincipale();
   for (int round = 0; round < 2; ++round) {
     String Shown;
-    QuandPret([] { return Modale(frmPersonnalisation); }, [&] {
+    LaterWhen([] { return Modale(frmPersonnalisation); }, [&] {
       Shown = frmPersonnalisation->eNom->Text() + "/" + frmPersonnalisation->eOrganisme->Text();
       ClickControl(frmPersonnalisation->bbFermer);
     });
@@ -657,7 +645,7 @@ TEST_F(MainWindowTest, TheSettingsCommandShowsTheNamesAndCreatesTheDialogAgainAf
 TEST_F(MainWindowTest, ImportExportOpensTheExchangeDialogModally) {
   CreerFenetrePrincipale();
   bool Modal = false;
-  QuandPret([] { return Modale(FormeActive<TfrmEchangeKelvor>()); }, [&] {
+  LaterWhen([] { return Modale(FormeActive<TfrmEchangeKelvor>()); }, [&] {
     auto* Dialog = FormeActive<TfrmEchangeKelvor>();
     EXPECT_EQ(Dialog, frmEchangeKelvor);
     Modal = Dialog->FormState().Contains(fsModal);
@@ -1059,7 +1047,7 @@ TEST_F(MenuBarTest, EveryMenuCommandWithAWindowOpensItOnce) {
       int Seen = -1;
       bool Closed = false;
       const char* ClassName = Case.ClassName;
-      QuandPret(
+      LaterWhen(
           [ClassName] {
             TCustomForm* Active = Screen->ActiveForm();
             return Active && Active->ClassName() == ClassName && Active->FormState().Contains(fsModal) &&
@@ -1139,7 +1127,7 @@ TEST_F(MenuBarTest, AltAndTheArrowsWalkTheMenusReturnRunsTheCommandEscapeCloses)
   EXPECT_TRUE(NoMenuShown());
   // Alt, Right to "Outils", Down, Down, Return: "Administration" runs; cancelled, it says so.
   bool Dialog = false;
-  QuandPret([] { return Modale(FormeActive<TfrmAdministration>()); }, [&] {
+  LaterWhen([] { return Modale(FormeActive<TfrmAdministration>()); }, [&] {
     Dialog = true;
     ClickControl(FormeActive<TfrmAdministration>()->btnAnnuler);
   });

@@ -1037,17 +1037,6 @@ TEST_F(RecordScreenTest, AnOperatorWalksEverySheetOfARecordInBothModesAndValidat
 
 // --- Scroll bars and columns of the lists ----------------------------------------------------------
 
-// Runs Work from inside the message loop once Ready holds (a modal window up).
-void QuandPret(std::function<bool()> Ready, std::function<void()> Work, DWORD Start = GetTickCount()) {
-  Later(
-      [=] {
-        if (Ready()) Work();
-        else if (GetTickCount() - Start < DWORD(kWaitLimit)) QuandPret(Ready, Work, Start);
-        else ADD_FAILURE() << "waited " << kWaitLimit << " ms for a modal window";
-      },
-      10);
-}
-
 // Whether a grid's window shows a vertical scroll bar (its range is empty without one).
 bool BarreVerticale(TWinControl* Grille) {
   SCROLLINFO Info{};
@@ -1111,7 +1100,7 @@ TEST_F(RecordScreenTest, AfterTheFirstImportTheListHasNoScrollBarWhileItsWetland
   Questions.Push(IDYES);  // the import's confirmation
   Questions.Push(IDOK);   // "Fin de l'importation"
   bool Fait = false;
-  QuandPret([] { return FormExiste(frmEchangeKelvor) && frmEchangeKelvor->Visible(); }, [&] {
+  LaterWhen([] { return FormExiste(frmEchangeKelvor) && frmEchangeKelvor->Visible(); }, [&] {
     TfrmEchangeKelvor* Echange = frmEchangeKelvor;
     Echange->rbtnImportInventaire->SetChecked(true);
     Echange->OxFilenameEdit->SetText(Dossier + "in.uzh");

@@ -143,6 +143,22 @@ TLaterQueue& Queue() {
 void Later(std::function<void()> Work, int Milliseconds) { Queue().Add(std::move(Work), Milliseconds); }
 
 namespace {
+void RunWhen(std::function<bool()> Ready, std::function<void()> Work, DWORD Start) {
+  Later(
+      [=] {
+        if (Ready()) Work();
+        else if (GetTickCount() - Start < DWORD(kWaitLimit)) RunWhen(Ready, Work, Start);
+        else ADD_FAILURE() << "waited " << kWaitLimit << " ms for a modal window";
+      },
+      10);
+}
+}  // namespace
+
+void LaterWhen(std::function<bool()> Ready, std::function<void()> Work) {
+  RunWhen(std::move(Ready), std::move(Work), GetTickCount());
+}
+
+namespace {
 bool InMenu() {
   GUITHREADINFO info{};
   info.cbSize = sizeof(info);

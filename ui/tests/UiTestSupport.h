@@ -65,6 +65,10 @@ void RegisterTestClasses();
 // a delay, that many milliseconds later (a timer: for polling, never as a wait for a modal loop to
 // open: LaterInMenu waits for a menu's).
 void Later(std::function<void()> Work, int Milliseconds = 0);
+// Runs Work from inside the message loop once Ready holds, looked at every few milliseconds: from
+// inside whatever modal loop (a dialog's, a box's) runs by then. A test fails when Ready does not
+// hold within kWaitLimit.
+void LaterWhen(std::function<bool()> Ready, std::function<void()> Work);
 // Runs Work from inside a menu's own loop: once the thread shows a menu (looked for every few
 // milliseconds, from the message loop the menu runs). A test fails when no menu comes within
 // kWaitLimit.

@@ -190,12 +190,10 @@ TqvKeySearch qvTableKeySearch(TDataSet* DataSet, TField* Field, const String& Te
   if (!FromBeginning && CurrentMatches) return TqvKeySearch::ScanWhileMatching;
   // Keys in index order: a text sorting before the current key lies behind the search.
   if (!FromBeginning && Text < Current) return TqvKeySearch::NotFound;
-  TBookmark Start = Table->GetBookmark();
+  // The table stays on the nearest key, found or not.
   Table->FindNearest({Variant(Text)});
   String Reached = CaseSensitive ? Field->AsString() : AnsiUpperCase(Field->AsString());
-  if (Reached.compare(0, Text.size(), Text) == 0) return TqvKeySearch::Found;
-  Table->GotoBookmark(Start);
-  return TqvKeySearch::NotFound;
+  return Reached.compare(0, Text.size(), Text) == 0 ? TqvKeySearch::Found : TqvKeySearch::NotFound;
 }
 
 bool qvFindFieldValue(bool FromBeginning, TDataSet* DataSet, const String& FieldName, const String& SearchValue,

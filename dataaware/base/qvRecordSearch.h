@@ -10,7 +10,8 @@
 // with those tables (qvTableKeySearch). Anything else (calculated and lookup fields, other
 // datasets) is read record by record, controls disabled. Whatever the road, a field's value is
 // compared as its text (AsString), and a search that finds nothing leaves the dataset on the
-// record it started from.
+// record it started from, except a key search at the start of a text, which stays on the nearest
+// key.
 #pragma once
 
 #include <string_view>
@@ -31,7 +32,7 @@ bool qvTextMatches(std::string_view Value, const String& Text, TqvLocateMatchTyp
 
 // Moves DataSet to a record whose field matches SearchValue: from the first record when
 // FromBeginning, else from the record after the current one. False, the dataset back on its
-// record, when none matches; "Field X not found." (a warning) and false for a missing field. A
+// record (a key search at the start of a text: on the nearest key), when none matches; "Field X not found." (a warning) and false for a missing field. A
 // float, currency or decimal field searched exactly compares numbers ("12,50" finds 12.5; a text
 // that is no number finds nothing). Errors raised by the dataset pass on, the dataset back where
 // it was.
@@ -47,7 +48,7 @@ bool qvLocateFieldValue(TDataSet* DataSet, const String& Value, const String& Fi
 enum class TqvKeySearch {
   None,         // not a table, or its index does not serve: the search goes on
   Found,        // the table stands on the record found
-  NotFound,     // no record matches
+  NotFound,     // no record matches (a start search stays on the nearest key)
   ScanWhileMatching  // the search goes on from the current record and stops at the first mismatch
 };
 TqvKeySearch qvTableKeySearch(TDataSet* DataSet, TField* Field, const String& Text, TqvLocateMatchType MatchType,

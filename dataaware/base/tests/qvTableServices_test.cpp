@@ -30,7 +30,11 @@ class TableServices : public TestFolder, public SqliteTableData {
                   "INSERT INTO Commune VALUES (1, '34', 'Agde', 50.8), (2, '34', 'Sète', 24.2), (3, '30', 'Nîmes', 161.9),"
                   " (4, '30', 'Aigues-Mortes', 57.8),"
                   // Names whose letters are the same up to their accents and case.
-                  " (5, '61', 'écouché', 26.5), (6, '61', 'Écouen', 7.5), (7, '62', 'Ecouis', 9.4);"_a,
+                  " (5, '61', 'écouché', 26.5), (6, '61', 'Écouen', 7.5), (7, '62', 'Ecouis', 9.4);"
+                  // Names of a bounded size: a text field of the table rather than a memo.
+                  "CREATE TABLE Lieu (Code INTEGER PRIMARY KEY, Nom VARCHAR(30) COLLATE VELBOR);"
+                  "CREATE INDEX LieuParNom ON Lieu (Nom);"
+                  "INSERT INTO Lieu VALUES (1, 'Agde'), (2, 'Sète'), (3, 'Nîmes'), (4, 'Aigues-Mortes');"_a,
                   "Commune");
     Table->Open();
     // These tests are about the nearest key; the located record is qvDBTableSearch_test's.
@@ -125,6 +129,24 @@ TEST_F(TableServices, TheRecordSearchUsesTheKey) {
   EXPECT_TRUE(qvFindFieldValue(true, Table.get(), "Nom", "Sète"_a, mtExactMatch, true, false));
   EXPECT_EQ(Code(), 2);
   EXPECT_FALSE(qvFindFieldValue(true, Table.get(), "Nom", "sète"_a, mtExactMatch, true, false));
+}
+
+// A search at the start of a text key goes to the nearest key and stays there when that key does
+// not begin with the text.
+TEST_F(TableServices, AStartSearchThatFindsNothingStaysOnTheNearestKey) {
+  TTable Lieux(nullptr);
+  Lieux.SetConnection(Connection.get());
+  Lieux.SetTableName("Lieu");
+  Lieux.SetIndexName("LieuParNom");
+  Lieux.Open();
+  ASSERT_EQ(Lieux.FieldByName("Nom")->DataType(), ftString);
+  auto LieuCode = [&] { return Lieux.FieldByName("Code")->AsInteger(); };
+  ASSERT_TRUE(Lieux.Locate("Code", Variant(1), TLocateOptions{}));  // Agde
+  EXPECT_TRUE(qvFindFieldValue(true, &Lieux, "Nom", "n", mtPartialMatchStart, false, false));
+  EXPECT_EQ(LieuCode(), 3);  // Nîmes
+  ASSERT_TRUE(Lieux.Locate("Code", Variant(1), TLocateOptions{}));
+  EXPECT_FALSE(qvFindFieldValue(true, &Lieux, "Nom", "b", mtPartialMatchStart, false, false));
+  EXPECT_EQ(LieuCode(), 3);  // Nîmes, the first key after "b"
 }
 
 // A text a numeric key cannot hold finds nothing and moves nothing; an empty one stands for a

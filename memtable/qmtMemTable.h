@@ -357,6 +357,8 @@ class TqmtCustomMemTable : public TDataSet,
   TqmtRow* StoreRecordAtCursor() const;
   TqmtRow* BookmarkRecord(const TBookmark& Bookmark) const;
   void TakeFieldProperties(TDataSet* Source, TDataSet* Destination);
+  // One field's display properties (labels, formats, flags, limits) from S to D.
+  void TakeFieldProperties(TField* S, TField* D);
   void CreateFieldDefsFrom(TDataSet* Source, unsigned Options);
 
   int FAttachIndex = 0;

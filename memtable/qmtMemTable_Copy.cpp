@@ -69,46 +69,49 @@ void TqmtCustomMemTable::TakeFieldProperties(TDataSet* Source, TDataSet* Destina
   for (int I = 0; I < Destination->FieldCount(); ++I) {
     TField* D = Destination->Fields()->Fields(I);
     TField* S = Source->FindField(D->FieldName());
-    if (!S || S == D) continue;
-    D->SetEditMask(S->EditMask());
-    D->SetDisplayWidth(S->DisplayWidth());
-    D->SetDisplayLabel(S->DisplayLabel());
-    D->SetRequired(S->Required());
-    D->SetReadOnly(S->ReadOnly());
-    D->SetVisible(S->Visible());
-    D->DefaultExpression = S->DefaultExpression;
-    D->SetAlignment(S->Alignment());
-    auto* SN = dynamic_cast<TNumericField*>(S);
-    auto* DN = dynamic_cast<TNumericField*>(D);
-    if (SN && DN) {
-      DN->SetDisplayFormat(SN->DisplayFormat());
-      DN->SetEditFormat(SN->EditFormat());
-    }
-    auto* SI = dynamic_cast<TIntegerField*>(S);
-    auto* DI = dynamic_cast<TIntegerField*>(D);
-    if (SI && DI) {
-      DI->SetMaxValue(SI->MaxValue());
-      DI->SetMinValue(SI->MinValue());
-    }
-    auto* SD = dynamic_cast<TDateTimeField*>(S);
-    auto* DD = dynamic_cast<TDateTimeField*>(D);
-    if (SD && DD) DD->SetDisplayFormat(SD->DisplayFormat());
-    auto* SB = dynamic_cast<TBooleanField*>(S);
-    auto* DB = dynamic_cast<TBooleanField*>(D);
-    if (SB && DB) DB->SetDisplayValues(SB->DisplayValues());
-    auto* SS = dynamic_cast<TStringField*>(S);
-    auto* DS = dynamic_cast<TStringField*>(D);
-    if (SS && DS) DS->FixedChar = SS->FixedChar;
-    auto* SF = dynamic_cast<TFloatField*>(S);
-    auto* DF = dynamic_cast<TFloatField*>(D);
-    if (SF && DF) {
-      DF->SetMaxValue(SF->MaxValue());
-      DF->SetMinValue(SF->MinValue());
-      DF->SetPrecision(SF->Precision());
-      DF->SetCurrency(SF->Currency());
-    }
-    if (Destination == this && OnSetupFieldProperties) OnSetupFieldProperties(this, D);
+    if (S && S != D) TakeFieldProperties(S, D);
   }
+}
+
+void TqmtCustomMemTable::TakeFieldProperties(TField* S, TField* D) {
+  D->SetEditMask(S->EditMask());
+  D->SetDisplayWidth(S->DisplayWidth());
+  D->SetDisplayLabel(S->DisplayLabel());
+  D->SetRequired(S->Required());
+  D->SetReadOnly(S->ReadOnly());
+  D->SetVisible(S->Visible());
+  D->DefaultExpression = S->DefaultExpression;
+  D->SetAlignment(S->Alignment());
+  auto* SN = dynamic_cast<TNumericField*>(S);
+  auto* DN = dynamic_cast<TNumericField*>(D);
+  if (SN && DN) {
+    DN->SetDisplayFormat(SN->DisplayFormat());
+    DN->SetEditFormat(SN->EditFormat());
+  }
+  auto* SI = dynamic_cast<TIntegerField*>(S);
+  auto* DI = dynamic_cast<TIntegerField*>(D);
+  if (SI && DI) {
+    DI->SetMaxValue(SI->MaxValue());
+    DI->SetMinValue(SI->MinValue());
+  }
+  auto* SD = dynamic_cast<TDateTimeField*>(S);
+  auto* DD = dynamic_cast<TDateTimeField*>(D);
+  if (SD && DD) DD->SetDisplayFormat(SD->DisplayFormat());
+  auto* SB = dynamic_cast<TBooleanField*>(S);
+  auto* DB = dynamic_cast<TBooleanField*>(D);
+  if (SB && DB) DB->SetDisplayValues(SB->DisplayValues());
+  auto* SS = dynamic_cast<TStringField*>(S);
+  auto* DS = dynamic_cast<TStringField*>(D);
+  if (SS && DS) DS->FixedChar = SS->FixedChar;
+  auto* SF = dynamic_cast<TFloatField*>(S);
+  auto* DF = dynamic_cast<TFloatField*>(D);
+  if (SF && DF) {
+    DF->SetMaxValue(SF->MaxValue());
+    DF->SetMinValue(SF->MinValue());
+    DF->SetPrecision(SF->Precision());
+    DF->SetCurrency(SF->Currency());
+  }
+  if (D->DataSet() == this && OnSetupFieldProperties) OnSetupFieldProperties(this, D);
 }
 
 int TqmtCustomMemTable::TransferRecords(TDataSet* Source, TDataSet* Destination, int Limit, bool IgnoreErrors,

@@ -24,6 +24,13 @@ std::unique_ptr<TqmtMemTable> DetailTable() {
   return T;
 }
 
+void AppendNumAndLib(TDataSet* T, int Num, const char* Lib) {
+  T->Append();
+  T->FieldByName("num")->SetAsInteger(Num);
+  T->FieldByName("lib")->SetAsString(Lib);
+  T->Post();
+}
+
 void AppendRow(TDataSet* T, const Variant& Num, const Variant& Code, const Variant& Lib) {
   T->Append();
   T->FieldByName("num")->SetAsVariant(Num);
@@ -913,6 +920,45 @@ TEST(MemTableAttach, AttachedTableSharesTheRecords) {
   } catch (const EMemTableError& E) {
     EXPECT_EQ(E.Message, "Cant attach to another table which itself is an attachment.");
   }
+}
+
+// A table attached to one with fields of its own gets the fields it lacks, made like the owner's
+// with their display properties; a field of the same name it has already is kept as it is.
+TEST(MemTableAttach, AttachedTableTakesTheOwnersFieldsItLacks) {
+  TComponent Form(nullptr);
+  auto* Main = new TqmtMemTable(&Form);
+  auto* Num = new TIntegerField(&Form);
+  Num->SetFieldName("num");
+  Num->SetDisplayLabel("Numéro"_a);
+  Num->SetMaxValue(99);
+  Num->SetDataSet(Main);
+  auto* Lib = new TStringField(&Form);
+  Lib->SetFieldName("lib");
+  Lib->SetSize(40);
+  Lib->SetDisplayLabel("Libellé"_a);
+  Lib->SetDataSet(Main);
+  auto* Other = new TqmtMemTable(&Form);
+  auto* OwnLib = new TStringField(&Form);
+  OwnLib->SetFieldName("lib");
+  OwnLib->SetSize(40);
+  OwnLib->SetDataSet(Other);
+
+  Other->SetAttachedTo(Main);
+  ASSERT_EQ(Other->FieldCount(), 2);
+  TField* Taken = Other->FindField("num");
+  ASSERT_NE(Taken, nullptr);
+  EXPECT_NE(Taken, Num);
+  EXPECT_NE(dynamic_cast<TIntegerField*>(Taken), nullptr);
+  EXPECT_EQ(Taken->DisplayLabel(), "Numéro"_a);
+  EXPECT_EQ(static_cast<TIntegerField*>(Taken)->MaxValue(), 99);
+  EXPECT_EQ(Other->FindField("lib"), OwnLib);
+  EXPECT_EQ(OwnLib->DisplayLabel(), "lib");
+
+  Other->Open();
+  AppendNumAndLib(Main, 7, "mare");
+  Other->Refresh();
+  EXPECT_EQ(Other->FieldByName("num")->AsInteger(), 7);
+  EXPECT_EQ(Other->FieldByName("lib")->AsString(), "mare");
 }
 
 // --- Saving -------------------------------------------------------------------------------------------------

@@ -319,6 +319,8 @@ void TqmtCustomMemTable::InternalOpen() {
   for (int I = 0; I < FIndexDefs->Count(); ++I)
     if (!FIndexes->Find(FIndexDefs->Items(I)->Name)) FIndexes->Add(CreateIndexFromDef(*FIndexDefs->Items(I)));
   FIndexes->SetCurrent(nullptr);
+  // An attached table opens on the records its store holds already.
+  if (FAttachedTo) FIndexes->RowOrder()->FillFromStore();
   FCurrentFields.Clear();
   FMasterFieldList.Clear();
   FDetailFieldList.Clear();

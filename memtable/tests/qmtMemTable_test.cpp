@@ -922,6 +922,22 @@ TEST(MemTableAttach, AttachedTableSharesTheRecords) {
   }
 }
 
+// A table attached to one that holds records already opens on the first of them.
+TEST(MemTableAttach, AttachedTableOpensOnTheRecordsAlreadyThere) {
+  auto Owner = DetailTable();
+  Owner->Close();
+  TqmtMemTable Other(nullptr);
+  Other.SetAttachedTo(Owner.get());
+  Owner->Open();
+  AppendRow(Owner.get(), 1, "a", "l");
+  AppendRow(Owner.get(), 2, "b", "m");
+  Other.Open();
+  EXPECT_FALSE(Other.Eof());
+  EXPECT_EQ(Other.FieldByName("num")->AsInteger(), 1);
+  Other.Next();
+  EXPECT_EQ(Other.FieldByName("num")->AsInteger(), 2);
+}
+
 // A table attached to one with fields of its own gets the fields it lacks, made like the owner's
 // with their display properties; a field of the same name it has already is kept as it is.
 TEST(MemTableAttach, AttachedTableTakesTheOwnersFieldsItLacks) {

@@ -190,10 +190,15 @@ TqvKeySearch qvTableKeySearch(TDataSet* DataSet, TField* Field, const String& Te
   if (!FromBeginning && CurrentMatches) return TqvKeySearch::ScanWhileMatching;
   // Keys in index order: a text sorting before the current key lies behind the search.
   if (!FromBeginning && Text < Current) return TqvKeySearch::NotFound;
-  // The table stays on the nearest key, found or not.
+  // The table stays on the nearest key, found or not. The index puts accented variants of the
+  // text's letters first ("écouché" before "Ecouis" for "ecou"): the keys with the same letters
+  // are read on until one begins with the text itself.
   Table->FindNearest({Variant(Text)});
-  String Reached = CaseSensitive ? Field->AsString() : AnsiUpperCase(Field->AsString());
-  return Reached.compare(0, Text.size(), Text) == 0 ? TqvKeySearch::Found : TqvKeySearch::NotFound;
+  auto Begins = [&] {
+    String Reached = CaseSensitive ? Field->AsString() : AnsiUpperCase(Field->AsString());
+    return Reached.compare(0, Text.size(), Text) == 0;
+  };
+  return qvReadOnThroughSameLetters(Table, 0, Text, true, Begins) ? TqvKeySearch::Found : TqvKeySearch::NotFound;
 }
 
 bool qvFindFieldValue(bool FromBeginning, TDataSet* DataSet, const String& FieldName, const String& SearchValue,

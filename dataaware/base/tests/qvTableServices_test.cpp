@@ -34,7 +34,8 @@ class TableServices : public TestFolder, public SqliteTableData {
                   // Names of a bounded size: a text field of the table rather than a memo.
                   "CREATE TABLE Lieu (Code INTEGER PRIMARY KEY, Nom VARCHAR(30) COLLATE VELBOR);"
                   "CREATE INDEX LieuParNom ON Lieu (Nom);"
-                  "INSERT INTO Lieu VALUES (1, 'Agde'), (2, 'Sète'), (3, 'Nîmes'), (4, 'Aigues-Mortes');"_a,
+                  "INSERT INTO Lieu VALUES (1, 'Agde'), (2, 'Sète'), (3, 'Nîmes'), (4, 'Aigues-Mortes'),"
+                  " (5, 'écouché'), (6, 'Ecouis');"_a,
                   "Commune");
     Table->Open();
     // These tests are about the nearest key; the located record is qvDBTableSearch_test's.
@@ -145,8 +146,21 @@ TEST_F(TableServices, AStartSearchThatFindsNothingStaysOnTheNearestKey) {
   EXPECT_TRUE(qvFindFieldValue(true, &Lieux, "Nom", "n", mtPartialMatchStart, false, false));
   EXPECT_EQ(LieuCode(), 3);  // Nîmes
   ASSERT_TRUE(Lieux.Locate("Code", Variant(1), TLocateOptions{}));
-  EXPECT_FALSE(qvFindFieldValue(true, &Lieux, "Nom", "b", mtPartialMatchStart, false, false));
-  EXPECT_EQ(LieuCode(), 3);  // Nîmes, the first key after "b"
+  EXPECT_FALSE(qvFindFieldValue(true, &Lieux, "Nom", "o", mtPartialMatchStart, false, false));
+  EXPECT_EQ(LieuCode(), 2);  // Sète, the first key after "o"
+}
+
+// The nearest key to "ecou" is "écouché", which does not begin with it: the search reads on to
+// "Ecouis", which does.
+TEST_F(TableServices, AStartSearchReadsOnPastAccentedKeys) {
+  TTable Lieux(nullptr);
+  Lieux.SetConnection(Connection.get());
+  Lieux.SetTableName("Lieu");
+  Lieux.SetIndexName("LieuParNom");
+  Lieux.Open();
+  ASSERT_TRUE(Lieux.Locate("Code", Variant(1), TLocateOptions{}));  // Agde
+  EXPECT_TRUE(qvFindFieldValue(true, &Lieux, "Nom", "ecou", mtPartialMatchStart, false, false));
+  EXPECT_EQ(Lieux.FieldByName("Code")->AsInteger(), 6);  // Ecouis
 }
 
 // A text a numeric key cannot hold finds nothing and moves nothing; an empty one stands for a

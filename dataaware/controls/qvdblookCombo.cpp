@@ -561,8 +561,17 @@ bool TqvDBCustomLookupCombo::FindLookupValue(const String& Value, const String& 
   if (Table == nullptr) return false;
   TField* F = FieldName.find(';') == String::npos ? Table->FindField(FieldName) : nullptr;
   String Wanted = Value;
+  TqvLocateMatchType Match = MatchKind == 0 ? mtExactMatch : mtPartialMatchStart;
   bool Result;
-  if (F != nullptr && Table->Active() && F->AsString() == Wanted) {
+  auto* Engine = dynamic_cast<TqvTable*>(Table);
+  if (Engine != nullptr && !OnPerformCustomSearch) {
+    // An engine table is searched with its find counter raised, its own reactions quiet.
+    if (Wanted.empty() || F == nullptr || !qvIsValidSearchText(F, Wanted)) {
+      FList->Invalidate();
+      return false;
+    }
+    Result = qvTableLocate(Engine, Wanted, FieldName, Match, CaseSensitive);
+  } else if (F != nullptr && Table->Active() && F->AsString() == Wanted) {
     FList->Invalidate();
     Result = true;
   } else {
@@ -587,9 +596,19 @@ bool TqvDBCustomLookupCombo::FindLookupValue(const String& Value, const String& 
         FList->Invalidate();
         return false;
       }
-      TqvLocateMatchType Match = MatchKind == 0 ? mtExactMatch : mtPartialMatchStart;
-      // Calculated and lookup fields are searched without case.
-      Result = qvLocateFieldValue(Table, Wanted, FieldName, Match, CaseSensitive && !qvIsCalcOrLookupField(F));
+      bool CalcOrLookup = qvIsCalcOrLookupField(F);
+      if (!qvIntl->UseLocateMethodForSearch || CalcOrLookup) {
+        // Calculated and lookup fields are searched without case.
+        Result = qvLocateFieldValue(Table, Wanted, FieldName, Match, CaseSensitive && !CalcOrLookup);
+      } else {
+        // The table's Locate from its first row; a query of the library compares case when it
+        // looks for a whole value, and never at the start of one.
+        bool Case = dynamic_cast<TqvQuery*>(Table) != nullptr ? MatchKind == 0 : CaseSensitive;
+        TCursor SavedCursor = Screen->Cursor();
+        Screen->SetCursor(crHourGlass);
+        TScopeGuard RestoreCursor([&] { Screen->SetCursor(SavedCursor); });
+        Result = qvFindFieldValue(true, Table, FieldName, Wanted, Match, Case, true);
+      }
     }
   }
   if (Result && F != nullptr && !ContainsTextNoCase(F->AsString(), Wanted)) Result = false;

@@ -7,6 +7,8 @@
 #include "TestFolder.h"
 
 #include "ExtCtrls.h"
+#include "Qvintl.h"
+#include "ScopeGuard.h"
 #include "Qvdbgrid.h"
 #include "Timer.h"
 #include "qvDBDataSets.h"
@@ -1423,6 +1425,57 @@ TEST_F(LookupComboTest, TheDisplayValueOfAKeyIsFoundWithoutMovingTheTable) {
   ASSERT_TRUE(Combo->MapValueToDisplay("99999", Shown));
   EXPECT_EQ(Shown, "");
   EXPECT_EQ(Communes->FieldByName("COM_LIB")->AsString(), "Abbécourt"_a);
+}
+
+// A value sought by value: with the strings component's UseLocateMethodForSearch, through the
+// lookup table's Locate from its first row (without case unless case counts), so that the row
+// found is the first that holds it; without it, through the record search, which keeps the
+// current row when it holds the value already.
+TEST_F(LookupComboTest, AValueIsSoughtByLocateFromTheFirstRowWhenTheSettingsSaySo) {
+  auto Initials = OpenLookup("SELECT COM_CODE, SUBSTR(COM_LIB, 1, 1) AS INITIALE FROM COMMUNE ORDER BY COM_CODE");
+  TqvDBLookupCombo* C = MakeCombo(10, 60);
+  C->SetLookupTable(Initials.get());
+  C->SetLookupField("COM_CODE");
+  C->Selected()->Add("INITIALE\t1\tInitiale");
+  bool Saved = qvIntl->UseLocateMethodForSearch;
+  TScopeGuard Restore([&] { qvIntl->UseLocateMethodForSearch = Saved; });
+  struct TCase {
+    bool UseLocate;
+    int MatchKind;
+    const char* Key;
+  };
+  // 01001 "A", 01002 "L", 01004 "A": the search starts on 01004.
+  const TCase Cases[] = {{true, 0, "01001"}, {true, 1, "01001"}, {false, 0, "01004"}, {false, 1, "01004"}};
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(std::string(Case.UseLocate ? "Locate" : "record search") + (Case.MatchKind ? ", start" : ", whole"));
+    qvIntl->UseLocateMethodForSearch = Case.UseLocate;
+    ASSERT_TRUE(Initials->Locate("COM_CODE", Variant("01004"), TLocateOptions{}));
+    EXPECT_TRUE(C->FindLookupValue("a", "INITIALE", false, false, Case.MatchKind));
+    EXPECT_EQ(Initials->FieldByName("COM_CODE")->AsString(), Case.Key);
+  }
+  C->SetLookupTable(nullptr);
+}
+
+// An engine lookup table without an active index is sought by value with its find counter raised,
+// so that its own reactions to a moved row stay quiet.
+TEST_F(LookupComboTest, AnEngineTableIsSoughtByValueWithItsFindCounterRaised) {
+  TqvTable Engine(nullptr);
+  Engine.SetConnection(Connection.get());
+  Engine.SetTableName("DCOMMUNE");
+  Engine.Open();
+  Combo->SetLookupTable(&Engine);
+  ASSERT_TRUE(Combo->UsesFieldSearch());
+  struct TCounterWatch : TObject {
+    int Seen = 0;
+    void AfterScroll(TDataSet* Set) { Seen = std::max(Seen, static_cast<TqvTable*>(Set)->InFindRecordCount); }
+  } Watch;
+  Engine.AfterScroll = TDataSetNotifyEvent(&Watch, &TCounterWatch::AfterScroll);
+  EXPECT_TRUE(Combo->FindLookupValue("Mars", "COM_LIB", false, false, 1));
+  EXPECT_EQ(Engine.FieldByName("COM_CODE")->AsString(), "13055");
+  EXPECT_EQ(Watch.Seen, 1);
+  EXPECT_EQ(Engine.InFindRecordCount, 0);
+  Engine.AfterScroll = TDataSetNotifyEvent();
+  Combo->SetLookupTable(nullptr);
 }
 
 // --- The shared mouse hook ---------------------------------------------------------------------

@@ -831,6 +831,20 @@ bool TqvDBCustomLookupCombo::SearchIndex(const String& Typed) {
   return Found;
 }
 
+bool TqvDBCustomLookupCombo::WidenNarrowedTable() {
+  auto* Engine = dynamic_cast<TqvTable*>(LookupTable());
+  if (Engine == nullptr || qvTableHasQuery(Engine) || !Engine->NarrowSearch) return false;
+  // The table read again keeps the combo's text and choice.
+  ++FMovingTable;
+  FApplyingOrder = true;
+  TScopeGuard Done([&] {
+    FApplyingOrder = false;
+    --FMovingTable;
+  });
+  Engine->CancelSearchRange();
+  return true;
+}
+
 void TqvDBCustomLookupCombo::AddDefaultColumn() {
   TDataSet* Table = LookupTable();
   if (Table == nullptr || Selected()->Count() > 0) return;
@@ -1023,6 +1037,8 @@ void TqvDBCustomLookupCombo::KeyPress(char& Key) {
   bool Searches = (Code >= 32 || (Code == VK_BACK && Options().Contains(loSearchOnBackspace))) &&
                   (After != FLastSearchText || FLastSearchText.size() == 1) &&
                   (FListShown || (ShowMatchText && CanEditValue()));
+  if (Searches && Code == VK_BACK && ShowMatchText && After.empty() && WidenNarrowedTable())
+    Searches = false;
   if (Searches && !SearchPending()) {
     // Later keys of a burst do not restart the timer: the search runs one interval after the first.
     SearchTimer()->SetInterval(unsigned(SearchDelay > 0 ? SearchDelay : 200));
@@ -1053,6 +1069,7 @@ void TqvDBCustomLookupCombo::KeyUp(WORD& Key, TShiftState Shift) {
   TqvDBCustomEdit::KeyUp(Key, Shift);
   if ((FLastSearchText != Text() || FLastSearchText.size() == 1) && IsSearchKey(Key)) {
     bool ShowDeleting = ShowMatchText && Deleting;
+    if (ShowDeleting && Text().empty()) WidenNarrowedTable();
     if (Deleting && Style() == csDropDownList && !AllowClearKey && !FListShown) {
       Key = 0;
       return;

@@ -545,6 +545,43 @@ TEST_F(LookupComboTest, OnAnEngineTableTypingSearchesThroughTheIndexOfTheShownCo
   Combo->SetLookupTable(nullptr);
 }
 
+// Over an engine table that narrows its rows to the typed text, the text emptied by the keys gives
+// the table all its rows back.
+TEST_F(LookupComboTest, ANarrowedTableGetsItsRowsBackWhenTheTextIsEmptied) {
+  TqvTable Engine(nullptr);
+  Engine.SetConnection(Connection.get());
+  Engine.SetTableName("DCOMMUNE");
+  Engine.NarrowSearch = true;
+  Engine.Open();
+  const int All = Engine.RecordCount();
+  Combo->SetLookupTable(&Engine);
+  Combo->ShowMatchText = true;
+  Show();
+  // Backspace searching too or not: the emptied text starts no search.
+  for (bool SearchOnBackspace : {false, true}) {
+    SCOPED_TRACE(SearchOnBackspace ? "Backspace searches" : "Backspace does not search");
+    TqvDBLookupListOptions Options = Combo->Options();
+    if (SearchOnBackspace) Options.Include(loSearchOnBackspace);
+    else Options.Exclude(loSearchOnBackspace);
+    Combo->SetOptions(Options);
+    ASSERT_TRUE(GiveFocus(Combo));
+    Press(VK_END, true);
+    TypeText("ly");
+    ASSERT_TRUE(WaitFor("the completion", [&] { return Combo->Text() == "Lyon"; }));
+    EXPECT_EQ(Engine.RecordCount(), 1) << "the rows that begin with the text";
+    // A search started now would still be waiting when the key is handled.
+    Combo->SearchDelay = 5000;
+    Combo->SelectAll();
+    Press(VK_BACK);
+    ASSERT_TRUE(WaitFor("the text emptied", [&] { return Combo->Text().empty(); })) << Combo->Text();
+    EXPECT_EQ(Engine.RecordCount(), All);
+    EXPECT_FALSE(Combo->SearchPending()) << "no search of the emptied text";
+    Combo->SearchDelay = 0;
+    Press(VK_ESCAPE);
+  }
+  Combo->SetLookupTable(nullptr);
+}
+
 // The index orders names without case ("la Chapelle", "La Chapelle-Blanche", "LA CHAPELLE-D'...",
 // "Labastide"; "écouché", "Écouen", "Ecouis"): with ssoCaseSensitive the open list goes on to the
 // first name that begins with the typed text in its own case; without it, to the first that

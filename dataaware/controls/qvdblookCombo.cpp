@@ -1015,6 +1015,14 @@ void TqvDBCustomLookupCombo::KeyPress(char& Key) {
     Key = 0;
     return;
   }
+  // With the list closed and nothing searching the typed text, the text is the field's own: a
+  // character the field cannot hold is refused.
+  if (!FListShown && Code >= 32 && !AutoDropDown && AllowsTyping() && !ShowMatchText && Field() != nullptr &&
+      !Field()->IsValidChar(Key)) {
+    MessageBeep(0);
+    Key = 0;
+    return;
+  }
   bool Typing = Code == VK_BACK || Code == 22 || Code == 24 || Code >= 32;
   if (Typing) {
     if (AllowsTyping()) BeginEdit();

@@ -545,6 +545,31 @@ TEST_F(LookupComboTest, OnAnEngineTableTypingSearchesThroughTheIndexOfTheShownCo
   Combo->SetLookupTable(nullptr);
 }
 
+// With the list closed and nothing searching the typed text, a character the bound field cannot
+// hold is refused; the open list takes any character for its search.
+TEST_F(LookupComboTest, ACharacterTheFieldCannotHoldIsRefusedWhileTheListIsClosed) {
+  auto Zones = OpenLookup("SELECT ID, DEP FROM ZDEP ORDER BY ID");
+  TqvDBLookupCombo* C = MakeCombo(10, 60);
+  C->SetLookupTable(Zones.get());
+  C->SetLookupField("ID");
+  C->Selected()->Add("ID\t4\tZone");
+  C->SetDataSource(Source.get());
+  C->SetDataField("ID");
+  Show();
+  ASSERT_TRUE(GiveFocus(C));
+  C->SelectAll();
+  TypeText("x3");
+  EXPECT_EQ(C->Text(), "3") << "the letter refused, the digit taken";
+  PressCombo(VK_MENU, VK_DOWN);
+  ASSERT_TRUE(ListOpen(C));
+  C->SelectAll();
+  TypeText("x");
+  EXPECT_EQ(C->Text(), "x") << "typed for the open list's search";
+  Press(VK_ESCAPE);
+  ASSERT_TRUE(ListOpen(C, false));
+  C->SetLookupTable(nullptr);
+}
+
 // Over an engine table that narrows its rows to the typed text, the text emptied by the keys gives
 // the table all its rows back.
 TEST_F(LookupComboTest, ANarrowedTableGetsItsRowsBackWhenTheTextIsEmptied) {

@@ -1053,6 +1053,18 @@ void TqvDBCustomLookupCombo::KeyPress(char& Key) {
     FSearchTimer->SetEnabled(true);
   }
   TqvCustomMaskEdit::KeyPress(Key);
+  if (FKeyHandledByPicture) {
+    // The picture took the character: the caret goes to the end and the text is searched now
+    // rather than one delay later.
+    MarkModified(true);
+    SetSelStart(int(Text().size()));
+    if (FListShown || ShowMatchText) {
+      FTypedDropDown = true;
+      TScopeGuard Done([&] { FTypedDropDown = false; });
+      SearchTypedText();
+    }
+    return;
+  }
   if (Key != 0 && Typing) MarkModified(true);
 }
 

@@ -667,6 +667,25 @@ TEST_F(LookupComboTest, TheOpenListOverAnIndexFindsTheTypedCaseWhenCaseCounts) {
   Combo->SetLookupTable(nullptr);
 }
 
+// A character that the combo's picture takes has the text searched at once, not one delay later,
+// the caret after what was typed.
+TEST_F(LookupComboTest, ACharacterThePictureTakesIsSearchedAtOnce) {
+  Combo->SearchDelay = 5000;
+  Combo->Picture()->SetPictureMask("*@");
+  Show();
+  ASSERT_TRUE(GiveFocus(Combo));
+  PressCombo(VK_MENU, VK_DOWN);
+  ASSERT_TRUE(ListOpen(Combo));
+  Combo->SelectAll();
+  TypeText("ly");
+  EXPECT_EQ(Combo->DisplayValue(), "Lyon") << "the open list's choice moved";
+  EXPECT_EQ(Combo->Text(), "ly");
+  EXPECT_EQ(Combo->SelStart(), 2);
+  EXPECT_FALSE(Combo->SearchPending());
+  Press(VK_ESCAPE);
+  ASSERT_TRUE(ListOpen(Combo, false));
+}
+
 TEST_F(LookupComboTest, TypingInTheOpenListMovesItsChoiceAfterOneDelay) {
   Combo->SearchDelay = 50;
   Show();

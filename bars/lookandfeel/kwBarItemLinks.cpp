@@ -11,6 +11,7 @@
 #include "kwBarItem.h"
 #include "kwBarItemControl.h"
 #include "kwBarManager.h"
+#include "kwBarPopupMenu.h"
 #include "kwBarUtils.h"
 #include "kwBarWindow.h"
 
@@ -291,11 +292,16 @@ void TkwBarItemLink::MarkUsed(bool Count) {
   TkwBarManager* manager = GetBarManager();
   if (TkwBarWindow* window = DockedToolbarWindow(links); window && !wasShown && manager && manager->HasEnhancedStyle())
     PostMessageA(window->Handle(), WM_KWBARRELAYOUT, 0, 0);
-  // The use travels up: to the link of the sub-item whose menu holds this link, and to the link
-  // this one copies.
+  // The use travels up: to the link of the sub-item whose menu holds this link, or to the link of
+  // the control that opened this popup menu, and to the link this one copies.
   if (auto* ownerItem = links ? dynamic_cast<TkwBarItem*>(links->OwnerObject()) : nullptr) {
     if (ownerItem->GetSubItemLinks() == links)
       if (TkwBarItemLink* active = ownerItem->GetActiveLink(); active && active != this) active->MarkUsed(Count);
+  } else if (links && dynamic_cast<TkwBarPopupMenu*>(links->OwnerObject())) {
+    TkwBarWindow* window = links->BarControl();
+    TkwBarItemControl* opener = window ? window->OwnerItemControl() : nullptr;
+    if (TkwBarItemLink* openerLink = opener ? opener->Link() : nullptr; openerLink && openerLink != this)
+      openerLink->MarkUsed(Count);
   }
   if (OriginalLink && OriginalLink != this) OriginalLink->MarkUsed(Count);
 }

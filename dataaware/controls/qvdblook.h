@@ -324,6 +324,9 @@ class TqvDBCustomLookupCombo : public TqvDBCustomCombo {
   int IndexPositionOfSearchField();
   // The typed text searched through the lookup table's active index.
   bool SearchIndex(const String& Typed);
+  // An engine lookup table that keeps only the rows beginning with the typed text gets all its
+  // rows back (the text emptied); false for any other table.
+  bool WidenNarrowedTable();
   // From the row an index search stopped on, the first row whose index field Position holds
   // Value (Partial: begins with it) in Value's own case.
   bool MatchCaseInIndex(TTable* Table, const String& Value, int Position, bool Partial);

@@ -561,8 +561,17 @@ bool TqvDBCustomLookupCombo::FindLookupValue(const String& Value, const String& 
   if (Table == nullptr) return false;
   TField* F = FieldName.find(';') == String::npos ? Table->FindField(FieldName) : nullptr;
   String Wanted = Value;
+  TqvLocateMatchType Match = MatchKind == 0 ? mtExactMatch : mtPartialMatchStart;
   bool Result;
-  if (F != nullptr && Table->Active() && F->AsString() == Wanted) {
+  auto* Engine = dynamic_cast<TqvTable*>(Table);
+  if (Engine != nullptr && !OnPerformCustomSearch) {
+    // An engine table is searched with its find counter raised, its own reactions quiet.
+    if (Wanted.empty() || F == nullptr || !qvIsValidSearchText(F, Wanted)) {
+      FList->Invalidate();
+      return false;
+    }
+    Result = qvTableLocate(Engine, Wanted, FieldName, Match, CaseSensitive);
+  } else if (F != nullptr && Table->Active() && F->AsString() == Wanted) {
     FList->Invalidate();
     Result = true;
   } else {
@@ -587,9 +596,19 @@ bool TqvDBCustomLookupCombo::FindLookupValue(const String& Value, const String& 
         FList->Invalidate();
         return false;
       }
-      TqvLocateMatchType Match = MatchKind == 0 ? mtExactMatch : mtPartialMatchStart;
-      // Calculated and lookup fields are searched without case.
-      Result = qvLocateFieldValue(Table, Wanted, FieldName, Match, CaseSensitive && !qvIsCalcOrLookupField(F));
+      bool CalcOrLookup = qvIsCalcOrLookupField(F);
+      if (!qvIntl->UseLocateMethodForSearch || CalcOrLookup) {
+        // Calculated and lookup fields are searched without case.
+        Result = qvLocateFieldValue(Table, Wanted, FieldName, Match, CaseSensitive && !CalcOrLookup);
+      } else {
+        // The table's Locate from its first row; a query of the library compares case when it
+        // looks for a whole value, and never at the start of one.
+        bool Case = dynamic_cast<TqvQuery*>(Table) != nullptr ? MatchKind == 0 : CaseSensitive;
+        TCursor SavedCursor = Screen->Cursor();
+        Screen->SetCursor(crHourGlass);
+        TScopeGuard RestoreCursor([&] { Screen->SetCursor(SavedCursor); });
+        Result = qvFindFieldValue(true, Table, FieldName, Wanted, Match, Case, true);
+      }
     }
   }
   if (Result && F != nullptr && !ContainsTextNoCase(F->AsString(), Wanted)) Result = false;
@@ -812,6 +831,20 @@ bool TqvDBCustomLookupCombo::SearchIndex(const String& Typed) {
   return Found;
 }
 
+bool TqvDBCustomLookupCombo::WidenNarrowedTable() {
+  auto* Engine = dynamic_cast<TqvTable*>(LookupTable());
+  if (Engine == nullptr || qvTableHasQuery(Engine) || !Engine->NarrowSearch) return false;
+  // The table read again keeps the combo's text and choice.
+  ++FMovingTable;
+  FApplyingOrder = true;
+  TScopeGuard Done([&] {
+    FApplyingOrder = false;
+    --FMovingTable;
+  });
+  Engine->CancelSearchRange();
+  return true;
+}
+
 void TqvDBCustomLookupCombo::AddDefaultColumn() {
   TDataSet* Table = LookupTable();
   if (Table == nullptr || Selected()->Count() > 0) return;
@@ -982,6 +1015,14 @@ void TqvDBCustomLookupCombo::KeyPress(char& Key) {
     Key = 0;
     return;
   }
+  // With the list closed and nothing searching the typed text, the text is the field's own: a
+  // character the field cannot hold is refused.
+  if (!FListShown && Code >= 32 && !AutoDropDown && AllowsTyping() && !ShowMatchText && Field() != nullptr &&
+      !Field()->IsValidChar(Key)) {
+    MessageBeep(0);
+    Key = 0;
+    return;
+  }
   bool Typing = Code == VK_BACK || Code == 22 || Code == 24 || Code >= 32;
   if (Typing) {
     if (AllowsTyping()) BeginEdit();
@@ -1004,12 +1045,26 @@ void TqvDBCustomLookupCombo::KeyPress(char& Key) {
   bool Searches = (Code >= 32 || (Code == VK_BACK && Options().Contains(loSearchOnBackspace))) &&
                   (After != FLastSearchText || FLastSearchText.size() == 1) &&
                   (FListShown || (ShowMatchText && CanEditValue()));
+  if (Searches && Code == VK_BACK && ShowMatchText && After.empty() && WidenNarrowedTable())
+    Searches = false;
   if (Searches && !SearchPending()) {
     // Later keys of a burst do not restart the timer: the search runs one interval after the first.
     SearchTimer()->SetInterval(unsigned(SearchDelay > 0 ? SearchDelay : 200));
     FSearchTimer->SetEnabled(true);
   }
   TqvCustomMaskEdit::KeyPress(Key);
+  if (FKeyHandledByPicture) {
+    // The picture took the character: the caret goes to the end and the text is searched now
+    // rather than one delay later.
+    MarkModified(true);
+    SetSelStart(int(Text().size()));
+    if (FListShown || ShowMatchText) {
+      FTypedDropDown = true;
+      TScopeGuard Done([&] { FTypedDropDown = false; });
+      SearchTypedText();
+    }
+    return;
+  }
   if (Key != 0 && Typing) MarkModified(true);
 }
 
@@ -1034,6 +1089,7 @@ void TqvDBCustomLookupCombo::KeyUp(WORD& Key, TShiftState Shift) {
   TqvDBCustomEdit::KeyUp(Key, Shift);
   if ((FLastSearchText != Text() || FLastSearchText.size() == 1) && IsSearchKey(Key)) {
     bool ShowDeleting = ShowMatchText && Deleting;
+    if (ShowDeleting && Text().empty()) WidenNarrowedTable();
     if (Deleting && Style() == csDropDownList && !AllowClearKey && !FListShown) {
       Key = 0;
       return;

@@ -191,7 +191,7 @@ bool TqvCustomRichEdit::ExecuteEditor() {
   FEditorRichEdit = Editor;
   Ruler->SetRichEdit(Editor);
   if (UsesPrinterWidth()) Ruler->SetPrinterWidth(this);
-  else Ruler->SetWidth(Form->ClientWidth());
+  else Ruler->SetWidth(Form->Width());
   Ruler->UpdateRulerRect();
   TRect Strip = Ruler->RulerRect();
   int W = LeftMarker->Width() / 2;

@@ -127,6 +127,9 @@ class TTestMenuWindow : public TkwBarWindow {
   bool IsSubMenu() const override { return true; }
   void RepaintBar() override;
   void HideAll() override;
+  TkwBarItemControl* OwnerItemControl() const override { return Opener; }
+  // The control that opened the menu, as a drop-down button's would be.
+  TkwBarItemControl* Opener = nullptr;
   // The screen point of the middle of a link's row.
   TPoint LinkCentre(int ShownIndex);
   static int Live;

@@ -3,6 +3,8 @@
 // non-client sizes and the status-bar size grip.
 #include "BarTestSupport.h"
 #include "kwBarPainter.h"
+#include "ScopeGuard.h"
+#include "kwBarPopupMenu.h"
 #include "kwBarUtils.h"
 
 namespace {
@@ -85,6 +87,29 @@ TEST_F(Bars, ALinkUsedWhileHiddenBehindTheRecentViewAsksItsDockedBarToReLayOut) 
   links->Items(2)->MarkUsed(true);
   ASSERT_TRUE(WaitFor("the bar to re-lay out", [&] { return window->RelayoutMessages > before; }));
   EXPECT_EQ(window->RelayoutMessages, before + 1);
+}
+
+// A command used in a popup menu counts for the link whose control opened the menu too.
+TEST_F(Bars, AUseInAPopupMenuCountsForTheLinkWhoseControlOpenedIt) {
+  TkwBar* bar = BarOf(3);
+  bar->SetVisible(true);
+  ShowForm();
+  TkwBarItemLink* opener = bar->ItemLinks()->Items(2);
+  if (!opener->Control()) opener->CreateItemControl();
+  ASSERT_NE(opener->Control(), nullptr);
+  auto* menu = new TkwBarPopupMenu(Form.get());
+  TScopeGuard freeMenu([&] { delete menu; });
+  menu->ItemLinks()->Add()->SetItem(AddButton("Coller"));
+  menu->ItemLinks()->CreateBarControl();
+  auto* window = dynamic_cast<TTestMenuWindow*>(menu->ItemLinks()->BarControl());
+  ASSERT_NE(window, nullptr);
+  window->Opener = opener->Control();
+  ASSERT_NE(bar->ItemLinks()->GetRecentItem(0), opener);
+  int count = opener->UseCount;
+  menu->ItemLinks()->Items(0)->MarkUsed(true);
+  window->Opener = nullptr;
+  EXPECT_EQ(bar->ItemLinks()->GetRecentItem(0), opener);
+  EXPECT_EQ(opener->UseCount, count + 1);
 }
 
 TEST_F(Bars, AGroupMarkMovesToTheNextShownLinkAndNeverStartsTheBar) {

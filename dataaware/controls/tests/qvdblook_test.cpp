@@ -7,6 +7,8 @@
 #include "TestFolder.h"
 
 #include "ExtCtrls.h"
+#include "Qvintl.h"
+#include "ScopeGuard.h"
 #include "Qvdbgrid.h"
 #include "Timer.h"
 #include "qvDBDataSets.h"
@@ -543,6 +545,68 @@ TEST_F(LookupComboTest, OnAnEngineTableTypingSearchesThroughTheIndexOfTheShownCo
   Combo->SetLookupTable(nullptr);
 }
 
+// With the list closed and nothing searching the typed text, a character the bound field cannot
+// hold is refused; the open list takes any character for its search.
+TEST_F(LookupComboTest, ACharacterTheFieldCannotHoldIsRefusedWhileTheListIsClosed) {
+  auto Zones = OpenLookup("SELECT ID, DEP FROM ZDEP ORDER BY ID");
+  TqvDBLookupCombo* C = MakeCombo(10, 60);
+  C->SetLookupTable(Zones.get());
+  C->SetLookupField("ID");
+  C->Selected()->Add("ID\t4\tZone");
+  C->SetDataSource(Source.get());
+  C->SetDataField("ID");
+  Show();
+  ASSERT_TRUE(GiveFocus(C));
+  C->SelectAll();
+  TypeText("x3");
+  EXPECT_EQ(C->Text(), "3") << "the letter refused, the digit taken";
+  PressCombo(VK_MENU, VK_DOWN);
+  ASSERT_TRUE(ListOpen(C));
+  C->SelectAll();
+  TypeText("x");
+  EXPECT_EQ(C->Text(), "x") << "typed for the open list's search";
+  Press(VK_ESCAPE);
+  ASSERT_TRUE(ListOpen(C, false));
+  C->SetLookupTable(nullptr);
+}
+
+// Over an engine table that narrows its rows to the typed text, the text emptied by the keys gives
+// the table all its rows back.
+TEST_F(LookupComboTest, ANarrowedTableGetsItsRowsBackWhenTheTextIsEmptied) {
+  TqvTable Engine(nullptr);
+  Engine.SetConnection(Connection.get());
+  Engine.SetTableName("DCOMMUNE");
+  Engine.NarrowSearch = true;
+  Engine.Open();
+  const int All = Engine.RecordCount();
+  Combo->SetLookupTable(&Engine);
+  Combo->ShowMatchText = true;
+  Show();
+  // Backspace searching too or not: the emptied text starts no search.
+  for (bool SearchOnBackspace : {false, true}) {
+    SCOPED_TRACE(SearchOnBackspace ? "Backspace searches" : "Backspace does not search");
+    TqvDBLookupListOptions Options = Combo->Options();
+    if (SearchOnBackspace) Options.Include(loSearchOnBackspace);
+    else Options.Exclude(loSearchOnBackspace);
+    Combo->SetOptions(Options);
+    ASSERT_TRUE(GiveFocus(Combo));
+    Press(VK_END, true);
+    TypeText("ly");
+    ASSERT_TRUE(WaitFor("the completion", [&] { return Combo->Text() == "Lyon"; }));
+    EXPECT_EQ(Engine.RecordCount(), 1) << "the rows that begin with the text";
+    // A search started now would still be waiting when the key is handled.
+    Combo->SearchDelay = 5000;
+    Combo->SelectAll();
+    Press(VK_BACK);
+    ASSERT_TRUE(WaitFor("the text emptied", [&] { return Combo->Text().empty(); })) << Combo->Text();
+    EXPECT_EQ(Engine.RecordCount(), All);
+    EXPECT_FALSE(Combo->SearchPending()) << "no search of the emptied text";
+    Combo->SearchDelay = 0;
+    Press(VK_ESCAPE);
+  }
+  Combo->SetLookupTable(nullptr);
+}
+
 // The index orders names without case ("la Chapelle", "La Chapelle-Blanche", "LA CHAPELLE-D'...",
 // "Labastide"; "écouché", "Écouen", "Ecouis"): with ssoCaseSensitive the open list goes on to the
 // first name that begins with the typed text in its own case; without it, to the first that
@@ -601,6 +665,25 @@ TEST_F(LookupComboTest, TheOpenListOverAnIndexFindsTheTypedCaseWhenCaseCounts) {
   LeaveAndPost();
   EXPECT_EQ(FileValue(1, "COM_CODE"), "C7");
   Combo->SetLookupTable(nullptr);
+}
+
+// A character that the combo's picture takes has the text searched at once, not one delay later,
+// the caret after what was typed.
+TEST_F(LookupComboTest, ACharacterThePictureTakesIsSearchedAtOnce) {
+  Combo->SearchDelay = 5000;
+  Combo->Picture()->SetPictureMask("*@");
+  Show();
+  ASSERT_TRUE(GiveFocus(Combo));
+  PressCombo(VK_MENU, VK_DOWN);
+  ASSERT_TRUE(ListOpen(Combo));
+  Combo->SelectAll();
+  TypeText("ly");
+  EXPECT_EQ(Combo->DisplayValue(), "Lyon") << "the open list's choice moved";
+  EXPECT_EQ(Combo->Text(), "ly");
+  EXPECT_EQ(Combo->SelStart(), 2);
+  EXPECT_FALSE(Combo->SearchPending());
+  Press(VK_ESCAPE);
+  ASSERT_TRUE(ListOpen(Combo, false));
 }
 
 TEST_F(LookupComboTest, TypingInTheOpenListMovesItsChoiceAfterOneDelay) {
@@ -1423,6 +1506,57 @@ TEST_F(LookupComboTest, TheDisplayValueOfAKeyIsFoundWithoutMovingTheTable) {
   ASSERT_TRUE(Combo->MapValueToDisplay("99999", Shown));
   EXPECT_EQ(Shown, "");
   EXPECT_EQ(Communes->FieldByName("COM_LIB")->AsString(), "Abbécourt"_a);
+}
+
+// A value sought by value: with the strings component's UseLocateMethodForSearch, through the
+// lookup table's Locate from its first row (without case unless case counts), so that the row
+// found is the first that holds it; without it, through the record search, which keeps the
+// current row when it holds the value already.
+TEST_F(LookupComboTest, AValueIsSoughtByLocateFromTheFirstRowWhenTheSettingsSaySo) {
+  auto Initials = OpenLookup("SELECT COM_CODE, SUBSTR(COM_LIB, 1, 1) AS INITIALE FROM COMMUNE ORDER BY COM_CODE");
+  TqvDBLookupCombo* C = MakeCombo(10, 60);
+  C->SetLookupTable(Initials.get());
+  C->SetLookupField("COM_CODE");
+  C->Selected()->Add("INITIALE\t1\tInitiale");
+  bool Saved = qvIntl->UseLocateMethodForSearch;
+  TScopeGuard Restore([&] { qvIntl->UseLocateMethodForSearch = Saved; });
+  struct TCase {
+    bool UseLocate;
+    int MatchKind;
+    const char* Key;
+  };
+  // 01001 "A", 01002 "L", 01004 "A": the search starts on 01004.
+  const TCase Cases[] = {{true, 0, "01001"}, {true, 1, "01001"}, {false, 0, "01004"}, {false, 1, "01004"}};
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(std::string(Case.UseLocate ? "Locate" : "record search") + (Case.MatchKind ? ", start" : ", whole"));
+    qvIntl->UseLocateMethodForSearch = Case.UseLocate;
+    ASSERT_TRUE(Initials->Locate("COM_CODE", Variant("01004"), TLocateOptions{}));
+    EXPECT_TRUE(C->FindLookupValue("a", "INITIALE", false, false, Case.MatchKind));
+    EXPECT_EQ(Initials->FieldByName("COM_CODE")->AsString(), Case.Key);
+  }
+  C->SetLookupTable(nullptr);
+}
+
+// An engine lookup table without an active index is sought by value with its find counter raised,
+// so that its own reactions to a moved row stay quiet.
+TEST_F(LookupComboTest, AnEngineTableIsSoughtByValueWithItsFindCounterRaised) {
+  TqvTable Engine(nullptr);
+  Engine.SetConnection(Connection.get());
+  Engine.SetTableName("DCOMMUNE");
+  Engine.Open();
+  Combo->SetLookupTable(&Engine);
+  ASSERT_TRUE(Combo->UsesFieldSearch());
+  struct TCounterWatch : TObject {
+    int Seen = 0;
+    void AfterScroll(TDataSet* Set) { Seen = std::max(Seen, static_cast<TqvTable*>(Set)->InFindRecordCount); }
+  } Watch;
+  Engine.AfterScroll = TDataSetNotifyEvent(&Watch, &TCounterWatch::AfterScroll);
+  EXPECT_TRUE(Combo->FindLookupValue("Mars", "COM_LIB", false, false, 1));
+  EXPECT_EQ(Engine.FieldByName("COM_CODE")->AsString(), "13055");
+  EXPECT_EQ(Watch.Seen, 1);
+  EXPECT_EQ(Engine.InFindRecordCount, 0);
+  Engine.AfterScroll = TDataSetNotifyEvent();
+  Combo->SetLookupTable(nullptr);
 }
 
 // --- The shared mouse hook ---------------------------------------------------------------------

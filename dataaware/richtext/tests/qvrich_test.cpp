@@ -333,6 +333,26 @@ TEST_F(RichEditorTest, TheFormatBarsLastBevelTakesTheJustifyButtonsPlaceWithoutI
   }
 }
 
+// The ruler is made as wide as the window (its strip 6 pixels inside each end): the left and
+// first-line markers may go as far as the strip's right end, less half a marker.
+TEST_F(RichEditorTest, TheMarkersReachTheEndOfARulerAsWideAsTheWindow) {
+  auto* Free = new TqvDBRichEdit(Form.get());
+  Free->SetParent(Form.get());
+  ShowForm();
+  LoadRich(Free, "{\\rtf1\\ansi texte\\par}");
+  int FormWidth = 0, LeftMax = 0, FirstLineMax = 0, Half = 0;
+  InEditor([&](TqvRichEditForm* E) {
+    FormWidth = E->Width();
+    LeftMax = E->Ruler()->LeftMarker()->MaxValue;
+    FirstLineMax = E->Ruler()->FirstLineMarker()->MaxValue;
+    Half = E->Ruler()->LeftMarker()->Width() / 2;
+    E->SetModalResult(mrCancel);
+  });
+  Free->ExecuteEditor();
+  EXPECT_EQ(LeftMax, FormWidth - 6 - Half);
+  EXPECT_EQ(FirstLineMax, FormWidth - 6 - Half);
+}
+
 // The window lays itself out at each resize: the ruler's bevel goes to the top of the ruler, below
 // the bars that show, keeping its designed place across and length; the ruler and the rich edit
 // take the form's width less its frame.

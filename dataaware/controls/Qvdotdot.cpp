@@ -264,6 +264,11 @@ void TqvDBCustomCombo::SetEditRect() {
   bool Borderless = BorderStyle() == bsNone;
   if (Frame()->IsFrameActive()) Frame()->AdjustEditRect(R);
   else if (Borderless) R.Left = R.Top = Parent() != nullptr && qvIsInInspector(this) ? 1 : 2;
+  SendEditRect(R);
+}
+
+void TqvDBCustomCombo::SendEditRect(TRect R) {
+  if (!HandleAllocated()) return;
   if (GetWindowLongA(FHandle, GWL_STYLE) & ES_MULTILINE) {
     SendMessageA(FHandle, EM_SETRECTNP, 0, LPARAM(AsRECT(R)));
   } else {

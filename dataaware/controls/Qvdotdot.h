@@ -126,6 +126,9 @@ class TqvDBCustomCombo : public TqvDBCustomEdit {
  protected:
   // Toggles the drop-down from a click on a combo that takes no typing.
   void ClickToDropDown(TMessage& Message);
+  // Gives the window its formatting rectangle (a single-line window, which has none, margins that
+  // keep its text inside it).
+  void SendEditRect(TRect R);
   void CreateParams(TCreateParams& Params) override;
   void Loaded() override;
   void KeyDown(WORD& Key, TShiftState Shift) override;

@@ -447,6 +447,23 @@ bool TqvDBCustomDateTimePicker::MultiLineForRightToLeft() {
   return UseRightToLeftAlignment() && GetShowButton() && Kind() != qvDTEdtTime;
 }
 
+void TqvDBCustomDateTimePicker::SetEditRect() {
+  if (!HandleAllocated()) return;
+  TRect R(0, 0, GetShowButton() ? FButtonHolder->Left() - 1 : ClientWidth() - 2, ClientHeight() + 1);
+  bool Borderless = BorderStyle() == bsNone;
+  if (Parent() != nullptr && qvIsInInspector(this)) {
+    R.Left = R.Top = 1;
+  } else if (Borderless && Parent() != nullptr && qvIsInGrid(this)) {
+    R.Left = 2;
+    R.Top = ParentGrid("TqvDBGrid") != nullptr && !GridDrawsRowLines() ? 1 : 2;
+  } else if (Frame()->IsFrameActive()) {
+    Frame()->AdjustEditRect(R);
+  } else if (Borderless) {
+    R.Left = R.Top = 1;
+  }
+  SendEditRect(R);
+}
+
 // --- Focus ----------------------------------------------------------------------------------------
 
 void TqvDBCustomDateTimePicker::CMEnter(TMessage& Message) {

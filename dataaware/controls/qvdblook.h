@@ -293,6 +293,8 @@ class TqvDBCustomLookupCombo : public TqvDBCustomCombo {
   bool DrawsTextRightToLeft() override {
     return UseRightToLeftAlignment() && GetEffectiveAlignment() == taLeftJustify;
   }
+  // Borderless, the text starts a pixel in; in a grid's cell it keeps the grid's margins.
+  void SetEditRect() override;
   void DropDown() override;
   void CloseUp(bool Accept) override;
 

@@ -528,6 +528,21 @@ void TqvDBCustomLookupCombo::CreateWnd() {
   DataChange();
 }
 
+void TqvDBCustomLookupCombo::SetEditRect() {
+  if (!HandleAllocated()) return;
+  TRect R(0, 0, GetShowButton() ? FButtonHolder->Left() - 2 : ClientWidth() - 2, ClientHeight() + 1);
+  bool Borderless = BorderStyle() == bsNone;
+  if (Borderless && ParentGrid("TqvCustomDBGrid") != nullptr) {
+    R.Left = 2;
+    R.Top = ParentGrid("TqvDBGrid") != nullptr && !GridDrawsRowLines() ? 1 : 2;
+  } else if (Frame()->IsFrameActive()) {
+    Frame()->AdjustEditRect(R);
+  } else if (Borderless) {
+    R.Left = R.Top = 1;
+  }
+  SendEditRect(R);
+}
+
 void TqvDBCustomLookupCombo::Change() {
   if (!FShowingField && FDataLink->Editing()) {
     FDataLink->Modified();

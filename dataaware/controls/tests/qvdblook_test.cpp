@@ -1481,6 +1481,46 @@ TEST_F(LookupComboTest, ThePictureOfTheOpenList) {
   Press(VK_ESCAPE);
 }
 
+// Borderless, the combo's text starts a pixel in from its top left; over a grid's cell it keeps
+// the grid's margins, two pixels, one from the top in a grid that draws no row lines. The text
+// stops two pixels before the button.
+TEST_F(LookupComboTest, TheTextRectangleOfABorderlessCombo) {
+  auto* Lined = new TqvDBGrid(Form.get());
+  Lined->SetParent(Form.get());
+  Lined->SetBounds(10, 40, 430, 60);
+  auto* Unlined = new TqvDBGrid(Form.get());
+  Unlined->SetParent(Form.get());
+  Unlined->SetBounds(10, 110, 430, 60);
+  Unlined->SetOptions((Unlined->Options() >> dgRowLines) << dgRowLinesDisableFixed);
+  struct TCase {
+    const char* Name;
+    TWinControl* Parent;
+    int Left, Top;
+  };
+  const TCase Cases[] = {
+      {"on the form", nullptr, 1, 1},
+      {"in a grid with row lines", Lined, 2, 2},
+      {"in a grid without row lines", Unlined, 2, 1},
+  };
+  std::vector<TqvDBLookupCombo*> Combos;
+  for (const TCase& Case : Cases) {
+    TqvDBLookupCombo* C = Case.Parent != nullptr ? MakeCombo(5, 20, Case.Parent) : MakeCombo(10, 180);
+    C->SetBorderStyle(bsNone);
+    Combos.push_back(C);
+  }
+  Show();
+  for (std::size_t i = 0; i < Combos.size(); ++i) {
+    SCOPED_TRACE(Cases[i].Name);
+    TqvDBLookupCombo* C = Combos[i];
+    ASSERT_TRUE(StyleOf(C) & ES_MULTILINE);
+    RECT Format{};
+    SendMessageA(C->Handle(), EM_GETRECT, 0, LPARAM(&Format));
+    EXPECT_EQ(Format.left, Cases[i].Left);
+    EXPECT_EQ(Format.top, Cases[i].Top);
+    EXPECT_EQ(Format.right, C->ButtonHolder()->Left() - 2);
+  }
+}
+
 // --- Right to left --------------------------------------------------------------------------------
 
 // Right to left, the combo's window is multi-line and right-aligned: a choice it only shows is

@@ -484,8 +484,11 @@ bool TqvDBCustomLookupCombo::MapValueToDisplay(const String& Value, String& Disp
   TField* Key = FList->KeyField(1);
   TField* Shown = FList->DisplayField();
   if (Table == nullptr || !Table->Active() || Key == nullptr || Shown == nullptr) return false;
-  if (Shown == Key) {
-    Display = Value;
+  // The field's own text when it is the key shown, is empty, or holds the looked-up text itself (a
+  // lookup or calculated field): there is no key of it to look up.
+  TField* F = Field();
+  if (Shown == Key || (F != nullptr && (F->IsNull() || F->Lookup() || F->Calculated()))) {
+    Display = F != nullptr ? F->DisplayText() : Value;
     return true;
   }
   Variant Found = Table->Lookup(Key->FieldName(), Variant(Value), Shown->FieldName());

@@ -968,6 +968,10 @@ TEST_F(LookupComboTest, ACalculatedFieldWithLinksWritesTheLinkedKeyField) {
   Show();
   EXPECT_EQ(Linked->Text(), "Lyon");
   EXPECT_EQ(Linked->LookupValue(), "69123");
+  // Painting a grid cell, the combo shows the field's own text: it is no key to look up.
+  String Painted;
+  ASSERT_TRUE(Linked->MapValueToDisplay(Lib->AsString(), Painted));
+  EXPECT_EQ(Painted, "Lyon");
   ASSERT_TRUE(GiveFocus(Linked));
   PressCombo(VK_MENU, VK_DOWN);
   ASSERT_TRUE(ListOpen(Linked));

@@ -1557,8 +1557,8 @@ void TqvDBCustomLookupCombo::WMKillFocus(TMessage& Message) {
   TqvDBCustomCombo::Dispatch(Message);
   // The focus came and went before the waiting drop-down could open.
   WithdrawDropDown();
-  if (!FListShown) return;
-  if (Modified() && !AllowClearKey && Text().empty()) TakeSelectedRow();
+  // With the list closed, the close-up checks a typed text that matches no row.
+  if (FListShown && Modified() && !AllowClearKey && Text().empty()) TakeSelectedRow();
   CloseUp(true);
 }
 
@@ -1566,10 +1566,15 @@ void TqvDBCustomLookupCombo::CMCancelMode(TMessage& Message) {
   auto* Sender = reinterpret_cast<TControl*>(Message.LParam);
   if (Sender == this || (Sender != nullptr && (Sender == FButtonHolder || Sender == FButton || Sender == FList)))
     return;
-  if (Modified() && !FLookupFound) BeginEdit();
-  if (!FListShown) return;
-  TakeSelectedRow();
-  if (FLookupFound) AcceptListValue(FList);
+  if (Modified() && !FLookupFound) {
+    BeginEdit();
+    if (FDataLink->Editing()) FDataLink->Modified();
+  }
+  if (FListShown) {
+    TakeSelectedRow();
+    if (FLookupFound) AcceptListValue(FList);
+  }
+  // With the list closed, the close-up checks a typed text that matches no row.
   CloseUp(true);
 }
 

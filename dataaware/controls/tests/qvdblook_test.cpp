@@ -682,6 +682,56 @@ TEST_F(LookupComboTest, ATextNotInTheListGoesToOnNotInListButAnEmptyTextNever) {
   EXPECT_EQ(Key(), "01002");
 }
 
+// A typed text that matches no row is checked when the combo loses the focus or a press elsewhere
+// cancels its typing, bound to a field or not: the text and key of the entry come back.
+TEST_F(LookupComboTest, ATextNotInTheListIsCheckedWhenTheComboIsLeft) {
+  auto* Pad = new TPaintBox(Form.get());
+  Pad->SetParent(Form.get());
+  Pad->SetBounds(120, 250, 80, 25);
+  Show();
+  struct TCase {
+    const char* Name;
+    bool Bound;
+    bool PressElsewhere;  // a press on a control that takes no focus, else the focus given away
+  };
+  const TCase Cases[] = {
+      {"unbound, left", false, false},
+      {"unbound, a press elsewhere", false, true},
+      {"bound, a press elsewhere", true, true},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    auto* C = MakeCombo(10, 120);
+    C->SetLookupTable(Communes.get());
+    C->Selected()->Add("COM_LIB\t30\tCommune");
+    C->SetLookupField("COM_CODE");
+    C->ShowMatchText = true;  // the typed text is searched with the list closed
+    if (Case.Bound) {
+      C->SetDataSource(Source.get());
+      C->SetDataField("COM_CODE");
+    } else {
+      C->SetLookupValue("01002");
+    }
+    ASSERT_EQ(C->Text(), "L'Abergement-de-Varey");
+    ASSERT_TRUE(GiveFocus(C));
+    C->SelectAll();
+    TypeText("Quimper");
+    ASSERT_TRUE(WaitFor("the search", [&] { return !C->SearchPending(); }));
+    ASSERT_EQ(C->Text(), "Quimper");
+    if (Case.PressElsewhere) {
+      ClickControl(Pad);
+      EXPECT_EQ(GetFocus(), C->Handle()) << "the press takes no focus";
+    } else {
+      ASSERT_TRUE(GiveFocus(Other));
+    }
+    EXPECT_EQ(C->Text(), "L'Abergement-de-Varey");
+    EXPECT_EQ(C->LookupValue(), "01002");
+    if (Query->State() != dsBrowse) Query->Cancel();
+    delete C;
+    PumpPending();
+  }
+}
+
 // Enter after a typed text that no row begins with: the highlighted row is not a choice of the
 // user, so the text goes through the rules of a text not in the list. A drop-down list bound to a
 // field takes the row its keys chose; elsewhere the value of the entry comes back (or is cleared

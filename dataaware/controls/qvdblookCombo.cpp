@@ -1516,6 +1516,11 @@ void TqvDBCustomLookupCombo::CloseUp(bool Accept) {
 
 void TqvDBCustomLookupCombo::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
+    case WM_PAINT:
+      // An open list follows the combo wherever it has moved.
+      if (FListShown && !PaintsItself()) PositionDropDown();
+      TqvDBCustomCombo::Dispatch(Message);
+      break;
     case WM_KILLFOCUS: WMKillFocus(Message); break;
     case WM_SETFOCUS: WMSetFocus(Message); break;
     case CM_CANCELMODE: CMCancelMode(Message); break;

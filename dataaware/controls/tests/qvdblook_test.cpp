@@ -877,6 +877,25 @@ TEST_F(LookupComboTest, TheListOpensInsideTheWorkAreaNearItsEdges) {
   }
 }
 
+// An open list follows its combo that has moved: the combo's next paint places it again.
+TEST_F(LookupComboTest, AnOpenListFollowsTheComboThatMoved) {
+  Show();
+  ASSERT_TRUE(GiveFocus(Combo));
+  PressCombo(VK_MENU, VK_DOWN);
+  ASSERT_TRUE(ListOpen(Combo));
+  Combo->SetLeft(Combo->Left() + 40);
+  Combo->Invalidate();
+  RECT List{}, Edit{};
+  EXPECT_TRUE(WaitFor("the list under the moved combo", [&] {
+    GetWindowRect(Combo->List()->Handle(), &List);
+    GetWindowRect(Combo->Handle(), &Edit);
+    return List.left == Edit.left && List.top == Edit.bottom;
+  })) << List.left << "," << List.top << " under " << Edit.left << "," << Edit.bottom;
+  EXPECT_TRUE(Combo->ListVisible());
+  Press(VK_ESCAPE);
+  ASSERT_TRUE(ListOpen(Combo, false));
+}
+
 TEST_F(LookupComboTest, AShortTableGivesAShortListUnlessItsHeightIsFixed) {
   auto* Habitat = MakeCombo(10, 60);
   Habitat->SetLookupTable(Habitats.get());

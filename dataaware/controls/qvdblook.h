@@ -215,6 +215,12 @@ class TqvDBCustomLookupCombo : public TqvDBCustomCombo {
   bool Navigator() const { return FNavigator; }
   void SetNavigator(bool Value);
   TqvPopupGrid* List() const { return FList; }
+  // The drop-down's control-kind lines (the grid's "ControlType").
+  TStrings* ControlType() const { return FList->ControlType(); }
+  void SetControlType(TStrings* Value) { FList->SetControlType(Value); }
+  // Given to the list at each drop-down.
+  TCustomImageList* ImageList() const { return FImageList; }
+  void SetImageList(TCustomImageList* Value);
   TqvDropDownGridOptions* GridOptions() const { return FGridOptions.get(); }
   // The timer of a typed search (made when first needed).
   TTimer* SearchTimer() const;
@@ -308,6 +314,7 @@ class TqvDBCustomLookupCombo : public TqvDBCustomCombo {
   void UpdateData() override;
   String GetFieldText() override;
   void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   void CreateWnd() override;
   void KeyDown(WORD& Key, TShiftState Shift) override;
   void KeyPress(char& Key) override;
@@ -355,6 +362,7 @@ class TqvDBCustomLookupCombo : public TqvDBCustomCombo {
   void NavigatorDataChange(TObject* Sender);
 
   TqvPopupGrid* FList;
+  TCustomImageList* FImageList = nullptr;
   mutable TTimer* FSearchTimer = nullptr;
   std::unique_ptr<TFieldDataLink> FNavigatorLink;
   bool FNavigator = false;

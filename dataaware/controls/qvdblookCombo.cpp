@@ -58,6 +58,8 @@ VELBOR_PUBLISHED(TqvDBLookupCombo,
   Prop("UseTFields", &Self::UseTFields, &Self::SetUseTFields).Default(true),
   Prop("ControlInfoInDataset", &Self::ControlInfoInDataset).Default(true),
   Prop("Navigator", &Self::Navigator, &Self::SetNavigator).Default(false),
+  Prop("ControlType", &Self::ControlType, &Self::SetControlType),
+  Prop("ImageList", &Self::ImageList, &Self::SetImageList),
   Prop("Controller", &Self::Controller, &Self::SetController),
   Prop("DisableThemes", &Self::DisableThemes).Default(false),
   Prop("Picture", &Self::GetPicture, &Self::SetPicture),
@@ -302,6 +304,16 @@ void TqvDBCustomLookupCombo::NavigatorDataChange(TObject*) {
 }
 
 void TqvDBCustomLookupCombo::SetStyle(TqvDBLookupComboStyle Value) { TqvDBCustomCombo::SetStyle(Value); }
+
+void TqvDBCustomLookupCombo::SetImageList(TCustomImageList* Value) {
+  FImageList = Value;
+  if (Value != nullptr) Value->FreeNotification(this);
+}
+
+void TqvDBCustomLookupCombo::Notification(TComponent* AComponent, TOperation Operation) {
+  TqvDBCustomCombo::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FImageList) FImageList = nullptr;
+}
 
 void TqvDBCustomLookupCombo::SetUseTFields(bool Value) {
   FUseTFields = Value;
@@ -1231,6 +1243,7 @@ void TqvDBCustomLookupCombo::DropDown() {
   FList->HandleNeeded();
   PositionDropDown();
   FList->UpdateRowCount();
+  FList->SetImageList(FImageList);
   if (LookupField().empty()) FList->DisplayValue = Text();
   // The handlers run above may have moved the focus (a grid taking it back from its cell).
   if (!TakeFocusForList()) return;

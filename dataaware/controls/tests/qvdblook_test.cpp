@@ -1485,6 +1485,31 @@ TEST_F(LookupComboTest, AStyleSetAtRunTimeChangesNoTextAndRulesTheNextKey) {
   EXPECT_EQ(Combo->Text(), "L'Abergement-de-Varey");
 }
 
+// The combo publishes its list's control-kind lines and an image list, which the list takes when
+// it drops down; an image list freed is let go of.
+TEST_F(LookupComboTest, TheControlTypeLinesAndTheImageListGoToTheList) {
+  const TPropInfo* Lines = GetPropInfo(Combo, "ControlType");
+  const TPropInfo* Images = GetPropInfo(Combo, "ImageList");
+  ASSERT_NE(Lines, nullptr);
+  ASSERT_NE(Images, nullptr);
+  TStringList Kinds;
+  Kinds.Add("NOT_SHOWN;CheckBox;1;0");
+  SetObjectProp(Combo, Lines, &Kinds);
+  EXPECT_EQ(Combo->List()->ControlType()->Text(), Kinds.Text());
+  auto* Pictures = new TImageList(Form.get());
+  SetObjectProp(Combo, Images, Pictures);
+  EXPECT_EQ(GetObjectProp(Combo, Images), Pictures);
+  Show();
+  ASSERT_TRUE(GiveFocus(Combo));
+  PressCombo(VK_MENU, VK_DOWN);
+  ASSERT_TRUE(ListOpen(Combo));
+  EXPECT_EQ(Combo->List()->ImageList(), Pictures);
+  Press(VK_ESCAPE);
+  ASSERT_TRUE(ListOpen(Combo, false));
+  delete Pictures;
+  EXPECT_EQ(GetObjectProp(Combo, Images), nullptr);
+}
+
 // A combo painting a grid cell shows the display value of the cell's key, found without moving
 // the lookup table.
 TEST_F(LookupComboTest, TheDisplayValueOfAKeyIsFoundWithoutMovingTheTable) {

@@ -624,6 +624,29 @@ TEST_F(DateTimePickerTest, ATimeOnlyPickerNeverDropsDown) {
   EXPECT_FALSE(P->ShowButton());
 }
 
+// The picker publishes its value's day and time, its button, frame and controller, and the
+// read-only Verinta, which it never sets.
+TEST_F(DateTimePickerTest, ThePublishedSurface) {
+  auto* P = Make(qvDTEdtDateTime, "dd/mm/yyyy hh:nn", At(2024, 3, 15, 10, 30));
+  for (const char* Name : {"Controller", "DisableThemes", "ButtonStyle", "Date", "ButtonEffects", "Frame",
+                           "ButtonWidth", "ButtonGlyph", "Time", "ShowButton", "Verinta"}) {
+    SCOPED_TRACE(Name);
+    EXPECT_TRUE(IsPublishedProp(P, Name));
+  }
+  const TPropInfo* Day = GetPropInfo(P, "Date");
+  const TPropInfo* Hour = GetPropInfo(P, "Time");
+  ASSERT_NE(Day, nullptr);
+  ASSERT_NE(Hour, nullptr);
+  EXPECT_EQ(GetFloatProp(P, Day), double(PickerDay(2024, 3, 15)));
+  EXPECT_DOUBLE_EQ(GetFloatProp(P, Hour), double(EncodeTime(10, 30, 0, 0)));
+  SetFloatProp(P, Day, double(PickerDay(2025, 1, 2)));
+  EXPECT_EQ(P->Text(), "02/01/2025 10:30");
+  const TPropInfo* Verinta = GetPropInfo(P, "Verinta");
+  ASSERT_NE(Verinta, nullptr);
+  EXPECT_FALSE(Verinta->IsWritable());
+  EXPECT_EQ(GetOrdProp(P, Verinta), 0);
+}
+
 // Borderless, the picker's text starts a pixel in from its top left and runs to a pixel before its
 // button (to two before the right edge without it); over a grid's cell it keeps the grid's margins,
 // two pixels, one from the top in a grid that draws no row lines.

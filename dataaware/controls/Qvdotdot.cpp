@@ -143,7 +143,7 @@ void TqvComboDlgButton::Paint() {
   C->FButtonHot = MouseInControl();
   bool Themes = qvThemesEnabledFor(this);
   bool GridParent = C->Parent() != nullptr && qvClassInheritsFrom(C->Parent()->ClassType(), "TqvDBGrid");
-  bool Hot = C->FButtonHot;
+  bool Hot = C->ButtonLit();
   bool Focused = C->FocusedState();
   TqvButtonEffects* Effects = C->ButtonEffects();
   bool DefaultPaint = true;
@@ -444,7 +444,7 @@ void TqvDBCustomCombo::PaintButtonFace(TCanvas* Canvas, const TRect& R, bool& De
   if (FButtonStyle == cbsDownArrow) {
     qvDrawComboArrow(Canvas, R, ButtonState, ControlState, Enabled());
   } else {
-    bool Flat = FButton->Flat() && !FButton->MouseInControl() && !FocusedState();
+    bool Flat = FButton->Flat() && !ButtonLit() && !FocusedState();
     qvDrawEllipsisButton(Canvas, R, ButtonState, ControlState, FButtonEffects->Transparent(), Flat);
   }
 }

@@ -109,6 +109,8 @@ class TqvDBCustomCombo : public TqvDBCustomEdit {
   virtual void PaintButtonFace(TCanvas* Canvas, const TRect& R, bool& DefaultPaint, TControlState ControlState,
                                TButtonState ButtonState);
   virtual bool AllowsTyping() { return FStyle != csDropDownList; }
+  // The button drawn lit (its face and the combo's raised edge): while the pointer is over it.
+  virtual bool ButtonLit() { return FButtonHot; }
   // The window is made multi-line for a right-to-left layout: only a formatting rectangle stops
   // the text typed from the right before the button.
   virtual bool MultiLineForRightToLeft() { return UseRightToLeftAlignment(); }

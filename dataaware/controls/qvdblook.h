@@ -292,6 +292,8 @@ class TqvDBCustomLookupCombo : public TqvDBCustomCombo {
   // Writes the chosen row's key into the bound dataset's key fields; whether any differed.
   bool WriteLookupKeyFields();
   bool IsDroppedDown() override { return ListVisible(); }
+  // Lit while it is pressed, not for the pointer over it.
+  bool ButtonLit() override { return FButton->State() == bsDown || FButton->State() == bsExclusive; }
   bool CanEditText() override { return AllowsTyping(); }
   // The display value of a key, found without moving the lookup table.
   bool MapValueToDisplay(const String& Value, String& Display) override;

@@ -1402,6 +1402,46 @@ TEST_F(LookupComboTest, ThePointerOverTheComboDrawsItsFocusFrame) {
   EXPECT_NE(PixelOf(Combo, W / 3, 0), Edge) << "the unfocused look again";
 }
 
+// A flat button of an unfocused combo takes the combo's edge only while it is pressed (sunken
+// then): the pointer over it leaves it flat, without the raised edge.
+TEST_F(LookupComboTest, AFlatButtonTakesTheCombosEdgeOnlyWhilePressed) {
+  Combo->ButtonEffects()->SetFlat(true);
+  Show();
+  ASSERT_TRUE(GiveFocus(Other));
+  MoveMouseTo(OnScreen(Other, 5, 5));
+  TBtnWinControl* Holder = Combo->ButtonHolder();
+  int W = Holder->ClientWidth(), H = Holder->ClientHeight();
+  // The colour an edge gives a pixel In from the bottom right corner (0: the corner).
+  auto EdgeColour = [&](UINT Edge, int In) {
+    TGdiObject<HBITMAP> Bitmap(CreateCompatibleBitmap(TWindowDC(nullptr), W, H));
+    TBitmapDC Memory(Bitmap);
+    RECT Whole{0, 0, W, H};
+    FillRect(Memory, &Whole, GetSysColorBrush(COLOR_BTNFACE));
+    DrawEdge(Memory, &Whole, Edge, BF_RECT);
+    return GetPixel(Memory, W - 1 - In, H - 1 - In);
+  };
+  // The combo's raised edge darkens the corner, which the button's own hot edge leaves lighter;
+  // its sunken edge lights the pixel inside the corner, which the button's own pressed edge leaves
+  // as the face.
+  COLORREF Raised = EdgeColour(EDGE_RAISED, 0);
+  ASSERT_NE(Raised, EdgeColour(BDR_RAISEDINNER, 0));
+  COLORREF Sunken = EdgeColour(EDGE_SUNKEN, 1);
+  ASSERT_NE(Sunken, EdgeColour(BDR_SUNKENOUTER, 1));
+  ASSERT_TRUE(Painted(Combo));
+  EXPECT_NE(PixelOf(Holder, W - 1, H - 1), Raised) << "flat at rest";
+  MoveMouseTo(OnScreen(Holder, W / 2, H / 2));
+  ASSERT_TRUE(IdleUntil("the pointer over the button", [&] { return Combo->Button()->MouseInControl(); }));
+  ASSERT_TRUE(Painted(Combo));
+  EXPECT_NE(PixelOf(Holder, W - 1, H - 1), Raised) << "the pointer over it";
+  // Held down, then let go outside it: pressed, and no click.
+  PressButton(OnScreen(Holder, W / 2, H / 2));
+  ASSERT_TRUE(IdleUntil("the button pressed", [&] { return Combo->Button()->State() == bsDown; }));
+  ASSERT_TRUE(Painted(Combo));
+  EXPECT_EQ(PixelOf(Holder, W - 2, H - 2), Sunken) << "pressed";
+  ReleaseButton(OnScreen(Other, 5, 5));
+  ASSERT_TRUE(ListOpen(Combo, false));
+}
+
 // The drop-down grid takes the combo's grid options each time it opens; a list too narrow for its
 // columns scrolls sideways and grows by the scroll bar's height, so that it still shows its rows.
 TEST_F(LookupComboTest, TheListTakesTheGridOptionsAndScrollsSidewaysWhenTooNarrow) {

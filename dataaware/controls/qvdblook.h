@@ -352,6 +352,8 @@ class TqvDBCustomLookupCombo : public TqvDBCustomCombo {
   // protected messages
   void WMKillFocus(TMessage& Message);
   void WMSetFocus(TMessage& Message);
+  void WMCut(TMessage& Message);
+  void WMPaste(TMessage& Message);
   void CMCancelMode(TMessage& Message);
   void CMVisibleChanged(TMessage& Message);
   void CNKeyDown(TMessage& Message);

@@ -1536,6 +1536,8 @@ void TqvDBCustomLookupCombo::Dispatch(TMessage& Message) {
       break;
     case WM_KILLFOCUS: WMKillFocus(Message); break;
     case WM_SETFOCUS: WMSetFocus(Message); break;
+    case WM_CUT: WMCut(Message); break;
+    case WM_PASTE: WMPaste(Message); break;
     case CM_CANCELMODE: CMCancelMode(Message); break;
     case CM_VISIBLECHANGED: CMVisibleChanged(Message); break;
     case WM_DROPDOWNONFOCUS: WMDropDownOnFocus(Message); break;
@@ -1569,6 +1571,26 @@ void TqvDBCustomLookupCombo::CMVisibleChanged(TMessage& Message) {
   // list goes with it, taking nothing, and a drop-down that waited is for a cell left.
   WithdrawDropDown();
   if (FListShown) CloseUp(false);
+}
+
+// Cut and paste change the text only where typing may change the value.
+void TqvDBCustomLookupCombo::WMCut(TMessage& Message) {
+  if (AllowsTyping()) BeginEdit();
+  if (!CanEditValue()) return;
+  TqvDBCustomCombo::Dispatch(Message);
+}
+
+// A drop-down list that opens on typing takes no paste while it is closed; a text pasted into the
+// open list is searched at once.
+void TqvDBCustomLookupCombo::WMPaste(TMessage& Message) {
+  if (AllowsTyping()) BeginEdit();
+  if (!CanEditValue() || (AutoDropDown && !FListShown && Style() == csDropDownList)) return;
+  TqvDBCustomCombo::Dispatch(Message);
+  if (FDataLink->Editing()) FDataLink->Modified();
+  if (FListShown) {
+    FLastSearchText.clear();
+    SearchTypedText();
+  }
 }
 
 void TqvDBCustomLookupCombo::WMKillFocus(TMessage& Message) {

@@ -6,6 +6,7 @@
 #include "SqliteQueryData.h"
 #include "TestFolder.h"
 
+#include "Clipbrd.h"
 #include "ExtCtrls.h"
 #include "Qvdbgrid.h"
 #include "Timer.h"
@@ -806,6 +807,27 @@ TEST_F(LookupComboTest, EnterAfterATypedTextNoRowBeginsWithIsNoChoiceOfTheHighli
     delete C;
     PumpPending();
   }
+}
+
+// A paste is taken only where a typed text would be: a drop-down list refuses it while its list
+// is closed; with the list open the pasted text is searched at once, and Enter takes its row.
+TEST_F(LookupComboTest, APasteIsTakenOnlyWhereTypingIs) {
+  Combo->SetStyle(csDropDownList);
+  Show();
+  ASSERT_TRUE(GiveFocus(Combo));
+  Clipboard()->SetAsText("Mars");
+  SendMessageA(Combo->Handle(), WM_PASTE, 0, 0);
+  EXPECT_EQ(Combo->Text(), "L'Abergement-de-Varey") << "a closed drop-down list takes no paste";
+  EXPECT_EQ(Query->State(), dsBrowse);
+  PressCombo(VK_MENU, VK_DOWN);
+  ASSERT_TRUE(ListOpen(Combo));
+  Combo->SelectAll();
+  SendMessageA(Combo->Handle(), WM_PASTE, 0, 0);
+  EXPECT_FALSE(Combo->SearchPending()) << "searched at once";
+  Press(VK_RETURN);
+  ASSERT_TRUE(ListOpen(Combo, false));
+  EXPECT_EQ(Combo->Text(), "Marseille");
+  EXPECT_EQ(Key(), "13055");
 }
 
 TEST_F(LookupComboTest, AllowClearKeyEmptiesTheValueWithBackspace) {

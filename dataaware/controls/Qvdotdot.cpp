@@ -163,6 +163,7 @@ void TqvComboDlgButton::Paint() {
 
 void TqvComboDlgButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TqvComboButton::MouseDown(Button, Shift, X, Y);
+  if (TqvDBCustomCombo* C = Combo()) C->ButtonPressed();
 }
 
 void TqvComboDlgButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {

@@ -111,6 +111,9 @@ class TqvDBCustomCombo : public TqvDBCustomEdit {
   virtual bool AllowsTyping() { return FStyle != csDropDownList; }
   // The button drawn lit (its face and the combo's raised edge): while the pointer is over it.
   virtual bool ButtonLit() { return FButtonHot; }
+  // The button went down (what a flat or transparent one shows behind it is drawn after its
+  // release).
+  virtual void ButtonPressed() {}
   // The window is made multi-line for a right-to-left layout: only a formatting rectangle stops
   // the text typed from the right before the button.
   virtual bool MultiLineForRightToLeft() { return UseRightToLeftAlignment(); }

@@ -294,6 +294,8 @@ class TqvDBCustomLookupCombo : public TqvDBCustomCombo {
   bool IsDroppedDown() override { return ListVisible(); }
   // Lit while it is pressed, not for the pointer over it.
   bool ButtonLit() override { return FButton->State() == bsDown || FButton->State() == bsExclusive; }
+  // What a flat or transparent button shows behind it is drawn again as it goes down too.
+  void ButtonPressed() override { RefreshButtonArea(); }
   bool CanEditText() override { return AllowsTyping(); }
   // The display value of a key, found without moving the lookup table.
   bool MapValueToDisplay(const String& Value, String& Display) override;

@@ -1424,6 +1424,29 @@ TEST_F(LookupComboTest, ThePointerOverTheComboDrawsItsFocusFrame) {
   EXPECT_NE(PixelOf(Combo, W / 3, 0), Edge) << "the unfocused look again";
 }
 
+// A transparent button shows its combo's parent through it: the parent draws that area again as
+// soon as the button is pressed (not only once it is let go).
+TEST_F(LookupComboTest, ATransparentButtonHasItsParentDrawnBehindItWhenPressed) {
+  Combo->ButtonEffects()->SetTransparent(true);
+  struct TPaints : TObject {
+    int Count = 0;
+    void Painted(TObject*) { ++Count; }
+  } Paints;
+  Form->OnPaint = TNotifyEvent(&Paints, &TPaints::Painted);
+  Show();
+  ASSERT_TRUE(GiveFocus(Other));
+  TBtnWinControl* Holder = Combo->ButtonHolder();
+  TPoint Middle = OnScreen(Holder, Holder->ClientWidth() / 2, Holder->ClientHeight() / 2);
+  MoveMouseTo(Middle);
+  ASSERT_TRUE(Painted(Form.get()));
+  int Before = Paints.Count;
+  PressButton(Middle);
+  EXPECT_TRUE(IdleUntil("the parent drawn behind the pressed button", [&] { return Paints.Count > Before; }));
+  ReleaseButton(OnScreen(Other, 5, 5));
+  ASSERT_TRUE(ListOpen(Combo, false));
+  Form->OnPaint = TNotifyEvent();
+}
+
 // A flat button of an unfocused combo takes the combo's edge only while it is pressed (sunken
 // then): the pointer over it leaves it flat, without the raised edge.
 TEST_F(LookupComboTest, AFlatButtonTakesTheCombosEdgeOnlyWhilePressed) {

@@ -143,7 +143,7 @@ void TqvComboDlgButton::Paint() {
   C->FButtonHot = MouseInControl();
   bool Themes = qvThemesEnabledFor(this);
   bool GridParent = C->Parent() != nullptr && qvClassInheritsFrom(C->Parent()->ClassType(), "TqvDBGrid");
-  bool Hot = C->FButtonHot;
+  bool Hot = C->ButtonLit();
   bool Focused = C->FocusedState();
   TqvButtonEffects* Effects = C->ButtonEffects();
   bool DefaultPaint = true;
@@ -163,6 +163,7 @@ void TqvComboDlgButton::Paint() {
 
 void TqvComboDlgButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TqvComboButton::MouseDown(Button, Shift, X, Y);
+  if (TqvDBCustomCombo* C = Combo()) C->ButtonPressed();
 }
 
 void TqvComboDlgButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -264,6 +265,11 @@ void TqvDBCustomCombo::SetEditRect() {
   bool Borderless = BorderStyle() == bsNone;
   if (Frame()->IsFrameActive()) Frame()->AdjustEditRect(R);
   else if (Borderless) R.Left = R.Top = Parent() != nullptr && qvIsInInspector(this) ? 1 : 2;
+  SendEditRect(R);
+}
+
+void TqvDBCustomCombo::SendEditRect(TRect R) {
+  if (!HandleAllocated()) return;
   if (GetWindowLongA(FHandle, GWL_STYLE) & ES_MULTILINE) {
     SendMessageA(FHandle, EM_SETRECTNP, 0, LPARAM(AsRECT(R)));
   } else {
@@ -439,7 +445,7 @@ void TqvDBCustomCombo::PaintButtonFace(TCanvas* Canvas, const TRect& R, bool& De
   if (FButtonStyle == cbsDownArrow) {
     qvDrawComboArrow(Canvas, R, ButtonState, ControlState, Enabled());
   } else {
-    bool Flat = FButton->Flat() && !FButton->MouseInControl() && !FocusedState();
+    bool Flat = FButton->Flat() && !ButtonLit() && !FocusedState();
     qvDrawEllipsisButton(Canvas, R, ButtonState, ControlState, FButtonEffects->Transparent(), Flat);
   }
 }

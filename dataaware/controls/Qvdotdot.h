@@ -109,6 +109,11 @@ class TqvDBCustomCombo : public TqvDBCustomEdit {
   virtual void PaintButtonFace(TCanvas* Canvas, const TRect& R, bool& DefaultPaint, TControlState ControlState,
                                TButtonState ButtonState);
   virtual bool AllowsTyping() { return FStyle != csDropDownList; }
+  // The button drawn lit (its face and the combo's raised edge): while the pointer is over it.
+  virtual bool ButtonLit() { return FButtonHot; }
+  // The button went down (what a flat or transparent one shows behind it is drawn after its
+  // release).
+  virtual void ButtonPressed() {}
   // The window is made multi-line for a right-to-left layout: only a formatting rectangle stops
   // the text typed from the right before the button.
   virtual bool MultiLineForRightToLeft() { return UseRightToLeftAlignment(); }
@@ -126,6 +131,9 @@ class TqvDBCustomCombo : public TqvDBCustomEdit {
  protected:
   // Toggles the drop-down from a click on a combo that takes no typing.
   void ClickToDropDown(TMessage& Message);
+  // Gives the window its formatting rectangle (a single-line window, which has none, margins that
+  // keep its text inside it).
+  void SendEditRect(TRect R);
   void CreateParams(TCreateParams& Params) override;
   void Loaded() override;
   void KeyDown(WORD& Key, TShiftState Shift) override;

@@ -31,22 +31,40 @@ VELBOR_PUBLISHED(TqvDTInterval,
 VELBOR_IMPLEMENT_CLASS(TqvPopupCalendar)
 VELBOR_IMPLEMENT_CLASS(TqvDBCustomDateTimePicker)
 VELBOR_IMPLEMENT_CLASS(TqvDBDateTimePicker)
+
+namespace {
+bool IsPickerGlyphStored(TObject* Instance) {
+  return static_cast<TqvDBCustomDateTimePicker*>(Instance)->IsButtonGlyphStored();
+}
+}  // namespace
+
 VELBOR_PUBLISHED(TqvDBDateTimePicker,
+  Prop("Controller", &Self::Controller, &Self::SetController),
+  Prop("DisableThemes", &Self::DisableThemes).Default(false),
   Prop("AutoFillDateAndTime", &Self::AutoFillDateAndTime).Default(false),
   Prop("CalendarAttributes", &Self::CalendarAttributes, &Self::SetCalendarAttributes),
+  Prop("ButtonStyle", &Self::ButtonStyle, &Self::SetButtonStyle).Default(cbsDownArrow),
   Prop("DateFormat", &Self::DateFormat, &Self::SetDateFormat).Default(dfShort),
+  Prop("Date", &Self::GetDate, &Self::SetDate),
   // The value, for the windows of lower libraries that make the picker by class name; the bound
   // field or the program sets it, a description never does.
   Prop("DateTime", &Self::DateTime, &Self::SetDateTime).Stored(false),
   Prop("DisplayFormat", &Self::GetDisplayFormat, &Self::SetDisplayFormat),
   Prop("Epoch", &Self::Epoch),
+  Prop("ButtonEffects", &Self::ButtonEffects, &Self::SetButtonEffects),
+  Prop("Frame", &Self::Frame, &Self::SetFrame),
+  Prop("ButtonWidth", &Self::ButtonWidth, &Self::SetButtonWidth).Default(0),
+  Prop("ButtonGlyph", &Self::ButtonGlyph, &Self::SetButtonGlyph).Stored(&IsPickerGlyphStored),
+  Prop("Time", &Self::GetTime, &Self::SetTime),
   Prop("Interval", &Self::Interval, &Self::SetInterval),
   Prop("MaxDate", &Self::MaxDate, &Self::SetMaxDate),
   Prop("MinDate", &Self::MinDate, &Self::SetMinDate),
+  Prop("ShowButton", &Self::ShowButton, &Self::SetShowButton),
   Prop("UnboundDataType", &Self::UnboundDataType, &Self::SetUnboundDataType).Default(qvDTEdtDateTime),
   Prop("OnCloseUp", &Self::OnCloseUp),
   Prop("OnDropDown", &Self::OnDropDown),
-  Prop("OnCalcBoldDay", &Self::OnCalcBoldDay))
+  Prop("OnCalcBoldDay", &Self::OnCalcBoldDay),
+  Prop("Verinta", &Self::Verinta))
 
 namespace {
 
@@ -445,6 +463,23 @@ void TqvDBCustomDateTimePicker::Change() {
 
 bool TqvDBCustomDateTimePicker::MultiLineForRightToLeft() {
   return UseRightToLeftAlignment() && GetShowButton() && Kind() != qvDTEdtTime;
+}
+
+void TqvDBCustomDateTimePicker::SetEditRect() {
+  if (!HandleAllocated()) return;
+  TRect R(0, 0, GetShowButton() ? FButtonHolder->Left() - 1 : ClientWidth() - 2, ClientHeight() + 1);
+  bool Borderless = BorderStyle() == bsNone;
+  if (Parent() != nullptr && qvIsInInspector(this)) {
+    R.Left = R.Top = 1;
+  } else if (Borderless && Parent() != nullptr && qvIsInGrid(this)) {
+    R.Left = 2;
+    R.Top = ParentGrid("TqvDBGrid") != nullptr && !GridDrawsRowLines() ? 1 : 2;
+  } else if (Frame()->IsFrameActive()) {
+    Frame()->AdjustEditRect(R);
+  } else if (Borderless) {
+    R.Left = R.Top = 1;
+  }
+  SendEditRect(R);
 }
 
 // --- Focus ----------------------------------------------------------------------------------------

@@ -166,6 +166,8 @@ class TqvDBCustomDateTimePicker : public TqvDBCustomCombo {
   bool IsDroppedDown() override;
   // Only beside a shown button: a time-only picker has none.
   bool MultiLineForRightToLeft() override;
+  // The text runs to a pixel before the button; in a cell it keeps the grid's margins.
+  void SetEditRect() override;
   void DropDown() override;
   void CloseUp(bool Accept) override;
 

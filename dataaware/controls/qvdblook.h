@@ -215,6 +215,12 @@ class TqvDBCustomLookupCombo : public TqvDBCustomCombo {
   bool Navigator() const { return FNavigator; }
   void SetNavigator(bool Value);
   TqvPopupGrid* List() const { return FList; }
+  // The drop-down's control-kind lines (the grid's "ControlType").
+  TStrings* ControlType() const { return FList->ControlType(); }
+  void SetControlType(TStrings* Value) { FList->SetControlType(Value); }
+  // Given to the list at each drop-down.
+  TCustomImageList* ImageList() const { return FImageList; }
+  void SetImageList(TCustomImageList* Value);
   TqvDropDownGridOptions* GridOptions() const { return FGridOptions.get(); }
   // The timer of a typed search (made when first needed).
   TTimer* SearchTimer() const;
@@ -286,6 +292,10 @@ class TqvDBCustomLookupCombo : public TqvDBCustomCombo {
   // Writes the chosen row's key into the bound dataset's key fields; whether any differed.
   bool WriteLookupKeyFields();
   bool IsDroppedDown() override { return ListVisible(); }
+  // Lit while it is pressed, not for the pointer over it.
+  bool ButtonLit() override { return FButton->State() == bsDown || FButton->State() == bsExclusive; }
+  // What a flat or transparent button shows behind it is drawn again as it goes down too.
+  void ButtonPressed() override { RefreshButtonArea(); }
   bool CanEditText() override { return AllowsTyping(); }
   // The display value of a key, found without moving the lookup table.
   bool MapValueToDisplay(const String& Value, String& Display) override;
@@ -293,6 +303,8 @@ class TqvDBCustomLookupCombo : public TqvDBCustomCombo {
   bool DrawsTextRightToLeft() override {
     return UseRightToLeftAlignment() && GetEffectiveAlignment() == taLeftJustify;
   }
+  // Borderless, the text starts a pixel in; in a grid's cell it keeps the grid's margins.
+  void SetEditRect() override;
   void DropDown() override;
   void CloseUp(bool Accept) override;
 
@@ -306,6 +318,7 @@ class TqvDBCustomLookupCombo : public TqvDBCustomCombo {
   void UpdateData() override;
   String GetFieldText() override;
   void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   void CreateWnd() override;
   void KeyDown(WORD& Key, TShiftState Shift) override;
   void KeyPress(char& Key) override;
@@ -344,6 +357,8 @@ class TqvDBCustomLookupCombo : public TqvDBCustomCombo {
   // protected messages
   void WMKillFocus(TMessage& Message);
   void WMSetFocus(TMessage& Message);
+  void WMCut(TMessage& Message);
+  void WMPaste(TMessage& Message);
   void CMCancelMode(TMessage& Message);
   void CMVisibleChanged(TMessage& Message);
   void CNKeyDown(TMessage& Message);
@@ -356,6 +371,7 @@ class TqvDBCustomLookupCombo : public TqvDBCustomCombo {
   void NavigatorDataChange(TObject* Sender);
 
   TqvPopupGrid* FList;
+  TCustomImageList* FImageList = nullptr;
   mutable TTimer* FSearchTimer = nullptr;
   std::unique_ptr<TFieldDataLink> FNavigatorLink;
   bool FNavigator = false;

@@ -58,6 +58,8 @@ VELBOR_PUBLISHED(TqvDBLookupCombo,
   Prop("UseTFields", &Self::UseTFields, &Self::SetUseTFields).Default(true),
   Prop("ControlInfoInDataset", &Self::ControlInfoInDataset).Default(true),
   Prop("Navigator", &Self::Navigator, &Self::SetNavigator).Default(false),
+  Prop("ControlType", &Self::ControlType, &Self::SetControlType),
+  Prop("ImageList", &Self::ImageList, &Self::SetImageList),
   Prop("Controller", &Self::Controller, &Self::SetController),
   Prop("DisableThemes", &Self::DisableThemes).Default(false),
   Prop("Picture", &Self::GetPicture, &Self::SetPicture),
@@ -303,6 +305,16 @@ void TqvDBCustomLookupCombo::NavigatorDataChange(TObject*) {
 
 void TqvDBCustomLookupCombo::SetStyle(TqvDBLookupComboStyle Value) { TqvDBCustomCombo::SetStyle(Value); }
 
+void TqvDBCustomLookupCombo::SetImageList(TCustomImageList* Value) {
+  FImageList = Value;
+  if (Value != nullptr) Value->FreeNotification(this);
+}
+
+void TqvDBCustomLookupCombo::Notification(TComponent* AComponent, TOperation Operation) {
+  TqvDBCustomCombo::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FImageList) FImageList = nullptr;
+}
+
 void TqvDBCustomLookupCombo::SetUseTFields(bool Value) {
   FUseTFields = Value;
   FList->SetUseTFields(Value);
@@ -484,8 +496,11 @@ bool TqvDBCustomLookupCombo::MapValueToDisplay(const String& Value, String& Disp
   TField* Key = FList->KeyField(1);
   TField* Shown = FList->DisplayField();
   if (Table == nullptr || !Table->Active() || Key == nullptr || Shown == nullptr) return false;
-  if (Shown == Key) {
-    Display = Value;
+  // The field's own text when it is the key shown, is empty, or holds the looked-up text itself (a
+  // lookup or calculated field): there is no key of it to look up.
+  TField* F = Field();
+  if (Shown == Key || (F != nullptr && (F->IsNull() || F->Lookup() || F->Calculated()))) {
+    Display = F != nullptr ? F->DisplayText() : Value;
     return true;
   }
   Variant Found = Table->Lookup(Key->FieldName(), Variant(Value), Shown->FieldName());
@@ -526,6 +541,21 @@ void TqvDBCustomLookupCombo::CreateWnd() {
   TqvDBCustomCombo::CreateWnd();
   WatchDropDownRequest();
   DataChange();
+}
+
+void TqvDBCustomLookupCombo::SetEditRect() {
+  if (!HandleAllocated()) return;
+  TRect R(0, 0, GetShowButton() ? FButtonHolder->Left() - 2 : ClientWidth() - 2, ClientHeight() + 1);
+  bool Borderless = BorderStyle() == bsNone;
+  if (Borderless && ParentGrid("TqvCustomDBGrid") != nullptr) {
+    R.Left = 2;
+    R.Top = ParentGrid("TqvDBGrid") != nullptr && !GridDrawsRowLines() ? 1 : 2;
+  } else if (Frame()->IsFrameActive()) {
+    Frame()->AdjustEditRect(R);
+  } else if (Borderless) {
+    R.Left = R.Top = 1;
+  }
+  SendEditRect(R);
 }
 
 void TqvDBCustomLookupCombo::Change() {
@@ -1269,6 +1299,7 @@ void TqvDBCustomLookupCombo::DropDown() {
   FList->HandleNeeded();
   PositionDropDown();
   FList->UpdateRowCount();
+  FList->SetImageList(FImageList);
   if (LookupField().empty()) FList->DisplayValue = Text();
   // The handlers run above may have moved the focus (a grid taking it back from its cell).
   if (!TakeFocusForList()) return;
@@ -1554,8 +1585,15 @@ void TqvDBCustomLookupCombo::CloseUp(bool Accept) {
 
 void TqvDBCustomLookupCombo::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
+    case WM_PAINT:
+      // An open list follows the combo wherever it has moved.
+      if (FListShown && !PaintsItself()) PositionDropDown();
+      TqvDBCustomCombo::Dispatch(Message);
+      break;
     case WM_KILLFOCUS: WMKillFocus(Message); break;
     case WM_SETFOCUS: WMSetFocus(Message); break;
+    case WM_CUT: WMCut(Message); break;
+    case WM_PASTE: WMPaste(Message); break;
     case CM_CANCELMODE: CMCancelMode(Message); break;
     case CM_VISIBLECHANGED: CMVisibleChanged(Message); break;
     case WM_DROPDOWNONFOCUS: WMDropDownOnFocus(Message); break;
@@ -1591,12 +1629,32 @@ void TqvDBCustomLookupCombo::CMVisibleChanged(TMessage& Message) {
   if (FListShown) CloseUp(false);
 }
 
+// Cut and paste change the text only where typing may change the value.
+void TqvDBCustomLookupCombo::WMCut(TMessage& Message) {
+  if (AllowsTyping()) BeginEdit();
+  if (!CanEditValue()) return;
+  TqvDBCustomCombo::Dispatch(Message);
+}
+
+// A drop-down list that opens on typing takes no paste while it is closed; a text pasted into the
+// open list is searched at once.
+void TqvDBCustomLookupCombo::WMPaste(TMessage& Message) {
+  if (AllowsTyping()) BeginEdit();
+  if (!CanEditValue() || (AutoDropDown && !FListShown && Style() == csDropDownList)) return;
+  TqvDBCustomCombo::Dispatch(Message);
+  if (FDataLink->Editing()) FDataLink->Modified();
+  if (FListShown) {
+    FLastSearchText.clear();
+    SearchTypedText();
+  }
+}
+
 void TqvDBCustomLookupCombo::WMKillFocus(TMessage& Message) {
   TqvDBCustomCombo::Dispatch(Message);
   // The focus came and went before the waiting drop-down could open.
   WithdrawDropDown();
-  if (!FListShown) return;
-  if (Modified() && !AllowClearKey && Text().empty()) TakeSelectedRow();
+  // With the list closed, the close-up checks a typed text that matches no row.
+  if (FListShown && Modified() && !AllowClearKey && Text().empty()) TakeSelectedRow();
   CloseUp(true);
 }
 
@@ -1604,10 +1662,15 @@ void TqvDBCustomLookupCombo::CMCancelMode(TMessage& Message) {
   auto* Sender = reinterpret_cast<TControl*>(Message.LParam);
   if (Sender == this || (Sender != nullptr && (Sender == FButtonHolder || Sender == FButton || Sender == FList)))
     return;
-  if (Modified() && !FLookupFound) BeginEdit();
-  if (!FListShown) return;
-  TakeSelectedRow();
-  if (FLookupFound) AcceptListValue(FList);
+  if (Modified() && !FLookupFound) {
+    BeginEdit();
+    if (FDataLink->Editing()) FDataLink->Modified();
+  }
+  if (FListShown) {
+    TakeSelectedRow();
+    if (FLookupFound) AcceptListValue(FList);
+  }
+  // With the list closed, the close-up checks a typed text that matches no row.
   CloseUp(true);
 }
 

@@ -11,6 +11,7 @@
 #include "ADODB.h"
 #include "Clipbrd.h"
 #include "DateTimeFormat.h"
+#include "Qvdbgrid.h"
 #include "SqliteSession.h"
 #include "SqliteQueryData.h"
 #include "TestFolder.h"
@@ -621,6 +622,72 @@ TEST_F(DateTimePickerTest, ATimeOnlyPickerNeverDropsDown) {
   PressCombo(VK_MENU, VK_DOWN);
   EXPECT_FALSE(P->IsDroppedDown());
   EXPECT_FALSE(P->ShowButton());
+}
+
+// The picker publishes its value's day and time, its button, frame and controller, and the
+// read-only Verinta, which it never sets.
+TEST_F(DateTimePickerTest, ThePublishedSurface) {
+  auto* P = Make(qvDTEdtDateTime, "dd/mm/yyyy hh:nn", At(2024, 3, 15, 10, 30));
+  for (const char* Name : {"Controller", "DisableThemes", "ButtonStyle", "Date", "ButtonEffects", "Frame",
+                           "ButtonWidth", "ButtonGlyph", "Time", "ShowButton", "Verinta"}) {
+    SCOPED_TRACE(Name);
+    EXPECT_TRUE(IsPublishedProp(P, Name));
+  }
+  const TPropInfo* Day = GetPropInfo(P, "Date");
+  const TPropInfo* Hour = GetPropInfo(P, "Time");
+  ASSERT_NE(Day, nullptr);
+  ASSERT_NE(Hour, nullptr);
+  EXPECT_EQ(GetFloatProp(P, Day), double(PickerDay(2024, 3, 15)));
+  EXPECT_DOUBLE_EQ(GetFloatProp(P, Hour), double(EncodeTime(10, 30, 0, 0)));
+  SetFloatProp(P, Day, double(PickerDay(2025, 1, 2)));
+  EXPECT_EQ(P->Text(), "02/01/2025 10:30");
+  const TPropInfo* Verinta = GetPropInfo(P, "Verinta");
+  ASSERT_NE(Verinta, nullptr);
+  EXPECT_FALSE(Verinta->IsWritable());
+  EXPECT_EQ(GetOrdProp(P, Verinta), 0);
+}
+
+// Borderless, the picker's text starts a pixel in from its top left and runs to a pixel before its
+// button (to two before the right edge without it); over a grid's cell it keeps the grid's margins,
+// two pixels, one from the top in a grid that draws no row lines.
+TEST_F(DateTimePickerTest, TheTextRectangleOfABorderlessPicker) {
+  auto* Lined = Add<TqvDBGrid>(10, 60, 300, 50);
+  auto* Unlined = Add<TqvDBGrid>(10, 120, 300, 50);
+  Unlined->SetOptions((Unlined->Options() >> dgRowLines) << dgRowLinesDisableFixed);
+  struct TCase {
+    const char* Name;
+    TWinControl* Parent;
+    bool Button;
+    int Left, Top, RightBeforeEdge;
+  };
+  const TCase Cases[] = {
+      {"on the form", nullptr, true, 1, 1, 0},
+      {"without its button", nullptr, false, 1, 1, 2},
+      {"in a grid with row lines", Lined, true, 2, 2, 0},
+      {"in a grid without row lines", Unlined, true, 2, 1, 0},
+  };
+  std::vector<TqvDBDateTimePicker*> Pickers;
+  int Top = 20;
+  for (const TCase& Case : Cases) {
+    auto* P = Case.Parent != nullptr ? Add<TqvDBDateTimePicker>(5, 20, 160, 20, Case.Parent)
+                                     : Add<TqvDBDateTimePicker>(20 + 180 * int(Pickers.size()), Top, 160, 20);
+    P->SetUnboundDataType(qvDTEdtDate);
+    P->SetBorderStyle(bsNone);
+    P->SetShowButton(Case.Button);
+    Pickers.push_back(P);
+  }
+  ShowUnfocused();
+  for (std::size_t i = 0; i < Pickers.size(); ++i) {
+    SCOPED_TRACE(Cases[i].Name);
+    TqvDBDateTimePicker* P = Pickers[i];
+    ASSERT_TRUE(StyleOf(P) & ES_MULTILINE);
+    RECT Format{};
+    SendMessageA(P->Handle(), EM_GETRECT, 0, LPARAM(&Format));
+    EXPECT_EQ(Format.left, Cases[i].Left);
+    EXPECT_EQ(Format.top, Cases[i].Top);
+    if (Cases[i].Button) EXPECT_EQ(Format.right, P->ButtonHolder()->Left() - 1);
+    else EXPECT_EQ(Format.right, P->ClientWidth() - Cases[i].RightBeforeEdge);
+  }
 }
 
 // --- The calendar's title menus ----------------------------------------------------------------

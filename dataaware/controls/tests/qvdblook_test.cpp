@@ -6,6 +6,7 @@
 #include "SqliteQueryData.h"
 #include "TestFolder.h"
 
+#include "Clipbrd.h"
 #include "ExtCtrls.h"
 #include "Qvintl.h"
 #include "ScopeGuard.h"
@@ -765,6 +766,56 @@ TEST_F(LookupComboTest, ATextNotInTheListGoesToOnNotInListButAnEmptyTextNever) {
   EXPECT_EQ(Key(), "01002");
 }
 
+// A typed text that matches no row is checked when the combo loses the focus or a press elsewhere
+// cancels its typing, bound to a field or not: the text and key of the entry come back.
+TEST_F(LookupComboTest, ATextNotInTheListIsCheckedWhenTheComboIsLeft) {
+  auto* Pad = new TPaintBox(Form.get());
+  Pad->SetParent(Form.get());
+  Pad->SetBounds(120, 250, 80, 25);
+  Show();
+  struct TCase {
+    const char* Name;
+    bool Bound;
+    bool PressElsewhere;  // a press on a control that takes no focus, else the focus given away
+  };
+  const TCase Cases[] = {
+      {"unbound, left", false, false},
+      {"unbound, a press elsewhere", false, true},
+      {"bound, a press elsewhere", true, true},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    auto* C = MakeCombo(10, 120);
+    C->SetLookupTable(Communes.get());
+    C->Selected()->Add("COM_LIB\t30\tCommune");
+    C->SetLookupField("COM_CODE");
+    C->ShowMatchText = true;  // the typed text is searched with the list closed
+    if (Case.Bound) {
+      C->SetDataSource(Source.get());
+      C->SetDataField("COM_CODE");
+    } else {
+      C->SetLookupValue("01002");
+    }
+    ASSERT_EQ(C->Text(), "L'Abergement-de-Varey");
+    ASSERT_TRUE(GiveFocus(C));
+    C->SelectAll();
+    TypeText("Quimper");
+    ASSERT_TRUE(WaitFor("the search", [&] { return !C->SearchPending(); }));
+    ASSERT_EQ(C->Text(), "Quimper");
+    if (Case.PressElsewhere) {
+      ClickControl(Pad);
+      EXPECT_EQ(GetFocus(), C->Handle()) << "the press takes no focus";
+    } else {
+      ASSERT_TRUE(GiveFocus(Other));
+    }
+    EXPECT_EQ(C->Text(), "L'Abergement-de-Varey");
+    EXPECT_EQ(C->LookupValue(), "01002");
+    if (Query->State() != dsBrowse) Query->Cancel();
+    delete C;
+    PumpPending();
+  }
+}
+
 // Enter after a typed text that no row begins with: the highlighted row is not a choice of the
 // user, so the text goes through the rules of a text not in the list. A drop-down list bound to a
 // field takes the row its keys chose; elsewhere the value of the entry comes back (or is cleared
@@ -841,6 +892,27 @@ TEST_F(LookupComboTest, EnterAfterATypedTextNoRowBeginsWithIsNoChoiceOfTheHighli
   }
 }
 
+// A paste is taken only where a typed text would be: a drop-down list refuses it while its list
+// is closed; with the list open the pasted text is searched at once, and Enter takes its row.
+TEST_F(LookupComboTest, APasteIsTakenOnlyWhereTypingIs) {
+  Combo->SetStyle(csDropDownList);
+  Show();
+  ASSERT_TRUE(GiveFocus(Combo));
+  Clipboard()->SetAsText("Mars");
+  SendMessageA(Combo->Handle(), WM_PASTE, 0, 0);
+  EXPECT_EQ(Combo->Text(), "L'Abergement-de-Varey") << "a closed drop-down list takes no paste";
+  EXPECT_EQ(Query->State(), dsBrowse);
+  PressCombo(VK_MENU, VK_DOWN);
+  ASSERT_TRUE(ListOpen(Combo));
+  Combo->SelectAll();
+  SendMessageA(Combo->Handle(), WM_PASTE, 0, 0);
+  EXPECT_FALSE(Combo->SearchPending()) << "searched at once";
+  Press(VK_RETURN);
+  ASSERT_TRUE(ListOpen(Combo, false));
+  EXPECT_EQ(Combo->Text(), "Marseille");
+  EXPECT_EQ(Key(), "13055");
+}
+
 TEST_F(LookupComboTest, AllowClearKeyEmptiesTheValueWithBackspace) {
   Combo->SetStyle(csDropDownList);
   Combo->AllowClearKey = true;
@@ -908,6 +980,25 @@ TEST_F(LookupComboTest, TheListOpensInsideTheWorkAreaNearItsEdges) {
     Press(VK_ESCAPE);
     ASSERT_TRUE(ListOpen(Combo, false));
   }
+}
+
+// An open list follows its combo that has moved: the combo's next paint places it again.
+TEST_F(LookupComboTest, AnOpenListFollowsTheComboThatMoved) {
+  Show();
+  ASSERT_TRUE(GiveFocus(Combo));
+  PressCombo(VK_MENU, VK_DOWN);
+  ASSERT_TRUE(ListOpen(Combo));
+  Combo->SetLeft(Combo->Left() + 40);
+  Combo->Invalidate();
+  RECT List{}, Edit{};
+  EXPECT_TRUE(WaitFor("the list under the moved combo", [&] {
+    GetWindowRect(Combo->List()->Handle(), &List);
+    GetWindowRect(Combo->Handle(), &Edit);
+    return List.left == Edit.left && List.top == Edit.bottom;
+  })) << List.left << "," << List.top << " under " << Edit.left << "," << Edit.bottom;
+  EXPECT_TRUE(Combo->ListVisible());
+  Press(VK_ESCAPE);
+  ASSERT_TRUE(ListOpen(Combo, false));
 }
 
 TEST_F(LookupComboTest, AShortTableGivesAShortListUnlessItsHeightIsFixed) {
@@ -1051,6 +1142,10 @@ TEST_F(LookupComboTest, ACalculatedFieldWithLinksWritesTheLinkedKeyField) {
   Show();
   EXPECT_EQ(Linked->Text(), "Lyon");
   EXPECT_EQ(Linked->LookupValue(), "69123");
+  // Painting a grid cell, the combo shows the field's own text: it is no key to look up.
+  String Painted;
+  ASSERT_TRUE(Linked->MapValueToDisplay(Lib->AsString(), Painted));
+  EXPECT_EQ(Painted, "Lyon");
   ASSERT_TRUE(GiveFocus(Linked));
   PressCombo(VK_MENU, VK_DOWN);
   ASSERT_TRUE(ListOpen(Linked));
@@ -1412,6 +1507,69 @@ TEST_F(LookupComboTest, ThePointerOverTheComboDrawsItsFocusFrame) {
   EXPECT_NE(PixelOf(Combo, W / 3, 0), Edge) << "the unfocused look again";
 }
 
+// A transparent button shows its combo's parent through it: the parent draws that area again as
+// soon as the button is pressed (not only once it is let go).
+TEST_F(LookupComboTest, ATransparentButtonHasItsParentDrawnBehindItWhenPressed) {
+  Combo->ButtonEffects()->SetTransparent(true);
+  struct TPaints : TObject {
+    int Count = 0;
+    void Painted(TObject*) { ++Count; }
+  } Paints;
+  Form->OnPaint = TNotifyEvent(&Paints, &TPaints::Painted);
+  Show();
+  ASSERT_TRUE(GiveFocus(Other));
+  TBtnWinControl* Holder = Combo->ButtonHolder();
+  TPoint Middle = OnScreen(Holder, Holder->ClientWidth() / 2, Holder->ClientHeight() / 2);
+  MoveMouseTo(Middle);
+  ASSERT_TRUE(Painted(Form.get()));
+  int Before = Paints.Count;
+  PressButton(Middle);
+  EXPECT_TRUE(IdleUntil("the parent drawn behind the pressed button", [&] { return Paints.Count > Before; }));
+  ReleaseButton(OnScreen(Other, 5, 5));
+  ASSERT_TRUE(ListOpen(Combo, false));
+  Form->OnPaint = TNotifyEvent();
+}
+
+// A flat button of an unfocused combo takes the combo's edge only while it is pressed (sunken
+// then): the pointer over it leaves it flat, without the raised edge.
+TEST_F(LookupComboTest, AFlatButtonTakesTheCombosEdgeOnlyWhilePressed) {
+  Combo->ButtonEffects()->SetFlat(true);
+  Show();
+  ASSERT_TRUE(GiveFocus(Other));
+  MoveMouseTo(OnScreen(Other, 5, 5));
+  TBtnWinControl* Holder = Combo->ButtonHolder();
+  int W = Holder->ClientWidth(), H = Holder->ClientHeight();
+  // The colour an edge gives a pixel In from the bottom right corner (0: the corner).
+  auto EdgeColour = [&](UINT Edge, int In) {
+    TGdiObject<HBITMAP> Bitmap(CreateCompatibleBitmap(TWindowDC(nullptr), W, H));
+    TBitmapDC Memory(Bitmap);
+    RECT Whole{0, 0, W, H};
+    FillRect(Memory, &Whole, GetSysColorBrush(COLOR_BTNFACE));
+    DrawEdge(Memory, &Whole, Edge, BF_RECT);
+    return GetPixel(Memory, W - 1 - In, H - 1 - In);
+  };
+  // The combo's raised edge darkens the corner, which the button's own hot edge leaves lighter;
+  // its sunken edge lights the pixel inside the corner, which the button's own pressed edge leaves
+  // as the face.
+  COLORREF Raised = EdgeColour(EDGE_RAISED, 0);
+  ASSERT_NE(Raised, EdgeColour(BDR_RAISEDINNER, 0));
+  COLORREF Sunken = EdgeColour(EDGE_SUNKEN, 1);
+  ASSERT_NE(Sunken, EdgeColour(BDR_SUNKENOUTER, 1));
+  ASSERT_TRUE(Painted(Combo));
+  EXPECT_NE(PixelOf(Holder, W - 1, H - 1), Raised) << "flat at rest";
+  MoveMouseTo(OnScreen(Holder, W / 2, H / 2));
+  ASSERT_TRUE(IdleUntil("the pointer over the button", [&] { return Combo->Button()->MouseInControl(); }));
+  ASSERT_TRUE(Painted(Combo));
+  EXPECT_NE(PixelOf(Holder, W - 1, H - 1), Raised) << "the pointer over it";
+  // Held down, then let go outside it: pressed, and no click.
+  PressButton(OnScreen(Holder, W / 2, H / 2));
+  ASSERT_TRUE(IdleUntil("the button pressed", [&] { return Combo->Button()->State() == bsDown; }));
+  ASSERT_TRUE(Painted(Combo));
+  EXPECT_EQ(PixelOf(Holder, W - 2, H - 2), Sunken) << "pressed";
+  ReleaseButton(OnScreen(Other, 5, 5));
+  ASSERT_TRUE(ListOpen(Combo, false));
+}
+
 // The drop-down grid takes the combo's grid options each time it opens; a list too narrow for its
 // columns scrolls sideways and grows by the scroll bar's height, so that it still shows its rows.
 TEST_F(LookupComboTest, TheListTakesTheGridOptionsAndScrollsSidewaysWhenTooNarrow) {
@@ -1493,6 +1651,31 @@ TEST_F(LookupComboTest, AStyleSetAtRunTimeChangesNoTextAndRulesTheNextKey) {
   EXPECT_EQ(Combo->Text(), "L'Abergement-de-Vareyx");
   Press(VK_ESCAPE);
   EXPECT_EQ(Combo->Text(), "L'Abergement-de-Varey");
+}
+
+// The combo publishes its list's control-kind lines and an image list, which the list takes when
+// it drops down; an image list freed is let go of.
+TEST_F(LookupComboTest, TheControlTypeLinesAndTheImageListGoToTheList) {
+  const TPropInfo* Lines = GetPropInfo(Combo, "ControlType");
+  const TPropInfo* Images = GetPropInfo(Combo, "ImageList");
+  ASSERT_NE(Lines, nullptr);
+  ASSERT_NE(Images, nullptr);
+  TStringList Kinds;
+  Kinds.Add("NOT_SHOWN;CheckBox;1;0");
+  SetObjectProp(Combo, Lines, &Kinds);
+  EXPECT_EQ(Combo->List()->ControlType()->Text(), Kinds.Text());
+  auto* Pictures = new TImageList(Form.get());
+  SetObjectProp(Combo, Images, Pictures);
+  EXPECT_EQ(GetObjectProp(Combo, Images), Pictures);
+  Show();
+  ASSERT_TRUE(GiveFocus(Combo));
+  PressCombo(VK_MENU, VK_DOWN);
+  ASSERT_TRUE(ListOpen(Combo));
+  EXPECT_EQ(Combo->List()->ImageList(), Pictures);
+  Press(VK_ESCAPE);
+  ASSERT_TRUE(ListOpen(Combo, false));
+  delete Pictures;
+  EXPECT_EQ(GetObjectProp(Combo, Images), nullptr);
 }
 
 // A combo painting a grid cell shows the display value of the cell's key, found without moving
@@ -1613,6 +1796,46 @@ TEST_F(LookupComboTest, ThePictureOfTheOpenList) {
   EXPECT_EQ(GetPixel(Screen, Chosen.X, Chosen.Y), ColorToRGB(clHighlight));
   EXPECT_EQ(GetPixel(Screen, Other.X, Other.Y), ColorToRGB(clWindow));
   Press(VK_ESCAPE);
+}
+
+// Borderless, the combo's text starts a pixel in from its top left; over a grid's cell it keeps
+// the grid's margins, two pixels, one from the top in a grid that draws no row lines. The text
+// stops two pixels before the button.
+TEST_F(LookupComboTest, TheTextRectangleOfABorderlessCombo) {
+  auto* Lined = new TqvDBGrid(Form.get());
+  Lined->SetParent(Form.get());
+  Lined->SetBounds(10, 40, 430, 60);
+  auto* Unlined = new TqvDBGrid(Form.get());
+  Unlined->SetParent(Form.get());
+  Unlined->SetBounds(10, 110, 430, 60);
+  Unlined->SetOptions((Unlined->Options() >> dgRowLines) << dgRowLinesDisableFixed);
+  struct TCase {
+    const char* Name;
+    TWinControl* Parent;
+    int Left, Top;
+  };
+  const TCase Cases[] = {
+      {"on the form", nullptr, 1, 1},
+      {"in a grid with row lines", Lined, 2, 2},
+      {"in a grid without row lines", Unlined, 2, 1},
+  };
+  std::vector<TqvDBLookupCombo*> Combos;
+  for (const TCase& Case : Cases) {
+    TqvDBLookupCombo* C = Case.Parent != nullptr ? MakeCombo(5, 20, Case.Parent) : MakeCombo(10, 180);
+    C->SetBorderStyle(bsNone);
+    Combos.push_back(C);
+  }
+  Show();
+  for (std::size_t i = 0; i < Combos.size(); ++i) {
+    SCOPED_TRACE(Cases[i].Name);
+    TqvDBLookupCombo* C = Combos[i];
+    ASSERT_TRUE(StyleOf(C) & ES_MULTILINE);
+    RECT Format{};
+    SendMessageA(C->Handle(), EM_GETRECT, 0, LPARAM(&Format));
+    EXPECT_EQ(Format.left, Cases[i].Left);
+    EXPECT_EQ(Format.top, Cases[i].Top);
+    EXPECT_EQ(Format.right, C->ButtonHolder()->Left() - 2);
+  }
 }
 
 // --- Right to left --------------------------------------------------------------------------------

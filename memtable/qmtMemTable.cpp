@@ -203,16 +203,7 @@ void TqmtCustomMemTable::SetAttachedTo(TqmtCustomMemTable* Value) {
   for (int I = 0; I < Value->FieldCount(); ++I) {
     TField* S = Value->Fields()->Fields(I);
     if (FindField(S->FieldName())) continue;
-    auto* F = static_cast<TField*>(S->ClassType()->Create(Owner()));
-    F->SetFieldName(S->FieldName());
-    F->SetSize(S->Size());
-    F->SetFieldKind(S->FieldKind());
-    F->SetKeyFields(S->KeyFields());
-    F->SetLookupDataSet(S->LookupDataSet());
-    F->SetLookupResultField(S->LookupResultField());
-    F->SetLookupKeyFields(S->LookupKeyFields());
-    F->SetDataSet(this);
-    TakeFieldProperties(S, F);
+    TakeFieldProperties(S, AddFieldLike(S));
   }
 }
 

@@ -359,6 +359,8 @@ class TqmtCustomMemTable : public TDataSet,
   void TakeFieldProperties(TDataSet* Source, TDataSet* Destination);
   // One field's display properties (labels, formats, flags, limits) from S to D.
   void TakeFieldProperties(TField* S, TField* D);
+  // A field of this table made like S: its class, name, size, kind and lookup definition.
+  TField* AddFieldLike(TField* S);
   void CreateFieldDefsFrom(TDataSet* Source, unsigned Options);
 
   int FAttachIndex = 0;

@@ -49,19 +49,24 @@ void TqmtCustomMemTable::CreateFieldDefsFrom(TDataSet* Source, unsigned Options)
       bool Wanted = (S->FieldKind() == fkLookup && (Options & mtcpoLookup)) ||
                     (S->FieldKind() == fkCalculated && (Options & mtcpoCalculated));
       if (!Wanted || !QmtIsSupportedType(S->DataType())) continue;
-      auto* F = static_cast<TField*>(S->ClassType()->Create(Owner()));
-      F->SetFieldName(S->FieldName());
-      F->SetSize(S->Size());
-      F->SetFieldKind(S->FieldKind());
-      F->SetKeyFields(S->KeyFields());
-      F->SetLookupDataSet(S->LookupDataSet());
-      F->SetLookupResultField(S->LookupResultField());
-      F->SetLookupKeyFields(S->LookupKeyFields());
-      F->SetDataSet(this);
+      TField* F = AddFieldLike(S);
       if (Options & mtcpoFieldIndex) F->SetIndex(std::min(S->Index(), FieldCount() - 1));
     }
   }
   FStore->SetAutoIncValue(FStore->AutoIncMinValue() - 1);
+}
+
+TField* TqmtCustomMemTable::AddFieldLike(TField* S) {
+  auto* F = static_cast<TField*>(S->ClassType()->Create(Owner()));
+  F->SetFieldName(S->FieldName());
+  F->SetSize(S->Size());
+  F->SetFieldKind(S->FieldKind());
+  F->SetKeyFields(S->KeyFields());
+  F->SetLookupDataSet(S->LookupDataSet());
+  F->SetLookupResultField(S->LookupResultField());
+  F->SetLookupKeyFields(S->LookupKeyFields());
+  F->SetDataSet(this);
+  return F;
 }
 
 void TqmtCustomMemTable::TakeFieldProperties(TDataSet* Source, TDataSet* Destination) {

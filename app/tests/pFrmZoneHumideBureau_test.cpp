@@ -819,6 +819,17 @@ TEST_F(OperatorDesktopTest, AClickBesideADialogLeavesItAboveTheMainWindow) {
 
 // --- Handlers that let messages run -------------------------------------------------------------
 
+// Waits, letting no message run, until a message of one of the kinds in Flags (QS_KEY, QS_TIMER)
+// stands in the thread's queue; false at the deadline.
+bool AwaitQueued(UINT Flags) {
+  DWORD Start = GetTickCount();
+  while ((LOWORD(GetQueueStatus(Flags)) & Flags) == 0) {
+    if (GetTickCount() - Start >= DWORD(kWaitLimit)) return false;
+    Sleep(5);
+  }
+  return true;
+}
+
 // A handler watched for runs inside itself: its event is wrapped, and a run entered while another
 // is under way posts a piece of work; when that nested run lets the pending messages run, the work
 // runs while both runs are on the stack, and counts. Given a key, the first run has it typed ahead
@@ -866,9 +877,9 @@ class TRunInsideItself {
         S->KeyAhead = 0;
         SendKey(Key, false);
         SendKey(Key, true);
-        // The key in the queue before the handler lets messages run.
-        DWORD Start = GetTickCount();
-        while (HIWORD(GetQueueStatus(QS_KEY)) == 0 && GetTickCount() - Start < DWORD(kWaitLimit)) Sleep(5);
+        // The key in the queue before the handler lets messages run (a key that never came fails
+        // the test's later checks).
+        AwaitQueued(QS_KEY);
       }
       struct TLeave {
         TState* S;
@@ -1116,8 +1127,12 @@ TEST_F(OperatorDesktopTest, TheMainWindowsPaintDoesNotRunInsideItself) {
   Demarrer();
   PumpPending();
   TRunInsideItself<TObject> Peinture(frmMainForm->OnPaint);
+  DWORD Set = GetTickCount();
   SetTimer(nullptr, 0, 1, &RepeindreFenetrePrincipale);
-  Sleep(20);  // the timer due before the paint below starts
+  // The timer due before the paint below starts: a timer comes due once its time has passed, which
+  // the system makes at least USER_TIMER_MINIMUM ms (its message cannot be looked for in the queue
+  // without letting messages run: the program's window timers stand before it).
+  while (GetTickCount() - Set <= DWORD(USER_TIMER_MINIMUM) + 1) Sleep(1);
   frmMainForm->Repaint();
   ASSERT_TRUE(WaitFor("the window repainted twice", [&] { return Peinture.Runs() >= 2; }));
   PumpPending();

@@ -50,7 +50,7 @@ TEST(ReentryScopeTest, ARunInsideTheHolderIsRefusedAndRunsAgainAfterIt) {
 
 TEST(ReentryScopeTest, TheFlagIsReleasedWhenTheRunEndsByAnException) {
   THandler H;
-  H.Inside = [] { throw std::runtime_error("échec"); };
+  H.Inside = [] { throw std::runtime_error("the handler failed"); };
   EXPECT_THROW(H.Run(), std::runtime_error);
   EXPECT_FALSE(H.Flag.Held());
   H.Inside = nullptr;

@@ -466,26 +466,26 @@ TEST_F(InventoryImportTest, AZnieffTypeTheDictionaryDoesNotGiveIsTheGenerationLi
   struct TCase {
     std::vector<String> Fields;
     const char* Stored;  // INV_TYPE/INV_TYPE_ZNIEFF
-    const char* Logged;  // what the log says after "Type de ZNIEFF supposé : "; null for no line
+    String Logged;  // what the log says after "Type de ZNIEFF supposé : "; empty for no line
   };
   const TCase cases[] = {
       {{"073ASTERS0002", "ZNIEFF", "820099001", "", "", "Absente", "2", "2", ""}, "2/2",
-       "2 (la génération), la ZNIEFF 820099001 est absente du dictionnaire"},
+       "2 (la génération), la ZNIEFF 820099001 est absente du dictionnaire"_a},
       {{"073ASTERS0002", "ZNIEFF", "820099002", "", "", "Sans type", "1", "1", ""}, "1/1",
-       "1 (la génération), la ZNIEFF 820099002 n'a pas de type dans le dictionnaire"},
-      {{"073ASTERS0002", "ZNIEFF", "820000397", "", "", "Tenue", "1", "1", ""}, "1/2", nullptr},
-      {{"073ASTERS0002", "ZNIEFF", "820099003", "", "", "Sans génération"_a, "", "", ""}, "7/<null>", nullptr},
-      {{"073ASTERS0002", "ZICO", "RA4", "", "", "Lac", "", "", ""}, "3/<null>", nullptr},
+       "1 (la génération), la ZNIEFF 820099002 n'a pas de type dans le dictionnaire"_a},
+      {{"073ASTERS0002", "ZNIEFF", "820000397", "", "", "Tenue", "1", "1", ""}, "1/2", ""},
+      {{"073ASTERS0002", "ZNIEFF", "820099003", "", "", "Sans génération"_a, "", "", ""}, "7/<null>", ""},
+      {{"073ASTERS0002", "ZICO", "RA4", "", "", "Lac", "", "", ""}, "3/<null>", ""},
   };
   std::vector<std::pair<String, std::vector<String>>> records = {{"ZHI", Zhi("073ASTERS0002", "Remplacé"_a)},
                                                                  {"AZH", {"073ASTERS0002", ""}}};
   std::vector<String> expected = {"Trame : AZH|073ASTERS0002|| Non import\xE9" "e : ALIAS_LIB est vide"};
   for (const TCase& c : cases) {
     records.push_back({"IVZ", c.Fields});
-    if (c.Logged == nullptr) continue;
+    if (c.Logged.empty()) continue;
     String record = "IVZ|";
     for (const String& f : c.Fields) record += f + "|";
-    expected.push_back("Trame : " + record + " Type de ZNIEFF supposé : "_a + Utf8ToAnsi(c.Logged));
+    expected.push_back("Trame : " + record + " Type de ZNIEFF supposé : "_a + c.Logged);
   }
   TInventoryHost host;
   TExchangeResult r = Import(FileOf(records), host);

@@ -2,7 +2,7 @@
 -- regional lists of animal and plant species, coded as the national lists code them (a map sheet
 -- by its four-digit number and its half, O for west or E for east; a species by its whole-number
 -- taxon code). Written for this project. Load it into the database, the program closed, with the
--- stock sqlite3 tool and the program's collation (README, "Using the program"); loaded again, it
+-- stock sqlite3 tool and the program's collation (README, "A first look"); loaded again, it
 -- puts the same rows back.
 
 INSERT OR REPLACE INTO T_CARTE_IGN (CARTE_IGN_CODE, CARTE_IGN_NOM, CARTE_IGN_ECHELLE, CARTE_IGN_SERIE) VALUES

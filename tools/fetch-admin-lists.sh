@@ -5,7 +5,7 @@
 # Run by hand when the lists are to be brought up to date (the build never needs the network).
 # It needs npm and node. The data comes from the package below, built from the national
 # statistics office's official geographic code and published under the Licence Ouverte (see the
-# "Data" section of README.md); changing the version here is how a newer vintage is taken.
+# "Data" section of docs/app.md); changing the version here is how a newer vintage is taken.
 set -euo pipefail
 
 package="@etalab/decoupage-administratif"

@@ -45,7 +45,7 @@ check "vacuum" "" "$(loaded 'VACUUM')"
 check "sound after the changes" ok "$(loaded 'PRAGMA integrity_check')"
 check "as many communes" "$communes" "$(loaded 'SELECT count(*) FROM D_COMMUNE')"
 
-# The demonstration set's reference lists, loaded as the README says, twice: the same rows.
+# The demonstration set's reference lists, loaded as the README's "A first look" says, twice: the same rows.
 samples=$(cd "$(dirname "$0")/../../samples" && pwd)
 for pass in first second; do
   check "demonstration lists, $pass load" "" "$(loaded ".read $samples/demo-listes.sql")"

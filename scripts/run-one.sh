@@ -11,7 +11,7 @@ build=${VELBOR_BUILD_DIR:-$root/build$unity_suffix}
 program=${1:?program}
 shift
 if [ ! -f "$program" ]; then
-  found=$(find "$build" -name "$program.exe" -type f -print -quit 2>/dev/null)
+  found=$(find "$build" -name "$program.exe" -type f -print -quit 2>/dev/null || true)
   if [ -z "$found" ]; then
     echo "run-one.sh: no test program $program in $build (build it first: scripts/test.sh)" >&2
     exit 2

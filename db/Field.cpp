@@ -514,7 +514,7 @@ void TBooleanField::SetAsBoolean(bool Value) {
 String TBooleanField::AsString() {
   short Value = 0;
   if (!GetData(&Value)) return String();
-  return Value != 0 ? FTrueText : FFalseText;
+  return TextOf(Value != 0);
 }
 
 void TBooleanField::SetAsString(const String& Value) {

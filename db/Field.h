@@ -543,6 +543,8 @@ class TBooleanField : public TField {
   // The value a text that is not empty stands for, as SetAsString reads it; false when the field
   // takes no such text.
   bool TextToBoolean(const String& Text, bool& Value) const;
+  // The text the field shows for a value: a side of DisplayValues, or "Vrai" and "Faux".
+  const String& TextOf(bool Value) const { return Value ? FTrueText : FFalseText; }
   bool AsBoolean() override;
   void SetAsBoolean(bool Value) override;
   int AsInteger() override;

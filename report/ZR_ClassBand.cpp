@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "ScopeGuard.h"
 #include "StrUtils.h"
@@ -17,6 +18,7 @@
 #include "ZR_ClassViews.h"
 #include "ZR_DSet.h"
 #include "ZR_Limits.h"
+#include "ZR_Pars.h"
 
 VELBOR_IMPLEMENT_ABSTRACT_CLASS(TzrBand)
 
@@ -133,27 +135,45 @@ void TzrBand::ReleaseDataSets() {
 
 // ---- Printing
 
+bool TzrBand::ShownInsideItself() const {
+  const std::vector<TzrBandPrinting>& printing = zrEngine.BandsPrinting;
+  auto self = std::find_if(printing.begin(), printing.end(), [this](const TzrBandPrinting& P) { return P.Band == this; });
+  // SHOWBAND printed this band, or a band printed since this one first began.
+  return self != printing.end() && self + 1 != printing.end() &&
+         std::any_of(self + 1, printing.end(), [](const TzrBandPrinting& P) { return P.Shown; });
+}
+
+String TzrBand::ShownInsideItselfError() const {
+  return "La bande "_a + Name + " est montrée par SHOWBAND à l'intérieur d'elle-même sans fin, ou plus souvent que "_a
+         "l'état ne le permet."_a;
+}
+
+String TzrBand::NestingError() const {
+  const std::vector<TzrBandPrinting>& printing = zrEngine.BandsPrinting;
+  if (ShownInsideItself()) return ShownInsideItselfError();
+  auto self = std::find_if(printing.begin(), printing.end(), [this](const TzrBandPrinting& P) { return P.Band == this; });
+  if (self + 1 != printing.end())
+    return "La bande "_a + Name +
+           " s'imprime à l'intérieur d'elle-même sans fin (ses bandes filles se suivent en boucle)."_a;
+  const bool byShowBand = std::any_of(printing.begin(), printing.end(), [](const TzrBandPrinting& P) { return P.Shown; });
+  return "La bande "_a + Name + " s'imprimerait à l'intérieur de "_a + IntToStr(zrMaxNestedBands) + " autres bandes ("_a +
+         (byShowBand ? "bandes montrées par SHOWBAND, "_a : "") +
+         "bandes filles ou sous-états enchaînés) : c'est plus que l'état n'en permet."_a;
+}
+
 bool TzrBand::PrintBand() {
   TzrReport* report = Page->Report;
-  // Bands printed inside bands (child bands, sub-reports, a page begun under a band) nest no deeper
-  // than a bound, well before the program's stack runs out: child bands that a script made follow
-  // one another in a loop print themselves inside themselves, and a chain of child bands or of
-  // sub-reports may be merely too long.
-  std::vector<TzrBand*>& printing = zrEngine.BandsPrinting;
-  if (int(printing.size()) >= zrMaxNestedBands) {
-    if (std::find(printing.begin(), printing.end(), this) != printing.end())
-      ReportBuildError(EzrLayoutError("La bande "_a + Name +
-                                      " s'imprime à l'intérieur d'elle-même sans fin (ses bandes filles se suivent en "_a
-                                      "boucle)."));
-    else
-      ReportBuildError(EzrLayoutError("La bande "_a + Name + " s'imprimerait à l'intérieur de "_a +
-                                      IntToStr(zrMaxNestedBands) +
-                                      " autres bandes (bandes filles ou sous-états enchaînés) : c'est plus que l'état "
-                                      "n'en permet."_a));
+  // Bands printed inside bands (child bands, sub-reports, a page begun under a band, bands shown by
+  // SHOWBAND) nest no deeper than a bound, well before the program's stack runs out: child bands
+  // that a script made follow one another in a loop, or a band that shows itself without end, print
+  // themselves inside themselves, and a chain of child bands or of sub-reports may be merely too
+  // long.
+  zrEngine.BandsPrinting.push_back({this, std::exchange(zrEngine.ShowingBand, false)});
+  TScopeGuard printed([]() noexcept { zrEngine.BandsPrinting.pop_back(); });
+  if (int(zrEngine.BandsPrinting.size()) > zrMaxNestedBands) {
+    ReportBuildError(EzrLayoutError(NestingError()));
     return false;
   }
-  printing.push_back(this);
-  TScopeGuard printed([]() noexcept { zrEngine.BandsPrinting.pop_back(); });
   bool savedSplit = SplitMode;
   zrEngine.CurBand = this;
   zrEngine.CurView = View;
@@ -176,6 +196,13 @@ bool TzrBand::PrintBand() {
   if (!ScriptDone && Script->Count() > 0) {
     try {
       zrGlobals().Interpreter()->RunScript(Script.get());
+    } catch (const EzrNestingError& E) {
+      // The evaluations of a script nest with the bands it shows, and reach their bound before the
+      // bands do: a band shown inside itself without end stops there, SHOWBAND named as the cause.
+      if (ShownInsideItself())
+        ReportBuildError(EzrLayoutError(ShownInsideItselfError()));
+      else
+        ReportBuildError(E);
     } catch (const Exception& E) {
       ReportBuildError(E);
     }

@@ -128,6 +128,12 @@ class TzrBand : public TObject, public TzrAggregateBand {
   bool CheckPageBreak(int Y, int AHeight, bool Dry);
 
  private:
+  // Whether this band is printing inside itself because SHOWBAND showed it, or a band printed since
+  // it began, again; and the error that says so.
+  bool ShownInsideItself() const;
+  String ShownInsideItselfError() const;
+  // Why this band, the last of the bands printing, prints beyond the bound of their nesting.
+  String NestingError() const;
   void DoPrint();
   void CalcHeight();
   int CalcStretchHeight();

@@ -105,6 +105,12 @@ class TzrUserDialogs {
   virtual String InputBox(const String& Caption, const String& Prompt, const String& Default) = 0;
 };
 
+// A band being printed, and whether SHOWBAND printed it.
+struct TzrBandPrinting {
+  TzrBand* Band = nullptr;
+  bool Shown = false;
+};
+
 // The engine's build state: one set per process, used on the GUI thread only.
 struct TzrEngineState {
   TzrReport* CurReport = nullptr;   // the report whose build or load runs
@@ -118,7 +124,8 @@ struct TzrEngineState {
   int StreamVersion = zrCurrentVersion;  // format version of the stream being read
   int TotalPages = 0;
   int PagesBegun = 0;               // new pages being begun, one inside another (TzrPage::NewPage)
-  std::vector<TzrBand*> BandsPrinting;  // bands being printed, one inside another (TzrBand::PrintBand)
+  std::vector<TzrBandPrinting> BandsPrinting;  // bands being printed, one inside another (TzrBand::PrintBand)
+  bool ShowingBand = false;         // SHOWBAND is about to print a band (TzrPage::ShowBandByName)
   TDateTime ReportDate = 0;
   TDateTime ReportTime = 0;
   bool BuildError = false;

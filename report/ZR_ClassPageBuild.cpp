@@ -40,15 +40,10 @@ void TzrPage::ShowBand(TzrBand* Band) {
 void TzrPage::ShowBandByName(const String& BandName) {
   TzrBand* band = FindBand(BandName);
   if (band == nullptr) return;
-  // A band shown while it prints (by its own script, or by that of a band or object it prints)
-  // would show itself again at each showing, without end.
-  const std::vector<TzrBand*>& printing = zrEngine.BandsPrinting;
-  if (std::find(printing.begin(), printing.end(), band) != printing.end()) {
-    ReportBuildError(EzrLayoutError("La bande "_a + band->Name +
-                                    " est montrée par SHOWBAND pendant qu'elle s'imprime : elle se montrerait "
-                                    "elle-même sans fin."_a));
-    return;
-  }
+  // Printed at once, also a band that is printing: a band may show itself as often as a count in
+  // its script asks. One that shows itself without end stops at the bounds of nesting the build
+  // has, with an error that names SHOWBAND (TzrBand::PrintBand).
+  zrEngine.ShowingBand = true;
   band->PrintBand();
 }
 

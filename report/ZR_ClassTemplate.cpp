@@ -115,6 +115,8 @@ void TzrReport::ReadTemplate(TStream* Stream) {
 
 bool TzrReport::ReadTemplateFrom(TStream* Stream, bool FromFile, const String& File, const TzrTemplateContent* Read) {
   FReadQuietly = false;
+  // A password refused is this read's alone: a read that fails before it asks one names its file.
+  FPasswordRefused = false;
   // The messages about a template read from a file name it: the operator knows which to replace.
   auto refuse = [&File](const String& Reason) {
     String text = "Format ZRF non supporté"_a;
@@ -162,20 +164,22 @@ bool TzrReport::ReadTemplateFrom(TStream* Stream, bool FromFile, const String& F
     return false;
   }
   FReadQuietly = Read->MissingClasses.empty() && Info.Protected == 0;
-  FPasswordRefused = false;
   if (!Read->MissingClasses.empty())
     ShowError("Report contains the following non-plugged components:\r" + Read->MissingClasses +
               "You must include these components into your project." + (File.empty() ? String() : "\r" + File));
   if (Info.Protected != 0 && FromFile) {
     String typed;
-    bool accepted = zrPasswordPrompt != nullptr && zrPasswordPrompt(typed) && typed == Info.Password;
-    if (!accepted) {
+    bool given = zrPasswordPrompt != nullptr && zrPasswordPrompt(typed);
+    if (!given || typed != Info.Password) {
       ClearReportInfo();
       FileName = EngineString(55209);
       EmptyToBlankPage();
-      // The template is not loaded: the operator is told so, rather than left before an empty page.
+      // The template is not loaded: the operator is told so, and whether the password given was
+      // wrong or none was given, rather than left before an empty page.
       FPasswordRefused = true;
-      ShowError("Le modèle de l'état est protégé par un mot de passe, qui n'a pas été donné : il n'est pas chargé."_a +
+      ShowError(String(given ? "Le mot de passe donné pour le modèle de l'état n'est pas le bon : il n'est pas chargé."_a
+                             : "Le modèle de l'état est protégé par un mot de passe, qui n'a pas été donné : il n'est "
+                               "pas chargé."_a) +
                 (File.empty() ? String() : "\r" + File));
     }
   }

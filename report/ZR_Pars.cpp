@@ -67,7 +67,7 @@ class TNestingGuard {
  public:
   TNestingGuard() {
     if (NestingDepth >= zrMaxNesting)
-      throw EzrParserError(
+      throw EzrNestingError(
           "Expressions imbriquées trop profondément : une variable est-elle définie par elle-même ?"_a);
     ++NestingDepth;
   }

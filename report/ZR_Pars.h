@@ -18,6 +18,8 @@
 
 // Malformed expressions, expressions beyond the evaluator's limits and self-referring variables.
 VELBOR_EXCEPTION(EzrParserError, Exception)
+// Evaluations nested beyond zrMaxNesting.
+VELBOR_EXCEPTION(EzrNestingError, EzrParserError)
 
 // Operator codes of the postfix text. Compiled scripts store them: the values never change.
 // '*', '+', '-', '/', '<', '=', '>' stand for themselves.

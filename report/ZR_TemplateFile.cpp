@@ -203,17 +203,20 @@ class TPageChecks {
   // page, or a page whose sub-reports lead back to the page that holds it, leaves these pages
   // printed nowhere: the report would come out empty, or without them, and say nothing. The report
   // pages are made ready in their order, each marking the pages its sub-reports print; a page
-  // marked before its own turn has its bands' "new page" flags taken off.
+  // marked before its own turn has its bands' "new page" flags taken off, one marked after it keeps
+  // them.
   void CheckSubReports() {
     const std::size_t count = FObjects.size();
     std::vector<std::vector<const TzrTemplateObject*>> subReports(count);
     FSubReportPage.assign(count, false);
+    FPrintedInside.assign(count, false);
     for (std::size_t page = 0; page < count; ++page) {
       if (IsDialog(page)) continue;
       for (const TzrTemplateObject* object : FObjects[page]) {
         const int printed = object->Record.SubPage;
         if (object->Kind != zrKindSubReport || printed < 0 || std::size_t(printed) >= count) continue;
         subReports[page].push_back(object);
+        FPrintedInside[std::size_t(printed)] = true;
         if (std::size_t(printed) >= page) FSubReportPage[std::size_t(printed)] = true;
       }
     }
@@ -261,9 +264,15 @@ class TPageChecks {
     }
   }
 
+  // The bands of the record loop: the headers, data and footers of the three levels, and the
+  // groups' headers and footers. A page prints every one of them it has.
+  static bool IsRecordLoopKind(int Kind) {
+    return (Kind >= btMasterHeader && Kind <= btSubDetailFooter) || Kind == btGroupHeader || Kind == btGroupFooter;
+  }
+
   // A band prints its child when it is visible, or when it asks it to print anyway; a visible band
   // other than a data band or a group header begins the new page its flags ask after it prints,
-  // unless the page is printed through a sub-report.
+  // unless the page is printed through a sub-report of a page made ready before it.
   void CheckBands(std::size_t Page) {
     std::vector<const TzrObjectRecord*> bands;
     std::vector<TzrBandEntry> entries;
@@ -288,10 +297,26 @@ class TPageChecks {
       return ownFlag && visible(i) && (bands[i]->Flags & zrbfFormNewPage) && !FSubReportPage[Page];
     };
 
+    // The bands the build prints of its own accord: every band of the record loop, and the first of
+    // each kind that a page prints once (title, summary, page and column headers and footers,
+    // overlay). A band of those kinds after the first, a child band that none of these leads to and
+    // a cross-tab band are printed only by a script (SHOWBAND), which the build itself bounds.
+    std::vector<std::size_t> roots;
+    std::vector<bool> kindSeen(std::size_t(btNoneKind), false);
+    for (std::size_t i : order) {
+      const int kind = bands[i]->FrameTyp;
+      if (IsRecordLoopKind(kind)) {
+        roots.push_back(i);
+      } else if (kind != btChild && !(kind >= btCrossHeader && kind <= btCrossFooterKind) && !kindSeen[std::size_t(kind)]) {
+        kindSeen[std::size_t(kind)] = true;
+        roots.push_back(i);
+      }
+    }
+
     // Child bands that follow one another in a loop print for ever.
     enum { kNotSeen, kOnPath, kDone };
     std::vector<int> state(bands.size(), kNotSeen);
-    for (std::size_t start : order) {
+    for (std::size_t start : roots) {
       std::vector<std::size_t> path;
       for (int i = int(start); i >= 0 && state[std::size_t(i)] != kDone; i = child[std::size_t(i)]) {
         if (state[std::size_t(i)] == kOnPath)
@@ -300,6 +325,17 @@ class TPageChecks {
         path.push_back(std::size_t(i));
       }
       for (std::size_t i : path) state[i] = kDone;
+    }
+
+    // A page printed only inside a later page's sub-report makes a page (and prints its page bands)
+    // only when a band that its records print, or a child of one, begins a page after it prints.
+    if (FPrintedInside[Page] && !FSubReportPage[Page]) {
+      bool begins = false;
+      for (std::size_t start : order) {
+        if (!IsRecordLoopKind(bands[start]->FrameTyp)) continue;
+        for (int i = int(start); i >= 0 && !begins; i = child[std::size_t(i)]) begins = beginsPage(std::size_t(i));
+      }
+      if (!begins) return;
     }
 
     // A band that the making of a page prints, or that it prints as a child, may not begin a page:
@@ -318,6 +354,7 @@ class TPageChecks {
   const TzrTemplateContent& FContent;
   std::vector<std::vector<const TzrTemplateObject*>> FObjects;  // by page, in the file's order
   std::vector<bool> FSubReportPage;  // printed through a sub-report of a page made ready before it
+  std::vector<bool> FPrintedInside;  // printed through a sub-report of any page
 };
 
 }  // namespace
@@ -402,9 +439,15 @@ TzrTemplateContent ReadTemplateContent(TStream* Stream, const TzrAddInFilter& Is
   content.PrintToDefault = ReadI16(Stream);
   content.DoublePass = ReadI16(Stream);
   content.PrinterName = ReadVersionedString(Stream, version);
+  // The list ends at its end tag (or the extension's), never at the end of the file: a file that
+  // ends before it was cut short, and would read as a template without what followed the cut.
   bool more = true;
-  while (more && Stream->Position() < Stream->Size()) {
+  bool records = false;
+  while (more) {
+    if (Stream->Position() >= Stream->Size())
+      DamagedTemplate("le fichier s'arrête avant la fin de la liste de l'état : il a été tronqué"_a);
     int tag = ReadU8(Stream);
+    records = records || (tag != zrTagEnd && tag != zrTagExtension);
     switch (tag) {
       case zrTagPage:
         if (int(content.Pages.size()) >= zrMaxTemplatePages) DamagedTemplate("plus de 256 pages");
@@ -426,6 +469,9 @@ TzrTemplateContent ReadTemplateContent(TStream* Stream, const TzrAddInFilter& Is
         break;
     }
   }
+  // Every template written holds its dictionary, even an empty one: a list without any record is
+  // what is left of a template cut after its first bytes.
+  if (!records) DamagedTemplate("la liste de l'état ne contient ni page ni dictionnaire : il a été tronqué"_a);
   if (Stream->Position() < Stream->Size()) content.Info = ReadReportInfo(Stream);
   TPageChecks(content).Run();
   return content;

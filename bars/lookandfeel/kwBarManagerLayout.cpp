@@ -39,8 +39,10 @@ class TLayoutStore {
   virtual ~TLayoutStore() = default;
   // Reading: false when the section is not there. Writing: made when missing.
   virtual bool OpenSection(const String& Name, bool Create) = 0;
-  // The number of sections found inside the open one (a bound for the counts read there).
-  virtual int SubSectionCount() = 0;
+  // One past the highest N of the sections "<Section>\<Prefix><N>" there are, 0 when there is none:
+  // the bound of a count read in Section (a count the sections cannot hold is damaged). Section is
+  // left open.
+  virtual int IndexBound(const String& Section, const String& Prefix) = 0;
   // Removes the sections a manager writes (and nothing else).
   virtual void EraseLayout() = 0;
   virtual void Finish() {}
@@ -74,11 +76,19 @@ class TLayoutStore {
   }
 };
 
+// The index N of a name "<Prefix><N>" (without regard to case), or -1 for any other name.
+int IndexOfName(const String& Name, const String& Prefix) {
+  const std::size_t length = Prefix.size();
+  if (Name.size() <= length || Name.size() > length + 9 || !SameText(Name.substr(0, length), Prefix)) return -1;
+  if (!std::all_of(Name.begin() + std::ptrdiff_t(length), Name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return -1;
+  return StrToInt(Name.substr(length));
+}
+
 // Whether Name is one the manager writes under its key: "Bar<digits>" or "SubItem_<name>".
 bool IsLayoutSection(const String& Name) {
   if (Name.size() > 8 && SameText(Name.substr(0, 8), "SubItem_")) return true;
-  if (Name.size() <= 3 || !SameText(Name.substr(0, 3), "Bar")) return false;
-  return std::all_of(Name.begin() + 3, Name.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return IndexOfName(Name, "Bar") >= 0;
 }
 
 class TRegistryStore : public TLayoutStore {
@@ -93,9 +103,13 @@ class TRegistryStore : public TLayoutStore {
     String key = Name.empty() ? FRoot : FRoot + "\\" + Name;
     return Create ? FRegistry.OpenKey(key, true) : FRegistry.OpenKeyReadOnly(key);
   }
-  int SubSectionCount() override {
-    TRegKeyInfo info;
-    return FRegistry.GetKeyInfo(info) ? info.NumSubKeys : 0;
+  int IndexBound(const String& Section, const String& Prefix) override {
+    if (!OpenSection(Section, false)) return 0;
+    TStringList names;
+    FRegistry.GetKeyNames(&names);
+    int bound = 0;
+    for (int i = 0; i < names.Count(); ++i) bound = std::max(bound, IndexOfName(names.Strings(i), Prefix) + 1);
+    return bound;
   }
   void EraseLayout() override {
     if (!OpenSection(String(), true)) return;
@@ -181,10 +195,20 @@ class TIniStore : public TLayoutStore {
     FSection = FPrefix + (Name.empty() ? String("Main") : DottedName(Name));
     return Create || FFile.SectionExists(FSection);
   }
-  int SubSectionCount() override {
+  int IndexBound(const String& Section, const String& Prefix) override {
+    // The sections of the bars are beside the manager's own ("<prefix>Bar0"), those of the links
+    // below their bar's ("<prefix>Bar0.ItemLink1").
+    const String below = FPrefix + (Section.empty() ? String() : DottedName(Section) + ".");
+    OpenSection(Section, false);
     TStringList sections;
     FFile.ReadSections(&sections);
-    return sections.Count();
+    int bound = 0;
+    for (int i = 0; i < sections.Count(); ++i) {
+      const String& name = sections.Strings(i);
+      if (name.compare(0, below.size(), below) == 0)
+        bound = std::max(bound, IndexOfName(name.substr(below.size()), Prefix) + 1);
+    }
+    return bound;
   }
   void EraseLayout() override {
     TStringList sections;
@@ -330,8 +354,11 @@ bool ReadLinks(TLayoutStore& Store, TkwBarManager* Manager, const String& Sectio
   if (!Store.OpenSection(Section, false)) return false;
   int count = 0;
   if (!Store.ReadInteger("ItemLinkCount", count) || count < 0) return false;
-  // A count beyond the sections there are cannot be read whole; what is there is read.
-  count = std::min(count, Store.SubSectionCount());
+  // The count holds the links without item too, which have no section: the links read are those
+  // whose sections are there, up to the count, wherever those without item stood among them. The
+  // recent order counts every link.
+  const int stored = count;
+  count = std::min(count, Store.IndexBound(Section, "ItemLink"));
   bool usage = UsesUsage(Manager, Links);
   bool damaged = false;
   // A value that is there must read well; a missing one keeps its default.
@@ -364,7 +391,7 @@ bool ReadLinks(TLayoutStore& Store, TkwBarManager* Manager, const String& Sectio
     }
     if (usage) {
       bool used = Store.ReadInRange("UseCount", 0, INT_MAX, link.UseCount);
-      bool recent = Store.ReadInRange("RecentIndex", -1, count - 1, link.RecentIndex);
+      bool recent = Store.ReadInRange("RecentIndex", -1, stored - 1, link.RecentIndex);
       check("UseCount", used);
       check("RecentIndex", recent);
       link.HasUsage = used && recent;
@@ -472,7 +499,7 @@ void LoadLayout(TLayoutStore& Store, TkwBarManager* Manager) {
   int count = 0;
   if (Store.ReadInteger("BarCount", count) && count >= 0) {
     // The sections there are bound the count: a damaged count cannot make bars from nothing.
-    count = std::min(count, Store.SubSectionCount());
+    count = std::min(count, Store.IndexBound(String(), "Bar"));
     TkwBars* bars = Manager->Bars();
     // The layout says which bars show: a bar it does not hold stays hidden.
     for (int i = 0; i < bars->Count(); ++i) bars->Items(i)->SetVisible(false);

@@ -44,11 +44,12 @@ bool IsSearchedTextType(TFieldType Type) {
   return Type == ftString || Type == ftFixedChar || Type == ftWideString || Type == ftGuid;
 }
 
-// The Boolean a text stands for: any text the field takes itself (its texts, whole or begun), or
-// the platform's "True", "False" and numbers.
+// The Boolean a text stands for on a Boolean field, by the field's own rule: its texts, whole or
+// begun, in any case. A search from the first record and one from the current record take the
+// same texts, and find the same records.
 bool BooleanOfText(TField* Field, const String& Text, bool& Value) {
   auto* Boolean = dynamic_cast<TBooleanField*>(Field);
-  return (Boolean != nullptr && Boolean->TextToBoolean(Text, Value)) || TryStrToBool(Text, Value);
+  return Boolean != nullptr && Boolean->TextToBoolean(Text, Value);
 }
 
 // Whether Locate can compare the text with the field's values: any text for a text field, a
@@ -71,13 +72,19 @@ Variant LocateValue(TField* Field, const String& Text) {
 }
 
 // How one record's value is judged: its text against the search text, a number against the
-// number searched, a memo's plain text.
+// number searched, a Boolean against the one the text stands for, a memo's plain text.
 class TValueTest {
  public:
   TValueTest(TField* Field, const String& Text, TqvLocateMatchType MatchType, bool CaseSensitive)
       : FText(Text), FMatchType(MatchType), FCaseSensitive(CaseSensitive), FMemo(IsMemo(Field)) {
     FNumeric = MatchType == mtExactMatch && !Text.empty() && IsFloatLike(Field->DataType());
     if (FNumeric) FValidNumber = qvIsValidFloatText(Text) && TryStrToFloat(Text, FNumber);
+    // A Boolean is found whole, whatever the match: the record's text is the field's text of the
+    // value searched. A text the field does not take finds nothing.
+    auto* Boolean = dynamic_cast<TBooleanField*>(Field);
+    FBoolean = Boolean != nullptr && !Text.empty();
+    bool Value = false;
+    if (FBoolean && (FValidBoolean = Boolean->TextToBoolean(Text, Value))) FBooleanText = Boolean->TextOf(Value);
   }
   ~TValueTest() {
     delete FRichEdit;
@@ -87,10 +94,11 @@ class TValueTest {
   TValueTest(const TValueTest&) = delete;
   TValueTest& operator=(const TValueTest&) = delete;
 
-  // A number is searched, and the text is none: nothing can match.
-  bool Hopeless() const { return FNumeric && !FValidNumber; }
+  // A number or a Boolean is searched, and the text is none: nothing can match.
+  bool Hopeless() const { return (FNumeric && !FValidNumber) || (FBoolean && !FValidBoolean); }
 
   bool operator()(std::string_view Value) {
+    if (FBoolean) return Value == FBooleanText;
     if (FNumeric) {
       double Number;
       return !Value.empty() && TryStrToFloat(String(Value), Number) && Number == FNumber;
@@ -123,6 +131,9 @@ class TValueTest {
   bool FNumeric = false;
   bool FValidNumber = false;
   double FNumber = 0;
+  bool FBoolean = false;
+  bool FValidBoolean = false;
+  String FBooleanText;
   TMemoryStream* FStream = nullptr;
   TRichEdit* FRichEdit = nullptr;
   TForm* FOwnForm = nullptr;

@@ -174,7 +174,7 @@ object qvRichEditForm: TqvRichEditForm
     Align = alTop
     BevelOuter = bvNone
     TabOrder = 1
-    object FontNameCombo: TComboBox
+    object FontNameCombo: TqvDBComboBox
       Left = 4
       Top = 2
       Width = 250
@@ -185,7 +185,7 @@ object qvRichEditForm: TqvRichEditForm
       OnDropDown = FontNameComboDropDown
       OnCloseUp = FontNameComboCloseUp
     end
-    object FontSizeCombo: TComboBox
+    object FontSizeCombo: TqvDBComboBox
       Left = 258
       Top = 2
       Width = 44

@@ -625,7 +625,7 @@ void TqvRichEditForm::UpdateControls() {
   String Face = Format.szFaceName;
   int FaceIndex = FontNameCombo->Items()->IndexOf(Face);
   if (FaceIndex >= 0) {
-    qvrich::ComboSetItemIndex(FontNameCombo, FaceIndex);
+    FontNameCombo->SetItemIndex(FaceIndex);
     FontNameCombo->Font()->SetColor(clWindowText);
   } else {
     FontNameCombo->SetText(Face);
@@ -633,7 +633,7 @@ void TqvRichEditForm::UpdateControls() {
   }
   String Size = (Format.dwMask & CFM_SIZE) ? TwipsToPoints(int(Format.yHeight)) : String();
   int SizeIndex = FontSizeCombo->Items()->IndexOf(Size);
-  if (SizeIndex >= 0) qvrich::ComboSetItemIndex(FontSizeCombo, SizeIndex);
+  if (SizeIndex >= 0) FontSizeCombo->SetItemIndex(SizeIndex);
   else FontSizeCombo->SetText(Size);
   bool Bullet = FRichEdit->Paragraph()->Numbering() != nsNone;
   BulletButton->SetDown(Bullet);
@@ -896,9 +896,9 @@ void TqvRichEditForm::RulerClick(TObject*) {
 
 void TqvRichEditForm::FontNameComboDropDown(TObject*) { FontNameCombo->Font()->SetColor(clWindowText); }
 
-void TqvRichEditForm::FontNameComboCloseUp(TObject*) {
+void TqvRichEditForm::FontNameComboCloseUp(TObject*, bool Select) {
   int Index = FontNameCombo->ItemIndex();
-  if (Index >= 0) {
+  if (Select && Index >= 0) {
     String Name = FontNameCombo->Items()->Strings(Index);
     CHARFORMAT2A Current = FRichEdit->GetSelCharFormat();
     if (Name != Current.szFaceName) {
@@ -917,10 +917,10 @@ void TqvRichEditForm::FontNameComboCloseUp(TObject*) {
 
 // A size in points, halves included ("10,5"); a text that is no number raises the conversion
 // error of the platform.
-void TqvRichEditForm::FontSizeComboCloseUp(TObject*) {
+void TqvRichEditForm::FontSizeComboCloseUp(TObject*, bool Select) {
   int Index = FontSizeCombo->ItemIndex();
   String Text = Index >= 0 ? FontSizeCombo->Items()->Strings(Index) : FontSizeCombo->Text();
-  if (!Text.empty()) {
+  if (Select && !Text.empty()) {
     CHARFORMAT2A Format{};
     Format.cbSize = sizeof(Format);
     Format.dwMask = CFM_SIZE;

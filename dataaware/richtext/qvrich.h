@@ -11,6 +11,7 @@
 #include "ImageList.h"
 #include "ListControls.h"
 #include "Menus.h"
+#include "Qvdbcomb.h"
 
 class TqvCustomRichEdit;
 class TqvRulerPanel;
@@ -60,8 +61,8 @@ class TqvRichEditForm : public TForm {
   TBevel* Bevel2 = nullptr;
   TBevel* UserButtonBevel = nullptr;
   TPanel* FormatBar = nullptr;
-  TComboBox* FontNameCombo = nullptr;
-  TComboBox* FontSizeCombo = nullptr;
+  TqvDBComboBox* FontNameCombo = nullptr;
+  TqvDBComboBox* FontSizeCombo = nullptr;
   TSpeedButton* BoldButton = nullptr;
   TSpeedButton* ItalicButton = nullptr;
   TSpeedButton* UnderlineButton = nullptr;
@@ -143,8 +144,8 @@ class TqvRichEditForm : public TForm {
   void FormKeyUp(TObject* Sender, WORD& Key, TShiftState Shift);
   void RichEdit1SelectionChange(TObject* Sender);
   void FontNameComboDropDown(TObject* Sender);
-  void FontNameComboCloseUp(TObject* Sender);
-  void FontSizeComboCloseUp(TObject* Sender);
+  void FontNameComboCloseUp(TObject* Sender, bool Select);
+  void FontSizeComboCloseUp(TObject* Sender, bool Select);
   void BoldButtonMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void BoldButtonClick(TObject* Sender);
   void ItalicButtonClick(TObject* Sender);

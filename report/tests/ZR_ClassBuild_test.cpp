@@ -337,6 +337,28 @@ TEST_F(ZrBandLoop, StopReportEndsTheBuild) {
   EXPECT_EQ(Texts(0, "Zone"), (std::vector<String>{"001 Marais de Brière"_a, "002 Etang du Moulin"}));
 }
 
+// SHOWBAND prints the band it names at once, also a band that is printing: a band that shows
+// itself by a count in its script prints as often as it asks (each showing inside the last), then
+// the build goes on.
+TEST_F(ZrReportTest, ABandShownByItsOwnScriptPrintsAsOftenAsItAsks) {
+  TzrPage* page = AddPage();
+  page->Script()->SetText("Fois := 0");
+  AddBand(page, btReportTitle, 20, 20, String(), "Titre")
+      ->Script()
+      ->SetText("begin if Fois < 3 then begin Fois := Fois + 1; SHOWBAND('titre') end end");
+  AddMemo(page, "Titre", 20, 20, 300, 18, "Inventaire");
+  AddBand(page, btReportSummary, 60, 20);
+  AddMemo(page, "Total", 20, 60, 300, 18, "Fin après [Fois] fois"_a);
+  ASSERT_TRUE(Report->Prepare());
+  EXPECT_TRUE(Modal.Unexpected.empty());
+  ASSERT_EQ(Report->EMFPages()->Count(), 1);
+  EXPECT_EQ(Trace(0), (std::vector<String>{"Titre:Inventaire", "Titre:Inventaire", "Titre:Inventaire",
+                                           "Titre:Inventaire", "Total:Fin après 3 fois"_a}));
+  // One below the other.
+  std::vector<TPrintedObject> objects = PrintedObjects(0);
+  for (std::size_t i = 1; i < 4; ++i) EXPECT_EQ(objects[i].Top, objects[i - 1].Top + 20) << i;
+}
+
 // Layouts a damaged template could give, that would otherwise make pages for ever: each build stops
 // with an error naming its bound, and no page is kept.
 class ZrRunawayBuild : public ZrReportTest {
@@ -435,10 +457,55 @@ TEST_F(ZrRunawayBuild, ATemplateNoFileMayHoldIsRefusedBeforeItsBuildAndKept) {
   }
 }
 
+// What the build never reaches does not stop it, though it would loop if it did: the "new page" of
+// a page header on a page printed only inside a later page's sub-report (that page begins no page
+// of its own, so never prints its page header), and child bands in a loop that no band the build
+// prints leads to. The pages are built, and the template is not refused.
+TEST_F(ZrRunawayBuild, WhatTheBuildNeverReachesDoesNotStopIt) {
+  struct TCase {
+    const char* Name;
+    void (*Make)(ZrRunawayBuild*, TzrPage*);
+  } cases[] = {
+      {"a page header asking a new page on a page printed inside a later page",
+       [](ZrRunawayBuild* T, TzrPage* P) {
+         T->AddBand(P, btPageHeader, 20, 20, String(), "EnTete")->Flags |= zrbfFormNewPage;
+         T->AddMemo(P, "Entete", 20, 20, 300, 18, "En-tête"_a);
+         T->AddBand(P, btMasterDataKind, 60, 20, "zrZones", "Lignes");
+         T->AddMemo(P, "Ligne", 20, 60, 300, 18, "[qZones.\"NOM\"]");
+         TzrPage* outer = T->AddPage();
+         T->AddBand(outer, btReportTitle, 20, 40, String(), "Titre");
+         auto* sub = new TzrSubReportView();
+         sub->Name = "Details";
+         sub->PlaceAt(20, 22, 300, 10);
+         sub->SubPage = 0;
+         outer->AddObject(sub);
+       }},
+      {"child bands in a loop that nothing prints",
+       [](ZrRunawayBuild* T, TzrPage* P) {
+         T->AddBand(P, btMasterDataKind, 20, 20, "zrZones", "Lignes");
+         T->AddMemo(P, "Ligne", 20, 20, 300, 18, "[qZones.\"NOM\"]");
+         T->AddBand(P, btChild, 100, 20, String(), "A")->ChildBand = "B";
+         T->AddBand(P, btChild, 130, 20, String(), "B")->ChildBand = "A";
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Report->Pages()->Clear();
+    c.Make(this, AddPage());
+    EXPECT_TRUE(Report->Prepare());
+    for (const TModalQuestion& q : Modal.Unexpected) ADD_FAILURE() << q.Text;
+    Modal.Unexpected.clear();
+    EXPECT_EQ(Report->EMFPages()->Count(), 1);
+    if (Report->EMFPages()->Count() != 1) continue;
+    EXPECT_EQ(Texts(0, "Ligne").size(), 5u);
+    EXPECT_TRUE(Texts(0, "Entete").empty());
+  }
+}
+
 // What the file's checks cannot see stops the build with its error, which names its cause, once
 // pages or bands nest beyond any layout's need: a script that begins a page from a page header, or
-// makes visible a child band that closes a loop; a band shown by SHOWBAND while it prints; chains
-// of child bands or of sub-reports longer than the bound. The template stays as it was.
+// makes visible a child band that closes a loop; bands that show themselves by SHOWBAND without
+// end; chains of child bands or of sub-reports longer than the bound. The template stays as it was.
 TEST_F(ZrRunawayBuild, PagesAndBandsMadeInsideThemselvesStopTheBuildNamingTheCause) {
   struct TCase {
     const char* Name;
@@ -463,11 +530,17 @@ TEST_F(ZrRunawayBuild, PagesAndBandsMadeInsideThemselvesStopTheBuildNamingTheCau
          b->Visible = false;
        },
        "s'imprime à l'intérieur d'elle-même sans fin (ses bandes filles se suivent en boucle)"_a},
-      {"a band that shows itself",
+      {"a band that shows itself without end",
        [](ZrRunawayBuild* T, TzrPage* P) {
          T->AddBand(P, btReportTitle, 0, 20, String(), "Titre")->Script()->SetText("begin SHOWBAND('titre') end");
        },
-       "La bande Titre est montrée par SHOWBAND pendant qu'elle s'imprime"_a},
+       "La bande Titre est montrée par SHOWBAND à l'intérieur d'elle-même sans fin"_a},
+      {"two bands that show each other without end",
+       [](ZrRunawayBuild* T, TzrPage* P) {
+         T->AddBand(P, btReportTitle, 0, 20, String(), "Titre")->Script()->SetText("begin SHOWBAND('Autre') end");
+         T->AddBand(P, btChild, 40, 20, String(), "Autre")->Script()->SetText("begin SHOWBAND('Titre') end");
+       },
+       "est montrée par SHOWBAND à l'intérieur d'elle-même sans fin"_a},
       {"a chain of 200 child bands",
        [](ZrRunawayBuild* T, TzrPage* P) {
          TzrBandView* previous = T->AddBand(P, btReportTitle, 0, 1, String(), "Titre");

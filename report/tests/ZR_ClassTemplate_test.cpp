@@ -11,6 +11,7 @@
 #include "ZR_Shape.h"
 #include "ZR_Utils.h"
 #include "Filer.h"
+#include "OsPort.h"
 
 namespace {
 
@@ -478,6 +479,45 @@ TEST_F(ZrTemplateFile, GeometryBeyondAPageAndAnEmptyFileAreRefusedNamingTheFile)
   }
 }
 
+// A template cut short is refused naming its file, like any other damaged one: the program's
+// templates cut after the nine bytes they begin alike with (format, flags, printer), or after
+// those and the list's end tag, hold no page and no dictionary, and were read as an empty
+// template that the command showed nothing of.
+TEST_F(ZrTemplateFile, AProgramTemplateCutShortIsRefusedNamingTheFile) {
+  for (const char* name : {"ListeActive.zrf", "ListeNonActive.zrf", "ENTETE_Signaletique.zrf", "ENTETE_detaillee.zrf",
+                           "ENTETE_SYNTHESE.zrf"}) {
+    TMemoryStream source;
+    source.LoadFromFile(OsPort::WindowsPath(VELBOR_REPORT_TEMPLATES) + "\\" + name);
+    const std::string whole = StreamBytes(&source);
+    ASSERT_GT(whole.size(), 100u) << name;
+    const struct {
+      const char* What;
+      std::string Data;
+    } cases[] = {
+        {"its first nine bytes", whole.substr(0, 9)},
+        {"its first nine bytes and the end tag", whole.substr(0, 9) + '\xFC'},
+        {"its first half", whole.substr(0, whole.size() / 2)},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(String(name) + ", " + c.What);
+      const String file = Folder + "\\" + name;
+      {
+        TFileStream out(file, fmCreate);
+        out.WriteBuffer(c.Data.data(), std::int64_t(c.Data.size()));
+      }
+      TzrReport* r = NewReport("zrCoupe");
+      EXPECT_FALSE(r->LoadTemplateFile(file));
+      std::vector<String> messages = Messages();
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_EQ(messages[0].find("Format ZRF non supporté"_a), 0u) << messages[0];
+      EXPECT_NE(messages[0].find(file), String::npos) << messages[0];
+      ASSERT_EQ(r->Pages()->Count(), 1);
+      EXPECT_EQ(r->Pages()->Pages(0)->ObjectCount(), 0);
+      delete r;
+    }
+  }
+}
+
 // A sub-report that prints its own page leaves that page printed nowhere: the build made no page
 // and said nothing. The file is refused as it is read, its message naming the file and the
 // sub-report.
@@ -511,9 +551,10 @@ TEST_F(ZrTemplateFile, ASubReportPrintingItsOwnPageIsRefusedNamingTheFileAndTheS
 class ZrPassword : public ZrTemplateFile {
  protected:
   static String Answer;
+  static bool Cancelled;
   static bool Prompt(String& Password) {
     Password = Answer;
-    return true;
+    return !Cancelled;
   }
   void SetUp() override {
     ZrTemplateFile::SetUp();
@@ -522,24 +563,29 @@ class ZrPassword : public ZrTemplateFile {
   }
   void TearDown() override {
     zrPasswordPrompt = Saved;
+    Cancelled = false;
     ZrTemplateFile::TearDown();
+  }
+  // A template holding the memo "Secret", protected by the password "abc", written to a file.
+  String WriteProtected() {
+    TzrPage* page = Report->Pages()->Add();
+    auto* memo = new TzrMemoView();
+    memo->Name = "Secret";
+    page->AddObject(memo);
+    Report->Info.Password = "abc";
+    Report->Info.Protected = 1;
+    const String file = Folder + "\\fiche.zrf";
+    TFileStream out(file, fmCreate);
+    Report->WriteTemplate(&out);
+    return file;
   }
   TzrPasswordPrompt Saved = nullptr;
 };
 String ZrPassword::Answer;
+bool ZrPassword::Cancelled = false;
 
 TEST_F(ZrPassword, TypedPasswordMustMatchExactly) {
-  TzrPage* page = Report->Pages()->Add();
-  auto* memo = new TzrMemoView();
-  memo->Name = "Secret";
-  page->AddObject(memo);
-  Report->Info.Password = "abc";
-  Report->Info.Protected = 1;
-  String file = Folder + "\\fiche.zrf";
-  {
-    TFileStream out(file, fmCreate);
-    Report->WriteTemplate(&out);
-  }
+  const String file = WriteProtected();
   TzrReport* r = NewReport("zrProtege");
   Answer = "ABC";
   EXPECT_TRUE(r->LoadTemplateFile(file));
@@ -560,6 +606,42 @@ TEST_F(ZrPassword, TypedPasswordMustMatchExactly) {
   // A missing file leaves the template as it was.
   EXPECT_FALSE(r->LoadTemplateFile(Folder + "\\absent.zrf"));
   EXPECT_NE(r->FindObjectByName("Secret"), nullptr);
+}
+
+// The operator is told whether the password given was wrong or none was given; either way the
+// template is not loaded and the report is unnamed. A refusal is this read's alone: a file read
+// after it is named, also when its own read fails before it gets as far as the password.
+TEST_F(ZrPassword, AWrongPasswordIsToldApartFromACancelledPromptAndForgottenByTheNextRead) {
+  const String file = WriteProtected();
+  const String empty = Folder + "\\vide.zrf";
+  { TFileStream out(empty, fmCreate); }
+  const struct {
+    const char* What;
+    const char* Typed;
+    bool Cancel;
+    const char* Said;
+  } cases[] = {
+      {"a wrong password", "abd", false, "Le mot de passe donné pour le modèle de l'état n'est pas le bon"_a},
+      {"an empty password", "", false, "Le mot de passe donné pour le modèle de l'état n'est pas le bon"_a},
+      {"a cancelled prompt", "abc", true, "Le modèle de l'état est protégé par un mot de passe, qui n'a pas été donné"_a},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TzrReport* r = NewReport("zrProtege" + IntToStr(int(&c - cases)));
+    Answer = c.Typed;
+    Cancelled = c.Cancel;
+    EXPECT_TRUE(r->LoadTemplateFile(file));
+    EXPECT_EQ(r->FindObjectByName("Secret"), nullptr);
+    EXPECT_EQ(r->FileName, "Sans_nom");
+    std::vector<String> messages = Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].find(c.Said), 0u) << messages[0];
+    EXPECT_NE(messages[0].find(file), String::npos) << messages[0];
+    // The next file, refused as it is read, is the one the report names.
+    EXPECT_FALSE(r->LoadTemplateFile(empty));
+    EXPECT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(r->FileName, empty);
+  }
 }
 
 }  // namespace

@@ -206,9 +206,16 @@ TEST(TemplateFileRead, RefusesWhatTheBuildWouldDoForEverOrPrintNowhere) {
        "Sous-état Retour : il imprime la page 1, dont les sous-états impriment à leur tour la page qui le porte "
        "(page 2)"_a,
        2},
-      {"a page header asking a new page on a page that a later page prints as a sub-report",
-       {onPage(band("EnTete", btPageHeader, zrbfFormNewPage), 0), subReport("Page1", 1, 0)},
+      {"a page header asking a new page on a page that a later page prints as a sub-report, whose master "
+       "header begins a page",
+       {onPage(band("EnTete", btPageHeader, zrbfFormNewPage), 0), onPage(band("Titres", btMasterHeader, zrbfFormNewPage), 0),
+        subReport("Page1", 1, 0)},
        "Bande EnTete : un en-tête de page ne peut"_a, 2},
+      {"a page footer asking a new page on a page that a later page prints as a sub-report, where the child "
+       "of a data band begins a page",
+       {onPage(band("Pied", btPageFooter, zrbfFormNewPage), 0), onPage(band("Lignes", btMasterDataKind, 0, "Suite"), 0),
+        onPage(band("Suite", btChild, zrbfFormNewPage, "", 40), 0), subReport("Page1", 1, 0)},
+       "Bande Pied : un pied de page ne peut", 2},
       // Read: what the build does not do for ever.
       {"a data band and a group asking a new page, with a child",
        {band("Ligne", btMasterDataKind, zrbfFormNewPage, "Suite"), band("Groupe", btGroupHeader, zrbfFormNewPage),
@@ -228,6 +235,18 @@ TEST(TemplateFileRead, RefusesWhatTheBuildWouldDoForEverOrPrintNowhere) {
        {band("Titre", btReportTitle, 0, "A"), band("A", btChild, 0, "B"), hidden(band("B", btChild, 0, "A"))}, "", 1},
       {"a page header asking a new page on the page of a sub-report",
        {subReport("Details", 0, 1), onPage(band("EnTete", btPageHeader, zrbfFormNewPage), 1)}, "", 2},
+      // A page that a later page prints as a sub-report keeps its flags, but it begins a page (and
+      // prints its page header) only when one of the bands its records print asks one: a data
+      // band or a report title does not.
+      {"a page header asking a new page on a page that a later page prints as a sub-report",
+       {onPage(band("EnTete", btPageHeader, zrbfFormNewPage), 0), onPage(band("Lignes", btMasterDataKind, zrbfFormNewPage), 0),
+        onPage(band("Titre", btReportTitle, zrbfFormNewPage), 0), subReport("Page1", 1, 0)},
+       "", 2},
+      {"child bands in a loop that no band the build prints leads to",
+       {band("Titre", btReportTitle, 0, "", 0), band("A", btChild, 0, "B", 40), band("B", btChild, 0, "A", 80)}, "", 1},
+      {"child bands in a loop below a second report title, which the build never prints",
+       {band("Titre", btReportTitle, 0, "", 0), band("Autre", btReportTitle, 0, "A", 40), band("A", btChild, 0, "Autre", 80)},
+       "", 1},
       {"a chain of sub-reports", {subReport("Un", 0, 1), subReport("Deux", 1, 2), subReport("Encore", 0, 2)}, "", 3},
   };
   for (const auto& c : cases) {
@@ -237,7 +256,11 @@ TEST(TemplateFileRead, RefusesWhatTheBuildWouldDoForEverOrPrintNowhere) {
     WriteTemplate(file, c.Objects, places, c.Pages);
     file.SetPosition(0);
     if (*c.Reason == '\0') {
-      EXPECT_EQ(ReadTemplateContent(&file, ProgramAddIns).Objects.size(), c.Objects.size());
+      try {
+        EXPECT_EQ(ReadTemplateContent(&file, ProgramAddIns).Objects.size(), c.Objects.size());
+      } catch (const EReadError& E) {
+        ADD_FAILURE() << "refused: " << E.Message;
+      }
       continue;
     }
     try {
@@ -247,6 +270,42 @@ TEST(TemplateFileRead, RefusesWhatTheBuildWouldDoForEverOrPrintNowhere) {
       EXPECT_NE(E.Message.find(c.Reason), String::npos) << E.Message;
     }
   }
+}
+
+// A template cut anywhere before the end of its information is refused: the list of records ends
+// only at its end tag, never at the end of the file. Cut just after the end tag it is a template
+// without its information, as older files are, and reads.
+TEST(TemplateFileRead, RefusesATemplateCutAnywhereBeforeItsEnd) {
+  TMemoryStream whole;
+  TPlaces places;
+  WriteTemplate(whole, {Band(), TTestObject(), AddIn("TzrShapeView")}, places, 2);
+  const std::string bytes(static_cast<const char*>(whole.Memory()), std::size_t(whole.Size()));
+  // The information after the end tag: seven texts, the password, two bytes and two dates.
+  const std::size_t endTag = bytes.size() - (11 + 5 + 6 + 4 * 1 + 7 * 2) - 8 - 2 - 16 - 1;
+  ASSERT_EQ(static_cast<unsigned char>(bytes[endTag]), zrTagEnd);
+  int refused = 0;
+  for (std::size_t length = 0; length < bytes.size(); ++length) {
+    TMemoryStream cut;
+    cut.WriteBuffer(bytes.data(), std::int64_t(length));
+    cut.SetPosition(0);
+    if (length == endTag + 1) {
+      EXPECT_EQ(ReadTemplateContent(&cut, ProgramAddIns).Objects.size(), 3u);
+      continue;
+    }
+    try {
+      ReadTemplateContent(&cut, ProgramAddIns);
+      ADD_FAILURE() << "a template cut to " << length << " of " << bytes.size() << " bytes was read";
+    } catch (const EReadError&) {
+      ++refused;
+    }
+  }
+  EXPECT_EQ(refused, int(bytes.size()) - 1);
+  // Nothing but its header and the end tag: no page, no dictionary.
+  TMemoryStream empty;
+  const std::string header = bytes.substr(0, 9) + char(zrTagEnd);
+  empty.WriteBuffer(header.data(), std::int64_t(header.size()));
+  empty.SetPosition(0);
+  EXPECT_THROW(ReadTemplateContent(&empty, ProgramAddIns), EReadError);
 }
 
 // A page finds its bands kind by kind, each kind by top edge (equal tops in the page's order), and

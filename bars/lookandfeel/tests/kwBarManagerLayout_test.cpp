@@ -3,6 +3,9 @@
 // keys goes; bars made at run time come back; a damaged or foreign layout leaves the design in
 // place; a manager read from a description reads its layout and writes it when its form goes.
 #include "BarTestSupport.h"
+
+#include <vector>
+
 #include "FileUtils.h"
 #include "OsPort.h"
 #include "Filer.h"
@@ -243,6 +246,59 @@ TEST_F(Layout, LoadingHidesTheBarsTheLayoutDoesNotShow) {
     EXPECT_FALSE(Tools->Visible());
     EXPECT_FALSE(extra->Visible());
     EXPECT_EQ(extra->GetControl(), nullptr);
+  }
+}
+
+// A link without item (a reset keeps the link of an item that is gone) counts in the bar's links
+// but has no key or section of its own: the links after it are read back all the same, from either
+// store, wherever it stands, and whatever the recent order of the links (here the first link is the
+// least recently used: its recent index is the count's last).
+TEST_F(Layout, TheLinksAroundALinkWithoutItemAreReadBack) {
+  const struct {
+    const char* Name;
+    std::vector<const char*> Items;  // nullptr: a link without item
+  } layouts[] = {
+      {"before the last links", {"btnOuvrir", nullptr, "btnImprimer", "btnCopier"}},
+      {"last", {"btnOuvrir", "btnImprimer", "btnCopier", nullptr}},
+  };
+  String file = TempIni("velbor-bars-layout.ini");
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(layout.Name);
+    TkwBar* recent = AddBar("Récents"_a, false);
+    for (const char* item : layout.Items)
+      if (item)
+        Link(recent, Item(item));
+      else
+        recent->ItemLinks()->Add();
+    TkwBarItemLink* first = recent->ItemLinks()->Items(0);
+    first->MarkUnused();
+    recent->SetVisible(true);
+    ASSERT_EQ(first->GetRecentIndex(), 3);
+    const String expected = "btnOuvrir btnImprimer btnCopier ";
+    auto links = [&] {
+      String names;
+      for (int j = 0; j < recent->ItemLinks()->Count(); ++j)
+        if (TkwBarItem* item = recent->ItemLinks()->Items(j)->Item()) names += item->Name() + " ";
+      return names;
+    };
+    Manager->SaveToRegistry(kPath);
+    Manager->SaveToIniFile(file);
+    {
+      TRegistry reg;
+      ASSERT_TRUE(reg.OpenKeyReadOnly(String(kKey) + "\\Bar2"));
+      EXPECT_EQ(reg.ReadInteger("ItemLinkCount"), 4);
+    }
+    for (bool registry : {true, false}) {
+      SCOPED_TRACE(registry ? "registry" : "ini file");
+      recent->ItemLinks()->Clear();
+      Link(recent, Item("btnColler"));
+      if (registry)
+        Manager->LoadFromRegistry(kPath);
+      else
+        Manager->LoadFromIniFile(file);
+      EXPECT_EQ(links(), expected);
+    }
+    delete recent;
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "ADODB.h"
 #include "DateTime.h"
@@ -280,10 +281,11 @@ TEST_F(ScanSearch, LocateSearchesEveryStoredFieldButMemos) {
   }
 }
 
-// A Boolean field is found by any text it takes itself, its texts whole or begun and in any case,
-// from the first record (the dataset's Locate) as from the current one (the texts of the records);
-// "True", "False" and numbers are read as Booleans too. A text it does not take finds nothing.
-TEST(BooleanSearch, AnyTextTheFieldTakesFindsItsValue) {
+// A Boolean field is found by the texts it takes itself (TBooleanField::TextToBoolean: its texts,
+// whole or begun, in any case), from the first record (the dataset's Locate) as from the current
+// one (the records read one by one), whatever the match: the value is found whole. A text the
+// field does not take ("True", a number, a piece of its texts) finds nothing either way.
+TEST(BooleanSearch, OneRuleFromTheFirstRecordAndFromTheCurrentOne) {
   String Path = OsPort::TempFolder() + "velbor-search-bool-" + std::to_string(std::random_device()()) + ".mdb";
   {
     SqliteSession Session(Path, TSqliteOpenMode::CreateIfMissing);
@@ -303,23 +305,33 @@ TEST(BooleanSearch, AnyTextTheFieldTakesFindsItsValue) {
   struct TCase {
     const char* Text;
     TqvLocateMatchType Match;
-    bool First;    // from the first record, else from the one after record 2
-    int Expected;  // the record found (its ID), or 0: none, the dataset stays on record 2
+    int First;  // the record found from the first record (its ID), or 0: none, the dataset stays on record 2
+    int Next;   // the same from the record after record 2
   };
   const TCase Cases[] = {
-      {"Vrai", mtPartialMatchStart, true, 2}, {"Vrai", mtExactMatch, true, 2},
-      {"faux", mtExactMatch, true, 1},        {"VR", mtPartialMatchStart, true, 2},
-      {"True", mtExactMatch, true, 2},        {"0", mtExactMatch, true, 1},
-      {"Oui", mtPartialMatchStart, true, 0},  {"Vrai", mtPartialMatchStart, false, 4},
-      {"Faux", mtExactMatch, false, 3},
+      {"Vrai", mtExactMatch, 2, 4},        {"vrai", mtPartialMatchStart, 2, 4}, {"VR", mtPartialMatchStart, 2, 4},
+      {"V", mtExactMatch, 2, 4},           {"faux", mtPartialMatchAny, 1, 3},   {"F", mtExactMatch, 1, 3},
+      {"True", mtExactMatch, 0, 0},        {"False", mtPartialMatchStart, 0, 0}, {"1", mtExactMatch, 0, 0},
+      {"0", mtPartialMatchStart, 0, 0},    {"rai", mtPartialMatchAny, 0, 0},    {"Oui", mtPartialMatchStart, 0, 0},
   };
+  struct TSearch {
+    const TCase* Case;
+    bool First;
+    int Expected;
+  };
+  std::vector<TSearch> Searches;
   for (const TCase& Case : Cases) {
-    SCOPED_TRACE(String(Case.Text) + (Case.First ? " (first)" : " (next)"));
+    Searches.push_back({&Case, true, Case.First});
+    Searches.push_back({&Case, false, Case.Next});
+  }
+  for (const TSearch& Search : Searches) {
+    SCOPED_TRACE(String(Search.Case->Text) + (Search.First ? " (first)" : " (next)"));
     ASSERT_TRUE(DataSet.Locate("ID", Variant(2), TLocateOptions{}));
     bool Found = false;
-    ASSERT_NO_THROW(Found = qvFindFieldValue(Case.First, &DataSet, "ACTIF", Case.Text, Case.Match, false, false));
-    EXPECT_EQ(Found, Case.Expected != 0);
-    EXPECT_EQ(DataSet.FieldByName("ID")->AsInteger(), Case.Expected != 0 ? Case.Expected : 2);
+    ASSERT_NO_THROW(Found = qvFindFieldValue(Search.First, &DataSet, "ACTIF", Search.Case->Text, Search.Case->Match,
+                                             false, false));
+    EXPECT_EQ(Found, Search.Expected != 0);
+    EXPECT_EQ(DataSet.FieldByName("ID")->AsInteger(), Search.Expected != 0 ? Search.Expected : 2);
   }
   DataSet.Close();
   Connection.Close();

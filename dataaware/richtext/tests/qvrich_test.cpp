@@ -1,8 +1,8 @@
 // Tests of the rich-text editor window, driven by the keyboard and the mouse: opened from a
 // record's memo and closed with OK or Cancel (with the question about changes), on a text field,
-// on a control without field, read-only, the style keys (Ctrl+I is no Tab), undo, font sizes, the
-// format bar's buttons with and without the justify button, and the ruler's markers dragged to
-// change the paragraph's indents.
+// on a control without field, read-only, the style keys (Ctrl+I is no Tab), undo, font sizes and
+// faces in the format bar's data-aware combos, the format bar's buttons with and without the
+// justify button, and the ruler's markers dragged to change the paragraph's indents.
 #include <gtest/gtest.h>
 
 #include "Qvintl.h"
@@ -30,6 +30,14 @@ class RichEditorTest : public RichDataTest {
         Editor->SetModalResult(mrCancel);
       }
     });
+  }
+  // A rich edit without field on the shown form, holding Rtf.
+  TqvDBRichEdit* ShownWithoutField(const char* Rtf) {
+    auto* Free = new TqvDBRichEdit(Form.get());
+    Free->SetParent(Form.get());
+    ShowForm();
+    LoadRich(Free, Rtf);
+    return Free;
   }
   int RuleIndent(TqvCustomRichEdit* R, int Which) {
     int Indents[3];
@@ -207,10 +215,7 @@ TEST_F(RichEditorTest, UndoTakesBackOneStep) {
 
 // Sizes are points: the combo shows half points and takes them back as twentieths of a point.
 TEST_F(RichEditorTest, FontSizesAreShownAndSetInPoints) {
-  auto* Free = new TqvDBRichEdit(Form.get());
-  Free->SetParent(Form.get());
-  ShowForm();
-  LoadRich(Free, "{\\rtf1\\ansi\\fs23 onze et demi\\par}");
+  TqvDBRichEdit* Free = ShownWithoutField("{\\rtf1\\ansi\\fs23 onze et demi\\par}");
   String Shown;
   int Twips = 0;
   InEditor([&](TqvRichEditForm* E) {
@@ -218,10 +223,10 @@ TEST_F(RichEditorTest, FontSizesAreShownAndSetInPoints) {
     Shown = E->FontSizeCombo->Text();
     ASSERT_TRUE(GiveFocus(E->FontSizeCombo));
     Press(VK_F4);
-    ASSERT_TRUE(WaitFor("the list", [&] { return E->FontSizeCombo->DroppedDown(); }));
-    E->FontSizeCombo->SetItemIndex(E->FontSizeCombo->Items()->IndexOf("14"));
+    ASSERT_TRUE(WaitFor("the list", [&] { return E->FontSizeCombo->ListVisible(); }));
+    E->FontSizeCombo->ListBox()->SetItemIndex(E->FontSizeCombo->Items()->IndexOf("14"));
     Press(VK_RETURN);
-    ASSERT_TRUE(WaitFor("the list closed", [&] { return !E->FontSizeCombo->DroppedDown(); }));
+    ASSERT_TRUE(WaitFor("the list closed", [&] { return !E->FontSizeCombo->ListVisible(); }));
     SelectRange(E->RichEdit(), 0, 4);
     Twips = E->RichEdit()->GetSelSizeTwips();
     E->SetModalResult(mrCancel);
@@ -230,6 +235,61 @@ TEST_F(RichEditorTest, FontSizesAreShownAndSetInPoints) {
   Free->ExecuteEditor();
   EXPECT_EQ(Shown, "11,5");
   EXPECT_EQ(Twips, 280);
+}
+
+// The font-name combo, a data-aware combo box of the library as the size's is, lists the screen's
+// faces sorted: the selection's face is shown and chosen in it; a face the list lacks shows as text
+// in red, black again once the list drops down; a face chosen from the list with the keys goes to
+// the selection. A list closed with Escape changes nothing.
+TEST_F(RichEditorTest, TheFontNameComboShowsAndSetsTheSelectionsFace) {
+  TqvDBRichEdit* Free =
+      ShownWithoutField("{\\rtf1\\ansi{\\fonttbl{\\f0 Tahoma;}{\\f1 Police absente;}}\\f0 connu \\f1 absent\\par}");
+  struct TSeen {
+    String Text;
+    TColor Color = clNone;
+  } Known, Missing, Dropped;
+  bool Sorted = false, DataAware = false;
+  int FaceCount = 0;
+  String AfterEscape, AfterChoice;
+  InEditor([&](TqvRichEditForm* E) {
+    TqvDBComboBox* Names = E->FontNameCombo;
+    DataAware = dynamic_cast<TqvDBComboBox*>(E->FindComponent("FontNameCombo")) != nullptr &&
+                dynamic_cast<TqvDBComboBox*>(E->FindComponent("FontSizeCombo")) != nullptr;
+    Sorted = Names->Sorted();
+    FaceCount = Names->Items()->Count();
+    SelectRange(E->RichEdit(), 0, 5);
+    Known = {Names->Text(), Names->Font()->Color()};
+    SelectRange(E->RichEdit(), 6, 12);
+    Missing = {Names->Text(), Names->Font()->Color()};
+    // Tahoma chosen in the dropped list, which Key closes; the face of the second word then.
+    auto Choose = [&](WORD Key, TSeen* WhileDropped) {
+      EXPECT_TRUE(GiveFocus(Names));
+      Press(VK_F4);
+      EXPECT_TRUE(WaitFor("the list", [&] { return Names->ListVisible(); }));
+      if (WhileDropped != nullptr) *WhileDropped = {Names->Text(), Names->Font()->Color()};
+      Names->ListBox()->SetItemIndex(Names->Items()->IndexOf("Tahoma"));
+      Press(Key);
+      EXPECT_TRUE(WaitFor("the list closed", [&] { return !Names->ListVisible(); }));
+      EXPECT_TRUE(WaitFor("the rich edit's focus", [&] { return E->RichEdit()->Focused(); }));
+      SelectRange(E->RichEdit(), 6, 12);
+      return E->RichEdit()->SelAttributes()->Name();
+    };
+    AfterEscape = Choose(VK_ESCAPE, &Dropped);
+    AfterChoice = Choose(VK_RETURN, nullptr);
+    E->SetModalResult(mrCancel);
+  });
+  Script.Push(mrNo);
+  Free->ExecuteEditor();
+  EXPECT_TRUE(DataAware);
+  EXPECT_TRUE(Sorted);
+  EXPECT_EQ(FaceCount, Screen->Fonts()->Count());
+  EXPECT_EQ(Known.Text, "Tahoma");
+  EXPECT_EQ(ColorToRGB(Known.Color), ColorToRGB(clWindowText));
+  EXPECT_EQ(Missing.Text, "Police absente");
+  EXPECT_EQ(ColorToRGB(Missing.Color), ColorToRGB(clRed));
+  EXPECT_EQ(ColorToRGB(Dropped.Color), ColorToRGB(clWindowText));
+  EXPECT_EQ(AfterEscape, "Police absente");
+  EXPECT_EQ(AfterChoice, "Tahoma");
 }
 
 // --- The ruler --------------------------------------------------------------------------------

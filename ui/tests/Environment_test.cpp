@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Graphics.h"
 
@@ -55,6 +58,81 @@ TEST(Environment, TheFormsFontsAreWinesOwn) {
   TGivenFont system = GivenFont(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
   EXPECT_EQ(system.Face, "System");
   EXPECT_FALSE(system.TrueType);
+}
+
+// The pixels a font draws for one character, black on white.
+std::vector<std::uint32_t> GlyphPicture(HFONT Font, unsigned char Char) {
+  constexpr int kSize = 32;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = kSize;
+  info.bmiHeader.biHeight = -kSize;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  std::uint32_t* bits = nullptr;
+  TOwnedBitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0));
+  TBitmapDC dc(bitmap);
+  RECT all{0, 0, kSize, kSize};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  TSelectedObject selected(dc, Font);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(0, 0, 0));
+  const char text[1] = {char(Char)};
+  TextOutA(dc, 4, 4, text, 1);
+  GdiFlush();
+  std::vector<std::uint32_t> pixels(bits, bits + kSize * kSize);
+  for (std::uint32_t& p : pixels) p &= 0xFFFFFF;
+  return pixels;
+}
+
+// The forms show each character of the program's code page as itself: in the face they are laid
+// out in, at the sizes they use, no two characters are drawn alike (œ is not æ, ’ is not ‘, – is
+// not -), but for those the code page means to look alike. The face keeps the measures the forms
+// are laid out with.
+TEST(Environment, EachCharacterOfTheCodePageHasAGlyphOfItsOwnInTheFormsFace) {
+  struct Case {
+    int Height;
+    LONG CellHeight, Ascent, AverageWidth, MaximumWidth;
+    std::set<std::set<unsigned char>> Alike;
+  } cases[] = {
+      // The soft hyphen is drawn as the hyphen.
+      {-11, 13, 11, 5, 11, {{0x2D, 0xAD}}},
+      // At 10 points the face draws I and l alike.
+      {-13, 16, 13, 7, 14, {{0x2D, 0xAD}, {'I', 'l'}}},
+  };
+  // The bytes code page 1252 leaves undefined: the face draws its default box for each.
+  const std::set<unsigned char> undefined{0x7F, 0x81, 0x8D, 0x8F, 0x90, 0x9D};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("MS Sans Serif " + std::to_string(c.Height));
+    TOwnedFont font(CreateFontA(c.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "MS Sans Serif"));
+    {
+      TWindowDC dc;
+      TSelectedObject selected(dc, font);
+      TEXTMETRICA metrics{};
+      ASSERT_TRUE(GetTextMetricsA(dc, &metrics));
+      EXPECT_EQ(metrics.tmHeight, c.CellHeight);
+      EXPECT_EQ(metrics.tmAscent, c.Ascent);
+      EXPECT_EQ(metrics.tmAveCharWidth, c.AverageWidth);
+      EXPECT_EQ(metrics.tmMaxCharWidth, c.MaximumWidth);
+    }
+    std::map<std::vector<std::uint32_t>, std::set<unsigned char>> byPicture;
+    for (unsigned code = 0x21; code <= 0xFF; ++code) {
+      if (undefined.count(static_cast<unsigned char>(code)) || code == 0xA0) continue;
+      byPicture[GlyphPicture(font, static_cast<unsigned char>(code))].insert(static_cast<unsigned char>(code));
+    }
+    for (const auto& [pixels, chars] : byPicture) {
+      if (chars.size() < 2 || c.Alike.count(chars)) continue;
+      std::string names;
+      for (unsigned char ch : chars) {
+        char name[8];
+        std::snprintf(name, sizeof name, " %02X", ch);
+        names += name;
+      }
+      ADD_FAILURE() << "drawn alike:" << names;
+    }
+  }
 }
 
 TEST(Environment, TextIsDrawnWithoutSmoothing) {

@@ -329,6 +329,8 @@ TStrings* TPrinter::Fonts() {
   return FFonts;
 }
 
+std::string SpoolerJobTitle(const String& Title) { return AnsiToUtf8(Title); }
+
 void TPrinter::BeginDoc() {
   CheckPrinting(false);
   SetState(psHandleDC);
@@ -338,7 +340,8 @@ void TPrinter::BeginDoc() {
   FPageNumber = 1;
   DOCINFOA info{};
   info.cbSize = sizeof(info);
-  info.lpszDocName = Title.c_str();
+  const std::string title = SpoolerJobTitle(Title);
+  info.lpszDocName = title.c_str();
   if (::StartDocA(FDC, &info) <= 0) {
     SetState(psNoHandle);
     throw EPrinter("Impossible de démarrer l'impression"_a);

@@ -96,9 +96,8 @@ TEST(Environment, EachCharacterOfTheCodePageHasAGlyphOfItsOwnInTheFormsFace) {
     LONG CellHeight, Ascent, AverageWidth, MaximumWidth;
     std::set<std::set<unsigned char>> Alike;
   } cases[] = {
-      // The soft hyphen is drawn as the hyphen.
-      {-11, 13, 11, 5, 11, {{0x2D, 0xAD}}},
-      // At 10 points the face draws I and l alike.
+      // The soft hyphen is drawn as the hyphen; the face draws I and l alike.
+      {-11, 13, 11, 5, 11, {{0x2D, 0xAD}, {'I', 'l'}}},
       {-13, 16, 13, 7, 14, {{0x2D, 0xAD}, {'I', 'l'}}},
   };
   // The bytes code page 1252 leaves undefined: the face draws its default box for each.

@@ -329,8 +329,6 @@ TStrings* TPrinter::Fonts() {
   return FFonts;
 }
 
-std::string SpoolerJobTitle(const String& Title) { return AnsiToUtf8(Title); }
-
 void TPrinter::BeginDoc() {
   CheckPrinting(false);
   SetState(psHandleDC);
@@ -340,8 +338,7 @@ void TPrinter::BeginDoc() {
   FPageNumber = 1;
   DOCINFOA info{};
   info.cbSize = sizeof(info);
-  const std::string title = SpoolerJobTitle(Title);
-  info.lpszDocName = title.c_str();
+  info.lpszDocName = Title.c_str();
   if (::StartDocA(FDC, &info) <= 0) {
     SetState(psNoHandle);
     throw EPrinter("Impossible de démarrer l'impression"_a);

@@ -103,11 +103,6 @@ class TPrinter : public TObject {
 
 // The program's printer, made on first use.
 TPrinter* Printer();
-
-// A print job's title as it is handed to StartDocA: Wine hands the bytes of the title to the local
-// spooler as they are, and the spooler reads a job's name as UTF-8, so the title in the program's
-// code page is given as its UTF-8 bytes (every one of which Wine's code page 1252 keeps).
-std::string SpoolerJobTitle(const String& Title);
 // Replaces it (tests); returns the previous one, which the caller then owns.
 TPrinter* SetPrinter(TPrinter* NewPrinter);
 // How many times this process has asked the spooler for its printers (any TPrinter): lets the

@@ -8,7 +8,6 @@
 
 #include "Format.h"
 #include "Forms.h"
-#include "Printers.h"
 #include "Streams.h"
 
 namespace {
@@ -624,8 +623,7 @@ void TCustomRichEdit::Print(const String& Caption) {
   if (page.IsEmpty()) page = TRect(0, 0, GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES));
   DOCINFOA doc{};
   doc.cbSize = sizeof(doc);
-  const std::string title = SpoolerJobTitle(Caption);
-  doc.lpszDocName = title.c_str();
+  doc.lpszDocName = Caption.c_str();
   if (StartDocA(dc, &doc) <= 0) throw EInvalidOperation("L'impression n'a pas pu commencer");
   try {
     FormatPages(dc, page, true);

@@ -1154,8 +1154,8 @@ TEST_F(RecordScreenTest, TheNewRecordDialogShowsItsOeAsItself) {
 // shows "Cœuvres-et-Valsery" as the face draws it, not "Cæuvres-et-Valsery".
 TEST_F(RecordScreenTest, TheCommunesGridShowsItsOeAsItself) {
   AppTest::OpenModuleDatabase()->ExecuteScript(
-      "INSERT INTO T_COMMUNE_ZH (ZH_CODE, COM_CODE) SELECT '073ASTERS0001', '02201' "
-      "WHERE EXISTS (SELECT 1 FROM D_COMMUNE WHERE COM_CODE = '02201')"_a);
+      "INSERT OR IGNORE INTO D_COMMUNE (COM_CODE, COM_LIB, DEP_CODE) VALUES ('02201', 'Cœuvres-et-Valsery', '02');"
+      "INSERT INTO T_COMMUNE_ZH (ZH_CODE, COM_CODE) VALUES ('073ASTERS0001', '02201')"_a);
   Demarrer();
   ASSERT_EQ(AppTest::ReadNumber("select count(*) from D_COMMUNE where COM_CODE = '02201'"), 1);
   Ouvrir("073ASTERS0001");

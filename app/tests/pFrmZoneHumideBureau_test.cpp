@@ -1295,3 +1295,44 @@ TEST_F(PreviewDesktopTest, ThePreviewsSaveDialogOpensOverItInTheProgramsFolderCh
   }
   EXPECT_TRUE(WaitFor("the sheet written", [&] { return FileExists(Choisi + "\\fiche.rtf"); }));
 }
+
+// --- The surface basins' code list ----------------------------------------------------------------
+
+// A surface basin added to the record by its "+", its code's list dropped down (more codes than
+// its rows, so with its scroll bar): the list's code column shows "W130" whole, as the list's
+// font draws it ("W13(" was reported); the list's screenshot is kept.
+TEST_F(OperatorDesktopTest, TheSurfaceBasinsCodeListShowsItsCodesWhole) {
+  AppTest::OpenModuleDatabase()->ExecuteScript(
+      "INSERT INTO D_ZONE_HYDRO VALUES ('W130', 'L''Isère de l''Arc au Drac'), ('W999', 'Bassin d''essai')"_a);
+  String Autres;
+  for (int i = 10; i < 30; ++i) Autres += "INSERT INTO D_ZONE_HYDRO VALUES ('W2" + IntToStr(i) + "', 'Bassin " + IntToStr(i) + "');";
+  AppTest::OpenModuleDatabase()->ExecuteScript(Autres);
+  Demarrer();
+  Modifier("073ASTERS0001");
+  Page("1_2");
+  auto* Combo = Controle<TqvDBLookupCombo>("qvDBLkcboZoneHydro");
+  ASSERT_NE(Combo, nullptr);
+  ClickControl(Controle<TControl>("qvNavBtnZoneHydroZHPlus"));
+  ASSERT_TRUE(WaitFor("the new row, the code's list open", [&] {
+    return dmVelbor->qZoneHydroZh->State() == dsInsert && Combo->ListVisible();
+  }));
+  TqvPopupGrid* Liste = Combo->List();
+  ASSERT_TRUE(Painted(Liste));
+  PumpPending();
+  {
+    HDC Screen = GetDC(nullptr);
+    RECT R;
+    GetWindowRect(Liste->Handle(), &R);
+    SaveScreenshotOf(Screen, R.left, R.top, R.right - R.left, R.bottom - R.top, "40-bassins-liste");
+    ReleaseDC(nullptr, Screen);
+  }
+  bool Vu = false;
+  for (int Ligne = Liste->FixedRows(); Ligne < Liste->RowCount() && !Vu; ++Ligne) {
+    TRect Cellule = Liste->CellRect(Liste->FixedCols(), Ligne);
+    TRect Zone(Cellule.Left + 1, Cellule.Top + 1, Cellule.Right - 1, Cellule.Bottom - 1);
+    for (TColor Fond : {clWindow, clHighlight})
+      if (ShowsText(Liste, Zone, "W130", Liste->Font(), Fond == clWindow ? clWindowText : clHighlightText, Fond)) Vu = true;
+  }
+  EXPECT_TRUE(Vu) << "no cell of the list's code column shows W130 as its font draws it";
+  DisplayKeys("Escape");
+}

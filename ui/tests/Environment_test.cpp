@@ -60,30 +60,34 @@ TEST(Environment, TheFormsFontsAreWinesOwn) {
   EXPECT_FALSE(system.TrueType);
 }
 
-// The pixels a font draws for one character, black on white.
-std::vector<std::uint32_t> GlyphPicture(HFONT Font, unsigned char Char) {
-  constexpr int kSize = 32;
+// The pixels (without their unused byte) of a Width x Height bitmap on which Font draws Text at
+// (4, 4), black on white.
+std::vector<std::uint32_t> DrawnBlackOnWhite(HFONT Font, const std::string& Text, int Width, int Height) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = kSize;
-  info.bmiHeader.biHeight = -kSize;
+  info.bmiHeader.biWidth = Width;
+  info.bmiHeader.biHeight = -Height;
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   std::uint32_t* bits = nullptr;
   TOwnedBitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0));
   TBitmapDC dc(bitmap);
-  RECT all{0, 0, kSize, kSize};
+  RECT all{0, 0, Width, Height};
   FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   TSelectedObject selected(dc, Font);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(0, 0, 0));
-  const char text[1] = {char(Char)};
-  TextOutA(dc, 4, 4, text, 1);
+  TextOutA(dc, 4, 4, Text.data(), int(Text.size()));
   GdiFlush();
-  std::vector<std::uint32_t> pixels(bits, bits + kSize * kSize);
+  std::vector<std::uint32_t> pixels(bits, bits + Width * Height);
   for (std::uint32_t& p : pixels) p &= 0xFFFFFF;
   return pixels;
+}
+
+// The pixels a font draws for one character, black on white.
+std::vector<std::uint32_t> GlyphPicture(HFONT Font, unsigned char Char) {
+  return DrawnBlackOnWhite(Font, std::string(1, char(Char)), 32, 32);
 }
 
 // The forms show each character of the program's code page as itself: in the face they are laid
@@ -139,27 +143,10 @@ TEST(Environment, TextIsDrawnWithoutSmoothing) {
   ASSERT_TRUE(SystemParametersInfoA(SPI_GETFONTSMOOTHING, 0, &smoothing, 0));
   EXPECT_FALSE(smoothing);
   // A TrueType face drawn black on white leaves no other colour.
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = 120;
-  info.bmiHeader.biHeight = -30;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  std::uint32_t* bits = nullptr;
-  TOwnedBitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0));
-  TBitmapDC dc(bitmap);
-  RECT all{0, 0, 120, 30};
-  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   TOwnedFont font(CreateFontA(-16, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                               CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma"));
-  TSelectedObject selected(dc, font);
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, RGB(0, 0, 0));
-  TextOutA(dc, 4, 4, "Wetland sow", 11);
-  GdiFlush();
-  std::set<std::uint32_t> colours;
-  for (int i = 0; i < 120 * 30; ++i) colours.insert(bits[i] & 0xFFFFFF);
+  const std::vector<std::uint32_t> pixels = DrawnBlackOnWhite(font, "Wetland sow", 120, 30);
+  const std::set<std::uint32_t> colours(pixels.begin(), pixels.end());
   EXPECT_EQ(colours, (std::set<std::uint32_t>{0x000000, 0xFFFFFF}));
 }
 

@@ -249,10 +249,7 @@ int TzrPreviewForm::DefaultSaveFilterIndex() const {
   return 1;
 }
 
-namespace {
-// The folder of the last file saved from a preview in this run, shared by every preview window.
-String LastSaveFolder;
-}  // namespace
+String TzrPreviewForm::LastSaveFolder;
 
 void TzrPreviewForm::SaveBtnClick(TObject*) {
   if (!FPages || Report == nullptr) return;

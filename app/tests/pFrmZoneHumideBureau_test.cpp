@@ -1161,6 +1161,8 @@ class PreviewDesktopTest : public OperatorDesktopTest {
   void SetUp() override {
     OperatorDesktopTest::SetUp();
     ASSERT_EQ(AppTest::PlaceReportTemplates(), "") << "a template not copied beside the program";
+    // As in a run that saved nothing from a preview yet.
+    TzrPreviewForm::LastSaveFolder.clear();
   }
   void TearDown() override {
     OperatorDesktopTest::TearDown();

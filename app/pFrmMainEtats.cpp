@@ -28,16 +28,7 @@
 #include "Dialogs.h"
 #include "WinApi.h"
 
-#include <shlobj.h>  // the shell's folders: the operator's documents
-
 namespace {
-
-// The operator's documents folder; the current folder when the shell has none.
-String DossierDocuments() {
-  char Dossier[MAX_PATH] = "";
-  if (SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, Dossier) != S_OK) return String();
-  return Dossier;
-}
 
 // The data links and the datasets they read. Their names are what the templates refer to: they
 // never change. The two list links read the window's own queries (nullptr here).
@@ -420,7 +411,7 @@ void TfrmMainForm::mnuFichedesynthse1Click(TObject*) {
 void TfrmMainForm::actEnregistrerSousExecute(TObject*) {
   // The dialog asks in the folder of the last file chosen in the run, else in the operator's
   // documents: the current folder, the program's, is no place for a record sheet.
-  SaveDialog1->InitialDir = FDossierRtf.empty() ? DossierDocuments() : FDossierRtf;
+  SaveDialog1->InitialDir = FDossierRtf.empty() ? DocumentsFolder() : FDossierRtf;
   if (!SaveDialog1->Execute()) return;
   if (SaveDialog1->Files()->Count() == 0) return;
   const String Fichier = SaveDialog1->Files()->Strings(0);

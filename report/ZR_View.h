@@ -53,6 +53,10 @@ class TzrPreviewForm : public TForm, public TzrPreviewWindow {
   explicit TzrPreviewForm(TComponent* AOwner);
   ~TzrPreviewForm() override;
 
+  // The folder of the last file saved from a preview in this run, shared by every preview window
+  // (empty: none yet); the Save button asks there, else in the operator's documents folder.
+  static String LastSaveFolder;
+
   // ---- Components of the description.
   TPanel* TopPanel = nullptr;
   TBevel* Bevel2 = nullptr;

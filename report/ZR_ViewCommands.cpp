@@ -249,11 +249,18 @@ int TzrPreviewForm::DefaultSaveFilterIndex() const {
   return 1;
 }
 
+String TzrPreviewForm::LastSaveFolder;
+
 void TzrPreviewForm::SaveBtnClick(TObject*) {
   if (!FPages || Report == nullptr) return;
   SaveDialog->Filter = SaveFilter();
   SaveDialog->FilterIndex = DefaultSaveFilterIndex();
+  // The dialog asks in the folder of the last file saved from a preview, else in the operator's
+  // documents: left to itself, it asked in whatever folder the program's last file dialog of any
+  // kind had shown (an imported file's, the program's own at a first start).
+  SaveDialog->InitialDir = LastSaveFolder.empty() ? DocumentsFolder() : LastSaveFolder;
   if (!SaveDialog->Execute()) return;
+  LastSaveFolder = ExtractFileDir(SaveDialog->FileName);
   int index = SaveDialog->FilterIndex;
   if (index <= 1) {
     SavePreparedAs(SaveDialog->FileName);

@@ -20,4 +20,10 @@ if ! lpstat -p PDF >/dev/null 2>&1; then
   # lpadmin warns that drivers are deprecated: only that line is dropped.
   "${sudo_cmd[@]}" lpadmin -p PDF -v cups-pdf:/ -E -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd 2> >(grep -v deprecated >&2)
 fi
+# The PDF is named after the job's name as the spooler holds it (UTF-8: "Fiche_détaillée"), not
+# after the PostScript's %%Title, where Wine writes the code page's bytes as octal escapes
+# ("Fiche_d_351taill_351e"). A printer added by an older version of this script is set too.
+if ! lpoptions -p PDF -l 2>/dev/null | grep -q '^TitlePref/.*\*1'; then
+  "${sudo_cmd[@]}" lpadmin -p PDF -o TitlePref=1
+fi
 mkdir -p "$HOME/PDF"

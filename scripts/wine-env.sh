@@ -30,12 +30,18 @@ mkdir -p "$(dirname "$WINEPREFIX")"
 
 # The version of what settle_prefix puts in a prefix: raise it whenever that changes. A prefix
 # records the version it was settled with (with its kind) in .velbor-ready.
-prefix_version=4
+prefix_version=5
 
 # Wine's own fonts (package fonts-wine). This Wine looks for them in a wrong folder, so without a
 # copy in the prefix "MS Sans Serif" and the system font fall back to an anti-aliased system face
 # and every text measure of the forms changes.
 wine_fonts=/usr/share/wine/fonts
+
+# The face the forms are laid out in, "MS Sans Serif", as the build makes it (tools/MakeSansSerif:
+# Wine's bitmap face with the glyphs it lacks drawn in, œ among them): in fonts/ of the build whose
+# wine/ holds the prefix, or where VELBOR_FONTS says. It takes the place of Wine's own copy, whose
+# œ Œ Ÿ are drawn as æ Æ Y.
+project_fonts=${VELBOR_FONTS:-$(dirname "$(dirname "$WINEPREFIX")")/fonts}
 
 # The faces that stand for "Arial", "Times New Roman" and "Courier New" (package fonts-liberation):
 # drawn to the same widths. Wine finds them through the system's font list; without the pin, those
@@ -67,6 +73,7 @@ settle_prefix() {
   local fonts="$WINEPREFIX/drive_c/windows/Fonts"
   mkdir -p "$fonts"
   cp -p "$wine_fonts"/* "$fonts"/
+  cp "$project_fonts/sserife.fon" "$fonts/sserife.fon"
   local settings
   settings=$(mktemp --suffix=.reg)
   cat >"$settings" <<'REG'
@@ -107,7 +114,13 @@ REG
 
 prepare_prefix() {
   local kind=${1:-plain}
-  local stamp="$prefix_version $kind"
+  if [ ! -f "$project_fonts/sserife.fon" ]; then
+    echo "wine-env.sh: $project_fonts/sserife.fon is missing (the build makes it: target velbor_fonts)" >&2
+    return 1
+  fi
+  # The face is part of the stamp: a prefix is settled again when the build draws it otherwise.
+  local stamp
+  stamp="$prefix_version $kind $(cksum <"$project_fonts/sserife.fon" | cut -d' ' -f1)"
   # Serialised: several builds may share a prefix directory.
   exec 9>"$WINEPREFIX.lock"
   flock 9

@@ -5,8 +5,11 @@
 
 #include "WinApi.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
+
+#include <shlobj.h>
 
 #include "FileUtils.h"
 #include "Format.h"
@@ -194,6 +197,53 @@ HWND TCommonDialog::OwnerWindow() const {
   return Application->Handle();
 }
 
+HWND TCommonDialog::PlacementWindow() const {
+  HWND owner = OwnerWindow();
+  TCustomForm* frame = Application->MainForm();
+  if (frame != nullptr && frame->HandleAllocated() && frame->Handle() == owner) {
+    if (TCustomForm* child = frame->ActiveMDIChild(); child != nullptr && IsWindowVisible(child->Handle()))
+      return child->Handle();
+  }
+  return owner;
+}
+
+namespace {
+
+// Centres the file dialog over the rectangle its caller gave (lCustData), inside the work area of
+// that rectangle's monitor. The dialog places itself nowhere: without this it opened at the
+// screen's top-left corner, away from the window it was asked from.
+UINT_PTR CALLBACK PlaceFileDialog(HWND Child, UINT Msg, WPARAM, LPARAM LParam) {
+  if (Msg == WM_INITDIALOG) {
+    SetWindowLongPtrA(Child, GWLP_USERDATA, reinterpret_cast<const OPENFILENAMEA*>(LParam)->lCustData);
+    return 0;
+  }
+  if (Msg != WM_NOTIFY || reinterpret_cast<const NMHDR*>(LParam)->code != CDN_INITDONE) return 0;
+  const auto* over = reinterpret_cast<const RECT*>(GetWindowLongPtrA(Child, GWLP_USERDATA));
+  HWND dialog = GetParent(Child);
+  RECT own;
+  if (over == nullptr || IsRectEmpty(over) || !GetWindowRect(dialog, &own)) return 0;
+  const int width = own.right - own.left, height = own.bottom - own.top;
+  int x = over->left + (over->right - over->left - width) / 2;
+  int y = over->top + (over->bottom - over->top - height) / 2;
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  if (GetMonitorInfoA(MonitorFromRect(over, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    const RECT& area = monitor.rcWork;
+    x = std::max(LONG(area.left), std::min(LONG(x), area.right - width));
+    y = std::max(LONG(area.top), std::min(LONG(y), area.bottom - height));
+  }
+  SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return 0;
+}
+
+}  // namespace
+
+String DocumentsFolder() {
+  char folder[MAX_PATH] = "";
+  if (SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, folder) != S_OK) return String();
+  return folder;
+}
+
 // --- TOpenDialog ---------------------------------------------------------------------------------
 
 TOpenDialog::TOpenDialog(TComponent* AOwner) : TCommonDialog(AOwner), FFiles(new TStringList()) {}
@@ -292,6 +342,12 @@ bool TOpenDialog::Execute() {
                                 OFN_NODEREFERENCELINKS, OFN_ENABLEINCLUDENOTIFY, OFN_ENABLESIZING};
     for (int i = 0; i <= int(ofEnableSizing); ++i)
       if (Options.Contains(TOpenOption(i))) flags |= map[i];
+    // Opened over the window it was asked from.
+    RECT over{};
+    GetWindowRect(PlacementWindow(), &over);
+    flags |= OFN_ENABLEHOOK;
+    ofn.lpfnHook = &PlaceFileDialog;
+    ofn.lCustData = LPARAM(&over);
     ofn.Flags = flags;
     bool ok;
     {

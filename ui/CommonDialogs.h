@@ -43,10 +43,16 @@ class TCommonDialog : public TComponent {
   bool AskScript(TModalQuestion& Question, TModalAnswer& Answer);
   // The window that owns a real dialog: the active form, else the application's.
   HWND OwnerWindow() const;
+  // The window a real dialog opens over: the frame's active MDI child when the owner is the frame
+  // (the window the command came from), else the owner.
+  HWND PlacementWindow() const;
   HWND FHandle = nullptr;
 };
 
 // --- File dialogs -------------------------------------------------------------------------------
+
+// The operator's documents folder; empty when the shell has none.
+String DocumentsFolder();
 
 enum TOpenOption {
   ofReadOnly, ofOverwritePrompt, ofHideReadOnly, ofNoChangeDir, ofShowHelp, ofNoValidate, ofAllowMultiSelect,

@@ -329,6 +329,47 @@ TStrings* TPrinter::Fonts() {
   return FFonts;
 }
 
+namespace {
+
+// The letters each character of the code page from 0x80 up is written with in plain ASCII; "_" for
+// the five bytes the code page leaves undefined.
+const char* const kAsciiLetters[128] = {
+    "EUR", "_", ",", "f", ",,", "...", "+", "+", "^", "%", "S", "<", "OE", "_", "Z", "_",
+    "_", "'", "'", "\"", "\"", "*", "-", "-", "~", "TM", "s", ">", "oe", "_", "z", "Y",
+    " ", "!", "c", "L", "o", "Y", "|", "S", "\"", "(c)", "a", "<<", "-", "-", "(R)", "-",
+    "o", "+-", "2", "3", "'", "u", "P", ".", ",", "1", "o", ">>", "1/4", "1/2", "3/4", "?",
+    "A", "A", "A", "A", "A", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I", "I",
+    "D", "N", "O", "O", "O", "O", "O", "x", "O", "U", "U", "U", "U", "Y", "TH", "ss",
+    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
+    "d", "n", "o", "o", "o", "o", "o", "/", "o", "u", "u", "u", "u", "y", "th", "y"};
+
+// How many bytes more than characters the UTF-8 form of a text of the code page has.
+int Utf8Excess(const String& Text) {
+  int excess = 0;
+  for (unsigned char c : Text) {
+    if (c < 0x80) continue;
+    WCHAR wide[2] = {};
+    const char one = char(c);
+    int units = ::MultiByteToWideChar(CP_ACP, 0, &one, 1, wide, 2);
+    excess += ::WideCharToMultiByte(CP_UTF8, 0, wide, units, nullptr, 0, nullptr, nullptr) - 1;
+  }
+  return excess;
+}
+
+}  // namespace
+
+String SpoolerDocumentName(const String& Title) {
+  // Wine's spooler hands CUPS the job's name converted to UTF-8 in at most its length in UTF-16
+  // units + 4 bytes, terminator included: a longer UTF-8 form loses its end, and what lies after
+  // the cut in memory is read as part of the name. A title whose UTF-8 form does not fit goes in
+  // plain letters ("Fiche detaillee"), whole.
+  constexpr int kRoom = 3;
+  if (Utf8Excess(Title) <= kRoom) return Title;
+  String plain;
+  for (unsigned char c : Title) plain += c < 0x80 ? String(1, char(c)) : String(kAsciiLetters[c - 0x80]);
+  return plain;
+}
+
 void TPrinter::BeginDoc() {
   CheckPrinting(false);
   SetState(psHandleDC);
@@ -338,7 +379,8 @@ void TPrinter::BeginDoc() {
   FPageNumber = 1;
   DOCINFOA info{};
   info.cbSize = sizeof(info);
-  info.lpszDocName = Title.c_str();
+  const String name = SpoolerDocumentName(Title);
+  info.lpszDocName = name.c_str();
   if (::StartDocA(FDC, &info) <= 0) {
     SetState(psNoHandle);
     throw EPrinter("Impossible de démarrer l'impression"_a);

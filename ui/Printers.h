@@ -39,7 +39,7 @@ class TPrinter : public TObject {
   // printing one during it.
   HDC Handle();
   TCanvas* Canvas();
-  // Text of the job in the spooler's queue.
+  // Text of the job in the spooler's queue (as SpoolerDocumentName gives it).
   String Title;
   bool Printing() const { return FPrinting; }
   bool Aborted() const { return FAborted; }
@@ -103,6 +103,9 @@ class TPrinter : public TObject {
 
 // The program's printer, made on first use.
 TPrinter* Printer();
+// The name a job titled Title is given in the spooler: the title itself when the platform carries
+// it whole to CUPS, else the title in plain ASCII letters (é as e, œ as oe, € as EUR).
+String SpoolerDocumentName(const String& Title);
 // Replaces it (tests); returns the previous one, which the caller then owns.
 TPrinter* SetPrinter(TPrinter* NewPrinter);
 // How many times this process has asked the spooler for its printers (any TPrinter): lets the

@@ -11,6 +11,22 @@ namespace AppTest {
 
 String ProgramFolder() { return ExtractFilePath(OsPort::ProgramPath()); }
 
+namespace {
+const char* const kReportTemplates[] = {"ListeActive.zrf", "ListeNonActive.zrf", "ENTETE_Signaletique.zrf",
+                                        "ENTETE_detaillee.zrf", "ENTETE_SYNTHESE.zrf"};
+}  // namespace
+
+String PlaceReportTemplates() {
+  for (const char* Template : kReportTemplates)
+    if (!CopyFile(OsPort::WindowsPath(VELBOR_REPORT_TEMPLATES) + "\\" + Template, ProgramFolder() + "base\\" + Template))
+      return Template;
+  return String();
+}
+
+void RemoveReportTemplates() {
+  for (const char* Template : kReportTemplates) DeleteFile(ProgramFolder() + "base\\" + Template);
+}
+
 String ModuleDatabasePath() { return ProgramFolder() + "base\\velbor.mdb"; }
 
 void MakeModuleDatabase(bool WithFixture) {

@@ -20,6 +20,10 @@ void MakeModuleDatabase(bool WithFixture = true);
 std::unique_ptr<SqliteSession> OpenModuleDatabase();
 // The first column of the first row of Sql on the module's database (0 when there is none).
 double ReadNumber(const String& Sql);
+// The program's report templates as the build makes them: copied into "base" beside the running
+// program (the answer: the template that could not be, empty when all were), and removed from there.
+String PlaceReportTemplates();
+void RemoveReportTemplates();
 // A file's whole content, and a file written with Text (replacing it).
 String ReadFileText(const String& Name);
 void WriteFileText(const String& Name, const String& Text);

@@ -55,8 +55,6 @@
 
 namespace {
 
-const char* const kModeles[] = {"ListeActive.zrf", "ListeNonActive.zrf", "ENTETE_Signaletique.zrf",
-                                "ENTETE_detaillee.zrf", "ENTETE_SYNTHESE.zrf"};
 
 // One printed object: its name, its lines joined by "|", its place, and for a memo the lines the
 // page shows, laid out in its box as the preview and the printer lay them out, with the height
@@ -137,17 +135,14 @@ class EtatsTest : public AppTest::MainWindowFixture {
  protected:
   void SetUp() override {
     MainWindowFixture::SetUp();
-    for (const char* Modele : kModeles)
-      ASSERT_TRUE(CopyFile(OsPort::WindowsPath(VELBOR_REPORT_TEMPLATES) + "\\" + Modele,
-                           AppTest::ProgramFolder() + "base\\" + Modele))
-          << Modele;
+    ASSERT_EQ(AppTest::PlaceReportTemplates(), "") << "a template not copied beside the program";
     CreerFenetrePrincipale(1000, 740);
   }
 
   void TearDown() override {
     for (const TModalQuestion& q : Modal.Unexpected) ADD_FAILURE() << "unexpected question: " << q.Caption << " / " << q.Text;
     MainWindowFixture::TearDown();
-    for (const char* Modele : kModeles) DeleteFile(AppTest::ProgramFolder() + "base\\" + Modele);
+    AppTest::RemoveReportTemplates();
   }
 
   // The preview windows open now.

@@ -85,15 +85,13 @@ class ExportRtf : public AppTest::MainWindowFixture {
  protected:
   void SetUp() override {
     MainWindowFixture::SetUp();
-    for (const char* Modele : {"ENTETE_detaillee.zrf"})
-      ASSERT_TRUE(CopyFile(OsPort::WindowsPath(VELBOR_REPORT_TEMPLATES) + "\\" + Modele,
-                           AppTest::ProgramFolder() + "base\\" + Modele));
+    ASSERT_EQ(AppTest::PlaceReportTemplates(), "") << "a template not copied beside the program";
     CreerFenetrePrincipale(1000, 740);
   }
   void TearDown() override {
     for (const TModalQuestion& q : Modal.Unexpected) ADD_FAILURE() << "unexpected question: " << q.Caption << " / " << q.Text;
     MainWindowFixture::TearDown();
-    DeleteFile(AppTest::ProgramFolder() + "base\\ENTETE_detaillee.zrf");
+    AppTest::RemoveReportTemplates();
   }
   // Shows the detailed sheet of the record, saves it as RTF from the preview and checks what
   // LibreOffice reads of it; the preview stays open.

@@ -32,6 +32,7 @@
 #include "pfrmAttention.h"
 #include "Qvdbgrid.h"
 #include "ScreenshotFiles.h"
+#include "ZR_View.h"
 #include "qvdblook.h"
 #include "qvdbdatetimepicker.h"
 #include "StrUtils.h"
@@ -1140,3 +1141,200 @@ TEST_F(OperatorDesktopTest, TheMainWindowsPaintDoesNotRunInsideItself) {
 }
 
 }  // namespace
+
+// --- A sheet's preview ----------------------------------------------------------------------------
+
+namespace {
+
+// The preview window open now (the last one when several).
+TzrPreviewForm* ApercuOuvert() {
+  TzrPreviewForm* Found = nullptr;
+  for (int i = 0; i < frmMainForm->MDIChildCount(); ++i)
+    if (auto* Apercu = dynamic_cast<TzrPreviewForm*>(frmMainForm->MDIChildren(i))) Found = Apercu;
+  return Found;
+}
+
+// The tests of a sheet's preview: the templates beside the program, and the detailed sheet of the
+// listed wetland shown by its command, painted.
+class PreviewDesktopTest : public OperatorDesktopTest {
+ protected:
+  void SetUp() override {
+    OperatorDesktopTest::SetUp();
+    ASSERT_EQ(AppTest::PlaceReportTemplates(), "") << "a template not copied beside the program";
+    // As in a run that saved nothing from a preview yet.
+    TzrPreviewForm::LastSaveFolder.clear();
+  }
+  void TearDown() override {
+    OperatorDesktopTest::TearDown();
+    AppTest::RemoveReportTemplates();
+  }
+  void MontrerFicheDetaillee() {
+    {
+      // A message box the command shows fails the test with its text (answered, so that the
+      // command returns).
+      TBoxesAnswered Boites;
+      ASSERT_TRUE(frmMainForm->actFichedtaill->Execute());
+      PumpPending();
+      ASSERT_TRUE(Boites.Texts().empty()) << Boites.Texts()[0];
+    }
+    ASSERT_TRUE(WaitFor("the preview shown", [&] {
+      Apercu = ApercuOuvert();
+      return Apercu != nullptr && Apercu->Visible() && Painted(Apercu);
+    }));
+  }
+  TzrPreviewForm* Apercu = nullptr;
+};
+
+}  // namespace
+
+// The record window shows maximised; a sheet's preview opens maximised over it; once the operator
+// closes the preview by its button, the record window is the active window again, maximised as it
+// was (not restored to its designed size).
+TEST_F(PreviewDesktopTest, AfterAMaximisedPreviewClosesTheRecordWindowIsMaximisedAgain) {
+  Demarrer();
+  ASSERT_TRUE(IsZoomed(F->Handle()));
+  MontrerFicheDetaillee();
+  EXPECT_TRUE(IsZoomed(Apercu->Handle()));
+  ClickControl(Apercu->ExitBtn);
+  ASSERT_TRUE(WaitFor("the preview closed", [] { return ApercuOuvert() == nullptr; }));
+  ASSERT_TRUE(WaitFor("the record window active", [&] { return frmMainForm->ActiveMDIChild() == F; }));
+  ASSERT_TRUE(Painted(F));
+  EXPECT_TRUE(IsZoomed(F->Handle()));
+  EXPECT_EQ(F->WindowState(), wsMaximized);
+  RECT Client;
+  GetClientRect(frmMainForm->ClientHandle(), &Client);
+  RECT Fenetre;
+  GetWindowRect(F->Handle(), &Fenetre);
+  EXPECT_GE(Fenetre.right - Fenetre.left, Client.right) << "the record window covers the MDI client";
+  EXPECT_TRUE(ClavierSurLaFenetre());
+}
+
+namespace {
+
+// The file dialog shown, active for the window manager, with its folder known.
+bool DialogueFichierPret() {
+  HWND Dialogue = ShownDialog();
+  return Dialogue != nullptr && DisplayWindowOf(Dialogue) != 0 && ManagerActiveWindow() == DisplayWindowOf(Dialogue) &&
+         !DossierDuDialogue().empty();
+}
+
+// What the operator meets in a file dialog: its folder and its place on screen.
+struct TDialogueVu {
+  String Dossier;
+  RECT Place{};
+};
+
+// Once the file dialog shows, notes its folder and place, then types Keys into it (a file name,
+// then Return; or Escape).
+void QuandDialogueFichier(TDialogueVu& Vu, bool& Repondu, std::string Nom, std::string Touche) {
+  LaterWhen(DialogueFichierPret, [&Vu, &Repondu, Nom, Touche] {
+    Vu.Dossier = DossierDuDialogue();
+    GetWindowRect(ShownDialog(), &Vu.Place);
+    Repondu = true;
+    if (!Nom.empty()) DisplayType(Nom);
+    DisplayKeys(Touche);
+  });
+}
+
+// Whether Inner's centre is Over's, but for what keeping Inner on the screen moved it by.
+testing::AssertionResult CentreSur(const RECT& Inner, const RECT& Over) {
+  const int Dx = (Inner.left + Inner.right) / 2 - (Over.left + Over.right) / 2;
+  const int Dy = (Inner.top + Inner.bottom) / 2 - (Over.top + Over.bottom) / 2;
+  if (std::abs(Dx) <= 1 && std::abs(Dy) <= 1) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "the dialog at (" << Inner.left << ", " << Inner.top << ")-(" << Inner.right
+                                     << ", " << Inner.bottom << ") is off the centre of (" << Over.left << ", "
+                                     << Over.top << ")-(" << Over.right << ", " << Over.bottom << ") by " << Dx
+                                     << ", " << Dy;
+}
+
+}  // namespace
+
+// A file chosen for an import first (the program's last file dialog is then in that folder); the
+// detailed sheet's preview saved as RTF by its Save button: the dialog opens over the preview, in
+// the operator's documents folder; saved again, in the folder of the file just written.
+// A file chosen for an import first (the program's last file dialog is then in that folder); the
+// detailed sheet's preview saved as RTF by its Save button: the dialog opens over the preview, in
+// the operator's documents folder; saved again, in the folder of the file just written.
+TEST_F(PreviewDesktopTest, ThePreviewsSaveDialogOpensOverItInTheProgramsFolderChoice) {
+  Demarrer();
+  char Documents[MAX_PATH] = "";
+  ASSERT_EQ(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, 0, Documents), S_OK);
+  const String Echange = AppTest::ProgramFolder() + "echange-choisi";
+  const String Choisi = AppTest::ProgramFolder() + "rtf-choisi";
+  ForceDirectories(Echange);
+  ForceDirectories(Choisi);
+  DeleteFile(Choisi + "\\fiche.rtf");
+  {
+    // The exchange file chosen in its folder, as the import asks for it.
+    TStringList Fichier;
+    Fichier.Add("ZH|1");
+    Fichier.SaveToFile(Echange + "\\inventaire.uzh");
+    TOpenDialog Ouvrir(nullptr);
+    Ouvrir.Filter = "Inventaire|*.uzh";
+    Ouvrir.InitialDir = Echange;
+    TDialogueVu Vu;
+    bool Repondu = false;
+    QuandDialogueFichier(Vu, Repondu, std::string(Echange + "\\inventaire.uzh"), "Return");
+    ASSERT_TRUE(Ouvrir.Execute());
+    ASSERT_TRUE(Repondu);
+  }
+  MontrerFicheDetaillee();
+  RECT SurEcran;
+  GetWindowRect(Apercu->Handle(), &SurEcran);
+  struct TFois {
+    String Attendu;
+    std::string Nom, Touche;
+  } Fois[] = {{String(Documents), std::string(Choisi + "\\fiche.rtf"), "Return"}, {Choisi, "", "Escape"}};
+  for (const TFois& Une : Fois) {
+    SCOPED_TRACE(Une.Attendu);
+    TDialogueVu Vu;
+    bool Repondu = false;
+    QuandDialogueFichier(Vu, Repondu, Une.Nom, Une.Touche);
+    ClickControl(Apercu->SaveBtn);
+    ASSERT_TRUE(WaitFor("the save dialog answered", [&] { return Repondu && ShownDialog() == nullptr; }));
+    EXPECT_TRUE(SameText(Vu.Dossier, ExcludeTrailingPathDelimiter(Une.Attendu))) << Vu.Dossier;
+    EXPECT_TRUE(CentreSur(Vu.Place, SurEcran));
+  }
+  EXPECT_TRUE(WaitFor("the sheet written", [&] { return FileExists(Choisi + "\\fiche.rtf"); }));
+}
+
+// --- The surface basins' code list ----------------------------------------------------------------
+
+// A surface basin added to the record by its "+", its code's list dropped down (more codes than
+// its rows, so with its scroll bar): the list's code column shows "W130" whole, as the list's
+// font draws it ("W13(" was reported); the list's screenshot is kept.
+TEST_F(OperatorDesktopTest, TheSurfaceBasinsCodeListShowsItsCodesWhole) {
+  AppTest::OpenModuleDatabase()->ExecuteScript(
+      "INSERT INTO D_ZONE_HYDRO VALUES ('W130', 'L''Isère de l''Arc au Drac'), ('W999', 'Bassin d''essai')"_a);
+  String Autres;
+  for (int i = 10; i < 30; ++i) Autres += "INSERT INTO D_ZONE_HYDRO VALUES ('W2" + IntToStr(i) + "', 'Bassin " + IntToStr(i) + "');";
+  AppTest::OpenModuleDatabase()->ExecuteScript(Autres);
+  Demarrer();
+  Modifier("073ASTERS0001");
+  Page("1_2");
+  auto* Combo = Controle<TqvDBLookupCombo>("qvDBLkcboZoneHydro");
+  ASSERT_NE(Combo, nullptr);
+  ClickControl(Controle<TControl>("qvNavBtnZoneHydroZHPlus"));
+  ASSERT_TRUE(WaitFor("the new row, the code's list open", [&] {
+    return dmVelbor->qZoneHydroZh->State() == dsInsert && Combo->ListVisible();
+  }));
+  TqvPopupGrid* Liste = Combo->List();
+  ASSERT_TRUE(Painted(Liste));
+  PumpPending();
+  {
+    HDC Screen = GetDC(nullptr);
+    RECT R;
+    GetWindowRect(Liste->Handle(), &R);
+    SaveScreenshotOf(Screen, R.left, R.top, R.right - R.left, R.bottom - R.top, "40-bassins-liste");
+    ReleaseDC(nullptr, Screen);
+  }
+  bool Vu = false;
+  for (int Ligne = Liste->FixedRows(); Ligne < Liste->RowCount() && !Vu; ++Ligne) {
+    TRect Cellule = Liste->CellRect(Liste->FixedCols(), Ligne);
+    TRect Zone(Cellule.Left + 1, Cellule.Top + 1, Cellule.Right - 1, Cellule.Bottom - 1);
+    for (TColor Fond : {clWindow, clHighlight})
+      if (ShowsText(Liste, Zone, "W130", Liste->Font(), Fond == clWindow ? clWindowText : clHighlightText, Fond)) Vu = true;
+  }
+  EXPECT_TRUE(Vu) << "no cell of the list's code column shows W130 as its font draws it";
+  DisplayKeys("Escape");
+}

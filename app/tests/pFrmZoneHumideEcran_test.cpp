@@ -1121,3 +1121,65 @@ TEST_F(RecordScreenTest, AfterTheFirstImportTheListHasNoScrollBarWhileItsWetland
 }
 
 }  // namespace
+
+// The forms show œ as itself: the new-record dialog's "Maitre d'œuvre" is on screen as the forms'
+// face draws it, and the face draws it otherwise than "Maitre d'æuvre" (its œ was an æ).
+TEST_F(RecordScreenTest, TheNewRecordDialogShowsItsOeAsItself) {
+  Demarrer();
+  bool Vu = false;
+  std::function<void()> Regarder;
+  DWORD Debut = GetTickCount();
+  Regarder = [&] {
+    if (!FormExiste(frmCreation) || !frmCreation->Visible() || !Painted(frmCreation)) {
+      if (GetTickCount() - Debut < DWORD(kWaitLimit)) Later(Regarder, 10);
+      return;
+    }
+    Vu = true;
+    Photo("30-oe-nouvelle-fiche");
+    TLabel* Etiquette = frmCreation->Label2;
+    TPoint Haut = OnScreen(Etiquette, 0, 0);
+    TRect Zone(Haut.X, Haut.Y, Haut.X + Etiquette->Width(), Haut.Y + Etiquette->Height());
+    EXPECT_EQ(Etiquette->Caption(), "Maitre d'œuvre"_a);
+    EXPECT_TRUE(EcranMontre(Zone, "Maitre d'œuvre"_a, Etiquette->Font(), clWindowText, clBtnFace));
+    EXPECT_FALSE(EcranMontre(Zone, "Maitre d'æuvre"_a, Etiquette->Font(), clWindowText, clBtnFace));
+    ClickControl(frmCreation->bbFermer);
+  };
+  Later(Regarder, 10);
+  CliquerBouton("OxExBtnCreation");
+  ASSERT_TRUE(WaitFor("the dialog closed", [] { return !FormExiste(frmCreation); }));
+  ASSERT_TRUE(Vu);
+}
+
+// A commune whose name holds œ, on the record window as it opens (maximised): its commune grid
+// shows "Cœuvres-et-Valsery" as the face draws it, not "Cæuvres-et-Valsery".
+TEST_F(RecordScreenTest, TheCommunesGridShowsItsOeAsItself) {
+  AppTest::OpenModuleDatabase()->ExecuteScript(
+      "INSERT OR IGNORE INTO D_COMMUNE (COM_CODE, COM_LIB, DEP_CODE) VALUES ('02201', 'Cœuvres-et-Valsery', '02');"
+      "INSERT INTO T_COMMUNE_ZH (ZH_CODE, COM_CODE) VALUES ('073ASTERS0001', '02201')"_a);
+  Demarrer();
+  ASSERT_EQ(AppTest::ReadNumber("select count(*) from D_COMMUNE where COM_CODE = '02201'"), 1);
+  Ouvrir("073ASTERS0001");
+  auto* Grille = Controle<TqvDBGrid>("qvDBGrdCommune");
+  ASSERT_NE(Grille, nullptr);
+  ASSERT_TRUE(WaitFor("the commune grid shown", [&] { return Grille->Showing(); }));
+  ASSERT_TRUE(Painted(F));
+  Photo("31-oe-communes");
+  TDataSet* Communes = Grille->DataSource()->DataSet();
+  ASSERT_TRUE(Communes->Locate("COM_CODE", Variant(String("02201")), {}));
+  ASSERT_TRUE(Painted(F));
+  bool Trouve = false;
+  for (int Ligne = 1; Ligne <= Grille->VisibleRowCount() && !Trouve; ++Ligne) {
+    for (int Colonne = 1; Colonne < Grille->ColCount() && !Trouve; ++Colonne) {
+      TRect Cellule = Grille->CellRect(Colonne, Ligne);
+      TRect Zone(Cellule.Left + 1, Cellule.Top + 1, Cellule.Right - 1, Cellule.Bottom - 1);
+      for (TColor Fond : {clWindow, clHighlight}) {
+        TColor Encre = Fond == clWindow ? clWindowText : clHighlightText;
+        if (ShowsText(Grille, Zone, "Cœuvres-et-Valsery"_a, Grille->Font(), Encre, Fond)) {
+          Trouve = true;
+          EXPECT_FALSE(ShowsText(Grille, Zone, "Cæuvres-et-Valsery"_a, Grille->Font(), Encre, Fond));
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(Trouve) << "no cell of the commune grid shows Cœuvres-et-Valsery as the face draws it";
+}

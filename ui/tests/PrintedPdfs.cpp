@@ -129,6 +129,30 @@ std::string HostCommand(const std::string& Command) {
   return text;
 }
 
+std::string SpoolerJobName(const std::string& Stem) {
+  // Every job of the PDF printer, done or not, with its name as the spooler reads it.
+  const std::string query =
+      "ipptool -c ipp://localhost/printers/PDF /dev/stdin <<'IPP'\n"
+      "{\nOPERATION Get-Jobs\nGROUP operation-attributes-tag\n"
+      "ATTR charset attributes-charset utf-8\nATTR language attributes-natural-language en\n"
+      "ATTR uri printer-uri $uri\nATTR name requesting-user-name root\nATTR keyword which-jobs all\n"
+      "ATTR keyword requested-attributes job-name\nDISPLAY job-name\n}\nIPP\n";
+  const DWORD start = GetTickCount();
+  do {
+    std::string names = HostCommand(query);
+    std::size_t at = 0;
+    while (at < names.size()) {
+      std::size_t end = names.find('\n', at);
+      if (end == std::string::npos) end = names.size();
+      std::string name = names.substr(at, end - at);
+      if (name.compare(0, Stem.size(), Stem) == 0) return name;
+      at = end + 1;
+    }
+    Sleep(100);
+  } while (GetTickCount() - start < 60000);
+  return std::string();
+}
+
 std::string PdfText(const std::string& Path) { return HostCommand("pdftotext -layout -enc UTF-8 '" + Path + "' -"); }
 
 std::vector<std::string> PdfPages(const std::string& Path) {

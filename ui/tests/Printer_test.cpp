@@ -113,4 +113,38 @@ TEST_F(PrinterTest, AccentedTextPrintsToAPdfThatReadsBackExact) {
   std::remove(pdf.c_str());
 }
 
+// A job's title reaches the spooler as it reads names, in UTF-8, and names the PDF the printer
+// makes: "Fiche détaillée" whole (not "Fiche_d_351taill_351e", the code page's bytes as
+// PostScript escapes); a title too long for what the platform carries in UTF-8 in plain letters,
+// whole (neither cut nor followed by stray bytes).
+TEST_F(PrinterTest, AJobTitleReachesTheSpoolerAndNamesThePdfAsItReadsIt) {
+  struct Case {
+    const char* Title;  // UTF-8
+    const char* Name;   // the job's name in the spooler, UTF-8
+  } cases[] = {
+      {" Fiche détaillée", " Fiche détaillée"},
+      {" Fiche signalétique", " Fiche signalétique"},
+      {" Fiche détaillée ÏÝÁÍÐ œ €", " Fiche detaillee IYAID oe EUR"},
+      {" Prélèvements été 2024 – œuvre", " Prelevements ete 2024 - oeuvre"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Title);
+    const std::string stem = UniqueTitle();
+    TPrinter* p = Printer();
+    p->Title = stem + Utf8ToAnsi(c.Title);
+    p->BeginDoc();
+    p->Canvas()->TextOut(200, 200, "Titre"_a);
+    p->EndDoc();
+    EXPECT_EQ(SpoolerJobName(stem), stem + c.Name);
+    // cups-pdf writes each space of the name as "_".
+    std::string file = stem + c.Name;
+    for (char& ch : file)
+      if (ch == ' ') ch = '_';
+    std::vector<std::string> pdfs = WaitForPdfs(stem, 1);
+    ASSERT_EQ(pdfs.size(), 1u);
+    EXPECT_EQ(pdfs[0].substr(PdfFolder().size() + 1, file.size()), file) << pdfs[0];
+    std::remove(pdfs[0].c_str());
+  }
+}
+
 }  // namespace

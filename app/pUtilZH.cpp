@@ -14,11 +14,6 @@ String Organisme;
 String MotDePasseSaisi;
 TReentryFlag DonneesEnReouverture;
 
-void TraiterMessagesEnAttente() {
-  if (DonneesEnReouverture.Held()) return;
-  Application->ProcessMessages();
-}
-
 namespace {
 
 // A key or a click, or a message that the controls post for one (a character, a key a grid passes
@@ -30,7 +25,7 @@ bool EstSaisie(UINT Message) {
 
 }  // namespace
 
-void TraiterMessagesHorsSaisie() {
+void TraiterMessagesEnAttente() {
   if (DonneesEnReouverture.Held()) return;
   constexpr UINT Postes = PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE;
   for (MSG Msg;;) {

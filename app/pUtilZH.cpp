@@ -14,6 +14,8 @@ String Organisme;
 String MotDePasseSaisi;
 TReentryFlag DonneesEnReouverture;
 
+void TraiterMessagesEnAttente() { TraiterMessagesHorsSaisie(); }
+
 namespace {
 
 // A key or a click, or a message that the controls post for one (a character, a key a grid passes
@@ -25,7 +27,7 @@ bool EstSaisie(UINT Message) {
 
 }  // namespace
 
-void TraiterMessagesEnAttente() {
+void TraiterMessagesHorsSaisie() {
   if (DonneesEnReouverture.Held()) return;
   constexpr UINT Postes = PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE;
   for (MSG Msg;;) {

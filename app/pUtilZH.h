@@ -49,4 +49,6 @@ extern TReentryFlag DonneesEnReouverture;
 // the first key or click posted, but the operator's keys and clicks wait for the message loop, so
 // that each is handled after the one being handled has ended, by the control that has the focus
 // then, as if typed slowly. Nothing runs while the data module reopens its datasets.
+void TraiterMessagesHorsSaisie();
+// The same: the name the windows' handlers and the data module's checks call it by.
 void TraiterMessagesEnAttente();

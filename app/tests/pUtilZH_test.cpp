@@ -112,17 +112,17 @@ TEST(FormExisteTest, OnlyLiveFormsExist) {
   EXPECT_FALSE(FormExiste(&NotAForm));
 }
 
-// The pump of a handler in the middle of its work runs the work posted before a posted key or
-// character, and leaves that key, and what was posted after it, to the message loop, in their
-// order.
-TEST(TraiterMessagesEnAttenteTest, PostedKeysWaitWithWhatFollowsThem) {
+// The pump of a handler that may run in the middle of a key runs the work posted before a posted
+// key or character, and leaves that key, and what was posted after it, to the message loop, in
+// their order.
+TEST(TraiterMessagesHorsSaisieTest, PostedKeysWaitWithWhatFollowsThem) {
   auto* Form = new TNotingForm(Application);
   HWND Window = Form->Handle();
   Application->ProcessMessages();
   PostMessageA(Window, WM_APP + 1, 0, 0);
   PostMessageA(Window, WM_CHAR, 'x', 1);
   PostMessageA(Window, WM_APP + 2, 0, 0);
-  TraiterMessagesEnAttente();
+  TraiterMessagesHorsSaisie();
   EXPECT_EQ(Form->Noted, (std::vector<UINT>{WM_APP + 1}));
   Application->ProcessMessages();
   EXPECT_EQ(Form->Noted, (std::vector<UINT>{WM_APP + 1, WM_CHAR, WM_APP + 2}));
@@ -131,7 +131,7 @@ TEST(TraiterMessagesEnAttenteTest, PostedKeysWaitWithWhatFollowsThem) {
   {
     TReentryScope Reouverture(DonneesEnReouverture);
     PostMessageA(Window, WM_APP + 3, 0, 0);
-    TraiterMessagesEnAttente();
+    TraiterMessagesHorsSaisie();
     EXPECT_TRUE(Form->Noted.empty());
   }
   Application->ProcessMessages();

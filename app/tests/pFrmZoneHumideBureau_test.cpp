@@ -1142,62 +1142,62 @@ class TypeAheadTest : public OperatorDesktopTest, public testing::WithParamInter
   }
 };
 
-// A new outlet, its type chosen in its list, then Tab Tab and a permanence that no list holds,
-// left with Tab: the permanence is refused with "Code inexistant !" and left empty. Typed ahead,
-// the permanence was written while the type's check let messages run; its own check, finding that
-// one under way, did nothing, and the code stayed without a word.
-TEST_P(TypeAheadTest, APermanenceNoListHoldsIsRefused) {
-  Ouvrir("073ASTERS0001", "2_3");
-  auto* Grille = Controle<TqvDBGrid>("qvDBGrdSortieEau");
-  ASSERT_NE(Grille, nullptr);
-  TDataSet* Lignes = dmVelbor->qSortieEau;
-  ClickControl(Controle<TControl>("qvNavBtnSortieEauPlus"));
-  ASSERT_TRUE(WaitFor("the type's list dropped", [&] {
-    auto* Type = dynamic_cast<TqvDBLookupCombo*>(FindControl(GetFocus()));
-    return Type != nullptr && Type->IsDroppedDown();
-  }));
-  {
-    TBoxesAnswered Boites;
+// A new inlet or outlet, its type chosen in its list, then Tab Tab, a permanence, Tab: a
+// permanence that no list holds is refused with "Code inexistant !" and left empty, and a pair the
+// wetland has already (inlet 01, 1) is noticed. Typed ahead, the permanence was written while the
+// type's check let messages run; its own check, finding that one under way, did nothing, and the
+// code stayed without a word.
+struct TPermanenceTapee {
+  const char* Nom;
+  const char* Grille;
+  const char* Plus;
+  const char* Permanence;
+  bool Doublon;  // the pair repeats an inlet of the wetland (the notice); else the code is refused
+};
+
+const TPermanenceTapee kPermanencesTapees[] = {
+    {"an outlet's permanence no list holds", "qvDBGrdSortieEau", "qvNavBtnSortieEauPlus", "9", false},
+    {"an inlet like an existing one", "qvDBGrdEntEau", "qvNavBtnEntEauPlus", "1", true},
+};
+
+TEST_P(TypeAheadTest, AnInletsOrOutletsPermanenceIsChecked) {
+  Demarrer();
+  for (const TPermanenceTapee& P : kPermanencesTapees) {
+    SCOPED_TRACE(P.Nom);
+    Modifier("073ASTERS0001");
+    Page("2_3");
+    auto* Grille = Controle<TqvDBGrid>(P.Grille);
+    ASSERT_NE(Grille, nullptr);
+    TDataSet* Lignes = Grille->DataSource()->DataSet();
+    ClickControl(Controle<TControl>(P.Plus));
+    ASSERT_TRUE(WaitFor("the type's list dropped", [&] {
+      auto* Type = dynamic_cast<TqvDBLookupCombo*>(FindControl(GetFocus()));
+      return Type != nullptr && Type->IsDroppedDown();
+    }));
+    auto Boites = std::make_unique<TBoxesAnswered>();
+    TNoticeWatch Notice;
+    const String Permanence = P.Permanence;
     ASSERT_TRUE(Taper({
         Touches("Down Return", "the type chosen", [&] { return Lignes->FieldByName("TYPE_ES_CODE")->AsString() == "01"; }),
         Touches("Tab Tab", "the permanence's cell", [&] { return ColonneDe(Grille, "RES_CODE"); }),
-        Texte("9", "the code typed in the cell", [&] { return TexteFocalise() == "9"; }),
-        Touches("Tab", "the refusal shown", [&] { return !Boites.Texts().empty(); }),
+        Texte(P.Permanence, "the code typed in the cell", [&] { return TexteFocalise() == Permanence; }),
+        Touches("Tab", "the refusal or the notice", [&] { return !Boites->Texts().empty() || frmAttention->Visible(); }),
     }));
-    ASSERT_TRUE(Boites.Await(1));
+    if (P.Doublon) {
+      ASSERT_TRUE(Notice.Shown());
+      EXPECT_EQ(frmAttention->Label1->Caption(), "Information déjà existante !"_a);
+      EXPECT_EQ(Notice.Shows(), 1);
+      EXPECT_EQ(Lignes->FieldByName("RES_CODE")->AsString(), Permanence);
+    } else {
+      ASSERT_TRUE(Boites->Await(1));
+      EXPECT_EQ(Boites->Texts(), std::vector<String>{"Code inexistant !"});
+      EXPECT_TRUE(Lignes->FieldByName("RES_CODE")->IsNull()) << Lignes->FieldByName("RES_CODE")->AsString();
+    }
     PumpPending();
-    EXPECT_EQ(Boites.Texts(), std::vector<String>{"Code inexistant !"});
+    EXPECT_EQ(Lignes->FieldByName("TYPE_ES_CODE")->AsString(), "01");
+    Boites.reset();
+    Annuler();
   }
-  EXPECT_TRUE(Lignes->FieldByName("RES_CODE")->IsNull()) << Lignes->FieldByName("RES_CODE")->AsString();
-  EXPECT_EQ(Lignes->FieldByName("TYPE_ES_CODE")->AsString(), "01");
-  Annuler();
-}
-
-// A new inlet of the type and permanence of an inlet the wetland has (01, 1), typed as the
-// operator does: the pair is noticed when the permanence is written.
-TEST_P(TypeAheadTest, AnInletLikeAnExistingOneIsNoticed) {
-  Ouvrir("073ASTERS0001", "2_3");
-  auto* Grille = Controle<TqvDBGrid>("qvDBGrdEntEau");
-  ASSERT_NE(Grille, nullptr);
-  TDataSet* Lignes = dmVelbor->qEntEau;
-  ClickControl(Controle<TControl>("qvNavBtnEntEauPlus"));
-  ASSERT_TRUE(WaitFor("the type's list dropped", [&] {
-    auto* Type = dynamic_cast<TqvDBLookupCombo*>(FindControl(GetFocus()));
-    return Type != nullptr && Type->IsDroppedDown();
-  }));
-  TNoticeWatch Notice;
-  ASSERT_TRUE(Taper({
-      Touches("Down Return", "the type chosen", [&] { return Lignes->FieldByName("TYPE_ES_CODE")->AsString() == "01"; }),
-      Touches("Tab Tab", "the permanence's cell", [&] { return ColonneDe(Grille, "RES_CODE"); }),
-      Texte("1", "the code typed in the cell", [&] { return TexteFocalise() == "1"; }),
-      Touches("Tab", "the notice shown", [&] { return frmAttention->Visible(); }),
-  }));
-  ASSERT_TRUE(Notice.Shown());
-  EXPECT_EQ(frmAttention->Label1->Caption(), "Information déjà existante !"_a);
-  EXPECT_EQ(Lignes->FieldByName("TYPE_ES_CODE")->AsString(), "01");
-  EXPECT_EQ(Lignes->FieldByName("RES_CODE")->AsString(), "1");
-  EXPECT_EQ(Notice.Shows(), 1);
-  Annuler();
 }
 
 // A new inventory row: its nature chosen in its list, Tab, a code typed in the code's list, Tab.

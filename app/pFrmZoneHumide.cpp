@@ -1371,10 +1371,13 @@ void TfrmZoneHumide::qvDBComboDlg1CustomDlg(TObject*) {
 }
 
 // The column is entered in the middle of the first key typed in a cell too (the row's edit it
-// starts enters it again): the operator's keys and clicks typed ahead wait for that key to end.
+// starts enters it again): the operator's keys and clicks typed ahead wait for that key to end,
+// and an entry asked inside this one lets the messages run once it ends.
 void TfrmZoneHumide::qvDBGrdEntEauColEnter(TObject*) {
   TReentryScope Colonne(FColonneEau);
-  if (Colonne.Entered()) TraiterMessagesHorsSaisie();
+  if (!Colonne.Entered()) return;
+  do TraiterMessagesHorsSaisie();
+  while (Colonne.AskedAgain());
 }
 
 void TfrmZoneHumide::qvDBGrdSortieEauColEnter(TObject*) { qvDBGrdEntEauColEnter(nullptr); }

@@ -14,10 +14,7 @@ String Organisme;
 String MotDePasseSaisi;
 TReentryFlag DonneesEnReouverture;
 
-void TraiterMessagesEnAttente() {
-  if (DonneesEnReouverture.Held()) return;
-  Application->ProcessMessages();
-}
+void TraiterMessagesEnAttente() { TraiterMessagesHorsSaisie(); }
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <deque>
+#include <exception>
 #include <vector>
 
 #include "DateTime.h"
@@ -925,9 +927,77 @@ void TdmVelbor::qCorineBioBeforeInsert(TDataSet* DataSet) {
   ReconstruireCopie(DataSet);
 }
 
-void TdmVelbor::qCorineBioTCB_CODEChange(TField* Sender) {
-  TReentryScope Controle(FControle);
-  if (!Controle.Entered() || CopieTag() != 0) return;
+// --- Checks asked while another runs ---------------------------------------------------------------
+
+void TdmVelbor::Controler(TControle Controle, TField* Field) {
+  if (FEcriturePropre.Held()) return;
+  if (FControle.Held()) {
+    Differer(Controle, Field);
+    return;
+  }
+  TReentryScope Scope(FControle);
+  // A check's error reaches the write that asked for it; the checks asked meanwhile run all the
+  // same, and the first error goes on once they have.
+  std::exception_ptr Erreur;
+  try {
+    (this->*Controle)(Field);
+  } catch (...) {
+    Erreur = std::current_exception();
+  }
+  while (!FDifferes.empty()) {
+    TControleDiffere Differe = std::move(FDifferes.front());
+    FDifferes.pop_front();
+    try {
+      ControlerDiffere(Differe);
+    } catch (...) {
+      if (!Erreur) Erreur = std::current_exception();
+    }
+  }
+  if (Erreur) std::rethrow_exception(Erreur);
+}
+
+void TdmVelbor::Differer(TControle Controle, TField* Field) {
+  TControleDiffere Differe{Controle, nullptr, String(), TBookmark()};
+  if (Field != nullptr) {
+    Differe.DataSet = Field->DataSet();
+    Differe.Champ = Field->FieldName();
+    Differe.Ligne = Differe.DataSet->GetBookmark();  // none for a row being inserted
+  }
+  // Asked twice before it runs, it runs once, with the values the row holds by then.
+  for (const TControleDiffere& Attente : FDifferes)
+    if (Attente.Controle == Controle && Attente.DataSet == Differe.DataSet && SameText(Attente.Champ, Differe.Champ))
+      return;
+  FDifferes.push_back(std::move(Differe));
+}
+
+void TdmVelbor::ControlerDiffere(const TControleDiffere& Differe) {
+  TField* Field = nullptr;
+  if (TDataSet* DataSet = Differe.DataSet) {
+    // A detail closed since (the edits dropped) holds nothing left to check.
+    if (!DataSet->Active() || (Field = DataSet->FindField(Differe.Champ)) == nullptr) return;
+    // The check runs as it would have run inside the write: on the row written, in edit, with the
+    // snapshot of its detail (another check may have posted the row and made the snapshot of
+    // another detail meanwhile).
+    if (!Differe.Ligne.empty() && DataSet->BookmarkValid(Differe.Ligne) &&
+        DataSet->CompareBookmarks(Differe.Ligne, DataSet->GetBookmark()) != 0)
+      DataSet->GotoBookmark(Differe.Ligne);
+    if (FCopieSource != DataSet && CopieTag() == 0) ReconstruireCopie(DataSet);
+    EditerSiBesoin(DataSet);
+  }
+  (this->*Differe.Controle)(Field);
+}
+
+void TdmVelbor::Vider(TField* Field) {
+  TReentryScope Propre(FEcriturePropre);
+  Field->Clear();
+}
+
+// --- The common code check ------------------------------------------------------------------------
+
+void TdmVelbor::qCorineBioTCB_CODEChange(TField* Sender) { Controler(&TdmVelbor::ControleCode, Sender); }
+
+void TdmVelbor::ControleCode(TField* Sender) {
+  if (CopieTag() != 0) return;
   TCheckInProgress Check(this);
   TDataSet* DataSet = Sender->DataSet();
 
@@ -952,10 +1022,10 @@ void TdmVelbor::qCorineBioTCB_CODEChange(TField* Sender) {
       TraiterMessagesModule();
       EditerSiBesoin(DataSet);
       if (Sender->Tag == 3) {
-        Sender->Clear();
+        Vider(Sender);
       } else {
         for (int i = 0; i < DataSet->FieldCount(); ++i)
-          if (DataSet->Fields()->Fields(i)->Tag == 3) DataSet->Fields()->Fields(i)->Clear();
+          if (DataSet->Fields()->Fields(i)->Tag == 3) Vider(DataSet->Fields()->Fields(i));
       }
       ParcourirChamps(Sender);
     } catch (Exception&) {
@@ -1003,16 +1073,17 @@ const char* AutreMoitie(TField* Field) { return SameText(Field->FieldName(), "RE
 
 }  // namespace
 
-void TdmVelbor::qEntEauTYPE_ES_CODEChange(TField* Sender) {
-  TReentryScope Controle(FControle);
-  if (!Controle.Entered() || CopieTag() != 0) return;
+void TdmVelbor::qEntEauTYPE_ES_CODEChange(TField* Sender) { Controler(&TdmVelbor::ControlePaire, Sender); }
+
+void TdmVelbor::ControlePaire(TField* Sender) {
+  if (CopieTag() != 0) return;
   TCheckInProgress Check(this);
   TDataSet* DataSet = Sender->DataSet();
   // A typed permanence that its list does not hold is refused: the row would keep a code without
   // a label, which the exchange files would carry on. It stays empty, to be chosen.
   if (SameText(Sender->FieldName(), "RES_CODE") && !CodeDansSaListe(Sender)) {
     SetCopieTag(1);
-    Sender->Clear();
+    Vider(Sender);
     SetCopieTag(0);
     // A message box rather than the notice: the notice's closing would put a blank in the code.
     Application->MessageBox(kCodeInexistant, "Attention", MB_OK | MB_ICONERROR);
@@ -1040,13 +1111,13 @@ void TdmVelbor::qEntEauTYPE_ES_CODEChange(TField* Sender) {
   ReconstruireCopie(DataSet);
 }
 
-void TdmVelbor::qSortieEauRES_CODEChange(TField* Sender) { qEntEauTYPE_ES_CODEChange(Sender); }
+void TdmVelbor::qSortieEauRES_CODEChange(TField* Sender) { Controler(&TdmVelbor::ControlePaire, Sender); }
 
-void TdmVelbor::qRefBiblioREF_TITREChange(TField* Sender) {
-  // The focus moved to the other field of the pair makes its cell write the row again: the check
-  // does not run inside itself.
-  TReentryScope Controle(FControle);
-  if (!Controle.Entered()) return;
+void TdmVelbor::qRefBiblioREF_TITREChange(TField* Sender) { Controler(&TdmVelbor::ControleReference, Sender); }
+
+void TdmVelbor::ControleReference(TField* Sender) {
+  // The focus moved to the other field of the pair makes its cell write the row again: that
+  // write's check runs once this one ends.
   TCheckInProgress Check(this);
   TDataSet* DataSet = Sender->DataSet();
   bool Titre = SameText(Sender->FieldName(), "REF_TITRE");
@@ -1068,12 +1139,11 @@ void TdmVelbor::qRefBiblioREF_TITREChange(TField* Sender) {
   }
 }
 
-void TdmVelbor::qRefBiblioREF_AUTEURChange(TField* Sender) { qRefBiblioREF_TITREChange(Sender); }
+void TdmVelbor::qRefBiblioREF_AUTEURChange(TField* Sender) { Controler(&TdmVelbor::ControleReference, Sender); }
 
-void TdmVelbor::qIGNCARTE_IGN_CODEChange(TField* Sender) {
-  // Emptying the code and moving the focus change the code again.
-  TReentryScope Controle(FControle);
-  if (!Controle.Entered()) return;
+void TdmVelbor::qIGNCARTE_IGN_CODEChange(TField* Sender) { Controler(&TdmVelbor::ControleCarte, Sender); }
+
+void TdmVelbor::ControleCarte(TField* Sender) {
   TDataSet* DataSet = Sender->DataSet();
   try {
     String Code = Sender->AsString();
@@ -1085,7 +1155,7 @@ void TdmVelbor::qIGNCARTE_IGN_CODEChange(TField* Sender) {
     }
     TraiterMessagesModule();
     EditerSiBesoin(DataSet);
-    Sender->Clear();
+    Vider(Sender);
     DataSet->FieldByName("CARTE_IGN_ECHELLE")->FocusControl();
     TraiterMessagesModule();
     RepeindreFenetrePrincipale();
@@ -1111,11 +1181,12 @@ TADOQuery* TdmVelbor::RequeteInventaire(const String& InvType, bool& Known) {
   return nullptr;
 }
 
-void TdmVelbor::qInventaireINV_TYPEChange(TField* Sender) {
+void TdmVelbor::qInventaireINV_TYPEChange(TField* Sender) { Controler(&TdmVelbor::ControleNature, Sender); }
+
+void TdmVelbor::ControleNature(TField* Sender) {
   // The code emptied here, the message box, the focus moves and the lists dropped down below all
   // run inside the nature's change.
-  TReentryScope Controle(FControle);
-  if (!Controle.Entered() || PreparationVisible()) return;
+  if (PreparationVisible()) return;
   TDataSet* DataSet = Sender->DataSet();
   if (EnEdition(DataSet)) {
     Screen->SetCursor(crHourGlass);
@@ -1126,7 +1197,7 @@ void TdmVelbor::qInventaireINV_TYPEChange(TField* Sender) {
     DataSet->FieldByName("INV_LIB")->Clear();
     DataSet->FieldByName("INV_TYPE_ZNIEFF")->Clear();
     TField* Code = DataSet->FieldByName("INV_CODE");
-    if (!Code->AsString().empty()) Code->Clear();
+    if (!Code->AsString().empty()) Vider(Code);
   }
 
   String Type = Sender->AsString();
@@ -1168,9 +1239,10 @@ void TdmVelbor::qInventaireINV_TYPEChange(TField* Sender) {
   ReconstruireCopie(DataSet);
 }
 
-void TdmVelbor::qInventaireINV_CODEChange(TField* Sender) {
-  TReentryScope Controle(FControle);
-  if (!Controle.Entered() || PreparationVisible() || CopieTag() != 0) return;
+void TdmVelbor::qInventaireINV_CODEChange(TField* Sender) { Controler(&TdmVelbor::ControleCodeInventaire, Sender); }
+
+void TdmVelbor::ControleCodeInventaire(TField* Sender) {
+  if (PreparationVisible() || CopieTag() != 0) return;
   TCheckInProgress Check(this);
   TDataSet* DataSet = Sender->DataSet();
   TField* Type = DataSet->FieldByName("INV_TYPE");
@@ -1221,9 +1293,10 @@ void TdmVelbor::qInventaireINV_CODEChange(TField* Sender) {
 
 // --- The notice's repair --------------------------------------------------------------------------
 
-void TdmVelbor::ReparerLigneRefusee() {
-  TReentryScope Controle(FControle);
-  if (!Controle.Entered() || FComboActif == nullptr) return;
+void TdmVelbor::ReparerLigneRefusee() { Controler(&TdmVelbor::Reparation, nullptr); }
+
+void TdmVelbor::Reparation(TField*) {
+  if (FComboActif == nullptr) return;
   TCheckInProgress Check(this);
   SetCopieTag(1);
   TDataSource* Source = FComboActif->GetDataSource();
@@ -1237,7 +1310,10 @@ void TdmVelbor::ReparerLigneRefusee() {
   // dropped down below.
   if (Code != nullptr) Code->SetRequired(false);
   if (!EnEdition(DataSet)) Source->Edit();
-  if (Code != nullptr) Code->SetAsString(kCodeProvisoire);
+  if (Code != nullptr) {
+    TReentryScope Propre(FEcriturePropre);
+    Code->SetAsString(kCodeProvisoire);
+  }
   TraiterMessagesModule();
   ReconstruireCopie(DataSet);
   if (Code != nullptr && DataSet->Name() != "qInventaire") Code->SetRequired(true);

@@ -3,6 +3,7 @@
 // its details), and the checks that run when a detail row is typed.
 #pragma once
 
+#include <deque>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -95,7 +96,8 @@ class TdmVelbor : public TDataModule {
   // True while the record's after-scroll rounding runs.
   bool ArrondiEnCours() const { return FArrondiEnCours; }
 
-  // The notice window closed: repairs the refused row (TfrmAttention calls it).
+  // The notice window closed: repairs the refused row (TfrmAttention calls it); asked while a
+  // check runs, once that check has ended.
   void ReparerLigneRefusee();
 
   // Closes and reopens every open dataset of the database, so that they show rows written
@@ -310,6 +312,31 @@ class TdmVelbor : public TDataModule {
 
  private:
   friend class TCheckInProgress;
+  // A check of the field's value (the field is null for the notice's repair).
+  using TControle = void (TdmVelbor::*)(TField* Field);
+  // A check asked while another runs: the field's dataset and name, and its row (empty for a row
+  // being inserted).
+  struct TControleDiffere {
+    TControle Controle;
+    TDataSet* DataSet;
+    String Champ;
+    TBookmark Ligne;
+  };
+  // Runs Controle for Field, then the checks asked meanwhile; asked while a check runs, defers it
+  // until that one ends. A write of the checks themselves asks for nothing.
+  void Controler(TControle Controle, TField* Field);
+  void Differer(TControle Controle, TField* Field);
+  void ControlerDiffere(const TControleDiffere& Differe);
+  // Empties a field as a check's own write.
+  void Vider(TField* Field);
+  // The checks; the handlers bound to the fields call them through Controler.
+  void ControleCode(TField* Sender);
+  void ControlePaire(TField* Sender);
+  void ControleReference(TField* Sender);
+  void ControleCarte(TField* Sender);
+  void ControleNature(TField* Sender);
+  void ControleCodeInventaire(TField* Sender);
+  void Reparation(TField* Unused);
   // Rebuilds the snapshot from DataSet (posting its pending row into its cache).
   void ReconstruireCopie(TDataSet* DataSet);
   // Filters the snapshot with Filter; true when rows match other than the one DataSet is editing
@@ -343,8 +370,14 @@ class TdmVelbor : public TDataModule {
   ILookupComboActif* FComboActif = nullptr;
   TqmtMemTable* FCopieControle = nullptr;
   // Held by the duplicate checks and the notice's repair: they move the focus, empty fields and
-  // let messages run, which can write the row again and start a check inside the check.
+  // let messages run, which can write a row again (a control's write as the focus leaves it, a
+  // choice a list posted) and ask for a check inside the check. Such a check waits in FDifferes
+  // and runs once the check under way has ended, in the order asked.
   TReentryFlag FControle;
+  std::deque<TControleDiffere> FDifferes;
+  // Held while a check writes a checked field itself (a refused code emptied, the repair's
+  // placeholder): that write asks for no check.
+  TReentryFlag FEcriturePropre;
   TReentryFlag FEtatMontre;  // held while the record's state is shown on the record window
   // The dataset the snapshot was filled from, and the number of its current row then (the row an
   // edit that follows changes), -1 when it had none.

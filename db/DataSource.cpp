@@ -213,7 +213,9 @@ bool TDataLink::Edit() {
 
 void TDataLink::UpdateRecord() {
   TReentryScope Writing(FUpdating);
-  if (Writing.Entered()) UpdateData();
+  if (!Writing.Entered()) return;
+  do UpdateData();
+  while (Writing.AskedAgain());
 }
 
 void TDataLink::DataSetChanged() { RecordChanged(nullptr); }
@@ -357,8 +359,15 @@ void TFieldDataLink::RecordChanged(TField* Field) {
 
 void TFieldDataLink::UpdateData() {
   if (!FModified) return;
-  if (FField != nullptr && OnUpdateData) OnUpdateData(this);
+  // Taken before the write: what the control is given while the write runs is written by the
+  // write asked again then. A write that fails leaves the control's value still to write.
   FModified = false;
+  try {
+    if (FField != nullptr && OnUpdateData) OnUpdateData(this);
+  } catch (...) {
+    FModified = true;
+    throw;
+  }
 }
 
 // --- TMasterDataLink -----------------------------------------------------------------------------

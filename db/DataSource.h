@@ -99,7 +99,7 @@ class TDataLink : public TObject {
   bool Edit();
   // UpdateData, with RecordChanged notifications from the writes suppressed. A write never runs
   // inside itself: the field changes it makes can move the focus, which asks the control to
-  // write again before the first write has ended (and cleared the control's modified flag).
+  // write again before the first write has ended; that write runs once the first has ended.
   void UpdateRecord();
 
  protected:

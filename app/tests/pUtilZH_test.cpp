@@ -1,5 +1,5 @@
 // Tests of the shared state: the settings file read into the operator's names, the live-window
-// test, and the message pump of the handlers that may run in the middle of a key.
+// test, and the message pump of the handlers that let the screen live in the middle of their work.
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
@@ -136,6 +136,37 @@ TEST(TraiterMessagesHorsSaisieTest, PostedKeysWaitWithWhatFollowsThem) {
   }
   Application->ProcessMessages();
   EXPECT_EQ(Form->Noted, (std::vector<UINT>{WM_APP + 3}));
+  Form->Free();
+}
+
+// A key typed at the keyboard (the system's input, as the operator's keyboard makes it) while a
+// handler of the program lets the screen live waits for the message loop: the handlers' pump runs
+// the posted work, never the key. It ran the key inside the handler, whose control then took it
+// before the key being handled had ended.
+TEST(TraiterMessagesEnAttenteTest, AKeyTypedWaitsForTheMessageLoop) {
+  auto* Form = new TNotingForm(Application);
+  HWND Window = Form->Handle();
+  Form->Show();
+  SetForegroundWindow(Window);
+  SetFocus(Window);
+  Application->ProcessMessages();
+  ASSERT_EQ(GetFocus(), Window);
+  INPUT Keys[2] = {};
+  for (INPUT& Key : Keys) {
+    Key.type = INPUT_KEYBOARD;
+    Key.ki.wVk = 'X';
+  }
+  Keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  ASSERT_EQ(SendInput(2, Keys, sizeof(INPUT)), 2u);
+  // The key in the queue, looked for without letting a message run.
+  DWORD Start = GetTickCount();
+  while ((HIWORD(GetQueueStatus(QS_KEY)) & QS_KEY) == 0 && GetTickCount() - Start < 10000) Sleep(5);
+  ASSERT_NE(HIWORD(GetQueueStatus(QS_KEY)) & QS_KEY, 0u) << "the key never came";
+  PostMessageA(Window, WM_APP + 4, 0, 0);
+  TraiterMessagesEnAttente();
+  EXPECT_EQ(Form->Noted, (std::vector<UINT>{WM_APP + 4}));
+  Application->ProcessMessages();
+  EXPECT_EQ(Form->Noted, (std::vector<UINT>{WM_APP + 4, WM_CHAR}));
   Form->Free();
 }
 

@@ -1021,6 +1021,98 @@ TEST_F(DataModuleTest, AMapSheetIsCopiedFromTheMapListOrRefusedWhenRepeated) {
   EXPECT_TRUE(NoticeMontree("Information déjà existante !"_a));
 }
 
+// --- A second write while a check runs --------------------------------------------------------------
+
+// A window that runs the work posted to it: the program's own posted work, which the checks let
+// run while they work (a control's write posted behind the key that started a check).
+class TTravailPoste : public TForm {
+ public:
+  explicit TTravailPoste(TComponent* AOwner) : TForm(AOwner, true) {}
+  void Poster(std::function<void()> Work) {
+    FWork.push_back(std::move(Work));
+    PostMessageA(Handle(), WM_APP + 7, 0, 0);
+  }
+
+ protected:
+  void Dispatch(TMessage& Message) override {
+    if (Message.Msg != WM_APP + 7 || FWork.empty()) return TForm::Dispatch(Message);
+    std::function<void()> Work = std::move(FWork.front());
+    FWork.erase(FWork.begin());
+    Work();
+  }
+
+ private:
+  std::vector<std::function<void()>> FWork;
+};
+
+struct TEcritureDurantControle {
+  const char* Nom;
+  const char* Fiche;
+  const char* DataSet;
+  const char* Premier;  // the field written first, whose check runs
+  const char* PremiereValeur;
+  const char* Second;   // the field written while that check runs
+  const char* SecondeValeur;
+  const char* Boite;    // the message box the second field's check asks ("": none)
+  const char* Notice;   // the notice it shows ("": none)
+  const char* Champ;    // a field its check fills, with its value ("": none)
+  const char* Valeur;
+};
+
+void PrintTo(const TEcritureDurantControle& C, std::ostream* Os) { *Os << C.Nom; }
+
+class WriteDuringACheckTest : public DataModuleTest, public ::testing::WithParamInterface<TEcritureDurantControle> {};
+
+// A checked field written while another field's check lets messages run is checked once that
+// check ends: it was skipped for good, and the row kept a code no list holds, a label never
+// filled, or a repeat nobody was told of.
+TEST_P(WriteDuringACheckTest, TheSecondFieldIsCheckedOnceTheFirstCheckEnds) {
+  const TEcritureDurantControle& C = GetParam();
+  OuvrirFiche(C.Fiche);
+  auto* DataSet = static_cast<TDataSet*>(dm->FindComponent(C.DataSet));
+  ASSERT_NE(DataSet, nullptr);
+  TModalScript Script;
+  auto* Poste = new TTravailPoste(Application);
+  TScopeGuard Liberer([&] { Poste->Free(); });
+  DataSet->Append();
+  bool Ecrit = false;
+  Poste->Poster([&] {
+    // The first check is under way: its field holds the new value.
+    EXPECT_EQ(DataSet->FieldByName(C.Premier)->AsString(), C.PremiereValeur);
+    DataSet->FieldByName(C.Second)->SetAsString(C.SecondeValeur);
+    Ecrit = true;
+  });
+  DataSet->FieldByName(C.Premier)->SetAsString(C.PremiereValeur);
+  ASSERT_TRUE(Ecrit) << "the first check let no posted work run";
+  Application->ProcessMessages();
+  std::vector<String> Boites;
+  for (const TModalQuestion& Q : Script.Asked) Boites.push_back(Q.Text);
+  EXPECT_EQ(Boites, *C.Boite != 0 ? std::vector<String>{C.Boite} : std::vector<String>{});
+  if (*C.Notice != 0) {
+    EXPECT_TRUE(frmAttention->Visible());
+    EXPECT_EQ(frmAttention->Label1->Caption(), C.Notice);
+  } else {
+    EXPECT_FALSE(frmAttention->Visible()) << frmAttention->Label1->Caption();
+  }
+  if (*C.Champ != 0) EXPECT_EQ(DataSet->FieldByName(C.Champ)->AsString(), C.Valeur);
+  EXPECT_EQ(dm->CopieControle()->Tag, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WriteDuringACheckTest,
+    ::testing::Values(
+        TEcritureDurantControle{"APermanenceNoListHolds", "073ASTERS0001", "qSortieEau", "TYPE_ES_CODE", "01", "RES_CODE",
+                                "9", "Code inexistant !", "", "RES_CODE", ""},
+        TEcritureDurantControle{"ARepeatedInletPair", "073ASTERS0001", "qEntEau", "TYPE_ES_CODE", "01", "RES_CODE", "1",
+                                "", "Information déjà existante !"_a, "RES_CODE", "1"},
+        TEcritureDurantControle{"AnInventoryCodesLabel", "073ASTERS0002", "qInventaire", "INV_TYPE", "1", "INV_CODE",
+                                "820000397", "", "", "INV_LIB", "Ensemble du lac du Bourget"},
+        TEcritureDurantControle{"AnInventoryCodesZnieffType", "073ASTERS0002", "qInventaire", "INV_TYPE", "1",
+                                "INV_CODE", "820000397", "", "", "INV_TYPE_ZNIEFF", "2"},
+        TEcritureDurantControle{"ARepeatedInventory", "073ASTERS0001", "qInventaire", "INV_TYPE", "1", "INV_CODE",
+                                "820030287", "", "Information déjà existante !"_a, "", ""}),
+    [](const ::testing::TestParamInfo<TEcritureDurantControle>& Info) { return std::string(Info.param.Nom); });
+
 // --- Inventories ------------------------------------------------------------------------------------
 
 struct TTypeInventaire {
@@ -1154,6 +1246,34 @@ TEST_F(DataModuleTest, ClosingTheNoticePutsAPlaceholderRebuildsTheSnapshotAndDro
   EXPECT_FALSE(frmAttention->Visible());
   dm->qCorineBio->UpdateBatch();
   EXPECT_EQ(AppTest::ReadNumber("SELECT count(*) FROM T_CORINE_BIO_ZH WHERE ZH_CODE = '073ASTERS0001'"), 3);
+}
+
+// The notice closed while a check of another detail runs: the repair, posted as the notice closes,
+// runs inside that check's pump. It returned at once, finding the check under way, and the
+// refused row kept its refused code (no placeholder, no list dropped down); it runs once that
+// check ends.
+TEST_F(DataModuleTest, ARepairAskedWhileACheckRunsRunsOnceItEnds) {
+  OuvrirFiche("073ASTERS0001");
+  TFakeCombo Combo(dm->dsCorineBio, "TCB_CODE");
+  dm->SetComboActif(&Combo);
+  dm->qCorineBio->Append();
+  dm->qCorineBio->FieldByName("TCB_CODE")->SetAsString("22.1");
+  ASSERT_TRUE(NoticeMontree("Information déjà existante !"_a));
+  frmAttention->Button1->Click();
+  ASSERT_FALSE(frmAttention->Visible());
+  // The next code typed, on another detail: its check lets the posted repair run.
+  dm->qHabitat->Append();
+  dm->qHabitat->FieldByName("HABITAT_CODE")->SetAsString("3130");
+  Application->ProcessMessages();
+  EXPECT_EQ(Combo.DropDowns, 1);
+  EXPECT_EQ(Combo.Clears, 1);
+  TField* Code = dm->qCorineBio->FieldByName("TCB_CODE");
+  EXPECT_FALSE(Code->IsNull());
+  EXPECT_EQ(Code->AsString(), "");
+  EXPECT_EQ(dm->qCorineBio->State(), dsBrowse);
+  EXPECT_TRUE(dm->qCorineBio->HasPendingChanges());
+  EXPECT_EQ(dm->CopieControle()->Tag, 0);
+  dm->SetComboActif(nullptr);
 }
 
 TEST_F(DataModuleTest, ClosingTheNoticeWithoutAnActiveComboChangesNothing) {

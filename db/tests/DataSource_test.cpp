@@ -2,6 +2,7 @@
 // while scrolling, DisableControls, the field data link and master/detail re-selection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -316,10 +317,11 @@ TEST(FieldDataLinkTest, ShowsItsFieldAndWritesTheTypedValueBackOnPost) {
   EXPECT_EQ(C.Items, (Events{"data", "inactive"}));
 }
 
-// The field's change moves the focus, and a control losing the focus writes what it holds: the
-// write asked for inside the control's own write is refused, so the field is written once (the
-// change would otherwise ask again at every write, until the stack runs out).
-TEST(FieldDataLinkTest, AWriteAskedForInsideTheSameWriteIsRefused) {
+// The field's change moves the focus, and a control losing the focus writes what it holds: a write
+// asked for inside the control's own write runs once that write has ended, never inside it (the
+// change would ask again at every write, until the stack runs out), and never not at all: what the
+// control was given while its write ran (a choice a list posted, a text put back) is written then.
+TEST(FieldDataLinkTest, AWriteAskedForInsideTheSameWriteRunsOnceItEnds) {
   auto D = NumberedRows(1);
   TDataSource S(nullptr);
   S.SetDataSet(D.get());
@@ -328,29 +330,40 @@ TEST(FieldDataLinkTest, AWriteAskedForInsideTheSameWriteIsRefused) {
   C.Link.SetDataSource(&S);
   D->Open();
   struct TFocusMove : TObject {
-    TFieldDataLink* Link = nullptr;
-    int Changes = 0;
-    void Change(TField*) {
-      // Bounded, so that an unguarded write fails here rather than overflowing the stack.
-      if (++Changes > 10) return;
-      Link->UpdateRecord();
+    FieldControl* Control = nullptr;
+    std::vector<String> Seen;
+    int Depth = 0;
+    int Deepest = 0;
+    void Change(TField* Field) {
+      Seen.push_back(Field->AsString());
+      // Bounded, so that a write run inside itself fails here rather than overflowing the stack.
+      if (Seen.size() > 10) return;
+      Deepest = std::max(Deepest, ++Depth);
+      // The first write gives the control a new text before the focus moves.
+      if (Seen.size() == 1) {
+        Control->Text = "choisie";
+        Control->Link.Modified();
+      }
+      Control->Link.UpdateRecord();
+      --Depth;
     }
   } Move;
-  Move.Link = &C.Link;
+  Move.Control = &C;
   D->FieldByName("LIB")->OnChange = TFieldNotifyEvent(&Move, &TFocusMove::Change);
   D->Edit();
   C.Text = "saisie";
   C.Link.Modified();
   C.Items.clear();
   C.Link.UpdateRecord();
-  EXPECT_EQ(Move.Changes, 1);
-  EXPECT_EQ(C.Items, (Events{"update"}));
-  EXPECT_EQ(D->FieldByName("LIB")->AsString(), "saisie");
-  // Once the write has ended, the next one runs.
+  EXPECT_EQ(Move.Seen, (std::vector<String>{"saisie", "choisie"}));
+  EXPECT_EQ(Move.Deepest, 1) << "a write ran inside another";
+  EXPECT_EQ(C.Items, (Events{"update", "update"}));
+  EXPECT_EQ(D->FieldByName("LIB")->AsString(), "choisie");
+  // Once the writes have ended, the next one runs at once.
   C.Text = "encore";
   C.Link.Modified();
   C.Link.UpdateRecord();
-  EXPECT_EQ(Move.Changes, 2);
+  EXPECT_EQ(Move.Seen.back(), "encore");
   EXPECT_EQ(D->FieldByName("LIB")->AsString(), "encore");
 }
 

@@ -313,20 +313,25 @@ TEST_P(CodeListTest, TheListLeavesWithItsCellAndAClickWhereItWasWritesNothing) {
     ASSERT_NE(Combo, nullptr);
     TDataSet* Lignes = Combo->DataSource()->DataSet();
     ASSERT_TRUE(ListesALEcran().empty()) << Noms(ListesALEcran());
-    PlusPuis(G.Plus, Lignes, Touches({G.Tape, "Tab"}), Allure);
-    ASSERT_TRUE(WaitFor("the code taken, its cell left", [&] {
-      return Lignes->FieldByName(G.Champ)->AsString() == G.Stocke && !Combo->Focused();
-    })) << "'" << Lignes->FieldByName(G.Champ)->AsString() << "'";
-    ASSERT_TRUE(AuRepos());
-    EXPECT_TRUE(ListesALEcran().empty()) << Noms(ListesALEcran());
-    // Where the list was, on its first row: another code than the one typed.
-    TRect Liste = Combo->List()->BoundsRect();
-    ASSERT_FALSE(Liste.IsEmpty());
-    int Ligne = Combo->List()->DefaultRowHeight();
-    ClickAt(TPoint((Liste.Left + Liste.Right) / 2, Liste.Top + 1 + Combo->List()->TitleRows() * Ligne + Ligne / 2));
-    ASSERT_TRUE(AuRepos());
-    EXPECT_TRUE(ListesALEcran().empty()) << Noms(ListesALEcran());
-    EXPECT_EQ(Lignes->FieldByName(G.Champ)->AsString(), G.Stocke);
+    {
+      // No message is asked meanwhile (one would be answered, and named).
+      TBoxesAnswered Boites;
+      PlusPuis(G.Plus, Lignes, Touches({G.Tape, "Tab"}), Allure);
+      ASSERT_TRUE(WaitFor("the code taken, its cell left", [&] {
+        return Lignes->FieldByName(G.Champ)->AsString() == G.Stocke && !Combo->Focused();
+      })) << "'" << Lignes->FieldByName(G.Champ)->AsString() << "'";
+      ASSERT_TRUE(AuRepos());
+      EXPECT_TRUE(ListesALEcran().empty()) << Noms(ListesALEcran());
+      // Where the list was, on its first row: another code than the one typed.
+      TRect Liste = Combo->List()->BoundsRect();
+      ASSERT_FALSE(Liste.IsEmpty());
+      int Ligne = Combo->List()->DefaultRowHeight();
+      ClickAt(TPoint((Liste.Left + Liste.Right) / 2, Liste.Top + 1 + Combo->List()->TitleRows() * Ligne + Ligne / 2));
+      ASSERT_TRUE(AuRepos());
+      EXPECT_TRUE(ListesALEcran().empty()) << Noms(ListesALEcran());
+      EXPECT_EQ(Lignes->FieldByName(G.Champ)->AsString(), G.Stocke);
+      EXPECT_TRUE(Boites.Texts().empty()) << Boites.Texts().front();
+    }
     if (G.Liste == nullptr) {
       EXPECT_TRUE(Valider());
       std::multiset<String> Attendus = Avant;
@@ -489,13 +494,18 @@ TEST_P(RowTypeAheadTest, EachKeyGoesWhereItGoesTypedSlowly) {
       if (auto* G = dynamic_cast<TqvDBGrid*>(F->Components(i)); G != nullptr && G->DataSource() == Navigateur->DataSource())
         Grille = G;
     ASSERT_NE(Grille, nullptr);
-    PlusPuis(S.Plus, Lignes, S.Touches, Allure);
-    ASSERT_TRUE(WaitFor("the last column reached", [&] {
-      return Grille->SelectedField() != nullptr && Grille->SelectedField()->FieldName() == S.Colonne;
-    })) << (Grille->SelectedField() != nullptr ? Grille->SelectedField()->FieldName() : String("none"));
-    ASSERT_TRUE(AuRepos());
-    EXPECT_EQ(Grille->SelectedField()->FieldName(), S.Colonne);
-    for (const auto& [Champ, Valeur] : S.Champs) EXPECT_EQ(Lignes->FieldByName(Champ)->AsString(), Valeur) << Champ;
+    {
+      // No message is asked meanwhile (one would be answered, and named).
+      TBoxesAnswered Boites;
+      PlusPuis(S.Plus, Lignes, S.Touches, Allure);
+      ASSERT_TRUE(WaitFor("the last column reached", [&] {
+        return Grille->SelectedField() != nullptr && Grille->SelectedField()->FieldName() == S.Colonne;
+      })) << (Grille->SelectedField() != nullptr ? Grille->SelectedField()->FieldName() : String("none"));
+      ASSERT_TRUE(AuRepos());
+      EXPECT_EQ(Grille->SelectedField()->FieldName(), S.Colonne);
+      for (const auto& [Champ, Valeur] : S.Champs) EXPECT_EQ(Lignes->FieldByName(Champ)->AsString(), Valeur) << Champ;
+      EXPECT_TRUE(Boites.Texts().empty()) << Boites.Texts().front();
+    }
     EXPECT_TRUE(Valider());
     for (const auto& [Champ, Valeur] : S.Champs)
       EXPECT_EQ(AppTest::ReadNumber(String("SELECT count(*) FROM ") + S.Table + " WHERE ZH_CODE = '073ASTERS0002' AND " +

@@ -1662,14 +1662,14 @@ void TqvDBCustomLookupCombo::WMPaste(TMessage& Message) {
 }
 
 // Leaving the combo takes what the keys typed before asked for, as if they had been typed slowly:
-// the search the timer still holds runs, and an open list's choice is taken as Tab takes it (in a
-// grid's cell Tab goes to the grid, and the combo learns of it only here). With the list closed,
-// the close-up checks a typed text that matches no row.
+// the search the timer still holds runs, and with keys typed in the open list its choice is taken
+// as Tab takes it (in a grid's cell Tab goes to the grid, and the combo learns of it only here).
+// With the list closed, the close-up checks a typed text that matches no row.
 void TqvDBCustomLookupCombo::WMKillFocus(TMessage& Message) {
   TqvDBCustomCombo::Dispatch(Message);
   // The focus came and went before the waiting drop-down could open.
   WithdrawDropDown();
-  TakeListChoice();
+  if (SearchPending() || (FListShown && Modified())) TakeListChoice();
   CloseUp(true);
 }
 

@@ -1388,6 +1388,57 @@ TEST_F(LookupComboInGridTest, AValueChosenInTheCellIsWrittenOnLeaving) {
   EXPECT_EQ(Key(), "06088");
 }
 
+// A name typed in the cell's open list with the Tab right behind it, all in the queue before the
+// program takes any: the grid takes Tab from the combo through its keyboard hook, and the focus
+// leaves the combo before the search the typed keys started could run. The name's row is taken
+// first, as it is when the keys are typed one by one, and written into the field.
+TEST_F(LookupComboInGridTest, ANameTypedAheadOfItsTabIsTakenBeforeTheCellIsLeft) {
+  for (bool Ahead : {false, true}) {
+    SCOPED_TRACE(Ahead ? "typed ahead" : "one by one");
+    ASSERT_TRUE(EnterCell());
+    PressCombo(VK_MENU, VK_DOWN);
+    ASSERT_TRUE(ListOpen(Combo));
+    std::vector<INPUT> Keys;
+    for (WORD Key : {WORD('L'), WORD('I'), WORD('L'), WORD(VK_TAB)}) {
+      if (!Ahead) {
+        Press(Key);
+        ASSERT_TRUE(WaitFor("the search", [&] { return !Combo->SearchPending(); }));
+        continue;
+      }
+      Keys.push_back(KeyInput(Key, false));
+      Keys.push_back(KeyInput(Key, true));
+    }
+    if (Ahead) SendKeys(Keys, VK_TAB);
+    ASSERT_TRUE(WaitFor("the cell left", [&] { return GridFocused() && !Combo->ListVisible(); }));
+    EXPECT_EQ(Key(), "59350");
+    Query->Cancel();
+    PumpPending();
+  }
+}
+
+// A list closed as its cell is left (the grid hides the combo first) leaves the screen, and stays
+// off it when its rows are read again: it stayed on the screen over every page, and the grid's
+// paint lock, which hides and shows its window while the rows are read, brought it back. A click
+// where it was then chose nothing.
+TEST_F(LookupComboInGridTest, AListClosedWithItsCellLeavesTheScreen) {
+  ASSERT_TRUE(EnterCell());
+  PressCombo(VK_MENU, VK_DOWN);
+  ASSERT_TRUE(ListOpen(Combo));
+  TRect Where = Combo->List()->BoundsRect();
+  ASSERT_TRUE(GiveFocus(Other));
+  ASSERT_TRUE(WaitFor("the combo hidden with its cell", [&] { return !Combo->Visible(); }));
+  EXPECT_TRUE(ListOpen(Combo, false));
+  Communes->Last();
+  Communes->First();
+  PumpPending();
+  EXPECT_FALSE(IsWindowVisible(Combo->List()->Handle()));
+  ClickAt(TPoint((Where.Left + Where.Right) / 2, Where.Bottom - 6));
+  PumpPending();
+  EXPECT_FALSE(IsWindowVisible(Combo->List()->Handle()));
+  EXPECT_EQ(Key(), "01002");
+  EXPECT_EQ(Query->State(), dsBrowse);
+}
+
 // With its list closed and nothing typed, the combo hands the grid the keys that move between
 // records and Escape.
 TEST_F(LookupComboInGridTest, TheKeysThatMoveBetweenRecordsGoToTheGrid) {

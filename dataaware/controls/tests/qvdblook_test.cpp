@@ -1334,6 +1334,12 @@ class LookupComboInGridTest : public LookupComboTest {
     return GiveFocus(Combo);
   }
   bool GridFocused() { return GetFocus() == Grid->Handle(); }
+
+ public:
+  // A field's check that moves on: the combo over the cell hides.
+  void HideCombo(TField*) { Combo->SetVisible(false); }
+
+ protected:
   // Clicks the middle of the cell of a field on a data row (0: the first shown).
   void ClickCell(const char* FieldName, int DataRow) {
     int Column = -1;
@@ -1416,27 +1422,32 @@ TEST_F(LookupComboInGridTest, ANameTypedAheadOfItsTabIsTakenBeforeTheCellIsLeft)
   }
 }
 
-// A list closed as its cell is left (the grid hides the combo first) leaves the screen, and stays
-// off it when its rows are read again: it stayed on the screen over every page, and the grid's
-// paint lock, which hides and shows its window while the rows are read, brought it back. A click
-// where it was then chose nothing.
-TEST_F(LookupComboInGridTest, AListClosedWithItsCellLeavesTheScreen) {
+// A combo hidden with its cell while its list closes (the field's check, run by the value the
+// close-up writes, moves on to another cell): the list leaves the screen, and stays off it when its
+// rows are read again. The control tree shows nothing of a hidden combo, and the list stayed on the
+// screen over every page; the grid's paint lock, which hides and shows its window while the rows
+// are read, brought it back once hidden. A click where it was chooses nothing.
+TEST_F(LookupComboInGridTest, AListClosedAsItsComboHidesLeavesTheScreen) {
   ASSERT_TRUE(EnterCell());
+  Query->FieldByName("COM_CODE")->OnChange = TFieldNotifyEvent(static_cast<LookupComboInGridTest*>(this), &LookupComboInGridTest::HideCombo);
   PressCombo(VK_MENU, VK_DOWN);
   ASSERT_TRUE(ListOpen(Combo));
   TRect Where = Combo->List()->BoundsRect();
-  ASSERT_TRUE(GiveFocus(Other));
-  ASSERT_TRUE(WaitFor("the combo hidden with its cell", [&] { return !Combo->Visible(); }));
-  EXPECT_TRUE(ListOpen(Combo, false));
+  Press(VK_DOWN);
+  Press(VK_RETURN);
+  ASSERT_TRUE(WaitFor("the list closed, its combo hidden", [&] { return !Combo->ListVisible() && !Combo->Visible(); }));
+  PumpPending();
+  EXPECT_FALSE(IsWindowVisible(Combo->List()->Handle()));
   Communes->Last();
   Communes->First();
   PumpPending();
   EXPECT_FALSE(IsWindowVisible(Combo->List()->Handle()));
+  const String Chosen = Key();
   ClickAt(TPoint((Where.Left + Where.Right) / 2, Where.Bottom - 6));
   PumpPending();
   EXPECT_FALSE(IsWindowVisible(Combo->List()->Handle()));
-  EXPECT_EQ(Key(), "01002");
-  EXPECT_EQ(Query->State(), dsBrowse);
+  EXPECT_EQ(Key(), Chosen);
+  Query->FieldByName("COM_CODE")->OnChange = TFieldNotifyEvent();
 }
 
 // With its list closed and nothing typed, the combo hands the grid the keys that move between

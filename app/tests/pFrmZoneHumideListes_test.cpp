@@ -196,6 +196,18 @@ class RecordListsTest : public OperatorDesktopTest {
     if (!Boites.Texts().empty()) return testing::AssertionFailure() << "asked: " << Boites.Texts()[0];
     return Fait;
   }
+  // F8 refused: the list of the group box captioned Liste holds a row without its code, and the
+  // record stays in edit mode.
+  void ValidationRefusee(const String& Liste) {
+    {
+      TBoxesAnswered Boites;
+      DisplayKeys("F8");
+      ASSERT_TRUE(Boites.Await(1));
+      EXPECT_EQ(Boites.Texts()[0], "La fiche n'a pas été enregistrée.\r\nLa liste « "_a + Trim(Liste) +
+                                       " » contient une ligne sans code : choisissez-en un ou supprimez la ligne."_a);
+    }
+    EXPECT_TRUE(EnEdition());
+  }
   // Cancels the edits with F9 and "Oui".
   void Annuler() {
     TBoxesAnswered Question;
@@ -340,14 +352,7 @@ TEST_P(CodeListTest, TheListLeavesWithItsCellAndAClickWhereItWasWritesNothing) {
       AppTest::OpenModuleDatabase()->ExecuteScript(String("DELETE FROM ") + G.Table + " WHERE ZH_CODE = '" + G.Fiche +
                                                    "' AND " + G.Champ + " = '" + G.Stocke + "'");
     } else {
-      {
-        TBoxesAnswered Boites;
-        DisplayKeys("F8");
-        ASSERT_TRUE(Boites.Await(1));
-        EXPECT_EQ(Boites.Texts()[0], "La fiche n'a pas été enregistrée.\r\nLa liste « "_a + Trim(G.Liste) +
-                                         " » contient une ligne sans code : choisissez-en un ou supprimez la ligne."_a);
-      }
-      EXPECT_TRUE(EnEdition());
+      ValidationRefusee(G.Liste);
       EXPECT_EQ(Lignes->FieldByName(G.Champ)->AsString(), G.Stocke);
       Annuler();
       EXPECT_EQ(Codes(G.Table, G.Champ, G.Fiche, G.Filtre), Avant);
@@ -429,14 +434,7 @@ TEST_P(TextNotInListTest, ATextNoRowHoldsIsNoChoiceAndTheRowIsNamedAtTheValidati
     ASSERT_TRUE(AuRepos());
     EXPECT_TRUE(Lignes->FieldByName("TAXON_CODE")->IsNull()) << Lignes->FieldByName("TAXON_CODE")->AsString();
     EXPECT_TRUE(ListesALEcran().empty()) << Noms(ListesALEcran());
-    {
-      TBoxesAnswered Boites;
-      DisplayKeys("F8");
-      ASSERT_TRUE(Boites.Await(1));
-      EXPECT_EQ(Boites.Texts()[0], "La fiche n'a pas été enregistrée.\r\nLa liste « "_a + Trim(T.Liste) +
-                                       " » contient une ligne sans code : choisissez-en un ou supprimez la ligne."_a);
-    }
-    EXPECT_TRUE(EnEdition());
+    ValidationRefusee(T.Liste);
     Annuler();
     EXPECT_EQ(AppTest::ReadNumber(Compte), Avant);
   }

@@ -497,6 +497,18 @@ void TfrmZoneHumide::FormCreate(TObject*) {
   ImageList1->AddMasked(&Bande, clFuchsia);
   PreparerListe();
   FBarreListe = std::make_unique<TBarreVerticaleSuivie>(OxDBGrid1);
+  // The lookup combos of the detail grids that show a name rather than the code they write (the
+  // species by theme or Latin name, the communes and basins by name) tell the window of a name no
+  // row holds. A code typed that no row holds is the data module's to refuse.
+  for (int i = 0; i < ComponentCount(); ++i) {
+    auto* Combo = dynamic_cast<TqvDBLookupCombo*>(Components(i));
+    if (Combo == nullptr || dynamic_cast<TqvDBGrid*>(Combo->Parent()) == nullptr || Combo->DataField().empty() ||
+        Combo->Selected()->Count() == 0)
+      continue;
+    const String& Colonne = Combo->Selected()->Strings(0);
+    if (!SameText(Colonne.substr(0, Colonne.find('\t')), Combo->LookupField().substr(0, Combo->LookupField().find(';'))))
+      Combo->OnNotInList = TNotInListEvent(this, &TfrmZoneHumide::NomHorsListe);
+  }
 }
 
 void TfrmZoneHumide::PreparerListe() {
@@ -969,6 +981,55 @@ void TfrmZoneHumide::lopGeneraleClick(TObject*) {
   TraiterMessages();
 }
 
+void TfrmZoneHumide::NomHorsListe(TObject* Sender, TDataSet*, const String&, bool& Accept) {
+  Accept = false;
+  auto* Combo = dynamic_cast<TqvDBCustomLookupCombo*>(Sender);
+  TDataSet* Lignes = Combo != nullptr && Combo->DataSource() != nullptr ? Combo->DataSource()->DataSet() : nullptr;
+  if (Lignes == nullptr || Lignes->State() != dsInsert) return;
+  FSaisiesRefusees.insert(Lignes);
+  // The row counts as typed into (its record's code written again, as it stands): neither the
+  // grid's exit nor a move drops it as an untouched row.
+  if (TField* Fiche = Lignes->FindField("ZH_CODE")) Fiche->SetAsString(Fiche->AsString());
+}
+
+String TfrmZoneHumide::ListeAvecSaisieRefusee() {
+  for (TDataSet* Detail : FSaisiesRefusees) {
+    if (!Detail->Active() || Detail->State() != dsInsert) continue;
+    // The row's code is the field its lookup combos write.
+    bool SansCode = true;
+    for (int i = 0; i < ComponentCount() && SansCode; ++i) {
+      auto* Combo = dynamic_cast<TqvDBLookupCombo*>(Components(i));
+      if (Combo == nullptr || Combo->DataSource() == nullptr || Combo->DataSource()->DataSet() != Detail) continue;
+      if (TField* Code = Detail->FindField(Combo->DataField())) SansCode = Trim(Code->AsString()).empty();
+    }
+    if (SansCode) return NomDeLaListe(Detail);
+  }
+  return String();
+}
+
+String TfrmZoneHumide::NomDeLaListe(TDataSet* Detail) {
+  // The list is named by the caption of the box that holds its grid.
+  for (int c = 0; c < ComponentCount(); ++c) {
+    auto* Grille = dynamic_cast<TWinControl*>(Components(c));
+    TDataSource* Source = nullptr;
+    if (auto* Grid = dynamic_cast<TqvCustomDBGrid*>(Grille)) Source = Grid->DataSource();
+    else if (auto* CtrlGrid = dynamic_cast<TDBCtrlGrid*>(Grille)) Source = CtrlGrid->DataSource();
+    if (Source == nullptr || Source->DataSet() != Detail) continue;
+    for (TWinControl* Boite = Grille->Parent(); Boite != nullptr; Boite = Boite->Parent())
+      if (dynamic_cast<TGroupBox*>(Boite) != nullptr && !Trim(Boite->Caption()).empty()) return Trim(Boite->Caption());
+  }
+  return Detail->Name();
+}
+
+namespace {
+
+String MessageLigneSansCode(const String& Liste) {
+  return "La fiche n'a pas été enregistrée.\r\nLa liste « "_a + Liste +
+         " » contient une ligne sans code : choisissez-en un ou supprimez la ligne."_a;
+}
+
+}  // namespace
+
 String TfrmZoneHumide::ListeAvecLigneSansCode() {
   // The code of a detail row is its last field tagged 3, the one the notice's repair blanks when it
   // refuses a code: a text of the single character 0, which reads as an empty text, so that the
@@ -996,18 +1057,7 @@ String TfrmZoneHumide::ListeAvecLigneSansCode() {
       for (Detail->First(); !Detail->Eof() && !SansCode; Detail->Next())
         SansCode = Code->IsNull() ? SameText(Code->FieldName(), "RES_CODE") : Trim(Code->AsString()).empty();
     }
-    if (!SansCode) continue;
-    // The list is named by the caption of the box that holds its grid.
-    for (int c = 0; c < ComponentCount(); ++c) {
-      auto* Grille = dynamic_cast<TWinControl*>(Components(c));
-      TDataSource* Source = nullptr;
-      if (auto* Grid = dynamic_cast<TqvCustomDBGrid*>(Grille)) Source = Grid->DataSource();
-      else if (auto* CtrlGrid = dynamic_cast<TDBCtrlGrid*>(Grille)) Source = CtrlGrid->DataSource();
-      if (Source == nullptr || Source->DataSet() != Detail) continue;
-      for (TWinControl* Boite = Grille->Parent(); Boite != nullptr; Boite = Boite->Parent())
-        if (dynamic_cast<TGroupBox*>(Boite) != nullptr && !Trim(Boite->Caption()).empty()) return Trim(Boite->Caption());
-    }
-    return Detail->Name();
+    if (SansCode) return NomDeLaListe(Detail);
   }
   return String();
 }
@@ -1019,6 +1069,14 @@ bool TfrmZoneHumide::Valider() {
   OxExBtnModif->Tag = 0;
   Screen->SetCursor(crHourGlass);
   TScopeGuard restore([] { Screen->SetCursor(crDefault); });
+
+  // A new row whose typed name its list refused is not dropped in silence with the untouched
+  // rows below: the operator is told which list holds it, and keeps every edit.
+  String Liste = ListeAvecSaisieRefusee();
+  if (!Liste.empty()) {
+    MessageBox(MessageLigneSansCode(Liste), "Attention", MB_OK | MB_ICONERROR);
+    return false;
+  }
 
   // What every detail shows now, to put it back if the save is refused.
   std::vector<TEtatDetail> Etats;
@@ -1032,10 +1090,9 @@ bool TfrmZoneHumide::Valider() {
 
   // A row still waiting for its code is not saved: the operator is told which list holds it, and
   // keeps every edit.
-  if (String Liste = ListeAvecLigneSansCode(); !Liste.empty()) {
-    MessageBox("La fiche n'a pas été enregistrée.\r\nLa liste « "_a + Liste +
-                   " » contient une ligne sans code : choisissez-en un ou supprimez la ligne."_a,
-               "Attention", MB_OK | MB_ICONERROR);
+  Liste = ListeAvecLigneSansCode();
+  if (!Liste.empty()) {
+    MessageBox(MessageLigneSansCode(Liste), "Attention", MB_OK | MB_ICONERROR);
     return false;
   }
 
@@ -1118,6 +1175,7 @@ bool TfrmZoneHumide::Valider() {
     if (!Detail->IsEmpty()) Detail->First();
     TraiterMessages();
   }
+  FSaisiesRefusees.clear();
   return true;
 }
 
@@ -1162,6 +1220,7 @@ void TfrmZoneHumide::bbtnAnnulationClick(TObject*) {
 }
 
 void TfrmZoneHumide::AbandonnerEdition() {
+  FSaisiesRefusees.clear();
   TdmVelbor* dm = dmVelbor;
   for (int i = 0; i < dm->ComponentCount(); ++i) {
     auto* Detail = dynamic_cast<TCustomADODataSet*>(dm->Components(i));
@@ -1259,7 +1318,10 @@ void TfrmZoneHumide::NavPlusClick(TObject* Sender) {
     Grille->SelectColumnOfField(ColonneDuCombo(Grille, Combo->Name(), Ajout->Field));
   }
   DataSet->Append();
-  TraiterMessages();
+  FSaisiesRefusees.erase(DataSet);
+  // The new row painted, the combo placed over its cell; the keys typed after the click wait for
+  // the list that opens below, where the operator types them.
+  TraiterMessagesHorsSaisie();
   if (Grille == nullptr) {
     if (TField* Field = DataSet->FindField(Ajout->Field)) {
       try {
@@ -1343,7 +1405,8 @@ void TfrmZoneHumide::lkCboCodeInventaireBeforeDropDown(TObject*) {
 void TfrmZoneHumide::qvDBlkcboFonctBioBeforeDropDown(TObject* Sender) {
   if (!EnEdition() || NoticeVisible()) return;
   if (auto* Combo = dynamic_cast<TqvDBCustomEdit*>(Sender)) EditerSourceDe(Combo);
-  TraiterMessages();
+  // The keys typed ahead wait for the list, which opens next.
+  TraiterMessagesHorsSaisie();
 }
 
 void TfrmZoneHumide::qvDBCboDlgCommuneCustomDlg(TObject*) {

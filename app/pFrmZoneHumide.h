@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "ADODB.h"
@@ -179,6 +180,14 @@ class TfrmZoneHumide : public TfrmZoneHumideBase {
   // The caption of the first list holding a cached row whose code is the notice's blank (or any
   // empty text); empty when there is none.
   String ListeAvecLigneSansCode();
+  // The caption of the first list whose new row, still without its code, had a text typed in its
+  // lookup combo that no row of the list holds; empty when there is none.
+  String ListeAvecSaisieRefusee();
+  // The caption of the box that holds a detail's grid (its name when none).
+  String NomDeLaListe(TDataSet* Detail);
+  // A name typed in a detail row's lookup combo that no row of its list holds: refused (the combo
+  // shows what it showed before), the row remembered for the validation.
+  void NomHorsListe(TObject* Sender, TDataSet* LookupTable, const String& NewValue, bool& Accept);
   // Drops the record's unsaved edits, whatever has the focus: the rows cached in its details and
   // its own changes; the record leaves edit state. Run by Annulation, and by every "Oui" to
   // losing the edits.
@@ -253,6 +262,9 @@ class TfrmZoneHumide : public TfrmZoneHumideBase {
   static void EditerSourceDe(TqvDBCustomEdit* Combo);
 
   TComboActifFiche FComboActif;
+  // The details whose new row had a typed text refused by its lookup combo: the validation names
+  // such a row rather than drop it in silence. A row appended again starts afresh.
+  std::set<TDataSet*> FSaisiesRefusees;
   // The record whose details the entry of a record page has just read, while the list's exit is
   // still to come: that exit then has nothing left to read.
   String FDetailsLusPour;

@@ -21,6 +21,7 @@
 #include "MainWindowFixture.h"
 #include "OxLookOut.h"
 #include "OxLookupEdit.h"
+#include "OperatorDesktopFixture.h"
 #include "UiTestSupport.h"
 #include "pFrmMain.h"
 #include "pFrmZoneHumide.h"
@@ -42,99 +43,6 @@
 #include "TextOrder.h"
 
 namespace {
-
-// The message boxes the program shows, answered at the keyboard with Return once the window
-// manager has made each the active window; their texts, in order. Watched from inside the loops
-// that show them, for as long as the object lives.
-class TBoxesAnswered {
- public:
-  TBoxesAnswered() : FState(std::make_shared<TState>()) { Watch(FState); }
-  ~TBoxesAnswered() { FState->Stop = true; }
-  const std::vector<String>& Texts() const { return FState->Texts; }
-  // Waits until Count boxes were answered and closed.
-  testing::AssertionResult Await(std::size_t Count) {
-    auto State = FState;
-    return WaitFor("the message boxes answered", [State, Count] {
-      return State->Texts.size() >= Count && State->Answering == nullptr;
-    });
-  }
-
- private:
-  struct TState {
-    bool Stop = false;
-    HWND Answering = nullptr;
-    std::vector<String> Texts;
-  };
-  static void Watch(std::shared_ptr<TState> State) {
-    Later(
-        [State] {
-          if (State->Stop) return;
-          HWND Box = ShownDialog();
-          if (State->Answering != nullptr && Box != State->Answering) State->Answering = nullptr;
-          if (Box != nullptr && Box != State->Answering && DisplayWindowOf(Box) != 0 &&
-              ManagerActiveWindow() == DisplayWindowOf(Box)) {
-            char Text[1024] = "";
-            GetDlgItemTextA(Box, 0xFFFF, Text, sizeof(Text));
-            State->Texts.push_back(Text);
-            State->Answering = Box;
-            DisplayKeys("Return");
-          }
-          Watch(State);
-        },
-        20);
-  }
-  std::shared_ptr<TState> FState;
-};
-
-class OperatorDesktopTest : public AppTest::MainWindowFixture {
- protected:
-  void Demarrer() {
-    Prolonger(240);
-    DemarrerVelbor();
-    F = Fiche();
-    ASSERT_NE(F, nullptr);
-    ASSERT_TRUE(Painted(F));
-    ASSERT_NE(DisplayWindowOf(frmMainForm->Handle()), 0u) << "the windows are in a virtual desktop";
-    ASSERT_TRUE(DisplayActivated(frmMainForm->Handle()));
-  }
-  // The window manager names the main window active and the display gives it the keyboard.
-  testing::AssertionResult ClavierSurLaFenetre() {
-    unsigned long Own = DisplayWindowOf(frmMainForm->Handle());
-    return WaitFor("the main window active for the window manager, with the keyboard",
-                   [Own] { return ManagerActiveWindow() == Own && DisplayFocusWindow() == Own; });
-  }
-  template <class T>
-  T* Controle(const String& Name) const {
-    auto* Control = dynamic_cast<T*>(F->FindComponent(Name));
-    EXPECT_NE(Control, nullptr) << Name;
-    return Control;
-  }
-  // A grid's "+" clicked, its new row's code list dropped down, and a code typed in that list.
-  testing::AssertionResult CodeTapeSurNouvelleLigne(const char* Plus, TqvDBLookupCombo* Combo, TDataSet* Table,
-                                                    const char* Code) {
-    ClickControl(Controle<TControl>(Plus));
-    testing::AssertionResult Ouverte = WaitFor("the new row, the code's list open", [&] {
-      return Table->State() == dsInsert && Combo->ListVisible();
-    });
-    if (!Ouverte) return Ouverte;
-    DisplayType(Code);
-    return WaitFor("the code typed", [&] { return Combo->Text() == Code; }) << " (" << Combo->Text() << ")";
-  }
-  // A record page shown by its side-bar button, its group opened first, as the operator does.
-  void Page(const String& Suffixe) {
-    auto* Bouton = Controle<TOxCustomLookOutButton>("oxeBtn" + Suffixe);
-    ASSERT_NE(Bouton, nullptr);
-    auto* Groupe = dynamic_cast<TOxLookOutPage*>(Bouton->Parent());
-    if (F->OxLookOut->GetActivePage() != Groupe) ClickAt(OnScreen(Groupe, Groupe->Width() / 2, 9));
-    ASSERT_TRUE(WaitFor("the group opened", [&] { return F->OxLookOut->GetActivePage() == Groupe; }));
-    ClickAt(CentreOf(Bouton));
-    ASSERT_TRUE(WaitFor("the page shown", [&] { return F->OxPageControl->ActivePage()->Name() == "ts" + Suffixe; }));
-    ASSERT_TRUE(Painted(F));
-  }
-  bool SurLaListe() const { return F->OxPageControl->ActivePage() == F->tsListe; }
-
-  TfrmZoneHumide* F = nullptr;
-};
 
 // 1 December 1997, the year of the reference of 073ASTERS0001 as the test base holds it.
 constexpr double kAnneeDeDepart = 35796;
@@ -898,30 +806,6 @@ class TRunInsideItself {
 };
 
 // --- Checks that move the focus inside a field's write ------------------------------------------
-
-// The notice, shown once: how many times the window was shown, and closed with its Ok at the
-// keyboard once the window manager made it the active window.
-class TNoticeWatch {
- public:
-  TNoticeWatch() : FShows(frmAttention, {WM_SHOWWINDOW}) {}
-  int Shows() const {
-    int Count = 0;
-    for (UINT Message : FShows.Seen) Count += Message == WM_SHOWWINDOW;
-    return Count;
-  }
-  testing::AssertionResult Shown() {
-    return WaitFor("the notice active for the window manager", [] {
-      return frmAttention->Visible() && ManagerActiveWindow() == DisplayWindowOf(frmAttention->Handle());
-    });
-  }
-  testing::AssertionResult Closed() {
-    DisplayKeys("Return");
-    return WaitFor("the notice closed", [] { return !frmAttention->Visible(); });
-  }
-
- private:
-  TMessageRecorder FShows;
-};
 
 // A reference the wetland has already, typed again: the title, Tab, the author, Tab. The check
 // of the pair moves the focus to the title's cell and back, which wrote the author's cell again

@@ -428,11 +428,19 @@ TqvPopupGrid::TqvPopupGrid(TComponent* AOwner) : TqvDBLookupList(AOwner) {
 
 bool TqvPopupGrid::CanSelectValue() {
   TqvDBCustomLookupCombo* C = FCombo;
+  if (!C->ListVisible()) return false;
   if (C->DataSource() == nullptr) return true;
   if (C->FDataLink->Editing()) return true;
   if (!C->BindsLookupField()) return false;
   TDataSetState State = C->DataSource()->State();
   return State == dsEdit || State == dsInsert || C->DataSource()->AutoEdit;
+}
+
+void TqvPopupGrid::SetShown(bool Value) {
+  SetVisible(Value);
+  if (!HandleAllocated() || (IsWindowVisible(FHandle) != FALSE) == Value) return;
+  SetWindowPos(FHandle, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | (Value ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
 }
 
 void TqvPopupGrid::CreateParams(TCreateParams& Params) {
@@ -461,6 +469,17 @@ void TqvPopupGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
 void TqvPopupGrid::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case WM_MOUSEACTIVATE: Message.Result = MA_NOACTIVATE; break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+      // A list its combo no longer shows chooses nothing: the click takes it off the screen.
+      if (!FCombo->ListVisible()) {
+        SetShown(false);
+        break;
+      }
+      TqvDBLookupList::Dispatch(Message);
+      break;
     case WM_LBUTTONUP:
       TqvDBLookupList::Dispatch(Message);
       // The release picks the row and closes the list.

@@ -158,7 +158,14 @@ class TqvPopupGrid : public TqvDBLookupList {
  public:
   // The owner is the combo.
   explicit TqvPopupGrid(TComponent* AOwner);
+  // Chooses only while its combo shows it.
   bool CanSelectValue() override;
+  // Shows or hides the list on the screen. Its window is one of the desktop's while its control
+  // parent is the combo, which a cell or a page hides: the control tree shows nothing of a hidden
+  // parent, and left to it the list would stay on the screen.
+  void SetShown(bool Value);
+  // On the screen by its own visibility, whatever its combo's.
+  bool Showing() const override { return HandleAllocated() && Visible(); }
 
  protected:
   void CreateParams(TCreateParams& Params) override;
@@ -275,6 +282,9 @@ class TqvDBCustomLookupCombo : public TqvDBCustomCombo {
   bool DetailOutOfStep();
   // Runs a search the timer still holds, or takes the list's chosen row.
   void TakeSelectedRow();
+  // The open list's choice taken, as Enter, Tab, a click elsewhere and leaving the combo take it:
+  // a search the timer still holds runs first, and a row found is accepted.
+  void TakeListChoice();
   // Places the open list under or over the combo, inside the work area.
   void PositionDropDown();
   // The width of the first columns less Skip, with the thumb's width.

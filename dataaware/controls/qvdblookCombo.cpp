@@ -681,13 +681,17 @@ void TqvDBCustomLookupCombo::SearchTypedText(TObject*) {
       Found = FindLookupValue(GetSearchText(), Shown->FieldName(), false, CaseSensitive, 0);
     }
     FTypedText = Typed;
-    FList->DisplayValue = Shown->AsString();
-    if (Found && Typed.size() > FList->DisplayValue.size()) Found = false;
+    if (Found && Typed.size() > Shown->AsString().size()) Found = false;
+    if (Found) FList->DisplayValue = Shown->AsString();
     FLookupFound = Found;
   }
-  FList->LookupValue = FList->KeyField(1) != nullptr ? FList->KeyField(1)->AsString() : String();
-  FList->LookupValue2 = FList->KeyField(2) != nullptr ? FList->KeyField(2)->AsString() : String();
-  FList->LookupValue3 = FList->KeyField(3) != nullptr ? FList->KeyField(3)->AsString() : String();
+  // A text that no row matches chooses no row: the row the search left the table on (the first,
+  // often) is not taken, and the choice made before stays.
+  if (Found) {
+    FList->LookupValue = FList->KeyField(1) != nullptr ? FList->KeyField(1)->AsString() : String();
+    FList->LookupValue2 = FList->KeyField(2) != nullptr ? FList->KeyField(2)->AsString() : String();
+    FList->LookupValue3 = FList->KeyField(3) != nullptr ? FList->KeyField(3)->AsString() : String();
+  }
   if (!FListShown) FList->SelectedRow = -1;
   else FList->Invalidate();
   if (ShowMatchText && Found && FLastSearchText != "~~~~") {
@@ -855,8 +859,8 @@ bool TqvDBCustomLookupCombo::SearchIndex(const String& Typed) {
       Found = MatchCaseInIndex(Table, Typed, Position, false);
   }
   FTypedText = Typed;
-  FList->DisplayValue = Shown != nullptr ? Shown->AsString() : String();
-  if (Found && Typed.size() > FList->DisplayValue.size()) Found = false;
+  if (Found && Typed.size() > Shown->AsString().size()) Found = false;
+  if (Found) FList->DisplayValue = Shown->AsString();
   FLookupFound = Found;
   return Found;
 }
@@ -927,6 +931,13 @@ void TqvDBCustomLookupCombo::ApplyLookupOrder(bool ByDisplay) {
                    : Keys.size() == 2 ? VarArrayOf({Keys[0], Keys[1]})
                                       : VarArrayOf({Keys[0], Keys[1], Keys[2]});
   Table->Locate(Names, Wanted, TLocateOptions{});
+}
+
+void TqvDBCustomLookupCombo::TakeListChoice() {
+  // A close-up under way is taking the choice already (the focus leaves as the value is written).
+  if (FClosingUp) return;
+  TakeSelectedRow();
+  if (FListShown && FLookupFound) AcceptListValue(FList);
 }
 
 void TqvDBCustomLookupCombo::TakeSelectedRow() {
@@ -1029,8 +1040,7 @@ void TqvDBCustomLookupCombo::KeyPress(char& Key) {
   }
   if (Code == VK_RETURN) {
     if (FListShown) {
-      TakeSelectedRow();
-      if (FLookupFound) AcceptListValue(FList);
+      TakeListChoice();
       CloseUp(true);
       SelectAllIfTyping();
     }
@@ -1303,7 +1313,7 @@ void TqvDBCustomLookupCombo::DropDown() {
   if (LookupField().empty()) FList->DisplayValue = Text();
   // The handlers run above may have moved the focus (a grid taking it back from its cell).
   if (!TakeFocusForList()) return;
-  FList->SetVisible(true);
+  FList->SetShown(true);
   FListShown = true;
   FList->UpdateRowCount();
   FList->UpdateVertScrollBar();
@@ -1371,7 +1381,7 @@ void TqvDBCustomLookupCombo::WMTimer(TMessage& Message) {
 }
 
 void TqvDBCustomLookupCombo::HideList() {
-  if (FList != nullptr && FList->Visible()) FList->SetVisible(false);
+  if (FList != nullptr) FList->SetShown(false);
   FListShown = false;
 }
 
@@ -1624,8 +1634,10 @@ void TqvDBCustomLookupCombo::CMVisibleChanged(TMessage& Message) {
     return;
   }
   // Hidden with its cell (a grid hides its cell controls when the cell or the grid is left): the
-  // list goes with it, taking nothing, and a drop-down that waited is for a cell left.
+  // list goes with it, taking nothing, and neither a drop-down that waited nor a search the timer
+  // held is for the cell any more.
   WithdrawDropDown();
+  if (FSearchTimer != nullptr) FSearchTimer->SetEnabled(false);
   if (FListShown) CloseUp(false);
 }
 
@@ -1649,12 +1661,15 @@ void TqvDBCustomLookupCombo::WMPaste(TMessage& Message) {
   }
 }
 
+// Leaving the combo takes what the keys typed before asked for, as if they had been typed slowly:
+// the search the timer still holds runs, and with keys typed in the open list its choice is taken
+// as Tab takes it (in a grid's cell Tab goes to the grid, and the combo learns of it only here).
+// With the list closed, the close-up checks a typed text that matches no row.
 void TqvDBCustomLookupCombo::WMKillFocus(TMessage& Message) {
   TqvDBCustomCombo::Dispatch(Message);
   // The focus came and went before the waiting drop-down could open.
   WithdrawDropDown();
-  // With the list closed, the close-up checks a typed text that matches no row.
-  if (FListShown && Modified() && !AllowClearKey && Text().empty()) TakeSelectedRow();
+  if (SearchPending() || (FListShown && Modified())) TakeListChoice();
   CloseUp(true);
 }
 
@@ -1666,10 +1681,7 @@ void TqvDBCustomLookupCombo::CMCancelMode(TMessage& Message) {
     BeginEdit();
     if (FDataLink->Editing()) FDataLink->Modified();
   }
-  if (FListShown) {
-    TakeSelectedRow();
-    if (FLookupFound) AcceptListValue(FList);
-  }
+  TakeListChoice();
   // With the list closed, the close-up checks a typed text that matches no row.
   CloseUp(true);
 }
@@ -1683,8 +1695,7 @@ void TqvDBCustomLookupCombo::CNKeyDown(TMessage& Message) {
       return;
     }
     if (Key == VK_TAB && FListShown) {
-      TakeSelectedRow();
-      if (FLookupFound) AcceptListValue(FList);
+      TakeListChoice();
       CloseUp(true);
       SelectAllIfTyping();
     }

@@ -524,7 +524,12 @@ void TqvCustomDBGrid::SetSelectedIndex(int Value) {
   Value = std::clamp(Value, 0, Last);
   if (!FOptions.Contains(dgFixedEditable)) Value = std::max(Value, FixedCols() - FIndicatorOffset);
   Value = std::min(Value, ColCount() - 1 - FIndicatorOffset);
-  if (Value == SelectedIndex()) return;
+  if (Value == SelectedIndex()) {
+    // Made current again, a column scrolled out of sight comes back into view: what the operator
+    // types goes to the cell, which must show.
+    if (Col() >= FixedCols() && HandleAllocated()) ScrollColumnIntoView(Col());
+    return;
+  }
   int OldCol = Col();
   int OldLeft = LeftCol();
   if (!FColExitGuard) {
@@ -613,17 +618,24 @@ bool TqvCustomDBGrid::IsMemoCell(int ACol, int ARow) const {
   return Field->InheritsFrom("TBlobField") && qvIsRichTextField(Field, false);
 }
 
+// The lock turns the window's visible style off (WM_SETREDRAW) and the unlock turns it on again,
+// which shows a window that is not on the screen: only a window on the screen is locked, and one
+// hidden while it was locked (a drop-down list closed as its rows were read) stays hidden.
 void TqvCustomDBGrid::BeginPaintLock() {
-  if (!HandleAllocated() || !Showing()) return;
-  if (FPaintLock++ == 0) SendMessageA(FHandle, WM_SETREDRAW, 0, 0);
+  if (FPaintLock > 0) {
+    ++FPaintLock;
+    return;
+  }
+  if (!HandleAllocated() || !Showing() || !IsWindowVisible(FHandle)) return;
+  FPaintLock = 1;
+  SendMessageA(FHandle, WM_SETREDRAW, 0, 0);
 }
 
 void TqvCustomDBGrid::EndPaintLock(bool Invalidate) {
-  if (!HandleAllocated() || !Showing() || FPaintLock <= 0) return;
-  if (--FPaintLock == 0) {
-    SendMessageA(FHandle, WM_SETREDRAW, 1, 0);
-    if (Invalidate) InvalidateShownWindow(FHandle, nullptr, false);
-  }
+  if (FPaintLock <= 0 || --FPaintLock > 0) return;
+  if (!HandleAllocated() || !Showing()) return;
+  SendMessageA(FHandle, WM_SETREDRAW, 1, 0);
+  if (Invalidate) InvalidateShownWindow(FHandle, nullptr, false);
 }
 
 // --- Component life ---------------------------------------------------------------------------

@@ -1334,6 +1334,12 @@ class LookupComboInGridTest : public LookupComboTest {
     return GiveFocus(Combo);
   }
   bool GridFocused() { return GetFocus() == Grid->Handle(); }
+
+ public:
+  // A field's check that moves on: the combo over the cell hides.
+  void HideCombo(TField*) { Combo->SetVisible(false); }
+
+ protected:
   // Clicks the middle of the cell of a field on a data row (0: the first shown).
   void ClickCell(const char* FieldName, int DataRow) {
     int Column = -1;
@@ -1386,6 +1392,62 @@ TEST_F(LookupComboInGridTest, AValueChosenInTheCellIsWrittenOnLeaving) {
   EXPECT_EQ(GetFocus(), Combo->Handle());
   ASSERT_TRUE(GiveFocus(Grid));
   EXPECT_EQ(Key(), "06088");
+}
+
+// A name typed in the cell's open list with the Tab right behind it, all in the queue before the
+// program takes any: the grid takes Tab from the combo through its keyboard hook, and the focus
+// leaves the combo before the search the typed keys started could run. The name's row is taken
+// first, as it is when the keys are typed one by one, and written into the field.
+TEST_F(LookupComboInGridTest, ANameTypedAheadOfItsTabIsTakenBeforeTheCellIsLeft) {
+  for (bool Ahead : {false, true}) {
+    SCOPED_TRACE(Ahead ? "typed ahead" : "one by one");
+    ASSERT_TRUE(EnterCell());
+    PressCombo(VK_MENU, VK_DOWN);
+    ASSERT_TRUE(ListOpen(Combo));
+    std::vector<INPUT> Keys;
+    for (WORD Key : {WORD('L'), WORD('I'), WORD('L'), WORD(VK_TAB)}) {
+      if (!Ahead) {
+        Press(Key);
+        ASSERT_TRUE(WaitFor("the search", [&] { return !Combo->SearchPending(); }));
+        continue;
+      }
+      Keys.push_back(KeyInput(Key, false));
+      Keys.push_back(KeyInput(Key, true));
+    }
+    if (Ahead) SendKeys(Keys, VK_TAB);
+    ASSERT_TRUE(WaitFor("the cell left", [&] { return GridFocused() && !Combo->ListVisible(); }));
+    EXPECT_EQ(Key(), "59350");
+    Query->Cancel();
+    PumpPending();
+  }
+}
+
+// A combo hidden with its cell while its list closes (the field's check, run by the value the
+// close-up writes, moves on to another cell): the list leaves the screen, and stays off it when its
+// rows are read again. The control tree shows nothing of a hidden combo, and the list stayed on the
+// screen over every page; the grid's paint lock, which hides and shows its window while the rows
+// are read, brought it back once hidden. A click where it was chooses nothing.
+TEST_F(LookupComboInGridTest, AListClosedAsItsComboHidesLeavesTheScreen) {
+  ASSERT_TRUE(EnterCell());
+  Query->FieldByName("COM_CODE")->OnChange = TFieldNotifyEvent(static_cast<LookupComboInGridTest*>(this), &LookupComboInGridTest::HideCombo);
+  PressCombo(VK_MENU, VK_DOWN);
+  ASSERT_TRUE(ListOpen(Combo));
+  TRect Where = Combo->List()->BoundsRect();
+  Press(VK_DOWN);
+  Press(VK_RETURN);
+  ASSERT_TRUE(WaitFor("the list closed, its combo hidden", [&] { return !Combo->ListVisible() && !Combo->Visible(); }));
+  PumpPending();
+  EXPECT_FALSE(IsWindowVisible(Combo->List()->Handle()));
+  Communes->Last();
+  Communes->First();
+  PumpPending();
+  EXPECT_FALSE(IsWindowVisible(Combo->List()->Handle()));
+  const String Chosen = Key();
+  ClickAt(TPoint((Where.Left + Where.Right) / 2, Where.Bottom - 6));
+  PumpPending();
+  EXPECT_FALSE(IsWindowVisible(Combo->List()->Handle()));
+  EXPECT_EQ(Key(), Chosen);
+  Query->FieldByName("COM_CODE")->OnChange = TFieldNotifyEvent();
 }
 
 // With its list closed and nothing typed, the combo hands the grid the keys that move between

@@ -56,10 +56,12 @@ class EchangeProgrammeTest : public AppTest::MainWindowFixture {
   void ImporterDeuxFois(TRadioButton* TfrmEchangeKelvor::*Bouton, const String& Fichier) {
     int Lancees = 0;
     bool Ferme = false;
+    TfrmEchangeKelvor* Ouvert = nullptr;
     LaterWhen([] { return FormExiste(frmEchangeKelvor) && frmEchangeKelvor->FormState().Contains(fsModal) &&
                           frmEchangeKelvor->Visible(); },
               [&] {
                 TfrmEchangeKelvor* Dialogue = frmEchangeKelvor;
+                Ouvert = Dialogue;
                 ASSERT_TRUE(Painted(Dialogue));
                 (Dialogue->*Bouton)->SetChecked(true);
                 Dialogue->OxFilenameEdit->SetText(Fichier);
@@ -77,6 +79,8 @@ class EchangeProgrammeTest : public AppTest::MainWindowFixture {
                 Ferme = true;
               });
     ASSERT_TRUE(frmMainForm->actFormatKELVOR->Execute());
+    // Freed as it closed, once its run has ended: after ShowModal has returned.
+    EXPECT_TRUE(FormExiste(Ouvert));
     PumpPending();
     EXPECT_EQ(Lancees, 2);
     EXPECT_TRUE(Ferme);
@@ -88,7 +92,9 @@ class EchangeProgrammeTest : public AppTest::MainWindowFixture {
 };
 
 // A record being edited; the inventories imported twice in one dialog, then the dictionaries twice
-// in another: each import asks, runs and ends once, and the program goes on.
+// in another: each import asks, runs and ends once, and the program goes on. (On a busy machine
+// the dialog, released as it closed, was freed inside its own ShowModal, by the pending messages
+// the record window let run as it was activated under the dialog, and Wine ended the program.)
 TEST_F(EchangeProgrammeTest, TwoImportsOfEachKindInOneDialogEachRunOnce) {
   Prolonger(240);
   CreerFenetrePrincipale();

@@ -786,8 +786,9 @@ TModalResult TCustomForm::ShowModal() {
   if (HWND capture = GetCapture()) SendMessageA(capture, WM_CANCELMODE, 0, 0);
   ReleaseCapture();
   // The form outlives its run: a release asked for meanwhile (its OnClose's caFree) frees it once
-  // ShowModal has returned, its ending included. Freed while the ending ran a pending message, it
-  // was hidden and given up by a window that no longer existed.
+  // ShowModal has returned, its ending included. Freed by a pending message that the ending ran
+  // (a handler of the window activated under it let them run), the form was then hidden and
+  // given back its owner as a freed object.
   ++FModalRuns;
   TScopeGuard releaseAfterRun([this] {
     if (--FModalRuns == 0 && FReleaseAfterRun) {

@@ -28,7 +28,8 @@ bool EstSaisie(UINT Message) {
 }  // namespace
 
 void TraiterMessagesHorsSaisie() {
-  if (DonneesEnReouverture.Held()) return;
+  // Nor while a modal run ends: its caller's loop runs them (TModalRun).
+  if (DonneesEnReouverture.Held() || Application->ModalRunEnding()) return;
   constexpr UINT Postes = PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE;
   for (MSG Msg;;) {
     // The posted messages (timers among them) come first, the paints next; the input queue is

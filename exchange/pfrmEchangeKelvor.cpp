@@ -130,7 +130,7 @@ void TfrmEchangeKelvor::PreparerFichier(TObject* Sender, const String& Filtre, c
     OxFilenameEdit->SetBounds(80, OxFilenameEdit->Top(), 329, OxFilenameEdit->Height());
     OxFilenameEdit->SetDialogTitle(Import);
   }
-  Application->ProcessMessages();
+  TraiterMessagesDuDialogue();
 }
 
 String TfrmEchangeKelvor::FichierSaisi() const {
@@ -168,12 +168,38 @@ void TfrmEchangeKelvor::ChoixFige(bool Busy) {
     Choix->SetEnabled(!Busy);
   rbtnExportDictionnaire->SetEnabled(!Busy && ModeAdministrateur);
   OxFilenameEdit->SetEnabled(!Busy);
+  // Quitter is left out of the tab order meanwhile: the dialog active again after a question
+  // would give it the focus as its first control left, and a Return typed ahead would press it,
+  // asking to stop the run, or closing the dialog once it is idle. The focus stays on the dialog,
+  // where Return presses Ok, disabled; it comes back to the control that had it (Ok, mostly) with
+  // the dialog's choices.
+  bbtnAnnuler->SetTabStop(!Busy);
+  if (Busy) {
+    FFocusAvant = ActiveControl();
+    if (FFocusAvant == bbtnAnnuler) SetActiveControl(nullptr);
+    return;
+  }
+  TWinControl* Retour = FFocusAvant != nullptr ? FFocusAvant : bbtnOk;
+  FFocusAvant = nullptr;
+  if ((ActiveControl() == nullptr || ActiveControl() == bbtnAnnuler) && Retour->CanFocus()) SetActiveControl(Retour);
+}
+
+void TfrmEchangeKelvor::TraiterMessagesDuDialogue() {
+  TraiterMessagesHorsSaisie();
+  // During a run, the clicks on the dialog (Quitter, the close box of its title bar: the other
+  // controls are disabled) are its cancel request, taken as they come; every other key and click
+  // waits for the end of the run.
+  if (!FEnCours || !HandleAllocated() || HIWORD(GetQueueStatus(QS_MOUSEBUTTON)) == 0) return;
+  MSG Msg;
+  while (PeekMessageA(&Msg, Handle(), WM_LBUTTONDOWN, WM_MOUSELAST, PM_REMOVE) ||
+         PeekMessageA(&Msg, Handle(), WM_NCLBUTTONDOWN, WM_NCXBUTTONDBLCLK, PM_REMOVE))
+    DispatchMessageA(&Msg);
 }
 
 void TfrmEchangeKelvor::DemanderArret() {
   if (Application->MessageBox("Voulez vous arrêter la procédure"_a, "Message", kQuestionEchange) != IDYES) return;
   Tag = 1;
-  Application->ProcessMessages();
+  TraiterMessagesDuDialogue();
 }
 
 // --- The host of the operations -----------------------------------------------------------------
@@ -194,7 +220,7 @@ void TfrmEchangeKelvor::ProgressStart(int Maximum, const String& Caption) {
 void TfrmEchangeKelvor::ProgressStep() { OxSpecialProgress1->SetPosition(OxSpecialProgress1->Position() + 1); }
 
 bool TfrmEchangeKelvor::CancelRequested() {
-  Application->ProcessMessages();
+  TraiterMessagesDuDialogue();
   return Tag == 1;
 }
 
@@ -231,9 +257,9 @@ void TfrmEchangeKelvor::Executer(TOperation Operation, bool (*Rouvrir)(const TEx
   // A run that did not go through says why, never "Fin de ...".
   unsigned Icone = 0;
   if (Result.Outcome == TExchangeResult::Refused || Result.Outcome == TExchangeResult::Failed) Icone = MB_ICONERROR;
-  Application->ProcessMessages();
+  TraiterMessagesDuDialogue();
   Application->MessageBox(Result.Message, "Message", MB_OK | Icone);
-  Application->ProcessMessages();
+  TraiterMessagesDuDialogue();
 }
 
 void TfrmEchangeKelvor::BarreAuRepos() {
@@ -292,7 +318,7 @@ void TfrmEchangeKelvor::ExportInventaires() {
   if (!FormExiste(frmRequeteExport)) frmRequeteExport = CreateForm<TfrmRequeteExport>(Owner());
   // Whatever ended the range dialog, the export goes on with the range it left.
   frmRequeteExport->ShowModal();
-  Application->ProcessMessages();
+  TraiterMessagesDuDialogue();
   Executer(
       [this](SqliteSession& Session) {
         return Exchange::ExportInventaire(Session, CodeDebut, CodeFin, FichierSaisi(), Date(), *this);
@@ -321,7 +347,7 @@ void TfrmEchangeKelvor::ImportInventaires() {
   // datasets are reopened: an operator who keeps them does not import.
   if (!EnregistrerDictionnairesPourImporter() || !FermerFichePourImporter()) return BarreAuRepos();
   OxSpecialProgress1->SetCaption("Vérification du nombre de trame"_a);
-  Application->ProcessMessages();
+  TraiterMessagesDuDialogue();
   // The import is all or nothing: only a complete one changed the database.
   Executer([this](SqliteSession& Session) { return Exchange::ImportInventaire(Session, FichierSaisi(), *this); },
            [](const TExchangeResult& Result) { return Result.Outcome == TExchangeResult::Done; });

@@ -76,6 +76,10 @@ class TfrmEchangeKelvor : public TForm, protected IExchangeHost {
   bool CibleAcceptee();
   // Asks whether to stop the running operation; Yes sets the cancel request.
   void DemanderArret();
+  // Lets the screen live while the dialog works: the paints, sent messages and posted work run;
+  // the operator's keys and clicks wait for the dialog's loop, but for the clicks on the dialog
+  // itself during a run, which ask for its end.
+  void TraiterMessagesDuDialogue();
   // The run of an operation: Ok disabled and the hourglass while it works; then the data module's
   // datasets reopened when Rouvrir says the database changed, the progress bar and the cancel
   // request cleared, the operation's own message, and Ok and Quitter enabled again.
@@ -104,6 +108,8 @@ class TfrmEchangeKelvor : public TForm, protected IExchangeHost {
   // Return or click would start a second operation inside the first.
   TReentryFlag FOk;
   bool FEnCours = false;
+  // The control that had the focus when Ok's work began, given it back at the end.
+  TWinControl* FFocusAvant = nullptr;
   // The choice whose file the file edit holds: another choice starts from an empty file.
   TObject* FChoixFichier = nullptr;
 };

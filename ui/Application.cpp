@@ -356,10 +356,18 @@ void TApplication::HandleMessage() {
 }
 
 void TApplication::ProcessMessages() {
+  // A modal run ending: its caller's loop handles them once the run has returned.
+  if (FModalRunEnding) return;
   MSG msg;
   while (ProcessMessage(msg)) {
   }
 }
+
+TModalRun::TModalRun() : FOuterEnding(Application->FModalRunEnding) { Application->FModalRunEnding = false; }
+
+TModalRun::~TModalRun() { Application->FModalRunEnding = FOuterEnding; }
+
+void TModalRun::Ending() { Application->FModalRunEnding = true; }
 
 void TApplication::Idle(const MSG&) {
   DoMouseIdle();

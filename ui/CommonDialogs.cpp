@@ -113,11 +113,15 @@ int IntFieldOr(const TModalAnswer& Answer, const char* Name, int Default) {
 class TModalScope {
  public:
   TModalScope() : FDisabled(DisableTaskWindows(nullptr)) {}
-  ~TModalScope() { EnableTaskWindows(FDisabled); }
+  ~TModalScope() {
+    FRun.Ending();
+    EnableTaskWindows(FDisabled);
+  }
   TModalScope(const TModalScope&) = delete;
   TModalScope& operator=(const TModalScope&) = delete;
 
  private:
+  TModalRun FRun;
   std::vector<HWND> FDisabled;
 };
 

@@ -13,9 +13,11 @@ namespace {
 IModalResponder* Responder = nullptr;
 
 int ShowMessageBox(const String& Text, const String& Caption, UINT Flags) {
+  TModalRun run;
   HWND owner = Application->ActiveFormHandle();
   std::vector<HWND> disabled = DisableTaskWindows(nullptr);
   int result = ::MessageBoxA(owner, Text.c_str(), Caption.c_str(), Flags);
+  run.Ending();
   EnableTaskWindows(disabled);
   if (owner && IsWindow(owner)) SetActiveWindow(owner);
   return result;
@@ -152,9 +154,11 @@ TModalAnswer ShowInputDialog(const TModalQuestion& Q) {
   t.Item(BS_DEFPUSHBUTTON | WS_TABSTOP, 38, 41, 50, 14, IDOK, 0x0080);
   t.Item(BS_PUSHBUTTON | WS_TABSTOP, 92, 41, 50, 14, IDCANCEL, 0x0080);
   TInputData data{&Q.Caption, &Q.Text, Q.Value};
+  TModalRun run;
   HWND owner = Application->ActiveFormHandle();
   std::vector<HWND> disabled = DisableTaskWindows(nullptr);
   INT_PTR r = DialogBoxIndirectParamA(GetModuleHandleA(nullptr), t.Data(), owner, &InputDialogProc, LPARAM(&data));
+  run.Ending();
   EnableTaskWindows(disabled);
   if (owner && IsWindow(owner)) SetActiveWindow(owner);
   TModalAnswer a;

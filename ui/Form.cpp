@@ -785,6 +785,18 @@ TModalResult TCustomForm::ShowModal() {
   }
   if (HWND capture = GetCapture()) SendMessageA(capture, WM_CANCELMODE, 0, 0);
   ReleaseCapture();
+  // The form outlives its run: a release asked for meanwhile (its OnClose's caFree) frees it once
+  // ShowModal has returned, its ending included. Freed by a pending message that the ending ran
+  // (a handler of the window activated under it let them run), the form was then hidden and
+  // given back its owner as a freed object.
+  ++FModalRuns;
+  TScopeGuard releaseAfterRun([this] {
+    if (--FModalRuns == 0 && FReleaseAfterRun) {
+      FReleaseAfterRun = false;
+      Release();
+    }
+  });
+  TModalRun run;
   FFormState.Include(fsModal);
   HWND activeWindow = GetActiveWindow();
   Screen->FSaveFocusedList.insert(Screen->FSaveFocusedList.begin(), Screen->FFocusedForm);
@@ -839,6 +851,8 @@ TModalResult TCustomForm::ShowModal() {
     enableProgram();
     Hide();
   });
+  // However the loop is left, what follows is the run's ending.
+  TScopeGuard ending([&] { run.Ending(); });
   SendMessageA(FHandle, CM_ACTIVATE, 0, 0);
   FModalResult = mrNone;
   do {
@@ -847,6 +861,7 @@ TModalResult TCustomForm::ShowModal() {
     else if (FModalResult != mrNone) CloseModal();
   } while (FModalResult == mrNone);
   result = FModalResult;
+  run.Ending();
   SendMessageA(FHandle, CM_DEACTIVATE, 0, 0);
   if (GetActiveWindow() != FHandle) activeWindow = nullptr;
   return result;
@@ -899,8 +914,13 @@ void TCustomForm::Release() {
 }
 
 // The one destruction point of a form that frees itself on close: the posted release message,
-// handled once the message that closed it has returned.
+// handled once the message that closed it has returned, and, for a form running modally, once
+// its ShowModal has returned (the message is posted again then).
 void TCustomForm::CMRelease(TMessage&) {
+  if (FModalRuns > 0) {
+    FReleaseAfterRun = true;
+    return;
+  }
   BeforeDestruction();
   delete this;
 }

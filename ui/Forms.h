@@ -157,7 +157,8 @@ class TCustomForm : public TWinControl {
   // Shows the form modally and returns its ModalResult; EInvalidOperation when it cannot.
   virtual TModalResult ShowModal();
   void Close();
-  // Frees the form once the current message is done.
+  // Frees the form once the current message is done; a form running modally, once its run has
+  // ended (ShowModal has returned).
   void Release();
   virtual bool CloseQuery();
   void SetFocus() override;
@@ -278,6 +279,10 @@ class TCustomForm : public TWinControl {
   bool FPositioned = false;
   // The window the form disables while it runs modally, its window's owner meanwhile (ShowModal).
   HWND FModalOwner = nullptr;
+  // ShowModal's runs of the form under way, teardown included, and whether a release came during
+  // one: the form is freed once the last has returned.
+  int FModalRuns = 0;
+  bool FReleaseAfterRun = false;
   // An MDI child under a maximized sibling (WMSize): the client size its controls were last laid
   // out at, and whether it was resized since without being laid out again.
   TPoint FLaidOutClientSize;
@@ -503,8 +508,10 @@ class TApplication : public TComponent {
   }
   // Shows the main form and runs the message loop until Terminate (or the main form closes).
   void Run();
-  // Handles every pending message, then returns.
+  // Handles every pending message, then returns; none while a modal run ends (TModalRun).
   void ProcessMessages();
+  // Whether a modal run is ending (TModalRun::Ending), no other run having started inside it.
+  bool ModalRunEnding() const { return FModalRunEnding; }
   // Handles one message, waiting for it when none is pending (idle work first).
   void HandleMessage();
   void Terminate();
@@ -579,6 +586,8 @@ class TApplication : public TComponent {
   bool FHintActive = false;
   int FTopMostLevel = 0;
   std::vector<HWND> FTopMosts;
+  friend class TModalRun;
+  bool FModalRunEnding = false;
 };
 
 // The global application and screen, made on first use (never during static initialisation,
@@ -609,6 +618,25 @@ void HandleApplicationException(TObject* Sender);
 // EnableTaskWindows gives both back.
 std::vector<HWND> DisableTaskWindows(HWND Except);
 void EnableTaskWindows(const std::vector<HWND>& Windows);
+
+// A modal run of the class library (a form's ShowModal, a message box, the input box, a common
+// dialog), for its lifetime. Once Ending is called its ending has begun: the program's windows
+// enabled again, the form hidden, the window under it activated. What that ending runs (a form's
+// OnHide, a control entered as its window is activated) may ask for the pending messages
+// (ProcessMessages): none runs then. Posted work, timers and the operator's input wait for the
+// loop the run returns to, so that no window opens, and no form is freed, inside the ending of
+// another. A run that starts inside an ending is a loop of its own, where messages run again.
+class TModalRun {
+ public:
+  TModalRun();
+  ~TModalRun();
+  TModalRun(const TModalRun&) = delete;
+  TModalRun& operator=(const TModalRun&) = delete;
+  void Ending();
+
+ private:
+  bool FOuterEnding;
+};
 
 // The text before "|" of a hint (the short hint of tool tips), the text after it (the status-bar
 // hint), or the whole text without "|".

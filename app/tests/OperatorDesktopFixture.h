@@ -8,6 +8,7 @@
 
 #include "WinApi.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,7 +27,11 @@
 // that show them, for as long as the object lives.
 class TBoxesAnswered {
  public:
-  TBoxesAnswered() : FState(std::make_shared<TState>()) { Watch(FState); }
+  // Only the boxes whose text Answers accepts, when given; the others are left to the test.
+  explicit TBoxesAnswered(std::function<bool(const String&)> Answers = nullptr) : FState(std::make_shared<TState>()) {
+    FState->Answers = std::move(Answers);
+    Watch(FState);
+  }
   ~TBoxesAnswered() { FState->Stop = true; }
   const std::vector<String>& Texts() const { return FState->Texts; }
   // Waits until Count boxes were answered and closed.
@@ -42,6 +47,7 @@ class TBoxesAnswered {
     bool Stop = false;
     HWND Answering = nullptr;
     std::vector<String> Texts;
+    std::function<bool(const String&)> Answers;
   };
   static void Watch(std::shared_ptr<TState> State) {
     Later(
@@ -53,9 +59,11 @@ class TBoxesAnswered {
               ManagerActiveWindow() == DisplayWindowOf(Box)) {
             char Text[1024] = "";
             GetDlgItemTextA(Box, 0xFFFF, Text, sizeof(Text));
-            State->Texts.push_back(Text);
-            State->Answering = Box;
-            DisplayKeys("Return");
+            if (!State->Answers || State->Answers(Text)) {
+              State->Texts.push_back(Text);
+              State->Answering = Box;
+              DisplayKeys("Return");
+            }
           }
           Watch(State);
         },

@@ -17,8 +17,13 @@
 
 #include "AppTestSupport.h"
 #include "DBCtrls.h"
+#include "DateTime.h"
+#include "ExchangeFile.h"
+#include "InventoryExchange.h"
 #include "DisplayInput.h"
 #include "MainWindowFixture.h"
+#include "OsPort.h"
+#include "OxFilenameEdit.h"
 #include "OxLookOut.h"
 #include "OxLookupEdit.h"
 #include "OperatorDesktopFixture.h"
@@ -28,6 +33,7 @@
 #include "pRechFicheConsult.h"
 #include "pRechercheCommune.h"
 #include "pfrmCreation.h"
+#include "pfrmEchangeKelvor.h"
 #include "pfrmPersonnalisation.h"
 #include "pUtilZH.h"
 #include "pVelbor.h"
@@ -1264,6 +1270,256 @@ TEST_F(OperatorDesktopTest, TheMainWindowsPaintDoesNotRunInsideItself) {
   ASSERT_TRUE(WaitFor("the window repainted twice", [&] { return Peinture.Runs() >= 2; }));
   PumpPending();
   EXPECT_EQ(Peinture.NestedWork(), 0);
+}
+
+// --- The exchange dialog ----------------------------------------------------------------------------
+
+// The operator's steps in a modal window, acted from inside the loops that show it: each acts once
+// its condition holds, looked at every 20 ms, the next waiting for it. A step whose condition does
+// not hold within three times the waits' limit ends the steps with a failure naming it, and closes
+// the exchange dialog when it is idle, so that the case goes on to its checks.
+class TEtapes {
+ public:
+  TEtapes() : FState(std::make_shared<TState>()) {}
+  ~TEtapes() { FState->Stop = true; }
+  void Puis(const char* Quoi, std::function<bool()> Pret, std::function<void()> Agir) {
+    FState->Etapes.push_back({Quoi, std::move(Pret), std::move(Agir)});
+  }
+  void Lancer() {
+    FState->Debut = GetTickCount();
+    Suivre(FState);
+  }
+  bool Finies() const { return FState->Suivante == FState->Etapes.size(); }
+
+ private:
+  struct TEtape {
+    const char* Quoi;
+    std::function<bool()> Pret;
+    std::function<void()> Agir;
+  };
+  struct TState {
+    bool Stop = false;
+    std::size_t Suivante = 0;
+    DWORD Debut = 0;
+    std::vector<TEtape> Etapes;
+  };
+  static void Suivre(std::shared_ptr<TState> State) {
+    Later(
+        [State] {
+          if (State->Stop || State->Suivante >= State->Etapes.size()) return;
+          const TEtape& Etape = State->Etapes[State->Suivante];
+          if (Etape.Pret()) {
+            ++State->Suivante;
+            State->Debut = GetTickCount();
+            Etape.Agir();
+          } else if (GetTickCount() - State->Debut > DWORD(3 * kWaitLimit)) {
+            ADD_FAILURE() << "waited " << 3 * kWaitLimit << " ms for " << Etape.Quoi;
+            State->Stop = true;
+            if (FormExiste(frmEchangeKelvor) && !frmEchangeKelvor->EnCours() && frmEchangeKelvor->bbtnOk->Enabled())
+              frmEchangeKelvor->Close();
+            return;
+          }
+          Suivre(State);
+        },
+        20);
+  }
+  std::shared_ptr<TState> FState;
+};
+
+// Every question the program asks, in order, shown as the real box it is; the question to stop a
+// run is answered "Non" without a box.
+class TQuestionsVues : public IModalResponder {
+ public:
+  TQuestionsVues() : FPrecedent(SetModalResponder(this)) {}
+  ~TQuestionsVues() override { SetModalResponder(FPrecedent); }
+  TModalAnswer Answer(const TModalQuestion& Question) override {
+    Textes.push_back(Question.Text);
+    if (Question.Text == "Voulez vous arrêter la procédure"_a) return {IDNO};
+    SetModalResponder(FPrecedent);
+    TModalAnswer Reponse = AskModal(Question);
+    SetModalResponder(this);
+    return Reponse;
+  }
+  std::vector<String> Textes;
+
+ private:
+  IModalResponder* FPrecedent;
+};
+
+const char* const kConfirmationInventaires =
+    "Attention !\n\rVous allez importer des inventaires :\n\r1/Les inventaires déjà présents dans votre base seront "
+    "modifiés.\n\r2/Les inventaires absents de votre base seront ajoutés.\n\rVoulez-vous continuer ?"_a;
+const char* const kConfirmationDictionnaires =
+    "Attention !\n\rVous allez importer des dictionnaires :\n\rLes dictionnaires de votre base seront "
+    "modifiés.\n\rVoulez-vous continuer ?"_a;
+const char* const kFinImportation = "Fin de l'importation";
+
+class OperatorExchangeTest : public OperatorDesktopTest {
+ protected:
+  // An inventory file of a new wetland 073ASTERS0009 (the export of 073ASTERS0002 renamed) and a
+  // dictionary file of a new region, in a folder of their own.
+  void SetUp() override {
+    OperatorDesktopTest::SetUp();
+    Dossier = OsPort::TempFolder() + "velbor_echange_bureau\\";
+    OsPort::CreateDirectory(Dossier);
+    for (const char* f : {"in.uzh", "in.uzh2", "in.rzh", "long.uzh", "long.uzh2", "source.uzh", "erreur.log"})
+      OsPort::DeleteFile(Dossier + f);
+    {
+      auto Session = AppTest::OpenModuleDatabase();
+      TUnattendedHost Hote;
+      TExchangeResult R = Exchange::ExportInventaire(*Session, "073ASTERS0002", "073ASTERS0002", Dossier + "source.uzh",
+                                                     EncodeDate(2026, 12, 10), Hote);
+      ASSERT_EQ(R.Outcome, TExchangeResult::Done) << R.Message;
+    }
+    Exchange::WriteFileBytes(Dossier + "in.uzh", StringReplace(Exchange::ReadFileBytes(Dossier + "source.uzh"),
+                                                               "073ASTERS0002", "073ASTERS0009", rfReplaceAll));
+    Exchange::TExchangeWriter Dictionnaires(Exchange::KindDictionary, Dossier + "in.rzh", EncodeDate(2026, 12, 10));
+    Dictionnaires.AddRecord("RGN", {"99", "", "Région d'essai"_a, ""});
+    Exchange::WriteFileBytes(Dossier + "in.rzh", Dictionnaires.Contents());
+  }
+  // The exchange dialog shown, the window manager's active window, painted and waiting for the
+  // operator: no run, no box.
+  static bool DialogueAuRepos() {
+    TfrmEchangeKelvor* D = frmEchangeKelvor;
+    return FormExiste(D) && D->Visible() && D->FormState().Contains(fsModal) && !D->EnCours() &&
+           D->bbtnOk->Enabled() && ShownDialog() == nullptr && DisplayWindowOf(D->Handle()) != 0 &&
+           ManagerActiveWindow() == DisplayWindowOf(D->Handle()) && !GetUpdateRect(D->Handle(), nullptr, FALSE);
+  }
+  // The choice and the file, as the dialog has them once the operator picked them.
+  void Choisir(TRadioButton* TfrmEchangeKelvor::*Bouton, const char* Fichier) {
+    (frmEchangeKelvor->*Bouton)->SetChecked(true);
+    frmEchangeKelvor->OxFilenameEdit->SetText(Dossier + Fichier);
+  }
+
+  String Dossier;
+};
+
+// A record being edited, "Import-Export": in its dialog the inventories imported with a click on
+// Ok, Return on each question, then again once the first has ended; Quitter; then the same with
+// the dictionaries in another dialog. Each import asks and tells its end once, and the program
+// goes on: on a busy machine Wine ended it, its main thread's stack used up, as the dialog,
+// released as it closed, was freed inside its own ShowModal (the record window, activated under
+// it, let the pending messages run) and ShowModal then hid a window that no longer existed.
+TEST_F(OperatorExchangeTest, TwoImportsOfEachKindInOneDialogByClicksAndReturns) {
+  Demarrer();
+  Modifier("073ASTERS0001");
+  const struct {
+    const char* Nom;
+    TRadioButton* TfrmEchangeKelvor::*Bouton;
+    const char* Fichier;
+    std::vector<String> Premier;  // the boxes of the first import, in order; then the second's
+    std::vector<String> Second;
+  } Cas[] = {
+      {"inventories", &TfrmEchangeKelvor::rbtnImportInventaire, "in.uzh",
+       {kConfirmationInventaires, MsgPerteSaisie, kFinImportation}, {kConfirmationInventaires, kFinImportation}},
+      {"dictionaries", &TfrmEchangeKelvor::rbtnImportDictionnaire, "in.rzh",
+       {kConfirmationDictionnaires, kFinImportation}, {kConfirmationDictionnaires, kFinImportation}},
+  };
+  for (const auto& C : Cas) {
+    SCOPED_TRACE(C.Nom);
+    TBoxesAnswered Boites;
+    TEtapes Etapes;
+    Etapes.Puis("the dialog", &DialogueAuRepos, [&] {
+      Choisir(C.Bouton, C.Fichier);
+      DisplayClick(CentreOf(frmEchangeKelvor->bbtnOk));
+    });
+    Etapes.Puis("the first import's end told", [&] { return Boites.Texts().size() >= C.Premier.size() && DialogueAuRepos(); },
+                [] { DisplayClick(CentreOf(frmEchangeKelvor->bbtnOk)); });
+    Etapes.Puis("the second import's end told",
+                [&] { return Boites.Texts().size() >= C.Premier.size() + C.Second.size() && DialogueAuRepos(); },
+                [] { DisplayClick(CentreOf(frmEchangeKelvor->bbtnAnnuler)); });
+    Etapes.Lancer();
+    ASSERT_TRUE(frmMainForm->actFormatKELVOR->Execute());
+    EXPECT_TRUE(Etapes.Finies());
+    std::vector<String> Attendues = C.Premier;
+    Attendues.insert(Attendues.end(), C.Second.begin(), C.Second.end());
+    EXPECT_EQ(Boites.Texts(), Attendues);
+    EXPECT_TRUE(WaitFor("the dialog freed", [] { return !FormExiste(frmEchangeKelvor); }));
+    EXPECT_TRUE(ClavierSurLaFenetre());
+  }
+  EXPECT_EQ(AppTest::ReadNumber("select count(*) from T_ZONE_HUMIDE where ZH_CODE = '073ASTERS0009'"), 1);
+  EXPECT_EQ(AppTest::ReadNumber("select count(*) from D_REGION where REG_CODE = '99'"), 1);
+  EXPECT_FALSE(EnEdition());
+  ASSERT_NE(Fiche(), nullptr);
+  EXPECT_TRUE(Painted(Fiche()));
+}
+
+// An inventory file of Nombre new wetlands 073ASTERS1000, 073ASTERS1001... (each the export of
+// 073ASTERS0002 renamed), long enough for keys to be typed while it is imported.
+String FichierLong(const String& Source, int Nombre) {
+  std::vector<String> Lignes = Exchange::SplitLines(Exchange::ReadFileBytes(Source));
+  String Contenu;
+  for (std::size_t i = 0; i < 4; ++i) Contenu += Lignes[i] + "\r\n";
+  const std::vector<String> Corps(Lignes.begin() + 4, Lignes.end() - 1);
+  for (int n = 0; n < Nombre; ++n)
+    for (const String& Ligne : Corps)
+      Contenu += StringReplace(Ligne, "073ASTERS0002", "073ASTERS" + IntToStr(1000 + n), rfReplaceAll) + "\r\n";
+  return Contenu + "FIN|INVZH|" + IntToStr(4 + Nombre * int(Corps.size()) + 1) + "|";
+}
+
+// Return on the dialog, Return on the inventory import's question, and Return again while the
+// import runs, as a typist's second Return comes: the import runs to its end, the second Return
+// neither asks to stop it nor stops it, and the focus is on Ok again at the end. (Once Ok was
+// disabled, the dialog, active again after the question, gave the focus to Quitter, and the import
+// let the keys run: the second Return asked "Voulez vous arrêter la procédure", whose "Oui", the
+// default, a third Return gave.)
+TEST_F(OperatorExchangeTest, AReturnTypedDuringAnImportNeitherAsksToStopItNorStopsIt) {
+  Exchange::WriteFileBytes(Dossier + "long.uzh", FichierLong(Dossier + "source.uzh", 60));
+  Demarrer();
+  TQuestionsVues Vues;
+  TBoxesAnswered Fin([](const String& Texte) { return Texte == kFinImportation; });
+  TEtapes Etapes;
+  Etapes.Puis("the dialog", &DialogueAuRepos, [&] {
+    Choisir(&TfrmEchangeKelvor::rbtnImportInventaire, "long.uzh");
+    DisplayKeys("Return");
+  });
+  Etapes.Puis("the question active",
+              [] {
+                HWND Box = ShownDialog();
+                return Box != nullptr && DisplayWindowOf(Box) != 0 && ManagerActiveWindow() == DisplayWindowOf(Box);
+              },
+              [] { DisplayKeys("Return"); });
+  Etapes.Puis("the import under way", [] { return FormExiste(frmEchangeKelvor) && frmEchangeKelvor->EnCours(); },
+              [] { DisplayKeys("Return"); });
+  Etapes.Puis("the import's end told",
+              [&] { return !Vues.Textes.empty() && Vues.Textes.back() == kFinImportation && DialogueAuRepos(); },
+              [] {
+                EXPECT_EQ(frmEchangeKelvor->ActiveControl(), frmEchangeKelvor->bbtnOk);
+                DisplayClick(CentreOf(frmEchangeKelvor->bbtnAnnuler));
+              });
+  Etapes.Lancer();
+  ASSERT_TRUE(frmMainForm->actFormatKELVOR->Execute());
+  EXPECT_TRUE(Etapes.Finies());
+  EXPECT_EQ(Vues.Textes, (std::vector<String>{kConfirmationInventaires, kFinImportation}));
+  EXPECT_EQ(AppTest::ReadNumber("select count(*) from T_ZONE_HUMIDE where ZH_CODE like '073ASTERS1%'"), 60);
+  EXPECT_TRUE(WaitFor("the dialog freed", [] { return !FormExiste(frmEchangeKelvor); }));
+  EXPECT_TRUE(ClavierSurLaFenetre());
+}
+
+// The window manager's close (Alt+F4) pressed while an import runs asks whether to stop it, as
+// Quitter does; answered "Non", the import goes on to its end and the dialog stays.
+TEST_F(OperatorExchangeTest, TheWindowManagersCloseDuringAnImportAsksToStopIt) {
+  Exchange::WriteFileBytes(Dossier + "long.uzh", FichierLong(Dossier + "source.uzh", 60));
+  Demarrer();
+  TQuestionsVues Vues;
+  TBoxesAnswered Boites([](const String& Texte) { return Texte != "Voulez vous arrêter la procédure"_a; });
+  TEtapes Etapes;
+  Etapes.Puis("the dialog", &DialogueAuRepos, [&] {
+    Choisir(&TfrmEchangeKelvor::rbtnImportInventaire, "long.uzh");
+    DisplayClick(CentreOf(frmEchangeKelvor->bbtnOk));
+  });
+  Etapes.Puis("the import under way", [] { return FormExiste(frmEchangeKelvor) && frmEchangeKelvor->EnCours(); },
+              [] { DisplayKeys("alt+F4"); });
+  Etapes.Puis("the import's end told",
+              [&] { return !Vues.Textes.empty() && Vues.Textes.back() == kFinImportation && DialogueAuRepos(); },
+              [] { DisplayClick(CentreOf(frmEchangeKelvor->bbtnAnnuler)); });
+  Etapes.Lancer();
+  ASSERT_TRUE(frmMainForm->actFormatKELVOR->Execute());
+  EXPECT_TRUE(Etapes.Finies());
+  EXPECT_EQ(Vues.Textes,
+            (std::vector<String>{kConfirmationInventaires, "Voulez vous arrêter la procédure"_a, kFinImportation}));
+  EXPECT_EQ(AppTest::ReadNumber("select count(*) from T_ZONE_HUMIDE where ZH_CODE like '073ASTERS1%'"), 60);
+  EXPECT_TRUE(WaitFor("the dialog freed", [] { return !FormExiste(frmEchangeKelvor); }));
 }
 
 }  // namespace

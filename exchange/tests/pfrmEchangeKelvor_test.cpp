@@ -25,6 +25,7 @@
 #include "UiTestSupport.h"
 #include "pFrmZoneHumide.h"
 #include "pUtilZH.h"
+#include "ScopeGuard.h"
 #include "ScreenshotFiles.h"
 #include "SqliteStatement.h"
 #include "pdmVelbor.h"
@@ -444,6 +445,65 @@ TEST_F(EchangeExportTest, CancelRequestDuringARunIsAskedAndStopsTheExportOnYesOn
     EXPECT_FALSE(OsPort::FileExists(Cible() + "2"));
     ExpectIdle();
   }
+  EXPECT_TRUE(Script.Unexpected.empty());
+}
+
+// During a run, the operator clicks Quitter after typing Return, through the system's input
+// queue: the run takes the click, which asks whether to stop it, and leaves the key queued until
+// it has ended. The key then reaches the control that has the focus again, Ok, which starts the
+// next export: its first question is asked once the first export has told its end.
+TEST_F(EchangeExportTest, ARunTakesTheClickOnQuitterAndLeavesTheKeysTypedForItsEnd) {
+  Activate(Form);
+  ASSERT_TRUE(GiveFocus(Form->bbtnOk));
+  bool EnCoursALaQuestion = false;
+  Form->Pas = 0;
+  Form->PasAction = 1;
+  Form->Action = [this] {
+    SendKey(VK_RETURN, false);
+    SendKey(VK_RETURN, true);
+    const TPoint Quitter = CentreOf(Form->bbtnAnnuler);
+    MouseEventAt(Quitter, 0);
+    MouseButton(true, Quitter);
+    MouseButton(false, Quitter);
+  };
+  Choisir(Form->rbtnExportInventaire, Cible());
+  Script.Push(IDYES);  // the target replaced
+  Script.Push(IDYES);  // the run stopped
+  Script.Push(IDOK);   // its end told
+  // The next export's first question, declined.
+  struct TSuivante : IModalResponder {
+    TModalScript* Script;
+    TEchangeEssai* Form;
+    bool* EnCours;
+    IModalResponder* Precedent;
+    TModalAnswer Answer(const TModalQuestion& Q) override {
+      if (Script->Asked.size() == 3) {
+        *EnCours = Form->EnCours();
+        Script->Push(IDNO);
+      }
+      return Script->Answer(Q);
+    }
+  } Suivante;
+  Suivante.Script = &Script;
+  Suivante.Form = Form;
+  Suivante.EnCours = &EnCoursALaQuestion;
+  Suivante.Precedent = SetModalResponder(&Suivante);
+  TScopeGuard Remettre([&] { SetModalResponder(Suivante.Precedent); });
+  FermerRequeteParTitre();
+  Form->bbtnOk->Click();
+  ASSERT_TRUE(WaitFor("the next export asked", [&] { return Script.Asked.size() >= 4; }));
+  PumpPending();
+  std::vector<TQuestion> Q = Questions();
+  ASSERT_EQ(Q.size(), 4u);
+  EXPECT_EQ(Q[0], Detruit());
+  EXPECT_EQ(Q[1], (TQuestion{"Message", 52, "Voulez vous arrêter la procédure"_a}));
+  EXPECT_EQ(Q[2].Caption, "Message");
+  EXPECT_NE(Q[2].Text, FinExport);
+  EXPECT_EQ(Q[3], Detruit());
+  EXPECT_FALSE(EnCoursALaQuestion);
+  EXPECT_EQ(ReadFileBytes(Cible()), "ancien");
+  ExpectIdle();
+  EXPECT_EQ(Form->ActiveControl(), Form->bbtnOk);
   EXPECT_TRUE(Script.Unexpected.empty());
 }
 

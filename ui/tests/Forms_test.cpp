@@ -311,6 +311,56 @@ TEST_F(FormTest, AModalFormShowsAboveTheStayOnTopWindowsWhileItRuns) {
   EXPECT_FALSE(GetWindowLongA(form->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST) << "the form left on top with the window that owned it";
 }
 
+// A form that frees itself as it closes (caFree), run modally over another form: as it ends, its
+// OnHide and the activation of the form under it let pending messages run, as the program's
+// handlers do when a control is entered. None runs there: the form's release, posted as it
+// closed, and the work posted with it run once ShowModal has returned, where the release ran
+// inside the run's ending and the rest of the ending went on with a freed form.
+TEST_F(FormTest, AModalFormFreedAsItClosesOutlivesItsRunWhateverItsEndingAsksToRun) {
+  struct TWatch : TObject {
+    bool Returned = false;
+    bool Freed = false;
+    bool FreedInsideTheRun = false;
+    bool InEnding = false;
+    bool WorkRan = false;
+    bool WorkRanInsideTheEnding = false;
+    void Close(TObject*, TCloseAction& Action) { Action = caFree; }
+    void Pump(TObject*) {
+      InEnding = true;
+      Application->ProcessMessages();
+      InEnding = false;
+    }
+    void Destroy(TObject*) {
+      Freed = true;
+      FreedInsideTheRun = !Returned;
+    }
+  } watch;
+  TFormPtr<TTestDialog> under(CreateForm<TTestDialog>(nullptr));
+  under->Show();
+  Activate(under.get());
+  under->OnActivate = TNotifyEvent(&watch, &TWatch::Pump);
+  auto* f = CreateForm<TTestDialog>(nullptr);
+  f->OnClose = TCloseEvent(&watch, &TWatch::Close);
+  f->OnHide = TNotifyEvent(&watch, &TWatch::Pump);
+  f->OnDestroy = TNotifyEvent(&watch, &TWatch::Destroy);
+  Later([&watch, f] {
+    Later([&watch] {
+      watch.WorkRan = true;
+      watch.WorkRanInsideTheEnding = watch.InEnding;
+    });
+    f->Close();
+  });
+  EXPECT_EQ(f->ShowModal(), mrCancel);
+  watch.Returned = true;
+  EXPECT_FALSE(watch.Freed);
+  EXPECT_FALSE(watch.WorkRan);
+  EXPECT_TRUE(WaitFor("the form freed", [&] { return watch.Freed; }));
+  EXPECT_FALSE(watch.FreedInsideTheRun);
+  EXPECT_TRUE(watch.WorkRan);
+  EXPECT_FALSE(watch.WorkRanInsideTheEnding);
+  EXPECT_TRUE(GetActiveWindow() == under->Handle());
+}
+
 TEST_F(FormTest, CloseQueryCanRefuseAndCloseActionsApply) {
   TFormPtr<TTestDialog> f(CreateForm<TTestDialog>(nullptr));
   struct TVeto : TObject {

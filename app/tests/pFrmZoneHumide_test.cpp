@@ -94,6 +94,14 @@ class RecordWindowTest : public AppTest::RecordWindowFixture {
     ASSERT_EQ(dmVelbor->qDetailZoneHumide->State(), dsEdit);
     ASSERT_EQ(dmVelbor->qDetailZoneHumide->FieldByName("ZH_CODE")->AsString(), Code);
   }
+  // Shows a record page through its side-bar button.
+  void Page(const String& Page) {
+    auto* Button = dynamic_cast<TControl*>(Composant("oxeBtn" + Page));
+    ASSERT_NE(Button, nullptr) << Page;
+    Fiche->PageButtonClick(Button);
+    ASSERT_TRUE(WaitFor("the page", [&] { return ActiveName() == "ts" + Page; })) << Page;
+    ASSERT_TRUE(Painted(Fiche));
+  }
   // Clicks the navigator button of a detail grid ("+" or "-").
   void Bouton(const String& Name) {
     auto* Button = dynamic_cast<TControl*>(Composant(Name));
@@ -821,14 +829,6 @@ class CodedValuesTest : public RecordWindowTest {
     Execute("INSERT INTO D_SYS_ALT VALUES ('2', 'IGN 1988 (Guadeloupe)', '2', 'Guadeloupe')");
     Execute("UPDATE T_ZONE_HUMIDE SET ZH_FREQUENCE = 'Z', ZH_DIAG_PAT = '9' WHERE ZH_CODE = '073ASTERS0002'");
   }
-  // Shows a record page through its side-bar button.
-  void Page(const String& Page) {
-    auto* Button = dynamic_cast<TControl*>(Composant("oxeBtn" + Page));
-    ASSERT_NE(Button, nullptr) << Page;
-    Fiche->PageButtonClick(Button);
-    ASSERT_TRUE(WaitFor("the page", [&] { return ActiveName() == "ts" + Page; })) << Page;
-    ASSERT_TRUE(Painted(Fiche));
-  }
   // What a coded control shows: the list's text of a combo box, the row's text of a lookup.
   String Montre(const String& Name) const {
     if (auto* Box = dynamic_cast<TOxDBComboBox*>(Composant(Name)))
@@ -1036,13 +1036,6 @@ class LongTextTest : public RecordWindowTest {
       OsPort::DeleteFile(Dossier + Fichier);
     OsPort::RemoveDirectory(Dossier.substr(0, Dossier.size() - 1));
     RecordWindowTest::TearDown();
-  }
-  void Page(const String& Page) {
-    auto* Button = dynamic_cast<TControl*>(Composant("oxeBtn" + Page));
-    ASSERT_NE(Button, nullptr) << Page;
-    Fiche->PageButtonClick(Button);
-    ASSERT_TRUE(WaitFor("the page", [&] { return ActiveName() == "ts" + Page; })) << Page;
-    ASSERT_TRUE(Painted(Fiche));
   }
   // Whether a row of the wetland holds exactly Text, byte for byte and as a text, in the column.
   static testing::AssertionResult Tient(SqliteSession& Base, const TTexteLong& T, const String& Text) {

@@ -836,11 +836,15 @@ void TfrmZoneHumide::actValiderExecute(TObject*) {
   // Outside edit mode there is nothing to validate: the key writes nothing.
   if (!EnEdition()) return;
   if (bbtnValidation->CanFocus()) {
+    TWinControl* Quitte = ActiveControl();
     bbtnValidation->SetFocus();
-    // The control left wrote what it held; a value its field refused has been said once, and the
+    // The control left wrote what it held. A value its field refused has been said once, and the
     // operator is back in that control to correct it: the validation waits for it (the save would
     // only meet the same refusal again, once for each time it writes the control's value).
-    if (!bbtnValidation->Focused()) return;
+    TWinControl* Actif = ActiveControl();
+    if (Quitte != nullptr && Actif != nullptr && Actif != bbtnValidation &&
+        (Quitte->ContainsControl(Actif) || Actif->ContainsControl(Quitte)))
+      return;
   }
   OxExpressButton7Click(nullptr);
 }

@@ -847,13 +847,24 @@ void TfrmZoneHumide::actFicheMoisExecute(TObject*) {
 void TfrmZoneHumide::actValiderExecute(TObject*) {
   // Outside edit mode there is nothing to validate: the key writes nothing.
   if (!EnEdition()) return;
-  if (bbtnValidation->CanFocus()) bbtnValidation->SetFocus();
+  if (bbtnValidation->CanFocus()) {
+    TWinControl* Quitte = ActiveControl();
+    bbtnValidation->SetFocus();
+    // The control left wrote what it held. A value its field refused has been said once, and the
+    // operator is back in that control to correct it: the validation waits for it (the save would
+    // only meet the same refusal again, once for each time it writes the control's value).
+    TWinControl* Actif = ActiveControl();
+    if (Quitte != nullptr && Actif != nullptr && Actif != bbtnValidation &&
+        (Quitte->ContainsControl(Actif) || Actif->ContainsControl(Quitte)))
+      return;
+  }
   OxExpressButton7Click(nullptr);
 }
 
 void TfrmZoneHumide::actAnnulerExecute(TObject*) {
-  AbandonnerSaisieEnCours();
-  if (EnEdition() && bbtnAnnulation->CanFocus()) bbtnAnnulation->SetFocus();
+  // The question comes first, the focus where the operator is typing: the button's focus would
+  // make the control typed into write what it holds, or refuse it, before the operator says
+  // whether it goes. The button takes the focus once the edits go (bbtnAnnulationClick).
   bbtnAnnulationClick(nullptr);
 }
 
@@ -875,7 +886,50 @@ void TfrmZoneHumide::AbandonnerSaisieEnCours() {
 }
 
 void TfrmZoneHumide::AnnulationWindowProc(TMessage& Message) {
-  if (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) AbandonnerSaisieEnCours();
+  // The button is pressed and released as the platform's are, but its press leaves the focus
+  // where it is (the platform's button takes it as it is pressed): the control typed into keeps
+  // what it holds, unwritten and unchecked, until the operator has answered the cancel's question.
+  HWND Bouton = bbtnAnnulation->Handle();
+  auto Dessus = [&] {
+    POINT Point{short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam))};
+    RECT Rect;
+    GetClientRect(Bouton, &Rect);
+    return PtInRect(&Rect, Point) != FALSE;
+  };
+  switch (Message.Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      FAnnulationPressee = true;
+      SetCapture(Bouton);
+      SendMessageA(Bouton, BM_SETSTATE, TRUE, 0);
+      Message.Result = 0;
+      return;
+    case WM_MOUSEMOVE:
+      if (!FAnnulationPressee) break;
+      SendMessageA(Bouton, BM_SETSTATE, Dessus() ? TRUE : FALSE, 0);
+      Message.Result = 0;
+      return;
+    case WM_LBUTTONUP:
+      if (!FAnnulationPressee) break;
+      {
+        bool Clic = Dessus();
+        FAnnulationPressee = false;
+        ReleaseCapture();
+        SendMessageA(Bouton, BM_SETSTATE, FALSE, 0);
+        Message.Result = 0;
+        if (Clic) bbtnAnnulation->Click();
+      }
+      return;
+    case WM_CAPTURECHANGED:
+      // Another window took the mouse (a box shown): the press is over, without a click.
+      if (FAnnulationPressee) {
+        FAnnulationPressee = false;
+        SendMessageA(Bouton, BM_SETSTATE, FALSE, 0);
+      }
+      break;
+    default:
+      break;
+  }
   FAnnulationWindowProc(Message);
 }
 
@@ -1210,7 +1264,18 @@ void TfrmZoneHumide::OxExpressButton7Click(TObject*) {
 
 void TfrmZoneHumide::bbtnAnnulationClick(TObject*) {
   if (NoticeVisible()) return;
-  if (Demander(MsgPerteSaisie, "Attention", MB_YESNO | MB_ICONWARNING) == IDNO) return;
+  // Where the operator was typing (the editor of a grid's cell, which has the keyboard, included).
+  HWND Saisie = GetFocus();
+  if (Demander(MsgPerteSaisie, "Attention", MB_YESNO | MB_ICONWARNING) == IDNO) {
+    // Every edit stays, the one being typed included, and the operator goes on typing there.
+    TWinControl* Control = IsWindow(Saisie) ? FindControl(Saisie) : nullptr;
+    if (Control != nullptr && Control->CanFocus()) Control->SetFocus();
+    return;
+  }
+  // The control typed into shows its field's value again before the focus leaves it, so that
+  // what it held is neither written nor refused on the way out.
+  AbandonnerSaisieEnCours();
+  if (EnEdition() && bbtnAnnulation->CanFocus()) bbtnAnnulation->SetFocus();
   OxExBtnModif->Tag = 0;
   Screen->SetCursor(crHourGlass);
   TScopeGuard restore([] { Screen->SetCursor(crDefault); });

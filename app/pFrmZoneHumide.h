@@ -246,13 +246,14 @@ class TfrmZoneHumide : public TfrmZoneHumideBase {
   void PrendreSaisieInventaire();
   TDataSet* DataSetOfNavigatorButton(TObject* Sender) const;
   // The focused control of a field shows its field's value again, dropping what was typed: the
-  // cancel drops every edit, and the check of a typed value as the control is left must not stop
-  // it.
+  // cancel, once the operator has said the edits go, drops every edit, and the check of a typed
+  // value as the control is left must not stop it.
   void AbandonnerSaisieEnCours();
-  // The cancel button's messages: a press of the mouse drops what was typed before the button
-  // takes the focus.
+  // The cancel button's messages: its press leaves the focus where it is, so that the control
+  // typed into keeps what it holds until the operator has answered the cancel's question.
   void AnnulationWindowProc(TMessage& Message);
   TWndMethod FAnnulationWindowProc;
+  bool FAnnulationPressee = false;  // the button pressed, the mouse captured until its release
   // Held while the water grids' column entry lets messages run: a key handled there (a Tab typed
   // ahead) changes the column again, which does not run the entry inside itself.
   TReentryFlag FColonneEau;

@@ -293,7 +293,11 @@ void TfrmZoneHumide::OxDBGrdAliasEnter(TObject* Sender) {
     Grille->ReadOnly = !EnEdition();
     Grille->Invalidate();
   }
-  if (DataSet->FieldCount() > 0) DataSet->Fields()->Fields(0)->FocusControl();
+  // Back in the grid because it refused the value of a cell (its exit put the focus back there):
+  // the cell keeps the value to correct, which moving to the first column would write, and
+  // refuse, again.
+  bool ValeurRefusee = Grille->DataLink() != nullptr && Grille->DataLink()->Modified();
+  if (DataSet->FieldCount() > 0 && !ValeurRefusee) DataSet->Fields()->Fields(0)->FocusControl();
   LireSeule(DataSet, !EnEdition());
 }
 

@@ -1,6 +1,8 @@
 // This file implements the bringing up to date of an older database (see pMiseAJourBase.h).
 #include "pMiseAJourBase.h"
 
+#include "ScopeGuard.h"
+#include "SqlTokens.h"
 #include "SqliteError.h"
 #include "SqliteSession.h"
 #include "StrUtils.h"
@@ -50,6 +52,93 @@ long long Nombre(SqliteSession& Session, const String& Sql) {
   return statement.Step() ? statement.ColumnInt64(0) : 0;
 }
 
+// The name a table is made under before it takes the place of the one it mends.
+constexpr const char* kTableRefaite = "velbor_table_refaite";
+
+// Statement is a table's CREATE TABLE as the schema keeps it. Gives it with its name replaced by
+// Nom and each column type MEMO by TEXT (the same width, so the columns stay aligned); false when
+// it has no MEMO column. A MEMO is a type where it follows a column's name at the start of its
+// definition; comments, names and literals are left as they are.
+bool SansMemo(const String& Statement, const String& Nom, String& Resultat) {
+  std::vector<TSqlToken> Jetons = TokenizeSql(Statement);
+  std::vector<std::size_t> Sens;  // the tokens that mean something, in order
+  for (std::size_t i = 0; i < Jetons.size(); ++i)
+    if (!Jetons[i].IsSpace() && Jetons[i].Kind != TSqlTokenKind::End) Sens.push_back(i);
+  // CREATE TABLE [IF NOT EXISTS] name
+  std::size_t Place = 2;
+  if (Sens.size() > 4 && Jetons[Sens[2]].IsWord("IF")) Place = 5;
+  if (Sens.size() <= Place) return false;
+  auto EstNom = [&](std::size_t k) {
+    TSqlTokenKind Kind = Jetons[Sens[k]].Kind;
+    return Kind == TSqlTokenKind::Word || Kind == TSqlTokenKind::QuotedName || Kind == TSqlTokenKind::BracketName;
+  };
+  bool Memo = false;
+  std::vector<String> Textes;
+  for (const TSqlToken& Jeton : Jetons) Textes.push_back(Jeton.Text);
+  Textes[Sens[Place]] = QuoteSql(Nom);
+  for (std::size_t k = Place + 3; k < Sens.size(); ++k) {
+    const TSqlToken& Jeton = Jetons[Sens[k]];
+    const TSqlToken& Avant = Jetons[Sens[k - 2]];
+    if (Jeton.Kind == TSqlTokenKind::Word && Jeton.IsWord("MEMO") && EstNom(k - 1) &&
+        (Avant.IsSymbol("(") || Avant.IsSymbol(","))) {
+      Textes[Sens[k]] = "TEXT";
+      Memo = true;
+    }
+  }
+  Resultat.clear();
+  for (const String& Texte : Textes) Resultat += Texte;
+  return Memo;
+}
+
+// The long texts of versions 1 to 5 were declared MEMO, a type SQLite reads with the numeric
+// affinity: a remark typed "007" was stored as the number 7, "2e3" as 2000. Each table that has
+// such a column is made again with TEXT in its place, as SQLite advises for a change ALTER TABLE
+// cannot make: the new table is made beside the old one, takes its rows (their rowids too: the
+// detail rows have no other identity), the old one goes and the new one takes its name, then its
+// indexes and triggers are made again word for word. A number a memo holds is stored as the text
+// it reads as, which is what the program showed of it: the text affinity converts it so. The
+// renaming is SQLite's older one, which leaves the views alone: a view over the table (an
+// operator's, made with the stock tool) would otherwise make it fail while its table is gone, and
+// it reads the new table by its name once the renaming is done.
+void MettreTexteAuxMemos(SqliteSession& Session) {
+  Session.ExecuteScript("PRAGMA legacy_alter_table = ON");
+  TScopeGuard Retablir([&] {
+    try {
+      Session.ExecuteScript("PRAGMA legacy_alter_table = OFF");
+    } catch (const ESqliteError&) {
+      // The setting is the connection's alone and changes nothing in the file.
+    }
+  });
+  std::vector<std::pair<String, String>> Tables;
+  {
+    SqliteStatement Liste = Session.PrepareNative(
+        "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND sql IS NOT NULL AND name NOT LIKE 'sqlite\\_%' "
+        "ESCAPE '\\' ORDER BY name");
+    while (Liste.Step()) Tables.emplace_back(Liste.ColumnText(0), Liste.ColumnText(1));
+  }
+  for (const auto& [Table, Creation] : Tables) {
+    String Refaite;
+    if (!SansMemo(Creation, kTableRefaite, Refaite)) continue;
+    std::vector<String> Suite;  // its indexes and triggers
+    {
+      SqliteStatement Objets = Session.PrepareNative(
+          "SELECT sql FROM sqlite_master WHERE tbl_name = ? AND type IN ('index', 'trigger') AND sql IS NOT NULL "
+          "ORDER BY rowid");
+      Objets.BindText(1, Table);
+      while (Objets.Step()) Suite.push_back(Objets.ColumnText(0));
+    }
+    String Colonnes;
+    for (const TSqliteColumnInfo& Colonne : Session.TableColumns(Table))
+      Colonnes += ", " + QuoteSql(Colonne.Name);
+    Session.ExecuteScript(Refaite);
+    Session.ExecuteScript("INSERT INTO " + QuoteSql(kTableRefaite) + " (rowid" + Colonnes + ") SELECT rowid" + Colonnes +
+                          " FROM " + QuoteSql(Table));
+    Session.ExecuteScript("DROP TABLE " + QuoteSql(Table));
+    Session.ExecuteScript("ALTER TABLE " + QuoteSql(kTableRefaite) + " RENAME TO " + QuoteSql(Table));
+    for (const String& Objet : Suite) Session.ExecuteScript(Objet);
+  }
+}
+
 // Adds what the versions after Version brought, in one transaction.
 std::vector<String> AjouterCeQuiManque(SqliteSession& Session, long long Version) {
   std::vector<String> laissees;
@@ -76,6 +165,7 @@ std::vector<String> AjouterCeQuiManque(SqliteSession& Session, long long Version
   }
   // Plain indexes: no row can break them.
   for (const char* index : kIndexesOfTheOrders) Session.ExecuteScript(index);
+  MettreTexteAuxMemos(Session);
   if (laissees.empty()) Session.ExecuteScript("PRAGMA user_version = " + IntToStr(kVersionBase));
   transaction.Commit();
   return laissees;

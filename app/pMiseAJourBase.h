@@ -10,16 +10,19 @@
 class SqliteSession;
 
 // The version base/schema.sql writes (PRAGMA user_version).
-inline constexpr int kVersionBase = 5;
+inline constexpr int kVersionBase = 6;
 
-// Brings a version 1, 2, 3 or 4 database to the current version, in one transaction; a database of
-// any other version is left as it is. Version 2 adds the unique indexes that hold the detail keys
-// with empty parts; version 3 the indexes of the species lists' order; version 4 the index of the
+// Brings a version 1 to 5 database to the current version, in one transaction; a database of any
+// other version is left as it is. Version 2 adds the unique indexes that hold the detail keys with
+// empty parts; version 3 the indexes of the species lists' order; version 4 the index of the
 // communes' order; version 5 the indexes the lists of wetlands read the active wetlands, their
-// departments and their history dates from. A key that the rows already break cannot be added: the others are, the version stays (the
-// next opening tries again) and the tables of the keys left out are answered. A database that
-// takes no write (a read-only file or folder) is left as it is, and nothing is answered. Any other
-// failure leaves the database as it was and is raised.
+// departments and their history dates from; version 6 declares the long texts TEXT in place of
+// MEMO, so that they are stored as typed ("007" stayed a number, 7, under MEMO), every row kept and
+// a number a long text already holds turned into the text it reads as. A key that the rows already
+// break cannot be added: the others are, the version stays (the next opening tries again) and the
+// tables of the keys left out are answered. A database that takes no write (a read-only file or
+// folder) is left as it is, and nothing is answered. Any other failure leaves the database as it
+// was and is raised.
 std::vector<String> MettreBaseAJour(SqliteSession& Session);
 
 // A database of a later version than kVersionBase, made by a newer version of the program, is

@@ -10,7 +10,10 @@
 --   VARCHAR(n)   8-bit text of at most n characters;
 --   NVARCHAR(n)  wide text of at most n characters (the spreadsheet export formats the two kinds
 --                differently, so they stay apart);
---   MEMO         long text;
+--   TEXT         long text (a memo), stored as typed: SQLite gives the declared type TEXT the
+--                text affinity, so "007" stays "007"; a type it reads as NUMERIC, such as MEMO,
+--                would store it as the number 7 (versions 1 to 5 declared MEMO: app/pMiseAJourBase
+--                mends those databases when the program opens them);
 --   DOUBLE       floating-point number;
 --   INT          32-bit whole number;
 --   BOOLEAN      1 or 0, default 0 (never null unless written so);
@@ -26,7 +29,7 @@
 -- commune may name a department not yet imported), and the inventory import replaces a wetland's
 -- main row while its rows in the regional species tables stay.
 
-PRAGMA user_version = 5;
+PRAGMA user_version = 6;
 
 -- Dictionaries ------------------------------------------------------------------------------------
 -- Each is keyed by its code, whatever its case: the import finds a row by code, and a code
@@ -190,7 +193,7 @@ CREATE TABLE "D_REGION" (
 CREATE TABLE "D_RYTHME_ES" (
   "RES_CODE" VARCHAR(2)  COLLATE VELBOR NOT NULL CONSTRAINT "taille:2:RES_CODE" CHECK (length("RES_CODE") <= 2),
   "RES_LIB"  VARCHAR(80) COLLATE VELBOR CONSTRAINT "taille:80:RES_LIB" CHECK (length("RES_LIB") <= 80),
-  "RES_DEF"  MEMO        COLLATE VELBOR,
+  "RES_DEF"  TEXT        COLLATE VELBOR,
   PRIMARY KEY ("RES_CODE")
 );
 
@@ -198,7 +201,7 @@ CREATE TABLE "D_RYTHME_ES" (
 CREATE TABLE "D_SDAGE" (
   "TSD_CODE" VARCHAR(2)   COLLATE VELBOR NOT NULL CONSTRAINT "taille:2:TSD_CODE" CHECK (length("TSD_CODE") <= 2),
   "TSD_LIB"  VARCHAR(200) COLLATE VELBOR CONSTRAINT "taille:200:TSD_LIB" CHECK (length("TSD_LIB") <= 200),
-  "TSD_DEF"  MEMO         COLLATE VELBOR,
+  "TSD_DEF"  TEXT         COLLATE VELBOR,
   PRIMARY KEY ("TSD_CODE")
 );
 
@@ -255,7 +258,7 @@ CREATE TABLE "D_TYPE_ES" (
 CREATE TABLE "D_TYPO_PHY" (
   "TPC_CODE" VARCHAR(5)  COLLATE VELBOR NOT NULL CONSTRAINT "taille:5:TPC_CODE" CHECK (length("TPC_CODE") <= 5),
   "TPC_LIB"  VARCHAR(80) COLLATE VELBOR CONSTRAINT "taille:80:TPC_LIB" CHECK (length("TPC_LIB") <= 80),
-  "TPC_DEF"  MEMO        COLLATE VELBOR,
+  "TPC_DEF"  TEXT        COLLATE VELBOR,
   PRIMARY KEY ("TPC_CODE")
 );
 
@@ -368,29 +371,29 @@ CREATE TABLE "T_ZONE_HUMIDE" (
   "ZH_TYPE"             VARCHAR(1)   COLLATE VELBOR CONSTRAINT "taille:1:ZH_TYPE" CHECK (length("ZH_TYPE") <= 1),
   "ZH_FILIATION"        VARCHAR(1)   COLLATE VELBOR CONSTRAINT "taille:1:ZH_FILIATION" CHECK (length("ZH_FILIATION") <= 1),
   "ZH_NOM_ENVELOPPE"    VARCHAR(100) COLLATE VELBOR CONSTRAINT "taille:100:ZH_NOM_ENVELOPPE" CHECK (length("ZH_NOM_ENVELOPPE") <= 100),
-  "ZH_CARTE"            MEMO         COLLATE VELBOR,
-  "ZH_MENACE"           MEMO         COLLATE VELBOR,
-  "ZH_DESC_PAYS"        MEMO         COLLATE VELBOR,
-  "ZH_DESC_PAYS_AUTOUR" MEMO         COLLATE VELBOR,
+  "ZH_CARTE"            TEXT         COLLATE VELBOR,
+  "ZH_MENACE"           TEXT         COLLATE VELBOR,
+  "ZH_DESC_PAYS"        TEXT         COLLATE VELBOR,
+  "ZH_DESC_PAYS_AUTOUR" TEXT         COLLATE VELBOR,
   "ZH_ALTITUDE"         DOUBLE       CHECK (typeof("ZH_ALTITUDE") IN ('integer', 'real', 'null')),
   "ZH_SUPERFICIE"       DOUBLE       CHECK (typeof("ZH_SUPERFICIE") IN ('integer', 'real', 'null')),
   "ZH_PRECISION"        VARCHAR(2)   COLLATE VELBOR CONSTRAINT "taille:2:ZH_PRECISION" CHECK (length("ZH_PRECISION") <= 2),
   "ZH_LONGUEUR"         DOUBLE       CHECK (typeof("ZH_LONGUEUR") IN ('integer', 'real', 'null')),
   "ZH_FLGCANAUX"        BOOLEAN      DEFAULT 0 CHECK ("ZH_FLGCANAUX" IN (0, 1)),
   "ZH_FLGOUVRAGE"       BOOLEAN      DEFAULT 0 CHECK ("ZH_FLGOUVRAGE" IN (0, 1)),
-  "ZH_COMMENTAIRE"      MEMO         COLLATE VELBOR,
+  "ZH_COMMENTAIRE"      TEXT         COLLATE VELBOR,
   "ZH_NBR_VEG"          DOUBLE       CHECK (typeof("ZH_NBR_VEG") IN ('integer', 'real', 'null')),
-  "ZH_INF_VEG"          MEMO         COLLATE VELBOR,
+  "ZH_INF_VEG"          TEXT         COLLATE VELBOR,
   "ZH_NBR_2_4"          DOUBLE       CHECK (typeof("ZH_NBR_2_4") IN ('integer', 'real', 'null')),
   "ZH_NBR_OISEAU"       DOUBLE       CHECK (typeof("ZH_NBR_OISEAU") IN ('integer', 'real', 'null')),
-  "ZH_INF_ANIM"         MEMO         COLLATE VELBOR,
+  "ZH_INF_ANIM"         TEXT         COLLATE VELBOR,
   "ZH_NBR_HAB"          DOUBLE       CHECK (typeof("ZH_NBR_HAB") IN ('integer', 'real', 'null')),
-  "ZH_INF_HAB"          MEMO         COLLATE VELBOR,
+  "ZH_INF_HAB"          TEXT         COLLATE VELBOR,
   "ZH_DIAG_HYDRO"       VARCHAR(1)   COLLATE VELBOR CONSTRAINT "taille:1:ZH_DIAG_HYDRO" CHECK (length("ZH_DIAG_HYDRO") <= 1),
   "ZH_DIAG_PAT"         VARCHAR(1)   COLLATE VELBOR CONSTRAINT "taille:1:ZH_DIAG_PAT" CHECK (length("ZH_DIAG_PAT") <= 1),
-  "ZH_FONCT_VAL"        MEMO         COLLATE VELBOR,
-  "ZH_DIAG_HYDRO_REM"   MEMO         COLLATE VELBOR,
-  "ZH_DIAG_PAT_REM"     MEMO         COLLATE VELBOR,
+  "ZH_FONCT_VAL"        TEXT         COLLATE VELBOR,
+  "ZH_DIAG_HYDRO_REM"   TEXT         COLLATE VELBOR,
+  "ZH_DIAG_PAT_REM"     TEXT         COLLATE VELBOR,
   "ZH_FREQUENCE"        VARCHAR(1)   COLLATE VELBOR CONSTRAINT "taille:1:ZH_FREQUENCE" CHECK (length("ZH_FREQUENCE") <= 1),
   "ZH_ETENDUE"          VARCHAR(1)   COLLATE VELBOR CONSTRAINT "taille:1:ZH_ETENDUE" CHECK (length("ZH_ETENDUE") <= 1),
   "ZH_FLGMESURE"        BOOLEAN      DEFAULT 0 CHECK ("ZH_FLGMESURE" IN (0, 1)),
@@ -416,7 +419,7 @@ CREATE TABLE "T_ACT_HUM_ZH" (
   "ZH_CODE"          VARCHAR(13) COLLATE VELBOR NOT NULL CONSTRAINT "taille:13:ZH_CODE" CHECK (length("ZH_CODE") <= 13),
   "ACT_HUM_CODE"     VARCHAR(2)  COLLATE VELBOR NOT NULL CONSTRAINT "taille:2:ACT_HUM_CODE" CHECK (length("ACT_HUM_CODE") <= 2),
   "ACT_HUM_ZH_ORDRE" DOUBLE      CHECK (typeof("ACT_HUM_ZH_ORDRE") IN ('integer', 'real', 'null')),
-  "ACT_HUM_ZH_REM"   MEMO        COLLATE VELBOR,
+  "ACT_HUM_ZH_REM"   TEXT        COLLATE VELBOR,
   UNIQUE ("ZH_CODE", "ACT_HUM_CODE")
 );
 
@@ -425,7 +428,7 @@ CREATE TABLE "T_ACT_HUM_ZH2" (
   "ZH_CODE"          VARCHAR(13) COLLATE VELBOR NOT NULL CONSTRAINT "taille:13:ZH_CODE" CHECK (length("ZH_CODE") <= 13),
   "ACT_HUM_CODE"     VARCHAR(2)  COLLATE VELBOR NOT NULL CONSTRAINT "taille:2:ACT_HUM_CODE" CHECK (length("ACT_HUM_CODE") <= 2),
   "ACT_HUM_ZH_ORDRE" DOUBLE      CHECK (typeof("ACT_HUM_ZH_ORDRE") IN ('integer', 'real', 'null')),
-  "ACT_HUM_ZH_REM"   MEMO        COLLATE VELBOR,
+  "ACT_HUM_ZH_REM"   TEXT        COLLATE VELBOR,
   UNIQUE ("ZH_CODE", "ACT_HUM_CODE")
 );
 
@@ -521,7 +524,7 @@ CREATE TABLE "T_FONCT_BIO_ZH" (
   "ZH_CODE"   VARCHAR(13) COLLATE VELBOR NOT NULL CONSTRAINT "taille:13:ZH_CODE" CHECK (length("ZH_CODE") <= 13),
   "IFZ_CODE"  VARCHAR(2)  COLLATE VELBOR NOT NULL CONSTRAINT "taille:2:IFZ_CODE" CHECK (length("IFZ_CODE") <= 2),
   "FBZ_ORDRE" DOUBLE      CHECK (typeof("FBZ_ORDRE") IN ('integer', 'real', 'null')),
-  "FBZ_REM"   MEMO        COLLATE VELBOR,
+  "FBZ_REM"   TEXT        COLLATE VELBOR,
   UNIQUE ("ZH_CODE", "IFZ_CODE")
 );
 
@@ -573,7 +576,7 @@ CREATE TABLE "T_INST_CF_ZH" (
   "ICF_CODE"  VARCHAR(2)  COLLATE VELBOR NOT NULL CONSTRAINT "taille:2:ICF_CODE" CHECK (length("ICF_CODE") <= 2),
   "ICZ_DATE"  DATETIME    CHECK (typeof("ICZ_DATE") IN ('integer', 'real', 'null')),
   "ICZ_DUREE" VARCHAR(50) COLLATE VELBOR CONSTRAINT "taille:50:ICZ_DUREE" CHECK (length("ICZ_DUREE") <= 50),
-  "ICZ_REM"   MEMO        COLLATE VELBOR,
+  "ICZ_REM"   TEXT        COLLATE VELBOR,
   UNIQUE ("ZH_CODE", "ICF_CODE")
 );
 
@@ -596,7 +599,7 @@ CREATE TABLE "T_MES_PROT_MA" (
   "ZH_CODE"  VARCHAR(13) COLLATE VELBOR NOT NULL CONSTRAINT "taille:13:ZH_CODE" CHECK (length("ZH_CODE") <= 13),
   "MEN_CODE" VARCHAR(3)  COLLATE VELBOR NOT NULL CONSTRAINT "taille:3:MEN_CODE" CHECK (length("MEN_CODE") <= 3),
   "MMA_CODE" DOUBLE      CHECK (typeof("MMA_CODE") IN ('integer', 'real', 'null')),
-  "MMA_REM"  MEMO        COLLATE VELBOR,
+  "MMA_REM"  TEXT        COLLATE VELBOR,
   UNIQUE ("ZH_CODE", "MEN_CODE")
 );
 
@@ -605,7 +608,7 @@ CREATE TABLE "T_MES_PROT_ZH" (
   "ZH_CODE"   VARCHAR(13) COLLATE VELBOR NOT NULL CONSTRAINT "taille:13:ZH_CODE" CHECK (length("ZH_CODE") <= 13),
   "MEN_CODE"  VARCHAR(3)  COLLATE VELBOR NOT NULL CONSTRAINT "taille:3:MEN_CODE" CHECK (length("MEN_CODE") <= 3),
   "MEN_ORDRE" DOUBLE      CHECK (typeof("MEN_ORDRE") IN ('integer', 'real', 'null')),
-  "MEZ_REM"   MEMO        COLLATE VELBOR,
+  "MEZ_REM"   TEXT        COLLATE VELBOR,
   UNIQUE ("ZH_CODE", "MEN_CODE")
 );
 
@@ -620,8 +623,8 @@ CREATE TABLE "T_OISEAUX_ZH" (
 CREATE TABLE "T_ORIENT_ZH" (
   "ZH_CODE"   NVARCHAR(13) COLLATE VELBOR NOT NULL CONSTRAINT "taille:13:ZH_CODE" CHECK (length("ZH_CODE") <= 13),
   "ORZ_RANG"  DOUBLE       CHECK (typeof("ORZ_RANG") IN ('integer', 'real', 'null')),
-  "ORZ_RECOM" MEMO         COLLATE VELBOR,
-  "ORZ_MODAL" MEMO         COLLATE VELBOR
+  "ORZ_RECOM" TEXT         COLLATE VELBOR,
+  "ORZ_MODAL" TEXT         COLLATE VELBOR
 );
 CREATE INDEX "T_ORIENT_ZH_ZH_CODE" ON "T_ORIENT_ZH" ("ZH_CODE");
 
@@ -668,7 +671,7 @@ CREATE TABLE "T_STATUT_FONC_ZH" (
   "ZH_CODE"   VARCHAR(13) COLLATE VELBOR NOT NULL CONSTRAINT "taille:13:ZH_CODE" CHECK (length("ZH_CODE") <= 13),
   "SFO_CODE"  VARCHAR(2)  COLLATE VELBOR NOT NULL CONSTRAINT "taille:2:SFO_CODE" CHECK (length("SFO_CODE") <= 2),
   "SFZ_ORDRE" DOUBLE      CHECK (typeof("SFZ_ORDRE") IN ('integer', 'real', 'null')),
-  "SFZ_REM"   MEMO        COLLATE VELBOR,
+  "SFZ_REM"   TEXT        COLLATE VELBOR,
   UNIQUE ("ZH_CODE", "SFO_CODE")
 );
 
@@ -691,7 +694,7 @@ CREATE TABLE "T_VAL_SE_ZH" (
   "ZH_CODE"     VARCHAR(13) COLLATE VELBOR NOT NULL CONSTRAINT "taille:13:ZH_CODE" CHECK (length("ZH_CODE") <= 13),
   "VAL_SE_CODE" VARCHAR(2)  COLLATE VELBOR NOT NULL CONSTRAINT "taille:2:VAL_SE_CODE" CHECK (length("VAL_SE_CODE") <= 2),
   "VSZ_ORDRE"   DOUBLE      CHECK (typeof("VSZ_ORDRE") IN ('integer', 'real', 'null')),
-  "VSZ_REM"     MEMO        COLLATE VELBOR,
+  "VSZ_REM"     TEXT        COLLATE VELBOR,
   UNIQUE ("ZH_CODE", "VAL_SE_CODE")
 );
 

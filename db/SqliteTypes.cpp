@@ -35,7 +35,7 @@ int TextSizeOf(const String& DeclaredType) {
 
 String TextColumnSql(const String& Name, int Size, bool Required) {
   String quoted = QuoteSql(Name);
-  String sql = quoted + (Size > 0 ? " VARCHAR(" + IntToStr(Size) + ")" : String(" MEMO")) + " COLLATE " + kTextCollation;
+  String sql = quoted + (Size > 0 ? " VARCHAR(" + IntToStr(Size) + ")" : String(" TEXT")) + " COLLATE " + kTextCollation;
   if (Required) sql += " NOT NULL";
   if (Size > 0) {
     sql += " CONSTRAINT " + QuoteSql(kTextSizeConstraint + IntToStr(Size) + ":" + Name) + " CHECK (length(" + quoted +

@@ -4,8 +4,9 @@
 //
 // Storage, as the schema declares it and the session reads it:
 //  - text: VARCHAR(n) (or TEXT(n), CHAR(n)) COLLATE VELBOR with a CHECK on its length, written by
-//    TextColumnSql; MEMO (or TEXT without size) for long text, also COLLATE VELBOR. Text is UTF-8
-//    in the file and 1252 in the program.
+//    TextColumnSql; TEXT without size (or MEMO, which older files declare) for long text, also
+//    COLLATE VELBOR. Text is UTF-8 in the file and 1252 in the program. Only TEXT stores a long
+//    text as typed: SQLite gives MEMO the numeric affinity, which stores "007" as 7.
 //  - booleans: BOOLEAN holding 1 or 0 (never Jet's -1), so that "= TRUE" and a bare column as a
 //    condition both work.
 //  - dates: DATETIME (or DATE) holding a REAL, the TDateTime itself (days from 1899-12-30): exact,
@@ -35,7 +36,7 @@ int TextSizeOf(const String& DeclaredType);
 // The definition of a text column of at most Size characters:
 //   "NAME" VARCHAR(Size) COLLATE VELBOR [NOT NULL] CONSTRAINT "taille:Size:NAME" CHECK (...)
 // The session recognises the constraint's name when the check fails and reports the column as
-// too long. Size 0 gives a memo column (MEMO COLLATE VELBOR), without the check.
+// too long. Size 0 gives a memo column (TEXT COLLATE VELBOR), without the check.
 String TextColumnSql(const String& Name, int Size, bool Required = false);
 
 // The prefix of the length constraints' names.

@@ -225,12 +225,14 @@ void TCustomEdit::CNCommand(TMessage& Message) {
   if (HIWORD(Message.WParam) == EN_CHANGE && !FCreating && !FSettingText) Change();
 }
 
+bool TCustomEdit::HoldsOneLine() const {
+  return !HandleAllocated() || (GetWindowLongA(FHandle, GWL_STYLE) & ES_MULTILINE) == 0;
+}
+
 void TCustomEdit::CMEnter(TMessage& Message) {
-  // A click places the caret where it falls; entering by keyboard selects the whole text.
-  if (AutoSelect && GetKeyState(VK_LBUTTON) >= 0 && HandleAllocated() &&
-      (GetWindowLongA(FHandle, GWL_STYLE) & ES_MULTILINE) == 0) {
-    SelectAll();
-  }
+  // A click places the caret where it falls; entering by keyboard selects the whole text, so that
+  // what is typed replaces it.
+  if (AutoSelect && GetKeyState(VK_LBUTTON) >= 0 && HandleAllocated() && HoldsOneLine()) SelectAll();
   TWinControl::Dispatch(Message);
 }
 

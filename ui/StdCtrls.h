@@ -143,6 +143,9 @@ class TCustomEdit : public TWinControl {
  protected:
   // Fires OnChange (the text changed, by the user or the program).
   virtual void Change();
+  // Whether the box holds one line of text, which entering it from the keyboard selects whole
+  // (AutoSelect): an edit does, a memo only when it neither takes Return nor wraps.
+  virtual bool HoldsOneLine() const;
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   void DestroyWnd() override;
@@ -230,6 +233,7 @@ class TCustomMemo : public TCustomEdit {
   TPoint CaretPos() const;
 
  protected:
+  bool HoldsOneLine() const override { return !WantReturns && !FWordWrap; }
   void CreateParams(TCreateParams& Params) override;
   void KeyPress(char& Key) override;
   void Dispatch(TMessage& Message) override;

@@ -1,6 +1,8 @@
 // This file implements the database and main window the program's tests and benchmark share.
 #include "AppTestSupport.h"
 
+#include <regex>
+
 #include "FileUtils.h"
 #include "OsPort.h"
 #include "SqliteStatement.h"
@@ -36,6 +38,12 @@ void MakeModuleDatabase(bool WithFixture) {
   SqliteSession Session(ModuleDatabasePath(), TSqliteOpenMode::CreateIfMissing);
   TestDatabase::CreateSchema(Session);
   if (WithFixture) TestDatabase::LoadFixture(Session);
+}
+
+String SchemaVersion5() {
+  String Schema = std::regex_replace(TestDatabase::ReadSql("schema.sql"), std::regex(R"(("[A-Z_0-9]+" +)TEXT( +COLLATE))"),
+                                     "$1MEMO$2");
+  return std::regex_replace(Schema, std::regex(R"(PRAGMA user_version = \d+;)"), "PRAGMA user_version = 5;");
 }
 
 std::unique_ptr<SqliteSession> OpenModuleDatabase() { return std::make_unique<SqliteSession>(ModuleDatabasePath()); }

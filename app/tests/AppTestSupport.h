@@ -16,6 +16,9 @@ String ProgramFolder();
 String ModuleDatabasePath();
 // Makes that database afresh: the schema, then the test rows unless WithFixture is false.
 void MakeModuleDatabase(bool WithFixture = true);
+// The schema as version 5 of the program wrote it: that of base/schema.sql with its long texts
+// declared MEMO (which SQLite reads as numbers) and its version 5.
+String SchemaVersion5();
 // A session of its own on the module's database, to arrange rows and read what was written.
 std::unique_ptr<SqliteSession> OpenModuleDatabase();
 // The first column of the first row of Sql on the module's database (0 when there is none).

@@ -8,8 +8,10 @@
 
 #include "WinApi.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "DisplayInput.h"
@@ -22,14 +24,19 @@
 #include "pfrmAttention.h"
 #include "qvdblook.h"
 
-// The message boxes the program shows, answered at the keyboard with Return once the window
-// manager has made each the active window; their texts, in order. Watched from inside the loops
-// that show them, for as long as the object lives.
+// The message boxes the program shows, answered at the keyboard once the window manager has made
+// each the active window, the first with the first of Keys, the next with the next (the last
+// answers the rest): Return takes the default button ("Oui" of a question), "n" its "Non";
+// their texts, in order. Watched from inside the loops that show them, for as long as the object
+// lives.
 class TBoxesAnswered {
  public:
-  // Only the boxes whose text Answers accepts, when given; the others are left to the test.
-  explicit TBoxesAnswered(std::function<bool(const String&)> Answers = nullptr) : FState(std::make_shared<TState>()) {
+  explicit TBoxesAnswered(std::vector<std::string> Keys = {"Return"}) : TBoxesAnswered(nullptr, std::move(Keys)) {}
+  // Only the boxes whose text Answers accepts; the others are left to the test.
+  explicit TBoxesAnswered(std::function<bool(const String&)> Answers, std::vector<std::string> Keys = {"Return"})
+      : FState(std::make_shared<TState>()) {
     FState->Answers = std::move(Answers);
+    FState->Keys = std::move(Keys);
     Watch(FState);
   }
   ~TBoxesAnswered() { FState->Stop = true; }
@@ -48,6 +55,7 @@ class TBoxesAnswered {
     HWND Answering = nullptr;
     std::vector<String> Texts;
     std::function<bool(const String&)> Answers;
+    std::vector<std::string> Keys;
   };
   static void Watch(std::shared_ptr<TState> State) {
     Later(
@@ -62,7 +70,7 @@ class TBoxesAnswered {
             if (!State->Answers || State->Answers(Text)) {
               State->Texts.push_back(Text);
               State->Answering = Box;
-              DisplayKeys("Return");
+              DisplayKeys(State->Keys[std::min(State->Texts.size(), State->Keys.size()) - 1]);
             }
           }
           Watch(State);

@@ -10,6 +10,7 @@
 
 #include <cstring>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -112,89 +113,233 @@ TEST_F(OperatorDesktopTest, TheCancelDropsAValueItsFieldRefuses) {
   }
 }
 
-// What the cancel finds focused, of each kind the record's pages hold: the record's own lookup
-// combo and combo box, a grid with its editor, a grid alone, a lookup combo over a grid's cell and
-// a panel grid. Each answers the cancel with a data link of its own kind. (The edits are the
-// previous test's.)
+// How the operator types: ahead (every key sent at once, the program taking them after, as a busy
+// machine does), or at the operators' pace (a key every 0.7 s, the program running in between: an
+// operator's pause, not a wait for the program, which waits for conditions as ever).
+enum class TCadence { Rapide, Operateur };
+
+void PrintTo(TCadence Cadence, std::ostream* Os) { *Os << (Cadence == TCadence::Rapide ? "Rapide" : "Operateur"); }
+
+constexpr int kPauseOperateur = 700;
+
+// Keys in xdotool's names, separated by blanks, then Text typed, at that pace.
+void Saisir(TCadence Cadence, const std::string& Keys, const std::string& Text) {
+  if (Cadence == TCadence::Rapide) {
+    if (!Keys.empty()) DisplayKeys(Keys);
+    if (!Text.empty()) DisplayType(Text);
+    return;
+  }
+  std::size_t Start = 0;
+  while (Start < Keys.size()) {
+    std::size_t Stop = Keys.find(' ', Start);
+    if (Stop == std::string::npos) Stop = Keys.size();
+    if (Stop > Start) {
+      DisplayKeys(Keys.substr(Start, Stop - Start));
+      PumpFor(kPauseOperateur);
+    }
+    Start = Stop + 1;
+  }
+  for (char C : Text) {
+    DisplayType(std::string(1, C));
+    PumpFor(kPauseOperateur);
+  }
+}
+
+// What the cancel finds focused, of each kind the record's pages hold: an edit, a memo, the
+// record's own lookup combo and combo box, a grid with its editor, a grid alone, a lookup combo
+// over a grid's cell and a panel grid; some holding a value their field refuses.
 struct TSaisie {
   const char* Fiche;
   const char* Page;
   const char* Controle;
-  const char* Champ;   // for a grid, the field whose cell is clicked ("": the control is clicked)
-  const char* Combo;   // the lookup combo over that cell, clicked then ("": none)
-  const char* Tape;    // typed there ("": nothing)
-  const char* Classe;  // the class of the control focused when the cancel comes
+  const char* Champ;    // for a grid, the field whose cell is clicked ("": the control is clicked)
+  const char* Combo;    // the lookup combo over that cell, clicked then ("": none)
+  const char* Touches;  // keys pressed there before typing ("": none)
+  const char* Tape;     // typed there ("": nothing)
+  const char* Classe;   // the class of the control focused when the cancel comes
 };
 
 const TSaisie kSaisies[] = {
-    {"073ASTERS0001", "2_1", "OxDBLkcboSysAlt", "", "", "", "TOxDBLookupCombo"},
-    {"073ASTERS0001", "1_1", "OxDBCboStatut", "", "", "", "TOxDBComboBox"},
-    {"073ASTERS0001", "1_3", "qvDBGrdRefBiblio", "REF_ANNEE", "", "abcd", "TqvDBGrid"},
-    {"073ASTERS0001", "1_3", "qvDBGrdHistorique", "HISTO_DATE", "", "", "TqvDBGrid"},
-    {"073ASTERS0001", "1_1", "qvDBGrdCommune", "COM_CODE", "qvDBLkcboCommune", "7300", "TqvDBLookupCombo"},
-    {"073ASTERS0002", "2_6bis", "DBCtrlGrdFonctBio", "", "", "", "TDBCtrlGrid"},
+    {"073ASTERS0001", "2_1", "dbeAltitude", "", "", "End shift+Home", "999", "TDBEdit"},
+    {"073ASTERS0001", "2_1", "dbeSuperficie", "", "", "End shift+Home", "123456789012", "TDBEdit"},
+    {"073ASTERS0001", "2_1", "DBMemoDescPays", "", "", "ctrl+End", " en amont", "TDBMemo"},
+    {"073ASTERS0001", "2_1", "OxDBLkcboSysAlt", "", "", "", "", "TOxDBLookupCombo"},
+    {"073ASTERS0001", "1_1", "OxDBCboStatut", "", "", "", "", "TOxDBComboBox"},
+    {"073ASTERS0001", "1_3", "qvDBGrdRefBiblio", "REF_ANNEE", "", "", "1985", "TqvDBGrid"},
+    {"073ASTERS0001", "1_3", "qvDBGrdRefBiblio", "REF_ANNEE", "", "", "abcd", "TqvDBGrid"},
+    {"073ASTERS0001", "1_3", "qvDBGrdHistorique", "HISTO_DATE", "", "", "", "TqvDBGrid"},
+    {"073ASTERS0001", "1_1", "qvDBGrdCommune", "COM_CODE", "qvDBLkcboCommune", "", "7300", "TqvDBLookupCombo"},
+    {"073ASTERS0002", "2_6bis", "DBCtrlGrdFonctBio", "", "", "", "", "TDBCtrlGrid"},
 };
 
-// Whatever kind of control has the focus, the cancel, from F9 or a click on Annulation, drops
-// what it holds and asks only whether to lose the edits: a text its field would refuse is not
-// written on the way (the year "abcd" is no date), and no control is asked for what it is not.
-TEST_F(OperatorDesktopTest, TheCancelDropsWhatAnyFocusedControlHolds) {
+class CancelTest : public OperatorDesktopTest, public testing::WithParamInterface<TCadence> {
+ protected:
+  // The control of S focused as the operator focuses it, and what S types typed there at the pace.
+  void Preparer(const TSaisie& S) {
+    Modifier(S.Fiche);
+    Page(S.Page);
+    auto* Cible = Controle<TWinControl>(S.Controle);
+    ASSERT_NE(Cible, nullptr);
+    if (*S.Champ != 0) {
+      auto* Grille = dynamic_cast<TqvDBGrid*>(Cible);
+      ASSERT_NE(Grille, nullptr);
+      Grille->SelectColumnOfField(S.Champ);
+      ASSERT_TRUE(Painted(F));
+      TRect Cellule = Grille->CellRect(Grille->Col(), Grille->Row());
+      ClickAt(OnScreen(Grille, (Cellule.Left + Cellule.Right) / 2, (Cellule.Top + Cellule.Bottom) / 2));
+      if (*S.Combo != 0) {
+        auto* Combo = Controle<TWinControl>(S.Combo);
+        ASSERT_NE(Combo, nullptr);
+        ASSERT_TRUE(WaitFor("the combo over the cell", [&] { return Combo->Showing(); }));
+        ClickControl(Combo);
+      }
+    } else {
+      ClickControl(Cible);
+    }
+    // A combo box's own list, dropped by the click, takes the keys until it closes (the operator
+    // closes it first).
+    if (auto* Combo = dynamic_cast<TCustomComboBox*>(Cible)) {
+      ASSERT_TRUE(WaitFor("the list dropped", [&] { return Combo->DroppedDown(); }));
+      DisplayKeys("Escape");
+      ASSERT_TRUE(WaitFor("the list closed", [&] { return !Combo->DroppedDown(); }));
+    }
+    ASSERT_TRUE(WaitFor("the control focused", [&] {
+      TWinControl* Actif = Screen->ActiveControl();
+      return Actif != nullptr && Actif->ClassName() == S.Classe;
+    })) << (Screen->ActiveControl() ? Screen->ActiveControl()->ClassName() : String("none"));
+    Saisir(GetParam(), S.Touches, S.Tape);
+  }
+  // The cancel, from F9 or a click on Annulation through the display, at the pace: at once
+  // after the keys, or after the operator's pause.
+  void Annuler(const char* Comment) {
+    if (GetParam() == TCadence::Operateur) PumpFor(kPauseOperateur);
+    if (String(Comment) == "F9") DisplayKeys("F9");
+    else DisplayClick(CentreOf(F->bbtnAnnulation));
+  }
+  // What was typed, in the window that has the keyboard: the focused control, or the editor over
+  // a grid's cell (the grid is then the form's active control).
+  static String Tape() {
+    auto* Edit = dynamic_cast<TCustomEdit*>(FindControl(GetFocus()));
+    return Edit != nullptr ? Edit->Text() : String();
+  }
+};
+
+// Whatever kind of control has the focus, the cancel, from F9 or a click on Annulation, asks
+// whether to lose the edits, and nothing else: a text its field would refuse is neither written
+// nor refused on the way (the year "abcd" is no date). Answered "Non", the record stays in edit
+// mode on its page, the control keeps what was typed, unwritten, and has the keyboard again;
+// answered "Oui" then, every edit goes, what that control holds included.
+TEST_P(CancelTest, NonKeepsWhatAnyFocusedControlHoldsAndOuiDropsIt) {
   Demarrer();
   for (const TSaisie& S : kSaisies) {
-    for (const char* Annuler : {"F9", "clic"}) {
-      SCOPED_TRACE(String(S.Controle) + " " + Annuler);
+    for (const char* Comment : {"F9", "clic"}) {
+      SCOPED_TRACE(String(S.Controle) + " '" + S.Tape + "' " + Comment);
+      Prolonger(120);
+      Preparer(S);
+      ASSERT_TRUE(WaitFor("the text typed", [&] { return *S.Tape == 0 || Pos(S.Tape, Tape()) > 0; })) << Tape();
+      const HWND Clavier = GetFocus();
+      TWinControl* const Actif = Screen->ActiveControl();
+      const String Avant = Tape();
+      const String Page = F->OxPageControl->ActivePage()->Name();
+      {
+        TBoxesAnswered Non({"n"});
+        Annuler(Comment);
+        ASSERT_TRUE(Non.Await(1));
+        EXPECT_EQ(Non.Texts()[0], "Les informations saisies seront perdues\r\nVoulez vous continuer ?");
+        EXPECT_TRUE(WaitFor("the keyboard back where the operator typed",
+                            [&] { return GetFocus() == Clavier && Screen->ActiveControl() == Actif; }))
+            << (Screen->ActiveControl() ? Screen->ActiveControl()->Name() : String("none"));
+        EXPECT_TRUE(ClavierSurLaFenetre());
+        PumpPending();
+        EXPECT_EQ(Non.Texts().size(), 1u) << Non.Texts().back();
+      }
+      EXPECT_TRUE(EnEdition());
+      EXPECT_EQ(F->OxPageControl->ActivePage()->Name(), Page);
+      EXPECT_EQ(Tape(), Avant);
+
+      TBoxesAnswered Oui;
+      Annuler(Comment);
+      EXPECT_TRUE(WaitFor("the list after the cancel", [&] { return SurLaListe() && !EnEdition(); }));
+      ASSERT_TRUE(Oui.Await(1));
+      EXPECT_EQ(Oui.Texts()[0], "Les informations saisies seront perdues\r\nVoulez vous continuer ?");
+      EXPECT_EQ(Oui.Texts().size(), 1u);
+      EXPECT_TRUE(ClavierSurLaFenetre());
+    }
+  }
+  EXPECT_EQ(AppTest::ReadNumber("SELECT ZH_ALTITUDE FROM T_ZONE_HUMIDE WHERE ZH_CODE = '073ASTERS0001'"), 231);
+  EXPECT_EQ(AppTest::ReadNumber("SELECT count(*) FROM T_ZONE_HUMIDE WHERE ZH_CODE = '073ASTERS0001' AND "
+                                "ZH_DESC_PAYS LIKE '%en amont'"),
+            0);
+  EXPECT_EQ(AppTest::ReadNumber("SELECT REF_ANNEE FROM T_REF_BIBLIO WHERE ZH_CODE = '073ASTERS0001'"), kAnneeDeDepart);
+  EXPECT_EQ(AppTest::ReadNumber("SELECT count(*) FROM T_COMMUNE_ZH WHERE ZH_CODE = '073ASTERS0001'"), 2);
+}
+
+// What "Non" kept is the operator's: typed on after the answer and validated with F8, it is what
+// the record holds.
+struct TGardee {
+  const char* Page;
+  const char* Controle;
+  const char* Champ;    // the grid's cell clicked ("": the control is clicked)
+  const char* Touches;
+  const char* Tape;     // typed before the cancel
+  const char* Suite;    // typed after "Non"
+  const char* Lecture;  // what the database holds after F8, read as a number
+  double Valeur;
+};
+
+const TGardee kGardees[] = {
+    {"2_1", "dbeAltitude", "", "End shift+Home", "99", "9", "SELECT ZH_ALTITUDE FROM T_ZONE_HUMIDE WHERE ZH_CODE = '073ASTERS0001'", 999},
+    {"2_1", "DBMemoDescPays", "", "ctrl+End", " en am", "ont",
+     "SELECT count(*) FROM T_ZONE_HUMIDE WHERE ZH_CODE = '073ASTERS0001' AND ZH_DESC_PAYS LIKE '%au pied du mont en amont'", 1},
+    {"1_3", "qvDBGrdRefBiblio", "REF_ANNEE", "", "198", "5", "SELECT REF_ANNEE FROM T_REF_BIBLIO WHERE ZH_CODE = '073ASTERS0001'", 31048},
+};
+
+TEST_P(CancelTest, WhatNonKeptIsTypedOnAndValidated) {
+  Demarrer();
+  for (const TGardee& G : kGardees) {
+    for (const char* Comment : {"F9", "clic"}) {
+      SCOPED_TRACE(String(G.Controle) + " " + Comment);
+      Prolonger(120);
+      AppTest::OpenModuleDatabase()->ExecuteScript(
+          "UPDATE T_ZONE_HUMIDE SET ZH_ALTITUDE = 231, ZH_DESC_PAYS = 'Marais tourbeux' || char(13, 10) || 'en rive du "
+          "lac' || char(13, 10) || 'au pied du mont' WHERE ZH_CODE = '073ASTERS0001'; UPDATE T_REF_BIBLIO SET REF_ANNEE = " +
+          IntToStr(int(kAnneeDeDepart)) + " WHERE ZH_CODE = '073ASTERS0001'");
+      const TSaisie S{"073ASTERS0001", G.Page, G.Controle, G.Champ, "", G.Touches, G.Tape, *G.Champ != 0 ? "TqvDBGrid" : ""};
       Modifier(S.Fiche);
       Page(S.Page);
       auto* Cible = Controle<TWinControl>(S.Controle);
       ASSERT_NE(Cible, nullptr);
-      if (*S.Champ != 0) {
-        auto* Grille = dynamic_cast<TqvDBGrid*>(Cible);
-        ASSERT_NE(Grille, nullptr);
+      if (auto* Grille = dynamic_cast<TqvDBGrid*>(Cible)) {
         Grille->SelectColumnOfField(S.Champ);
         ASSERT_TRUE(Painted(F));
         TRect Cellule = Grille->CellRect(Grille->Col(), Grille->Row());
         ClickAt(OnScreen(Grille, (Cellule.Left + Cellule.Right) / 2, (Cellule.Top + Cellule.Bottom) / 2));
-        if (*S.Combo != 0) {
-          auto* Combo = Controle<TWinControl>(S.Combo);
-          ASSERT_NE(Combo, nullptr);
-          ASSERT_TRUE(WaitFor("the combo over the cell", [&] { return Combo->Showing(); }));
-          ClickControl(Combo);
-        }
+        ASSERT_TRUE(WaitFor("the cell focused", [&] { return Grille->Focused() || Grille->ContainsControl(Screen->ActiveControl()); }));
       } else {
         ClickControl(Cible);
+        ASSERT_TRUE(WaitFor("the control focused", [&] { return Cible->Focused(); }));
       }
-      // A combo box's own list, dropped by the click, takes the keys until it closes (the
-      // operator closes it first).
-      if (auto* Combo = dynamic_cast<TCustomComboBox*>(Cible)) {
-        ASSERT_TRUE(WaitFor("the list dropped", [&] { return Combo->DroppedDown(); }));
-        DisplayKeys("Escape");
-        ASSERT_TRUE(WaitFor("the list closed", [&] { return !Combo->DroppedDown(); }));
+      Saisir(GetParam(), S.Touches, S.Tape);
+      {
+        TBoxesAnswered Non({"n"});
+        Annuler(Comment);
+        ASSERT_TRUE(Non.Await(1));
       }
-      if (*S.Tape != 0) DisplayType(S.Tape);
-      // What was typed, in the window that has the keyboard: the focused control, or the editor
-      // over a grid's cell (the grid is then the form's active control).
-      auto Tape = [] {
-        auto* Edit = dynamic_cast<TCustomEdit*>(FindControl(GetFocus()));
-        return Edit != nullptr ? Edit->Text() : String();
-      };
-      ASSERT_TRUE(WaitFor("the control focused", [&] {
-        TWinControl* Actif = Screen->ActiveControl();
-        return Actif != nullptr && Actif->ClassName() == S.Classe && (*S.Tape == 0 || Pos(S.Tape, Tape()) > 0);
-      })) << (Screen->ActiveControl() ? Screen->ActiveControl()->ClassName() : String("none")) << ", typed '" << Tape()
-          << "'";
-      TBoxesAnswered Boites;
-      if (String(Annuler) == "F9") DisplayKeys("F9");
-      else ClickControl(F->bbtnAnnulation);
-      EXPECT_TRUE(WaitFor("the list after the cancel", [&] { return SurLaListe() && !EnEdition(); }));
-      ASSERT_TRUE(Boites.Await(1));
-      EXPECT_EQ(Boites.Texts()[0], "Les informations saisies seront perdues\r\nVoulez vous continuer ?");
-      EXPECT_EQ(Boites.Texts().size(), 1u);
-      EXPECT_TRUE(ClavierSurLaFenetre());
+      Saisir(GetParam(), "", G.Suite);
+      ASSERT_TRUE(WaitFor("the text typed on", [&] {
+        return Pos(String(G.Tape) + G.Suite, Tape()) > 0;
+      })) << Tape();
+      if (GetParam() == TCadence::Operateur) PumpFor(kPauseOperateur);
+      TBoxesAnswered Aucune;
+      DisplayKeys("F8");
+      ASSERT_TRUE(WaitFor("the list after the validation", [&] { return SurLaListe() && !EnEdition(); }));
+      EXPECT_TRUE(Aucune.Texts().empty()) << Aucune.Texts()[0];
+      EXPECT_EQ(AppTest::ReadNumber(G.Lecture), G.Valeur);
     }
   }
-  EXPECT_EQ(AppTest::ReadNumber("SELECT REF_ANNEE FROM T_REF_BIBLIO WHERE ZH_CODE = '073ASTERS0001'"), kAnneeDeDepart);
-  EXPECT_EQ(AppTest::ReadNumber("SELECT count(*) FROM T_COMMUNE_ZH WHERE ZH_CODE = '073ASTERS0001'"), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cadences, CancelTest, testing::Values(TCadence::Rapide, TCadence::Operateur));
 
 // The month of a contract takes at most its seven characters, "MM/AAAA".
 TEST_F(OperatorDesktopTest, TheMonthOfAContractTakesSevenCharacters) {
@@ -309,6 +454,134 @@ TEST_F(OperatorDesktopTest, TheYearOfAReferenceIsTypedAsText) {
     }
   }
 }
+
+// A year its field refuses, typed in its cell and left with Tab: the refusal says so once and the
+// operator is back in the cell with it. F8 then, at once or at the operator's pace: the refusal
+// once more, once (it came back after each Return, three times, and a key typed meanwhile went to
+// a box), the record still in edit mode and the operator in the cell; F9 then asks its question.
+class RefusedYearTest : public OperatorDesktopTest, public testing::WithParamInterface<TCadence> {};
+
+TEST_P(RefusedYearTest, ARefusedYearIsAnnouncedOnceAtEachTry) {
+  RegisterClass(TqvDBDateTimePicker::StaticClass());
+  Demarrer();
+  const String Refus = "'19x8' n'est pas une date correcte.";
+  Modifier("073ASTERS0001");
+  Page("1_3");
+  auto* Grille = Controle<TqvDBGrid>("qvDBGrdRefBiblio");
+  ASSERT_NE(Grille, nullptr);
+  Grille->SelectColumnOfField("REF_ANNEE");
+  ASSERT_TRUE(Painted(F));
+  TRect Cellule = Grille->CellRect(Grille->Col(), Grille->Row());
+  ClickAt(OnScreen(Grille, (Cellule.Left + Cellule.Right) / 2, (Cellule.Top + Cellule.Bottom) / 2));
+  // The grid, or the editor over its cell, has the keyboard, on the year.
+  auto DansLaCellule = [&] {
+    TWinControl* Clavier = FindControl(GetFocus());
+    return Clavier != nullptr && (Clavier == Grille || Clavier->Parent() == Grille) && Grille->SelectedField() != nullptr &&
+           Grille->SelectedField()->FieldName() == "REF_ANNEE";
+  };
+  auto Ou = [&] {
+    TWinControl* C = FindControl(GetFocus());
+    auto* Edit = dynamic_cast<TCustomEdit*>(C);
+    return (C ? C->ClassName() + " " + C->Name() : String("none")) + " '" + (Edit ? Edit->Text() : String()) + "' " +
+           (Grille->SelectedField() ? Grille->SelectedField()->FieldName() : String());
+  };
+  {
+    TBoxesAnswered Boites;
+    Saisir(GetParam(), "", "19x8");
+    Saisir(GetParam(), "Tab", "");
+    ASSERT_TRUE(Boites.Await(1));
+    EXPECT_TRUE(WaitFor("back in the year's cell", DansLaCellule)) << Ou();
+    PumpPending();
+    EXPECT_EQ(Boites.Texts(), std::vector<String>{Refus});
+  }
+  {
+    TBoxesAnswered Boites;
+    Saisir(GetParam(), "F8", "");
+    ASSERT_TRUE(Boites.Await(1));
+    EXPECT_TRUE(WaitFor("back in the year's cell", DansLaCellule)) << Ou();
+    EXPECT_TRUE(ClavierSurLaFenetre());
+    PumpPending();
+    EXPECT_EQ(Boites.Texts(), std::vector<String>{Refus});
+    EXPECT_TRUE(EnEdition());
+  }
+  TBoxesAnswered Question;
+  Saisir(GetParam(), "F9", "");
+  ASSERT_TRUE(Question.Await(1));
+  EXPECT_EQ(Question.Texts()[0], "Les informations saisies seront perdues\r\nVoulez vous continuer ?");
+  EXPECT_TRUE(WaitFor("the list after the cancel", [&] { return SurLaListe() && !EnEdition(); }));
+  EXPECT_EQ(Question.Texts().size(), 1u);
+  EXPECT_EQ(AppTest::ReadNumber("SELECT REF_ANNEE FROM T_REF_BIBLIO WHERE ZH_CODE = '073ASTERS0001'"), kAnneeDeDepart);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cadences, RefusedYearTest, testing::Values(TCadence::Rapide, TCadence::Operateur));
+
+// --- The rank of a row-form grid ----------------------------------------------------------------
+
+struct TRang {
+  const char* Page;
+  const char* Plus;
+  const char* Code;  // the code's lookup combo
+  const char* Rang;  // the rank's box
+  const char* Table;
+  const char* Colonne;
+};
+
+const TRang kRangs[] = {
+    {"2_6bis", "qvNavBtnFonctBioPlus", "qvDBlkcboFonctBio", "DBEditRang1", "T_FONCT_BIO_ZH", "FBZ_ORDRE"},
+    {"2_7", "qvNavBtnActHumPlus", "qvDBLkcboActHum", "DBEditRang2", "T_ACT_HUM_ZH", "ACT_HUM_ZH_ORDRE"},
+    {"2_7", "qvNavBtnActHum2Plus", "qvDBLkcboActHum2", "DBEditRang3", "T_ACT_HUM_ZH2", "ACT_HUM_ZH_ORDRE"},
+    {"2_9", "qvNavBtnValSEPlus", "qvDBLkcbodmValSE", "DBEditRang4", "T_VAL_SE_ZH", "VSZ_ORDRE"},
+    {"3_1", "qvNavBtnStatutFoncierPlus", "qvDBLkcboStatutFoncier", "DBEditRang5", "T_STATUT_FONC_ZH", "SFZ_ORDRE"},
+    {"3_2", "qvNavBtnMesureProtPlus", "qvDBLkcboMesureProt", "DBEditRang6", "T_MES_PROT_ZH", "MEN_ORDRE"},
+    {"3_3", "qvNavBtnMesureProtAquaPlus", "qvDBLkcboMesureProtAqua", "DBEditRang7", "T_MES_PROT_MA", "MMA_CODE"},
+};
+
+class RankTest : public OperatorDesktopTest, public testing::WithParamInterface<TCadence> {};
+
+// A new row of a row-form grid, its code chosen in its list with the keys: the rank box is filled
+// with the row's number; Tab from the code enters the box with its text selected, as the
+// platform's edits are entered from the keyboard, so the rank typed replaces it (typing "3" stored
+// 13: the caret stood after the number filled in). Validated with F8 and read back from the file.
+TEST_P(RankTest, ARankTypedAfterTabReplacesTheOneFilledIn) {
+  // A protection measure of the aquatic environments, for its list.
+  AppTest::OpenModuleDatabase()->ExecuteScript("INSERT INTO D_MES_PROT_EN VALUES ('21', 'Arr\xEAt\xE9 de biotope', '2')");
+  Demarrer();
+  for (const TRang& R : kRangs) {
+    SCOPED_TRACE(R.Rang);
+    Prolonger(120);
+    const String Lignes = String("SELECT count(*) FROM ") + R.Table + " WHERE ZH_CODE = '073ASTERS0002'";
+    ASSERT_EQ(AppTest::ReadNumber(Lignes), 0);
+    Modifier("073ASTERS0002");
+    Page(R.Page);
+    auto* Code = Controle<TqvDBLookupCombo>(R.Code);
+    auto* Rang = Controle<TCustomEdit>(R.Rang);
+    ASSERT_NE(Code, nullptr);
+    ASSERT_NE(Rang, nullptr);
+    TDataSet* Table = Code->DataSource()->DataSet();
+    DisplayClick(CentreOf(Controle<TControl>(R.Plus)));
+    ASSERT_TRUE(WaitFor("the new row, the code's list open", [&] { return Table->State() == dsInsert && Code->ListVisible(); }));
+    // The code chosen in its list: the rank filled in. (Keys typed ahead of the list's choice are
+    // another matter, the lists'.)
+    Saisir(GetParam(), "Down Return", "");
+    ASSERT_TRUE(WaitFor("the code chosen, the rank filled in", [&] {
+      return !Code->ListVisible() && !Code->Field()->IsNull() && !Rang->Text().empty();
+    })) << "'" << Rang->Text() << "'";
+    const String Rempli = Rang->Text();
+    Saisir(GetParam(), "Tab", "3");
+    ASSERT_TRUE(WaitFor("the rank typed in its box", [&] { return Rang->Focused() && Rang->Text() != Rempli; }))
+        << "'" << Rang->Text() << "'";
+    if (GetParam() == TCadence::Operateur) PumpFor(kPauseOperateur);
+    TBoxesAnswered Boites;
+    DisplayKeys("F8");
+    ASSERT_TRUE(WaitFor("the list after the validation", [&] { return SurLaListe() && !EnEdition(); }));
+    EXPECT_TRUE(Boites.Texts().empty()) << Boites.Texts()[0];
+    EXPECT_EQ(AppTest::ReadNumber(Lignes), 1);
+    EXPECT_EQ(AppTest::ReadNumber(String("SELECT ") + R.Colonne + " FROM " + R.Table + " WHERE ZH_CODE = '073ASTERS0002'"), 3);
+    AppTest::OpenModuleDatabase()->ExecuteScript(String("DELETE FROM ") + R.Table + " WHERE ZH_CODE = '073ASTERS0002'");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cadences, RankTest, testing::Values(TCadence::Rapide, TCadence::Operateur));
 
 // --- The permanence of water inlets and outlets --------------------------------------------------
 

@@ -13,6 +13,11 @@
 #include "AppTestSupport.h"
 #include "DateTime.h"
 #include "Dialogs.h"
+#include "ExchangeFile.h"
+#include "ExchangeHost.h"
+#include "InventoryExchange.h"
+#include "OsPort.h"
+#include "TestDatabase.h"
 #include "FloatFormat.h"
 #include "FormatSettings.h"
 #include "ScrollBox.h"
@@ -88,6 +93,14 @@ class RecordWindowTest : public AppTest::RecordWindowFixture {
     ASSERT_TRUE(WaitFor("edit mode", [&] { return Fiche->bbtnValidation->Visible(); }));
     ASSERT_EQ(dmVelbor->qDetailZoneHumide->State(), dsEdit);
     ASSERT_EQ(dmVelbor->qDetailZoneHumide->FieldByName("ZH_CODE")->AsString(), Code);
+  }
+  // Shows a record page through its side-bar button.
+  void Page(const String& Page) {
+    auto* Button = dynamic_cast<TControl*>(Composant("oxeBtn" + Page));
+    ASSERT_NE(Button, nullptr) << Page;
+    Fiche->PageButtonClick(Button);
+    ASSERT_TRUE(WaitFor("the page", [&] { return ActiveName() == "ts" + Page; })) << Page;
+    ASSERT_TRUE(Painted(Fiche));
   }
   // Clicks the navigator button of a detail grid ("+" or "-").
   void Bouton(const String& Name) {
@@ -816,14 +829,6 @@ class CodedValuesTest : public RecordWindowTest {
     Execute("INSERT INTO D_SYS_ALT VALUES ('2', 'IGN 1988 (Guadeloupe)', '2', 'Guadeloupe')");
     Execute("UPDATE T_ZONE_HUMIDE SET ZH_FREQUENCE = 'Z', ZH_DIAG_PAT = '9' WHERE ZH_CODE = '073ASTERS0002'");
   }
-  // Shows a record page through its side-bar button.
-  void Page(const String& Page) {
-    auto* Button = dynamic_cast<TControl*>(Composant("oxeBtn" + Page));
-    ASSERT_NE(Button, nullptr) << Page;
-    Fiche->PageButtonClick(Button);
-    ASSERT_TRUE(WaitFor("the page", [&] { return ActiveName() == "ts" + Page; })) << Page;
-    ASSERT_TRUE(Painted(Fiche));
-  }
   // What a coded control shows: the list's text of a combo box, the row's text of a lookup.
   String Montre(const String& Name) const {
     if (auto* Box = dynamic_cast<TOxDBComboBox*>(Composant(Name)))
@@ -975,6 +980,140 @@ TEST_F(CodedValuesTest, TypedTextOutsideTheListsIsRefusedAndUnknownStoredCodesAr
   EXPECT_EQ(Champ(kCode2, "ZH_STATUT"), "A");
   EXPECT_EQ(AppTest::ReadNumber("select count(*) from T_ZONE_HUMIDE where ZH_CODE = '073ASTERS0002' and "
                                 "ZH_ETENDUE is null"), 1);
+}
+
+// --- Long texts ------------------------------------------------------------------------------------
+
+// Each long text the record window edits: its control, its page, the table and column it is
+// stored in, and where the inventory exchange file carries it (the record's tag and the field's
+// place after it, the tag being place 0).
+struct TTexteLong {
+  const char* Controle;
+  const char* Page;
+  const char* Table;
+  const char* Colonne;
+  const char* Trame;
+  int Place;
+};
+
+const TTexteLong kTextesLongs[] = {
+    {"DBMemoCarte", "6_1", "T_ZONE_HUMIDE", "ZH_CARTE", "ZHI", 7},
+    {"DBMemoMenace", "4_1", "T_ZONE_HUMIDE", "ZH_MENACE", "ZHI", 8},
+    {"DBMemoDescPays", "2_1", "T_ZONE_HUMIDE", "ZH_DESC_PAYS", "ZHI", 9},
+    {"DBMemoDescPaysAutour", "2_1", "T_ZONE_HUMIDE", "ZH_DESC_PAYS_AUTOUR", "ZHI", 10},
+    {"DBMemoCommentaire", "7_3", "T_ZONE_HUMIDE", "ZH_COMMENTAIRE", "ZHI", 22},
+    {"DBMemoInfVeg", "2_5", "T_ZONE_HUMIDE", "ZH_INF_VEG", "PNZ", 3},
+    {"DBMemoInfAnim", "2_5bis", "T_ZONE_HUMIDE", "ZH_INF_ANIM", "PNZ", 6},
+    {"DBMemoInfHab", "2_6", "T_ZONE_HUMIDE", "ZH_INF_HAB", "PNZ", 8},
+    {"DBMemoDiagPatRem", "4_1", "T_ZONE_HUMIDE", "ZH_DIAG_PAT_REM", "VAZ", 3},
+    {"DBMemoDiagHydroRem", "4_1", "T_ZONE_HUMIDE", "ZH_DIAG_HYDRO_REM", "VAZ", 5},
+    {"DBMemoFonctVal", "4_1", "T_ZONE_HUMIDE", "ZH_FONCT_VAL", "VAZ", 6},
+    {"DBMemo10", "2_6bis", "T_FONCT_BIO_ZH", "FBZ_REM", "FBZ", 4},
+    {"DBMemo19", "2_7", "T_ACT_HUM_ZH", "ACT_HUM_ZH_REM", "ASZ", 4},
+    {"DBMemo20", "2_7", "T_ACT_HUM_ZH2", "ACT_HUM_ZH_REM", "AAZ", 4},
+    {"DBMemo14", "2_9", "T_VAL_SE_ZH", "VSZ_REM", "VSZ", 4},
+    {"DBMemo15", "3_1", "T_STATUT_FONC_ZH", "SFZ_REM", "SFZ", 4},
+    {"DBMemo16", "3_2", "T_MES_PROT_ZH", "MEZ_REM", "MEZ", 4},
+    {"DBMemo17", "3_3", "T_MES_PROT_MA", "MMA_REM", "MMA", 4},
+    {"DBMemo18", "3_4", "T_INST_CF_ZH", "ICZ_REM", "ICZ", 5},
+    {"DBMemo2", "5_1", "T_ORIENT_ZH", "ORZ_RECOM", "ORZ", 3},
+    {"DBMemo9", "5_1", "T_ORIENT_ZH", "ORZ_MODAL", "ORZ", 4},
+};
+
+// Texts a number could be read from: they stay texts.
+const char* const kTextesNumeriques[] = {"007", "1.50", "2e3", " 12 "};
+
+class LongTextTest : public RecordWindowTest {
+ protected:
+  void SetUp() override {
+    RecordWindowTest::SetUp();
+    Dossier = OsPort::TempFolder() + "velbor-textes-longs-" + IntToStr(int(GetCurrentProcessId()));
+    OsPort::CreateDirectory(Dossier);
+    Dossier += "\\";
+  }
+  void TearDown() override {
+    for (const char* Fichier : {"fiche.uzh", "fiche.uzh2", "erreur.log", "sauvvelbor.mdb", "autre.mdb", "autre.mdb-journal"})
+      OsPort::DeleteFile(Dossier + Fichier);
+    OsPort::RemoveDirectory(Dossier.substr(0, Dossier.size() - 1));
+    RecordWindowTest::TearDown();
+  }
+  // Whether a row of the wetland holds exactly Text, byte for byte and as a text, in the column.
+  static testing::AssertionResult Tient(SqliteSession& Base, const TTexteLong& T, const String& Text) {
+    SqliteStatement Lecture = Base.PrepareNative(String("SELECT typeof(\"") + T.Colonne + "\"), \"" + T.Colonne +
+                                                 "\" FROM \"" + T.Table + "\" WHERE ZH_CODE = '073ASTERS0001'");
+    String Vus;
+    while (Lecture.Step()) {
+      if (Lecture.ColumnText(0) == "text" && Lecture.ColumnText(1) == Text) return testing::AssertionSuccess();
+      Vus += " " + Lecture.ColumnText(0) + " '" + Lecture.ColumnText(1) + "'";
+    }
+    return testing::AssertionFailure() << T.Table << "." << T.Colonne << " holds" << Vus;
+  }
+
+  String Dossier;
+};
+
+// Each long text of the record window, typed at the keyboard with a text that reads as a number
+// ("007", "1.50", "2e3", " 12 ", each column taking each in turn) and validated: the database
+// holds it as a text, byte for byte (they were stored as 7, 1.5, 2000 and 12); the inventory
+// exchange file carries it unchanged in its place, and its import into another database gives it
+// back as typed.
+TEST_F(LongTextTest, EachLongTextIsStoredAndExchangedAsTyped) {
+  for (std::size_t Tour = 0; Tour < std::size(kTextesNumeriques); ++Tour) {
+    SCOPED_TRACE(Tour);
+    auto Texte = [&](std::size_t i) { return String(kTextesNumeriques[(i + Tour) % std::size(kTextesNumeriques)]); };
+    Modifier(kCode1);
+    for (std::size_t i = 0; i < std::size(kTextesLongs); ++i) {
+      const TTexteLong& T = kTextesLongs[i];
+      SCOPED_TRACE(T.Controle);
+      Page(T.Page);
+      auto* Memo = dynamic_cast<TCustomEdit*>(Composant(T.Controle));
+      ASSERT_NE(Memo, nullptr);
+      // Entering a row-form grid focuses its row's code: the operator clicks the remark again.
+      ClickControl(Memo);
+      PumpPending();
+      if (!Memo->Focused()) ClickControl(Memo);
+      ASSERT_TRUE(WaitFor("the memo focused", [&] { return Memo->Focused(); }))
+          << (Screen->ActiveControl() ? Screen->ActiveControl()->Name() : String("none"));
+      Memo->SelectAll();
+      TypeText(Texte(i));
+      ASSERT_TRUE(WaitFor("the text typed", [&] { return Memo->Text() == Texte(i); })) << "'" << Memo->Text() << "'";
+    }
+    Press(VK_F8);
+    ASSERT_TRUE(WaitFor("the list", [&] { return ActiveName() == "tsListe"; }));
+
+    auto Base = AppTest::OpenModuleDatabase();
+    for (std::size_t i = 0; i < std::size(kTextesLongs); ++i) EXPECT_TRUE(Tient(*Base, kTextesLongs[i], Texte(i)));
+
+    TUnattendedHost Hote;
+    TExchangeResult Export = Exchange::ExportInventaire(*Base, kCode1, kCode1, Dossier + "fiche.uzh", Date(), Hote);
+    ASSERT_EQ(Export.Outcome, TExchangeResult::Done) << Export.Message;
+    std::vector<std::vector<String>> Trames;
+    for (const String& Ligne : Exchange::SplitLines(AppTest::ReadFileText(Dossier + "fiche.uzh"))) {
+      std::vector<String> Champs;
+      std::size_t Debut = 0;
+      for (std::size_t Fin; (Fin = Ligne.find('|', Debut)) != String::npos; Debut = Fin + 1)
+        Champs.push_back(Ligne.substr(Debut, Fin - Debut));
+      Trames.push_back(Champs);
+    }
+    for (std::size_t i = 0; i < std::size(kTextesLongs); ++i) {
+      const TTexteLong& T = kTextesLongs[i];
+      bool Porte = std::any_of(Trames.begin(), Trames.end(), [&](const std::vector<String>& Champs) {
+        return Champs.size() > std::size_t(T.Place) && Champs[0] == T.Trame && Champs[1] == kCode1 &&
+               Champs[std::size_t(T.Place)] == Texte(i);
+      });
+      EXPECT_TRUE(Porte) << T.Trame << " carries '" << Texte(i) << "' for " << T.Colonne;
+    }
+
+    {
+      SqliteSession Autre(Dossier + "autre.mdb", TSqliteOpenMode::CreateIfMissing);
+      TestDatabase::CreateSchema(Autre);
+      TestDatabase::LoadFixture(Autre);
+      TExchangeResult Import = Exchange::ImportInventaire(Autre, Dossier + "fiche.uzh", Hote);
+      ASSERT_EQ(Import.Outcome, TExchangeResult::Done) << Import.Message;
+      for (std::size_t i = 0; i < std::size(kTextesLongs); ++i) EXPECT_TRUE(Tient(Autre, kTextesLongs[i], Texte(i)));
+    }
+    OsPort::DeleteFile(Dossier + "autre.mdb");
+  }
 }
 
 // --- The reference envelope ------------------------------------------------------------------------

@@ -1,15 +1,19 @@
 // Tests of the bringing up to date of an older database: a version 1 database (the schema before
 // the keys with empty parts), 2 (before the indexes of the species order), 3 (before the index of
-// the communes' order) or 4 (before the indexes of the lists of wetlands) comes out with
-// the schema of base/schema.sql, whole or but for the keys its rows already break; a database of
-// another version, or one that takes no write, is left alone.
+// the communes' order), 4 (before the indexes of the lists of wetlands) or 5 (its long texts
+// declared MEMO, which SQLite stores "007" in as the number 7) comes out with the schema of
+// base/schema.sql, whole or but for the keys its rows already break, every row kept; a database
+// of another version, or one that takes no write, is left alone, and so is one whose bringing up
+// to date fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 
 #include <unistd.h>
 
+#include "AppTestSupport.h"
 #include "FileUtils.h"
 #include "OsPort.h"
 #include "SqliteError.h"
@@ -33,13 +37,22 @@ class MiseAJourTest : public ::testing::Test {
     Path = OsPort::TempFolder() + "velbor-version-" + IntToStr(int(std::random_device()() & 0x7FFFFFFF)) + ".mdb";
     Session = std::make_unique<SqliteSession>(Path, TSqliteOpenMode::CreateIfMissing);
     TestDatabase::CreateSchema(*Session);
-    TestDatabase::LoadFixture(*Session);
     Courant = Objets();
+    EnVersion5();
   }
   void TearDown() override {
     Session.reset();
     OsPort::DeleteFile(Path);
     OsPort::DeleteFile(Path + "-journal");
+  }
+  // The database as version 5 made it, with the test rows: made afresh.
+  void EnVersion5() {
+    Session.reset();
+    OsPort::DeleteFile(Path);
+    OsPort::DeleteFile(Path + "-journal");
+    Session = std::make_unique<SqliteSession>(Path, TSqliteOpenMode::CreateIfMissing);
+    Run(AppTest::SchemaVersion5());
+    TestDatabase::LoadFixture(*Session);
   }
   // The database as version 4 made it: the same schema without the indexes of version 5; as
   // version 3 made it: without the index of version 4 either; as version 2 made it: without the
@@ -72,6 +85,43 @@ class MiseAJourTest : public ::testing::Test {
     std::map<String, String> Result;
     SqliteStatement Statement = Session->PrepareNative("SELECT name, sql FROM sqlite_master WHERE sql IS NOT NULL");
     while (Statement.Step()) Result[Statement.ColumnText(0)] = Statement.ColumnText(1);
+    return Result;
+  }
+  // The long-text columns, table by table.
+  std::map<String, std::vector<String>> Memos() {
+    std::map<String, std::vector<String>> Result;
+    SqliteStatement Statement = Session->PrepareNative(
+        "SELECT m.name, c.name FROM sqlite_master m, pragma_table_info(m.name) c WHERE m.type = 'table' AND "
+        "upper(c.type) IN ('MEMO', 'TEXT') ORDER BY m.name, c.cid");
+    while (Statement.Step()) Result[Statement.ColumnText(0)].push_back(Statement.ColumnText(1));
+    return Result;
+  }
+  // Every row of every table, with its rowid, each value with its storage class: what the file
+  // holds, the schema apart. MemosEnTexte: a number a long text holds is given as the text it
+  // reads as.
+  String Lignes(bool MemosEnTexte = false) {
+    std::map<String, std::vector<String>> Longs = Memos();
+    String Result;
+    std::vector<String> Tables;
+    {
+      SqliteStatement Liste = Session->PrepareNative("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+      while (Liste.Step()) Tables.push_back(Liste.ColumnText(0));
+    }
+    for (const String& Table : Tables) {
+      SqliteStatement Statement = Session->PrepareNative("SELECT rowid, * FROM \"" + Table + "\" ORDER BY rowid");
+      const std::vector<String>& Textes = Longs[Table];
+      while (Statement.Step()) {
+        Result += Table;
+        for (int i = 0; i < Statement.ColumnCount(); ++i) {
+          TSqliteValueType Type = Statement.ColumnType(i);
+          bool Long = std::find(Textes.begin(), Textes.end(), Statement.ColumnName(i)) != Textes.end();
+          if (MemosEnTexte && Long && Type != TSqliteValueType::Null) Type = TSqliteValueType::Text;
+          Result += "|" + IntToStr(int(Type)) + ":";
+          if (Statement.ColumnType(i) != TSqliteValueType::Null) Result += Statement.ColumnText(i);
+        }
+        Result += "\n";
+      }
+    }
     return Result;
   }
 
@@ -121,6 +171,122 @@ TEST_F(MiseAJourTest, AKeyTheRowsBreakIsLeftOutAndAddedOnceTheyAreMended) {
   EXPECT_TRUE(MettreBaseAJour(*Session).empty());
   EXPECT_EQ(Nombre("PRAGMA user_version"), kVersionBase);
   EXPECT_EQ(Objets(), Courant);
+}
+
+// What an operator typed in the long texts under version 5, as SQLite stored it there, and the
+// text the program read of it.
+struct TTexteStocke {
+  const char* Tape;
+  const char* Stocke;  // typeof() under MEMO
+  const char* Lu;      // the text the program read, and that the long text holds once mended
+};
+
+const TTexteStocke kTextesStockes[] = {
+    {"007", "integer", "7"},       {"1.50", "real", "1.5"},  {"2e3", "integer", "2000"},
+    {" 12 ", "integer", "12"},      {"0.1", "real", "0.1"},   {"Marais", "text", "Marais"},
+};
+
+// Each long text of a version 5 database, given in its first row each of the texts above in turn:
+// once brought up to date, each long text is declared TEXT, the schema is that of base/schema.sql,
+// every row of every table is kept with its rowid and its values (a number a long text held is
+// the text it read as), the file is sound, a view an operator made over a table still reads, and
+// what is typed from then on is stored as typed.
+TEST_F(MiseAJourTest, AVersion5DatabaseStoresItsLongTextsAsTypedWithEveryRowKept) {
+  std::map<String, std::vector<String>> Longs = Memos();
+  std::size_t Colonnes = 0;
+  for (const auto& [Table, Noms] : Longs) Colonnes += Noms.size();
+  ASSERT_EQ(Colonnes, 24u);
+  ASSERT_EQ(Longs.size(), 13u);
+  struct TEcrit {
+    String Table, Colonne;
+    const TTexteStocke* Texte;
+  };
+  std::vector<TEcrit> Ecrits;
+  std::size_t n = 0;
+  for (const auto& [Table, Noms] : Longs) {
+    ASSERT_GT(Nombre("SELECT count(*) FROM \"" + Table + "\""), 0) << Table;
+    for (const String& Colonne : Noms) {
+      const TTexteStocke& T = kTextesStockes[n++ % std::size(kTextesStockes)];
+      SqliteStatement Ecrire = Session->PrepareNative("UPDATE \"" + Table + "\" SET \"" + Colonne +
+                                                      "\" = ? WHERE rowid = (SELECT min(rowid) FROM \"" + Table + "\")");
+      Ecrire.BindText(1, T.Tape);
+      Ecrire.Step();
+      Ecrits.push_back({Table, Colonne, &T});
+    }
+  }
+  auto Lire = [&](const TEcrit& E, const char* Expression) {
+    SqliteStatement Lecture = Session->PrepareNative("SELECT " + String(Expression) + "(\"" + E.Colonne + "\") FROM \"" +
+                                                     E.Table + "\" WHERE rowid = (SELECT min(rowid) FROM \"" + E.Table + "\")");
+    return Lecture.Step() ? Lecture.ColumnText(0) : String("<none>");
+  };
+  for (const TEcrit& E : Ecrits) ASSERT_EQ(Lire(E, "typeof"), E.Texte->Stocke) << E.Table << "." << E.Colonne;
+  Run("CREATE VIEW \"V_NOMS\" AS SELECT ZH_CODE, ZH_COMMENTAIRE FROM T_ZONE_HUMIDE");
+  const String Avant = Lignes(true);
+  const long long Vues = Nombre("SELECT count(*) FROM V_NOMS");
+
+  EXPECT_TRUE(MettreBaseAJour(*Session).empty());
+  EXPECT_EQ(Nombre("PRAGMA user_version"), kVersionBase);
+  std::map<String, String> Apres = Objets();
+  EXPECT_EQ(Apres.erase("V_NOMS"), 1u);
+  EXPECT_EQ(Apres, Courant);
+  EXPECT_EQ(Lignes(), Avant);
+  for (const TEcrit& E : Ecrits) {
+    SCOPED_TRACE(E.Table + "." + E.Colonne);
+    EXPECT_EQ(Lire(E, "typeof"), "text");
+    EXPECT_EQ(Lire(E, ""), E.Texte->Lu);
+  }
+  SqliteStatement Controle = Session->PrepareNative("PRAGMA integrity_check");
+  ASSERT_TRUE(Controle.Step());
+  EXPECT_EQ(Controle.ColumnText(0), "ok");
+  EXPECT_EQ(Nombre("SELECT count(*) FROM V_NOMS"), Vues);
+
+  for (const TEcrit& E : Ecrits) {
+    for (const char* Tape : {"007", "1.50", "2e3", " 12 "}) {
+      SCOPED_TRACE(E.Table + "." + E.Colonne + " '" + Tape + "'");
+      SqliteStatement Ecrire = Session->PrepareNative("UPDATE \"" + E.Table + "\" SET \"" + E.Colonne +
+                                                      "\" = ? WHERE rowid = (SELECT min(rowid) FROM \"" + E.Table + "\")");
+      Ecrire.BindText(1, Tape);
+      Ecrire.Step();
+      EXPECT_EQ(Lire(E, "typeof"), "text");
+      EXPECT_EQ(Lire(E, ""), Tape);
+    }
+  }
+  // Once up to date, nothing more is done.
+  EXPECT_TRUE(MettreBaseAJour(*Session).empty());
+  Apres = Objets();
+  Apres.erase("V_NOMS");
+  EXPECT_EQ(Apres, Courant);
+}
+
+// The disk fills up at any stage of the bringing up to date of a version 5 database (a size limit
+// of the file stands for it, swept from its size to what the whole work needs): the failure is
+// raised and the database is as it was, schema, version and rows; with room enough it goes through.
+TEST_F(MiseAJourTest, AFullDiskAtAnyStageLeavesTheDatabaseAsItWas) {
+  int Echecs = 0;
+  const long long Depart = Nombre("PRAGMA page_count");
+  bool Passe = false;
+  for (long long Limite = Depart; Limite < Depart + 400 && !Passe; ++Limite) {
+    SCOPED_TRACE(Limite);
+    EnVersion5();
+    Run("UPDATE T_ZONE_HUMIDE SET ZH_COMMENTAIRE = '007'; UPDATE T_ORIENT_ZH SET ORZ_RECOM = '2e3'");
+    const String Lu = Lignes();
+    const std::map<String, String> Schema = Objets();
+    Run("PRAGMA max_page_count = " + IntToStr(int(Limite)));
+    try {
+      MettreBaseAJour(*Session);
+      Passe = true;
+    } catch (const ESqliteError& E) {
+      ++Echecs;
+      EXPECT_EQ(E.Kind, TSqliteErrorKind::DiskFull) << E.Message;
+      EXPECT_EQ(Nombre("PRAGMA user_version"), 5);
+      EXPECT_EQ(Objets(), Schema);
+      EXPECT_EQ(Lignes(), Lu);
+    }
+  }
+  EXPECT_TRUE(Passe) << "with room enough the database is brought up to date";
+  EXPECT_GT(Echecs, 0) << "no limit made it fail";
+  EXPECT_EQ(Objets(), Courant);
+  EXPECT_EQ(Nombre("SELECT count(*) FROM T_ZONE_HUMIDE WHERE typeof(ZH_COMMENTAIRE) <> 'text'"), 0);
 }
 
 TEST_F(MiseAJourTest, ADatabaseOfAnotherVersionIsLeftAlone) {

@@ -23,9 +23,12 @@
 #include "ScopeGuard.h"
 #include "SqliteError.h"
 #include "Streams.h"
+#include "SqliteSession.h"
 #include "SqliteStatement.h"
 #include "StrUtils.h"
+#include "TestDatabase.h"
 #include "TextOrder.h"
+#include "pMiseAJourBase.h"
 #include "pUtilZH.h"
 #include "pdmVelbor.h"
 #include "pfrmAttention.h"
@@ -628,6 +631,56 @@ TEST_F(OlderDatabaseTest, OpeningItAddsTheKeysItCanAndTellsOfTheOthers) {
   EXPECT_EQ(Nombre("PRAGMA user_version"), 1);
   EXPECT_EQ(Nombre("SELECT count(*) FROM sqlite_master WHERE name = 'T_SORTIE_EAU_ZH_CLE'"), 1);
   EXPECT_EQ(Nombre("SELECT count(*) FROM T_ENT_EAU_ZH WHERE TYPE_ES_CODE = '03'"), 2);
+}
+
+// A database of version 5, whose long texts are declared MEMO and hold numbers where texts that
+// read as numbers were typed: the module opens it, mends it without a word, and its datasets,
+// opened before the mending, write what is typed in a long text as a text from then on.
+class MemoDatabaseTest : public DataModuleTest {
+ protected:
+  TModalScript Script;
+  void Arrange() override {
+    const String Path = AppTest::ModuleDatabasePath();
+    ASSERT_TRUE(::DeleteFileA(Path.c_str()));
+    SqliteSession Base(Path, TSqliteOpenMode::CreateIfMissing);
+    Base.ExecuteScript(AppTest::SchemaVersion5());
+    TestDatabase::LoadFixture(Base);
+    Base.ExecuteScript("UPDATE T_ZONE_HUMIDE SET ZH_COMMENTAIRE = '007' WHERE ZH_CODE = '073ASTERS0001';"
+                       "UPDATE D_SDAGE SET TSD_DEF = '2e3'");
+  }
+  static String Lire(const String& Sql) {
+    auto Base = AppTest::OpenModuleDatabase();
+    SqliteStatement Statement = Base->PrepareNative(Sql);
+    return Statement.Step() ? Statement.ColumnText(0) : String("<none>");
+  }
+};
+
+TEST_F(MemoDatabaseTest, OpeningItMendsItsLongTextsAndTheDatasetsWriteThemAsTyped) {
+  EXPECT_TRUE(Script.Asked.empty());
+  EXPECT_EQ(Lire("PRAGMA user_version"), IntToStr(kVersionBase));
+  EXPECT_EQ(Lire("SELECT count(*) FROM sqlite_master m, pragma_table_info(m.name) c WHERE m.type = 'table' AND "
+                 "upper(c.type) = 'MEMO'"),
+            "0");
+  EXPECT_EQ(Lire("SELECT typeof(ZH_COMMENTAIRE) || '|' || ZH_COMMENTAIRE FROM T_ZONE_HUMIDE WHERE ZH_CODE = '073ASTERS0001'"),
+            "text|7");
+  // A dictionary open since the module loaded.
+  TDataSet* Sdage = dynamic_cast<TDataSet*>(dm->FindComponent("D_SDAGE"));
+  ASSERT_NE(Sdage, nullptr);
+  ASSERT_TRUE(Sdage->Active());
+  Sdage->First();
+  const String Code = Sdage->FieldByName("TSD_CODE")->AsString();
+  EXPECT_EQ(Sdage->FieldByName("TSD_DEF")->AsString(), "2000");
+  Sdage->Edit();
+  Sdage->FieldByName("TSD_DEF")->SetAsString("007");
+  Sdage->Post();
+  EXPECT_EQ(Lire("SELECT typeof(TSD_DEF) || '|' || TSD_DEF FROM D_SDAGE WHERE TSD_CODE = '" + Code + "'"), "text|007");
+  // The record, read after.
+  OuvrirFiche("073ASTERS0001");
+  dm->qDetailZoneHumide->Edit();
+  dm->qDetailZoneHumide->FieldByName("ZH_COMMENTAIRE")->SetAsString("1.50");
+  dm->qDetailZoneHumide->Post();
+  EXPECT_EQ(Lire("SELECT typeof(ZH_COMMENTAIRE) || '|' || ZH_COMMENTAIRE FROM T_ZONE_HUMIDE WHERE ZH_CODE = '073ASTERS0001'"),
+            "text|1.50");
 }
 
 // A database made by a newer version of the program: the module opens it, says so, and nothing

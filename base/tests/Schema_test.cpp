@@ -323,6 +323,28 @@ TEST_F(FixtureTest, SizedTextTakesItsSizeInCharactersAndRefusesOneMore) {
   EXPECT_GT(checked, 200);
 }
 
+// A long text takes what is typed as a text, byte for byte, whatever number it could be read as
+// (a column typed so that SQLite reads it as a number stored "007" as 7). Checked on every long
+// text of the schema, the dictionaries' definitions included.
+TEST_F(FixtureTest, LongTextsStoreWhatIsTypedAsText) {
+  int checked = 0;
+  for (const TableColumns& table : kTables) {
+    for (const TSqliteColumnInfo& column : Session->TableColumns(table.Table)) {
+      if (ColumnKindOf(column.DeclaredType) != TSqliteColumnKind::Text || TextSizeOf(column.DeclaredType) != 0) continue;
+      SCOPED_TRACE(String(table.Table) + "." + column.Name);
+      for (const char* typed : {"007", "1.50", "2e3", " 12 ", "-0", "1,5"}) {
+        SqliteTransaction transaction(*Session);
+        Run(SetFirst(table.Table, column.Name, Literal(typed)));
+        EXPECT_EQ(Text("SELECT typeof(" + Quoted(column.Name) + ") || '|' || " + Quoted(column.Name) + " FROM " +
+                       Quoted(table.Table) + " WHERE rowid = " + IntToStr(int(FirstRow(table.Table)))),
+                  String("text|") + typed);
+      }
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 24);
+}
+
 TEST_F(FixtureTest, RequiredColumnsRefuseNull) {
   for (const TableColumns& table : kTables) {
     for (const TSqliteColumnInfo& column : Session->TableColumns(table.Table)) {

@@ -40,6 +40,9 @@ check "accents count" 0 "$(loaded "SELECT count(*) FROM D_COMMUNE WHERE COM_LIB 
 check "insert" "" "$(loaded "INSERT INTO D_COMMUNE VALUES ('2A999', 'Île-Test', '2A')")"
 contains "a code differing by case alone is a duplicate" "UNIQUE constraint failed: D_COMMUNE.COM_CODE" \
          "$(loaded "INSERT INTO D_COMMUNE VALUES ('2a999', 'Autre', '2A')")"
+# A long text written by the tool keeps what was written, a text that reads as a number included.
+check "a long text stays as written" "text|007" \
+  "$(loaded "INSERT INTO D_SDAGE VALUES ('99', 'Essai', '007'); SELECT typeof(TSD_DEF) || '|' || TSD_DEF FROM D_SDAGE WHERE TSD_CODE = '99'; DELETE FROM D_SDAGE WHERE TSD_CODE = '99'")"
 check "delete" "" "$(loaded "DELETE FROM D_COMMUNE WHERE COM_CODE = '2a004'")"
 check "vacuum" "" "$(loaded 'VACUUM')"
 check "sound after the changes" ok "$(loaded 'PRAGMA integrity_check')"

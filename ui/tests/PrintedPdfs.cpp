@@ -129,28 +129,27 @@ std::string HostCommand(const std::string& Command) {
   return text;
 }
 
-std::string SpoolerJobName(const std::string& Stem) {
-  // Every job of the PDF printer, done or not, with its name as the spooler reads it.
+std::string SpoolerJobName(const std::string& Pdf) {
+  // cups-pdf ends the file's name with "-job_<id>.pdf". Only that job is asked for: the spooler's
+  // history may hold a name that is no UTF-8 (a title a Wine without the conversion sent), and
+  // ipptool then prints nothing for a query over every job.
+  const std::size_t mark = Pdf.rfind("-job_");
+  if (mark == std::string::npos) return std::string();
+  const std::string id = Pdf.substr(mark + 5, Pdf.size() - (mark + 5) - 4);
+  if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos) return std::string();
   const std::string query =
-      "ipptool -c ipp://localhost/printers/PDF /dev/stdin <<'IPP'\n"
-      "{\nOPERATION Get-Jobs\nGROUP operation-attributes-tag\n"
+      "ipptool -c -d job=" + id + " ipp://localhost/printers/PDF /dev/stdin <<'IPP'\n"
+      "{\nOPERATION Get-Job-Attributes\nGROUP operation-attributes-tag\n"
       "ATTR charset attributes-charset utf-8\nATTR language attributes-natural-language en\n"
-      "ATTR uri printer-uri $uri\nATTR name requesting-user-name root\nATTR keyword which-jobs all\n"
+      "ATTR uri printer-uri $uri\nATTR integer job-id $job\nATTR name requesting-user-name root\n"
       "ATTR keyword requested-attributes job-name\nDISPLAY job-name\n}\nIPP\n";
-  const DWORD start = GetTickCount();
-  do {
-    std::string names = HostCommand(query);
-    std::size_t at = 0;
-    while (at < names.size()) {
-      std::size_t end = names.find('\n', at);
-      if (end == std::string::npos) end = names.size();
-      std::string name = names.substr(at, end - at);
-      if (name.compare(0, Stem.size(), Stem) == 0) return name;
-      at = end + 1;
-    }
-    Sleep(100);
-  } while (GetTickCount() - start < 60000);
-  return std::string();
+  // The CSV's first line is the column's title, the second the name.
+  std::string lines = HostCommand(query);
+  const std::size_t first = lines.find('\n');
+  if (first == std::string::npos) return std::string();
+  std::string name = lines.substr(first + 1);
+  while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
+  return name;
 }
 
 std::string PdfText(const std::string& Path) { return HostCommand("pdftotext -layout -enc UTF-8 '" + Path + "' -"); }

@@ -18,9 +18,9 @@ bool WholePdf(const std::string& Path);
 // The PDFs of the jobs titled Title once Count of them are whole, oldest first; fewer when they
 // did not come within a minute.
 std::vector<std::string> WaitForPdfs(const std::string& Title, std::size_t Count);
-// The name the spooler holds for the job whose name starts with Stem (the bytes CUPS gives, UTF-8
-// when the name reached it so), once that job is known to it; empty when none came within a minute.
-std::string SpoolerJobName(const std::string& Stem);
+// The name the spooler holds for the job that printed the PDF at path Pdf (the bytes CUPS gives,
+// UTF-8 when the name reached it so); empty when the spooler gives none.
+std::string SpoolerJobName(const std::string& Pdf);
 // What a command run on the host writes to its standard output (its errors dropped).
 std::string HostCommand(const std::string& Command);
 // The text of a PDF (pdftotext, laid out, UTF-8), its pages ended by form feeds.

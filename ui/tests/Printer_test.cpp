@@ -135,13 +135,13 @@ TEST_F(PrinterTest, AJobTitleReachesTheSpoolerAndNamesThePdfAsItReadsIt) {
     p->BeginDoc();
     p->Canvas()->TextOut(200, 200, "Titre"_a);
     p->EndDoc();
-    EXPECT_EQ(SpoolerJobName(stem), stem + c.Name);
+    std::vector<std::string> pdfs = WaitForPdfs(stem, 1);
+    ASSERT_EQ(pdfs.size(), 1u);
+    EXPECT_EQ(SpoolerJobName(pdfs[0]), stem + c.Name);
     // cups-pdf writes each space of the name as "_".
     std::string file = stem + c.Name;
     for (char& ch : file)
       if (ch == ' ') ch = '_';
-    std::vector<std::string> pdfs = WaitForPdfs(stem, 1);
-    ASSERT_EQ(pdfs.size(), 1u);
     EXPECT_EQ(pdfs[0].substr(PdfFolder().size() + 1, file.size()), file) << pdfs[0];
     std::remove(pdfs[0].c_str());
   }

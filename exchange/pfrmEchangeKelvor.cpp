@@ -196,6 +196,17 @@ void TfrmEchangeKelvor::TraiterMessagesDuDialogue() {
     DispatchMessageA(&Msg);
 }
 
+void TfrmEchangeKelvor::OublierTouchesDuTravail() {
+  // Typed while the dialog worked, a key did nothing: Ok and the choices were disabled, and
+  // Quitter, out of the tab order, answers clicks only. Left in the queue, it would go to the box
+  // that tells the end (a Return closing it unread) or, when the display gave it to the program
+  // only later, to the dialog at rest, where a Return presses Ok and starts the run again. Asking
+  // for the keys also has the display's pending events read, so those typed so far all go.
+  MSG Msg;
+  while (PeekMessageA(&Msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+  }
+}
+
 void TfrmEchangeKelvor::DemanderArret() {
   if (Application->MessageBox("Voulez vous arrêter la procédure"_a, "Message", kQuestionEchange) != IDYES) return;
   Tag = 1;
@@ -258,6 +269,7 @@ void TfrmEchangeKelvor::Executer(TOperation Operation, bool (*Rouvrir)(const TEx
   unsigned Icone = 0;
   if (Result.Outcome == TExchangeResult::Refused || Result.Outcome == TExchangeResult::Failed) Icone = MB_ICONERROR;
   TraiterMessagesDuDialogue();
+  OublierTouchesDuTravail();
   Application->MessageBox(Result.Message, "Message", MB_OK | Icone);
   TraiterMessagesDuDialogue();
 }

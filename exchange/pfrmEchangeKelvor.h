@@ -80,6 +80,8 @@ class TfrmEchangeKelvor : public TForm, protected IExchangeHost {
   // the operator's keys and clicks wait for the dialog's loop, but for the clicks on the dialog
   // itself during a run, which ask for its end.
   void TraiterMessagesDuDialogue();
+  // Takes out of the queue the keys typed while the dialog worked, before its end is told.
+  void OublierTouchesDuTravail();
   // The run of an operation: Ok disabled and the hourglass while it works; then the data module's
   // datasets reopened when Rouvrir says the database changed, the progress bar and the cancel
   // request cleared, the operation's own message, and Ok and Quitter enabled again.

@@ -1732,7 +1732,8 @@ String FichierLong(const String& Source, int Nombre) {
 
 // Return on the dialog, Return on the inventory import's question, and Return again while the
 // import runs, as a typist's second Return comes: the import runs to its end, the second Return
-// neither asks to stop it nor stops it, and the focus is on Ok again at the end. (Once Ok was
+// does nothing (it neither asks to stop the import, nor stops it, nor closes the box that tells
+// its end before the operator has read it), and the focus is on Ok again at the end. (Once Ok was
 // disabled, the dialog, active again after the question, gave the focus to Quitter, and the import
 // let the keys run: the second Return asked "Voulez vous arrêter la procédure", whose "Oui", the
 // default, a third Return gave.)
@@ -1764,6 +1765,9 @@ TEST_F(OperatorExchangeTest, AReturnTypedDuringAnImportNeitherAsksToStopItNorSto
   ASSERT_TRUE(frmMainForm->actFormatKELVOR->Execute());
   EXPECT_TRUE(Etapes.Finies());
   EXPECT_EQ(Vues.Textes, (std::vector<String>{kConfirmationInventaires, kFinImportation}));
+  // The end is told until the operator answers it: the Return typed during the import did not
+  // close the box unread.
+  EXPECT_EQ(Fin.Texts(), std::vector<String>{kFinImportation});
   EXPECT_EQ(AppTest::ReadNumber("select count(*) from T_ZONE_HUMIDE where ZH_CODE like '073ASTERS1%'"), 60);
   EXPECT_TRUE(WaitFor("the dialog freed", [] { return !FormExiste(frmEchangeKelvor); }));
   EXPECT_TRUE(ClavierSurLaFenetre());

@@ -84,12 +84,24 @@ class OperatorDesktopTest : public AppTest::MainWindowFixture {
  protected:
   void Demarrer() {
     Prolonger(240);
+    RelacherLesTouches();
     DemarrerVelbor();
     F = Fiche();
     ASSERT_NE(F, nullptr);
     ASSERT_TRUE(Painted(F));
     ASSERT_NE(DisplayWindowOf(frmMainForm->Handle()), 0u) << "the windows are in a virtual desktop";
     ASSERT_TRUE(DisplayActivated(frmMainForm->Handle()));
+  }
+  // Every test starts with no key held for the program. A key combination the window manager
+  // takes (Alt+F4 under openbox) leaves the thread believing Alt held: the window manager keeps
+  // the keyboard until Alt is released, so the release never reaches the program, and every later
+  // key would read as Alt+key.
+  static void RelacherLesTouches() {
+    BYTE Etat[256];
+    if (!GetKeyboardState(Etat)) return;
+    for (int Touche : {VK_MENU, VK_LMENU, VK_RMENU, VK_SHIFT, VK_LSHIFT, VK_RSHIFT, VK_CONTROL, VK_LCONTROL, VK_RCONTROL})
+      Etat[Touche] &= BYTE(~0x80);
+    SetKeyboardState(Etat);
   }
   // The window manager names the main window active and the display gives it the keyboard.
   testing::AssertionResult ClavierSurLaFenetre() {

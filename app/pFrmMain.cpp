@@ -438,7 +438,7 @@ void TfrmMainForm::mnuFormatKELVORClick(TObject*) {
 
 void TfrmMainForm::mnuVersEXCELClick(TObject*) {
   Screen->SetCursor(crHourGlass);
-  Application->ProcessMessages();
+  TraiterMessagesEnAttente();
   try {
     OuvrirFenetre(kFenetreExport, false);
   } catch (...) {
@@ -490,9 +490,9 @@ void TfrmMainForm::mnuAdministrationClick(TObject*) {
 }
 
 void TfrmMainForm::mnuAproposdeClick(TObject*) {
-  Application->ProcessMessages();
+  TraiterMessagesEnAttente();
   if (FormExiste(frmAproposde)) frmAproposde->Show();
-  Application->ProcessMessages();
+  TraiterMessagesEnAttente();
 }
 
 void TfrmMainForm::mnuDictionnaireClick(TObject* Sender) {

@@ -137,13 +137,14 @@ std::vector<String> PartiesListe(const char* Statut) {
   return Parties;
 }
 
-// While a report is prepared the engine handles the program's pending messages at each pass, and
-// the preparation window shows without taking the activation: the keys and mouse buttons meant
-// for the windows that showed when the preparation began (the main window with the record window
-// and the previews, the floating bars) are dropped before anything else hears of them (the bars'
-// and the grids' hooks included), so none moves the record list, edits a record or starts another
-// report under the preparation. The pointer's moves pass. A window the preparation opens (a
-// message box, a report's dialog page) takes its input as usual, and so does the preparation
+// While a report is prepared the preparation window shows without taking the activation. The
+// engine's pump between passes leaves the operator's keys and clicks queued for after the build;
+// a modal window the preparation opens (a message box, a report's dialog page) runs its own loop,
+// and there the keys and mouse buttons meant for the windows that showed when the preparation
+// began (the main window with the record window and the previews, the floating bars) are dropped
+// before anything else hears of them (the bars' and the grids' hooks included), so none moves the
+// record list, edits a record or starts another report under the preparation. The pointer's moves
+// pass. The window the preparation opens takes its input as usual, and so does the preparation
 // window itself.
 class TSaisieSuspendue {
  public:
@@ -325,7 +326,7 @@ void TfrmMainForm::PreparerEtMontrer(TzrReport* Report) {
 void TfrmMainForm::ImprimerListe(TADOQuery* Liste, TzrReport* Report, const String& File) {
   Screen->SetCursor(crHourGlass);
   TScopeGuard Curseur([] { Screen->SetCursor(crDefault); });
-  Application->ProcessMessages();
+  TraiterMessagesEnAttente();
   const bool Ouverte = Liste->Active();
   if (!Ouverte && Liste == qListeActive) Liste->ReadAheadParts = PartiesListe("A");
   if (!Ouverte) Liste->Open();
@@ -354,7 +355,7 @@ void TfrmMainForm::ImprimerFiche(TzrReport* Report, const String& File) {
   if (!SaisieAbandonnee()) return;
   Screen->SetCursor(crHourGlass);
   TScopeGuard Curseur([] { Screen->SetCursor(crDefault); });
-  Application->ProcessMessages();
+  TraiterMessagesEnAttente();
   if (!FileExists(CheminBase + File)) {
     ChargerModele(Report, File);
     return;

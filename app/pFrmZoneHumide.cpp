@@ -1386,7 +1386,7 @@ void TfrmZoneHumide::NavPlusClick(TObject* Sender) {
   FSaisiesRefusees.erase(DataSet);
   // The new row painted, the combo placed over its cell; the keys typed after the click wait for
   // the list that opens below, where the operator types them.
-  TraiterMessagesHorsSaisie();
+  TraiterMessagesEnAttente();
   if (Grille == nullptr) {
     if (TField* Field = DataSet->FindField(Ajout->Field)) {
       try {
@@ -1471,7 +1471,7 @@ void TfrmZoneHumide::qvDBlkcboFonctBioBeforeDropDown(TObject* Sender) {
   if (!EnEdition() || NoticeVisible()) return;
   if (auto* Combo = dynamic_cast<TqvDBCustomEdit*>(Sender)) EditerSourceDe(Combo);
   // The keys typed ahead wait for the list, which opens next.
-  TraiterMessagesHorsSaisie();
+  TraiterMessagesEnAttente();
 }
 
 void TfrmZoneHumide::qvDBCboDlgCommuneCustomDlg(TObject*) {
@@ -1504,7 +1504,7 @@ void TfrmZoneHumide::qvDBComboDlg1CustomDlg(TObject*) {
 void TfrmZoneHumide::qvDBGrdEntEauColEnter(TObject*) {
   TReentryScope Colonne(FColonneEau);
   if (!Colonne.Entered()) return;
-  do TraiterMessagesHorsSaisie();
+  do TraiterMessagesEnAttente();
   while (Colonne.AskedAgain());
 }
 

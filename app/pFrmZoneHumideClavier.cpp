@@ -61,7 +61,7 @@ const TCrochet* CrochetNomme(const String& Nom) {
 
 // What the editors' handlers let run while they work: paints and the program's own posted work.
 // The operator's keys typed ahead wait for the handler to end, and go where the focus is then.
-void TraiterMessagesSaisie() { TraiterMessagesHorsSaisie(); }
+void TraiterMessagesSaisie() { TraiterMessagesEnAttente(); }
 
 TDBCtrlGrid* GrilleDe(TControl* Control) {
   for (TControl* C = Control; C != nullptr; C = C->Parent())

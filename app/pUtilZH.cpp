@@ -14,38 +14,10 @@ String Organisme;
 String MotDePasseSaisi;
 TReentryFlag DonneesEnReouverture;
 
-void TraiterMessagesEnAttente() { TraiterMessagesHorsSaisie(); }
-
-namespace {
-
-// A key or a click, or a message that the controls post for one (a character, a key a grid passes
-// on).
-bool EstSaisie(UINT Message) {
-  return (Message >= WM_KEYFIRST && Message <= WM_KEYLAST) || (Message >= WM_MOUSEFIRST && Message <= WM_MOUSELAST) ||
-         (Message >= WM_NCMOUSEMOVE && Message <= WM_NCXBUTTONDBLCLK);
-}
-
-}  // namespace
-
-void TraiterMessagesHorsSaisie() {
-  // Nor while a modal run ends: its caller's loop runs them (TModalRun).
-  if (DonneesEnReouverture.Held() || Application->ModalRunEnding()) return;
-  constexpr UINT Postes = PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE;
-  for (MSG Msg;;) {
-    // The posted messages (timers among them) come first, the paints next; the input queue is
-    // never read.
-    if (PeekMessageA(&Msg, nullptr, 0, 0, PM_NOREMOVE | Postes) && !EstSaisie(Msg.message) &&
-        PeekMessageA(&Msg, nullptr, Msg.message, Msg.message, PM_REMOVE | Postes)) {
-      if (Msg.message == WM_QUIT) {
-        PostQuitMessage(int(Msg.wParam));
-        return;
-      }
-      DispatchMessageA(&Msg);
-      continue;
-    }
-    if (!PeekMessageA(&Msg, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT)) return;
-    DispatchMessageA(&Msg);
-  }
+void TraiterMessagesEnAttente(HWND Annulation) {
+  // Nor while the data module reopens its datasets.
+  if (DonneesEnReouverture.Held()) return;
+  Application->ProcessPendingWork(Annulation);
 }
 
 void LireParametres() {

@@ -6,6 +6,7 @@
 
 #include "AnsiString.h"
 #include "ReentryGuard.h"
+#include "WinApi.h"
 
 class TObject;
 
@@ -44,11 +45,10 @@ extern const char* const MsgPerteSaisie;
 // opening run (the record's state change, the grids' column entries) then let no message run, for
 // a message run there would start work (a queued click, a key) on datasets half closed.
 extern TReentryFlag DonneesEnReouverture;
-// Lets the screen live in the middle of a handler's work (a field's check, a page's entry, a
-// paint): the paints, the sent messages and the program's own posted work run, in their order up to
-// the first key or click posted, but the operator's keys and clicks wait for the message loop, so
-// that each is handled after the one being handled has ended, by the control that has the focus
-// then, as if typed slowly. Nothing runs while the data module reopens its datasets.
-void TraiterMessagesHorsSaisie();
-// The same: the name the windows' handlers and the data module's checks call it by.
-void TraiterMessagesEnAttente();
+// Lets the screen live in the middle of a handler's work (a field's check, a page's entry, an
+// import): the paints, the sent messages and the program's own posted work run, but the operator's
+// keys and clicks wait for the message loop, so that each is handled after the one being handled
+// has ended, by the control that has the focus then, as if typed slowly
+// (TApplication::ProcessPendingWork); the clicks on Annulation (a progress window with its cancel)
+// run, to stop the work. Nothing runs while the data module reopens its datasets.
+void TraiterMessagesEnAttente(HWND Annulation = nullptr);

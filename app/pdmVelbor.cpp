@@ -302,7 +302,7 @@ void EditerSiBesoin(TDataSet* DataSet) {
 // "NAME = 'value'" with the value quoted, so that an apostrophe stays inside the text.
 String Egal(const String& FieldName, const String& Value) { return FieldName + " = " + QuotedStr(Value); }
 
-void TraiterMessagesModule() { TraiterMessagesHorsSaisie(); }
+void TraiterMessagesModule() { TraiterMessagesEnAttente(); }
 
 // The report flag: the Tag of the main window's action list, when the main window is there.
 TComponent* ActionList1() {

@@ -242,7 +242,7 @@ void TfrmDictionnaire::RafraichirListesFiche() {
     Liste->Close();
     Liste->Open();
   }
-  Application->ProcessMessages();
+  TraiterMessagesEnAttente();
 }
 
 // Every way of closing (the "Fermer" button, the title bar, the main window's "Fermer") passes
@@ -281,7 +281,7 @@ void TfrmDictionnaire::DBNavigatorInsertClick(TObject*) {
   if (DBGrid->CanFocus()) DBGrid->SetFocus();
   Table->Append();
   if (Table->FieldCount() > 0) DBGrid->SelectColumnOfField(Table->Fields()->Fields(0)->FieldName());
-  Application->ProcessMessages();
+  TraiterMessagesEnAttente();
 }
 
 void TfrmDictionnaire::bbtnSaveClick(TObject*) {

@@ -169,7 +169,7 @@ bool TfrmExportZH::ArretDemande(bool Maintenant) {
   unsigned Ticks = GetTickCount();
   if (Maintenant || Ticks - FDernierPassage >= kIntervallePassage) {
     FDernierPassage = Ticks;
-    Application->ProcessMessages();
+    TraiterMessagesEnAttente(Handle());
   }
   return FArret;
 }

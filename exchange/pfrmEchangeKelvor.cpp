@@ -185,15 +185,10 @@ void TfrmEchangeKelvor::ChoixFige(bool Busy) {
 }
 
 void TfrmEchangeKelvor::TraiterMessagesDuDialogue() {
-  TraiterMessagesHorsSaisie();
   // During a run, the clicks on the dialog (Quitter, the close box of its title bar: the other
   // controls are disabled) are its cancel request, taken as they come; every other key and click
   // waits for the end of the run.
-  if (!FEnCours || !HandleAllocated() || HIWORD(GetQueueStatus(QS_MOUSEBUTTON)) == 0) return;
-  MSG Msg;
-  while (PeekMessageA(&Msg, Handle(), WM_LBUTTONDOWN, WM_MOUSELAST, PM_REMOVE) ||
-         PeekMessageA(&Msg, Handle(), WM_NCLBUTTONDOWN, WM_NCXBUTTONDBLCLK, PM_REMOVE))
-    DispatchMessageA(&Msg);
+  TraiterMessagesEnAttente(FEnCours && HandleAllocated() ? Handle() : nullptr);
 }
 
 void TfrmEchangeKelvor::OublierTouchesDuTravail() {

@@ -484,7 +484,7 @@ void TzrReport::RunBuildPass(TObject*) {
 
 void TzrReport::BuildAllPages() {
   ++zrEngine.PassesStarted;
-  Application->ProcessMessages();
+  ProcessPendingWork();
   CanRebuild = true;
   zrEngine.Running = true;
   MakeCurrent(false);
@@ -578,6 +578,11 @@ void TzrReport::BuildAllPages() {
   zrEngine.CurBand = nullptr;
 }
 
+void TzrReport::ProcessPendingWork() {
+  auto* window = dynamic_cast<TWinControl*>(FProgress);
+  Application->ProcessPendingWork(window != nullptr && window->HandleAllocated() ? window->Handle() : nullptr);
+}
+
 void TzrReport::UpdateProgress(int N) {
   if (OnProgress) {
     OnProgress(N);
@@ -589,7 +594,7 @@ void TzrReport::UpdateProgress(int N) {
     FProgress->SetLabelText(text + " " + IntToStr(N) + " " + EngineString(55199) + " " + IntToStr(zrEngine.TotalPages));
   else
     FProgress->SetLabelText(text + " " + IntToStr(N));
-  Application->ProcessMessages();
+  ProcessPendingWork();
 }
 
 // ---- Preview
@@ -628,7 +633,7 @@ void TzrReport::ShowPreview() {
     free.Dismiss();
   }
   window->ShowReport(this, caption);
-  Application->ProcessMessages();
+  Application->ProcessPendingWork();
 }
 
 // ---- Engine host
@@ -699,7 +704,7 @@ void TzrReport::SetCurY(int Value) {
 
 void TzrReport::ShowProgressText(const String& Text) {
   if (FProgress != nullptr) FProgress->SetSecondLabelText(Text);
-  Application->ProcessMessages();
+  ProcessPendingWork();
 }
 
 bool TzrReport::SetObjectProperty(const String& QualifiedName, const Variant& Value) {

@@ -208,7 +208,7 @@ void TzrPreviewForm::FormCreate(TObject*) {
 
 void TzrPreviewForm::FormDestroy(TObject*) {
   FPages.reset();
-  Application->ProcessMessages();
+  Application->ProcessPendingWork();
 }
 
 void TzrPreviewForm::FormClose(TObject*, TCloseAction& Action) {

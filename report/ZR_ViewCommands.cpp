@@ -186,7 +186,7 @@ void TzrPreviewForm::ShowHit(int PageIndex) {
   int x = zrRound(FoundBounds.Left * Scale) + 10;
   int pw = Painter->Width();
   HScrollBar->SetPosition(x + ww > pw ? r.Left + x + ww - pw - 10 : std::max(r.Left - 10, 0));
-  Application->ProcessMessages();
+  Application->ProcessPendingWork();
   PaintAllowed = true;
   Painter->Repaint();
   // The hit is inverted where it stands now; the next paint clears it.

@@ -510,6 +510,15 @@ class TApplication : public TComponent {
   void Run();
   // Handles every pending message, then returns; none while a modal run ends (TModalRun).
   void ProcessMessages();
+  // Lets the screen live inside a handler's work (a check, an import, a report's build, an
+  // export): the program's posted work (timers among it) and the sent messages run, in their order
+  // up to the first key or click, then the paints; the operator's keys and clicks stay queued for
+  // the loop that runs the handler, so that each is handled after it, by the control that has the
+  // focus then. The clicks on CancelWindow or on its controls (a progress window's cancel button,
+  // its close box) run as they come, so that the operator can stop the work. The messages taken from
+  // the queue pass through OnMessage first, as in the loop. Nothing runs while a modal run ends
+  // (TModalRun); a WM_QUIT met is posted again for the loop.
+  void ProcessPendingWork(HWND CancelWindow = nullptr);
   // Whether a modal run is ending (TModalRun::Ending), no other run having started inside it.
   bool ModalRunEnding() const { return FModalRunEnding; }
   // Handles one message, waiting for it when none is pending (idle work first).
@@ -558,6 +567,8 @@ class TApplication : public TComponent {
   friend class TCustomForm;
   void CompleteForm(TComponent* Instance);
   bool ProcessMessage(MSG& Msg);
+  // Dispatches a message ProcessPendingWork took from the queue, unless OnMessage handled it.
+  void DispatchPendingWork(MSG& Msg);
   bool IsKeyMsg(MSG& Msg);
   bool IsMDIMsg(MSG& Msg);
   bool IsHintMsg(MSG& Msg);

@@ -347,12 +347,12 @@ void TOxLookOut::SlidePage(TControl* C, int Target, int Step, bool Smooth) {
       int next = top < Target ? std::min(top + Step, Target) : std::max(top - Step, Target);
       C->SetTop(next);
       ClipPageWindows();
-      Application->ProcessMessages();
+      Application->ProcessPendingWork();
     }
   }
   C->SetTop(Target);
   ClipPageWindows();
-  Application->ProcessMessages();
+  Application->ProcessPendingWork();
 }
 
 TControl* TOxLookOut::PageToExpand() const {
@@ -919,11 +919,11 @@ void TOxLookOutPage::SlideButton(TControl* C, int Target, int Step, bool Smooth)
       int top = C->Top();
       int next = top < Target ? std::min(top + Step, Target) : std::max(top - Step, Target);
       C->SetTop(next);
-      Application->ProcessMessages();
+      Application->ProcessPendingWork();
     }
   }
   C->SetTop(Target);
-  Application->ProcessMessages();
+  Application->ProcessPendingWork();
   FArranging = false;
 }
 

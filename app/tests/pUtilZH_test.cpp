@@ -115,14 +115,14 @@ TEST(FormExisteTest, OnlyLiveFormsExist) {
 // The pump of a handler that may run in the middle of a key runs the work posted before a posted
 // key or character, and leaves that key, and what was posted after it, to the message loop, in
 // their order.
-TEST(TraiterMessagesHorsSaisieTest, PostedKeysWaitWithWhatFollowsThem) {
+TEST(TraiterMessagesEnAttenteTest, PostedKeysWaitWithWhatFollowsThem) {
   auto* Form = new TNotingForm(Application);
   HWND Window = Form->Handle();
   Application->ProcessMessages();
   PostMessageA(Window, WM_APP + 1, 0, 0);
   PostMessageA(Window, WM_CHAR, 'x', 1);
   PostMessageA(Window, WM_APP + 2, 0, 0);
-  TraiterMessagesHorsSaisie();
+  TraiterMessagesEnAttente();
   EXPECT_EQ(Form->Noted, (std::vector<UINT>{WM_APP + 1}));
   Application->ProcessMessages();
   EXPECT_EQ(Form->Noted, (std::vector<UINT>{WM_APP + 1, WM_CHAR, WM_APP + 2}));
@@ -131,7 +131,7 @@ TEST(TraiterMessagesHorsSaisieTest, PostedKeysWaitWithWhatFollowsThem) {
   {
     TReentryScope Reouverture(DonneesEnReouverture);
     PostMessageA(Window, WM_APP + 3, 0, 0);
-    TraiterMessagesHorsSaisie();
+    TraiterMessagesEnAttente();
     EXPECT_TRUE(Form->Noted.empty());
   }
   Application->ProcessMessages();

@@ -162,7 +162,7 @@ void ShowSubMenuEditor(TkwBarItemLinks* ItemLinks) {
   TkwBarSubMenuEditor* editor = OpenEditor ? OpenEditor : new TkwBarSubMenuEditor();
   editor->SetClientHeight(0);
   editor->SetItemLinks(ItemLinks);
-  Application->ProcessMessages();
+  Application->ProcessPendingWork();
   if (OpenEditor != editor) return;
   editor->Show();
   // An editor that was active already is not activated again: it opens the new links' menu itself.

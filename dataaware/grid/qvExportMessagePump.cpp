@@ -6,11 +6,6 @@ const char* const qvExportDataSetClosed = "L'ensemble de données a été fermé
 
 namespace {
 
-bool IsUserInput(UINT Message) {
-  return (Message >= WM_KEYFIRST && Message <= WM_KEYLAST) || (Message >= WM_MOUSEFIRST && Message <= WM_MOUSELAST) ||
-         (Message >= WM_NCMOUSEMOVE && Message <= WM_NCXBUTTONDBLCLK);
-}
-
 // A request that closes a window, or frees a form that closed itself.
 bool IsCloseRequest(const MSG& Msg) {
   return Msg.message == WM_CLOSE || (Msg.message == WM_SYSCOMMAND && (Msg.wParam & 0xFFF0) == SC_CLOSE) ||
@@ -23,7 +18,7 @@ TqvExportMessagePump::TqvExportMessagePump(TDataSet* DataSet)
     : FDataSet(DataSet), FLastHandled(GetTickCount() - qvExportMessageInterval), FCloseCount(DataSet->CloseCount()) {
   if (!Application.Exists()) return;
   FPreviousOnMessage = Application->OnMessage;
-  Application->OnMessage = TMessageEvent(this, &TqvExportMessagePump::DropInput);
+  Application->OnMessage = TMessageEvent(this, &TqvExportMessagePump::HoldCloses);
 }
 
 TqvExportMessagePump::~TqvExportMessagePump() {
@@ -36,11 +31,7 @@ TqvExportMessagePump::~TqvExportMessagePump() {
   }
 }
 
-void TqvExportMessagePump::DropInput(MSG& Msg, bool& Handled) {
-  if (IsUserInput(Msg.message)) {
-    Handled = true;
-    return;
-  }
+void TqvExportMessagePump::HoldCloses(MSG& Msg, bool& Handled) {
   if (IsCloseRequest(Msg)) {
     FHeldCloses.push_back(Msg);
     Handled = true;
@@ -52,7 +43,7 @@ void TqvExportMessagePump::DropInput(MSG& Msg, bool& Handled) {
 void TqvExportMessagePump::AfterRecord() {
   if (!Application.Exists() || GetTickCount() - FLastHandled < DWORD(qvExportMessageInterval)) return;
   TBookmark Record = FDataSet->GetBookmark();
-  Application->ProcessMessages();
+  Application->ProcessPendingWork();
   FLastHandled = GetTickCount();
   if (!FDataSet->Active() || FDataSet->CloseCount() != FCloseCount) throw EInvalidOperation(qvExportDataSetClosed);
   if (!Record.empty() && FDataSet->CompareBookmarks(Record, FDataSet->GetBookmark()) != 0 &&

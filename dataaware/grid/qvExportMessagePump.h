@@ -18,13 +18,13 @@ extern const char* const qvExportDataSetClosed;
 // a second does not look frozen.
 inline constexpr int qvExportMessageInterval = 10;
 
-// Lives for one export. While it lives the user's keys and clicks are dropped, as a disabled
-// window drops them: none reaches the grid, its form or another window of the program, so none
-// can move the grid or edit a record under the export. Requests to close a window (WM_CLOSE, the
-// system menu's Close, the release of a form that frees itself) are held and posted again once
-// the export has ended: a form freed meanwhile would take the grid that writes with it. A handler
-// that moves the dataset all the same (a timer, posted work) cannot disturb it: the record the
-// export stood on is taken back after the messages are handled.
+// Lives for one export. The pending messages run through TApplication::ProcessPendingWork: the
+// user's keys and clicks stay queued until the export has ended, and then go to the control that
+// has the focus, so none can move the grid or edit a record under the export. Requests
+// to close a window (WM_CLOSE, the system menu's Close, the release of a form that frees itself)
+// are held and posted again once the export has ended: a form freed meanwhile would take the grid
+// that writes with it. A handler that moves the dataset all the same (a timer, posted work) cannot
+// disturb it: the record the export stood on is taken back after the messages are handled.
 class TqvExportMessagePump : public TObject {
  public:
   explicit TqvExportMessagePump(TDataSet* DataSet);
@@ -39,7 +39,7 @@ class TqvExportMessagePump : public TObject {
   void AfterRecord();
 
  private:
-  void DropInput(MSG& Msg, bool& Handled);
+  void HoldCloses(MSG& Msg, bool& Handled);
 
   TDataSet* FDataSet;
   TMessageEvent FPreviousOnMessage;

@@ -193,7 +193,7 @@ void TqvExportOptions::ForEachRecord(const std::function<void(const std::vector<
     for (std::size_t i = 0; i < Row.size(); ++i) Row[i] = Grid->GetFieldDisplayText(int(i));
     Visit(Row);
   };
-  // The program's messages are handled as the records are read; the user's input is dropped.
+  // The program's messages are handled as the records are read; the user's input waits for the end.
   TqvExportMessagePump Pump(Set);
   if (Options.Contains(esoSaveSelectedOnly)) {
     Grid->SortSelectedBookmarks();

@@ -43,7 +43,7 @@ class TqvExportOptions : public TPersistent {
   virtual void Save();
   // The table Save writes: the columns of the grid (OnExportField deciding which are exported)
   // and the display texts of the records it exports. The program's messages are handled while the
-  // records are read, the user's input dropped (TqvExportMessagePump).
+  // records are read, the user's input left queued for after (TqvExportMessagePump).
   TqvExportTable BuildTable();
   // The whole export as text, as Save writes it to a file.
   String ExportText();
@@ -56,7 +56,7 @@ class TqvExportOptions : public TPersistent {
   std::vector<TqvExportColumn> BuildColumns(std::vector<TField*>& Fields);
   // Goes to each record the export writes (all, or the selected ones in dataset order) and hands
   // Visit the display texts of its columns; the program's messages are handled between records,
-  // the user's input dropped (TqvExportMessagePump).
+  // the user's input left queued for after (TqvExportMessagePump).
   void ForEachRecord(const std::function<void(const std::vector<String>&)>& Visit);
   // The text format, each record's line made as the record is read.
   String WriteText();

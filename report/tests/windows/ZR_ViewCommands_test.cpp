@@ -1,7 +1,8 @@
 // Tests of the preview's commands and dialogs answered by real input: the print dialog (page list,
 // copies and their buttons, the printer kept on cancel), the find dialog and F3, saving as a
 // prepared-report file or through the RTF filter from the save dialog, opening a prepared-report
-// file; and of the progress window, the password prompt and the display-format editor.
+// file; and of the progress window (the operator's keys typed during a build waiting for its end,
+// its cancel button clicked), the password prompt and the display-format editor.
 #include <gtest/gtest.h>
 
 #include "FileUtils.h"
@@ -10,6 +11,7 @@
 #include "ZR_E_RTF.h"
 #include "ZrWindowTestSupport.h"
 #include "Printers.h"
+#include "StdCtrls.h"
 
 namespace {
 
@@ -164,6 +166,79 @@ TEST_F(ZrCommands, TheProgressWindowRunsTheBuildAndItsCancelStopsIt) {
   EXPECT_FALSE(Report->Prepare());
   EXPECT_TRUE(Report->Terminated);
   EXPECT_LT(Report->EMFPages()->Count(), 5);
+}
+
+// What the operator types while the progress window runs a build is not handled inside the build
+// (the window's focused button would take it): it waits for the end of the build and goes to the
+// edit that has the focus again then. A click on the window's cancel button, made as the operator
+// makes it, still stops the build.
+TEST_F(ZrCommands, KeysTypedDuringABuildWaitForItsEndAndTheCancelButtonStillStopsIt) {
+  auto* progress = dynamic_cast<TzrProgressForm*>(zrGlobals().ProgressForm());
+  ASSERT_NE(progress, nullptr);
+  TFormPtr<TForm> host(CreateForm<TForm>(nullptr));
+  host->SetBounds(60, 60, 300, 120);
+  auto* edit = new TEdit(host.get());
+  edit->SetParent(host.get());
+  edit->SetBounds(10, 10, 200, 24);
+  host->Show();
+  Report->ShowProgress = true;
+  class TOperator : public TObject {
+   public:
+    TzrProgressForm* Window = nullptr;
+    bool ClickCancel = false;
+    int Pages = 0;
+    bool Typed = false;
+    bool KeyQueuedAtTheEnd = false;
+    String EditAtTheEnd;
+    TEdit* Edit = nullptr;
+    void Page(int) {
+      if (++Pages == 1 && Window->IsShowing()) {
+        AwaitNoDoubleClick(CentreOf(Window->Button1));
+        PressKey('X');
+        if (ClickCancel) {
+          MouseButton(true, CentreOf(Window->Button1));
+          MouseButton(false, CentreOf(Window->Button1));
+        }
+        // The input in the queue, without handling a message (the build handles them).
+        const UINT Kinds = ClickCancel ? QS_KEY | QS_MOUSEBUTTON : QS_KEY;
+        const DWORD Start = GetTickCount();
+        while ((HIWORD(GetQueueStatus(Kinds)) & Kinds) != Kinds && GetTickCount() - Start < DWORD(kWaitLimit)) Sleep(1);
+        Typed = (HIWORD(GetQueueStatus(Kinds)) & Kinds) == Kinds;
+      }
+      KeyQueuedAtTheEnd = HIWORD(GetQueueStatus(QS_KEY)) != 0;
+      EditAtTheEnd = Edit->Text();
+    }
+  };
+  const struct {
+    const char* Name;
+    bool ClickCancel;
+  } Cases[] = {{"a key typed", false}, {"a key typed, then Annuler clicked", true}};
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    edit->SetText("");
+    Activate(host.get());
+    ASSERT_TRUE(GiveFocus(edit));
+    TOperator op;
+    op.Window = progress;
+    op.Edit = edit;
+    op.ClickCancel = Case.ClickCancel;
+    Report->OnBeginPage = TzrPageEvent(&op, &TOperator::Page);
+    TScopeGuard unhook([this] { Report->OnBeginPage = nullptr; });
+    const bool built = Report->Prepare();
+    ASSERT_TRUE(op.Typed);
+    EXPECT_TRUE(op.KeyQueuedAtTheEnd) << "the key waits for the end of the build";
+    EXPECT_EQ(op.EditAtTheEnd, "");
+    if (Case.ClickCancel) {
+      EXPECT_FALSE(built);
+      EXPECT_TRUE(Report->Terminated);
+      EXPECT_LT(op.Pages, 5);
+    } else {
+      EXPECT_TRUE(built);
+      EXPECT_EQ(Report->EMFPages()->Count(), 5);
+    }
+    EXPECT_TRUE(WaitFor("the key in the edit", [&] { return edit->Text() == "x"; })) << edit->Text();
+    EXPECT_EQ(GetFocus(), edit->Handle());
+  }
 }
 
 TEST_F(ZrCommands, AProtectedTemplateAsksItsPasswordInItsWindow) {

@@ -220,8 +220,8 @@ TEST_F(DBGridExport, AGridWithoutADatasetTouchesNoFile) {
 }
 
 // The export lets the program's messages run while it writes, and keeps the dataset to itself:
-// keys and clicks meant for the grid are dropped, and work that moves the dataset meanwhile does
-// not change what is written.
+// keys and clicks meant for the grid wait for the end of the export, and work that moves the
+// dataset meanwhile does not change what is written.
 TEST_F(DBGridExport, MessagesRunDuringALongExportWithoutDisturbingIt) {
   Reload(3000);
   ShowGrid();
@@ -251,12 +251,13 @@ TEST_F(DBGridExport, MessagesRunDuringALongExportWithoutDisturbingIt) {
   ASSERT_TRUE(Records.has_value());
   ASSERT_EQ(Records->size(), 3001u);
   for (int i = 1; i <= 3000; ++i) ASSERT_EQ((*Records)[std::size_t(i)][1], std::to_string(i)) << "line " << i;
-  // Nothing of the input reached the grid.
-  PumpPending();
+  // Nothing of the input reached the grid during the export; it runs once the export has ended.
   EXPECT_EQ(Code(), 1);
   EXPECT_EQ(Data->State(), dsBrowse);
   EXPECT_EQ(Text("NOM"), "Nom 1");
   EXPECT_TRUE(DB->InplaceEditor() == nullptr || !DB->InplaceEditor()->Visible());
+  PumpPending();
+  EXPECT_EQ(Code(), 4);
 }
 
 // A form asked to close while its grid exports (the close button, the system menu) closes once the

@@ -449,13 +449,12 @@ TEST_F(EchangeExportTest, CancelRequestDuringARunIsAskedAndStopsTheExportOnYesOn
 }
 
 // During a run, the operator clicks Quitter after typing Return, through the system's input
-// queue: the run takes the click, which asks whether to stop it, and leaves the key queued until
-// it has ended. The key then reaches the control that has the focus again, Ok, which starts the
-// next export: its first question is asked once the first export has told its end.
-TEST_F(EchangeExportTest, ARunTakesTheClickOnQuitterAndLeavesTheKeysTypedForItsEnd) {
+// queue: the run takes the click, which asks whether to stop it; the key, typed while the dialog
+// worked, does nothing, neither inside the run nor once it has ended (on the dialog at rest it
+// would press Ok and start the export again).
+TEST_F(EchangeExportTest, ARunTakesTheClickOnQuitterAndTheKeysTypedMeanwhileDoNothing) {
   Activate(Form);
   ASSERT_TRUE(GiveFocus(Form->bbtnOk));
-  bool EnCoursALaQuestion = false;
   Form->Pas = 0;
   Form->PasAction = 1;
   Form->Action = [this] {
@@ -470,37 +469,15 @@ TEST_F(EchangeExportTest, ARunTakesTheClickOnQuitterAndLeavesTheKeysTypedForItsE
   Script.Push(IDYES);  // the target replaced
   Script.Push(IDYES);  // the run stopped
   Script.Push(IDOK);   // its end told
-  // The next export's first question, declined.
-  struct TSuivante : IModalResponder {
-    TModalScript* Script;
-    TEchangeEssai* Form;
-    bool* EnCours;
-    IModalResponder* Precedent;
-    TModalAnswer Answer(const TModalQuestion& Q) override {
-      if (Script->Asked.size() == 3) {
-        *EnCours = Form->EnCours();
-        Script->Push(IDNO);
-      }
-      return Script->Answer(Q);
-    }
-  } Suivante;
-  Suivante.Script = &Script;
-  Suivante.Form = Form;
-  Suivante.EnCours = &EnCoursALaQuestion;
-  Suivante.Precedent = SetModalResponder(&Suivante);
-  TScopeGuard Remettre([&] { SetModalResponder(Suivante.Precedent); });
   FermerRequeteParTitre();
   Form->bbtnOk->Click();
-  ASSERT_TRUE(WaitFor("the next export asked", [&] { return Script.Asked.size() >= 4; }));
   PumpPending();
   std::vector<TQuestion> Q = Questions();
-  ASSERT_EQ(Q.size(), 4u);
+  ASSERT_EQ(Q.size(), 3u);
   EXPECT_EQ(Q[0], Detruit());
   EXPECT_EQ(Q[1], (TQuestion{"Message", 52, "Voulez vous arrêter la procédure"_a}));
   EXPECT_EQ(Q[2].Caption, "Message");
   EXPECT_NE(Q[2].Text, FinExport);
-  EXPECT_EQ(Q[3], Detruit());
-  EXPECT_FALSE(EnCoursALaQuestion);
   EXPECT_EQ(ReadFileBytes(Cible()), "ancien");
   ExpectIdle();
   EXPECT_EQ(Form->ActiveControl(), Form->bbtnOk);

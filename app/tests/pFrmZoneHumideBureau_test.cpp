@@ -1997,3 +1997,59 @@ TEST_F(OperatorDesktopTest, TheSurfaceBasinsCodeListShowsItsCodesWhole) {
   EXPECT_TRUE(Vu) << "no cell of the list's code column shows W130 as its font draws it";
   DisplayKeys("Escape");
 }
+
+// The code chosen from that list by typing its start and Return shows whole in the combo itself,
+// in the grid's code column: the edit is not scrolled, and its last character ends left of the
+// combo's button and of the edit's right margin ("W13(" was seen there).
+TEST_F(OperatorDesktopTest, TheSurfaceBasinsComboShowsTheChosenCodeWhole) {
+  AppTest::OpenModuleDatabase()->ExecuteScript(
+      "INSERT INTO D_ZONE_HYDRO VALUES ('W130', 'L''Isère de l''Arc au Drac'), ('W999', 'Bassin d''essai')"_a);
+  Demarrer();
+  Modifier("073ASTERS0001");
+  Page("1_2");
+  auto* Combo = Controle<TqvDBLookupCombo>("qvDBLkcboZoneHydro");
+  ASSERT_NE(Combo, nullptr);
+  ClickControl(Controle<TControl>("qvNavBtnZoneHydroZHPlus"));
+  ASSERT_TRUE(WaitFor("the new row, the code's list open", [&] {
+    return dmVelbor->qZoneHydroZh->State() == dsInsert && Combo->ListVisible();
+  }));
+  DisplayType("W13");
+  DisplayKeys("Return");
+  ASSERT_TRUE(WaitFor("W130 chosen, the list closed", [&] {
+    return !Combo->ListVisible() && Combo->Text() == "W130"_a && Combo->Visible();
+  }));
+  ASSERT_TRUE(Painted(Combo));
+  PumpPending();
+  RECT Place;
+  GetWindowRect(Combo->Handle(), &Place);
+  {
+    HDC Screen = GetDC(nullptr);
+    SaveScreenshotOf(Screen, Place.left - 40, Place.top - 20, 200, 60, "41-bassins-combo");
+    ReleaseDC(nullptr, Screen);
+  }
+  // Where the edit's text may show: from its left margin to its right margin, and not under the
+  // button, a child window the edit clips.
+  DWORD Margins = DWORD(SendMessageA(Combo->Handle(), EM_GETMARGINS, 0, 0));
+  RECT Client;
+  GetClientRect(Combo->Handle(), &Client);
+  int Right = Client.right - HIWORD(Margins);
+  if (HWND Button = GetWindow(Combo->Handle(), GW_CHILD); Button != nullptr && IsWindowVisible(Button)) {
+    RECT B;
+    GetWindowRect(Button, &B);
+    MapWindowPoints(nullptr, Combo->Handle(), reinterpret_cast<POINT*>(&B), 2);
+    Right = std::min(Right, int(B.left));
+  }
+  int First = short(LOWORD(SendMessageA(Combo->Handle(), EM_POSFROMCHAR, 0, 0)));
+  int Last = short(LOWORD(SendMessageA(Combo->Handle(), EM_POSFROMCHAR, 3, 0)));
+  SIZE Zero{};
+  {
+    TWindowDC DC(Combo->Handle());
+    TSelectedObject Font(DC, Combo->Font()->Handle());
+    GetTextExtentPoint32A(DC, "0", 1, &Zero);
+  }
+  EXPECT_GE(First, int(LOWORD(Margins))) << "the edit is scrolled: its first character starts at " << First;
+  EXPECT_LE(Last + Zero.cx, Right) << "the last character ends at " << Last + Zero.cx << ", the text shows up to "
+                                   << Right << " (combo " << Client.right << " wide, margins " << LOWORD(Margins)
+                                   << " and " << HIWORD(Margins) << ")";
+  DisplayKeys("Escape");
+}

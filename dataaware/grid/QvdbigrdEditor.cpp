@@ -432,6 +432,11 @@ void TqvCustomDBGrid::CacheColumnControls() {
     if (GetColumnControl(C, Control) && Control != FDateTimePicker) {
       Item->Control = Control;
       Control->FreeNotification(this);
+      // Shown over its cells only, the control draws no border of its own there, whichever way it
+      // is placed: one declared inside the grid is never given another parent, so placing it in
+      // a cell would not take its border away, and its border and button would leave the text
+      // less room than the column gives it.
+      qvSetControlBorderStyle(Control, false);
     } else {
       Item->AlwaysShow = false;
       Item->ControlKind.clear();

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,16 @@ class TBoxesAnswered {
   }
   std::shared_ptr<TState> FState;
 };
+
+// How the operator types: one key at a time, reading the screen between two (each key taken and
+// what it started done before the next), or the whole burst typed ahead of a busy program (it
+// takes none of them before the last is typed).
+enum class TAllure { AuPas, DAvance };
+
+inline const char* NomAllure(TAllure Allure) {
+  return Allure == TAllure::AuPas ? "at the operator's pace" : "typed ahead";
+}
+inline void PrintTo(TAllure Allure, std::ostream* Os) { *Os << (Allure == TAllure::AuPas ? "Slowly" : "TypedAhead"); }
 
 class OperatorDesktopTest : public AppTest::MainWindowFixture {
  protected:

@@ -1259,11 +1259,7 @@ TFrappe Texte(std::string Text, const char* Attendu, std::function<bool()> Pris)
   return TFrappe{std::move(Text), true, Attendu, std::move(Pris)};
 }
 
-// The typing's two paces: each step waited for before the next, or every key sent at once (the
-// program handles none of them before the last is in its queue).
-enum class TAllure { Lente, DAvance };
 
-void PrintTo(TAllure Allure, std::ostream* Os) { *Os << (Allure == TAllure::Lente ? "Slowly" : "TypedAhead"); }
 
 class TypeAheadTest : public OperatorDesktopTest, public testing::WithParamInterface<TAllure> {
  protected:
@@ -1281,7 +1277,7 @@ class TypeAheadTest : public OperatorDesktopTest, public testing::WithParamInter
     for (const TFrappe& F : Frappes) {
       if (F.Texte) DisplayType(F.Touches);
       else DisplayKeys(F.Touches);
-      if (GetParam() == TAllure::Lente) {
+      if (GetParam() == TAllure::AuPas) {
         testing::AssertionResult Pris = WaitFor(F.Attendu, F.Pris);
         if (!Pris) return Pris;
       }
@@ -1472,9 +1468,9 @@ TEST_P(TypeAheadTest, TheCodeChosenAfterTheNoticeIsChecked) {
   Annuler();
 }
 
-INSTANTIATE_TEST_SUITE_P(Paces, TypeAheadTest, testing::Values(TAllure::Lente, TAllure::DAvance),
+INSTANTIATE_TEST_SUITE_P(Paces, TypeAheadTest, testing::Values(TAllure::AuPas, TAllure::DAvance),
                          [](const testing::TestParamInfo<TAllure>& Info) {
-                           return std::string(Info.param == TAllure::Lente ? "Slowly" : "TypedAhead");
+                           return std::string(Info.param == TAllure::AuPas ? "Slowly" : "TypedAhead");
                          });
 
 // --- Handlers that let messages run, continued ---------------------------------------------------

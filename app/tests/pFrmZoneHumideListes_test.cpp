@@ -125,13 +125,6 @@ std::string Noms(const std::vector<String>& Names) {
   return All;
 }
 
-// How the operator types: one key at a time, reading the screen between two (each key taken and
-// what it started done before the next), or the whole burst typed ahead of a busy program (it
-// takes none of them before the last is typed).
-enum class TAllure { AuPas, DAvance };
-
-const char* NomAllure(TAllure Allure) { return Allure == TAllure::AuPas ? "at the operator's pace" : "typed ahead"; }
-
 class RecordListsTest : public OperatorDesktopTest {
  protected:
   void SetUp() override {

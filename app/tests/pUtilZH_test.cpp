@@ -10,6 +10,7 @@
 #include "FileUtils.h"
 #include "Forms.h"
 #include "Streams.h"
+#include "UiTestSupport.h"
 #include "pUtilZH.h"
 
 namespace {
@@ -159,9 +160,7 @@ TEST(TraiterMessagesEnAttenteTest, AKeyTypedWaitsForTheMessageLoop) {
   Keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
   ASSERT_EQ(SendInput(2, Keys, sizeof(INPUT)), 2u);
   // The key in the queue, looked for without letting a message run.
-  DWORD Start = GetTickCount();
-  while ((HIWORD(GetQueueStatus(QS_KEY)) & QS_KEY) == 0 && GetTickCount() - Start < 10000) Sleep(5);
-  ASSERT_NE(HIWORD(GetQueueStatus(QS_KEY)) & QS_KEY, 0u) << "the key never came";
+  ASSERT_TRUE(AwaitInputQueued(QS_KEY));
   PostMessageA(Window, WM_APP + 4, 0, 0);
   TraiterMessagesEnAttente();
   EXPECT_EQ(Form->Noted, (std::vector<UINT>{WM_APP + 4}));

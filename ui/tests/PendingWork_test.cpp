@@ -9,19 +9,9 @@
 
 namespace {
 
-// Waits, without handling a message, until the thread's queue holds input of each kind of Kinds
-// (QS_KEY, QS_MOUSEBUTTON): the input sent reaches the queue through the server.
-testing::AssertionResult Queued(UINT Kinds) {
-  const DWORD Start = GetTickCount();
-  while ((HIWORD(GetQueueStatus(Kinds)) & Kinds) != Kinds) {
-    if (GetTickCount() - Start >= DWORD(kWaitLimit))
-      return testing::AssertionFailure() << "waited " << kWaitLimit << " ms for the input in the queue";
-    Sleep(1);
-  }
-  return testing::AssertionSuccess();
-}
+// Whether input of a kind of Kinds is in the queue now, none handled.
+bool StillQueued(UINT Kinds) { return (HIWORD(GetQueueStatus(Kinds)) & Kinds) != 0; }
 
-bool InputQueued(UINT Kinds) { return (HIWORD(GetQueueStatus(Kinds)) & Kinds) != 0; }
 
 class TClickCount : public TObject {
  public:
@@ -79,13 +69,13 @@ TEST_F(PendingWork, PostedWorkRunsWhileAKeyAndAClickWaitForTheLoop) {
   Later([&] { Ran = true; });
   PressKey('X');
   Click(Other);
-  ASSERT_TRUE(Queued(QS_KEY | QS_MOUSEBUTTON));
+  ASSERT_TRUE(AwaitInputQueued(QS_KEY | QS_MOUSEBUTTON));
   Application->ProcessPendingWork();
   EXPECT_TRUE(Ran);
   EXPECT_EQ(Edit->Text(), "");
   EXPECT_EQ(GetFocus(), Edit->Handle());
-  EXPECT_TRUE(InputQueued(QS_KEY));
-  EXPECT_TRUE(InputQueued(QS_MOUSEBUTTON));
+  EXPECT_TRUE(StillQueued(QS_KEY));
+  EXPECT_TRUE(StillQueued(QS_MOUSEBUTTON));
   // The loop runs them in their order: the key in the edit focused when it comes, then the click.
   EXPECT_TRUE(WaitFor("the click", [&] { return GetFocus() == Other->Handle(); }));
   EXPECT_EQ(Edit->Text(), "x");
@@ -95,22 +85,22 @@ TEST_F(PendingWork, PostedWorkRunsWhileAKeyAndAClickWaitForTheLoop) {
 TEST_F(PendingWork, AClickOnTheCancelWindowRunsTheKeysStillWait) {
   PressKey('Y');
   Click(Cancel);
-  ASSERT_TRUE(Queued(QS_KEY | QS_MOUSEBUTTON));
+  ASSERT_TRUE(AwaitInputQueued(QS_KEY | QS_MOUSEBUTTON));
   // Without a cancel window, the click waits like the key.
   Application->ProcessPendingWork();
   EXPECT_EQ(Count.Clicks, 0);
   Application->ProcessPendingWork(Progress->Handle());
   EXPECT_EQ(Count.Clicks, 1);
   EXPECT_EQ(Edit->Text(), "");
-  EXPECT_TRUE(InputQueued(QS_KEY));
+  EXPECT_TRUE(StillQueued(QS_KEY));
   // A click on another window is not the cancel window's.
   PumpPending();
   ASSERT_TRUE(GiveFocus(Edit));
   Click(Other);
-  ASSERT_TRUE(Queued(QS_MOUSEBUTTON));
+  ASSERT_TRUE(AwaitInputQueued(QS_MOUSEBUTTON));
   Application->ProcessPendingWork(Progress->Handle());
   EXPECT_EQ(GetFocus(), Edit->Handle());
-  EXPECT_TRUE(InputQueued(QS_MOUSEBUTTON));
+  EXPECT_TRUE(StillQueued(QS_MOUSEBUTTON));
   EXPECT_EQ(Count.Clicks, 1);
 }
 

@@ -187,6 +187,16 @@ void PumpFor(int Milliseconds) {
   Application->ProcessMessages();
 }
 
+testing::AssertionResult AwaitInputQueued(UINT Kinds) {
+  const DWORD Start = GetTickCount();
+  while ((HIWORD(GetQueueStatus(Kinds)) & Kinds) != Kinds) {
+    if (GetTickCount() - Start >= DWORD(kWaitLimit))
+      return testing::AssertionFailure() << "waited " << kWaitLimit << " ms for the input in the queue";
+    Sleep(1);
+  }
+  return testing::AssertionSuccess();
+}
+
 namespace {
 // Whether anything waits in the thread's queue: what the display sent is read first (a wait that
 // ends at once reads it).

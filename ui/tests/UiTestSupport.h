@@ -109,6 +109,10 @@ void PumpPending();
 // time, counted from a known point (say which at the call). Anything else waits for its condition
 // (WaitFor, PumpPending, Painted, the input helpers).
 void PumpFor(int Milliseconds);
+// Waits, without handling a message, until the thread's queue holds input of each kind of Kinds
+// (QS_KEY, QS_MOUSEBUTTON): input sent through the system reaches the queue by way of the server,
+// and a test of what a handler does with queued input needs it there before the handler runs.
+[[nodiscard]] testing::AssertionResult AwaitInputQueued(UINT Kinds);
 // Runs idle passes of the application, where it follows the mouse from control to control
 // (CM_MOUSEENTER and CM_MOUSELEAVE), until Done holds: a message that arrives late is handled in
 // place of the idle pass, and a timer ends the wait that follows one. The failure says what was

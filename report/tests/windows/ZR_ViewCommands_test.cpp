@@ -201,9 +201,7 @@ TEST_F(ZrCommands, KeysTypedDuringABuildWaitForItsEndAndTheCancelButtonStillStop
         }
         // The input in the queue, without handling a message (the build handles them).
         const UINT Kinds = ClickCancel ? QS_KEY | QS_MOUSEBUTTON : QS_KEY;
-        const DWORD Start = GetTickCount();
-        while ((HIWORD(GetQueueStatus(Kinds)) & Kinds) != Kinds && GetTickCount() - Start < DWORD(kWaitLimit)) Sleep(1);
-        Typed = (HIWORD(GetQueueStatus(Kinds)) & Kinds) == Kinds;
+        Typed = static_cast<bool>(AwaitInputQueued(Kinds));
       }
       KeyQueuedAtTheEnd = HIWORD(GetQueueStatus(QS_KEY)) != 0;
       EditAtTheEnd = Edit->Text();

@@ -42,11 +42,13 @@ class TBoxesAnswered {
   }
   ~TBoxesAnswered() { FState->Stop = true; }
   const std::vector<String>& Texts() const { return FState->Texts; }
-  // Waits until Count boxes were answered and closed.
+  // Waits until Count boxes were answered and closed, and the window they came over has the
+  // keyboard again: a key the operator types once the box has gone reaches the program, where one
+  // sent while the window manager has not yet given the keyboard back (a loaded machine) is lost.
   testing::AssertionResult Await(std::size_t Count) {
     auto State = FState;
-    return WaitFor("the message boxes answered", [State, Count] {
-      return State->Texts.size() >= Count && State->Answering == nullptr;
+    return WaitFor("the message boxes answered, the keyboard back", [State, Count] {
+      return State->Texts.size() >= Count && State->Answering == nullptr && ClavierRendu();
     });
   }
 
@@ -58,6 +60,12 @@ class TBoxesAnswered {
     std::function<bool(const String&)> Answers;
     std::vector<std::string> Keys;
   };
+  // The program's active window is the one the window manager names active, with the keyboard.
+  static bool ClavierRendu() {
+    HWND Active = GetActiveWindow();
+    const unsigned long Affichee = Active != nullptr ? DisplayWindowOf(Active) : 0;
+    return Affichee != 0 && ManagerActiveWindow() == Affichee && DisplayFocusWindow() == Affichee;
+  }
   static void Watch(std::shared_ptr<TState> State) {
     Later(
         [State] {

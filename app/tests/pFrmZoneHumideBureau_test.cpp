@@ -1907,9 +1907,6 @@ testing::AssertionResult CentreSur(const RECT& Inner, const RECT& Over) {
 // A file chosen for an import first (the program's last file dialog is then in that folder); the
 // detailed sheet's preview saved as RTF by its Save button: the dialog opens over the preview, in
 // the operator's documents folder; saved again, in the folder of the file just written.
-// A file chosen for an import first (the program's last file dialog is then in that folder); the
-// detailed sheet's preview saved as RTF by its Save button: the dialog opens over the preview, in
-// the operator's documents folder; saved again, in the folder of the file just written.
 TEST_F(PreviewDesktopTest, ThePreviewsSaveDialogOpensOverItInTheProgramsFolderChoice) {
   Demarrer();
   char Documents[MAX_PATH] = "";

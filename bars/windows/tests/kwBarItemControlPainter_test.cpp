@@ -202,7 +202,11 @@ TEST_F(MdiCaptionButtons, FlatButtonsAreTheirGlyphsOnTheBarsColourFramedOnlyWhen
   const TRect close = window->GetCaptionButtonRect(2);
   const TPoint corner = window->ClientToScreen(TPoint(close.Left, close.Top));
   const TPoint inside = window->ClientToScreen(TPoint(close.Left + 1, close.Top + 1));
-  PressButton(window->ClientToScreen(TPoint((close.Left + close.Right) / 2, (close.Top + close.Bottom) / 2)));
+  // The pointer settled on the button first: a late report of where it was before would take the
+  // press off the button as it is held.
+  const TPoint centre = window->ClientToScreen(TPoint((close.Left + close.Right) / 2, (close.Top + close.Bottom) / 2));
+  MoveMouseTo(centre);
+  PressButton(centre);
   auto Framed = [&](HBRUSH Inside) {
     return ScreenPixel(corner) == GetSysColor(COLOR_HIGHLIGHT) && ScreenPixel(inside) == ColorOf(Inside);
   };

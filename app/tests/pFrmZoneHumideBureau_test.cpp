@@ -43,6 +43,8 @@
 #include "Qvdbgrid.h"
 #include "ScreenshotFiles.h"
 #include "ZR_View.h"
+#include "kwBarControl.h"
+#include "kwBars.h"
 #include "qvdblook.h"
 #include "qvdbdatetimepicker.h"
 #include "StrUtils.h"
@@ -1840,17 +1842,44 @@ class PreviewDesktopTest : public OperatorDesktopTest {
   TzrPreviewForm* Apercu = nullptr;
 };
 
+// The ways an operator closes a preview.
+struct TFermetureApercu {
+  const char* Nom;
+  void (*Fermer)(TzrPreviewForm* Apercu);
+};
+void PrintTo(const TFermetureApercu& Fermeture, std::ostream* Os) { *Os << Fermeture.Nom; }
+
+// The close button the main menu shows for a maximised child, on the screen.
+TPoint BoutonFermerDuMenu() {
+  auto* Barre = dynamic_cast<TkwBarControl*>(frmMainForm->MainMenuBar->GetControl());
+  EXPECT_TRUE(Barre != nullptr && Barre->IsMDIButtonsShown());
+  if (Barre == nullptr) return TPoint();
+  const TRect Bouton = Barre->GetCaptionButtonRect(2);
+  return Barre->ClientToScreen(TPoint((Bouton.Left + Bouton.Right) / 2, (Bouton.Top + Bouton.Bottom) / 2));
+}
+
+const TFermetureApercu kFermeturesApercu[] = {
+    {"ItsCloseButton", [](TzrPreviewForm* Apercu) { DisplayClick(CentreOf(Apercu->ExitBtn)); }},
+    {"Escape", [](TzrPreviewForm*) { DisplayKeys("Escape"); }},
+    {"CtrlF4", [](TzrPreviewForm*) { DisplayKeys("ctrl+F4"); }},
+    {"TheMainMenusCloseButton", [](TzrPreviewForm*) { DisplayClick(BoutonFermerDuMenu()); }},
+    {"TheFileMenusClose", [](TzrPreviewForm*) { ASSERT_TRUE(frmMainForm->actFermer->Execute()); }},
+};
+
+class PreviewClosedTest : public PreviewDesktopTest, public testing::WithParamInterface<TFermetureApercu> {};
+
 }  // namespace
 
-// The record window shows maximised; a sheet's preview opens maximised over it; once the operator
-// closes the preview by its button, the record window is the active window again, maximised as it
-// was (not restored to its designed size).
-TEST_F(PreviewDesktopTest, AfterAMaximisedPreviewClosesTheRecordWindowIsMaximisedAgain) {
+// The record window shows maximised; a sheet's preview opens maximised over it; however the
+// operator closes the preview, the record window is the active window again, maximised as it was
+// (not restored to its designed size), with the keyboard.
+TEST_P(PreviewClosedTest, AfterAMaximisedPreviewClosesTheRecordWindowIsMaximisedAgain) {
   Demarrer();
   ASSERT_TRUE(IsZoomed(F->Handle()));
   MontrerFicheDetaillee();
   EXPECT_TRUE(IsZoomed(Apercu->Handle()));
-  ClickControl(Apercu->ExitBtn);
+  ASSERT_TRUE(ClavierSurLaFenetre());
+  GetParam().Fermer(Apercu);
   ASSERT_TRUE(WaitFor("the preview closed", [] { return ApercuOuvert() == nullptr; }));
   ASSERT_TRUE(WaitFor("the record window active", [&] { return frmMainForm->ActiveMDIChild() == F; }));
   ASSERT_TRUE(Painted(F));
@@ -1863,6 +1892,9 @@ TEST_F(PreviewDesktopTest, AfterAMaximisedPreviewClosesTheRecordWindowIsMaximise
   EXPECT_GE(Fenetre.right - Fenetre.left, Client.right) << "the record window covers the MDI client";
   EXPECT_TRUE(ClavierSurLaFenetre());
 }
+
+INSTANTIATE_TEST_SUITE_P(Closes, PreviewClosedTest, testing::ValuesIn(kFermeturesApercu),
+                         [](const testing::TestParamInfo<TFermetureApercu>& Info) { return Info.param.Nom; });
 
 namespace {
 

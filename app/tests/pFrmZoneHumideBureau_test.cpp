@@ -1984,24 +1984,37 @@ TEST_F(PreviewDesktopTest, ThePreviewsSaveDialogOpensOverItInTheProgramsFolderCh
 
 // --- The surface basins' code list ----------------------------------------------------------------
 
+namespace {
+
+// The surface basins' page of a record in edit mode, with W130 among the codes (and Extra codes
+// more), a new row added by its "+" and its code's list dropped down.
+class SurfaceBasinsTest : public OperatorDesktopTest {
+ protected:
+  void OuvrirLaListeDesCodes(int Extra) {
+    String Codes = "INSERT INTO D_ZONE_HYDRO VALUES ('W130', 'L''Isère de l''Arc au Drac'), ('W999', 'Bassin d''essai');"_a;
+    for (int i = 10; i < 10 + Extra; ++i)
+      Codes += "INSERT INTO D_ZONE_HYDRO VALUES ('W2" + IntToStr(i) + "', 'Bassin " + IntToStr(i) + "');";
+    AppTest::OpenModuleDatabase()->ExecuteScript(Codes);
+    Demarrer();
+    Modifier("073ASTERS0001");
+    Page("1_2");
+    Combo = Controle<TqvDBLookupCombo>("qvDBLkcboZoneHydro");
+    ASSERT_NE(Combo, nullptr);
+    ClickControl(Controle<TControl>("qvNavBtnZoneHydroZHPlus"));
+    ASSERT_TRUE(WaitFor("the new row, the code's list open", [&] {
+      return dmVelbor->qZoneHydroZh->State() == dsInsert && Combo->ListVisible();
+    }));
+  }
+  TqvDBLookupCombo* Combo = nullptr;
+};
+
+}  // namespace
+
 // A surface basin added to the record by its "+", its code's list dropped down (more codes than
 // its rows, so with its scroll bar): the list's code column shows "W130" whole, as the list's
 // font draws it ("W13(" was reported); the list's screenshot is kept.
-TEST_F(OperatorDesktopTest, TheSurfaceBasinsCodeListShowsItsCodesWhole) {
-  AppTest::OpenModuleDatabase()->ExecuteScript(
-      "INSERT INTO D_ZONE_HYDRO VALUES ('W130', 'L''Isère de l''Arc au Drac'), ('W999', 'Bassin d''essai')"_a);
-  String Autres;
-  for (int i = 10; i < 30; ++i) Autres += "INSERT INTO D_ZONE_HYDRO VALUES ('W2" + IntToStr(i) + "', 'Bassin " + IntToStr(i) + "');";
-  AppTest::OpenModuleDatabase()->ExecuteScript(Autres);
-  Demarrer();
-  Modifier("073ASTERS0001");
-  Page("1_2");
-  auto* Combo = Controle<TqvDBLookupCombo>("qvDBLkcboZoneHydro");
-  ASSERT_NE(Combo, nullptr);
-  ClickControl(Controle<TControl>("qvNavBtnZoneHydroZHPlus"));
-  ASSERT_TRUE(WaitFor("the new row, the code's list open", [&] {
-    return dmVelbor->qZoneHydroZh->State() == dsInsert && Combo->ListVisible();
-  }));
+TEST_F(SurfaceBasinsTest, TheSurfaceBasinsCodeListShowsItsCodesWhole) {
+  ASSERT_NO_FATAL_FAILURE(OuvrirLaListeDesCodes(20));
   TqvPopupGrid* Liste = Combo->List();
   ASSERT_TRUE(Painted(Liste));
   PumpPending();
@@ -2026,18 +2039,8 @@ TEST_F(OperatorDesktopTest, TheSurfaceBasinsCodeListShowsItsCodesWhole) {
 // The code chosen from that list by typing its start and Return shows whole in the combo itself,
 // in the grid's code column: the edit is not scrolled, and its last character ends left of the
 // combo's button and of the edit's right margin ("W13(" was seen there).
-TEST_F(OperatorDesktopTest, TheSurfaceBasinsComboShowsTheChosenCodeWhole) {
-  AppTest::OpenModuleDatabase()->ExecuteScript(
-      "INSERT INTO D_ZONE_HYDRO VALUES ('W130', 'L''Isère de l''Arc au Drac'), ('W999', 'Bassin d''essai')"_a);
-  Demarrer();
-  Modifier("073ASTERS0001");
-  Page("1_2");
-  auto* Combo = Controle<TqvDBLookupCombo>("qvDBLkcboZoneHydro");
-  ASSERT_NE(Combo, nullptr);
-  ClickControl(Controle<TControl>("qvNavBtnZoneHydroZHPlus"));
-  ASSERT_TRUE(WaitFor("the new row, the code's list open", [&] {
-    return dmVelbor->qZoneHydroZh->State() == dsInsert && Combo->ListVisible();
-  }));
+TEST_F(SurfaceBasinsTest, TheSurfaceBasinsComboShowsTheChosenCodeWhole) {
+  ASSERT_NO_FATAL_FAILURE(OuvrirLaListeDesCodes(0));
   DisplayType("W13");
   DisplayKeys("Return");
   ASSERT_TRUE(WaitFor("W130 chosen, the list closed", [&] {

@@ -189,12 +189,17 @@ void PumpFor(int Milliseconds) {
 
 testing::AssertionResult AwaitInputQueued(UINT Kinds) {
   const DWORD Start = GetTickCount();
-  while ((HIWORD(GetQueueStatus(Kinds)) & Kinds) != Kinds) {
-    if (GetTickCount() - Start >= DWORD(kWaitLimit))
+  for (;;) {
+    // Asked of every kind, the status also marks all that is queued now as seen: the wait below
+    // then ends on the next arrival of anything, whose kind is looked at again here.
+    if ((HIWORD(GetQueueStatus(QS_ALLINPUT)) & Kinds) == Kinds) return testing::AssertionSuccess();
+    const DWORD Gone = GetTickCount() - Start;
+    if (Gone >= DWORD(kWaitLimit))
       return testing::AssertionFailure() << "waited " << kWaitLimit << " ms for the input in the queue";
-    Sleep(1);
+    // Nothing is taken from the queue. Waiting on every kind lets the display driver read all its
+    // events meanwhile: input sent through the system may come back by way of the display.
+    MsgWaitForMultipleObjectsEx(0, nullptr, DWORD(kWaitLimit) - Gone, QS_ALLINPUT, 0);
   }
-  return testing::AssertionSuccess();
 }
 
 namespace {

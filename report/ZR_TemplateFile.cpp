@@ -189,6 +189,7 @@ class TPageChecks {
     CheckSubReports();
     for (std::size_t page = 0; page < FObjects.size(); ++page)
       if (!IsDialog(page)) CheckBands(page);
+    CheckSomePagePrints();
   }
 
  private:
@@ -243,6 +244,19 @@ class TPageChecks {
     };
     for (std::size_t page = 0; page < count; ++page)
       if (state[page] == kNotSeen) visit(page);
+  }
+
+  // The build makes the report pages that no sub-report prints: a template without any (all its
+  // pages dialogs, which one byte of a report page's header makes it, or no page at all) builds
+  // no page, and the report would show nothing and say nothing.
+  void CheckSomePagePrints() const {
+    for (std::size_t page = 0; page < FObjects.size(); ++page)
+      if (!IsDialog(page) && !FPrintedInside[page]) return;
+    if (FObjects.empty()) DamagedTemplate("L'état n'a aucune page : il n'imprimerait rien"_a);
+    DamagedTemplate(FObjects.size() == 1
+                        ? "Aucune page ne s'imprime : la page de l'état est une page de dialogue"_a
+                        : "Aucune page ne s'imprime : les "_a + IntToStr(int(FObjects.size())) +
+                              " pages de l'état sont des pages de dialogue"_a);
   }
 
   // The bands that the making of a page prints (the first of each of these kinds), with the words

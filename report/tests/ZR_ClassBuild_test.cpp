@@ -437,6 +437,8 @@ TEST_F(ZrRunawayBuild, ATemplateNoFileMayHoldIsRefusedBeforeItsBuildAndKept) {
          P->AddObject(sub);
        },
        "Sous-état Soi : il imprime sa propre page (page 1)"_a},
+      {"its only page a dialog page", [](ZrRunawayBuild*, TzrPage* P) { P->PageType = ptDialog; },
+       "Aucune page ne s'imprime : la page de l'état est une page de dialogue"_a},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -273,8 +273,9 @@ TEST(TemplateFileRead, RefusesWhatTheBuildWouldDoForEverOrPrintNowhere) {
 }
 
 // The build makes the report pages; a template whose pages are all dialog pages (one byte of a
-// report page's header makes it one), or that has no page, would build none: the report would show
-// nothing and say nothing. It is refused; one report page among dialog pages is read.
+// report page's header makes it one) would build none: the report would show nothing and say
+// nothing. It is refused; one report page among dialog pages is read, and so is a template without
+// any page (what a report holds, and writes, before a template is loaded).
 TEST(TemplateFileRead, RefusesATemplateWithNoPageThatPrints) {
   TTestObject onSecond = Band();
   onSecond.Page = 1;
@@ -289,7 +290,7 @@ TEST(TemplateFileRead, RefusesATemplateWithNoPageThatPrints) {
        "Aucune page ne s'imprime : la page de l'\xE9tat est une page de dialogue"},
       {"its two pages dialog pages", 2, {0, 1}, {Band(), onSecond},
        "Aucune page ne s'imprime : les 2 pages de l'\xE9tat sont des pages de dialogue"},
-      {"no page, a dictionary", 0, {}, {}, "L'\xE9tat n'a aucune page : il n'imprimerait rien"},
+      {"no page, a dictionary", 0, {}, {}, ""},
       {"a dialog page before a report page", 2, {0}, {Band(), onSecond}, ""},
       {"a report page before a dialog page", 2, {1}, {Band(), onSecond}, ""},
   };

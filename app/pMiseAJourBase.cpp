@@ -5,6 +5,7 @@
 #include "SqlTokens.h"
 #include "SqliteError.h"
 #include "SqliteSession.h"
+#include "SqliteStatement.h"
 #include "StrUtils.h"
 
 namespace {
@@ -139,9 +140,92 @@ void MettreTexteAuxMemos(SqliteSession& Session) {
   }
 }
 
-// Adds what the versions after Version brought, in one transaction.
+// The rows whose foreign key finds no row where it points, named for the operator: each table
+// with the table it points to, how many rows and the first of their rowids; a table whose
+// reference SQLite cannot follow (its columns are no key of the table it points to) is named too.
+// Empty when every key holds. Reads the whole base, but keeps only a bounded part of what it finds.
+String LiensRompus(SqliteSession& Session) {
+  struct TLien {
+    String Table, Parent;
+    long long Lignes = 0;
+    std::vector<long long> Premieres;
+  };
+  constexpr std::size_t kLiensNommes = 10;
+  constexpr std::size_t kLignesNommees = 5;
+  std::vector<TLien> Liens;
+  std::size_t Autres = 0;
+  std::vector<String> Tables;
+  {
+    SqliteStatement Liste = Session.PrepareNative(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name");
+    while (Liste.Step()) Tables.push_back(Liste.ColumnText(0));
+  }
+  auto Lien = [&](const String& Table, const String& Parent) -> TLien* {
+    for (TLien& L : Liens)
+      if (L.Table == Table && L.Parent == Parent) return &L;
+    if (Liens.size() >= kLiensNommes) {
+      ++Autres;
+      return nullptr;
+    }
+    Liens.push_back({Table, Parent});
+    return &Liens.back();
+  };
+  for (const String& Table : Tables) {
+    try {
+      SqliteStatement Controle = Session.PrepareNative("PRAGMA foreign_key_check(" + QuoteSql(Table) + ")");
+      while (Controle.Step()) {
+        TLien* L = Lien(Table, Controle.ColumnText(2));
+        if (L == nullptr) continue;
+        ++L->Lignes;
+        if (Controle.ColumnType(1) != TSqliteValueType::Null && L->Premieres.size() < kLignesNommees)
+          L->Premieres.push_back(Controle.ColumnInt64(1));
+      }
+    } catch (const ESqliteError& E) {
+      // A reference to columns that are no key of their table: SQLite refuses to follow it, with
+      // its plain error. Any other failure is the check's own.
+      if ((E.ResultCode & 0xFF) != 1) throw;
+      SqliteStatement Cibles = Session.PrepareNative("SELECT DISTINCT \"table\" FROM pragma_foreign_key_list(?)");
+      Cibles.BindText(1, Table);
+      while (Cibles.Step())
+        if (TLien* L = Lien(Table, Cibles.ColumnText(0))) L->Lignes = -1;
+    }
+  }
+  String Texte;
+  for (const TLien& L : Liens) {
+    Texte += "\r\n- " + L.Table + " vers " + L.Parent + " : ";
+    if (L.Lignes < 0) {
+      Texte += "les colonnes désignées n'en sont pas une clé"_a;
+      continue;
+    }
+    Texte += IntToStr(L.Lignes) + (L.Lignes > 1 ? " lignes" : " ligne");
+    if (!L.Premieres.empty()) {
+      Texte += " (rowid";
+      for (std::size_t i = 0; i < L.Premieres.size(); ++i) Texte += (i == 0 ? " " : ", ") + IntToStr(L.Premieres[i]);
+      if (L.Lignes > static_cast<long long>(L.Premieres.size())) Texte += "...";
+      Texte += ")";
+    }
+  }
+  if (Autres > 0) Texte += "\r\n- et d'autres tables"_a;
+  return Texte;
+}
+
+// Adds what the versions after Version brought, in one transaction. The tables are made again as
+// SQLite's documentation says a table's definition is changed: with the foreign keys off (they can
+// be switched only outside a transaction), so that dropping a table the operator's own tables refer
+// to neither is refused (a plain reference) nor deletes their rows (ON DELETE CASCADE); every key
+// is checked before the commit, and the keys are on again after it, whatever happened.
 std::vector<String> AjouterCeQuiManque(SqliteSession& Session, long long Version) {
   std::vector<String> laissees;
+  const bool Cles = Nombre(Session, "PRAGMA foreign_keys") != 0;
+  if (Cles) Session.ExecuteScript("PRAGMA foreign_keys = OFF");
+  TScopeGuard RetablirCles([&] {
+    if (!Cles) return;
+    try {
+      Session.ExecuteScript("PRAGMA foreign_keys = ON");
+    } catch (const ESqliteError&) {
+      // A setting of the connection alone, which a statement cannot refuse outside a transaction.
+    }
+  });
   SqliteTransaction transaction(Session);
   if (Version == 1) {
     for (const TCle& cle : kClesVersion2) {
@@ -166,6 +250,15 @@ std::vector<String> AjouterCeQuiManque(SqliteSession& Session, long long Version
   // Plain indexes: no row can break them.
   for (const char* index : kIndexesOfTheOrders) Session.ExecuteScript(index);
   MettreTexteAuxMemos(Session);
+  if (Cles) {
+    const String Rompus = LiensRompus(Session);
+    if (!Rompus.empty())
+      throw ELiensRompus("La base de données n'a pas été mise à jour : des lignes y désignent par leurs clés étrangères "
+                         "des lignes qui n'existent pas :"_a +
+                         Rompus +
+                         "\r\nElle reste telle qu'elle était. Corrigez ces lignes : elle sera mise à jour au prochain "
+                         "démarrage."_a);
+  }
   if (laissees.empty()) Session.ExecuteScript("PRAGMA user_version = " + IntToStr(kVersionBase));
   transaction.Commit();
   return laissees;

@@ -6,8 +6,13 @@
 #include <vector>
 
 #include "AnsiString.h"
+#include "Exceptions.h"
 
 class SqliteSession;
+
+// The database's rows break its foreign keys (rows of the operator's own tables that refer to rows
+// that are not there): it is not brought up to date, and the message names them.
+VELBOR_EXCEPTION(ELiensRompus, Exception)
 
 // The version base/schema.sql writes (PRAGMA user_version).
 inline constexpr int kVersionBase = 6;
@@ -20,9 +25,12 @@ inline constexpr int kVersionBase = 6;
 // MEMO, so that they are stored as typed ("007" stayed a number, 7, under MEMO), every row kept and
 // a number a long text already holds turned into the text it reads as. A key that the rows already
 // break cannot be added: the others are, the version stays (the next opening tries again) and the
-// tables of the keys left out are answered. A database that takes no write (a read-only file or
-// folder) is left as it is, and nothing is answered. Any other failure leaves the database as it
-// was and is raised.
+// tables of the keys left out are answered. Every row of every table comes through, those of the
+// tables the operator added that refer to the program's tables too (their references are neither
+// refused nor followed while the tables are made again); a database whose foreign keys some rows
+// already break is left as it was, and ELiensRompus names those rows. A database that takes no
+// write (a read-only file or folder) is left as it is, and nothing is answered. Any other failure
+// leaves the database as it was and is raised.
 std::vector<String> MettreBaseAJour(SqliteSession& Session);
 
 // A database of a later version than kVersionBase, made by a newer version of the program, is

@@ -436,7 +436,7 @@ void TdmVelbor::DataModuleCreate(TObject*) {
   CheminBase = ExtractFileDir(OsPort::ProgramPath()) + "\\base\\";
   BornerNombresFiche();
   // A database made before the current schema gets what it lacks; a key its rows already break
-  // is left out, and the operator told.
+  // is left out, and the operator told, as of rows whose foreign keys are broken.
   if (!ADOConnection->Connected()) return;
   if (ProtegerBasePlusRecente(*ADOConnection->Session())) {
     Application->MessageBox(
@@ -448,7 +448,15 @@ void TdmVelbor::DataModuleCreate(TObject*) {
         "Attention", MB_OK | MB_ICONWARNING);
     return;
   }
-  std::vector<String> Laissees = MettreBaseAJour(*ADOConnection->Session());
+  std::vector<String> Laissees;
+  try {
+    Laissees = MettreBaseAJour(*ADOConnection->Session());
+  } catch (const ELiensRompus& E) {
+    // The base is as it was, and reads as it did: the operator mends the rows named, and the next
+    // start brings it up to date.
+    Application->MessageBox(E.Message.c_str(), "Attention", MB_OK | MB_ICONWARNING);
+    return;
+  }
   if (Laissees.empty()) return;
   String Tables;
   for (const String& Table : Laissees) Tables += (Tables.empty() ? "" : ", ") + Table;

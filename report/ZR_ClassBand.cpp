@@ -24,6 +24,9 @@ VELBOR_IMPLEMENT_ABSTRACT_CLASS(TzrBand)
 
 namespace {
 
+// The parser asks the band printing why its evaluations nest without end.
+[[maybe_unused]] const bool kNestingCauseTold = (zrNestingCause = &TzrBand::NestingCause, true);
+
 constexpr char kKeySeparator = '\x01';
 // A height no page holds: the fit test then always breaks.
 constexpr int kUnreachable = 1000000000;
@@ -148,6 +151,21 @@ String TzrBand::ShownInsideItselfError() const {
          "l'état ne le permet."_a;
 }
 
+String TzrBand::NestingCause() {
+  const std::vector<TzrBandPrinting>& printing = zrEngine.BandsPrinting;
+  // The evaluations nested through the bands printing when the last of them began past half
+  // their bound; one that began below it has the cause in what it evaluates (a long chain of
+  // variables), whatever SHOWBAND showed before.
+  if (printing.empty() || printing.back().Depth < zrMaxNesting / 2) return String();
+  const TzrBand* last = printing.back().Band;
+  auto first = std::find_if(printing.begin(), printing.end(), [last](const TzrBandPrinting& P) { return P.Band == last; });
+  // The last band prints inside itself, SHOWBAND having shown a band since it first began.
+  if (first + 1 == printing.end() ||
+      !std::any_of(first + 1, printing.end(), [](const TzrBandPrinting& P) { return P.Shown; }))
+    return String();
+  return last->ShownInsideItselfError();
+}
+
 String TzrBand::NestingError() const {
   const std::vector<TzrBandPrinting>& printing = zrEngine.BandsPrinting;
   if (ShownInsideItself()) return ShownInsideItselfError();
@@ -168,7 +186,7 @@ bool TzrBand::PrintBand() {
   // that a script made follow one another in a loop, or a band that shows itself without end, print
   // themselves inside themselves, and a chain of child bands or of sub-reports may be merely too
   // long.
-  zrEngine.BandsPrinting.push_back({this, std::exchange(zrEngine.ShowingBand, false)});
+  zrEngine.BandsPrinting.push_back({this, std::exchange(zrEngine.ShowingBand, false), zrEvaluationDepth()});
   TScopeGuard printed([]() noexcept { zrEngine.BandsPrinting.pop_back(); });
   if (int(zrEngine.BandsPrinting.size()) > zrMaxNestedBands) {
     ReportBuildError(EzrLayoutError(NestingError()));
@@ -195,14 +213,10 @@ bool TzrBand::PrintBand() {
   KeepPosition = false;
   if (!ScriptDone && Script->Count() > 0) {
     try {
-      zrGlobals().Interpreter()->RunScript(Script.get());
-    } catch (const EzrNestingError& E) {
       // The evaluations of a script nest with the bands it shows, and reach their bound before the
-      // bands do: a band shown inside itself without end stops there, SHOWBAND named as the cause.
-      if (ShownInsideItself())
-        ReportBuildError(EzrLayoutError(ShownInsideItselfError()));
-      else
-        ReportBuildError(E);
+      // bands do: a band shown inside itself without end stops there, SHOWBAND named as the cause
+      // (NestingCause).
+      zrGlobals().Interpreter()->RunScript(Script.get());
     } catch (const Exception& E) {
       ReportBuildError(E);
     }

@@ -127,6 +127,11 @@ class TzrBand : public TObject, public TzrAggregateBand {
   // Dry).
   bool CheckPageBreak(int Y, int AHeight, bool Dry);
 
+  // Why evaluations nest beyond their bound while bands print (zrNestingCause): a band that
+  // SHOWBAND shows inside itself without end, from its own script or from an object's it prints,
+  // named; empty when the cause is not the bands.
+  static String NestingCause();
+
  private:
   // Whether this band is printing inside itself because SHOWBAND showed it, or a band printed since
   // it began, again; and the error that says so.

@@ -105,10 +105,12 @@ class TzrUserDialogs {
   virtual String InputBox(const String& Caption, const String& Prompt, const String& Default) = 0;
 };
 
-// A band being printed, and whether SHOWBAND printed it.
+// A band being printed, whether SHOWBAND printed it, and the evaluations in progress when it
+// began (zrEvaluationDepth).
 struct TzrBandPrinting {
   TzrBand* Band = nullptr;
   bool Shown = false;
+  int Depth = 0;
 };
 
 // The engine's build state: one set per process, used on the GUI thread only.

@@ -42,7 +42,7 @@ void TzrPage::ShowBandByName(const String& BandName) {
   if (band == nullptr) return;
   // Printed at once, also a band that is printing: a band may show itself as often as a count in
   // its script asks. One that shows itself without end stops at the bounds of nesting the build
-  // has, with an error that names SHOWBAND (TzrBand::PrintBand).
+  // has, with an error that names SHOWBAND (TzrBand::NestingCause).
   zrEngine.ShowingBand = true;
   band->PrintBand();
 }

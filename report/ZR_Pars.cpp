@@ -66,9 +66,12 @@ int NestingDepth = 0;
 class TNestingGuard {
  public:
   TNestingGuard() {
-    if (NestingDepth >= zrMaxNesting)
-      throw EzrNestingError(
-          "Expressions imbriquées trop profondément : une variable est-elle définie par elle-même ?"_a);
+    if (NestingDepth >= zrMaxNesting) {
+      const String cause = zrNestingCause != nullptr ? zrNestingCause() : String();
+      throw EzrNestingError(!cause.empty() ? cause
+                                           : String("Expressions imbriquées trop profondément : une variable est-elle "
+                                                    "définie par elle-même ?"_a));
+    }
     ++NestingDepth;
   }
   ~TNestingGuard() { --NestingDepth; }
@@ -102,6 +105,10 @@ bool KeywordOperator(const String& Token, char& Code) {
 }
 
 }  // namespace
+
+int zrEvaluationDepth() { return NestingDepth; }
+
+String (*zrNestingCause)() = nullptr;
 
 // ---- lexical helpers
 

@@ -43,6 +43,12 @@ inline constexpr int zrMaxStackDepth = 32;
 // resolves another name...). Legitimate reports stay far below; a variable defined through itself
 // reaches it and fails cleanly instead of exhausting the machine stack.
 inline constexpr int zrMaxNesting = 64;
+// The evaluations in progress, one inside another.
+int zrEvaluationDepth();
+// What made the evaluations nest beyond zrMaxNesting, when the caller of the parser knows it (the
+// band printing names a band that SHOWBAND shows inside itself without end); empty when it does
+// not, and the error then asks whether a variable is defined by itself.
+extern String (*zrNestingCause)();
 // Arguments of a call.
 inline constexpr int zrMaxArguments = 3;
 

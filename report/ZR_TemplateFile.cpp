@@ -189,6 +189,7 @@ class TPageChecks {
     CheckSubReports();
     for (std::size_t page = 0; page < FObjects.size(); ++page)
       if (!IsDialog(page)) CheckBands(page);
+    CheckSomePagePrints();
   }
 
  private:
@@ -243,6 +244,20 @@ class TPageChecks {
     };
     for (std::size_t page = 0; page < count; ++page)
       if (state[page] == kNotSeen) visit(page);
+  }
+
+  // The build makes the report pages that no sub-report prints: a template whose pages are all
+  // dialog pages (one byte of a report page's header makes it one) builds no page, and the report
+  // would show nothing and say nothing. A template without any page is what a report holds before
+  // one is loaded, and what it writes then: it builds no page, as expected of it.
+  void CheckSomePagePrints() const {
+    if (FObjects.empty()) return;
+    for (std::size_t page = 0; page < FObjects.size(); ++page)
+      if (!IsDialog(page) && !FPrintedInside[page]) return;
+    DamagedTemplate(FObjects.size() == 1
+                        ? "Aucune page ne s'imprime : la page de l'état est une page de dialogue"_a
+                        : "Aucune page ne s'imprime : les "_a + IntToStr(int(FObjects.size())) +
+                              " pages de l'état sont des pages de dialogue"_a);
   }
 
   // The bands that the making of a page prints (the first of each of these kinds), with the words

@@ -39,14 +39,17 @@ struct TModele {
   const char* Fichier;
   TzrReport* TfrmMainForm::*Report;
   TADOQuery* TfrmMainForm::*Liste;  // the list query a list command opens, or nullptr
+  TAction* TfrmMainForm::*Commande;  // the operator's command that prints it
 };
 
 const TModele kModeles[] = {
-    {"ListeActive.zrf", &TfrmMainForm::zrReportListeActive, &TfrmMainForm::qListeActive},
-    {"ListeNonActive.zrf", &TfrmMainForm::zrReportListeNonActive, &TfrmMainForm::qListeNonActive},
-    {"ENTETE_Signaletique.zrf", &TfrmMainForm::zrReportEnteteSignaletique, nullptr},
-    {"ENTETE_detaillee.zrf", &TfrmMainForm::zrReportEnteteDetail, nullptr},
-    {"ENTETE_SYNTHESE.zrf", &TfrmMainForm::zrReportEnteteSynthese, nullptr},
+    {"ListeActive.zrf", &TfrmMainForm::zrReportListeActive, &TfrmMainForm::qListeActive,
+     &TfrmMainForm::actListedesZHactives},
+    {"ListeNonActive.zrf", &TfrmMainForm::zrReportListeNonActive, &TfrmMainForm::qListeNonActive,
+     &TfrmMainForm::actListedesZHgeles},
+    {"ENTETE_Signaletique.zrf", &TfrmMainForm::zrReportEnteteSignaletique, nullptr, &TfrmMainForm::actFichesignaltique},
+    {"ENTETE_detaillee.zrf", &TfrmMainForm::zrReportEnteteDetail, nullptr, &TfrmMainForm::actFichedtaill},
+    {"ENTETE_SYNTHESE.zrf", &TfrmMainForm::zrReportEnteteSynthese, nullptr, &TfrmMainForm::actFichedesynthse1},
 };
 
 std::string Octets(const String& Chemin) {
@@ -169,6 +172,14 @@ class ModelesAbimes : public AppTest::MainWindowFixture {
     return Prepare;
   }
 
+  // The previews open in the main window.
+  static int Apercus() {
+    int n = 0;
+    for (int i = 0; i < frmMainForm->MDIChildCount(); ++i)
+      if (dynamic_cast<TzrPreviewForm*>(frmMainForm->MDIChildren(i)) != nullptr) ++n;
+    return n;
+  }
+
   // The messages shown since the last call.
   std::vector<String> Messages() {
     std::vector<String> Textes;
@@ -282,12 +293,6 @@ TEST_F(ModelesAbimes, AHugeTopMarginAnEmptyFileAPageBandAskingANewPageAndAnUnans
              {"page header asking a new page", EnTete},
              {"page footer asking a new page", Pied},
              {"protected flag", Protege}};
-  auto Apercus = [] {
-    int n = 0;
-    for (int i = 0; i < frmMainForm->MDIChildCount(); ++i)
-      if (dynamic_cast<TzrPreviewForm*>(frmMainForm->MDIChildren(i)) != nullptr) ++n;
-    return n;
-  };
   TBornes Bornes(20, 400);
   for (const auto& C : Cas) {
     SCOPED_TRACE(C.Nom);
@@ -300,6 +305,49 @@ TEST_F(ModelesAbimes, AHugeTopMarginAnEmptyFileAPageBandAskingANewPageAndAnUnans
     EXPECT_NE(Textes[0].find(CheminBase + Liste.Fichier), String::npos) << Textes[0];
     EXPECT_EQ(Apercus(), 0);
     EXPECT_FALSE(frmMainForm->qListeActive->Active()) << "the list query is not left open";
+  }
+  Bornes.Debut(std::string());
+}
+
+// Byte 59 of each template the build makes is the type of its one page (0 a report page, 1 a dialog
+// page): set to 1, the template has no page that prints, and its report would be made of no page,
+// the command showing nothing and saying nothing. Through the operator's command, and read by its
+// report, the template is refused as it is read, with one message naming the file and the cause;
+// no preview opens, and the template as it was prints again.
+TEST_F(ModelesAbimes, ATemplateWhosePageIsADialogPageIsRefusedNamingTheFile) {
+  TBornes Bornes(20, 400);
+  for (const TModele& M : kModeles) {
+    SCOPED_TRACE(M.Fichier);
+    const std::string Original = Octets(Source(M));
+    ASSERT_GT(Original.size(), 60u);
+    ASSERT_EQ(Original[59], '\0') << "the page's type";
+    std::string Dialogue = Original;
+    Dialogue[59] = '\x01';
+    Ecrire(CheminBase + M.Fichier, Dialogue);
+    auto UnRefus = [&](const char* Chemin) {
+      std::vector<String> Textes = Messages();
+      ASSERT_EQ(Textes.size(), 1u) << Chemin;
+      EXPECT_NE(Textes[0].find(CheminBase + M.Fichier), String::npos) << Chemin << ": " << Textes[0];
+      EXPECT_NE(Textes[0].find("Aucune page ne s'imprime"), String::npos) << Chemin << ": " << Textes[0];
+    };
+
+    Bornes.Debut(std::string(M.Fichier) + ", command");
+    (frmMainForm->*M.Commande)->Execute();
+    PumpPending();
+    UnRefus("the command");
+    EXPECT_EQ(Apercus(), 0);
+    EXPECT_EQ((frmMainForm->*M.Report)->EMFPages()->Count(), 0);
+    if (M.Liste != nullptr) EXPECT_FALSE((frmMainForm->*M.Liste)->Active()) << "the list query is not left open";
+
+    Bornes.Debut(std::string(M.Fichier) + ", read");
+    EXPECT_FALSE((frmMainForm->*M.Report)->LoadTemplateFile(CheminBase + M.Fichier));
+    UnRefus("the reading");
+
+    Bornes.Debut(std::string(M.Fichier) + ", as it was");
+    ASSERT_TRUE(CopyFile(Source(M), CheminBase + M.Fichier));
+    EXPECT_TRUE(PreparerEtDessiner(M));
+    EXPECT_GT((frmMainForm->*M.Report)->EMFPages()->Count(), 0);
+    for (const String& Texte : Messages()) ADD_FAILURE() << Texte;
   }
   Bornes.Debut(std::string());
 }

@@ -4,7 +4,9 @@
 // declared MEMO, which SQLite stores "007" in as the number 7) comes out with the schema of
 // base/schema.sql, whole or but for the keys its rows already break, every row kept; a database
 // of another version, or one that takes no write, is left alone, and so is one whose bringing up
-// to date fails.
+// to date fails. The tables an operator added that refer to the program's keep their rows, also
+// when the process is killed or the disk fills up on the way; a database whose foreign keys are
+// already broken is left as it was, the rows named.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,11 +17,13 @@
 
 #include "AppTestSupport.h"
 #include "FileUtils.h"
+#include "KillingVfs.h"
 #include "OsPort.h"
 #include "SqliteError.h"
 #include "SqliteStatement.h"
 #include "StrUtils.h"
 #include "TestDatabase.h"
+#include "WinApi.h"
 #include "pMiseAJourBase.h"
 
 namespace {
@@ -76,6 +80,15 @@ class MiseAJourTest : public ::testing::Test {
     for (const char* Index : kClesVersion2) Run("DROP INDEX \"" + String(Index) + "\"");
     Run("PRAGMA user_version = 1");
   }
+  // A table an operator added with the stock tool (foreign keys on, as the program has them),
+  // whose rows refer to each wetland of the test rows: Reference is what follows REFERENCES.
+  void TableDeLOperateur(const String& Table, const String& Reference) {
+    Run("CREATE TABLE " + Table + " (\"ID\" INTEGER PRIMARY KEY, \"ZH_CODE\" VARCHAR(13) REFERENCES " + Reference +
+        ", \"VISITE\" TEXT)");
+    Run("INSERT INTO " + Table + " (\"ZH_CODE\", \"VISITE\") SELECT ZH_CODE, 'visite de ' || ZH_CODE FROM T_ZONE_HUMIDE");
+  }
+  // The rows SQLite finds whose foreign key finds no row where it points.
+  long long LiensRompus() { return Nombre("SELECT count(*) FROM pragma_foreign_key_check"); }
   void Run(const String& Sql) { Session->ExecuteScript(Sql); }
   long long Nombre(const String& Sql) {
     SqliteStatement Statement = Session->PrepareNative(Sql);
@@ -339,6 +352,290 @@ TEST_F(MiseAJourTest, ADatabaseThatTakesNoWriteIsLeftAsItStandsAndBroughtUpToDat
     EXPECT_TRUE(MettreBaseAJour(*Session).empty());
     EXPECT_EQ(Nombre("PRAGMA user_version"), kVersionBase);
     EXPECT_EQ(Objets(), Courant);
+  }
+}
+
+// The tables an operator added with the stock tool that refer to the wetlands, plainly or with ON
+// DELETE CASCADE: the table the upgrade makes again is dropped while they refer to it.
+const struct {
+  const char* Cas;
+  const char* Reference;
+} kReferences[] = {
+    {"plain reference", "\"T_ZONE_HUMIDE\"(\"ZH_CODE\")"},
+    {"ON DELETE CASCADE", "\"T_ZONE_HUMIDE\"(\"ZH_CODE\") ON DELETE CASCADE"},
+};
+
+// A version 5 database with a table of the operator's that refers to the wetlands: it is brought
+// up to date with every row of every table, the operator's too; its references still hold and are
+// still enforced, the foreign keys of the connection on again.
+TEST_F(MiseAJourTest, AVersion5DatabaseKeepsTheRowsOfTheOperatorsTablesThatReferToItsTables) {
+  for (const auto& R : kReferences) {
+    SCOPED_TRACE(R.Cas);
+    EnVersion5();
+    TableDeLOperateur("\"T_SUIVI\"", R.Reference);
+    ASSERT_EQ(Nombre("SELECT count(*) FROM T_SUIVI"), 3);
+    const String Avant = Lignes(true);
+
+    std::vector<String> Laissees;
+    try {
+      Laissees = MettreBaseAJour(*Session);
+    } catch (const Exception& E) {
+      ADD_FAILURE() << "refused: " << E.Message;
+    }
+    EXPECT_TRUE(Laissees.empty());
+    EXPECT_EQ(Nombre("PRAGMA user_version"), kVersionBase);
+    EXPECT_EQ(Nombre("SELECT count(*) FROM T_SUIVI"), 3);
+    EXPECT_EQ(Lignes(), Avant);
+    std::map<String, String> Apres = Objets();
+    EXPECT_EQ(Apres.erase("T_SUIVI"), 1u);
+    EXPECT_EQ(Apres, Courant);
+    EXPECT_EQ(LiensRompus(), 0);
+    EXPECT_EQ(Nombre("PRAGMA foreign_keys"), 1);
+    // The reference points at the wetlands made again.
+    EXPECT_THROW(Run("INSERT INTO T_SUIVI (ZH_CODE) VALUES ('999INCONNU001')"), ESqliteError);
+    if (std::string(R.Cas) == "plain reference") {
+      EXPECT_THROW(Run("DELETE FROM T_ZONE_HUMIDE WHERE ZH_CODE = '073ASTERS0001'"), ESqliteError);
+      EXPECT_EQ(Nombre("SELECT count(*) FROM T_SUIVI"), 3);
+    } else {
+      Run("DELETE FROM T_ZONE_HUMIDE WHERE ZH_CODE = '073ASTERS0001'");
+      EXPECT_EQ(Nombre("SELECT count(*) FROM T_SUIVI"), 2);
+    }
+  }
+}
+
+// A database whose rows already break foreign keys (made with the keys off in the stock tool), or
+// whose reference names columns that are no key: it is not brought up to date, the message names
+// each table, the table it points to and the rows; the database is as it was, the keys of the
+// connection on; once the rows are mended, it is brought up to date.
+TEST_F(MiseAJourTest, ADatabaseWhoseForeignKeysAreBrokenIsLeftAsItWasTheRowsNamed) {
+  const struct {
+    const char* Cas;
+    const char* Rompre;  // with the keys off
+    const char* Nomme;
+    const char* Reparer;
+  } Cas[] = {
+      {"a visit of a wetland that is not there",
+       "UPDATE T_SUIVI SET ZH_CODE = '999INCONNU001' WHERE ID = 2",
+       "T_SUIVI vers T_ZONE_HUMIDE : 1 ligne (rowid 2)", "UPDATE T_SUIVI SET ZH_CODE = '073ASTERS0001' WHERE ID = 2"},
+      {"a photo of a visit that is not there, on a visit of a wetland that is not there",
+       "CREATE TABLE T_PHOTO (\"ID\" INTEGER PRIMARY KEY, \"SUIVI\" INTEGER REFERENCES T_SUIVI(ID) ON DELETE CASCADE);"
+       "INSERT INTO T_PHOTO VALUES (7, 40); INSERT INTO T_PHOTO VALUES (8, 41); INSERT INTO T_PHOTO VALUES (9, 1);"
+       "UPDATE T_SUIVI SET ZH_CODE = '999INCONNU001' WHERE ID = 3",
+       "T_PHOTO vers T_SUIVI : 2 lignes (rowid 7, 8)",
+       "DELETE FROM T_PHOTO WHERE ID IN (7, 8); UPDATE T_SUIVI SET ZH_CODE = '073ASTERS0001' WHERE ID = 3"},
+      {"a reference to columns that are no key",
+       "CREATE TABLE T_NOMS (\"NOM\" TEXT REFERENCES T_ZONE_HUMIDE(ZH_NOM))",
+       "T_NOMS vers T_ZONE_HUMIDE : les colonnes d\xE9sign\xE9""es n'en sont pas une cl\xE9", "DROP TABLE T_NOMS"},
+  };
+  for (const auto& C : Cas) {
+    SCOPED_TRACE(C.Cas);
+    EnVersion5();
+    TableDeLOperateur("\"T_SUIVI\"", kReferences[1].Reference);
+    Run("PRAGMA foreign_keys = OFF");
+    Run(C.Rompre);
+    Run("PRAGMA foreign_keys = ON");
+    const String Avant = Lignes();
+    const std::map<String, String> Schema = Objets();
+    try {
+      MettreBaseAJour(*Session);
+      ADD_FAILURE() << "brought up to date";
+    } catch (const ELiensRompus& E) {
+      EXPECT_NE(E.Message.find(C.Nomme), String::npos) << E.Message;
+      EXPECT_NE(E.Message.find("n'a pas \xE9t\xE9 mise \xE0 jour"), String::npos) << E.Message;
+    }
+    EXPECT_EQ(Nombre("PRAGMA user_version"), 5);
+    EXPECT_EQ(Objets(), Schema);
+    EXPECT_EQ(Lignes(), Avant);
+    EXPECT_EQ(Nombre("PRAGMA foreign_keys"), 1);
+
+    Run(C.Reparer);
+    EXPECT_TRUE(MettreBaseAJour(*Session).empty());
+    EXPECT_EQ(Nombre("PRAGMA user_version"), kVersionBase);
+    EXPECT_EQ(Nombre("SELECT count(*) FROM T_SUIVI"), 3);
+  }
+}
+
+// Many broken rows in many tables: the message names a bounded part of them.
+TEST_F(MiseAJourTest, TheMessageOfManyBrokenKeysStaysShort) {
+  Run("PRAGMA foreign_keys = OFF");
+  for (int t = 0; t < 30; ++t) {
+    const String Table = "\"T_OP" + IntToStr(t) + "\"";
+    Run("CREATE TABLE " + Table + " (\"ZH_CODE\" VARCHAR(13) REFERENCES T_ZONE_HUMIDE(ZH_CODE))");
+    Run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) INSERT INTO " + Table +
+        " SELECT 'X' || i FROM n");
+  }
+  Run("PRAGMA foreign_keys = ON");
+  try {
+    MettreBaseAJour(*Session);
+    ADD_FAILURE() << "brought up to date";
+  } catch (const ELiensRompus& E) {
+    EXPECT_NE(E.Message.find("T_OP0 vers T_ZONE_HUMIDE : 2000 lignes (rowid 1, 2, 3, 4, 5...)"), String::npos) << E.Message;
+    EXPECT_NE(E.Message.find("et d'autres tables"), String::npos) << E.Message;
+    EXPECT_LT(E.Message.size(), 1500u) << E.Message;
+  }
+  EXPECT_EQ(Nombre("PRAGMA user_version"), 5);
+}
+
+// The disk fills up at any stage of the bringing up to date of a version 5 database that holds
+// the operator's tables referring to the wetlands, plainly and with ON DELETE CASCADE: the failure
+// is raised and the database is as it was, rows of the operator's tables too; with room enough it
+// goes through with every row.
+TEST_F(MiseAJourTest, AFullDiskAtAnyStageLeavesTheOperatorsTablesAsTheyWere) {
+  auto Base = [&] {
+    EnVersion5();
+    TableDeLOperateur("\"T_SUIVI\"", kReferences[0].Reference);
+    TableDeLOperateur("\"T_PHOTO\"", kReferences[1].Reference);
+    Run("UPDATE T_ZONE_HUMIDE SET ZH_COMMENTAIRE = '007'");
+  };
+  Base();
+  const String Complet = Lignes(true);
+  int Echecs = 0;
+  const long long Depart = Nombre("PRAGMA page_count");
+  bool Passe = false;
+  for (long long Limite = Depart; Limite < Depart + 400 && !Passe; ++Limite) {
+    SCOPED_TRACE(Limite);
+    Base();
+    const String Lu = Lignes();
+    const std::map<String, String> Schema = Objets();
+    Run("PRAGMA max_page_count = " + IntToStr(int(Limite)));
+    try {
+      MettreBaseAJour(*Session);
+      Passe = true;
+    } catch (const ESqliteError& E) {
+      ++Echecs;
+      EXPECT_EQ(E.Kind, TSqliteErrorKind::DiskFull) << E.Message;
+      EXPECT_EQ(Nombre("PRAGMA user_version"), 5);
+      EXPECT_EQ(Objets(), Schema);
+      EXPECT_EQ(Lignes(), Lu);
+    } catch (const Exception& E) {
+      ADD_FAILURE() << E.Message;
+      break;
+    }
+    EXPECT_EQ(Nombre("PRAGMA foreign_keys"), 1);
+  }
+  EXPECT_TRUE(Passe) << "with room enough the database is brought up to date";
+  EXPECT_GT(Echecs, 0) << "no limit made it fail";
+  EXPECT_EQ(Nombre("PRAGMA user_version"), kVersionBase);
+  EXPECT_EQ(Lignes(), Complet);
+  EXPECT_EQ(Nombre("SELECT count(*) FROM T_SUIVI") + Nombre("SELECT count(*) FROM T_PHOTO"), 6);
+}
+
+// --- Killed on the way ----------------------------------------------------------------------------
+
+// What the parent hands the upgrade it runs in a process of its own.
+const char* const kBaseEnfant = "VELBOR_UPGRADE_BASE";
+const char* const kArretEnfant = "VELBOR_UPGRADE_KILL_BEFORE";
+const char* const kCompteEnfant = "VELBOR_UPGRADE_COUNT_FILE";
+
+String Environnement(const char* Nom) {
+  char Valeur[1024] = {};
+  DWORD n = GetEnvironmentVariableA(Nom, Valeur, sizeof Valeur);
+  return n > 0 && n < sizeof Valeur ? String(Valeur, n) : String();
+}
+
+// The process the kill test starts: the program's opening of an older database, that is the
+// upgrade, on the database its parent names, killed before the write its parent names (none: it
+// writes the number of writes it made to the file its parent names). Run only by that test.
+TEST(MiseAJourEnfant, DISABLED_BringsTheNamedDatabaseUpToDate) {
+  const String Chemin = Environnement(kBaseEnfant);
+  ASSERT_FALSE(Chemin.empty());
+  KillingVfs::Install(StrToInt64(Environnement(kArretEnfant)));
+  SqliteSession Session(Chemin, TSqliteOpenMode::OpenExisting);
+  EXPECT_TRUE(MettreBaseAJour(Session).empty());
+  const String Compte = Environnement(kCompteEnfant);
+  if (!Compte.empty()) AppTest::WriteFileText(Compte, IntToStr(KillingVfs::Operations()));
+}
+
+// Starts this program's upgrade process on Path, killed before the KillBefore-th write (0: not
+// killed); answers whether it ended within a minute.
+bool Enfant(const String& Path, long long KillBefore, const String& Compte) {
+  SetEnvironmentVariableA(kBaseEnfant, Path.c_str());
+  SetEnvironmentVariableA(kArretEnfant, IntToStr(KillBefore).c_str());
+  SetEnvironmentVariableA(kCompteEnfant, Compte.c_str());
+  String Programme = OsPort::ProgramPath();
+  if (OsPort::FileExists(Programme + ".so")) Programme += ".so";
+  String Ligne = "\"" + Programme +
+                 "\" --gtest_also_run_disabled_tests --gtest_filter=MiseAJourEnfant.DISABLED_BringsTheNamedDatabaseUpToDate";
+  SECURITY_ATTRIBUTES Heritable{sizeof Heritable, nullptr, TRUE};
+  HANDLE Nul = CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &Heritable, OPEN_EXISTING, 0, nullptr);
+  STARTUPINFOA Depart{};
+  Depart.cb = sizeof Depart;
+  Depart.dwFlags = STARTF_USESTDHANDLES;
+  Depart.hStdOutput = Nul;
+  Depart.hStdError = Nul;
+  PROCESS_INFORMATION Processus{};
+  const bool Lance =
+      CreateProcessA(nullptr, Ligne.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &Depart, &Processus) != 0;
+  CloseHandle(Nul);
+  for (const char* Nom : {kBaseEnfant, kArretEnfant, kCompteEnfant}) SetEnvironmentVariableA(Nom, nullptr);
+  if (!Lance) return false;
+  const bool Fini = WaitForSingleObject(Processus.hProcess, 60000) == WAIT_OBJECT_0;
+  if (!Fini) TerminateProcess(Processus.hProcess, 1);
+  CloseHandle(Processus.hThread);
+  CloseHandle(Processus.hProcess);
+  return Fini;
+}
+
+// The program killed (kill -9) at points spread over the upgrade of a version 5 database holding
+// the operator's tables that refer to the wetlands, plainly and with ON DELETE CASCADE, down to
+// the last writes of its commit: the next opening finds the database whole, as it was, and brings
+// it up to date with every row of every table.
+TEST_F(MiseAJourTest, KilledAtAnyPointTheNextOpeningFindsTheDatabaseWholeAndBringsItUpToDate) {
+  const String Compte = Path + ".count";
+  auto Base = [&] {
+    EnVersion5();
+    TableDeLOperateur("\"T_SUIVI\"", kReferences[0].Reference);
+    TableDeLOperateur("\"T_PHOTO\"", kReferences[1].Reference);
+    Run("UPDATE T_ZONE_HUMIDE SET ZH_COMMENTAIRE = '007'");
+  };
+  Base();
+  const String Avant = Lignes();
+  const std::map<String, String> SchemaAvant = Objets();
+  const String Complet = Lignes(true);
+  std::map<String, String> SchemaApres = Courant;
+  SchemaApres["T_SUIVI"] = SchemaAvant.at("T_SUIVI");
+  SchemaApres["T_PHOTO"] = SchemaAvant.at("T_PHOTO");
+
+  // Not killed: how many writes the upgrade makes.
+  Session.reset();
+  OsPort::DeleteFile(Compte);
+  ASSERT_TRUE(Enfant(Path, 0, Compte));
+  const long long Ecritures = StrToInt64(AppTest::ReadFileText(Compte));
+  OsPort::DeleteFile(Compte);
+  ASSERT_GT(Ecritures, 20);
+  Session = std::make_unique<SqliteSession>(Path, TSqliteOpenMode::OpenExisting);
+  EXPECT_EQ(Nombre("PRAGMA user_version"), kVersionBase);
+  EXPECT_EQ(Lignes(), Complet);
+
+  std::vector<long long> Points{1, 2, 3};
+  for (int k = 1; k < 10; ++k) Points.push_back(Ecritures * k / 10);
+  for (long long k = Ecritures - 3; k <= Ecritures; ++k) Points.push_back(k);
+  std::sort(Points.begin(), Points.end());
+  Points.erase(std::unique(Points.begin(), Points.end()), Points.end());
+  for (long long Point : Points) {
+    SCOPED_TRACE("killed before write " + IntToStr(Point) + " of " + IntToStr(Ecritures));
+    Base();
+    Session.reset();
+    ASSERT_TRUE(Enfant(Path, Point, Compte));
+    EXPECT_FALSE(OsPort::FileExists(Compte)) << "the process was not killed";
+    EXPECT_TRUE(OsPort::FileExists(Path + "-journal")) << "the process was not killed inside the upgrade";
+    // Every write precedes the commit (the journal's deletion is the last): the next opening
+    // finds the database as it was.
+    Session = std::make_unique<SqliteSession>(Path, TSqliteOpenMode::OpenExisting);
+    {
+      SqliteStatement Controle = Session->PrepareNative("PRAGMA integrity_check");
+      ASSERT_TRUE(Controle.Step());
+      EXPECT_EQ(Controle.ColumnText(0), "ok");
+    }
+    EXPECT_EQ(Nombre("PRAGMA user_version"), 5);
+    EXPECT_EQ(Objets(), SchemaAvant);
+    EXPECT_EQ(Lignes(), Avant);
+    // And brings it up to date.
+    EXPECT_TRUE(MettreBaseAJour(*Session).empty());
+    EXPECT_EQ(Nombre("PRAGMA user_version"), kVersionBase);
+    EXPECT_EQ(Objets(), SchemaApres);
+    EXPECT_EQ(Lignes(), Complet);
+    EXPECT_EQ(LiensRompus(), 0);
   }
 }
 

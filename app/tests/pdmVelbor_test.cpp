@@ -683,6 +683,78 @@ TEST_F(MemoDatabaseTest, OpeningItMendsItsLongTextsAndTheDatasetsWriteThemAsType
             "text|1.50");
 }
 
+// A database of version 5 holding a table the operator added with the stock tool, whose rows
+// refer to the wetlands (Reference), and those rows broken or not: made before the module loads.
+class OperatorTableDatabaseTest : public DataModuleTest {
+ protected:
+  TModalScript Script;
+  const char* Reference = "T_ZONE_HUMIDE(ZH_CODE)";
+  bool Rompre = false;
+  void Arrange() override {
+    const String Path = AppTest::ModuleDatabasePath();
+    ASSERT_TRUE(::DeleteFileA(Path.c_str()));
+    SqliteSession Base(Path, TSqliteOpenMode::CreateIfMissing);
+    Base.ExecuteScript(AppTest::SchemaVersion5());
+    TestDatabase::LoadFixture(Base);
+    Base.ExecuteScript("CREATE TABLE T_SUIVI (ID INTEGER PRIMARY KEY, ZH_CODE VARCHAR(13) REFERENCES " + String(Reference) +
+                       ", VISITE TEXT);"
+                       "INSERT INTO T_SUIVI (ZH_CODE, VISITE) SELECT ZH_CODE, 'visite' FROM T_ZONE_HUMIDE");
+    if (Rompre)
+      Base.ExecuteScript("PRAGMA foreign_keys = OFF; UPDATE T_SUIVI SET ZH_CODE = '999INCONNU001' WHERE ID = 2;"
+                         "PRAGMA foreign_keys = ON");
+  }
+  static long long Nombre(const char* Sql) {
+    auto Base = AppTest::OpenModuleDatabase();
+    SqliteStatement Statement = Base->PrepareNative(Sql);
+    return Statement.Step() ? Statement.ColumnInt64(0) : -1;
+  }
+};
+
+class PlainReferenceDatabaseTest : public OperatorTableDatabaseTest {};
+class CascadingReferenceDatabaseTest : public OperatorTableDatabaseTest {
+ protected:
+  void Arrange() override {
+    Reference = "T_ZONE_HUMIDE(ZH_CODE) ON DELETE CASCADE";
+    OperatorTableDatabaseTest::Arrange();
+  }
+};
+class BrokenReferenceDatabaseTest : public OperatorTableDatabaseTest {
+ protected:
+  void Arrange() override {
+    Rompre = true;
+    OperatorTableDatabaseTest::Arrange();
+  }
+};
+
+// The module opens it and brings it up to date without a word, the operator's rows kept: the
+// program starts on it (it stopped at every start with a plain reference, and a cascading one lost
+// the operator's rows).
+TEST_F(PlainReferenceDatabaseTest, OpeningItBringsItUpToDateWithTheOperatorsRows) {
+  EXPECT_TRUE(Script.Asked.empty());
+  EXPECT_EQ(Nombre("PRAGMA user_version"), kVersionBase);
+  EXPECT_EQ(Nombre("SELECT count(*) FROM T_SUIVI"), 3);
+  EXPECT_TRUE(dm->qListeZoneHumide->Active());
+}
+
+TEST_F(CascadingReferenceDatabaseTest, OpeningItBringsItUpToDateWithTheOperatorsRows) {
+  EXPECT_TRUE(Script.Asked.empty());
+  EXPECT_EQ(Nombre("PRAGMA user_version"), kVersionBase);
+  EXPECT_EQ(Nombre("SELECT count(*) FROM T_SUIVI"), 3);
+}
+
+// Rows whose key finds no wetland: the module opens the database as it was, and tells the operator
+// which rows to mend before it can be brought up to date.
+TEST_F(BrokenReferenceDatabaseTest, OpeningItLeavesItAsItWasAndNamesTheRows) {
+  ASSERT_EQ(Script.Asked.size(), 1u);
+  EXPECT_EQ(Script.Asked[0].Caption, "Attention");
+  EXPECT_NE(Script.Asked[0].Text.find("T_SUIVI vers T_ZONE_HUMIDE : 1 ligne (rowid 2)"), String::npos)
+      << Script.Asked[0].Text;
+  EXPECT_EQ(Nombre("PRAGMA user_version"), 5);
+  EXPECT_EQ(Nombre("SELECT count(*) FROM T_SUIVI"), 3);
+  EXPECT_TRUE(dm->qListeZoneHumide->Active());
+  EXPECT_EQ(dm->qListeZoneHumide->RecordCount(), 3);
+}
+
 // A database made by a newer version of the program: the module opens it, says so, and nothing
 // is written to it.
 class NewerDatabaseTest : public DataModuleTest {

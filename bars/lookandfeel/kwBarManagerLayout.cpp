@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "IniFiles.h"
@@ -39,10 +41,10 @@ class TLayoutStore {
   virtual ~TLayoutStore() = default;
   // Reading: false when the section is not there. Writing: made when missing.
   virtual bool OpenSection(const String& Name, bool Create) = 0;
-  // One past the highest N of the sections "<Section>\<Prefix><N>" there are, 0 when there is none:
-  // the bound of a count read in Section (a count the sections cannot hold is damaged). Section is
-  // left open.
-  virtual int IndexBound(const String& Section, const String& Prefix) = 0;
+  // The numbers N of the sections "<Section>\<Prefix><N>" there are, in increasing order: what is
+  // read of a count in Section, whatever the count or the numbers say, so that the reading takes
+  // the time and memory of the sections there are. Section is left open.
+  virtual std::vector<int> Indexes(const String& Section, const String& Prefix) = 0;
   // Removes the sections a manager writes (and nothing else).
   virtual void EraseLayout() = 0;
   virtual void Finish() {}
@@ -85,6 +87,16 @@ int IndexOfName(const String& Name, const String& Prefix) {
   return StrToInt(Name.substr(length));
 }
 
+// The numbers of Names of the form "<Prefix><N>", in increasing order, each once.
+std::vector<int> IndexesOfNames(const std::vector<String>& Names, const String& Prefix) {
+  std::vector<int> indexes;
+  for (const String& name : Names)
+    if (int index = IndexOfName(name, Prefix); index >= 0) indexes.push_back(index);
+  std::sort(indexes.begin(), indexes.end());
+  indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+  return indexes;
+}
+
 // Whether Name is one the manager writes under its key: "Bar<digits>" or "SubItem_<name>".
 bool IsLayoutSection(const String& Name) {
   if (Name.size() > 8 && SameText(Name.substr(0, 8), "SubItem_")) return true;
@@ -103,13 +115,14 @@ class TRegistryStore : public TLayoutStore {
     String key = Name.empty() ? FRoot : FRoot + "\\" + Name;
     return Create ? FRegistry.OpenKey(key, true) : FRegistry.OpenKeyReadOnly(key);
   }
-  int IndexBound(const String& Section, const String& Prefix) override {
-    if (!OpenSection(Section, false)) return 0;
-    TStringList names;
-    FRegistry.GetKeyNames(&names);
-    int bound = 0;
-    for (int i = 0; i < names.Count(); ++i) bound = std::max(bound, IndexOfName(names.Strings(i), Prefix) + 1);
-    return bound;
+  std::vector<int> Indexes(const String& Section, const String& Prefix) override {
+    if (!OpenSection(Section, false)) return {};
+    TStringList keys;
+    FRegistry.GetKeyNames(&keys);
+    std::vector<String> names;
+    names.reserve(std::size_t(keys.Count()));
+    for (int i = 0; i < keys.Count(); ++i) names.push_back(keys.Strings(i));
+    return IndexesOfNames(names, Prefix);
   }
   void EraseLayout() override {
     if (!OpenSection(String(), true)) return;
@@ -195,20 +208,27 @@ class TIniStore : public TLayoutStore {
     FSection = FPrefix + (Name.empty() ? String("Main") : DottedName(Name));
     return Create || FFile.SectionExists(FSection);
   }
-  int IndexBound(const String& Section, const String& Prefix) override {
-    // The sections of the bars are beside the manager's own ("<prefix>Bar0"), those of the links
-    // below their bar's ("<prefix>Bar0.ItemLink1").
-    const String below = FPrefix + (Section.empty() ? String() : DottedName(Section) + ".");
+  std::vector<int> Indexes(const String& Section, const String& Prefix) override {
     OpenSection(Section, false);
-    TStringList sections;
-    FFile.ReadSections(&sections);
-    int bound = 0;
-    for (int i = 0; i < sections.Count(); ++i) {
-      const String& name = sections.Strings(i);
-      if (name.compare(0, below.size(), below) == 0)
-        bound = std::max(bound, IndexOfName(name.substr(below.size()), Prefix) + 1);
+    // The file's sections of this manager are sorted once by the section they lie below: the
+    // sections of the bars are beside the manager's own ("<prefix>Bar0"), those of the links below
+    // their bar's ("<prefix>Bar0.ItemLink1").
+    if (!FBelow) {
+      FBelow.emplace();
+      TStringList sections;
+      FFile.ReadSections(&sections);
+      for (int i = 0; i < sections.Count(); ++i) {
+        const String& name = sections.Strings(i);
+        if (name.compare(0, FPrefix.size(), FPrefix) != 0) continue;
+        const String rest = name.substr(FPrefix.size());
+        const std::size_t dot = rest.rfind('.');
+        const String parent = dot == String::npos ? String() : rest.substr(0, dot);
+        (*FBelow)[parent].push_back(dot == String::npos ? rest : rest.substr(dot + 1));
+      }
     }
-    return bound;
+    auto found = FBelow->find(Section.empty() ? String() : DottedName(Section));
+    if (found == FBelow->end()) return {};
+    return IndexesOfNames(found->second, Prefix);
   }
   void EraseLayout() override {
     TStringList sections;
@@ -248,6 +268,8 @@ class TIniStore : public TLayoutStore {
   TMemIniFile FFile;
   String FPrefix;
   String FSection;
+  // The names of the manager's sections by the section they lie below, read at the first need.
+  std::optional<std::map<String, std::vector<String>>> FBelow;
 };
 
 bool UsesUsage(TkwBarManager* Manager, TkwBarItemLinks* Links) {
@@ -355,17 +377,19 @@ bool ReadLinks(TLayoutStore& Store, TkwBarManager* Manager, const String& Sectio
   int count = 0;
   if (!Store.ReadInteger("ItemLinkCount", count) || count < 0) return false;
   // The count holds the links without item too, which have no section: the links read are those
-  // whose sections are there, up to the count, wherever those without item stood among them. The
-  // recent order counts every link.
+  // whose sections are there, below the count, in the order of their numbers, wherever those
+  // without item stood among them. The recent order counts every link.
   const int stored = count;
-  count = std::min(count, Store.IndexBound(Section, "ItemLink"));
+  std::vector<int> present = Store.Indexes(Section, "ItemLink");
+  present.erase(std::lower_bound(present.begin(), present.end(), count), present.end());
   bool usage = UsesUsage(Manager, Links);
   bool damaged = false;
   // A value that is there must read well; a missing one keeps its default.
   auto check = [&](const char* Name, bool Read) {
     if (!Read && Store.HasValue(Name)) damaged = true;
   };
-  for (int j = 0; j < count && !damaged; ++j) {
+  for (int j : present) {
+    if (damaged) break;
     if (!Store.OpenSection(Section + "\\ItemLink" + IntToStr(j), false)) continue;
     String name;
     if (!Store.ReadString("ItemName", name) || name.empty()) continue;
@@ -399,7 +423,7 @@ bool ReadLinks(TLayoutStore& Store, TkwBarManager* Manager, const String& Sectio
     Stored.push_back(std::move(link));
   }
   // Links claimed but none that can be read: the list is not this form's.
-  return !damaged && (count == 0 || !Stored.empty());
+  return !damaged && (present.empty() || !Stored.empty());
 }
 
 void ApplyLinks(TkwBarItemLinks* Links, std::vector<TStoredLink>& Stored) {
@@ -498,19 +522,19 @@ void LoadLayout(TLayoutStore& Store, TkwBarManager* Manager) {
   if (Store.ReadBool("ShowShortCutInHint", flag)) Manager->SetShowShortCutInHint(flag);
   int count = 0;
   if (Store.ReadInteger("BarCount", count) && count >= 0) {
-    // The sections there are bound the count: a damaged count cannot make bars from nothing.
-    count = std::min(count, Store.IndexBound(String(), "Bar"));
+    // The sections there are, below the count, in the order of their numbers: a damaged count or
+    // number cannot make bars from nothing.
+    std::vector<int> present = Store.Indexes(String(), "Bar");
     TkwBars* bars = Manager->Bars();
     // The layout says which bars show: a bar it does not hold stays hidden.
     for (int i = 0; i < bars->Count(); ++i) bars->Items(i)->SetVisible(false);
-    for (int i = 0; i < count; ++i) {
+    for (int i : present) {
+      if (i >= count) break;
       String section = "Bar" + IntToStr(i);
       if (!Store.OpenSection(section, false)) continue;
-      TkwBar* bar = i < bars->Count() ? bars->Items(i) : nullptr;
-      if (!bar) {
-        // Bars made at run time come back; the stored sections are in index order.
-        while (bars->Count() <= i) bar = bars->Add();
-      }
+      // A bar of the form takes the section of its number; each section past them is a bar made
+      // at run time, which comes back after those before it, whatever number it has.
+      TkwBar* bar = i < bars->Count() ? bars->Items(i) : bars->Add();
       try {
         LoadBar(Store, Manager, bar, section);
       } catch (Exception&) {

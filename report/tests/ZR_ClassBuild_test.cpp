@@ -368,6 +368,7 @@ class ZrRunawayBuild : public ZrReportTest {
   using ZrReportTest::AddMemo;
   using ZrReportTest::AddPage;
   using ZrReportTest::TemplatePage;
+  using ZrReportTest::Report;
 };
 
 TEST_F(ZrRunawayBuild, StopsWithAnErrorInsteadOfMakingPagesForEver) {
@@ -437,6 +438,8 @@ TEST_F(ZrRunawayBuild, ATemplateNoFileMayHoldIsRefusedBeforeItsBuildAndKept) {
          P->AddObject(sub);
        },
        "Sous-état Soi : il imprime sa propre page (page 1)"_a},
+      {"its only page a dialog page", [](ZrRunawayBuild*, TzrPage* P) { P->PageType = ptDialog; },
+       "Aucune page ne s'imprime : la page de l'état est une page de dialogue"_a},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -505,7 +508,9 @@ TEST_F(ZrRunawayBuild, WhatTheBuildNeverReachesDoesNotStopIt) {
 // What the file's checks cannot see stops the build with its error, which names its cause, once
 // pages or bands nest beyond any layout's need: a script that begins a page from a page header, or
 // makes visible a child band that closes a loop; bands that show themselves by SHOWBAND without
-// end; chains of child bands or of sub-reports longer than the bound. The template stays as it was.
+// end, from a band's script or a memo's; chains of child bands or of sub-reports longer than the
+// bound. Evaluations nested too deep by a chain of variables are not put on SHOWBAND. The template
+// stays as it was.
 TEST_F(ZrRunawayBuild, PagesAndBandsMadeInsideThemselvesStopTheBuildNamingTheCause) {
   struct TCase {
     const char* Name;
@@ -541,6 +546,33 @@ TEST_F(ZrRunawayBuild, PagesAndBandsMadeInsideThemselvesStopTheBuildNamingTheCau
          T->AddBand(P, btChild, 40, 20, String(), "Autre")->Script()->SetText("begin SHOWBAND('Titre') end");
        },
        "est montrée par SHOWBAND à l'intérieur d'elle-même sans fin"_a},
+      {"a memo that shows its own band without end",
+       [](ZrRunawayBuild* T, TzrPage* P) {
+         T->AddBand(P, btReportTitle, 0, 20, String(), "Titre");
+         T->AddMemo(P, "Texte", 20, 0, 200, 18, "Inventaire")->Script()->SetText("begin SHOWBAND('Titre') end");
+       },
+       "La bande Titre est montrée par SHOWBAND à l'intérieur d'elle-même sans fin"_a},
+      {"a memo of a stretched band that shows its band without end, as the band measures it",
+       [](ZrRunawayBuild* T, TzrPage* P) {
+         T->AddBand(P, btReportTitle, 0, 20, String(), "Titre")->Flags |= zrbfStretched;
+         T->AddMemo(P, "Texte", 20, 0, 200, 18, "Inventaire")->Script()->SetText("begin SHOWBAND('Titre') end");
+       },
+       "La bande Titre est montrée par SHOWBAND à l'intérieur d'elle-même sans fin"_a},
+      {"memos of two bands that show each other's band without end",
+       [](ZrRunawayBuild* T, TzrPage* P) {
+         T->AddBand(P, btReportTitle, 0, 20, String(), "Titre");
+         T->AddMemo(P, "Texte", 20, 0, 200, 18, "Inventaire")->Script()->SetText("begin SHOWBAND('Autre') end");
+         T->AddBand(P, btChild, 40, 20, String(), "Autre");
+         T->AddMemo(P, "Suite", 20, 40, 200, 18, "Suite")->Script()->SetText("begin SHOWBAND('Titre') end");
+       },
+       "est montrée par SHOWBAND à l'intérieur d'elle-même sans fin"_a},
+      {"a band's script and a memo of the band it shows, showing each other's band without end",
+       [](ZrRunawayBuild* T, TzrPage* P) {
+         T->AddBand(P, btReportTitle, 0, 20, String(), "Titre")->Script()->SetText("begin SHOWBAND('Autre') end");
+         T->AddBand(P, btChild, 40, 20, String(), "Autre");
+         T->AddMemo(P, "Suite", 20, 40, 200, 18, "Suite")->Script()->SetText("begin SHOWBAND('Titre') end");
+       },
+       "est montrée par SHOWBAND à l'intérieur d'elle-même sans fin"_a},
       {"a chain of 200 child bands",
        [](ZrRunawayBuild* T, TzrPage* P) {
          TzrBandView* previous = T->AddBand(P, btReportTitle, 0, 1, String(), "Titre");
@@ -570,10 +602,30 @@ TEST_F(ZrRunawayBuild, PagesAndBandsMadeInsideThemselvesStopTheBuildNamingTheCau
          }
        },
        "autres bandes (bandes filles ou sous-états enchaînés) : c'est plus que l'état n'en permet"_a},
+      {"a band shown twice by its script, whose memo reads a chain of 70 variables: not SHOWBAND's doing",
+       [](ZrRunawayBuild* T, TzrPage* P) {
+         for (int i = 0; i < 70; ++i)
+           T->Report->Dictionary()->Variables()->SetByName("V" + IntToStr(i), Variant("V" + IntToStr(i + 1) + " + 1"));
+         T->Report->Dictionary()->Variables()->SetByName("V70", Variant("1"));
+         P->Script()->SetText("Fois := 0");
+         T->AddBand(P, btReportTitle, 0, 20, String(), "Titre")
+             ->Script()
+             ->SetText("begin if Fois < 2 then begin Fois := Fois + 1; SHOWBAND('Titre') end end");
+         T->AddMemo(P, "Texte", 20, 0, 200, 18, "[V0]");
+       },
+       "Expressions imbriquées trop profondément : une variable est-elle définie par elle-même ?"_a},
+      {"a memo that shows its own band without end, in the first pass of two",
+       [](ZrRunawayBuild* T, TzrPage* P) {
+         T->Report->DoublePass = 1;
+         T->AddBand(P, btReportTitle, 0, 20, String(), "Titre");
+         T->AddMemo(P, "Texte", 20, 0, 200, 18, "Inventaire")->Script()->SetText("begin SHOWBAND('Titre') end");
+       },
+       "La bande Titre est montrée par SHOWBAND à l'intérieur d'elle-même sans fin"_a},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     Report->Pages()->Clear();
+    Report->DoublePass = 0;
     TzrPage* page = AddPage();
     c.Make(this, page);
     const std::vector<String> made = TemplateObjects(Report);

@@ -272,6 +272,46 @@ TEST(TemplateFileRead, RefusesWhatTheBuildWouldDoForEverOrPrintNowhere) {
   }
 }
 
+// The build makes the report pages; a template whose pages are all dialog pages (one byte of a
+// report page's header makes it one) would build none: the report would show nothing and say
+// nothing. It is refused; one report page among dialog pages is read, and so is a template without
+// any page (what a report holds, and writes, before a template is loaded).
+TEST(TemplateFileRead, RefusesATemplateWithNoPageThatPrints) {
+  TTestObject onSecond = Band();
+  onSecond.Page = 1;
+  const struct {
+    const char* What;
+    int Pages;
+    std::vector<int> Dialogs;  // the pages made dialog pages
+    std::vector<TTestObject> Objects;
+    const char* Reason;  // empty: read
+  } cases[] = {
+      {"its one page a dialog page", 1, {0}, {Band(), TTestObject()},
+       "Aucune page ne s'imprime : la page de l'\xE9tat est une page de dialogue"},
+      {"its two pages dialog pages", 2, {0, 1}, {Band(), onSecond},
+       "Aucune page ne s'imprime : les 2 pages de l'\xE9tat sont des pages de dialogue"},
+      {"no page, a dictionary", 0, {}, {}, ""},
+      {"a dialog page before a report page", 2, {0}, {Band(), onSecond}, ""},
+      {"a report page before a dialog page", 2, {1}, {Band(), onSecond}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TMemoryStream file;
+    TPlaces places;
+    WriteTemplate(file, c.Objects, places, c.Pages);
+    for (int page : c.Dialogs) PatchU8(file, places.PageType[std::size_t(page)], 1);
+    file.SetPosition(0);
+    try {
+      TzrTemplateContent content = ReadTemplateContent(&file, ProgramAddIns);
+      if (*c.Reason != '\0') ADD_FAILURE() << "read";
+      EXPECT_EQ(content.Pages.size(), std::size_t(c.Pages));
+    } catch (const EReadError& E) {
+      EXPECT_NE(*c.Reason, '\0') << "refused: " << E.Message;
+      if (*c.Reason != '\0') EXPECT_NE(E.Message.find(c.Reason), String::npos) << E.Message;
+    }
+  }
+}
+
 // A template cut anywhere before the end of its information is refused: the list of records ends
 // only at its end tag, never at the end of the file. Cut just after the end tag it is a template
 // without its information, as older files are, and reads.

@@ -39,6 +39,7 @@ struct TPlaces {
   std::int64_t PageCount = 0;  // of a prepared file
   std::int64_t NextPage = 0;   // next-page offset of the last page of a prepared file
   std::int64_t PaperWidth = 0;
+  std::vector<std::int64_t> PageType;  // of each page of a template: 0 report page, 1 dialog page
 };
 
 inline void WriteLines(TStream* S, const std::vector<String>& Lines) {
@@ -162,6 +163,7 @@ inline void WriteTemplate(TMemoryStream& S, const std::vector<TTestObject>& Obje
     WriteI16(&S, -1);
     WriteI32(&S, 1);
     WriteI32(&S, 0);
+    P.PageType.push_back(S.Position());
     WriteU8(&S, 0);
     WriteCountedString(&S, "Page" + IntToStr(page));
     WriteU8(&S, 3);

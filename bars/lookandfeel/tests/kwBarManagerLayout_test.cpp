@@ -1,9 +1,18 @@
 // Tests of the layout storage: a layout written to the registry and to an ini file in their
 // formats and read back; saving again keeps only the current bars and nothing but the manager's
 // keys goes; bars made at run time come back; a damaged or foreign layout leaves the design in
-// place; a manager read from a description reads its layout and writes it when its form goes.
+// place, and one with a huge number in a name is read in the time of the sections it holds; a
+// manager read from a description reads its layout and writes it when its form goes.
 #include "BarTestSupport.h"
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "FileUtils.h"
@@ -413,6 +422,132 @@ TEST_F(Layout, ADamagedIniLayoutLeavesTheDesignInPlace) {
       after = Snapshot(Manager);
     }
     EXPECT_EQ(after, before);
+  }
+}
+
+// The process's resident memory, in megabytes.
+long ResidentMegabytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.compare(0, 6, "VmRSS:") == 0) return std::atol(line.c_str() + 6) / 1024;
+  return 0;
+}
+
+// Watches the loading of one layout from a plain thread that touches no window: a load still
+// running after its time, or a process grown past its memory bound, is named and the program ends,
+// since a load that loops for hours never comes back to the test to be checked.
+class TLoadWatch {
+ public:
+  TLoadWatch(const std::string& What, int Seconds, long Megabytes)
+      : FWhat(What), FSeconds(Seconds), FMegabytes(Megabytes), FStart(ResidentMegabytes()), FWatch([this] { Watch(); }) {}
+  ~TLoadWatch() {
+    {
+      std::lock_guard<std::mutex> lock(FLock);
+      FDone = true;
+    }
+    FWake.notify_all();
+    FWatch.join();
+  }
+
+ private:
+  void Watch() {
+    const auto start = std::chrono::steady_clock::now();
+    std::unique_lock<std::mutex> lock(FLock);
+    while (!FWake.wait_for(lock, std::chrono::milliseconds(50), [this] { return FDone; })) {
+      const long resident = ResidentMegabytes();
+      if (std::chrono::steady_clock::now() - start > std::chrono::seconds(FSeconds) || resident > FStart + FMegabytes) {
+        std::fprintf(stderr, "\n%s: still loading after %d s or past %ld MB more (%ld MB resident, %ld at its start)\n",
+                     FWhat.c_str(), FSeconds, FMegabytes, resident, FStart);
+        std::fflush(stderr);
+        std::_Exit(1);
+      }
+    }
+  }
+  const std::string FWhat;
+  const int FSeconds;
+  const long FMegabytes;
+  const long FStart;
+  std::mutex FLock;
+  std::condition_variable FWake;
+  bool FDone = false;
+  std::thread FWatch;
+};
+
+// A layout edited by hand with numbers of nine digits in its names, and a count to match: a bar
+// "Bar900000000" and a link "ItemLink999999999" of the first bar, the second bar's section taken
+// out. From the registry and from an ini file, it loads in the time of the sections it holds:
+// the bars there are take their sections, the second bar stays hidden (a gap stays a gap), the
+// far section makes one bar after them, and the far link comes after the first bar's links.
+TEST_F(Layout, AHugeNumberInASectionNameMakesOnlyTheBarsAndLinksThere) {
+  const String file = TempIni("velbor-bars-layout.ini");
+  const String expectedStandard = "btnOuvrir btnEnregistrer btnImprimer mnuEdition btnColler ";
+  auto names = [](TkwBar* Bar) {
+    String text;
+    for (int j = 0; j < Bar->ItemLinks()->Count(); ++j)
+      if (TkwBarItem* item = Bar->ItemLinks()->Items(j)->Item()) text += item->Name() + " ";
+    return text;
+  };
+  for (bool registry : {true, false}) {
+    SCOPED_TRACE(registry ? "registry" : "ini file");
+    while (Manager->Bars()->Count() > 2) delete Manager->Bars()->Items(2);
+    while (Standard->ItemLinks()->Count() > 4) delete Standard->ItemLinks()->Items(4);
+    Standard->SetVisible(true);
+    Tools->SetVisible(true);
+    TRegistry().DeleteKey(kRoot);
+    OsPort::DeleteFile(file);
+    if (registry) {
+      Manager->SaveToRegistry(kPath);
+      TRegistry reg;
+      ASSERT_TRUE(reg.OpenKey(kKey, false));
+      reg.WriteInteger("BarCount", 900000001);
+      ASSERT_TRUE(reg.DeleteKey("Bar1"));
+      ASSERT_TRUE(reg.OpenKey(String(kKey) + "\\Bar0", false));
+      reg.WriteInteger("ItemLinkCount", 1000000000);
+      ASSERT_TRUE(reg.OpenKey(String(kKey) + "\\Bar0\\ItemLink999999999", true));
+      reg.WriteString("ItemName", "btnColler");
+      ASSERT_TRUE(reg.OpenKey(String(kKey) + "\\Bar900000000", true));
+      reg.WriteString("Caption", "Lointaine");
+      reg.WriteInteger("DockingStyle", dsTop);
+      reg.WriteBool("Visible", true);
+      reg.WriteInteger("ItemLinkCount", 1);
+      ASSERT_TRUE(reg.OpenKey(String(kKey) + "\\Bar900000000\\ItemLink0", true));
+      reg.WriteString("ItemName", "btnImprimer");
+    } else {
+      Manager->SaveToIniFile(file);
+      TMemIniFile ini(file);
+      const String p = "frmLayout.kwBarManager1.";
+      ini.WriteInteger(p + "Main", "BarCount", 900000001);
+      ini.EraseSection(p + "Bar1");
+      ini.EraseSection(p + "Bar1.ItemLink0");
+      ini.EraseSection(p + "Bar1.ItemLink1");
+      ini.WriteInteger(p + "Bar0", "ItemLinkCount", 1000000000);
+      ini.WriteString(p + "Bar0.ItemLink999999999", "ItemName", "btnColler");
+      ini.WriteString(p + "Bar900000000", "Caption", "Lointaine");
+      ini.WriteInteger(p + "Bar900000000", "DockingStyle", dsTop);
+      ini.WriteBool(p + "Bar900000000", "Visible", true);
+      ini.WriteInteger(p + "Bar900000000", "ItemLinkCount", 1);
+      ini.WriteString(p + "Bar900000000.ItemLink0", "ItemName", "btnImprimer");
+      ini.UpdateFile();
+    }
+    const auto start = std::chrono::steady_clock::now();
+    {
+      TLoadWatch watch(registry ? "the registry layout" : "the ini layout", 20, 200);
+      if (registry)
+        Manager->LoadFromRegistry(kPath);
+      else
+        Manager->LoadFromIniFile(file);
+    }
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(elapsed, std::chrono::seconds(2));
+    ASSERT_EQ(Manager->Bars()->Count(), 3);
+    EXPECT_EQ(names(Standard), expectedStandard);
+    EXPECT_TRUE(Standard->Visible());
+    EXPECT_FALSE(Tools->Visible());
+    TkwBar* distant = Manager->Bars()->Items(2);
+    EXPECT_EQ(distant->Caption(), "Lointaine");
+    EXPECT_EQ(names(distant), "btnImprimer ");
+    EXPECT_TRUE(distant->Visible());
   }
 }
 

@@ -1,0 +1,106 @@
+// This file implements the killing file layer of the tests (see KillingVfs.h).
+#include "KillingVfs.h"
+
+#include <sqlite3.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+namespace KillingVfs {
+namespace {
+
+sqlite3_vfs* Real = nullptr;
+sqlite3_vfs Layer;
+long long Counted = 0;
+long long KillAt = 0;
+
+void Count() {
+  ++Counted;
+  if (KillAt > 0 && Counted >= KillAt) kill(getpid(), SIGKILL);
+}
+
+// A file of this layer: the default layer's file follows it in the same block.
+struct TFile {
+  sqlite3_file Base;
+  sqlite3_file* Inner;
+};
+
+sqlite3_file* Inner(sqlite3_file* File) { return reinterpret_cast<TFile*>(File)->Inner; }
+
+int Close(sqlite3_file* F) { return Inner(F)->pMethods->xClose(Inner(F)); }
+int Read(sqlite3_file* F, void* Buffer, int Size, sqlite3_int64 Offset) {
+  return Inner(F)->pMethods->xRead(Inner(F), Buffer, Size, Offset);
+}
+int Write(sqlite3_file* F, const void* Buffer, int Size, sqlite3_int64 Offset) {
+  Count();
+  return Inner(F)->pMethods->xWrite(Inner(F), Buffer, Size, Offset);
+}
+int Truncate(sqlite3_file* F, sqlite3_int64 Size) {
+  Count();
+  return Inner(F)->pMethods->xTruncate(Inner(F), Size);
+}
+int Sync(sqlite3_file* F, int Flags) {
+  Count();
+  return Inner(F)->pMethods->xSync(Inner(F), Flags);
+}
+int FileSize(sqlite3_file* F, sqlite3_int64* Size) { return Inner(F)->pMethods->xFileSize(Inner(F), Size); }
+int Lock(sqlite3_file* F, int Level) { return Inner(F)->pMethods->xLock(Inner(F), Level); }
+int Unlock(sqlite3_file* F, int Level) { return Inner(F)->pMethods->xUnlock(Inner(F), Level); }
+int CheckReservedLock(sqlite3_file* F, int* Out) { return Inner(F)->pMethods->xCheckReservedLock(Inner(F), Out); }
+int FileControl(sqlite3_file* F, int Op, void* Arg) { return Inner(F)->pMethods->xFileControl(Inner(F), Op, Arg); }
+int SectorSize(sqlite3_file* F) { return Inner(F)->pMethods->xSectorSize(Inner(F)); }
+int DeviceCharacteristics(sqlite3_file* F) { return Inner(F)->pMethods->xDeviceCharacteristics(Inner(F)); }
+
+// Version 1: no shared memory (the journal is a rollback journal) and no memory mapping, so that
+// every change goes through Write.
+const sqlite3_io_methods kMethods = {1,    Close, Read, Write, Truncate, Sync, FileSize, Lock, Unlock,
+                                     CheckReservedLock, FileControl, SectorSize, DeviceCharacteristics};
+
+int Open(sqlite3_vfs*, const char* Name, sqlite3_file* File, int Flags, int* OutFlags) {
+  auto* file = reinterpret_cast<TFile*>(File);
+  file->Inner = reinterpret_cast<sqlite3_file*>(file + 1);
+  int rc = Real->xOpen(Real, Name, file->Inner, Flags, OutFlags);
+  file->Base.pMethods = file->Inner->pMethods != nullptr ? &kMethods : nullptr;
+  return rc;
+}
+int Delete(sqlite3_vfs*, const char* Name, int SyncDir) {
+  Count();
+  return Real->xDelete(Real, Name, SyncDir);
+}
+int Access(sqlite3_vfs*, const char* Name, int Flags, int* Out) { return Real->xAccess(Real, Name, Flags, Out); }
+int FullPathname(sqlite3_vfs*, const char* Name, int Size, char* Out) {
+  return Real->xFullPathname(Real, Name, Size, Out);
+}
+int Randomness(sqlite3_vfs*, int Size, char* Out) { return Real->xRandomness(Real, Size, Out); }
+int Sleep(sqlite3_vfs*, int Microseconds) { return Real->xSleep(Real, Microseconds); }
+int CurrentTime(sqlite3_vfs*, double* Out) { return Real->xCurrentTime(Real, Out); }
+int GetLastError(sqlite3_vfs*, int Size, char* Out) { return Real->xGetLastError(Real, Size, Out); }
+int CurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* Out) { return Real->xCurrentTimeInt64(Real, Out); }
+
+}  // namespace
+
+void Install(long long KillBefore) {
+  KillAt = KillBefore;
+  Counted = 0;
+  if (Real != nullptr) return;
+  Real = sqlite3_vfs_find(nullptr);
+  Layer = sqlite3_vfs{};
+  Layer.iVersion = 2;
+  Layer.szOsFile = int(sizeof(TFile)) + Real->szOsFile;
+  Layer.mxPathname = Real->mxPathname;
+  Layer.zName = "velbor-killing";
+  Layer.xOpen = Open;
+  Layer.xDelete = Delete;
+  Layer.xAccess = Access;
+  Layer.xFullPathname = FullPathname;
+  Layer.xRandomness = Randomness;
+  Layer.xSleep = Sleep;
+  Layer.xCurrentTime = CurrentTime;
+  Layer.xGetLastError = GetLastError;
+  Layer.xCurrentTimeInt64 = CurrentTimeInt64;
+  sqlite3_vfs_register(&Layer, 1);
+}
+
+long long Operations() { return Counted; }
+
+}  // namespace KillingVfs

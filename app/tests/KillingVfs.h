@@ -1,0 +1,15 @@
+// This file implements a SQLite file layer for tests of what a process killed in the middle of a
+// write leaves: over the default layer, it counts the operations that change what is on disk
+// (writes, truncations, syncs and deletions of the database and its journal) and, when asked, kills
+// its process (SIGKILL, as `kill -9` does) just before a given one of them.
+#pragma once
+
+namespace KillingVfs {
+
+// Becomes the default file layer of every connection opened from now on. KillBefore: the number
+// (from 1) of the operation before which the process is killed; 0 only counts.
+void Install(long long KillBefore);
+// The operations counted since Install.
+long long Operations();
+
+}  // namespace KillingVfs

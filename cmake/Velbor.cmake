@@ -23,16 +23,20 @@ function(velbor_test_fixture)
 endfunction()
 
 # velbor_test(NAME name SOURCES ... [LIBS ...] [LOCKS desktop clipboard registry settings printer]
-#             [WINDOW_MANAGER])
+#             [WINDOW_MANAGER] [PARTS n] [COST seconds])
 # One test program and one ctest entry. LOCKS names the resources the program uses. A program
 # with the desktop is a GUI test program: it runs in a Wine prefix and on a display of its own
 # (scripts/run-gui-test.sh), so the desktop, the clipboard, the registry and the settings file
 # (in the prefix) are its own, and it runs beside the others (label "gui"). What stays shared
 # across prefixes (the printer of the local spooler) is a lock: programs using it run one at a
 # time. A GUI test program with WINDOW_MANAGER runs with its windows on the display itself, under
-# a window manager, as the operator's are, instead of in Wine's virtual desktop.
+# a window manager, as the operator's are, instead of in Wine's virtual desktop. A GUI test
+# program with PARTS n is n ctest entries (name.part1 ... name.partn) that run side by side, each
+# a share of its tests (googletest's sharding) in a prefix, on a display and from a folder of its
+# own. COST is about how long the program (each part) takes: ctest starts the longest first when it
+# has no timings of its own yet (a fresh clone), so that the longest do not end the run alone.
 function(velbor_test)
-  cmake_parse_arguments(T "WINDOW_MANAGER" "NAME" "SOURCES;LIBS;LOCKS" ${ARGN})
+  cmake_parse_arguments(T "WINDOW_MANAGER" "NAME;PARTS;COST" "SOURCES;LIBS;LOCKS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} gtest gtest_main pthread)
   # The code under test is in the libraries, optimised as users run it; a test program's own
@@ -44,27 +48,41 @@ function(velbor_test)
     target_link_options(${T_NAME} PRIVATE -mconsole)
   endif()
   set(locks ${T_LOCKS})
+  set(entries ${T_NAME})
   if(VELBOR_WINELIB AND "desktop" IN_LIST T_LOCKS)
     set(manager)
     if(T_WINDOW_MANAGER)
       set(manager --window-manager)
     endif()
-    add_test(NAME ${T_NAME}
-             COMMAND ${VELBOR_SCRIPTS}/run-gui-test.sh ${manager} ${VELBOR_WINE_TEMPLATE} ${VELBOR_WINE_GUI_PREFIXES}/${T_NAME}
-                     $<TARGET_FILE:${T_NAME}>)
-    # The longest programs: started first when ctest has no timings of its own yet.
-    set_tests_properties(${T_NAME} PROPERTIES LABELS gui COST 100)
+    if(T_PARTS)
+      set(entries)
+      foreach(part RANGE 1 ${T_PARTS})
+        add_test(NAME ${T_NAME}.part${part}
+                 COMMAND ${VELBOR_SCRIPTS}/run-gui-test.sh ${manager} --part ${part}/${T_PARTS} ${VELBOR_WINE_TEMPLATE}
+                         ${VELBOR_WINE_GUI_PREFIXES}/${T_NAME}.part${part} $<TARGET_FILE:${T_NAME}>)
+        list(APPEND entries ${T_NAME}.part${part})
+      endforeach()
+    else()
+      add_test(NAME ${T_NAME}
+               COMMAND ${VELBOR_SCRIPTS}/run-gui-test.sh ${manager} ${VELBOR_WINE_TEMPLATE} ${VELBOR_WINE_GUI_PREFIXES}/${T_NAME}
+                       $<TARGET_FILE:${T_NAME}>)
+    endif()
+    # The GUI programs are the longest: started first when ctest has no timings of its own yet.
+    if(NOT T_COST)
+      set(T_COST 100)
+    endif()
+    set_tests_properties(${entries} PROPERTIES LABELS gui COST ${T_COST})
     list(REMOVE_ITEM locks desktop clipboard registry settings)
   else()
     add_test(NAME ${T_NAME} COMMAND ${VELBOR_SCRIPTS}/run-test.sh $<TARGET_FILE:${T_NAME}>)
   endif()
   if(VELBOR_WINELIB)
-    set_tests_properties(${T_NAME} PROPERTIES
+    set_tests_properties(${entries} PROPERTIES
       FIXTURES_REQUIRED wine_prefix
       ENVIRONMENT "WINEPREFIX=${VELBOR_WINE_TEST_PREFIX}")
   endif()
   if(locks)
-    set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK "${locks}")
+    set_tests_properties(${entries} PROPERTIES RESOURCE_LOCK "${locks}")
   endif()
 endfunction()
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs one GUI test program in a Wine prefix and on an X display of its own, so that GUI test
 # programs run side by side without seeing each other's windows, focus, clipboard or settings:
-#   run-gui-test.sh [--window-manager] TEMPLATE PREFIX program [arguments]
+#   run-gui-test.sh [--window-manager] [--part I/N] TEMPLATE PREFIX program [arguments]
 # PREFIX is made afresh as a copy of the prepared TEMPLATE (scripts/wine-env.sh prepare-template);
 # its wine server and its display (Xvfb: the screen the tests are written for, 1280 x 1024, 24 bits,
 # 96 dots per inch) are stopped when the program ends, however it ends. Meanwhile the display's
@@ -10,6 +10,11 @@
 # operator's desktop (the run's screenshot, the VNC session), instead of living in Wine's virtual
 # desktop: what the keyboard and the activation do there once a window goes is the window
 # manager's part.
+# With --part I/N the program runs the Ith of N shares of its tests (googletest's sharding), so that
+# the N parts of one long program run side by side, each in its own PREFIX. Its tests write their
+# database and files beside the program: each part runs a link to it in a folder of its own,
+# PREFIX.program/ (outside the prefix, where the file dialogs would not go), whose screenshots go
+# to the program's own folder, as the whole program's do.
 set -uo pipefail
 scripts=$(cd "$(dirname "$0")" && pwd)
 window_manager=false
@@ -17,10 +22,29 @@ if [ "${1:-}" = --window-manager ]; then
   window_manager=true
   shift
 fi
+part=
+if [ "${1:-}" = --part ]; then
+  part=${2:?part I/N}
+  shift 2
+fi
 template=${1:?template} prefix=${2:?prefix}
 shift 2
 "$scripts/wine-env.sh" clone "$template" "$prefix" || exit 1
 export WINEPREFIX=$prefix
+if [ -n "$part" ]; then
+  program=${1:?program}
+  shift
+  folder=$prefix.program
+  rm -rf "$folder"
+  mkdir -p "$folder" "$(dirname "$program")/screenshots"
+  ln -s "$(cd "$(dirname "$program")" && pwd)/screenshots" "$folder/screenshots"
+  for file in "$program" "$program.so"; do
+    [ -e "$file" ] || continue
+    ln -f "$file" "$folder/" 2>/dev/null || cp "$file" "$folder/" || exit 1
+  done
+  set -- "$folder/$(basename "$program")" "$@"
+  export GTEST_TOTAL_SHARDS=${part#*/} GTEST_SHARD_INDEX=$((${part%/*} - 1))
+fi
 if $window_manager; then
   # No virtual desktop: the line that names one goes from the copy's settings, read by the wine
   # server when it starts (none runs for this prefix yet).

@@ -25,9 +25,10 @@ fi
 "$root/scripts/printer-env.sh"
 "$root/scripts/wine-env.sh" prepare-template "$build/wine/template"
 name=$(basename "$program" .exe)
-# A program registered to run under a window manager (velbor_test's WINDOW_MANAGER) runs so here too.
+# A program registered to run under a window manager (velbor_test's WINDOW_MANAGER) runs so here
+# too; a program registered in parts (PARTS) runs whole.
 manager=()
-if grep -rqs --include=CTestTestfile.cmake -e "--window-manager\" .*/$name\"" "$build"; then
+if grep -Erqs --include=CTestTestfile.cmake -e "--window-manager\" .*/$name(\.part[0-9]+)?\"" "$build"; then
   manager=(--window-manager)
 fi
 exec "$root/scripts/run-gui-test.sh" "${manager[@]}" "$build/wine/template" "$build/wine/gui/$name" "$program" "$@"

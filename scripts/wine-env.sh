@@ -221,6 +221,8 @@ case "$command" in
     stop_prefix "$WINEPREFIX"
     if [ -n "${3:-}" ] && [ -d "$3" ]; then
       for prefix in "$3"/*/; do
+        # A part's folder of the program (run-gui-test.sh --part) is no prefix.
+        case "$prefix" in *.program/) continue ;; esac
         if [ -d "$prefix" ]; then stop_prefix "${prefix%/}"; fi
       done
       for pidfile in "$3"/*.display; do

@@ -18,6 +18,7 @@
 #include "DisplayInput.h"
 #include "MainWindowFixture.h"
 #include "OxLookOut.h"
+#include "Timer.h"
 #include "UiTestSupport.h"
 #include "pFrmMain.h"
 #include "pFrmZoneHumide.h"
@@ -93,6 +94,67 @@ class TBoxesAnswered {
 // what it started done before the next), or the whole burst typed ahead of a busy program (it
 // takes none of them before the last is typed).
 enum class TAllure { AuPas, DAvance };
+
+// How many keys the program has taken from its queue (their release, modifiers left out), in
+// whatever window of the thread they went to, while an object lives.
+class TTouchesPrises {
+ public:
+  TTouchesPrises() : FHook(SetWindowsHookExA(WH_KEYBOARD, &Compter, nullptr, GetCurrentThreadId())) { Prises = 0; }
+  ~TTouchesPrises() { UnhookWindowsHookEx(FHook); }
+  TTouchesPrises(const TTouchesPrises&) = delete;
+  TTouchesPrises& operator=(const TTouchesPrises&) = delete;
+  static inline int Prises = 0;
+
+ private:
+  static LRESULT CALLBACK Compter(int Code, WPARAM WParam, LPARAM LParam) {
+    bool Modificateur = WParam == VK_SHIFT || WParam == VK_CONTROL || WParam == VK_MENU;
+    if (Code == HC_ACTION && (LParam & 0x80000000) != 0 && !Modificateur) ++Prises;
+    return CallNextHookEx(nullptr, Code, WParam, LParam);
+  }
+  HHOOK FHook;
+};
+
+// A timer of the program that runs, among Owner's components and theirs: work the program has
+// still to do of its own once its messages are handled (a lookup combo's search waiting for its
+// delay after a typed key, the record window's pages laid out while it waits).
+inline const TTimer* MinuterieEnCours(const TComponent* Owner) {
+  for (int i = 0; i < Owner->ComponentCount(); ++i) {
+    const TComponent* Composant = Owner->Components(i);
+    if (auto* Minuterie = dynamic_cast<const TTimer*>(Composant);
+        Minuterie != nullptr && Minuterie->Enabled() && Minuterie->Interval() != 0 && Minuterie->OnTimer())
+      return Minuterie;
+    if (const TTimer* Dedans = MinuterieEnCours(Composant)) return Dedans;
+  }
+  return nullptr;
+}
+
+// The program at rest, as an operator who reads the screen finds it: no message waiting, none of
+// its timers running, and its active window the one the window manager names active, with the
+// display's keyboard (a window closed or shown by the last key has been dealt with).
+inline testing::AssertionResult AuRepos() {
+  const TTimer* Minuterie = nullptr;
+  testing::AssertionResult Repos = WaitFor("the program at rest", [&] {
+    PumpPending();
+    if ((Minuterie = MinuterieEnCours(Application)) != nullptr) return false;
+    HWND Active = GetActiveWindow();
+    const unsigned long Affichee = Active != nullptr ? DisplayWindowOf(Active) : 0;
+    return Affichee != 0 && ManagerActiveWindow() == Affichee && DisplayFocusWindow() == Affichee;
+  });
+  if (Repos || Minuterie == nullptr) return Repos;
+  return Repos << " (a timer of " << (Minuterie->Owner() != nullptr ? Minuterie->Owner()->Name() : String("none")) << " runs)";
+}
+
+// One key pressed (xdotool's name: "Tab", "shift+Home") or, with Texte, one character typed, as
+// an operator reading the screen between two keys types it: the key taken by the program, and the
+// program at rest again before the next.
+inline testing::AssertionResult ToucheAuPas(const std::string& Touche, bool Texte = false) {
+  TTouchesPrises Prises;
+  if (Texte) DisplayType(Touche);
+  else DisplayKeys(Touche);
+  testing::AssertionResult Prise = WaitFor("the key taken", [] { return TTouchesPrises::Prises > 0; });
+  if (!Prise) return Prise << " ('" << Touche << "')";
+  return AuRepos() << " after '" << Touche << "'";
+}
 
 inline const char* NomAllure(TAllure Allure) {
   return Allure == TAllure::AuPas ? "at the operator's pace" : "typed ahead";

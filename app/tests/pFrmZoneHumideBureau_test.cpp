@@ -116,13 +116,35 @@ TEST_F(OperatorDesktopTest, TheCancelDropsAValueItsFieldRefuses) {
 }
 
 // How the operator types: ahead (every key sent at once, the program taking them after, as a busy
-// machine does), or at the operators' pace (a key every 0.7 s, the program running in between: an
-// operator's pause, not a wait for the program, which waits for conditions as ever).
-enum class TCadence { Rapide, Operateur };
+// machine does); one key at a time, each taken and the program at rest before the next (an
+// operator who reads the screen between two keys); or at an operator's own pace, a key every
+// 0.7 s whatever the program does meanwhile, at rest or not, its slower timers falling due between
+// two keys (a pause, not a wait for the program, which waits for conditions as ever).
+enum class TCadence { Rapide, AuPas, Operateur };
 
-void PrintTo(TCadence Cadence, std::ostream* Os) { *Os << (Cadence == TCadence::Rapide ? "Rapide" : "Operateur"); }
+void PrintTo(TCadence Cadence, std::ostream* Os) {
+  *Os << (Cadence == TCadence::Rapide ? "Rapide" : Cadence == TCadence::AuPas ? "AuPas" : "Operateur");
+}
 
 constexpr int kPauseOperateur = 700;
+
+// One key (xdotool's name) or, with Texte, one character, at the pace, sent after the one before.
+void Frapper(TCadence Cadence, const std::string& Touche, bool Texte) {
+  if (Cadence == TCadence::AuPas) {
+    ASSERT_TRUE(ToucheAuPas(Touche, Texte));
+    return;
+  }
+  if (Texte) DisplayType(Touche);
+  else DisplayKeys(Touche);
+  if (Cadence == TCadence::Operateur) PumpFor(kPauseOperateur);
+}
+
+// The operator's pause before a key or a click that follows typing: none typing ahead, the
+// program at rest one key at a time (it is after each key), 0.7 s at the operator's own pace.
+void Pause(TCadence Cadence) {
+  if (Cadence == TCadence::AuPas) ASSERT_TRUE(AuRepos());
+  else if (Cadence == TCadence::Operateur) PumpFor(kPauseOperateur);
+}
 
 // Keys in xdotool's names, separated by blanks, then Text typed, at that pace.
 void Saisir(TCadence Cadence, const std::string& Keys, const std::string& Text) {
@@ -135,16 +157,10 @@ void Saisir(TCadence Cadence, const std::string& Keys, const std::string& Text) 
   while (Start < Keys.size()) {
     std::size_t Stop = Keys.find(' ', Start);
     if (Stop == std::string::npos) Stop = Keys.size();
-    if (Stop > Start) {
-      DisplayKeys(Keys.substr(Start, Stop - Start));
-      PumpFor(kPauseOperateur);
-    }
+    if (Stop > Start) Frapper(Cadence, Keys.substr(Start, Stop - Start), false);
     Start = Stop + 1;
   }
-  for (char C : Text) {
-    DisplayType(std::string(1, C));
-    PumpFor(kPauseOperateur);
-  }
+  for (char C : Text) Frapper(Cadence, std::string(1, C), true);
 }
 
 // What the cancel finds focused, of each kind the record's pages hold: an edit, a memo, the
@@ -214,7 +230,7 @@ class CancelTest : public OperatorDesktopTest, public testing::WithParamInterfac
   // The cancel, from F9 or a click on Annulation through the display, at the pace: at once
   // after the keys, or after the operator's pause.
   void Annuler(const char* Comment) {
-    if (GetParam() == TCadence::Operateur) PumpFor(kPauseOperateur);
+    Pause(GetParam());
     if (String(Comment) == "F9") DisplayKeys("F9");
     else DisplayClick(CentreOf(F->bbtnAnnulation));
   }
@@ -331,7 +347,7 @@ TEST_P(CancelTest, WhatNonKeptIsTypedOnAndValidated) {
       ASSERT_TRUE(WaitFor("the text typed on", [&] {
         return Pos(String(G.Tape) + G.Suite, Tape()) > 0;
       })) << Tape();
-      if (GetParam() == TCadence::Operateur) PumpFor(kPauseOperateur);
+      Pause(GetParam());
       TBoxesAnswered Aucune;
       DisplayKeys("F8");
       ASSERT_TRUE(WaitFor("the list after the validation", [&] { return SurLaListe() && !EnEdition(); }));
@@ -341,7 +357,7 @@ TEST_P(CancelTest, WhatNonKeptIsTypedOnAndValidated) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cadences, CancelTest, testing::Values(TCadence::Rapide, TCadence::Operateur));
+INSTANTIATE_TEST_SUITE_P(Cadences, CancelTest, testing::Values(TCadence::Rapide, TCadence::AuPas));
 
 // The month of a contract takes at most its seven characters, "MM/AAAA".
 TEST_F(OperatorDesktopTest, TheMonthOfAContractTakesSevenCharacters) {
@@ -458,9 +474,11 @@ TEST_F(OperatorDesktopTest, TheYearOfAReferenceIsTypedAsText) {
 }
 
 // A year its field refuses, typed in its cell and left with Tab: the refusal says so once and the
-// operator is back in the cell with it. F8 then, at once or at the operator's pace: the refusal
-// once more, once (it came back after each Return, three times, and a key typed meanwhile went to
-// a box), the record still in edit mode and the operator in the cell; F9 then asks its question.
+// operator is back in the cell with it. F8 then, at once, one key at a time or at the operator's
+// own pace: the refusal once more, once (it came back after each Return, three times, and a key
+// typed meanwhile went to a box), the record still in edit mode and the operator in the cell; F9
+// then asks its question. The operator's own pace, a key every 0.7 s, is tried here alone: the
+// faults of the cancel and of the rank show one key at a time as they do at that pace.
 class RefusedYearTest : public OperatorDesktopTest, public testing::WithParamInterface<TCadence> {};
 
 TEST_P(RefusedYearTest, ARefusedYearIsAnnouncedOnceAtEachTry) {
@@ -515,7 +533,7 @@ TEST_P(RefusedYearTest, ARefusedYearIsAnnouncedOnceAtEachTry) {
   EXPECT_EQ(AppTest::ReadNumber("SELECT REF_ANNEE FROM T_REF_BIBLIO WHERE ZH_CODE = '073ASTERS0001'"), kAnneeDeDepart);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cadences, RefusedYearTest, testing::Values(TCadence::Rapide, TCadence::Operateur));
+INSTANTIATE_TEST_SUITE_P(Cadences, RefusedYearTest, testing::Values(TCadence::Rapide, TCadence::AuPas, TCadence::Operateur));
 
 // --- The rank of a row-form grid ----------------------------------------------------------------
 
@@ -572,7 +590,7 @@ TEST_P(RankTest, ARankTypedAfterTabReplacesTheOneFilledIn) {
     Saisir(GetParam(), "Tab", "3");
     ASSERT_TRUE(WaitFor("the rank typed in its box", [&] { return Rang->Focused() && Rang->Text() != Rempli; }))
         << "'" << Rang->Text() << "'";
-    if (GetParam() == TCadence::Operateur) PumpFor(kPauseOperateur);
+    Pause(GetParam());
     TBoxesAnswered Boites;
     DisplayKeys("F8");
     ASSERT_TRUE(WaitFor("the list after the validation", [&] { return SurLaListe() && !EnEdition(); }));
@@ -583,7 +601,7 @@ TEST_P(RankTest, ARankTypedAfterTabReplacesTheOneFilledIn) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cadences, RankTest, testing::Values(TCadence::Rapide, TCadence::Operateur));
+INSTANTIATE_TEST_SUITE_P(Cadences, RankTest, testing::Values(TCadence::Rapide, TCadence::AuPas));
 
 // --- The permanence of water inlets and outlets --------------------------------------------------
 

@@ -86,23 +86,6 @@ std::string Ensemble(const std::vector<std::string>& Keys) {
   return All;
 }
 
-// How many keys the program has taken from its queue (their release, modifiers left out), in
-// whatever window of the thread they went to.
-class TTouchesPrises {
- public:
-  TTouchesPrises() : FHook(SetWindowsHookExA(WH_KEYBOARD, &Compter, nullptr, GetCurrentThreadId())) { Prises = 0; }
-  ~TTouchesPrises() { UnhookWindowsHookEx(FHook); }
-  static inline int Prises = 0;
-
- private:
-  static LRESULT CALLBACK Compter(int Code, WPARAM WParam, LPARAM LParam) {
-    bool Modificateur = WParam == VK_SHIFT || WParam == VK_CONTROL || WParam == VK_MENU;
-    if (Code == HC_ACTION && (LParam & 0x80000000) != 0 && !Modificateur) ++Prises;
-    return CallNextHookEx(nullptr, Code, WParam, LParam);
-  }
-  HHOOK FHook;
-};
-
 // The visible top-level windows of the program that are no form (the list of a lookup combo, of a
 // combo box, the calendar of a date picker), named after the control that owns each.
 BOOL CALLBACK NoterListe(HWND Window, LPARAM Names) {
@@ -138,17 +121,6 @@ class RecordListsTest : public OperatorDesktopTest {
     ASSERT_NE(Feuille, nullptr) << Nom;
     Page(Feuille->Name().substr(2));
   }
-  // The program at rest: its pending messages handled, no lookup combo's search waiting for its
-  // timer.
-  testing::AssertionResult AuRepos() {
-    PumpPending();
-    return WaitFor("the typed searches done", [this] {
-      for (int i = 0; i < F->ComponentCount(); ++i)
-        if (auto* Combo = dynamic_cast<TqvDBCustomLookupCombo*>(F->Components(i)); Combo != nullptr && Combo->SearchPending())
-          return false;
-      return true;
-    });
-  }
   // Keys typed at a pace: one by one, each taken and the program at rest before the next, or all
   // at once.
   void Taper(const std::vector<std::string>& Keys, TAllure Allure) {
@@ -156,13 +128,7 @@ class RecordListsTest : public OperatorDesktopTest {
       DisplayKeys(Ensemble(Keys));
       return;
     }
-    TTouchesPrises Prises;
-    for (const std::string& Key : Keys) {
-      int Avant = TTouchesPrises::Prises;
-      DisplayKeys(Key);
-      ASSERT_TRUE(WaitFor("the key taken", [Avant] { return TTouchesPrises::Prises > Avant; })) << Key;
-      ASSERT_TRUE(AuRepos()) << Key;
-    }
+    for (const std::string& Key : Keys) ASSERT_TRUE(ToucheAuPas(Key));
   }
   // The "+" of a list, then Keys: at the operator's pace the list is waited for first; typed ahead
   // the click and the keys are sent together.

@@ -845,8 +845,8 @@ void TfrmZoneHumide::actFicheMoisExecute(TObject*) {
 }
 
 void TfrmZoneHumide::actValiderExecute(TObject*) {
-  // Outside edit mode there is nothing to validate: the key writes nothing.
-  if (!EnEdition()) return;
+  // The save runs in any mode: outside edit mode it writes the record's history row of the day,
+  // when it has none, and goes back to the list.
   if (bbtnValidation->CanFocus()) {
     TWinControl* Quitte = ActiveControl();
     bbtnValidation->SetFocus();

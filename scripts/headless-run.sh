@@ -5,55 +5,61 @@
 # machine to see and use it. Once the program's first window shows and has settled, a screenshot
 # of the screen is written and its path printed.
 #   headless-run.sh SCREENSHOT command...
-# Ends when the command ends; the display, the window manager and the VNC server go with it.
+# Ends when the command ends; the display, the window manager and the VNC server go with it. Told
+# to stop (SIGTERM, SIGINT, SIGHUP), it ends the command first, then the rest. While the command
+# runs the script itself only waits, the screenshot and the messages being made beside it: a
+# signal reaches a waiting script at once, where a script running a command of its own takes
+# SIGINT only if that command was stopped by it too.
 set -euo pipefail
 screenshot=${1:?screenshot path}
 shift
 
 . "$(dirname "$0")/virtual-display.sh"
+xvfb='' program='' scratch=''
+helpers=()
+# Whether the process has ended (gone, or a child not reaped yet).
+ended() {
+  local line
+  { read -r line <"/proc/$1/stat"; } 2>/dev/null || return 0
+  line=${line##*) }
+  [ "${line%% *}" = Z ]
+}
+cleanup() {
+  local pid
+  # The program first, while its display is there to close its windows on; one that has not ended
+  # ten seconds after being told to is killed.
+  if [ -n "$program" ] && kill "$program" 2>/dev/null; then
+    for _ in $(seq 100); do
+      ended "$program" && break
+      sleep 0.1
+    done
+    kill -KILL "$program" 2>/dev/null || true
+  fi
+  for pid in "${helpers[@]}"; do kill "$pid" 2>/dev/null || true; done
+  [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+  wait 2>/dev/null || true
+  [ -z "$scratch" ] || rm -rf "$scratch"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
+trap 'exit 129' HUP
+
+scratch=$(mktemp -d)
 if ! start_virtual_display; then
-  kill "$xvfb" 2>/dev/null || true
   echo "headless-run.sh: the virtual display did not start" >&2
   exit 1
 fi
-helpers=()
-cleanup() {
-  local pid
-  for pid in "${helpers[@]}"; do kill "$pid" 2>/dev/null || true; done
-  kill "$xvfb" 2>/dev/null || true
-  wait 2>/dev/null || true
-}
-trap cleanup EXIT
-trap 'exit 143' TERM INT HUP
 
 openbox >/dev/null 2>&1 &
 helpers+=($!)
 
 # The VNC server listens on the local machine only; it prints the port it took.
-vnc_log=$(mktemp)
-x11vnc -display "$DISPLAY" -localhost -nopw -forever -shared -autoport 5900 -quiet >"$vnc_log" 2>&1 &
+x11vnc -display "$DISPLAY" -localhost -nopw -forever -shared -autoport 5900 -quiet >"$scratch/vnc.log" 2>&1 &
 helpers+=($!)
-port=
-for _ in $(seq 100); do
-  port=$(sed -n 's/^PORT=\([0-9]*\)$/\1/p' "$vnc_log" | head -n 1)
-  [ -n "$port" ] && break
-  sleep 0.1
-done
 
 "$@" &
 program=$!
-
-# The program's first window: the main window, or at the first start the question of the
-# operator's name and organisation, which comes before it.
-shown=false
-for _ in $(seq 600); do
-  if xdotool search --onlyvisible --name 'Inventaire des zones humides|Personnalisation' >/dev/null 2>&1; then
-    shown=true
-    break
-  fi
-  kill -0 "$program" 2>/dev/null || break
-  sleep 0.1
-done
 
 # The screen as it shows, as a PPM picture on the standard output. A dump of the whole root window
 # is not enough: where a window of the program lies over another one (the first dialog over the
@@ -61,8 +67,7 @@ done
 # shown window of the program is therefore dumped again from the screen at its place (-screen) and
 # laid over the dump of the root.
 screen_dump() {
-  local picture window geometry x y
-  picture=$(mktemp)
+  local picture=$scratch/dump.ppm window geometry x y
   xwd -root -silent | xwdtopnm 2>/dev/null >"$picture"
   for window in $(xdotool search --onlyvisible --pid "$program" 2>/dev/null); do
     geometry=$(xwininfo -id "$window" 2>/dev/null) || continue
@@ -73,7 +78,6 @@ screen_dump() {
       >"$picture.next" 2>/dev/null && mv "$picture.next" "$picture"
   done
   cat "$picture"
-  rm -f "$picture" "$picture.next"
 }
 
 # Whether the window has been painted: what the screen shows of it is more than one colour (a window
@@ -84,34 +88,52 @@ window_painted() {
   [ "$colours" -gt 1 ]
 }
 
-if $shown; then
-  # Settled: the first window painted, then two dumps of the screen a moment apart the same (the
-  # record window opens and paints after the main window's first paint).
-  first=$(xdotool search --onlyvisible --name 'Inventaire des zones humides|Personnalisation' 2>/dev/null | head -n 1)
-  for _ in $(seq 300); do
-    window_painted "$first" && break
+# Once the program shows and has settled, the screenshot, and where to see the program.
+tell_operator() {
+  local port='' shown=false first previous=$scratch/previous.ppm current=$scratch/current.ppm
+  for _ in $(seq 100); do
+    port=$(sed -n 's/^PORT=\([0-9]*\)$/\1/p' "$scratch/vnc.log" | head -n 1)
+    [ -n "$port" ] && break
     sleep 0.1
   done
-  previous=$(mktemp) current=$(mktemp)
-  screen_dump >"$previous"
-  for _ in $(seq 60); do
-    sleep 0.5
-    screen_dump >"$current"
-    cmp -s "$previous" "$current" && break
-    cp "$current" "$previous"
+  # The program's first window: the main window, or at the first start the question of the
+  # operator's name and organisation, which comes before it.
+  for _ in $(seq 600); do
+    if xdotool search --onlyvisible --name 'Inventaire des zones humides|Personnalisation' >/dev/null 2>&1; then
+      shown=true
+      break
+    fi
+    kill -0 "$program" 2>/dev/null || break
+    sleep 0.1
   done
-  mkdir -p "$(dirname "$screenshot")"
-  pnmtopng <"$current" >"$screenshot" 2>/dev/null
-  rm -f "$previous" "$current"
-  echo "The program runs on the virtual display $DISPLAY (no display was given)."
-  echo "A picture of its screen: $screenshot"
-else
-  echo "headless-run.sh: the program showed no window within 60 s" >&2
-fi
-if [ -n "$port" ]; then
-  echo "To see and use it, connect a VNC viewer to this machine's port $port (only from this"
-  echo "machine, e.g. 'vncviewer localhost::$port', or through 'ssh -L $port:localhost:$port')."
-fi
-echo "Close the program (or press Ctrl+C here) to end it."
-rm -f "$vnc_log"
+  if $shown; then
+    # Settled: the first window painted, then two dumps of the screen a moment apart the same (the
+    # record window opens and paints after the main window's first paint).
+    first=$(xdotool search --onlyvisible --name 'Inventaire des zones humides|Personnalisation' 2>/dev/null | head -n 1)
+    for _ in $(seq 300); do
+      window_painted "$first" && break
+      sleep 0.1
+    done
+    screen_dump >"$previous"
+    for _ in $(seq 60); do
+      sleep 0.5
+      screen_dump >"$current"
+      cmp -s "$previous" "$current" && break
+      cp "$current" "$previous"
+    done
+    mkdir -p "$(dirname "$screenshot")"
+    pnmtopng <"$current" >"$screenshot" 2>/dev/null
+    echo "The program runs on the virtual display $DISPLAY (no display was given)."
+    echo "A picture of its screen: $screenshot"
+  else
+    echo "headless-run.sh: the program showed no window within 60 s" >&2
+  fi
+  if [ -n "$port" ]; then
+    echo "To see and use it, connect a VNC viewer to this machine's port $port (only from this"
+    echo "machine, e.g. 'vncviewer localhost::$port', or through 'ssh -L $port:localhost:$port')."
+  fi
+  echo "Close the program (or press Ctrl+C here) to end it."
+}
+tell_operator &
+helpers+=($!)
 wait "$program"

@@ -1537,6 +1537,34 @@ TEST_F(OperatorDesktopTest, TheRecordsStateIsNotShownInsideItself) {
   EXPECT_EQ(F->OxLookOut->GetActivePage()->Color(), clMedGray);
 }
 
+// F8 typed on a record shown outside edit mode saves it as the button would: nothing of the record
+// changes, it gets its "M" history row of the day, and the window goes back to the list.
+TEST_F(OperatorDesktopTest, F8OutsideEditModeWritesTheRowOfTheDayAndGoesBackToTheList) {
+  const String Aujourdhui = IntToStr(int(Date()));
+  auto LignesDuJour = [&] {
+    return AppTest::ReadNumber("SELECT count(*) FROM T_HISTORIQUE WHERE ZH_CODE = '073ASTERS0001' AND "
+                               "ACTION_CODE = 'M' AND HISTO_DATE >= " + Aujourdhui);
+  };
+  const double Fiches = AppTest::ReadNumber("SELECT count(*) FROM T_ZONE_HUMIDE");
+  ASSERT_EQ(LignesDuJour(), 0);
+  Demarrer();
+  ASSERT_TRUE(dmVelbor->qListeZoneHumide->Locate("zh_code", "073ASTERS0001", {}));
+  Page("1_1");
+  ASSERT_EQ(dmVelbor->qDetailZoneHumide->FieldByName("ZH_CODE")->AsString(), "073ASTERS0001");
+  ASSERT_FALSE(EnEdition());
+  ASSERT_TRUE(ClavierSurLaFenetre());
+  TBoxesAnswered Boites;
+  DisplayKeys("F8");
+  ASSERT_TRUE(WaitFor("the list after F8", [&] { return SurLaListe(); }));
+  PumpPending();
+  EXPECT_EQ(LignesDuJour(), 1);
+  EXPECT_EQ(AppTest::ReadNumber("SELECT count(*) FROM T_ZONE_HUMIDE"), Fiches);
+  EXPECT_FALSE(EnEdition());
+  EXPECT_TRUE(Boites.Texts().empty()) << "nothing asked";
+  EXPECT_EQ(dmVelbor->qListeZoneHumide->FieldByName("zh_code")->AsString(), "073ASTERS0001");
+  EXPECT_TRUE(ClavierSurLaFenetre());
+}
+
 // A timer that repaints the main window once, as the checks repaint it in the middle of their work.
 void CALLBACK RepeindreFenetrePrincipale(HWND, UINT, UINT_PTR Timer, DWORD) {
   KillTimer(nullptr, Timer);

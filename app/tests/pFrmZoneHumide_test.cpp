@@ -1208,14 +1208,51 @@ TEST_F(EnvelopeTest, TheLookupWindowChoosesTheEnvelopeInEditModeOnly) {
 
 // --- Page rules and keys --------------------------------------------------------------------------
 
-// F8 writes nothing outside edit mode; F12 starts editing from the list and from a record page.
-TEST_F(RecordWindowTest, KeysActOnlyWhereTheyMean) {
+// F8 outside edit mode runs the save all the same: the record stays as it is, gains its "M" row of
+// the day when it has none dated today, and the window goes back to the list; a second F8 that day
+// adds no row. F12 on a record page edits the record shown.
+TEST_F(RecordWindowTest, F8SavesInAnyModeAndF12EditsTheRecordShown) {
+  String Aujourdhui = FloatToStr(double(int(Date())));
+  auto LignesDuJour = [&] {
+    return AppTest::ReadNumber("select count(*) from T_HISTORIQUE where ZH_CODE = '073ASTERS0001' and "
+                               "ACTION_CODE = 'M' and HISTO_DATE >= " + Aujourdhui);
+  };
+  // Every column of the record, and every detail but the history, as the file holds them.
+  auto Fiche1 = [] {
+    auto Session = AppTest::OpenModuleDatabase();
+    SqliteStatement Statement = Session->Prepare("select * from T_ZONE_HUMIDE where ZH_CODE = '073ASTERS0001'");
+    String Ligne;
+    if (Statement.Step())
+      for (int i = 0; i < Statement.ColumnCount(); ++i) Ligne += Statement.ColumnText(i) + "|";
+    return Ligne;
+  };
+  auto Details = [] {
+    return AppTest::ReadNumber("select count(*) from T_ALIAS") * 10000 +
+           AppTest::ReadNumber("select count(*) from T_COMMUNE_ZH") * 100 +
+           AppTest::ReadNumber("select count(*) from T_HABITAT_ZH");
+  };
+  const String FicheAvant = Fiche1();
+  const double DetailsAvant = Details();
+  ASSERT_EQ(LignesDuJour(), 0);
   OuvrirParLaListe(kCode1);
-  double Historique = AppTest::ReadNumber("select count(*) from T_HISTORIQUE");
+  ASSERT_FALSE(Fiche->bbtnValidation->Visible()) << "browse mode";
   Press(VK_F8);
-  PumpPending();
-  EXPECT_EQ(AppTest::ReadNumber("select count(*) from T_HISTORIQUE"), Historique) << "F8 in browse mode";
-  EXPECT_EQ(ActiveName(), "ts1_1");
+  ASSERT_TRUE(WaitFor("the list", [&] { return ActiveName() == "tsListe"; }));
+  EXPECT_EQ(LignesDuJour(), 1) << "the history row of the day";
+  EXPECT_EQ(Texte("select HISTO_AUTEUR from T_HISTORIQUE where ZH_CODE = '073ASTERS0001' and HISTO_DATE >= " +
+                  Aujourdhui), "Dupont");
+  EXPECT_EQ(Fiche1(), FicheAvant);
+  EXPECT_EQ(Details(), DetailsAvant);
+  EXPECT_FALSE(Fiche->bbtnValidation->Visible());
+  EXPECT_EQ(dmVelbor->qListeZoneHumide->FieldByName("zh_code")->AsString(), kCode1);
+  // Once the day has its row, F8 on the record again adds none.
+  OuvrirParLaListe(kCode1);
+  Press(VK_F8);
+  ASSERT_TRUE(WaitFor("the list", [&] { return ActiveName() == "tsListe"; }));
+  EXPECT_EQ(LignesDuJour(), 1);
+  EXPECT_EQ(Fiche1(), FicheAvant);
+
+  OuvrirParLaListe(kCode1);
   // F12 on a record page edits the record shown.
   Press(VK_F6);
   ASSERT_TRUE(WaitFor("ts1_2", [&] { return ActiveName() == "ts1_2"; }));

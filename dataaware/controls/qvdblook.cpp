@@ -24,7 +24,8 @@ VELBOR_PUBLISHED(TqvDBLookupList,
   Prop("LookupField", &Self::LookupField, &Self::SetLookupField),
   Prop("Options", &Self::ListOptions, &Self::SetListOptions).Default(TqvDBLookupListOptions{}),
   Prop("OnClick", &Self::OnClick),
-  Prop("ReadOnly", &Self::ReadOnly, &Self::SetReadOnly).Default(false))
+  Prop("ReadOnly", &Self::ReadOnly, &Self::SetReadOnly).Default(false),
+  Prop("BorderStyle", &Self::BorderStyle, &Self::SetBorderStyle).Default(bsSingle))
 VELBOR_IMPLEMENT_CLASS(TqvPopupGrid)
 
 const char* const qvLookupDuplicateSources = "Impossible d'utiliser DataSource et LookupSource dupliqués"_a;

@@ -915,8 +915,9 @@ void TqvRichEditForm::FontNameComboCloseUp(TObject*, bool Select) {
   UpdateControls();
 }
 
-// A size in points, halves included ("10,5"); a text that is no number raises the conversion
-// error of the platform.
+// A size in half points ("10,5"), the unit the text's format stores: a size typed between two is
+// taken to the nearer, so that the size shown, drawn and stored are one (the window would draw
+// 10,3 points and store 10). A text that is no number raises the conversion error of the platform.
 void TqvRichEditForm::FontSizeComboCloseUp(TObject*, bool Select) {
   int Index = FontSizeCombo->ItemIndex();
   String Text = Index >= 0 ? FontSizeCombo->Items()->Strings(Index) : FontSizeCombo->Text();
@@ -924,7 +925,7 @@ void TqvRichEditForm::FontSizeComboCloseUp(TObject*, bool Select) {
     CHARFORMAT2A Format{};
     Format.cbSize = sizeof(Format);
     Format.dwMask = CFM_SIZE;
-    Format.yHeight = PointsToTwips(StrToFloat(Text));
+    Format.yHeight = PointsToTwips(std::round(StrToFloat(Text) * 2) / 2);
     FRichEdit->EditModified();
     FRichEdit->SendRich(EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&Format));
   }

@@ -8,6 +8,7 @@
 
 #include "Clipbrd.h"
 #include "ExtCtrls.h"
+#include "Filer.h"
 #include "Qvintl.h"
 #include "ScopeGuard.h"
 #include "Qvdbgrid.h"
@@ -1073,6 +1074,56 @@ TEST_F(LookupComboTest, AListOnItsOwnChoosesTheKeyOfItsField) {
     EXPECT_STREQ(E.what(), qvLookupDuplicateSources);
   }
   EXPECT_EQ(List->DataSource(), Source.get());
+}
+
+// A form description sets the list's border: none, or the sunken edge it has by default; the
+// description written back names the border only where it is not the default.
+TEST_F(LookupComboTest, ADescriptionSetsTheListsBorder) {
+  TFormPtr<TForm> Window(CreateForm<TForm>(nullptr));
+  ReadComponentFromText(Window.get(),
+                        "object Fenetre: TForm\r\n"
+                        "  Left = 100\r\n"
+                        "  Top = 100\r\n"
+                        "  Width = 400\r\n"
+                        "  Height = 200\r\n"
+                        "  object SansBord: TqvDBLookupList\r\n"
+                        "    Left = 8\r\n"
+                        "    Top = 8\r\n"
+                        "    Width = 150\r\n"
+                        "    Height = 100\r\n"
+                        "    BorderStyle = bsNone\r\n"
+                        "  end\r\n"
+                        "  object AvecBord: TqvDBLookupList\r\n"
+                        "    Left = 170\r\n"
+                        "    Top = 8\r\n"
+                        "    Width = 150\r\n"
+                        "    Height = 100\r\n"
+                        "  end\r\n"
+                        "end\r\n",
+                        "fenetre");
+  auto* SansBord = dynamic_cast<TqvDBLookupList*>(Window->FindComponent("SansBord"));
+  auto* AvecBord = dynamic_cast<TqvDBLookupList*>(Window->FindComponent("AvecBord"));
+  ASSERT_NE(SansBord, nullptr);
+  ASSERT_NE(AvecBord, nullptr);
+  EXPECT_EQ(SansBord->BorderStyle(), bsNone);
+  EXPECT_EQ(AvecBord->BorderStyle(), bsSingle);
+  Window->Show();
+  ASSERT_TRUE(Painted(Window.get()));
+  // How far the rows start inside the list's window: the edge's width, or nothing.
+  auto Bord = [](TWinControl* List) {
+    POINT Client{0, 0};
+    ClientToScreen(List->Handle(), &Client);
+    RECT Outer;
+    GetWindowRect(List->Handle(), &Outer);
+    return Client.x - Outer.left;
+  };
+  EXPECT_EQ(GetWindowLongA(SansBord->Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
+  EXPECT_EQ(Bord(SansBord), 0);
+  EXPECT_NE(GetWindowLongA(AvecBord->Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
+  EXPECT_EQ(Bord(AvecBord), GetSystemMetrics(SM_CXEDGE));
+  String Written = WriteComponentToText(Window.get());
+  EXPECT_NE(Written.find("BorderStyle = bsNone"), String::npos) << Written;
+  EXPECT_EQ(Written.find("BorderStyle = bsSingle"), String::npos) << Written;
 }
 
 // With Navigator the combo follows the lookup table's cursor moved elsewhere; without it, not.

@@ -213,28 +213,65 @@ TEST_F(RichEditorTest, UndoTakesBackOneStep) {
   EXPECT_FALSE(BoldAfterUndo);
 }
 
-// Sizes are points: the combo shows half points and takes them back as twentieths of a point.
-TEST_F(RichEditorTest, FontSizesAreShownAndSetInPoints) {
+// Sizes are half points, the unit the text's format stores. A selection of 11.5 points shows as
+// "11,5"; the list dropped and left with Tab (which takes the highlighted entry, here none) leaves
+// it at 11.5; a size chosen in the list is the selection's; a size typed in the list goes to the
+// nearest half point, so that the size shown, drawn and stored are one; a text that is no number
+// is refused with the conversion error and changes nothing.
+TEST_F(RichEditorTest, FontSizesAreShownAndSetInHalfPoints) {
   TqvDBRichEdit* Free = ShownWithoutField("{\\rtf1\\ansi\\fs23 onze et demi\\par}");
-  String Shown;
-  int Twips = 0;
+  String Shown, ShownAfterTyping, Stored;
+  int Kept = 0, Chosen = 0, Typed = 0, AfterNoNumber = 0;
   InEditor([&](TqvRichEditForm* E) {
+    TqvDBComboBox* Sizes = E->FontSizeCombo;
+    auto DropDown = [&] {
+      EXPECT_TRUE(GiveFocus(Sizes));
+      Press(VK_F4);
+      EXPECT_TRUE(WaitFor("the list", [&] { return Sizes->ListVisible(); }));
+    };
+    auto Closed = [&] { return WaitFor("the list closed", [&] { return !Sizes->ListVisible(); }); };
+    auto FirstWordSize = [&] {
+      SelectRange(E->RichEdit(), 0, 4);
+      return E->RichEdit()->GetSelSizeTwips();
+    };
     SelectRange(E->RichEdit(), 0, 4);
-    Shown = E->FontSizeCombo->Text();
-    ASSERT_TRUE(GiveFocus(E->FontSizeCombo));
-    Press(VK_F4);
-    ASSERT_TRUE(WaitFor("the list", [&] { return E->FontSizeCombo->ListVisible(); }));
-    E->FontSizeCombo->ListBox()->SetItemIndex(E->FontSizeCombo->Items()->IndexOf("14"));
+    Shown = Sizes->Text();
+    DropDown();
+    Press(VK_TAB);
+    ASSERT_TRUE(Closed());
+    Kept = FirstWordSize();
+    DropDown();
+    Sizes->ListBox()->SetItemIndex(Sizes->Items()->IndexOf("14"));
     Press(VK_RETURN);
-    ASSERT_TRUE(WaitFor("the list closed", [&] { return !E->FontSizeCombo->ListVisible(); }));
-    SelectRange(E->RichEdit(), 0, 4);
-    Twips = E->RichEdit()->GetSelSizeTwips();
+    ASSERT_TRUE(Closed());
+    Chosen = FirstWordSize();
+    DropDown();
+    TypeText("10,3");
+    Press(VK_RETURN);
+    ASSERT_TRUE(Closed());
+    Typed = FirstWordSize();
+    ShownAfterTyping = Sizes->Text();
+    Stored = SaveRich(E->RichEdit());
+    DropDown();
+    TypeText("dix");
+    Press(VK_RETURN);
+    ASSERT_TRUE(Closed());
+    AfterNoNumber = FirstWordSize();
+    // Closed without the question about the changes, whatever was asked before.
+    E->RichEdit()->SetModified(false);
     E->SetModalResult(mrCancel);
   });
-  Script.Push(mrNo);
+  Script.Push(mrOk);  // the conversion error
   Free->ExecuteEditor();
   EXPECT_EQ(Shown, "11,5");
-  EXPECT_EQ(Twips, 280);
+  EXPECT_EQ(Kept, 230) << "nothing chosen";
+  EXPECT_EQ(Chosen, 280);
+  EXPECT_EQ(Typed, 210) << "10,3 typed";
+  EXPECT_EQ(ShownAfterTyping, "10,5");
+  EXPECT_NE(Stored.find("\\fs21"), String::npos) << Stored;
+  ASSERT_EQ(Script.Asked.size(), 1u) << "the conversion error alone";
+  EXPECT_NE(Script.Asked[0].Text.find("dix"), String::npos) << Script.Asked[0].Text;
+  EXPECT_EQ(AfterNoNumber, 210);
 }
 
 // The font-name combo, a data-aware combo box of the library as the size's is, lists the screen's

@@ -917,15 +917,20 @@ void TqvRichEditForm::FontNameComboCloseUp(TObject*, bool Select) {
 
 // A size in half points ("10,5"), the unit the text's format stores: a size typed between two is
 // taken to the nearer, so that the size shown, drawn and stored are one (the window would draw
-// 10,3 points and store 10). A text that is no number raises the conversion error of the platform.
+// 10,3 points and store 10). A text that is no number raises the conversion error of the platform;
+// a number no font can take (under 1 point, or over the 1638 points the text's format holds) is
+// refused the same way, rather than handed on to overflow the twips.
 void TqvRichEditForm::FontSizeComboCloseUp(TObject*, bool Select) {
   int Index = FontSizeCombo->ItemIndex();
   String Text = Index >= 0 ? FontSizeCombo->Items()->Strings(Index) : FontSizeCombo->Text();
   if (Select && !Text.empty()) {
+    const double Points = std::round(StrToFloat(Text) * 2) / 2;
+    if (!(Points >= 1 && Points <= 1638))
+      throw EConvertError("'" + Text + "' n'est pas une taille de police correcte (de 1 à 1638 points)"_a);
     CHARFORMAT2A Format{};
     Format.cbSize = sizeof(Format);
     Format.dwMask = CFM_SIZE;
-    Format.yHeight = PointsToTwips(std::round(StrToFloat(Text) * 2) / 2);
+    Format.yHeight = PointsToTwips(Points);
     FRichEdit->EditModified();
     FRichEdit->SendRich(EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&Format));
   }

@@ -5,6 +5,8 @@
 // justify button, and the ruler's markers dragged to change the paragraph's indents.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Qvintl.h"
 #include "RichTextTestSupport.h"
 #include "qvRuler.h"
@@ -216,12 +218,13 @@ TEST_F(RichEditorTest, UndoTakesBackOneStep) {
 // Sizes are half points, the unit the text's format stores. A selection of 11.5 points shows as
 // "11,5"; the list dropped and left with Tab (which takes the highlighted entry, here none) leaves
 // it at 11.5; a size chosen in the list is the selection's; a size typed in the list goes to the
-// nearest half point, so that the size shown, drawn and stored are one; a text that is no number
-// is refused with the conversion error and changes nothing.
+// nearest half point, so that the size shown, drawn and stored are one; a text that is no number,
+// or a size no font takes, is refused with the conversion error and changes nothing.
 TEST_F(RichEditorTest, FontSizesAreShownAndSetInHalfPoints) {
   TqvDBRichEdit* Free = ShownWithoutField("{\\rtf1\\ansi\\fs23 onze et demi\\par}");
   String Shown, ShownAfterTyping, Stored;
   int Kept = 0, Chosen = 0, Typed = 0, AfterNoNumber = 0;
+  std::vector<int> AfterOutOfRange;
   InEditor([&](TqvRichEditForm* E) {
     TqvDBComboBox* Sizes = E->FontSizeCombo;
     auto DropDown = [&] {
@@ -257,11 +260,18 @@ TEST_F(RichEditorTest, FontSizesAreShownAndSetInHalfPoints) {
     Press(VK_RETURN);
     ASSERT_TRUE(Closed());
     AfterNoNumber = FirstWordSize();
+    for (const char* OutOfRange : {"1e30", "0", "-4", "1638,5"}) {
+      DropDown();
+      TypeText(OutOfRange);
+      Press(VK_RETURN);
+      ASSERT_TRUE(Closed());
+      AfterOutOfRange.push_back(FirstWordSize());
+    }
     // Closed without the question about the changes, whatever was asked before.
     E->RichEdit()->SetModified(false);
     E->SetModalResult(mrCancel);
   });
-  Script.Push(mrOk);  // the conversion error
+  for (int Error = 0; Error < 5; ++Error) Script.Push(mrOk);  // the conversion errors
   Free->ExecuteEditor();
   EXPECT_EQ(Shown, "11,5");
   EXPECT_EQ(Kept, 230) << "nothing chosen";
@@ -269,9 +279,12 @@ TEST_F(RichEditorTest, FontSizesAreShownAndSetInHalfPoints) {
   EXPECT_EQ(Typed, 210) << "10,3 typed";
   EXPECT_EQ(ShownAfterTyping, "10,5");
   EXPECT_NE(Stored.find("\\fs21"), String::npos) << Stored;
-  ASSERT_EQ(Script.Asked.size(), 1u) << "the conversion error alone";
+  ASSERT_EQ(Script.Asked.size(), 5u) << "one conversion error for each text refused";
   EXPECT_NE(Script.Asked[0].Text.find("dix"), String::npos) << Script.Asked[0].Text;
   EXPECT_EQ(AfterNoNumber, 210);
+  for (size_t i = 1; i < Script.Asked.size(); ++i)
+    EXPECT_NE(Script.Asked[i].Text.find("1 à 1638 points"_a), String::npos) << Script.Asked[i].Text;
+  EXPECT_EQ(AfterOutOfRange, std::vector<int>(4, 210)) << "a size no font takes changes nothing";
 }
 
 // The font-name combo, a data-aware combo box of the library as the size's is, lists the screen's

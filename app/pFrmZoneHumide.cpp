@@ -17,6 +17,7 @@
 #include "Jpeg.h"
 #include "Resources.h"
 #include "pRechFicheConsult.h"
+#include "pQuestionPerteSaisie.h"
 #include "pRechercheCommune.h"
 #include "pUtilZH.h"
 #include "pfrmAttention.h"
@@ -110,8 +111,6 @@ String ColonneDuCombo(TqvDBGrid* Grid, const String& Combo, const String& Defaul
   }
   return Default;
 }
-
-int Demander(const String& Text, const String& Caption, unsigned Flags) { return MessageBox(Text, Caption, Flags); }
 
 // The values of a dataset's stored fields in one row, as text (null apart), to compare rows.
 using TLigne = std::vector<std::pair<bool, Variant>>;
@@ -393,6 +392,7 @@ void RegisterFrmZoneHumide() {
 TfrmZoneHumide::TfrmZoneHumide(TComponent* AOwner) : TfrmZoneHumideBase(AOwner) {}
 
 TfrmZoneHumide::~TfrmZoneHumide() {
+  if (qvListKeepingPress() == &PressionDemandePerteSaisie) qvSetListKeepingPress(nullptr);
   // The module must not keep a combo that goes with the window.
   if (dmVelbor != nullptr && dmVelbor->ComboActif() == &FComboActif) dmVelbor->SetComboActif(nullptr);
 }
@@ -450,6 +450,8 @@ void TfrmZoneHumide::PlacerBoutons() {
 void TfrmZoneHumide::FormCreate(TObject*) {
   FAnnulationWindowProc = bbtnAnnulation->WindowProc;
   bbtnAnnulation->WindowProc = TWndMethod(this, &TfrmZoneHumide::AnnulationWindowProc);
+  // A press that asks whether to lose the edits leaves an open code list to that question.
+  qvSetListKeepingPress(&PressionDemandePerteSaisie);
   Screen->SetCursor(crHourGlass);
   OxLookOut->SetActivePage(lopGenerale);
   oxebtnListeClick(nullptr);
@@ -603,7 +605,7 @@ void TfrmZoneHumide::AccorderBarreDeLaListe() {
 void TfrmZoneHumide::FormClose(TObject*, TCloseAction& Action) {
   Action = caFree;
   if (EnEdition()) {
-    if (Demander(MsgPerteSaisie, "Attention", MB_YESNO | MB_ICONWARNING) == IDNO) {
+    if (!PerteSaisieAcceptee()) {
       Action = caNone;
       return;
     }
@@ -809,7 +811,7 @@ void TfrmZoneHumide::actMoinsExecute(TObject*) {
   if (dmVelbor->ComboActif() != nullptr && NoticeVisible()) return;
   int Index = OxPageControl->ActivePageIndex();
   if (Index <= 0) return;
-  if (Index == 1 && EnEdition() && Demander(MsgPerteSaisie, "Attention", MB_YESNO | MB_ICONWARNING) == IDNO) return;
+  if (Index == 1 && EnEdition() && !PerteSaisieAcceptee()) return;
   OxExBtnModif->Tag = 0;
   TTabSheet* Page = OxPageControl->Pages(Index - 1);
   OxPageControl->SetActivePage(Page);
@@ -819,7 +821,7 @@ void TfrmZoneHumide::actMoinsExecute(TObject*) {
 }
 
 void TfrmZoneHumide::actFichePlusExecute(TObject*) {
-  if (EnEdition() && Demander(MsgPerteSaisie, "Attention", MB_YESNO | MB_ICONWARNING) == IDNO) return;
+  if (EnEdition() && !PerteSaisieAcceptee()) return;
   bbtnValidation->SetVisible(false);
   bbtnAnnulation->SetVisible(false);
   TDataSet* Liste = dmVelbor->qListeZoneHumide;
@@ -832,7 +834,7 @@ void TfrmZoneHumide::actFichePlusExecute(TObject*) {
 }
 
 void TfrmZoneHumide::actFicheMoisExecute(TObject*) {
-  if (EnEdition() && Demander(MsgPerteSaisie, "Attention", MB_YESNO | MB_ICONWARNING) == IDNO) return;
+  if (EnEdition() && !PerteSaisieAcceptee()) return;
   bbtnValidation->SetVisible(false);
   bbtnAnnulation->SetVisible(false);
   TDataSet* Liste = dmVelbor->qListeZoneHumide;
@@ -1018,7 +1020,7 @@ void TfrmZoneHumide::lopGeneraleClick(TObject*) {
     return (Fiche->Active() && Fiche->State() == dsEdit) || OxExBtnModif->Tag == 1;
   };
   if (EnEdition()) {
-    if (Demander(MsgPerteSaisie, "Attention", MB_YESNO | MB_ICONWARNING) == IDNO) {
+    if (!PerteSaisieAcceptee()) {
       TTabSheet* Page = OxPageControl->ActivePage();
       ActiverGroupe(StrToIntDef(Copy(Page->Caption(), 3, 1), 0));
       ts1_1Enter(Page);
@@ -1264,14 +1266,8 @@ void TfrmZoneHumide::OxExpressButton7Click(TObject*) {
 
 void TfrmZoneHumide::bbtnAnnulationClick(TObject*) {
   if (NoticeVisible()) return;
-  // Where the operator was typing (the editor of a grid's cell, which has the keyboard, included).
-  HWND Saisie = GetFocus();
-  if (Demander(MsgPerteSaisie, "Attention", MB_YESNO | MB_ICONWARNING) == IDNO) {
-    // Every edit stays, the one being typed included, and the operator goes on typing there.
-    TWinControl* Control = IsWindow(Saisie) ? FindControl(Saisie) : nullptr;
-    if (Control != nullptr && Control->CanFocus()) Control->SetFocus();
-    return;
-  }
+  // "Non": every edit stays, the one being typed included, and the operator goes on typing there.
+  if (!PerteSaisieAcceptee()) return;
   // The control typed into shows its field's value again before the focus leaves it, so that
   // what it held is neither written nor refused on the way out.
   AbandonnerSaisieEnCours();

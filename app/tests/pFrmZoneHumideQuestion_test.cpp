@@ -24,6 +24,7 @@
 #include "pFrmMain.h"
 #include "pUtilZH.h"
 #include "pdmVelbor.h"
+#include "pfrmAttention.h"
 
 namespace {
 
@@ -376,5 +377,168 @@ TEST_P(NonWithoutAListTest, TheKeyboardIsBackInTheControlTypedIn) {
 INSTANTIATE_TEST_SUITE_P(Askers, NonWithoutAListTest, testing::ValuesIn(kDemandes),
                          [](const testing::TestParamInfo<const TDemande*>& Info) { return std::string(Info.param->Nom); });
 
+
+// --- After a refusal or a notice, the keyboard where the correction goes -----------------------------
+
+// The grid a lookup combo edits the cells of.
+TqvDBGrid* GrilleDe(TControl* Combo) { return dynamic_cast<TqvDBGrid*>(Combo->Parent()); }
+
+// A new row that the validation refuses: the keys that make it after its "+", the refusal, and
+// the keys that correct it once the refusal is closed; the row then stored.
+struct TRefusLigne {
+  const char* Nom;
+  const char* Page;
+  const char* Plus;
+  const char* Avant;      // typed after "+", before F8
+  const char* Message;    // the refusal
+  const char* Correction; // the combo of the cell the keyboard is in after the refusal
+  const char* Champ;      // the field of that cell
+  const char* Apres;      // typed after the refusal, F8 included
+  const char* Table;
+  const char* Ligne;      // the condition on the stored row
+};
+
+void PrintTo(const TRefusLigne& R, std::ostream* Os) { *Os << R.Nom; }
+
+const TRefusLigne kRefusLignes[] = {
+    {"InletWithoutPermanence", "2_3", "qvNavBtnEntEauPlus", "3 Tab Tab F8",
+     "La fiche n'a pas été enregistrée.\r\nLa liste « Entrée(s) » contient une ligne sans permanence : choisissez-en "
+     "une ou supprimez la ligne."_a,
+     "qvDBLkcboEntEau", "RES_CODE", "4 Tab F8", "T_ENT_EAU_ZH", "TYPE_ES_CODE = '3' AND RES_CODE = '4'"},
+    {"OutletWithoutPermanence", "2_3", "qvNavBtnSortieEauPlus", "3 Tab Tab F8",
+     "La fiche n'a pas été enregistrée.\r\nLa liste « Sortie(s) » contient une ligne sans permanence : choisissez-en "
+     "une ou supprimez la ligne."_a,
+     "qvDBLkcboSortieEau", "RES_CODE", "3 Tab F8", "T_SORTIE_EAU_ZH", "TYPE_ES_CODE = '3' AND RES_CODE = '3'"},
+    {"PlantWithANameNoRowHolds", "2_5", "qvNavBtnEspVegPlus", "Z Tab F8",
+     "La fiche n'a pas été enregistrée.\r\nLa liste « Espèces végétales ( directive Habitat ) » contient une ligne "
+     "sans code : choisissez-en un ou supprimez la ligne."_a,
+     "qvDBLkcboEspVeg2", "libelle", "P l a n Tab F8", "T_ESP_VEG_ZH", "TAXON_CODE = 'V1614'"},
+};
+
+class RefusedRowTest : public QuestionDesktopTest, public testing::WithParamInterface<TRefusLigne> {};
+
+// F8 refuses a new row that lacks its permanence, or its code: the refusal names what is missing
+// (it said "sans code" of a row that had its code), and once it is closed the keyboard is in the
+// cell that takes the missing value, in that row: typed there, the value goes into the row and F8
+// stores it. The caret showed in the cell, but the keys typed went nowhere, and F8 refused again.
+TEST_P(RefusedRowTest, TheKeyboardIsInTheCellOfWhatIsMissing) {
+  const TRefusLigne& R = GetParam();
+  Demarrer();
+  const String Lignes = String("SELECT count(*) FROM ") + R.Table + " WHERE ZH_CODE = '" + kFiche + "'";
+  const double Avant = AppTest::ReadNumber(Lignes);
+  for (TAllure Allure : {TAllure::AuPas, TAllure::DAvance}) {
+    SCOPED_TRACE(NomAllure(Allure));
+    Modifier(kFiche);
+    Page(R.Page);
+    auto* Navigateur = Controle<TControl>(R.Plus);
+    ASSERT_NE(Navigateur, nullptr);
+    auto* Correction = Controle<TqvDBLookupCombo>(R.Correction);
+    ASSERT_NE(Correction, nullptr);
+    TDataSet* Detail = Correction->DataSource()->DataSet();
+    ClickControl(Navigateur);
+    ASSERT_TRUE(WaitFor("the new row, its list open", [&] {
+      auto* Combo = dynamic_cast<TqvDBCustomLookupCombo*>(FindControl(GetFocus()));
+      return Detail->State() == dsInsert && Combo != nullptr && Combo->ListVisible();
+    }));
+    {
+      TBoxesAnswered Refus;
+      Taper(R.Avant, TAllure::AuPas);
+      ASSERT_TRUE(Refus.Await(1)) << (Refus.Texts().empty() ? String("no box") : Refus.Texts()[0]);
+      ASSERT_TRUE(AuRepos());
+      EXPECT_EQ(Refus.Texts()[0], R.Message);
+      EXPECT_EQ(Refus.Texts().size(), 1u);
+    }
+    EXPECT_TRUE(EnEdition());
+    EXPECT_EQ(GetFocus(), Correction->Handle())
+        << (FindControl(GetFocus()) ? FindControl(GetFocus())->Name() : String("none"));
+    ASSERT_NE(GrilleDe(Correction), nullptr);
+    ASSERT_NE(GrilleDe(Correction)->SelectedField(), nullptr);
+    EXPECT_EQ(GrilleDe(Correction)->SelectedField()->FieldName(), R.Champ);
+    EXPECT_TRUE(Correction->Field()->AsString().empty()) << Correction->Field()->AsString();
+    {
+      TBoxesAnswered Aucune;
+      Taper(R.Apres, Allure);
+      EXPECT_TRUE(WaitFor("the list after the validation", [this] { return SurLaListe() && !EnEdition(); }));
+      EXPECT_TRUE(Aucune.Texts().empty()) << Aucune.Texts()[0];
+    }
+    EXPECT_EQ(AppTest::ReadNumber(Lignes), Avant + 1);
+    EXPECT_EQ(AppTest::ReadNumber(Lignes + " AND " + R.Ligne), 1);
+    AppTest::OpenModuleDatabase()->ExecuteScript(String("DELETE FROM ") + R.Table + " WHERE ZH_CODE = '" + kFiche +
+                                                 "' AND " + R.Ligne);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RefusedRowTest, testing::ValuesIn(kRefusLignes),
+                         [](const testing::TestParamInfo<TRefusLigne>& Info) { return std::string(Info.param.Nom); });
+
+// A code the record's list holds already, typed in a new row of a grid with a code and a name
+// column, and Tab: the notice "Information déjà existante !", and once it is closed, the keyboard is
+// in the code's cell the check emptied (it was in the name column, and the code typed next was
+// lost); the right code typed there is stored.
+struct TDoublon {
+  const char* Nom;
+  const char* Page;
+  const char* Plus;
+  const char* Combo;
+  const char* Doublon;  // typed after "+": a code the record holds, and Tab
+  const char* Apres;    // typed once the notice is closed, F8 included
+  const char* Table;
+  const char* Ligne;
+};
+
+void PrintTo(const TDoublon& D, std::ostream* Os) { *Os << D.Nom; }
+
+const TDoublon kDoublons[] = {
+    {"Corine", "2_2", "qvNavBtnCorineBioPlus", "qvDBLkCboCorine", "5 3 period 1 1 Tab", "5 4 period 5 Tab F8",
+     "T_CORINE_BIO_ZH", "TCB_CODE = '54.5'"},
+    {"Communes", "1_1", "qvNavBtnCommunePlus", "qvDBLkcboCommune", "7 3 0 8 5 Tab", "7 3 0 1 0 Tab Escape F8",
+     "T_COMMUNE_ZH", "COM_CODE = '73010'"},
+};
+
+class DuplicateNoticeTest : public QuestionDesktopTest, public testing::WithParamInterface<TDoublon> {};
+
+TEST_P(DuplicateNoticeTest, TheKeyboardIsInTheCodesCellAfterTheNotice) {
+  const TDoublon& D = GetParam();
+  Demarrer();
+  const String Lignes = String("SELECT count(*) FROM ") + D.Table + " WHERE ZH_CODE = '" + kFiche + "'";
+  const double Avant = AppTest::ReadNumber(Lignes);
+  for (TAllure Allure : {TAllure::AuPas, TAllure::DAvance}) {
+    SCOPED_TRACE(NomAllure(Allure));
+    Modifier(kFiche);
+    Page(D.Page);
+    auto* Combo = Controle<TqvDBLookupCombo>(D.Combo);
+    ASSERT_NE(Combo, nullptr);
+    TDataSet* Detail = Combo->DataSource()->DataSet();
+    ClickControl(Controle<TControl>(D.Plus));
+    ASSERT_TRUE(WaitFor("the new row, its list open", [&] { return Detail->State() == dsInsert && Combo->ListVisible(); }));
+    {
+      TNoticeWatch Notice;
+      Taper(D.Doublon, TAllure::AuPas);
+      ASSERT_TRUE(Notice.Shown());
+      EXPECT_EQ(frmAttention->Label1->Caption(), "Information déjà existante !"_a);
+      ASSERT_TRUE(Notice.Closed());
+    }
+    ASSERT_TRUE(ClavierSurLaFenetre());
+    if (Allure == TAllure::AuPas) {
+      ASSERT_TRUE(AuRepos());
+      EXPECT_EQ(GetFocus(), Combo->Handle()) << (FindControl(GetFocus()) ? FindControl(GetFocus())->Name() : String("none"));
+      ASSERT_NE(GrilleDe(Combo)->SelectedField(), nullptr);
+      EXPECT_EQ(GrilleDe(Combo)->SelectedField()->FieldName(), Combo->DataField());
+    }
+    {
+      TBoxesAnswered Aucune;
+      Taper(D.Apres, Allure);
+      EXPECT_TRUE(WaitFor("the list after the validation", [this] { return SurLaListe() && !EnEdition(); }));
+      EXPECT_TRUE(Aucune.Texts().empty()) << Aucune.Texts()[0];
+    }
+    EXPECT_EQ(AppTest::ReadNumber(Lignes), Avant + 1);
+    EXPECT_EQ(AppTest::ReadNumber(Lignes + " AND " + D.Ligne), 1);
+    AppTest::OpenModuleDatabase()->ExecuteScript(String("DELETE FROM ") + D.Table + " WHERE ZH_CODE = '" + kFiche +
+                                                 "' AND " + D.Ligne);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, DuplicateNoticeTest, testing::ValuesIn(kDoublons),
+                         [](const testing::TestParamInfo<TDoublon>& Info) { return std::string(Info.param.Nom); });
 
 }  // namespace

@@ -3,7 +3,6 @@
 
 #include "Dialogs.h"
 #include "Forms.h"
-#include "OxLookOut.h"
 #include "kwBarControl.h"
 #include "pUtilZH.h"
 #include "pdmVelbor.h"

@@ -96,6 +96,18 @@ TPoint BoutonFermerDuMenu() {
 
 class QuestionDesktopTest : public QuestionTest {
  protected:
+  // The record as it was before a case: edits left are dropped (F9, "Oui"), and the rows of Table
+  // beyond the first Count of the record (those the case stored) are deleted.
+  void RemettreLaFiche(const char* Table, double Count) {
+    if (EnEdition()) {
+      TBoxesAnswered Oui;
+      DisplayKeys("Escape F9");
+      ASSERT_TRUE(WaitFor("the edits dropped", [] { return !EnEdition(); }));
+    }
+    AppTest::OpenModuleDatabase()->ExecuteScript(String("DELETE FROM ") + Table + " WHERE ZH_CODE = '" + kFiche +
+                                                 "' AND rowid NOT IN (SELECT rowid FROM " + Table + " WHERE ZH_CODE = '" +
+                                                 kFiche + "' ORDER BY rowid LIMIT " + IntToStr(int(Count)) + ")");
+  }
   // The program at rest: its pending messages handled, no lookup combo's search waiting for its
   // timer.
   testing::AssertionResult AuRepos() {
@@ -265,8 +277,8 @@ TEST_P(NonWithAListOpenTest, EverythingIsAsItWasBeforeTheQuestion) {
     EXPECT_EQ(AppTest::ReadNumber(
                   "SELECT count(*) FROM T_QUALITE_EAU_ZH WHERE QU_LOC_MES = 'Canal de Chautagne, pont de Motz'"),
               QualiteAvant);
-    AppTest::OpenModuleDatabase()->ExecuteScript(String("DELETE FROM ") + L.Table + " WHERE ZH_CODE = '" + kFiche +
-                                                 "' AND " + L.Ligne);
+    // The next pace starts from the same record: what this one stored goes.
+    RemettreLaFiche(L.Table, Avant);
   }
 }
 
@@ -463,8 +475,7 @@ TEST_P(RefusedRowTest, TheKeyboardIsInTheCellOfWhatIsMissing) {
     }
     EXPECT_EQ(AppTest::ReadNumber(Lignes), Avant + 1);
     EXPECT_EQ(AppTest::ReadNumber(Lignes + " AND " + R.Ligne), 1);
-    AppTest::OpenModuleDatabase()->ExecuteScript(String("DELETE FROM ") + R.Table + " WHERE ZH_CODE = '" + kFiche +
-                                                 "' AND " + R.Ligne);
+    RemettreLaFiche(R.Table, Avant);
   }
 }
 
@@ -533,8 +544,7 @@ TEST_P(DuplicateNoticeTest, TheKeyboardIsInTheCodesCellAfterTheNotice) {
     }
     EXPECT_EQ(AppTest::ReadNumber(Lignes), Avant + 1);
     EXPECT_EQ(AppTest::ReadNumber(Lignes + " AND " + D.Ligne), 1);
-    AppTest::OpenModuleDatabase()->ExecuteScript(String("DELETE FROM ") + D.Table + " WHERE ZH_CODE = '" + kFiche +
-                                                 "' AND " + D.Ligne);
+    RemettreLaFiche(D.Table, Avant);
   }
 }
 

@@ -57,10 +57,10 @@ class QuestionTest : public OperatorDesktopTest {
 };
 
 // How many keys the program has taken from its queue (their release, modifiers left out).
-class TTouchesPrises {
+class TTouchesLues {
  public:
-  TTouchesPrises() : FHook(SetWindowsHookExA(WH_KEYBOARD, &Compter, nullptr, GetCurrentThreadId())) { Prises = 0; }
-  ~TTouchesPrises() { UnhookWindowsHookEx(FHook); }
+  TTouchesLues() : FHook(SetWindowsHookExA(WH_KEYBOARD, &Compter, nullptr, GetCurrentThreadId())) { Prises = 0; }
+  ~TTouchesLues() { UnhookWindowsHookEx(FHook); }
   static inline int Prises = 0;
 
  private:
@@ -86,7 +86,7 @@ std::vector<std::string> Separer(const std::string& Keys) {
 }
 
 // The close button the main menu shows for a maximised child, on the screen.
-TPoint BoutonFermerDuMenu() {
+TPoint CroixDuMenu() {
   auto* Barre = dynamic_cast<TkwBarControl*>(frmMainForm->MainMenuBar->GetControl());
   EXPECT_TRUE(Barre != nullptr && Barre->IsMDIButtonsShown());
   if (Barre == nullptr) return TPoint();
@@ -126,11 +126,11 @@ class QuestionDesktopTest : public QuestionTest {
       DisplayKeys(Keys);
       return;
     }
-    TTouchesPrises Prises;
+    TTouchesLues Prises;
     for (const std::string& Key : Separer(Keys)) {
-      int Avant = TTouchesPrises::Prises;
+      int Avant = TTouchesLues::Prises;
       DisplayKeys(Key);
-      ASSERT_TRUE(WaitFor("the key taken", [Avant] { return TTouchesPrises::Prises > Avant; })) << Key;
+      ASSERT_TRUE(WaitFor("the key taken", [Avant] { return TTouchesLues::Prises > Avant; })) << Key;
       ASSERT_TRUE(AuRepos()) << Key;
     }
   }
@@ -145,9 +145,9 @@ struct TDemande {
   TPoint (*Point)(TfrmZoneHumide* Fiche);  // else where the click asks
 };
 
-TPoint Annulation(TfrmZoneHumide* Fiche) { return CentreOf(Fiche->bbtnAnnulation); }
-TPoint BoutonFermer(TfrmZoneHumide*) { return BoutonFermerDuMenu(); }
-TPoint GestionDesFiches(TfrmZoneHumide* Fiche) {
+TPoint PointAnnulation(TfrmZoneHumide* Fiche) { return CentreOf(Fiche->bbtnAnnulation); }
+TPoint PointCroixDuMenu(TfrmZoneHumide*) { return CroixDuMenu(); }
+TPoint PointGestionDesFiches(TfrmZoneHumide* Fiche) {
   return OnScreen(Fiche->lopGenerale, Fiche->lopGenerale->Width() / 2, 9);
 }
 
@@ -157,9 +157,9 @@ const TDemande kF4{"F4", "F4", nullptr};
 const TDemande kF5{"F5", "F5", nullptr};
 const TDemande kCtrlF4{"CtrlF4", "ctrl+F4", nullptr};
 const TDemande kAltF4{"AltF4", "alt+F4", nullptr};
-const TDemande kAnnulation{"Annulation", nullptr, &Annulation};
-const TDemande kBoutonFermer{"CloseBox", nullptr, &BoutonFermer};
-const TDemande kGestion{"GestionDesFiches", nullptr, &GestionDesFiches};
+const TDemande kAnnulation{"Annulation", nullptr, &PointAnnulation};
+const TDemande kBoutonFermer{"CloseBox", nullptr, &PointCroixDuMenu};
+const TDemande kGestion{"GestionDesFiches", nullptr, &PointGestionDesFiches};
 
 // A list whose code is being typed when the question comes: the "+" that opens it on a new row,
 // what is typed in it before the question, and after "Non"; the row then stored.
@@ -288,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(Askers, NonWithAListOpenTest, testing::ValuesIn(kCasNon
 
 // The visible top-level windows of the program that are no form (a code's list), by the name of
 // the control that owns each.
-BOOL CALLBACK NoterListe(HWND Window, LPARAM Names) {
+BOOL CALLBACK NoterListeMontree(HWND Window, LPARAM Names) {
   TWinControl* Control = IsWindowVisible(Window) ? FindControl(Window) : nullptr;
   if (Control != nullptr && dynamic_cast<TCustomForm*>(Control) == nullptr)
     reinterpret_cast<std::vector<String>*>(Names)->push_back(Control->Owner() != nullptr ? Control->Owner()->Name()
@@ -296,9 +296,9 @@ BOOL CALLBACK NoterListe(HWND Window, LPARAM Names) {
   return TRUE;
 }
 
-std::string ListesALEcran() {
+std::string ListesMontrees() {
   std::vector<String> Names;
-  EnumThreadWindows(GetCurrentThreadId(), &NoterListe, LPARAM(&Names));
+  EnumThreadWindows(GetCurrentThreadId(), &NoterListeMontree, LPARAM(&Names));
   std::string All;
   for (const String& Name : Names) All += " " + Name;
   return All;
@@ -341,7 +341,7 @@ TEST_P(OuiWithAListOpenTest, EverythingTypedGoes) {
     PumpPending();
     EXPECT_EQ(Oui.Texts().size(), 1u);
   }
-  EXPECT_EQ(ListesALEcran(), "");
+  EXPECT_EQ(ListesMontrees(), "");
   EXPECT_TRUE(Fiche() == nullptr || dmVelbor->qCommune->State() == dsBrowse || !dmVelbor->qCommune->Active());
   EXPECT_EQ(AppTest::ReadNumber(Lignes), Avant);
 }

@@ -18,6 +18,7 @@
 #include "kwBars.h"
 #include "pExportZH.h"
 #include "pImagesCommandes.h"
+#include "pQuestionPerteSaisie.h"
 #include "pUtilZH.h"
 #include "pdmVelbor.h"
 #include "pfrmAdministration.h"
@@ -354,6 +355,39 @@ void TfrmMainForm::Loaded() {
   if (EtatDeDepart) SetWindowState(*EtatDeDepart);
 }
 
+namespace {
+
+// The timer that brings the window manager's close back once the input before it is handled.
+constexpr UINT_PTR kFermetureAttendue = 0x4643;
+
+}  // namespace
+
+void TfrmMainForm::Dispatch(TMessage& Message) {
+  if (Message.Msg == WM_SYSCOMMAND && (Message.WParam & 0xFFF0) == SC_CLOSE) {
+    FermetureDemandee(Message);
+    return;
+  }
+  if (Message.Msg == WM_TIMER && Message.WParam == kFermetureAttendue) {
+    WMTimer(Message);
+    return;
+  }
+  TForm::Dispatch(Message);
+}
+
+void TfrmMainForm::FermetureDemandee(TMessage& Message) {
+  if (HandleAllocated() && HIWORD(GetQueueStatus(QS_KEY | QS_MOUSEBUTTON)) != 0) {
+    SetTimer(Handle(), kFermetureAttendue, 0, nullptr);
+    Message.Result = 0;
+    return;
+  }
+  TForm::Dispatch(Message);
+}
+
+void TfrmMainForm::WMTimer(TMessage&) {
+  KillTimer(Handle(), kFermetureAttendue);
+  Perform(WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
 void TfrmMainForm::FormCreate(TObject*) {
   // The spreadsheet export is made by class name: registered before its command is first updated.
   RegisterExportZH();
@@ -402,7 +436,7 @@ void TfrmMainForm::FormClose(TObject*, TCloseAction& Action) {
   if (!FormExiste(frmZoneHumide)) return;
   auto* Validation = dynamic_cast<TControl*>(frmZoneHumide->FindComponent("bbtnValidation"));
   if (Validation == nullptr || !Validation->Visible()) return;
-  if (MessageBox(MsgPerteSaisie, "Attention", MB_YESNO | MB_ICONWARNING) != IDYES) {
+  if (!PerteSaisieAcceptee()) {
     Action = caNone;
     return;
   }

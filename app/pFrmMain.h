@@ -140,9 +140,16 @@ class TfrmMainForm : public TForm {
 
  protected:
   void Loaded() override;
+  void Dispatch(TMessage& Message) override;
 
  private:
   TReentryFlag FPeinture;  // held while FormPaint runs
+  // The window manager's close (its close button, Alt+F4) comes as a message posted to the window,
+  // which the program takes before the keys and clicks already in its queue: it waits for them
+  // (a timer's message comes after them), so that the keys typed before it reach their control
+  // before the question the close asks, rather than the question's box.
+  void FermetureDemandee(TMessage& Message);
+  void WMTimer(TMessage& Message);
   TAction* NouvelleAction(const char* Name, const char* Category, const char* Caption, TNotifyEvent OnExecute);
   void CreerActions();
   // The commands' pictures, the bar manager and its main menu, shown: the items are linked to the

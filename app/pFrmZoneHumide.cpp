@@ -17,6 +17,7 @@
 #include "Jpeg.h"
 #include "Resources.h"
 #include "pRechFicheConsult.h"
+#include "pQuestionPerteSaisie.h"
 #include "pRechercheCommune.h"
 #include "pUtilZH.h"
 #include "pfrmAttention.h"
@@ -110,8 +111,6 @@ String ColonneDuCombo(TqvDBGrid* Grid, const String& Combo, const String& Defaul
   }
   return Default;
 }
-
-int Demander(const String& Text, const String& Caption, unsigned Flags) { return MessageBox(Text, Caption, Flags); }
 
 // The values of a dataset's stored fields in one row, as text (null apart), to compare rows.
 using TLigne = std::vector<std::pair<bool, Variant>>;
@@ -393,6 +392,7 @@ void RegisterFrmZoneHumide() {
 TfrmZoneHumide::TfrmZoneHumide(TComponent* AOwner) : TfrmZoneHumideBase(AOwner) {}
 
 TfrmZoneHumide::~TfrmZoneHumide() {
+  if (qvListKeepingPress() == &PressionDemandePerteSaisie) qvSetListKeepingPress(nullptr);
   // The module must not keep a combo that goes with the window.
   if (dmVelbor != nullptr && dmVelbor->ComboActif() == &FComboActif) dmVelbor->SetComboActif(nullptr);
 }
@@ -450,6 +450,8 @@ void TfrmZoneHumide::PlacerBoutons() {
 void TfrmZoneHumide::FormCreate(TObject*) {
   FAnnulationWindowProc = bbtnAnnulation->WindowProc;
   bbtnAnnulation->WindowProc = TWndMethod(this, &TfrmZoneHumide::AnnulationWindowProc);
+  // A press that asks whether to lose the edits leaves an open code list to that question.
+  qvSetListKeepingPress(&PressionDemandePerteSaisie);
   Screen->SetCursor(crHourGlass);
   OxLookOut->SetActivePage(lopGenerale);
   oxebtnListeClick(nullptr);
@@ -603,7 +605,7 @@ void TfrmZoneHumide::AccorderBarreDeLaListe() {
 void TfrmZoneHumide::FormClose(TObject*, TCloseAction& Action) {
   Action = caFree;
   if (EnEdition()) {
-    if (Demander(MsgPerteSaisie, "Attention", MB_YESNO | MB_ICONWARNING) == IDNO) {
+    if (!PerteSaisieAcceptee()) {
       Action = caNone;
       return;
     }
@@ -809,7 +811,7 @@ void TfrmZoneHumide::actMoinsExecute(TObject*) {
   if (dmVelbor->ComboActif() != nullptr && NoticeVisible()) return;
   int Index = OxPageControl->ActivePageIndex();
   if (Index <= 0) return;
-  if (Index == 1 && EnEdition() && Demander(MsgPerteSaisie, "Attention", MB_YESNO | MB_ICONWARNING) == IDNO) return;
+  if (Index == 1 && EnEdition() && !PerteSaisieAcceptee()) return;
   OxExBtnModif->Tag = 0;
   TTabSheet* Page = OxPageControl->Pages(Index - 1);
   OxPageControl->SetActivePage(Page);
@@ -819,7 +821,7 @@ void TfrmZoneHumide::actMoinsExecute(TObject*) {
 }
 
 void TfrmZoneHumide::actFichePlusExecute(TObject*) {
-  if (EnEdition() && Demander(MsgPerteSaisie, "Attention", MB_YESNO | MB_ICONWARNING) == IDNO) return;
+  if (EnEdition() && !PerteSaisieAcceptee()) return;
   bbtnValidation->SetVisible(false);
   bbtnAnnulation->SetVisible(false);
   TDataSet* Liste = dmVelbor->qListeZoneHumide;
@@ -832,7 +834,7 @@ void TfrmZoneHumide::actFichePlusExecute(TObject*) {
 }
 
 void TfrmZoneHumide::actFicheMoisExecute(TObject*) {
-  if (EnEdition() && Demander(MsgPerteSaisie, "Attention", MB_YESNO | MB_ICONWARNING) == IDNO) return;
+  if (EnEdition() && !PerteSaisieAcceptee()) return;
   bbtnValidation->SetVisible(false);
   bbtnAnnulation->SetVisible(false);
   TDataSet* Liste = dmVelbor->qListeZoneHumide;
@@ -1018,7 +1020,7 @@ void TfrmZoneHumide::lopGeneraleClick(TObject*) {
     return (Fiche->Active() && Fiche->State() == dsEdit) || OxExBtnModif->Tag == 1;
   };
   if (EnEdition()) {
-    if (Demander(MsgPerteSaisie, "Attention", MB_YESNO | MB_ICONWARNING) == IDNO) {
+    if (!PerteSaisieAcceptee()) {
       TTabSheet* Page = OxPageControl->ActivePage();
       ActiverGroupe(StrToIntDef(Copy(Page->Caption(), 3, 1), 0));
       ts1_1Enter(Page);
@@ -1046,19 +1048,25 @@ void TfrmZoneHumide::NomHorsListe(TObject* Sender, TDataSet*, const String&, boo
   if (TField* Fiche = Lignes->FindField("ZH_CODE")) Fiche->SetAsString(Fiche->AsString());
 }
 
-String TfrmZoneHumide::ListeAvecSaisieRefusee() {
+TfrmZoneHumide::TLigneRefusee TfrmZoneHumide::LigneAvecSaisieRefusee() {
   for (TDataSet* Detail : FSaisiesRefusees) {
     if (!Detail->Active() || Detail->State() != dsInsert) continue;
     // The row's code is the field its lookup combos write.
-    bool SansCode = true;
-    for (int i = 0; i < ComponentCount() && SansCode; ++i) {
+    TField* SansCode = nullptr;
+    for (int i = 0; i < ComponentCount(); ++i) {
       auto* Combo = dynamic_cast<TqvDBLookupCombo*>(Components(i));
       if (Combo == nullptr || Combo->DataSource() == nullptr || Combo->DataSource()->DataSet() != Detail) continue;
-      if (TField* Code = Detail->FindField(Combo->DataField())) SansCode = Trim(Code->AsString()).empty();
+      TField* Code = Detail->FindField(Combo->DataField());
+      if (Code == nullptr) continue;
+      if (!Trim(Code->AsString()).empty()) {
+        SansCode = nullptr;
+        break;
+      }
+      SansCode = Code;
     }
-    if (SansCode) return NomDeLaListe(Detail);
+    if (SansCode != nullptr) return TLigneRefusee{Detail, TBookmark(), SansCode};
   }
-  return String();
+  return TLigneRefusee();
 }
 
 String TfrmZoneHumide::NomDeLaListe(TDataSet* Detail) {
@@ -1075,16 +1083,29 @@ String TfrmZoneHumide::NomDeLaListe(TDataSet* Detail) {
   return Detail->Name();
 }
 
+void TfrmZoneHumide::MontrerPageDe(TControl* Control) {
+  TControl* Feuille = Control;
+  while (Feuille != nullptr && dynamic_cast<TTabSheet*>(Feuille) == nullptr) Feuille = Feuille->Parent();
+  auto* Page = static_cast<TTabSheet*>(Feuille);
+  if (Page == nullptr || Page == OxPageControl->ActivePage()) return;
+  OxPageControl->SetActivePage(Page);
+  ActiverGroupe(StrToIntDef(Copy(Page->Caption(), 3, 1), 0));
+  ts1_1Enter(Page);
+  ColorierGroupeActif(dmVelbor->qDetailZoneHumide->Active() && dmVelbor->qDetailZoneHumide->State() == dsEdit);
+}
+
 namespace {
 
-String MessageLigneSansCode(const String& Liste) {
-  return "La fiche n'a pas été enregistrée.\r\nLa liste « "_a + Liste +
-         " » contient une ligne sans code : choisissez-en un ou supprimez la ligne."_a;
+// What a refused row lacks, named: its permanence (a water inlet's or outlet's), else its code.
+String MessageLigneIncomplete(const String& Liste, TField* Manque) {
+  bool Permanence = Manque != nullptr && SameText(Manque->FieldName(), "RES_CODE");
+  return "La fiche n'a pas été enregistrée.\r\nLa liste « "_a + Liste + " » contient une ligne sans "_a +
+         (Permanence ? "permanence : choisissez-en une" : "code : choisissez-en un") + " ou supprimez la ligne.";
 }
 
 }  // namespace
 
-String TfrmZoneHumide::ListeAvecLigneSansCode() {
+TfrmZoneHumide::TLigneRefusee TfrmZoneHumide::LigneSansCode() {
   // The code of a detail row is its last field tagged 3, the one the notice's repair blanks when it
   // refuses a code: a text of the single character 0, which reads as an empty text, so that the
   // row can be cached while the operator chooses another code. Saved, it made a row that no
@@ -1099,7 +1120,7 @@ String TfrmZoneHumide::ListeAvecLigneSansCode() {
     for (int f = 0; f < Detail->FieldCount(); ++f)
       if (Detail->Fields()->Fields(f)->Tag == 3) Code = Detail->Fields()->Fields(f);
     if (dynamic_cast<TStringField*>(Code) == nullptr) continue;
-    bool SansCode = false;
+    TBookmark SansCode;
     {
       Detail->DisableControls();
       TScopeGuard enable([&] { Detail->EnableControls(); });
@@ -1108,12 +1129,67 @@ String TfrmZoneHumide::ListeAvecLigneSansCode() {
         if (Detail->BookmarkValid(Mark)) Detail->GotoBookmark(Mark);
         Detail->FreeBookmark(Mark);
       });
-      for (Detail->First(); !Detail->Eof() && !SansCode; Detail->Next())
-        SansCode = Code->IsNull() ? SameText(Code->FieldName(), "RES_CODE") : Trim(Code->AsString()).empty();
+      for (Detail->First(); !Detail->Eof() && SansCode.empty(); Detail->Next())
+        if (Code->IsNull() ? SameText(Code->FieldName(), "RES_CODE") : Trim(Code->AsString()).empty())
+          SansCode = Detail->GetBookmark();
     }
-    if (SansCode) return NomDeLaListe(Detail);
+    if (!SansCode.empty()) return TLigneRefusee{Detail, SansCode, Code};
   }
-  return String();
+  return TLigneRefusee();
+}
+
+void TfrmZoneHumide::RefuserLigne(const TLigneRefusee& Ligne) {
+  MessageBox(MessageLigneIncomplete(NomDeLaListe(Ligne.Detail), Ligne.Manque), "Attention", MB_OK | MB_ICONERROR);
+  // The keyboard goes to the cell that takes what the row lacks: left on "Validation", the keys
+  // typed to correct the row went nowhere, though the grid showed its caret in that cell.
+  TDataSet* Detail = Ligne.Detail;
+  TWinControl* Grille = nullptr;
+  for (int i = 0; i < ComponentCount() && Grille == nullptr; ++i) {
+    auto* Control = dynamic_cast<TWinControl*>(Components(i));
+    TDataSource* Source = nullptr;
+    if (auto* Grid = dynamic_cast<TqvCustomDBGrid*>(Control)) Source = Grid->DataSource();
+    else if (auto* CtrlGrid = dynamic_cast<TDBCtrlGrid*>(Control)) Source = CtrlGrid->DataSource();
+    if (Source != nullptr && Source->DataSet() == Detail) Grille = Control;
+  }
+  if (Grille == nullptr || Ligne.Manque == nullptr) return;
+  try {
+    MontrerPageDe(Grille);
+    if (!Grille->CanFocus()) return;
+    Grille->SetFocus();
+    if (!Ligne.Ligne.empty() && Detail->BookmarkValid(Ligne.Ligne) &&
+        Detail->CompareBookmarks(Ligne.Ligne, Detail->GetBookmark()) != 0)
+      Detail->GotoBookmark(Ligne.Ligne);
+    auto* Grid = dynamic_cast<TqvDBGrid*>(Grille);
+    if (Grid == nullptr) {
+      Ligne.Manque->FocusControl();
+      return;
+    }
+    // The column whose lookup combo writes the field (the grid's cell controls, "column;kind;control"):
+    // the field's own, or a name looked up by it (the species by their theme); else the field's.
+    const String Manque = Ligne.Manque->FieldName();
+    String Colonne = Manque;
+    TqvDBLookupCombo* Combo = nullptr;
+    TStrings* Cellules = Grid->ControlType();
+    for (int i = 0; i < Cellules->Count() && Combo == nullptr; ++i) {
+      const String& Cellule = Cellules->Strings(i);
+      std::size_t Fin = Cellule.find(';');
+      if (Fin == String::npos) continue;
+      auto* Candidat = dynamic_cast<TqvDBLookupCombo*>(FindComponent(Cellule.substr(Cellule.rfind(';') + 1)));
+      TField* Champ = Detail->FindField(Cellule.substr(0, Fin));
+      if (Candidat == nullptr || Champ == nullptr ||
+          !(SameText(Champ->FieldName(), Manque) || SameText(Champ->KeyFields(), Manque) ||
+            SameText(Candidat->DataField(), Manque)))
+        continue;
+      Combo = Candidat;
+      Colonne = Champ->FieldName();
+    }
+    Grid->SelectColumnOfField(Colonne);
+    // The combo placed over its cell.
+    TraiterMessagesEnAttente();
+    if (Combo != nullptr && Combo->Showing() && Combo->CanFocus()) Combo->SetFocus();
+  } catch (Exception&) {
+    // The refusal is said; the keyboard stays where it is.
+  }
 }
 
 bool TfrmZoneHumide::Valider() {
@@ -1126,9 +1202,8 @@ bool TfrmZoneHumide::Valider() {
 
   // A new row whose typed name its list refused is not dropped in silence with the untouched
   // rows below: the operator is told which list holds it, and keeps every edit.
-  String Liste = ListeAvecSaisieRefusee();
-  if (!Liste.empty()) {
-    MessageBox(MessageLigneSansCode(Liste), "Attention", MB_OK | MB_ICONERROR);
+  if (TLigneRefusee Ligne = LigneAvecSaisieRefusee(); Ligne.Detail != nullptr) {
+    RefuserLigne(Ligne);
     return false;
   }
 
@@ -1144,9 +1219,8 @@ bool TfrmZoneHumide::Valider() {
 
   // A row still waiting for its code is not saved: the operator is told which list holds it, and
   // keeps every edit.
-  Liste = ListeAvecLigneSansCode();
-  if (!Liste.empty()) {
-    MessageBox(MessageLigneSansCode(Liste), "Attention", MB_OK | MB_ICONERROR);
+  if (TLigneRefusee Ligne = LigneSansCode(); Ligne.Detail != nullptr) {
+    RefuserLigne(Ligne);
     return false;
   }
 
@@ -1264,14 +1338,8 @@ void TfrmZoneHumide::OxExpressButton7Click(TObject*) {
 
 void TfrmZoneHumide::bbtnAnnulationClick(TObject*) {
   if (NoticeVisible()) return;
-  // Where the operator was typing (the editor of a grid's cell, which has the keyboard, included).
-  HWND Saisie = GetFocus();
-  if (Demander(MsgPerteSaisie, "Attention", MB_YESNO | MB_ICONWARNING) == IDNO) {
-    // Every edit stays, the one being typed included, and the operator goes on typing there.
-    TWinControl* Control = IsWindow(Saisie) ? FindControl(Saisie) : nullptr;
-    if (Control != nullptr && Control->CanFocus()) Control->SetFocus();
-    return;
-  }
+  // "Non": every edit stays, the one being typed included, and the operator goes on typing there.
+  if (!PerteSaisieAcceptee()) return;
   // The control typed into shows its field's value again before the focus leaves it, so that
   // what it held is neither written nor refused on the way out.
   AbandonnerSaisieEnCours();

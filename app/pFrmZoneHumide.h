@@ -177,14 +177,26 @@ class TfrmZoneHumide : public TfrmZoneHumideBase {
 
   // Runs the validation; false when nothing was written (the edits stay on screen).
   bool Valider();
-  // The caption of the first list holding a cached row whose code is the notice's blank (or any
-  // empty text); empty when there is none.
-  String ListeAvecLigneSansCode();
-  // The caption of the first list whose new row, still without its code, had a text typed in its
-  // lookup combo that no row of the list holds; empty when there is none.
-  String ListeAvecSaisieRefusee();
+  // A row the validation refuses: its detail, the row, and the field whose cell takes what the
+  // row lacks (its code, or a water inlet's or outlet's permanence). None: no detail.
+  struct TLigneRefusee {
+    TDataSet* Detail = nullptr;
+    TBookmark Ligne;  // empty: the detail's current row
+    TField* Manque = nullptr;
+  };
+  // The first cached row whose code is the notice's blank (or any empty text), or whose
+  // permanence was never chosen.
+  TLigneRefusee LigneSansCode();
+  // The first new row, still without its code, that had a text typed in its lookup combo that no
+  // row of the list holds.
+  TLigneRefusee LigneAvecSaisieRefusee();
+  // Tells the operator which list holds the row and what it lacks, then puts the keyboard in the
+  // cell that takes it, in that row: where the correction goes.
+  void RefuserLigne(const TLigneRefusee& Ligne);
   // The caption of the box that holds a detail's grid (its name when none).
   String NomDeLaListe(TDataSet* Detail);
+  // The record page that holds Control shown, as F5 and F6 show a page.
+  void MontrerPageDe(TControl* Control);
   // A name typed in a detail row's lookup combo that no row of its list holds: refused (the combo
   // shows what it showed before), the row remembered for the validation.
   void NomHorsListe(TObject* Sender, TDataSet* LookupTable, const String& NewValue, bool& Accept);

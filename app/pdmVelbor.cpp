@@ -1325,6 +1325,16 @@ void TdmVelbor::Reparation(TField*) {
   TraiterMessagesModule();
   ReconstruireCopie(DataSet);
   if (Code != nullptr && DataSet->Name() != "qInventaire") Code->SetRequired(true);
+  // The list opens in the cell of the combo's field, the keyboard with it. The check left the focus
+  // on that field's control, but the key whose write ran the check went on (Tab to the next
+  // column), and the code typed next went into another cell.
+  if (TField* Champ = DataSet->FindField(FComboActif->GetDataField())) {
+    try {
+      Champ->FocusControl();
+    } catch (Exception&) {
+      // A field with no control on screen: the list waits for its combo's focus.
+    }
+  }
   FComboActif->DropDown();
   FComboActif->ClearEditText();
   TraiterMessagesModule();

@@ -155,15 +155,15 @@ class RecordListsTest : public OperatorDesktopTest {
     if (!Boites.Texts().empty()) return testing::AssertionFailure() << "asked: " << Boites.Texts()[0];
     return Fait;
   }
-  // F8 refused: the list of the group box captioned Liste holds a row without its code, and the
-  // record stays in edit mode.
-  void ValidationRefusee(const String& Liste) {
+  // F8 refused: the list of the group box captioned Liste holds a row without its code (or
+  // without what Manque names, "permanence : choisissez-en une"), and the record stays in edit mode.
+  void ValidationRefusee(const String& Liste, const String& Manque = "code : choisissez-en un") {
     {
       TBoxesAnswered Boites;
       DisplayKeys("F8");
       ASSERT_TRUE(Boites.Await(1));
       EXPECT_EQ(Boites.Texts()[0], "La fiche n'a pas été enregistrée.\r\nLa liste « "_a + Trim(Liste) +
-                                       " » contient une ligne sans code : choisissez-en un ou supprimez la ligne."_a);
+                                       " » contient une ligne sans "_a + Manque + " ou supprimez la ligne.");
     }
     EXPECT_TRUE(EnEdition());
   }
@@ -311,7 +311,7 @@ TEST_P(CodeListTest, TheListLeavesWithItsCellAndAClickWhereItWasWritesNothing) {
       AppTest::OpenModuleDatabase()->ExecuteScript(String("DELETE FROM ") + G.Table + " WHERE ZH_CODE = '" + G.Fiche +
                                                    "' AND " + G.Champ + " = '" + G.Stocke + "'");
     } else {
-      ValidationRefusee(G.Liste);
+      ValidationRefusee(G.Liste, "permanence : choisissez-en une");
       EXPECT_EQ(Lignes->FieldByName(G.Champ)->AsString(), G.Stocke);
       Annuler();
       EXPECT_EQ(Codes(G.Table, G.Champ, G.Fiche, G.Filtre), Avant);

@@ -285,6 +285,17 @@ class TqvDBCustomLookupCombo : public TqvDBCustomCombo {
   // The open list's choice taken, as Enter, Tab, a click elsewhere and leaving the combo take it:
   // a search the timer still holds runs first, and a row found is accepted.
   void TakeListChoice();
+  // A question asked over the combo (a modal box, which takes the keyboard) sets its open list
+  // aside: the list hides, choosing nothing, a search its timer holds waits, and the focus the
+  // question takes neither closes the list nor writes the field. Nothing when no list is open.
+  void SetListAside();
+  // The list set aside shows again as it was, with the text typed and its row, once the combo has
+  // the keyboard again (a list shows only under its combo's focus: without it, it closes choosing
+  // nothing); the search that waited runs.
+  void ResumeList();
+  // The list set aside closes, choosing nothing: the text stays as typed, nothing is written.
+  void DiscardList();
+  bool ListAside() const { return FListAside; }
   // Places the open list under or over the combo, inside the work area.
   void PositionDropDown();
   // The width of the first columns less Skip, with the thumb's width.
@@ -407,6 +418,10 @@ class TqvDBCustomLookupCombo : public TqvDBCustomCombo {
   bool FSetBySelection = false;
   bool FSavedShowHint = false;
   bool FListShown = false;
+  // The open list is set aside while a question is asked over the combo (FListShown stays).
+  bool FListAside = false;
+  // A typed search waited for its timer when the list was set aside.
+  bool FSearchAside = false;
   // The lookup table is re-read in another order: its list keeps the chosen values meanwhile.
   bool FApplyingOrder = false;
   bool FWritingKeys = false;
@@ -432,5 +447,13 @@ class TqvDBLookupCombo : public TqvDBCustomLookupCombo {
 
 // The lookup combos' shared thread mouse hook: how many combos with an open list use it, and
 // whether it is installed.
+// Whether a press outside an open list leaves the list to the pressed control: a press that asks a
+// question before it acts (a cancel, a close box), whose question sets the list aside and, by its
+// answer, gives it back or closes it choosing nothing. Asked with the hook's message
+// (WM_LBUTTONDOWN, WM_NCLBUTTONDOWN) and data; with no test set, every press outside closes the
+// list, taking its row.
+using TqvListKeepingPress = bool (*)(UINT Message, const MOUSEHOOKSTRUCT& Press);
+void qvSetListKeepingPress(TqvListKeepingPress Test);
+TqvListKeepingPress qvListKeepingPress();
 int qvLookupComboMouseHookUsers();
 bool qvLookupComboMouseHookInstalled();

@@ -83,18 +83,24 @@ LRESULT CALLBACK LookupComboMouseHookProc(int Code, WPARAM WParam, LPARAM LParam
 // users, so freeing one combo never takes the hook from another.
 TqvThreadMouseHook LookupComboMouseHook(&LookupComboMouseHookProc);
 
-// A press outside both the open list and its combo closes the list, taking the chosen row.
+TqvListKeepingPress ListKeepingPress = nullptr;
+
+// A press outside both the open list and its combo closes the list, taking the chosen row, unless
+// the press leaves the list to the control pressed (qvSetListKeepingPress).
 LRESULT CALLBACK LookupComboMouseHookProc(int Code, WPARAM WParam, LPARAM LParam) {
   LRESULT Result = CallNextHookEx(nullptr, Code, WParam, LParam);
   if (Code < 0 || (WParam != WM_LBUTTONDOWN && WParam != WM_NCLBUTTONDOWN)) return Result;
   try {
     auto* Combo = Screen.Exists() ? dynamic_cast<TqvDBCustomLookupCombo*>(Screen->ActiveControl()) : nullptr;
     if (Combo == nullptr || !Combo->ListVisible() || !Combo->HandleAllocated()) return Result;
-    POINT Point = reinterpret_cast<MOUSEHOOKSTRUCT*>(LParam)->pt;
+    const auto& Press = *reinterpret_cast<MOUSEHOOKSTRUCT*>(LParam);
+    POINT Point = Press.pt;
     RECT ListRect{}, ComboRect{};
     if (Combo->List()->HandleAllocated()) GetWindowRect(Combo->List()->Handle(), &ListRect);
     GetWindowRect(Combo->Handle(), &ComboRect);
-    if (!PtInRect(&ListRect, Point) && !PtInRect(&ComboRect, Point)) PostMessageA(Combo->Handle(), CM_CANCELMODE, 0, 0);
+    if (PtInRect(&ListRect, Point) || PtInRect(&ComboRect, Point)) return Result;
+    if (ListKeepingPress != nullptr && ListKeepingPress(UINT(WParam), Press)) return Result;
+    PostMessageA(Combo->Handle(), CM_CANCELMODE, 0, 0);
   } catch (...) {
   }
   return Result;
@@ -116,6 +122,9 @@ bool ContainsTextNoCase(const String& Text, const String& Part) {
 }
 
 }  // namespace
+
+void qvSetListKeepingPress(TqvListKeepingPress Test) { ListKeepingPress = Test; }
+TqvListKeepingPress qvListKeepingPress() { return ListKeepingPress; }
 
 int qvLookupComboMouseHookUsers() { return LookupComboMouseHook.UserCount(); }
 bool qvLookupComboMouseHookInstalled() { return LookupComboMouseHook.Installed(); }
@@ -320,7 +329,7 @@ void TqvDBCustomLookupCombo::SetUseTFields(bool Value) {
   FList->SetUseTFields(Value);
 }
 
-bool TqvDBCustomLookupCombo::ListVisible() const { return FListShown; }
+bool TqvDBCustomLookupCombo::ListVisible() const { return FListShown && !FListAside; }
 
 bool TqvDBCustomLookupCombo::BindsLookupField() {
   TField* F = Field();
@@ -1383,6 +1392,39 @@ void TqvDBCustomLookupCombo::WMTimer(TMessage& Message) {
 void TqvDBCustomLookupCombo::HideList() {
   if (FList != nullptr) FList->SetShown(false);
   FListShown = false;
+  FListAside = false;
+  FSearchAside = false;
+}
+
+void TqvDBCustomLookupCombo::SetListAside() {
+  if (!FListShown || FListAside) return;
+  FListAside = true;
+  FSearchAside = SearchPending();
+  if (FSearchAside) FSearchTimer->SetEnabled(false);
+  FList->SetShown(false);
+}
+
+void TqvDBCustomLookupCombo::ResumeList() {
+  if (!FListAside) return;
+  if (!HandleAllocated() || !Showing() || GetFocus() != FHandle) {
+    DiscardList();
+    return;
+  }
+  FListAside = false;
+  PositionDropDown();
+  FList->SetShown(true);
+  if (FSearchAside) FSearchTimer->SetEnabled(true);
+  FSearchAside = false;
+  ShowCaret(FHandle);
+  Invalidate();
+}
+
+void TqvDBCustomLookupCombo::DiscardList() {
+  if (!FListAside) return;
+  FListAside = false;
+  FSearchAside = false;
+  // The text stays as typed: what it becomes is the close-up's, as when the list is closed.
+  CloseUp(false);
 }
 
 void TqvDBCustomLookupCombo::RestoreTableLayout() {
@@ -1597,7 +1639,7 @@ void TqvDBCustomLookupCombo::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case WM_PAINT:
       // An open list follows the combo wherever it has moved.
-      if (FListShown && !PaintsItself()) PositionDropDown();
+      if (FListShown && !FListAside && !PaintsItself()) PositionDropDown();
       TqvDBCustomCombo::Dispatch(Message);
       break;
     case WM_KILLFOCUS: WMKillFocus(Message); break;
@@ -1669,14 +1711,30 @@ void TqvDBCustomLookupCombo::WMKillFocus(TMessage& Message) {
   TqvDBCustomCombo::Dispatch(Message);
   // The focus came and went before the waiting drop-down could open.
   WithdrawDropDown();
+  // The question that took the focus decides what becomes of the list set aside.
+  if (FListAside) return;
   if (SearchPending() || (FListShown && Modified())) TakeListChoice();
   CloseUp(true);
 }
 
 void TqvDBCustomLookupCombo::CMCancelMode(TMessage& Message) {
   auto* Sender = reinterpret_cast<TControl*>(Message.LParam);
-  if (Sender == this || (Sender != nullptr && (Sender == FButtonHolder || Sender == FButton || Sender == FList)))
+  if (FListAside || Sender == this || (Sender != nullptr && (Sender == FButtonHolder || Sender == FButton || Sender == FList)))
     return;
+  // A control pressed tells the active control so (the class library's cancel mode): a press that
+  // leaves the list to the control pressed leaves it here too.
+  if (Sender != nullptr && ListKeepingPress != nullptr) {
+    auto* Window = dynamic_cast<TWinControl*>(Sender);
+    if (Window == nullptr || !Window->HandleAllocated()) Window = Sender->Parent();
+    if (Window != nullptr && Window->HandleAllocated()) {
+      MOUSEHOOKSTRUCT Press{};
+      DWORD Position = GetMessagePos();
+      Press.pt = POINT{short(LOWORD(Position)), short(HIWORD(Position))};
+      Press.hwnd = Window->Handle();
+      Press.wHitTestCode = HTCLIENT;
+      if (ListKeepingPress(WM_LBUTTONDOWN, Press)) return;
+    }
+  }
   if (Modified() && !FLookupFound) {
     BeginEdit();
     if (FDataLink->Editing()) FDataLink->Modified();

@@ -327,6 +327,86 @@ TEST_F(LookupComboTest, APressOutsideClosesTheListWithTheChosenRow) {
   EXPECT_EQ(Key(), "59350");
 }
 
+// A question asked over the combo (another window takes the keyboard) sets the open list aside: the
+// list hides, its waiting search waits, and the focus the question takes writes nothing. Given back
+// once the combo has the keyboard again, the list shows with the text typed and its search runs;
+// discarded, it closes choosing nothing.
+TEST_F(LookupComboTest, AListSetAsideForAQuestionChoosesNothingAndComesBackAsItWas) {
+  Combo->SearchDelay = 600000;
+  Show();
+  TFormPtr<TForm> Question(CreateForm<TForm>(nullptr));
+  Question->SetBounds(200, 150, 200, 100);
+  for (bool GardeLaSaisie : {true, false}) {
+    SCOPED_TRACE(GardeLaSaisie ? "kept" : "discarded");
+    const String Avant = Key();
+    // Typed in the list: a name whose row the list would choose.
+    const char* Tape = GardeLaSaisie ? "bre" : "par";
+    ASSERT_TRUE(GiveFocus(Combo));
+    PressCombo(VK_MENU, VK_DOWN);
+    ASSERT_TRUE(ListOpen(Combo));
+    TypeText(Tape);
+    ASSERT_TRUE(Combo->SearchPending());
+    Combo->SetListAside();
+    EXPECT_TRUE(Combo->ListAside());
+    EXPECT_FALSE(Combo->ListVisible());
+    EXPECT_FALSE(IsWindowVisible(Combo->List()->Handle()));
+    EXPECT_FALSE(Combo->SearchPending());
+    // The question's window takes the keyboard, and gives it back.
+    Question->Show();
+    Activate(Question.get());
+    PumpPending();
+    EXPECT_EQ(Key(), Avant);
+    EXPECT_EQ(Combo->Text(), Tape);
+    EXPECT_TRUE(Combo->ListAside());
+    Question->Hide();
+    Activate(Form.get());
+    ASSERT_TRUE(WaitFor("the combo's keyboard back", [&] { return GetFocus() == Combo->Handle(); }));
+    if (GardeLaSaisie) {
+      Combo->ResumeList();
+      ASSERT_TRUE(ListOpen(Combo));
+      EXPECT_EQ(Combo->Text(), Tape);
+      EXPECT_TRUE(Combo->SearchPending());
+      Press(VK_RETURN);
+      ASSERT_TRUE(ListOpen(Combo, false));
+      EXPECT_EQ(Key(), "29019");
+    } else {
+      Combo->DiscardList();
+      ASSERT_TRUE(ListOpen(Combo, false));
+      EXPECT_FALSE(Combo->ListAside());
+      EXPECT_EQ(Combo->Text(), Tape);
+      EXPECT_EQ(Key(), Avant) << "nothing written by the list discarded";
+    }
+  }
+}
+
+// A press that the program leaves to the control pressed (one that asks a question before it
+// acts) leaves the open list as it is, whether the hook sees it or the pressed control tells the
+// combo of it; with no such press set, the same press closes the list, taking its row.
+TEST_F(LookupComboTest, APressLeftToItsControlLeavesTheListOpen) {
+  auto* Panneau = new TPanel(Form.get());
+  Panneau->SetParent(Form.get());
+  Panneau->SetBounds(250, 200, 100, 50);
+  Show();
+  static HWND Gardien = nullptr;
+  Gardien = Panneau->Handle();
+  qvSetListKeepingPress([](UINT, const MOUSEHOOKSTRUCT& Press) { return Press.hwnd == Gardien; });
+  TScopeGuard Remis([] { qvSetListKeepingPress(nullptr); });
+  ASSERT_TRUE(GiveFocus(Combo));
+  PressCombo(VK_MENU, VK_DOWN);
+  ASSERT_TRUE(ListOpen(Combo));
+  Press(VK_DOWN);
+  ClickAt(CentreOf(Panneau));
+  PumpPending();
+  EXPECT_TRUE(Combo->ListVisible());
+  EXPECT_TRUE(Combo->Focused());
+  EXPECT_EQ(Key(), "01002");
+  qvSetListKeepingPress(nullptr);
+  ClickAt(CentreOf(Panneau));
+  ASSERT_TRUE(ListOpen(Combo, false));
+  EXPECT_EQ(Combo->Text(), "Lille");
+  EXPECT_EQ(Key(), "59350");
+}
+
 TEST_F(LookupComboTest, EscapeKeepsTheOldValue) {
   Show();
   ASSERT_TRUE(GiveFocus(Combo));

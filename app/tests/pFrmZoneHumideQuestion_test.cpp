@@ -1,0 +1,554 @@
+// Tests of the question "Les informations saisies seront perdues" and of the refusals of the
+// record window on an operator's desktop, with the demonstration set imported: asked while a
+// code's list is open, by each key and click that asks it, and answered "Non", everything is as it
+// was before the question, the list and the keyboard included; after a refusal or a notice, the
+// keyboard is where the correction goes.
+#include <gtest/gtest.h>
+
+#include "WinApi.h"
+
+#include <string>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "DictionaryExchange.h"
+#include "ExchangeHost.h"
+#include "InventoryExchange.h"
+#include "OperatorDesktopFixture.h"
+#include "OsPort.h"
+#include "Qvdbgrid.h"
+#include "SqliteSession.h"
+#include "StrUtils.h"
+#include "kwBarControl.h"
+#include "kwBars.h"
+#include "pFrmMain.h"
+#include "pUtilZH.h"
+#include "pdmVelbor.h"
+#include "pfrmAttention.h"
+
+namespace {
+
+constexpr char kFiche[] = "073DEMO  0001";
+
+// The samples, copied to a folder of the test's own: an import writes its log beside the file.
+String CopieDeLExemple(const String& Name) {
+  String Folder = OsPort::TempFolder() + "velbor_question\\";
+  OsPort::CreateDirectory(Folder);
+  String Copy = Folder + Name;
+  EXPECT_TRUE(OsPort::CopyFile(OsPort::WindowsPath(VELBOR_SAMPLES_DIR "/") + Name, Copy, false)) << Name;
+  return Copy;
+}
+
+class QuestionTest : public OperatorDesktopTest {
+ protected:
+  // The starting database as the build makes it, with the demonstration set imported, as an
+  // operator has it after a first look.
+  void SetUp() override {
+    OperatorDesktopTest::SetUp();
+    ASSERT_TRUE(OsPort::CopyFile(OsPort::WindowsPath(VELBOR_STARTING_DATABASE), AppTest::ModuleDatabasePath(), false));
+    auto Session = AppTest::OpenModuleDatabase();
+    TUnattendedHost Host;
+    ASSERT_EQ(Exchange::ImportDictionnaires(*Session, CopieDeLExemple("demo-dictionnaires.rzh"), Host).Outcome,
+              TExchangeResult::Done);
+    ASSERT_EQ(Exchange::ImportInventaire(*Session, CopieDeLExemple("demo-inventaires.uzh"), Host).Outcome,
+              TExchangeResult::Done);
+    Session->ExecuteScript(Utf8ToAnsi(AppTest::ReadFileText(CopieDeLExemple("demo-listes.sql"))));
+  }
+};
+
+// How many keys the program has taken from its queue (their release, modifiers left out).
+class TTouchesLues {
+ public:
+  TTouchesLues() : FHook(SetWindowsHookExA(WH_KEYBOARD, &Compter, nullptr, GetCurrentThreadId())) { Prises = 0; }
+  ~TTouchesLues() { UnhookWindowsHookEx(FHook); }
+  static inline int Prises = 0;
+
+ private:
+  static LRESULT CALLBACK Compter(int Code, WPARAM WParam, LPARAM LParam) {
+    bool Modificateur = WParam == VK_SHIFT || WParam == VK_CONTROL || WParam == VK_MENU;
+    if (Code == HC_ACTION && (LParam & 0x80000000) != 0 && !Modificateur) ++Prises;
+    return CallNextHookEx(nullptr, Code, WParam, LParam);
+  }
+  HHOOK FHook;
+};
+
+// Keys in xdotool's names, separated by blanks.
+std::vector<std::string> Separer(const std::string& Keys) {
+  std::vector<std::string> Each;
+  std::size_t Start = 0;
+  while (Start < Keys.size()) {
+    std::size_t Stop = Keys.find(' ', Start);
+    if (Stop == std::string::npos) Stop = Keys.size();
+    if (Stop > Start) Each.push_back(Keys.substr(Start, Stop - Start));
+    Start = Stop + 1;
+  }
+  return Each;
+}
+
+// The close button the main menu shows for a maximised child, on the screen.
+TPoint CroixDuMenu() {
+  auto* Barre = dynamic_cast<TkwBarControl*>(frmMainForm->MainMenuBar->GetControl());
+  EXPECT_TRUE(Barre != nullptr && Barre->IsMDIButtonsShown());
+  if (Barre == nullptr) return TPoint();
+  const TRect Bouton = Barre->GetCaptionButtonRect(2);
+  return Barre->ClientToScreen(TPoint((Bouton.Left + Bouton.Right) / 2, (Bouton.Top + Bouton.Bottom) / 2));
+}
+
+class QuestionDesktopTest : public QuestionTest {
+ protected:
+  // The record as it was before a case: edits left are dropped (F9, "Oui"), and the rows of Table
+  // beyond the first Count of the record (those the case stored) are deleted.
+  void RemettreLaFiche(const char* Table, double Count) {
+    if (EnEdition()) {
+      TBoxesAnswered Oui;
+      DisplayKeys("Escape F9");
+      ASSERT_TRUE(WaitFor("the edits dropped", [] { return !EnEdition(); }));
+    }
+    AppTest::OpenModuleDatabase()->ExecuteScript(String("DELETE FROM ") + Table + " WHERE ZH_CODE = '" + kFiche +
+                                                 "' AND rowid NOT IN (SELECT rowid FROM " + Table + " WHERE ZH_CODE = '" +
+                                                 kFiche + "' ORDER BY rowid LIMIT " + IntToStr(int(Count)) + ")");
+  }
+  // The program at rest: its pending messages handled, no lookup combo's search waiting for its
+  // timer.
+  testing::AssertionResult AuRepos() {
+    PumpPending();
+    return WaitFor("the typed searches done", [this] {
+      for (int i = 0; i < F->ComponentCount(); ++i)
+        if (auto* Combo = dynamic_cast<TqvDBCustomLookupCombo*>(F->Components(i)); Combo != nullptr && Combo->SearchPending())
+          return false;
+      return true;
+    });
+  }
+  // Keys typed at a pace: one by one, each taken and the program at rest before the next, or all
+  // at once.
+  void Taper(const std::string& Keys, TAllure Allure) {
+    if (Allure == TAllure::DAvance) {
+      DisplayKeys(Keys);
+      return;
+    }
+    TTouchesLues Prises;
+    for (const std::string& Key : Separer(Keys)) {
+      int Avant = TTouchesLues::Prises;
+      DisplayKeys(Key);
+      ASSERT_TRUE(WaitFor("the key taken", [Avant] { return TTouchesLues::Prises > Avant; })) << Key;
+      ASSERT_TRUE(AuRepos()) << Key;
+    }
+  }
+};
+
+// --- "Non" while a code's list is open --------------------------------------------------------------
+
+// How the operator asks the question: a key, or a click.
+struct TDemande {
+  const char* Nom;
+  const char* Touche;                       // the key that asks, or null
+  TPoint (*Point)(TfrmZoneHumide* Fiche);  // else where the click asks
+};
+
+TPoint PointAnnulation(TfrmZoneHumide* Fiche) { return CentreOf(Fiche->bbtnAnnulation); }
+TPoint PointCroixDuMenu(TfrmZoneHumide*) { return CroixDuMenu(); }
+TPoint PointGestionDesFiches(TfrmZoneHumide* Fiche) {
+  return OnScreen(Fiche->lopGenerale, Fiche->lopGenerale->Width() / 2, 9);
+}
+
+const TDemande kF9{"F9", "F9", nullptr};
+const TDemande kF3{"F3", "F3", nullptr};
+const TDemande kF4{"F4", "F4", nullptr};
+const TDemande kF5{"F5", "F5", nullptr};
+const TDemande kCtrlF4{"CtrlF4", "ctrl+F4", nullptr};
+const TDemande kAltF4{"AltF4", "alt+F4", nullptr};
+const TDemande kAnnulation{"Annulation", nullptr, &PointAnnulation};
+const TDemande kBoutonFermer{"CloseBox", nullptr, &PointCroixDuMenu};
+const TDemande kGestion{"GestionDesFiches", nullptr, &PointGestionDesFiches};
+
+// A list whose code is being typed when the question comes: the "+" that opens it on a new row,
+// what is typed in it before the question, and after "Non"; the row then stored.
+struct TListeOuverte {
+  const char* Page;
+  const char* Plus;
+  const char* Combo;
+  const char* Avant;  // typed in the open list before the question
+  const char* Apres;  // typed after "Non", F8 included
+  const char* Table;
+  const char* Ligne;  // the condition on the stored row
+};
+
+const TListeOuverte kCommunes{"1_1", "qvNavBtnCommunePlus", "qvDBLkcboCommune", "7 3 0", "1 0 Tab Escape F8",
+                              "T_COMMUNE_ZH", "COM_CODE = '73010'"};
+const TListeOuverte kFonctionsHydro{"2_3bis", "qvNavBtnFonctHydroPlus", "qvDBLkcboFonctHydro", "0 2", "Tab 4 Tab F8",
+                                    "T_FONCT_HYDRO_ZH", "IFZ_CODE = '02' AND FHZ_RANG = 4"};
+const TListeOuverte kEntrees{"2_3", "qvNavBtnEntEauPlus", "qvDBLkcboTypeEntEau", "3", "Tab Tab 4 Tab F8", "T_ENT_EAU_ZH",
+                             "TYPE_ES_CODE = '3' AND RES_CODE = '4'"};
+
+struct TCasNon {
+  const char* Nom;
+  const TListeOuverte* Liste;
+  const TDemande* Demande;
+};
+
+void PrintTo(const TCasNon& Cas, std::ostream* Os) { *Os << Cas.Nom; }
+
+const TCasNon kCasNon[] = {
+    {"Communes_F9", &kCommunes, &kF9},
+    {"Communes_F3", &kCommunes, &kF3},
+    {"Communes_F4", &kCommunes, &kF4},
+    {"Communes_F5", &kCommunes, &kF5},
+    {"Communes_CtrlF4", &kCommunes, &kCtrlF4},
+    {"Communes_AltF4", &kCommunes, &kAltF4},
+    {"Communes_Annulation", &kCommunes, &kAnnulation},
+    {"Communes_CloseBox", &kCommunes, &kBoutonFermer},
+    {"Communes_GestionDesFiches", &kCommunes, &kGestion},
+    {"WaterFunctions_F9", &kFonctionsHydro, &kF9},
+    {"WaterFunctions_F4", &kFonctionsHydro, &kF4},
+    {"WaterFunctions_CtrlF4", &kFonctionsHydro, &kCtrlF4},
+    {"WaterFunctions_AltF4", &kFonctionsHydro, &kAltF4},
+    {"Inlets_F9", &kEntrees, &kF9},
+    {"Inlets_F4", &kEntrees, &kF4},
+    {"Inlets_CtrlF4", &kEntrees, &kCtrlF4},
+};
+
+class NonWithAListOpenTest : public QuestionDesktopTest, public testing::WithParamInterface<TCasNon> {};
+
+// A code typed in the list the "+" opened, then the question asked by a key or a click, at the
+// operator's pace and typed ahead; answered "Non": the one question, and everything as it was
+// before it: the record edited on its page, the list open with what was typed and nothing chosen,
+// the keyboard in the cell. The keys typed after it go on there, and F8 stores the row typed, and
+// nothing else. The list closed taking its first match for the part typed (73001 for "730"), and
+// the keyboard did not come back: the next keys went to another row's cell, or chose another code.
+TEST_P(NonWithAListOpenTest, EverythingIsAsItWasBeforeTheQuestion) {
+  const TCasNon& Cas = GetParam();
+  const TListeOuverte& L = *Cas.Liste;
+  Demarrer();
+  const String Lignes = String("SELECT count(*) FROM ") + L.Table + " WHERE ZH_CODE = '" + kFiche + "'";
+  const double Avant = AppTest::ReadNumber(Lignes);
+  const double QualiteAvant = AppTest::ReadNumber(
+      "SELECT count(*) FROM T_QUALITE_EAU_ZH WHERE QU_LOC_MES = 'Canal de Chautagne, pont de Motz'");
+  for (TAllure Allure : {TAllure::AuPas, TAllure::DAvance}) {
+    SCOPED_TRACE(NomAllure(Allure));
+    Modifier(kFiche);
+    Page(L.Page);
+    auto* Combo = Controle<TqvDBLookupCombo>(L.Combo);
+    ASSERT_NE(Combo, nullptr);
+    TDataSet* Detail = Combo->DataSource()->DataSet();
+    ClickControl(Controle<TControl>(L.Plus));
+    ASSERT_TRUE(WaitFor("the new row, its list open", [&] { return Detail->State() == dsInsert && Combo->ListVisible(); }));
+    const String Page = F->OxPageControl->ActivePage()->Name();
+    {
+      TBoxesAnswered Non({"n"});
+      if (Cas.Demande->Touche != nullptr) {
+        if (Allure == TAllure::DAvance) {
+          DisplayKeys(std::string(L.Avant) + " " + Cas.Demande->Touche);
+        } else {
+          Taper(L.Avant, Allure);
+          DisplayKeys(Cas.Demande->Touche);
+        }
+      } else {
+        Taper(L.Avant, Allure);
+        DisplayClick(Cas.Demande->Point(F));
+      }
+      ASSERT_TRUE(Non.Await(1));
+      ASSERT_TRUE(AuRepos());
+      EXPECT_EQ(Non.Texts()[0], MsgPerteSaisie);
+      EXPECT_EQ(Non.Texts().size(), 1u);
+    }
+    ASSERT_EQ(Fiche(), F) << "the record window stays";
+    EXPECT_TRUE(EnEdition());
+    EXPECT_EQ(F->OxPageControl->ActivePage()->Name(), Page);
+    std::string Tape;
+    for (const std::string& Key : Separer(L.Avant)) Tape += Key;
+    // What was typed, and after it the rest of the code the list found, selected (typed over by the
+    // next key).
+    EXPECT_TRUE(Combo->ListVisible());
+    EXPECT_EQ(Combo->Text().substr(0, Tape.size()), Tape) << Combo->Text();
+    EXPECT_EQ(Combo->SelStart(), int(Tape.size()));
+    EXPECT_EQ(Combo->SelStart() + Combo->SelLength(), int(Combo->Text().size()));
+    EXPECT_EQ(GetFocus(), Combo->Handle()) << (FindControl(GetFocus()) ? FindControl(GetFocus())->Name() : String("none"));
+    EXPECT_EQ(Detail->State(), dsInsert);
+    EXPECT_TRUE(Combo->Field()->IsNull()) << Combo->Field()->AsString();
+    EXPECT_TRUE(ClavierSurLaFenetre());
+    {
+      TBoxesAnswered Aucune;
+      Taper(L.Apres, Allure);
+      EXPECT_TRUE(WaitFor("the list after the validation", [this] { return SurLaListe() && !EnEdition(); }));
+      EXPECT_TRUE(Aucune.Texts().empty()) << Aucune.Texts()[0];
+    }
+    EXPECT_EQ(AppTest::ReadNumber(Lignes), Avant + 1);
+    EXPECT_EQ(AppTest::ReadNumber(Lignes + " AND " + L.Ligne), 1);
+    EXPECT_EQ(AppTest::ReadNumber(
+                  "SELECT count(*) FROM T_QUALITE_EAU_ZH WHERE QU_LOC_MES = 'Canal de Chautagne, pont de Motz'"),
+              QualiteAvant);
+    // The next pace starts from the same record: what this one stored goes.
+    RemettreLaFiche(L.Table, Avant);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Askers, NonWithAListOpenTest, testing::ValuesIn(kCasNon),
+                         [](const testing::TestParamInfo<TCasNon>& Info) { return std::string(Info.param.Nom); });
+
+
+// The visible top-level windows of the program that are no form (a code's list), by the name of
+// the control that owns each.
+BOOL CALLBACK NoterListeMontree(HWND Window, LPARAM Names) {
+  TWinControl* Control = IsWindowVisible(Window) ? FindControl(Window) : nullptr;
+  if (Control != nullptr && dynamic_cast<TCustomForm*>(Control) == nullptr)
+    reinterpret_cast<std::vector<String>*>(Names)->push_back(Control->Owner() != nullptr ? Control->Owner()->Name()
+                                                                                          : Control->ClassName());
+  return TRUE;
+}
+
+std::string ListesMontrees() {
+  std::vector<String> Names;
+  EnumThreadWindows(GetCurrentThreadId(), &NoterListeMontree, LPARAM(&Names));
+  std::string All;
+  for (const String& Name : Names) All += " " + Name;
+  return All;
+}
+
+struct TCasOui {
+  const char* Nom;
+  const TDemande* Demande;
+};
+
+void PrintTo(const TCasOui& Cas, std::ostream* Os) { *Os << Cas.Nom; }
+
+const TCasOui kCasOui[] = {{"F9", &kF9},           {"F4", &kF4},
+                           {"CtrlF4", &kCtrlF4},   {"Annulation", &kAnnulation},
+                           {"CloseBox", &kBoutonFermer}, {"GestionDesFiches", &kGestion}};
+
+class OuiWithAListOpenTest : public QuestionDesktopTest, public testing::WithParamInterface<TCasOui> {};
+
+// The same question answered "Oui": the record leaves edit mode, nothing of the row typed is
+// stored, and no list stays on the screen.
+TEST_P(OuiWithAListOpenTest, EverythingTypedGoes) {
+  const TDemande& Demande = *GetParam().Demande;
+  Demarrer();
+  const String Lignes = String("SELECT count(*) FROM T_COMMUNE_ZH WHERE ZH_CODE = '") + kFiche + "'";
+  const double Avant = AppTest::ReadNumber(Lignes);
+  Modifier(kFiche);
+  Page("1_1");
+  auto* Combo = Controle<TqvDBLookupCombo>("qvDBLkcboCommune");
+  ASSERT_NE(Combo, nullptr);
+  TDataSet* Detail = Combo->DataSource()->DataSet();
+  ClickControl(Controle<TControl>("qvNavBtnCommunePlus"));
+  ASSERT_TRUE(WaitFor("the new row, its list open", [&] { return Detail->State() == dsInsert && Combo->ListVisible(); }));
+  Taper("7 3 0", TAllure::AuPas);
+  {
+    TBoxesAnswered Oui({"o"});
+    if (Demande.Touche != nullptr) DisplayKeys(Demande.Touche);
+    else DisplayClick(Demande.Point(F));
+    ASSERT_TRUE(Oui.Await(1));
+    ASSERT_TRUE(WaitFor("the edits dropped", [] { return !EnEdition(); }));
+    PumpPending();
+    EXPECT_EQ(Oui.Texts().size(), 1u);
+  }
+  EXPECT_EQ(ListesMontrees(), "");
+  EXPECT_TRUE(Fiche() == nullptr || dmVelbor->qCommune->State() == dsBrowse || !dmVelbor->qCommune->Active());
+  EXPECT_EQ(AppTest::ReadNumber(Lignes), Avant);
+}
+
+INSTANTIATE_TEST_SUITE_P(Askers, OuiWithAListOpenTest, testing::ValuesIn(kCasOui),
+                         [](const testing::TestParamInfo<TCasOui>& Info) { return std::string(Info.param.Nom); });
+
+
+const TDemande* const kDemandes[] = {&kF9, &kF3, &kF4, &kF5, &kCtrlF4, &kAltF4, &kAnnulation, &kBoutonFermer, &kGestion};
+
+class NonWithoutAListTest : public QuestionDesktopTest, public testing::WithParamInterface<const TDemande*> {};
+
+// With no list open, the same question answered "Non", whichever key or click asked it, gives
+// the keyboard back to the control typed in, which keeps its text: typed on there, F8 stores it.
+TEST_P(NonWithoutAListTest, TheKeyboardIsBackInTheControlTypedIn) {
+  const TDemande& Demande = *GetParam();
+  Demarrer();
+  Modifier(kFiche);
+  Page("1_1");
+  auto* Nom = Controle<TWinControl>("dbeNomUsuel");
+  ASSERT_NE(Nom, nullptr);
+  ClickControl(Nom);
+  ASSERT_TRUE(WaitFor("the name focused", [&] { return GetFocus() == Nom->Handle(); }));
+  Taper("ctrl+End space b i", TAllure::AuPas);
+  {
+    TBoxesAnswered Non({"n"});
+    if (Demande.Touche != nullptr) DisplayKeys(Demande.Touche);
+    else DisplayClick(Demande.Point(F));
+    ASSERT_TRUE(Non.Await(1));
+    ASSERT_TRUE(AuRepos());
+    EXPECT_EQ(Non.Texts().size(), 1u);
+  }
+  ASSERT_EQ(Fiche(), F);
+  EXPECT_TRUE(EnEdition());
+  EXPECT_EQ(GetFocus(), Nom->Handle()) << (FindControl(GetFocus()) ? FindControl(GetFocus())->Name() : String("none"));
+  TBoxesAnswered Aucune;
+  Taper("s F8", TAllure::AuPas);
+  EXPECT_TRUE(WaitFor("the list after the validation", [this] { return SurLaListe() && !EnEdition(); }));
+  EXPECT_TRUE(Aucune.Texts().empty()) << Aucune.Texts()[0];
+  EXPECT_EQ(AppTest::ReadNumber(String("SELECT count(*) FROM T_ZONE_HUMIDE WHERE ZH_CODE = '") + kFiche +
+                                "' AND ZH_NOM LIKE '% bis'"),
+            1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Askers, NonWithoutAListTest, testing::ValuesIn(kDemandes),
+                         [](const testing::TestParamInfo<const TDemande*>& Info) { return std::string(Info.param->Nom); });
+
+
+// --- After a refusal or a notice, the keyboard where the correction goes -----------------------------
+
+// The grid a lookup combo edits the cells of.
+TqvDBGrid* GrilleDe(TControl* Combo) { return dynamic_cast<TqvDBGrid*>(Combo->Parent()); }
+
+// A new row that the validation refuses: the keys that make it after its "+", the refusal, and
+// the keys that correct it once the refusal is closed; the row then stored.
+struct TRefusLigne {
+  const char* Nom;
+  const char* Page;
+  const char* Plus;
+  const char* Avant;      // typed after "+", before F8
+  const char* Message;    // the refusal
+  const char* Correction; // the combo of the cell the keyboard is in after the refusal
+  const char* Champ;      // the field of that cell
+  const char* Apres;      // typed after the refusal, F8 included
+  const char* Table;
+  const char* Ligne;      // the condition on the stored row
+};
+
+void PrintTo(const TRefusLigne& R, std::ostream* Os) { *Os << R.Nom; }
+
+const TRefusLigne kRefusLignes[] = {
+    {"InletWithoutPermanence", "2_3", "qvNavBtnEntEauPlus", "3 Tab Tab F8",
+     "La fiche n'a pas été enregistrée.\r\nLa liste « Entrée(s) » contient une ligne sans permanence : choisissez-en "
+     "une ou supprimez la ligne."_a,
+     "qvDBLkcboEntEau", "RES_CODE", "4 Tab F8", "T_ENT_EAU_ZH", "TYPE_ES_CODE = '3' AND RES_CODE = '4'"},
+    {"OutletWithoutPermanence", "2_3", "qvNavBtnSortieEauPlus", "3 Tab Tab F8",
+     "La fiche n'a pas été enregistrée.\r\nLa liste « Sortie(s) » contient une ligne sans permanence : choisissez-en "
+     "une ou supprimez la ligne."_a,
+     "qvDBLkcboSortieEau", "RES_CODE", "3 Tab F8", "T_SORTIE_EAU_ZH", "TYPE_ES_CODE = '3' AND RES_CODE = '3'"},
+    {"PlantWithANameNoRowHolds", "2_5", "qvNavBtnEspVegPlus", "Z Tab F8",
+     "La fiche n'a pas été enregistrée.\r\nLa liste « Espèces végétales ( directive Habitat ) » contient une ligne "
+     "sans code : choisissez-en un ou supprimez la ligne."_a,
+     "qvDBLkcboEspVeg2", "libelle", "P l a n Tab F8", "T_ESP_VEG_ZH", "TAXON_CODE = 'V1614'"},
+};
+
+class RefusedRowTest : public QuestionDesktopTest, public testing::WithParamInterface<TRefusLigne> {};
+
+// F8 refuses a new row that lacks its permanence, or its code: the refusal names what is missing
+// (it said "sans code" of a row that had its code), and once it is closed the keyboard is in the
+// cell that takes the missing value, in that row: typed there, the value goes into the row and F8
+// stores it. The caret showed in the cell, but the keys typed went nowhere, and F8 refused again.
+TEST_P(RefusedRowTest, TheKeyboardIsInTheCellOfWhatIsMissing) {
+  const TRefusLigne& R = GetParam();
+  Demarrer();
+  const String Lignes = String("SELECT count(*) FROM ") + R.Table + " WHERE ZH_CODE = '" + kFiche + "'";
+  const double Avant = AppTest::ReadNumber(Lignes);
+  for (TAllure Allure : {TAllure::AuPas, TAllure::DAvance}) {
+    SCOPED_TRACE(NomAllure(Allure));
+    Modifier(kFiche);
+    Page(R.Page);
+    auto* Navigateur = Controle<TControl>(R.Plus);
+    ASSERT_NE(Navigateur, nullptr);
+    auto* Correction = Controle<TqvDBLookupCombo>(R.Correction);
+    ASSERT_NE(Correction, nullptr);
+    TDataSet* Detail = Correction->DataSource()->DataSet();
+    ClickControl(Navigateur);
+    ASSERT_TRUE(WaitFor("the new row, its list open", [&] {
+      auto* Combo = dynamic_cast<TqvDBCustomLookupCombo*>(FindControl(GetFocus()));
+      return Detail->State() == dsInsert && Combo != nullptr && Combo->ListVisible();
+    }));
+    {
+      TBoxesAnswered Refus;
+      Taper(R.Avant, TAllure::AuPas);
+      ASSERT_TRUE(Refus.Await(1)) << (Refus.Texts().empty() ? String("no box") : Refus.Texts()[0]);
+      ASSERT_TRUE(AuRepos());
+      EXPECT_EQ(Refus.Texts()[0], R.Message);
+      EXPECT_EQ(Refus.Texts().size(), 1u);
+    }
+    EXPECT_TRUE(EnEdition());
+    EXPECT_EQ(GetFocus(), Correction->Handle())
+        << (FindControl(GetFocus()) ? FindControl(GetFocus())->Name() : String("none"));
+    ASSERT_NE(GrilleDe(Correction), nullptr);
+    ASSERT_NE(GrilleDe(Correction)->SelectedField(), nullptr);
+    EXPECT_EQ(GrilleDe(Correction)->SelectedField()->FieldName(), R.Champ);
+    EXPECT_TRUE(Correction->Field()->AsString().empty()) << Correction->Field()->AsString();
+    {
+      TBoxesAnswered Aucune;
+      Taper(R.Apres, Allure);
+      EXPECT_TRUE(WaitFor("the list after the validation", [this] { return SurLaListe() && !EnEdition(); }));
+      EXPECT_TRUE(Aucune.Texts().empty()) << Aucune.Texts()[0];
+    }
+    EXPECT_EQ(AppTest::ReadNumber(Lignes), Avant + 1);
+    EXPECT_EQ(AppTest::ReadNumber(Lignes + " AND " + R.Ligne), 1);
+    RemettreLaFiche(R.Table, Avant);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RefusedRowTest, testing::ValuesIn(kRefusLignes),
+                         [](const testing::TestParamInfo<TRefusLigne>& Info) { return std::string(Info.param.Nom); });
+
+// A code the record's list holds already, typed in a new row of a grid with a code and a name
+// column, and Tab: the notice "Information déjà existante !", and once it is closed, the keyboard is
+// in the code's cell the check emptied (it was in the name column, and the code typed next was
+// lost); the right code typed there is stored.
+struct TDoublon {
+  const char* Nom;
+  const char* Page;
+  const char* Plus;
+  const char* Combo;
+  const char* Doublon;  // typed after "+": a code the record holds, and Tab
+  const char* Apres;    // typed once the notice is closed, F8 included
+  const char* Table;
+  const char* Ligne;
+};
+
+void PrintTo(const TDoublon& D, std::ostream* Os) { *Os << D.Nom; }
+
+const TDoublon kDoublons[] = {
+    {"Corine", "2_2", "qvNavBtnCorineBioPlus", "qvDBLkCboCorine", "5 3 period 1 1 Tab", "5 4 period 5 Tab F8",
+     "T_CORINE_BIO_ZH", "TCB_CODE = '54.5'"},
+    {"Communes", "1_1", "qvNavBtnCommunePlus", "qvDBLkcboCommune", "7 3 0 8 5 Tab", "7 3 0 1 0 Tab Escape F8",
+     "T_COMMUNE_ZH", "COM_CODE = '73010'"},
+};
+
+class DuplicateNoticeTest : public QuestionDesktopTest, public testing::WithParamInterface<TDoublon> {};
+
+TEST_P(DuplicateNoticeTest, TheKeyboardIsInTheCodesCellAfterTheNotice) {
+  const TDoublon& D = GetParam();
+  Demarrer();
+  const String Lignes = String("SELECT count(*) FROM ") + D.Table + " WHERE ZH_CODE = '" + kFiche + "'";
+  const double Avant = AppTest::ReadNumber(Lignes);
+  for (TAllure Allure : {TAllure::AuPas, TAllure::DAvance}) {
+    SCOPED_TRACE(NomAllure(Allure));
+    Modifier(kFiche);
+    Page(D.Page);
+    auto* Combo = Controle<TqvDBLookupCombo>(D.Combo);
+    ASSERT_NE(Combo, nullptr);
+    TDataSet* Detail = Combo->DataSource()->DataSet();
+    ClickControl(Controle<TControl>(D.Plus));
+    ASSERT_TRUE(WaitFor("the new row, its list open", [&] { return Detail->State() == dsInsert && Combo->ListVisible(); }));
+    {
+      TNoticeWatch Notice;
+      Taper(D.Doublon, TAllure::AuPas);
+      ASSERT_TRUE(Notice.Shown());
+      EXPECT_EQ(frmAttention->Label1->Caption(), "Information déjà existante !"_a);
+      ASSERT_TRUE(Notice.Closed());
+    }
+    ASSERT_TRUE(ClavierSurLaFenetre());
+    if (Allure == TAllure::AuPas) {
+      ASSERT_TRUE(AuRepos());
+      EXPECT_EQ(GetFocus(), Combo->Handle()) << (FindControl(GetFocus()) ? FindControl(GetFocus())->Name() : String("none"));
+      ASSERT_NE(GrilleDe(Combo)->SelectedField(), nullptr);
+      EXPECT_EQ(GrilleDe(Combo)->SelectedField()->FieldName(), Combo->DataField());
+    }
+    {
+      TBoxesAnswered Aucune;
+      Taper(D.Apres, Allure);
+      EXPECT_TRUE(WaitFor("the list after the validation", [this] { return SurLaListe() && !EnEdition(); }));
+      EXPECT_TRUE(Aucune.Texts().empty()) << Aucune.Texts()[0];
+    }
+    EXPECT_EQ(AppTest::ReadNumber(Lignes), Avant + 1);
+    EXPECT_EQ(AppTest::ReadNumber(Lignes + " AND " + D.Ligne), 1);
+    RemettreLaFiche(D.Table, Avant);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, DuplicateNoticeTest, testing::ValuesIn(kDoublons),
+                         [](const testing::TestParamInfo<TDoublon>& Info) { return std::string(Info.param.Nom); });
+
+}  // namespace

@@ -289,6 +289,7 @@ struct TdmVelborClassRegistration {
 
 const char* const kDejaExistante = "Information déjà existante !"_a;
 const char* const kCodeInexistant = "Code inexistant !"_a;
+const char* const kAnneeAvant1900 = "L'année doit être supérieur à 1900 !"_a;
 // The blank the notice's repair puts in a refused code: a text of the single character of code 0,
 // which a string field keeps as an empty text.
 const String kCodeProvisoire(1, '\0');
@@ -889,13 +890,23 @@ void TdmVelbor::qInstContFinacierICZ_DATESetText(TField* Sender, const String& T
 }
 
 void TdmVelbor::qRefBiblioREF_ANNEESetText(TField* Sender, const String& Text) {
-  if (Text.size() != 4) {
+  // The year rubbed out: the reference has none.
+  if (Text.empty()) {
     Sender->Clear();
     return;
   }
-  // The operator typed a year: a refusal quotes it, not the date made of it.
+  // Any other text that the year's rules would empty is refused as typed, and the row keeps the
+  // year it holds: emptied, it took that year's place at the next save without a word. A refusal
+  // quotes what was typed, not the date made of it.
   TDateTime Annee;
-  if (!TryStrToDate("01/01/" + Text, Annee)) throw EConvertError("'" + Text + "' n'est pas une date correcte");
+  if (Text.size() != 4 || !TryStrToDate("01/01/" + Text, Annee))
+    throw EConvertError("'" + Text + "' n'est pas une date correcte");
+  int Year, Month, Day;
+  DecodeDate(Annee, Year, Month, Day);
+  if (Year < 1900) {
+    Application->MessageBox(kAnneeAvant1900, "Attention", MB_OK | MB_ICONERROR);
+    Abort();
+  }
   Sender->SetAsDateTime(Annee);
 }
 
@@ -911,7 +922,7 @@ void TdmVelbor::qRefBiblioREF_ANNEEChange(TField* Sender) {
     Sender->Tag = 0;
   } else {
     Sender->Tag = 1;
-    Application->MessageBox("L'année doit être supérieur à 1900 !"_a, "Attention", MB_OK | MB_ICONERROR);
+    Application->MessageBox(kAnneeAvant1900, "Attention", MB_OK | MB_ICONERROR);
   }
 }
 

@@ -453,8 +453,12 @@ void TCustomGrid::WMSetCursor(TMessage& Message) {
 void TCustomGrid::WMSetFocus(TMessage& Message) {
   TCustomControl::Dispatch(Message);
   InvalidateRect(Selection());
-  // Back from the editor, or into a grid that keeps its editor shown.
-  if (FInplaceEdit == nullptr || !FInplaceEdit->Visible()) UpdateEdit();
+  // Back from the editor, or into a grid that keeps its editor shown. Given back by another
+  // window (a message box closed) while the editor shows, the focus goes on to the editor, where
+  // the keys typed next belong: the grid would take Home or End for a move to another cell.
+  HWND From = reinterpret_cast<HWND>(Message.WParam);
+  bool FromEditor = FInplaceEdit != nullptr && FInplaceEdit->HandleAllocated() && From == FInplaceEdit->Handle();
+  if (FInplaceEdit == nullptr || !FInplaceEdit->Visible() || !FromEditor) UpdateEdit();
 }
 
 void TCustomGrid::WMKillFocus(TMessage& Message) {

@@ -301,28 +301,44 @@ double AnneeStockee() {
 }
 
 // How the operator corrects the year refused twice ("19x8" left with Tab, then F8): the cell's
-// text selected with the keys, or typed over at once.
+// text selected with the keys, or typed over at once; in the demonstration's reference of 2016, or
+// in a new one.
 struct TCorrection {
   const char* Nom;
+  bool NouvelleLigne;
   std::vector<std::string> Touches;
 };
+
+constexpr char kNouvelleReference[] = "Atlas des marais";
 
 void PrintTo(const TCorrection& C, std::ostream* Os) { *Os << C.Nom; }
 
 class YearCorrectionTest : public CorrectionsTest, public testing::WithParamInterface<TCorrection> {
  protected:
   TqvDBGrid* Grille = nullptr;
-  // The year's cell of the reference, clicked.
-  void CelluleAnnee() {
+  // The year's cell of the reference of 2016, clicked; or of a new reference, reached with Tab
+  // from its title and author, typed after its "+".
+  void CelluleAnnee(bool NouvelleLigne) {
     Modifier(kFiche);
     Page("1_3");
     Grille = Controle<TqvDBGrid>("qvDBGrdRefBiblio");
     ASSERT_NE(Grille, nullptr);
-    ASSERT_TRUE(dmVelbor->qRefBiblio->Locate("REF_TITRE", kReference, {}));
-    Grille->SelectColumnOfField("REF_ANNEE");
-    ASSERT_TRUE(Painted(F));
-    TRect Cellule = Grille->CellRect(Grille->Col(), Grille->Row());
-    ClickAt(OnScreen(Grille, (Cellule.Left + Cellule.Right) / 2, (Cellule.Top + Cellule.Bottom) / 2));
+    if (NouvelleLigne) {
+      ClickControl(Controle<TControl>("qvNavBtnRefBiblioPlus"));
+      ASSERT_TRUE(WaitFor("the new reference's title", [&] {
+        return dmVelbor->qRefBiblio->State() == dsInsert && Grille->SelectedField() != nullptr &&
+               Grille->SelectedField()->FieldName() == "REF_TITRE" && Grille->ContainsControl(FindControl(GetFocus()));
+      }));
+      Taper(Caracteres(kNouvelleReference) + std::vector<std::string>{"Tab"} + Caracteres("Dupont") +
+                std::vector<std::string>{"Tab"},
+            TAllure::AuPas);
+    } else {
+      ASSERT_TRUE(dmVelbor->qRefBiblio->Locate("REF_TITRE", kReference, {}));
+      Grille->SelectColumnOfField("REF_ANNEE");
+      ASSERT_TRUE(Painted(F));
+      TRect Cellule = Grille->CellRect(Grille->Col(), Grille->Row());
+      ClickAt(OnScreen(Grille, (Cellule.Left + Cellule.Right) / 2, (Cellule.Top + Cellule.Bottom) / 2));
+    }
     ASSERT_TRUE(WaitFor("the year's cell", [&] { return DansLaCellule(); }));
   }
   bool DansLaCellule() {
@@ -330,21 +346,24 @@ class YearCorrectionTest : public CorrectionsTest, public testing::WithParamInte
     return Clavier != nullptr && (Clavier == Grille || Clavier->Parent() == Grille) && Grille->SelectedField() != nullptr &&
            Grille->SelectedField()->FieldName() == "REF_ANNEE";
   }
-  // The text of the editor over the cell, and what of it is selected.
-  String Texte() {
-    auto* Editeur = dynamic_cast<TCustomEdit*>(FindControl(GetFocus()));
-    return Editeur != nullptr ? Editeur->Text() : String();
+  // The text of the editor over the cell, and what of it is selected ("<none>": no editor shows
+  // with the keyboard).
+  TInplaceEdit* Editeur() {
+    TInplaceEdit* E = Grille->InplaceEditor();
+    return E != nullptr && E->Visible() && GetFocus() == E->Handle() ? E : nullptr;
   }
+  String Texte() { return Editeur() != nullptr ? Editeur()->Text() : String("<none>"); }
   String Selection() {
-    auto* Editeur = dynamic_cast<TCustomEdit*>(FindControl(GetFocus()));
-    return Editeur != nullptr ? Editeur->Text().substr(std::size_t(Editeur->SelStart()), std::size_t(Editeur->SelLength()))
-                              : String();
+    TInplaceEdit* E = Editeur();
+    return E != nullptr ? E->Text().substr(std::size_t(E->SelStart()), std::size_t(E->SelLength())) : String("<none>");
   }
 };
 
 const TCorrection kCorrections[] = {
-    {"SelectedWithTheKeys", {"Home", "shift+End", "1", "9", "9", "8"}},
-    {"TypedOverAtOnce", {"1", "9", "9", "8"}},
+    {"SelectedWithTheKeys", false, {"Home", "shift+End", "1", "9", "9", "8"}},
+    {"TypedOverAtOnce", false, {"1", "9", "9", "8"}},
+    {"SelectedWithTheKeysOnANewRow", true, {"Home", "shift+End", "1", "9", "9", "8"}},
+    {"TypedOverAtOnceOnANewRow", true, {"1", "9", "9", "8"}},
 };
 
 // "19x8" is refused when its cell is left, and again by F8, each time once, the operator back in
@@ -355,7 +374,7 @@ const TCorrection kCorrections[] = {
 TEST_P(YearCorrectionTest, TheRefusedYearIsCorrectedInItsCell) {
   Demarrer();
   const String Refus = "'19x8' n'est pas une date correcte.";
-  CelluleAnnee();
+  CelluleAnnee(GetParam().NouvelleLigne);
   ASSERT_FALSE(HasFatalFailure());
   for (const char* Essai : {"Tab", "F8"}) {
     SCOPED_TRACE(Essai);
@@ -377,7 +396,9 @@ TEST_P(YearCorrectionTest, TheRefusedYearIsCorrectedInItsCell) {
     EXPECT_TRUE(ListeApresValidation());
     EXPECT_TRUE(Boites.Texts().empty()) << Boites.Texts()[0];
   }
-  EXPECT_EQ(AnneeStockee(), EncodeDate(1998, 1, 1));
+  EXPECT_EQ(AppTest::ReadNumber(String("SELECT REF_ANNEE FROM T_REF_BIBLIO WHERE ZH_CODE = '") + kFiche +
+                                "' AND REF_TITRE = '" + (GetParam().NouvelleLigne ? kNouvelleReference : kReference) + "'"),
+            EncodeDate(1998, 1, 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, YearCorrectionTest, testing::ValuesIn(kCorrections),
@@ -392,8 +413,9 @@ TEST_F(CorrectionsTest, AYearItsRuleWouldEmptyIsRefusedAndTheRowKeepsItsYear) {
     const char* Message;
   };
   Demarrer();
-  for (const TAnnee& A : {TAnnee{"19981", "'19981' n'est pas une date correcte."},
-                          TAnnee{"850", "'850' n'est pas une date correcte."},
+  for (const TAnnee& A : {TAnnee{"19855", "'19855' n'est pas une date correcte."},
+                          TAnnee{"198", "'198' n'est pas une date correcte."},
+                          TAnnee{"x", "'x' n'est pas une date correcte."},
                           TAnnee{"1850", "L'ann\xE9" "e doit \xEAtre sup\xE9rieur \xE0 1900 !"}}) {
     SCOPED_TRACE(A.Tape);
     Modifier(kFiche);
@@ -438,7 +460,7 @@ TEST_F(CorrectionsTest, CtrlVPastesIntoTheCellOfANewRow) {
   Demarrer();
   for (const TCollage& C : {TCollage{"1_1", "qvNavBtnAliasPlus", "T_ALIAS", "ALIAS_LIB"},
                             TCollage{"1_3", "qvNavBtnRefBiblioPlus", "T_REF_BIBLIO", "REF_TITRE"},
-                            TCollage{"2_3bis", "qvNavBtndmQualiteEauPlus", "T_QUALITE_EAU_ZH", "QU_LOC_MES"}}) {
+                            TCollage{"2_3bis", "qvNavBtnQualiteEauPlus", "T_QUALITE_EAU_ZH", "QU_LOC_MES"}}) {
     SCOPED_TRACE(C.Plus);
     Modifier(kFiche);
     Page(C.Page);

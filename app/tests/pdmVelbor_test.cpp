@@ -566,19 +566,50 @@ TEST_F(DataModuleTest, AContractMonthIsTypedAsMonthAndYear) {
   }
 }
 
-TEST_F(DataModuleTest, ABibliographyYearBefore1900IsRefusedSilentlyThenWithAWarning) {
+// A year typed that its rules would empty is refused as typed, and the field keeps its year: a
+// text of another length than four (the empty text alone empties the field), a year before 1900,
+// told in its box. Emptied, the year took the place of the one the row held at the next save,
+// without a word.
+TEST_F(DataModuleTest, ABibliographyYearItsRulesWouldEmptyIsRefusedAsTyped) {
   TModalScript Script;
   OuvrirFiche("073ASTERS0001");
   TField* Year = dm->qRefBiblio->FieldByName("REF_ANNEE");
   dm->qRefBiblio->Edit();
-  Year->SetText("850");
-  EXPECT_TRUE(Year->IsNull());
   Year->SetText("2003");
-  EXPECT_EQ(Year->DisplayText(), "2003");
-  Year->SetText("1850");
+  for (const char* Typed : {"850", "19855", " 2003", "x"}) {
+    try {
+      Year->SetText(Typed);
+      ADD_FAILURE() << Typed;
+    } catch (EConvertError& E) {
+      EXPECT_EQ(E.Message, String("'") + Typed + "' n'est pas une date correcte");
+    }
+    EXPECT_EQ(Year->DisplayText(), "2003") << Typed;
+  }
+  EXPECT_TRUE(Script.Asked.empty());
+  for (const char* Typed : {"1850", "1851"}) {
+    EXPECT_THROW(Year->SetText(Typed), EAbort) << Typed;
+    EXPECT_EQ(Year->DisplayText(), "2003") << Typed;
+  }
+  ASSERT_EQ(Script.Asked.size(), 2u);
+  for (const TModalQuestion& Q : Script.Asked) {
+    EXPECT_EQ(Q.Text, "L'année doit être supérieur à 1900 !"_a);
+    EXPECT_EQ(Q.Caption, "Attention");
+  }
+  Year->SetText("");
+  EXPECT_TRUE(Year->IsNull());
+}
+
+// A year before 1900 written otherwise than typed is emptied by the change check, silently the
+// first time, then with its warning one time in two.
+TEST_F(DataModuleTest, ABibliographyYearBefore1900WrittenOtherwiseIsEmptiedSilentlyThenWithAWarning) {
+  TModalScript Script;
+  OuvrirFiche("073ASTERS0001");
+  TField* Year = dm->qRefBiblio->FieldByName("REF_ANNEE");
+  dm->qRefBiblio->Edit();
+  Year->SetAsDateTime(EncodeDate(1850, 1, 1));
   EXPECT_TRUE(Year->IsNull());
   EXPECT_TRUE(Script.Asked.empty());
-  Year->SetText("1851");
+  Year->SetAsDateTime(EncodeDate(1851, 1, 1));
   EXPECT_TRUE(Year->IsNull());
   ASSERT_EQ(Script.Asked.size(), 1u);
   EXPECT_EQ(Script.Asked[0].Text, "L'année doit être supérieur à 1900 !"_a);

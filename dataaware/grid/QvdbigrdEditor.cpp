@@ -104,6 +104,14 @@ String TqvInplaceEdit::ComposeText(char Key) const {
 
 void TqvInplaceEdit::KeyDown(WORD& Key, TShiftState Shift) {
   TqvCustomDBGrid* G = QvGrid();
+  bool Caret = Key == VK_HOME || Key == VK_END || Key == VK_LEFT || Key == VK_RIGHT;
+  if (G != nullptr && Caret && !Shift.Contains(ssCtrl) && G->EditorTextRefused()) {
+    // A text its field refused is corrected here: the caret's keys move the caret, never to
+    // another cell (a grid that always shows its editor moves there at the text's edges).
+    if (G->OnKeyDown) G->OnKeyDown(G, Key, Shift);
+    if (Key != 0) TCustomMaskEdit::KeyDown(Key, Shift);
+    return;
+  }
   if (G != nullptr) {
     // A right-to-left grid whose editor always shows takes Left and Right from the editor at the
     // text's edges (or with Ctrl): Left past its start, Right past its end, as the grid turns them.

@@ -129,8 +129,10 @@ void TCustomGrid::KeyPress(char& Key) {
 
 void TCustomGrid::WMChar(TMessage& Message) {
   auto ch = static_cast<unsigned char>(Message.WParam);
-  // A character typed on the grid opens the editor and goes to it.
-  if (FOptions.Contains(goEditing) && (ch == '\b' || ch >= 32)) {
+  // A character typed on the grid opens the editor and goes to it; so does Ctrl+V, whose
+  // character pastes there, as in any edit (a new row's cell has no editor until a key opens it).
+  const unsigned char CtrlV = 22;
+  if (FOptions.Contains(goEditing) && (ch == '\b' || ch == CtrlV || ch >= 32)) {
     ShowEditor();
     if (FInplaceEdit && FInplaceEdit->HandleAllocated() && FInplaceEdit->Visible()) {
       PostMessageA(FInplaceEdit->Handle(), WM_CHAR, Message.WParam, Message.LParam);

@@ -480,4 +480,52 @@ TEST_F(CorrectionsTest, CtrlVPastesIntoTheCellOfANewRow) {
   }
 }
 
+// What is typed or pasted into a cell's text goes where the caret is, the first key included: the
+// key that puts the row in edit made the grid load the cell again with its text selected (the
+// duplicate check's copy of the detail, made before an edit, reads it through), and "x" typed at
+// the end of "Marais de la Chautagne" left "x". Ctrl+V went nowhere in a cell's editor, taken by
+// the main window's "Coller", which found no edit to paste into; so did Delete with nothing
+// selected in an edit of the record, taken by "Supprimer".
+TEST_F(CorrectionsTest, WhatIsTypedOrPastedGoesWhereTheCaretIs) {
+  struct TSaisie {
+    const char* Page;
+    const char* Controle;  // an edit, or a grid whose first row's first cell is clicked
+    std::vector<std::string> Touches;
+    const char* Lecture;   // the stored text, read back (each case edits what the one before saved)
+    const char* Attendu;
+  };
+  const TSaisie Saisies[] = {
+      {"1_1", "OxDBGrdAlias", {"End", "space", "n", "o", "r", "d"}, "SELECT ALIAS_LIB FROM T_ALIAS", "Marais de la Chautagne nord"},
+      {"1_1", "OxDBGrdAlias", {"End", "ctrl+v"}, "SELECT ALIAS_LIB FROM T_ALIAS",
+       "Marais de la Chautagne nord et de Lavours"},
+      {"1_1", "dbeNomUsuel", {"ctrl+Home", "Delete", "N"}, "SELECT ZH_NOM FROM T_ZONE_HUMIDE", "Narais de Chautagne"},
+  };
+  Demarrer();
+  Clipboard()->SetAsText(" et de Lavours");
+  for (const TSaisie& S : Saisies) {
+    SCOPED_TRACE(Suite(S.Touches));
+    Modifier(kFiche);
+    Page(S.Page);
+    auto* Cible = Controle<TWinControl>(S.Controle);
+    ASSERT_NE(Cible, nullptr);
+    if (auto* Grille = dynamic_cast<TqvDBGrid*>(Cible)) {
+      dmVelbor->qAlias->First();
+      ASSERT_TRUE(Painted(F));
+      TRect Cellule = Grille->CellRect(Grille->Col(), Grille->Row());
+      ClickAt(OnScreen(Grille, (Cellule.Left + Cellule.Right) / 2, (Cellule.Top + Cellule.Bottom) / 2));
+      ASSERT_TRUE(WaitFor("the cell's editor", [&] { return Grille->ContainsControl(FindControl(GetFocus())); }));
+    } else {
+      ClickControl(Cible);
+      ASSERT_TRUE(WaitFor("the edit focused", [&] { return Cible->Focused(); }));
+    }
+    Taper(S.Touches, TAllure::AuPas);
+    TBoxesAnswered Boites;
+    Taper({"F8"}, TAllure::AuPas);
+    EXPECT_TRUE(ListeApresValidation());
+    EXPECT_TRUE(Boites.Texts().empty()) << Boites.Texts()[0];
+    EXPECT_EQ(LireTexte(String(S.Lecture) + " WHERE ZH_CODE = '" + kFiche + "'"), S.Attendu);
+  }
+}
+
 }  // namespace reprises_saisie
+

@@ -304,7 +304,18 @@ bool TqvCustomDBGrid::CanEditModify() {
   bool CalculatedAllowed = EditCalculated && Field->Calculated() && !Field->ReadOnly();
   if (!Field->CanModify() && !CalculatedAllowed && !qvLookupCellEditable(Field)) return false;
   if (GetColumn(SelectedIndex())->ReadOnly()) return false;
+  // The record's edit may read the dataset through (a handler before the edit), which loads the
+  // editor again with its whole text selected: the key or the paste that asked for the edit then
+  // replaced the text rather than go where the caret was. The caret is put back where it stood.
+  TInplaceEdit* Editor = InplaceEditor() != nullptr && InplaceEditor()->HandleAllocated() ? InplaceEditor() : nullptr;
+  bool WasEditing = FDataLink->Editing();
+  String Text = Editor != nullptr ? Editor->Text() : String();
+  int Start = Editor != nullptr ? Editor->SelStart() : 0, Length = Editor != nullptr ? Editor->SelLength() : 0;
   FDataLink->Edit();
+  if (Editor != nullptr && !WasEditing && InplaceEditor() == Editor && Editor->Text() == Text) {
+    Editor->SetSelStart(Start);
+    Editor->SetSelLength(Length);
+  }
   bool Editing = FDataLink->Editing();
   if (Editing) FDataLink->SetModified(true);
   return Editing;

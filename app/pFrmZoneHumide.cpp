@@ -1078,8 +1078,8 @@ String TfrmZoneHumide::NomDeLaListe(TDataSet* Detail) {
 namespace {
 
 String MessageLigneSansCode(const String& Liste) {
-  return "La fiche n'a pas été enregistrée.\r\nLa liste « "_a + Liste +
-         " » contient une ligne sans code : choisissez-en un ou supprimez la ligne."_a;
+  return "La fiche n'a pas été enregistrée.\r\nLa liste "_a + EntreGuillemets(Liste) +
+         " contient une ligne sans code : choisissez-en un ou supprimez la ligne.";
 }
 
 }  // namespace

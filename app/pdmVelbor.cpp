@@ -338,7 +338,7 @@ String DatabaseFileIn(const String& ProgramFolder) { return ProgramFolder + "\\b
 // is found wrong with it (the failure lies elsewhere). Failure is the message of the error that
 // stopped the module: the engine names there a table the file lacks.
 String DiagnosticBase(const String& File, const String& Failure) {
-  const String Nom = "« "_a + File + " »"_a;
+  const String Nom = EntreGuillemets(File);
   if (!OsPort::FileExists(File))
     return "La base de données "_a + Nom + " est introuvable : le programme ne peut pas démarrer sans elle."_a;
   const String Etrangere = "Le fichier "_a + Nom + " n'est pas une base de données de ce programme"_a;
@@ -1349,7 +1349,7 @@ String TdmVelbor::MessageRefus(TDataSet* DataSet, const Exception& E) {
   const String FinManquant = " doit avoir une valeur";
   auto Libelle = [&](const String& Column) {
     TField* Field = Column.empty() ? nullptr : DataSet->FindField(Column);
-    return "« "_a + (Field != nullptr ? Field->DisplayLabel() : Column) + " »"_a;
+    return EntreGuillemets(Field != nullptr ? Field->DisplayLabel() : Column);
   };
   if (Kind == TSqliteErrorKind::Required || (Sqlite == nullptr && E.Message.find(FinManquant) != String::npos)) {
     if (!Manquant.empty()) return Manquant;

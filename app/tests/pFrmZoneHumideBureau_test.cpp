@@ -669,8 +669,8 @@ TEST_F(OperatorDesktopTest, ThePermanenceOfAnInletOrOutletIsTypedOrTheSaveIsRefu
     }
     ASSERT_TRUE(Boites->Await(1));
     const String Liste = String(P.Table) == "T_ENT_EAU_ZH" ? "Entrée(s)"_a : "Sortie(s)";
-    EXPECT_EQ(Boites->Texts()[0], "La fiche n'a pas été enregistrée.\r\nLa liste « "_a + Liste +
-                                     " » contient une ligne sans code : choisissez-en un ou supprimez la ligne."_a);
+    EXPECT_EQ(Boites->Texts()[0], "La fiche n'a pas été enregistrée.\r\nLa liste "_a + String("\xAB\xA0") + Liste +
+                                     "\xA0\xBB contient une ligne sans code : choisissez-en un ou supprimez la ligne.");
     EXPECT_TRUE(EnEdition());
     EXPECT_EQ(AppTest::ReadNumber(Compte), Avant);
     Boites.reset();

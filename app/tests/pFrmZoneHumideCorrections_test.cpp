@@ -527,5 +527,75 @@ TEST_F(CorrectionsTest, WhatIsTypedOrPastedGoesWhereTheCaretIs) {
   }
 }
 
+// --- The messages' layout -------------------------------------------------------------------------
+
+// The widths of the static text of Box, from its own down to half of it, at which the box would
+// part a guillemet from the name it encloses: a line ending with "«" or beginning with "»". The
+// lines are those the static text draws: the box's font, broken by the system's word breaking
+// (a line's words are those of the same text cut after its last word).
+std::vector<std::string> GuillemetsSepares(HWND Box) {
+  std::vector<std::string> Coupures;
+  HWND Statique = GetDlgItem(Box, 0xFFFF);
+  if (Statique == nullptr) return {"no text in the box"};
+  char Buffer[2048] = "";
+  GetWindowTextA(Statique, Buffer, sizeof(Buffer));
+  const std::string Texte = Buffer;
+  RECT Client;
+  GetClientRect(Statique, &Client);
+  HDC Dc = GetDC(Statique);
+  HGDIOBJ Ancienne = SelectObject(Dc, HGDIOBJ(SendMessageA(Statique, WM_GETFONT, 0, 0)));
+  auto Hauteur = [&](std::size_t Longueur, int Largeur) {
+    RECT R{0, 0, Largeur, 0};
+    DrawTextA(Dc, Texte.c_str(), int(Longueur), &R, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+    return R.bottom;
+  };
+  for (int Largeur = Client.right; Largeur >= Client.right / 2; --Largeur) {
+    for (std::size_t i = 0; i < Texte.size(); ++i) {
+      unsigned char C = static_cast<unsigned char>(Texte[i]);
+      bool Separe = false;
+      if (C == 0xBB && i >= 2) {
+        // "»" beginning a line: the text through it is taller than the text before its space.
+        Separe = Hauteur(i + 1, Largeur) > Hauteur(i - 1, Largeur);
+      } else if (C == 0xAB && i + 2 < Texte.size()) {
+        // "«" ending a line: the word after it goes to the next line.
+        std::size_t Fin = Texte.find(' ', i + 2);
+        Separe = Hauteur(Fin == std::string::npos ? Texte.size() : Fin, Largeur) > Hauteur(i + 1, Largeur);
+      }
+      if (Separe) Coupures.push_back(std::to_string(Largeur) + " px at " + Texte.substr(i > 20 ? i - 20 : 0, 30));
+    }
+  }
+  SelectObject(Dc, Ancienne);
+  ReleaseDC(Statique, Dc);
+  return Coupures;
+}
+
+// A refusal that names a list ("La liste « Espèces végétales ( directive Habitat ) » contient une
+// ligne sans code") keeps the name with its guillemets whatever width its box takes: the box broke
+// its line before "»".
+TEST_F(CorrectionsTest, ARefusalKeepsTheListsNameWithinItsGuillemets) {
+  Demarrer();
+  Modifier(kFiche);
+  Page("2_5");
+  auto* Espece = Controle<TqvDBLookupCombo>("qvDBLkcboEspVeg2");
+  ASSERT_NE(Espece, nullptr);
+  ClickControl(Controle<TControl>("qvNavBtnEspVegPlus"));
+  ASSERT_TRUE(WaitFor("the species' list", [&] { return Espece->ListVisible(); }));
+  Taper(Caracteres("Zzz") + std::vector<std::string>{"Tab"}, TAllure::AuPas);
+  {
+    std::vector<std::string> Coupures{"the box not measured"};
+    TBoxesAnswered Boites([&](const String&) {
+      Coupures = GuillemetsSepares(ShownDialog());
+      return true;
+    });
+    Taper({"F8"}, TAllure::AuPas);
+    ASSERT_TRUE(Boites.Await(1));
+    const String Debut = "La fiche n'a pas \xE9t\xE9 enregistr\xE9" "e.\r\nLa liste \xAB";
+    EXPECT_EQ(Boites.Texts()[0].substr(0, Debut.size()), Debut);
+    EXPECT_NE(Boites.Texts()[0].find("Esp\xE8" "ces v\xE9g\xE9tales ( directive Habitat )"), String::npos) << Boites.Texts()[0];
+    EXPECT_TRUE(Coupures.empty()) << Coupures.size() << " widths, the first: " << Coupures[0];
+  }
+  Annuler();
+}
+
 }  // namespace reprises_saisie
 

@@ -196,8 +196,8 @@ class RecordListsTest : public OperatorDesktopTest {
       TBoxesAnswered Boites;
       DisplayKeys("F8");
       ASSERT_TRUE(Boites.Await(1));
-      EXPECT_EQ(Boites.Texts()[0], "La fiche n'a pas été enregistrée.\r\nLa liste « "_a + Trim(Liste) +
-                                       " » contient une ligne sans code : choisissez-en un ou supprimez la ligne."_a);
+      EXPECT_EQ(Boites.Texts()[0], "La fiche n'a pas été enregistrée.\r\nLa liste "_a + String("\xAB\xA0") + Trim(Liste) +
+                                       "\xA0\xBB contient une ligne sans code : choisissez-en un ou supprimez la ligne.");
     }
     EXPECT_TRUE(EnEdition());
   }

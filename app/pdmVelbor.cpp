@@ -385,6 +385,11 @@ String DiagnosticBase(const String& File, const String& Failure) {
 void TdmVelbor::AfterConstruction() {
   try {
     TDataModule::AfterConstruction();
+    for (int i = 0; i < ComponentCount(); ++i)
+      if (auto* Detail = dynamic_cast<TDataSet*>(Components(i)); Detail != nullptr && Detail->Tag == 6) {
+        Detail->AfterPost = TDataSetNotifyEvent(this, &TdmVelbor::DetailAfterPost);
+        Detail->AfterCancel = TDataSetNotifyEvent(this, &TdmVelbor::DetailAfterCancel);
+      }
   } catch (const Exception& E) {
     String Raison;
     try {
@@ -968,30 +973,55 @@ void TdmVelbor::Controler(TControle Controle, TField* Field) {
 }
 
 void TdmVelbor::Differer(TControle Controle, TField* Field) {
-  TControleDiffere Differe{Controle, nullptr, String(), TBookmark()};
+  TControleDiffere Differe{Controle, nullptr, String(), TBookmark(), false, 0};
   if (Field != nullptr) {
-    Differe.DataSet = Field->DataSet();
+    TDataSet* DataSet = Field->DataSet();
+    Differe.DataSet = DataSet;
     Differe.Champ = Field->FieldName();
-    Differe.Ligne = Differe.DataSet->GetBookmark();  // none for a row being inserted
+    Differe.EnInsertion = DataSet->State() == dsInsert;
+    if (!Differe.EnInsertion) Differe.Ligne = DataSet->GetBookmark();
+    Differe.Fermetures = DataSet->CloseCount();
   }
-  // Asked twice before it runs, it runs once, with the values the row holds by then.
+  // Asked twice for one row before it runs, it runs once, with the values the row holds by then;
+  // asked for another row, it runs for that row too.
   for (const TControleDiffere& Attente : FDifferes)
-    if (Attente.Controle == Controle && Attente.DataSet == Differe.DataSet && SameText(Attente.Champ, Differe.Champ))
-      return;
+    if (Attente.Controle == Controle && SameText(Attente.Champ, Differe.Champ) && Attente.MemeLigne(Differe)) return;
   FDifferes.push_back(std::move(Differe));
+}
+
+void TdmVelbor::DetailAfterPost(TDataSet* DataSet) {
+  // The row being inserted is the one posted, current now.
+  for (TControleDiffere& Attente : FDifferes)
+    if (Attente.DataSet == DataSet && Attente.EnInsertion) {
+      Attente.Ligne = DataSet->GetBookmark();
+      Attente.EnInsertion = false;
+    }
+}
+
+void TdmVelbor::DetailAfterCancel(TDataSet* DataSet) {
+  // A row being inserted ends posted or dropped: dropped here, its checks have nothing to check.
+  std::erase_if(FDifferes, [DataSet](const TControleDiffere& Attente) { return Attente.DataSet == DataSet && Attente.EnInsertion; });
 }
 
 void TdmVelbor::ControlerDiffere(const TControleDiffere& Differe) {
   TField* Field = nullptr;
   if (TDataSet* DataSet = Differe.DataSet) {
     // A detail closed since (the edits dropped) holds nothing left to check.
-    if (!DataSet->Active() || (Field = DataSet->FindField(Differe.Champ)) == nullptr) return;
-    // The check runs as it would have run inside the write: on the row written, in edit, with the
-    // snapshot of its detail (another check may have posted the row and made the snapshot of
-    // another detail meanwhile).
-    if (!Differe.Ligne.empty() && DataSet->BookmarkValid(Differe.Ligne) &&
-        DataSet->CompareBookmarks(Differe.Ligne, DataSet->GetBookmark()) != 0)
-      DataSet->GotoBookmark(Differe.Ligne);
+    if (!DataSet->Active() || DataSet->CloseCount() != Differe.Fermetures ||
+        (Field = DataSet->FindField(Differe.Champ)) == nullptr)
+      return;
+    // The check runs on its own row or not at all: a row deleted since, or dropped while it was
+    // being inserted (its request went with it), has nothing left to check, and the current row
+    // is another's. It runs as it would have run inside the write: on the row written, in edit,
+    // with the snapshot of its detail (another check may have posted the row and made the snapshot
+    // of another detail meanwhile).
+    if (Differe.EnInsertion) {
+      if (DataSet->State() != dsInsert) return;
+    } else {
+      if (Differe.Ligne.empty() || !DataSet->BookmarkValid(Differe.Ligne)) return;
+      if (DataSet->State() == dsInsert || DataSet->CompareBookmarks(Differe.Ligne, DataSet->GetBookmark()) != 0)
+        DataSet->GotoBookmark(Differe.Ligne);
+    }
     if (FCopieSource != DataSet && CopieTag() == 0) ReconstruireCopie(DataSet);
     EditerSiBesoin(DataSet);
   }

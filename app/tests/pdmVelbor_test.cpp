@@ -1197,6 +1197,88 @@ INSTANTIATE_TEST_SUITE_P(
                                 "820030287", "", "Information déjà existante !"_a, "", ""}),
     [](const ::testing::TestParamInfo<TEcritureDurantControle>& Info) { return std::string(Info.param.Nom); });
 
+// Rows written while an inlet's check runs (the work posted, as a control's write posted behind the
+// key that started the check), then the checks they asked for, run once that check has ended.
+class RowsDuringACheckTest : public DataModuleTest {
+ protected:
+  void PendantUnControle(std::function<void()> Travail) {
+    OuvrirFiche("073ASTERS0001");
+    auto* Poste = new TTravailPoste(Application);
+    TScopeGuard Liberer([&] { Poste->Free(); });
+    bool Fait = false;
+    Poste->Poster([&] {
+      Travail();
+      Fait = true;
+    });
+    dm->qEntEau->Append();
+    dm->qEntEau->FieldByName("TYPE_ES_CODE")->SetAsString("03");
+    ASSERT_TRUE(Fait) << "the inlet's check let no posted work run";
+    Application->ProcessMessages();
+  }
+  // The rows of DataSet, each its Fields' values joined by "|".
+  static std::vector<String> Lignes(TDataSet* DataSet, std::initializer_list<const char*> Fields) {
+    std::vector<String> Rows;
+    if (DataSet->State() != dsBrowse) DataSet->Post();
+    for (DataSet->First(); !DataSet->Eof(); DataSet->Next()) {
+      String Row;
+      for (const char* Field : Fields) Row += (Row.empty() ? "" : "|") + DataSet->FieldByName(Field)->AsString();
+      Rows.push_back(Row);
+    }
+    return Rows;
+  }
+};
+
+// Two rows of one detail written while a check runs are each checked, on its own row: the checks
+// asked for one field of one detail were taken for one, and the second row kept the label of its
+// former code under its new one.
+TEST_F(RowsDuringACheckTest, TwoRowsWrittenAreEachChecked) {
+  TDataSet* Inventaires = dm->qInventaire;
+  PendantUnControle([&] {
+    Inventaires->First();
+    Inventaires->Edit();
+    Inventaires->FieldByName("INV_CODE")->SetAsString("820000397");
+    Inventaires->Next();
+    Inventaires->Edit();
+    Inventaires->FieldByName("INV_CODE")->SetAsString("0");
+  });
+  EXPECT_EQ(Lignes(Inventaires, {"INV_TYPE", "INV_CODE", "INV_LIB", "INV_TYPE_ZNIEFF"}),
+            (std::vector<String>{"1|820000397|Ensemble du lac du Bourget|2", "6|0|Autre|"}));
+  EXPECT_EQ(dm->CopieControle()->Tag, 0);
+}
+
+// A check asked for a row being inserted runs on that row once it is posted, whichever row is
+// current then; the row dropped before (as the cancel drops it), the check has nothing to check. It
+// ran on the current row: a repeated code went unnoticed on the new row, and the nature's check of
+// a dropped row emptied a saved row's code and label.
+TEST_F(RowsDuringACheckTest, ACheckAskedForARowBeingInsertedRunsOnThatRowOrNotAtAll) {
+  TDataSet* Corine = dm->qCorineBio;
+  PendantUnControle([&] {
+    Corine->Append();
+    Corine->FieldByName("TCB_CODE")->SetAsString("53.1");
+    Corine->First();
+  });
+  // The new row, third, has its repeated code emptied, in edit for another.
+  EXPECT_TRUE(NoticeMontree("Information déjà existante !"_a));
+  EXPECT_EQ(Corine->State(), dsEdit);
+  EXPECT_EQ(Corine->RecNo(), 3);
+  EXPECT_TRUE(Corine->FieldByName("TCB_CODE")->IsNull()) << Corine->FieldByName("TCB_CODE")->AsString();
+  frmAttention->Hide();
+  Corine->Cancel();
+  EXPECT_EQ(Lignes(Corine, {"TCB_CODE"}), (std::vector<String>{"22.1", "53.1", "53.1"}));
+  static_cast<TCustomADODataSet*>(Corine)->CancelBatch(arAll);
+
+  TDataSet* Inventaires = dm->qInventaire;
+  PendantUnControle([&] {
+    Inventaires->Append();
+    Inventaires->FieldByName("INV_TYPE")->SetAsString("3");
+    Inventaires->Cancel();
+  });
+  EXPECT_EQ(Inventaires->State(), dsBrowse);
+  EXPECT_EQ(Lignes(Inventaires, {"INV_TYPE", "INV_CODE", "INV_LIB"}),
+            (std::vector<String>{"1|820030287|Lac du Bourget", "6|FR8212004|Lac du Bourget"}));
+  EXPECT_FALSE(static_cast<TCustomADODataSet*>(Inventaires)->HasPendingChanges());
+}
+
 // --- Inventories ------------------------------------------------------------------------------------
 
 struct TTypeInventaire {

@@ -404,19 +404,23 @@ TEST_P(YearCorrectionTest, TheRefusedYearIsCorrectedInItsCell) {
 INSTANTIATE_TEST_SUITE_P(Ways, YearCorrectionTest, testing::ValuesIn(kCorrections),
                          [](const testing::TestParamInfo<TCorrection>& Info) { return std::string(Info.param.Nom); });
 
-// A year its rule would empty (a text of another length than four, a year before 1900) is refused
-// where it is typed, and the row keeps its year: saved, an empty year took the place of 2016
-// without a word.
-TEST_F(CorrectionsTest, AYearItsRuleWouldEmptyIsRefusedAndTheRowKeepsItsYear) {
+// A year its rules would empty (a text of another length than four, or no year, a year before 1900)
+// is refused where it is typed, at each try, and the row keeps its year: saved, an empty year took
+// the place of 2016 without a word. Each box bears the caption its refusal is given: a text that
+// makes no year is the application's error, titled after the program; the year before 1900 is the
+// module's "Attention".
+TEST_F(CorrectionsTest, AYearItsRulesWouldEmptyIsRefusedAndTheRowKeepsItsYear) {
   struct TAnnee {
     const char* Tape;
     const char* Message;
+    const char* Titre;
   };
+  const char* const Programme = "Inventaire des zones humides";
   Demarrer();
-  for (const TAnnee& A : {TAnnee{"19855", "'19855' n'est pas une date correcte."},
-                          TAnnee{"198", "'198' n'est pas une date correcte."},
-                          TAnnee{"x", "'x' n'est pas une date correcte."},
-                          TAnnee{"1850", "L'ann\xE9" "e doit \xEAtre sup\xE9rieur \xE0 1900 !"}}) {
+  for (const TAnnee& A : {TAnnee{"19855", "'19855' n'est pas une date correcte.", Programme},
+                          TAnnee{"198", "'198' n'est pas une date correcte.", Programme},
+                          TAnnee{"x", "'x' n'est pas une date correcte.", Programme},
+                          TAnnee{"1850", "L'ann\xE9" "e doit \xEAtre sup\xE9rieur \xE0 1900 !", "Attention"}}) {
     SCOPED_TRACE(A.Tape);
     Modifier(kFiche);
     Page("1_3");
@@ -427,18 +431,25 @@ TEST_F(CorrectionsTest, AYearItsRuleWouldEmptyIsRefusedAndTheRowKeepsItsYear) {
     ASSERT_TRUE(Painted(F));
     TRect Cellule = Grille->CellRect(Grille->Col(), Grille->Row());
     ClickAt(OnScreen(Grille, (Cellule.Left + Cellule.Right) / 2, (Cellule.Top + Cellule.Bottom) / 2));
-    {
-      TBoxesAnswered Boites;
-      Taper(std::vector<std::string>{"Home", "shift+End"} + Caracteres(A.Tape) + std::vector<std::string>{"Tab"},
-            TAllure::AuPas);
+    for (const char* Essai : {"Tab", "F8"}) {
+      SCOPED_TRACE(Essai);
+      std::vector<String> Titres;
+      TBoxesAnswered Boites([&](const String&) {
+        char Titre[256] = "";
+        GetWindowTextA(ShownDialog(), Titre, sizeof(Titre));
+        Titres.push_back(Titre);
+        return true;
+      });
+      if (std::string(Essai) == "Tab") {
+        Taper(std::vector<std::string>{"Home", "shift+End"} + Caracteres(A.Tape) + std::vector<std::string>{"Tab"},
+              TAllure::AuPas);
+      } else {
+        Taper({"F8"}, TAllure::AuPas);
+      }
       ASSERT_TRUE(Boites.Await(1));
-      EXPECT_EQ(Boites.Texts()[0], A.Message);
-    }
-    {
-      TBoxesAnswered Boites;
-      Taper({"F8"}, TAllure::AuPas);
-      ASSERT_TRUE(Boites.Await(1));
-      EXPECT_EQ(Boites.Texts()[0], A.Message);
+      ASSERT_TRUE(AuRepos());
+      EXPECT_EQ(Boites.Texts(), std::vector<String>{A.Message});
+      EXPECT_EQ(Titres, std::vector<String>{A.Titre});
       EXPECT_TRUE(EnEdition());
     }
     Annuler();
@@ -583,8 +594,10 @@ TEST_F(CorrectionsTest, ARefusalKeepsTheListsNameWithinItsGuillemets) {
   Taper(Caracteres("Zzz") + std::vector<std::string>{"Tab"}, TAllure::AuPas);
   {
     std::vector<std::string> Coupures{"the box not measured"};
+    char Titre[256] = "";
     TBoxesAnswered Boites([&](const String&) {
       Coupures = GuillemetsSepares(ShownDialog());
+      GetWindowTextA(ShownDialog(), Titre, sizeof(Titre));
       return true;
     });
     Taper({"F8"}, TAllure::AuPas);
@@ -593,6 +606,7 @@ TEST_F(CorrectionsTest, ARefusalKeepsTheListsNameWithinItsGuillemets) {
     EXPECT_EQ(Boites.Texts()[0].substr(0, Debut.size()), Debut);
     EXPECT_NE(Boites.Texts()[0].find("Esp\xE8" "ces v\xE9g\xE9tales ( directive Habitat )"), String::npos) << Boites.Texts()[0];
     EXPECT_TRUE(Coupures.empty()) << Coupures.size() << " widths, the first: " << Coupures[0];
+    EXPECT_STREQ(Titre, "Attention");
   }
   Annuler();
 }

@@ -212,6 +212,45 @@ TEST_P(InventoryRowTest, TabFromTheCodeGoesToTheCover) {
   }
 }
 
+// A row of the nature "Autre" (7): its code typed (the list holds only the "other" entry), Tab,
+// its label typed (the label is typed for that nature alone, and Tab stops there), Tab, the cover.
+TEST_P(InventoryRowTest, AnOtherRowsLabelIsTypedAfterItsCode) {
+  Demarrer();
+  Modifier(kFiche);
+  Page("2_4");
+  TDataSet* Inventaires = dmVelbor->qInventaire;
+  auto* Plus = Controle<TControl>("qvNavBtnInventairePlus");
+  std::vector<std::string> Touches(7, "Down");
+  Touches = Touches + std::vector<std::string>{"Return", "Tab"} + Caracteres("ET1") + std::vector<std::string>{"Tab"} +
+            Caracteres("Etang") + std::vector<std::string>{"Tab"} + Caracteres("Partielle") +
+            std::vector<std::string>{"Tab"};
+  {
+    TBoxesAnswered Boites;
+    TTouchesLues Lues;
+    if (GetParam() == TAllure::DAvance) {
+      DisplayClick(CentreOf(Plus));
+      DisplayKeys(Suite(Touches));
+    } else {
+      ClickControl(Plus);
+      ASSERT_TRUE(WaitFor("the new row, the nature's list open", [&] {
+        return Inventaires->State() == dsInsert && F->qvDBCboType->ListVisible();
+      }));
+      Taper(Touches, GetParam());
+    }
+    const int Toutes = int(Touches.size());
+    ASSERT_TRUE(WaitFor("every key taken", [&] { return TTouchesLues::Lues >= Toutes; }));
+    ASSERT_TRUE(AuRepos());
+    EXPECT_TRUE(F->bbtnValidation->Focused()) << Focalise();
+    DisplayKeys("F8");
+    ASSERT_TRUE(ListeApresValidation()) << Focalise();
+    EXPECT_TRUE(Boites.Texts().empty()) << Boites.Texts()[0];
+  }
+  const String Ligne = String(" FROM T_INVENTAIRE WHERE ZH_CODE = '") + kFiche + "' AND INV_TYPE = '7'";
+  EXPECT_EQ(LireTexte("SELECT INV_CODE" + Ligne), "ET1");
+  EXPECT_EQ(LireTexte("SELECT INV_LIB" + Ligne), "Etang");
+  EXPECT_EQ(LireTexte("SELECT INV_COUV" + Ligne), "Partielle");
+}
+
 // The code typed straight into the code's list, closed after Tab (a list of listed codes only):
 // its first digit opens the list on the codes that begin with it, the others narrow it down, and
 // Tab takes the code found. The digits were dropped without a sign, the row left without a code.

@@ -31,11 +31,18 @@ namespace reprises_saisie {
 // The demonstration wetland the cases edit.
 constexpr char kFiche[] = "073DEMO  0001";
 
-// How many keys the program has taken from its queue (their release, modifiers left out).
+// How many keys the program has taken from its queue (their release, modifiers left out), counted
+// from the outermost watch made.
 class TTouchesLues {
  public:
-  TTouchesLues() : FHook(SetWindowsHookExA(WH_KEYBOARD, &Compter, nullptr, GetCurrentThreadId())) { Lues = 0; }
-  ~TTouchesLues() { UnhookWindowsHookEx(FHook); }
+  TTouchesLues() {
+    if (Veilles++ > 0) return;
+    Lues = 0;
+    Crochet = SetWindowsHookExA(WH_KEYBOARD, &Compter, nullptr, GetCurrentThreadId());
+  }
+  ~TTouchesLues() {
+    if (--Veilles == 0) UnhookWindowsHookEx(Crochet);
+  }
   static inline int Lues = 0;
 
  private:
@@ -44,7 +51,8 @@ class TTouchesLues {
     if (Code == HC_ACTION && (LParam & 0x80000000) != 0 && !Modificateur) ++Lues;
     return CallNextHookEx(nullptr, Code, WParam, LParam);
   }
-  HHOOK FHook;
+  static inline int Veilles = 0;
+  static inline HHOOK Crochet = nullptr;
 };
 
 // The keys of xdotool that type Text, one character a key.
@@ -197,12 +205,7 @@ TEST_P(InventoryRowTest, TabFromTheCodeGoesToTheCover) {
       EXPECT_TRUE(F->bbtnValidation->Focused()) << Focalise();
       EXPECT_TRUE(Boites.Texts().empty()) << Boites.Texts()[0];
       DisplayKeys("F8");
-      ASSERT_TRUE(ListeApresValidation()) << Focalise() << " " << F->OxPageControl->ActivePage()->Name() << " state "
-                                          << int(Inventaires->State()) << " code '"
-                                          << Inventaires->FieldByName("INV_CODE")->AsString() << "' type '"
-                                          << Inventaires->FieldByName("INV_TYPE")->AsString() << "' couv '"
-                                          << Inventaires->FieldByName("INV_COUV")->AsString() << "' notice "
-                                          << frmAttention->Visible() << " " << Boites.Texts().size();
+      ASSERT_TRUE(ListeApresValidation()) << Focalise();
       EXPECT_TRUE(Boites.Texts().empty()) << Boites.Texts()[0];
     }
     const String Ligne = String(" FROM T_INVENTAIRE WHERE ZH_CODE = '") + kFiche + "' AND INV_CODE = '" + L.Code + "'";

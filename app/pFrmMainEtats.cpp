@@ -295,7 +295,7 @@ bool TfrmMainForm::ChargerModele(TzrReport* Report, const String& File) {
   // and without a template: nothing is prepared from it.
   Screen->SetCursor(crDefault);
   if (FileExists(Chemin)) return Report->LoadTemplateFile(Chemin) && Report->FileName == Chemin;
-  MessageBox("Le modèle de l'état « "_a + Report->Title + " » est introuvable :\r\n"_a + Chemin,
+  MessageBox("Le modèle de l'état "_a + EntreGuillemets(Report->Title) + " est introuvable :\r\n" + Chemin,
              "Erreur", MB_OK | MB_ICONERROR);
   return false;
 }

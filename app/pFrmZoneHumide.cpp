@@ -1099,7 +1099,7 @@ namespace {
 // What a refused row lacks, named: its permanence (a water inlet's or outlet's), else its code.
 String MessageLigneIncomplete(const String& Liste, TField* Manque) {
   bool Permanence = Manque != nullptr && SameText(Manque->FieldName(), "RES_CODE");
-  return "La fiche n'a pas été enregistrée.\r\nLa liste « "_a + Liste + " » contient une ligne sans "_a +
+  return "La fiche n'a pas été enregistrée.\r\nLa liste "_a + EntreGuillemets(Liste) + " contient une ligne sans "_a +
          (Permanence ? "permanence : choisissez-en une" : "code : choisissez-en un") + " ou supprimez la ligne.";
 }
 

@@ -2081,6 +2081,7 @@ object frmZoneHumide: TfrmZoneHumide
               Height = 21
               DataField = 'INV_TYPE_ZNIEFF'
               DataSource = dmVelbor.dsInventaire
+              TabStop = False
               OnKeyDown = dbeInvLibKeyDown
               OnKeyPress = dbeInvLibKeyPress
             end
@@ -4052,26 +4053,6 @@ object frmZoneHumide: TfrmZoneHumide
             TabOrder = 1
             OnEnter = DBCtrGdInventaireEnter
             OnExit = DBCtrGdInventaireExit
-            object Label57: TLabel
-              Left = 8
-              Top = 4
-              Caption = 'Rang'
-              Transparent = True
-            end
-            object DBEdit2: TDBMemo
-              Left = 8
-              Top = 18
-              Width = 40
-              Height = 21
-              Alignment = taRightJustify
-              DataField = 'ORZ_RANG'
-              DataSource = dmVelbor.dsOrientZH
-              OnEnter = DBMemo10Enter
-              OnKeyDown = DBEdit1KeyDown
-              OnKeyPress = dbeInvLibKeyPress
-              WantReturns = False
-              WordWrap = False
-            end
             object Label58: TLabel
               Left = 56
               Top = 4
@@ -4107,6 +4088,26 @@ object frmZoneHumide: TfrmZoneHumide
               OnEnter = DBMemo2Enter
               OnKeyDown = DBEdit1KeyDown
               OnKeyPress = dbeInvLibKeyPress
+            end
+            object Label57: TLabel
+              Left = 8
+              Top = 4
+              Caption = 'Rang'
+              Transparent = True
+            end
+            object DBEdit2: TDBMemo
+              Left = 8
+              Top = 18
+              Width = 40
+              Height = 21
+              Alignment = taRightJustify
+              DataField = 'ORZ_RANG'
+              DataSource = dmVelbor.dsOrientZH
+              OnEnter = DBMemo10Enter
+              OnKeyDown = DBEdit1KeyDown
+              OnKeyPress = dbeInvLibKeyPress
+              WantReturns = False
+              WordWrap = False
             end
           end
         end

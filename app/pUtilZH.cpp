@@ -41,4 +41,6 @@ bool ArgumentsAdministrateur(const std::vector<String>& Arguments) {
   return false;
 }
 
+String EntreGuillemets(const String& Nom) { return "\xAB\xA0" + Trim(Nom) + "\xA0\xBB"; }
+
 const char* const MsgPerteSaisie = "Les informations saisies seront perdues\r\nVoulez vous continuer ?";

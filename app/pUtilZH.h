@@ -37,6 +37,11 @@ bool FormExiste(TObject* Form);
 // True when one of the command-line arguments asks for administrator mode: "\a", in any case.
 bool ArgumentsAdministrateur(const std::vector<String>& Arguments);
 
+// A name quoted in a message: trimmed of its blanks, between guillemets that non-breaking spaces
+// hold to it, so that a message box never parts them as it breaks its lines (a list named by its
+// box's caption, " Espèces végétales ( directive Habitat )  ").
+String EntreGuillemets(const String& Nom);
+
 // The question asked before the edits of the current record are dropped (caption "Attention",
 // Yes/No).
 extern const char* const MsgPerteSaisie;

@@ -289,6 +289,7 @@ struct TdmVelborClassRegistration {
 
 const char* const kDejaExistante = "Information déjà existante !"_a;
 const char* const kCodeInexistant = "Code inexistant !"_a;
+const char* const kAnneeAvant1900 = "L'année doit être supérieur à 1900 !"_a;
 // The blank the notice's repair puts in a refused code: a text of the single character of code 0,
 // which a string field keeps as an empty text.
 const String kCodeProvisoire(1, '\0');
@@ -337,7 +338,7 @@ String DatabaseFileIn(const String& ProgramFolder) { return ProgramFolder + "\\b
 // is found wrong with it (the failure lies elsewhere). Failure is the message of the error that
 // stopped the module: the engine names there a table the file lacks.
 String DiagnosticBase(const String& File, const String& Failure) {
-  const String Nom = "« "_a + File + " »"_a;
+  const String Nom = EntreGuillemets(File);
   if (!OsPort::FileExists(File))
     return "La base de données "_a + Nom + " est introuvable : le programme ne peut pas démarrer sans elle."_a;
   const String Etrangere = "Le fichier "_a + Nom + " n'est pas une base de données de ce programme"_a;
@@ -384,6 +385,11 @@ String DiagnosticBase(const String& File, const String& Failure) {
 void TdmVelbor::AfterConstruction() {
   try {
     TDataModule::AfterConstruction();
+    for (int i = 0; i < ComponentCount(); ++i)
+      if (auto* Detail = dynamic_cast<TDataSet*>(Components(i)); Detail != nullptr && Detail->Tag == 6) {
+        Detail->AfterPost = TDataSetNotifyEvent(this, &TdmVelbor::DetailAfterPost);
+        Detail->AfterCancel = TDataSetNotifyEvent(this, &TdmVelbor::DetailAfterCancel);
+      }
   } catch (const Exception& E) {
     String Raison;
     try {
@@ -897,13 +903,23 @@ void TdmVelbor::qInstContFinacierICZ_DATESetText(TField* Sender, const String& T
 }
 
 void TdmVelbor::qRefBiblioREF_ANNEESetText(TField* Sender, const String& Text) {
-  if (Text.size() != 4) {
+  // The year rubbed out: the reference has none.
+  if (Text.empty()) {
     Sender->Clear();
     return;
   }
-  // The operator typed a year: a refusal quotes it, not the date made of it.
+  // Any other text that the year's rules would empty is refused as typed, and the row keeps the
+  // year it holds: emptied, it took that year's place at the next save without a word. A refusal
+  // quotes what was typed, not the date made of it.
   TDateTime Annee;
-  if (!TryStrToDate("01/01/" + Text, Annee)) throw EConvertError("'" + Text + "' n'est pas une date correcte");
+  if (Text.size() != 4 || !TryStrToDate("01/01/" + Text, Annee))
+    throw EConvertError("'" + Text + "' n'est pas une date correcte");
+  int Year, Month, Day;
+  DecodeDate(Annee, Year, Month, Day);
+  if (Year < 1900) {
+    Application->MessageBox(kAnneeAvant1900, "Attention", MB_OK | MB_ICONERROR);
+    Abort();
+  }
   Sender->SetAsDateTime(Annee);
 }
 
@@ -919,7 +935,7 @@ void TdmVelbor::qRefBiblioREF_ANNEEChange(TField* Sender) {
     Sender->Tag = 0;
   } else {
     Sender->Tag = 1;
-    Application->MessageBox("L'année doit être supérieur à 1900 !"_a, "Attention", MB_OK | MB_ICONERROR);
+    Application->MessageBox(kAnneeAvant1900, "Attention", MB_OK | MB_ICONERROR);
   }
 }
 
@@ -965,30 +981,55 @@ void TdmVelbor::Controler(TControle Controle, TField* Field) {
 }
 
 void TdmVelbor::Differer(TControle Controle, TField* Field) {
-  TControleDiffere Differe{Controle, nullptr, String(), TBookmark()};
+  TControleDiffere Differe{Controle, nullptr, String(), TBookmark(), false, 0};
   if (Field != nullptr) {
-    Differe.DataSet = Field->DataSet();
+    TDataSet* DataSet = Field->DataSet();
+    Differe.DataSet = DataSet;
     Differe.Champ = Field->FieldName();
-    Differe.Ligne = Differe.DataSet->GetBookmark();  // none for a row being inserted
+    Differe.EnInsertion = DataSet->State() == dsInsert;
+    if (!Differe.EnInsertion) Differe.Ligne = DataSet->GetBookmark();
+    Differe.Fermetures = DataSet->CloseCount();
   }
-  // Asked twice before it runs, it runs once, with the values the row holds by then.
+  // Asked twice for one row before it runs, it runs once, with the values the row holds by then;
+  // asked for another row, it runs for that row too.
   for (const TControleDiffere& Attente : FDifferes)
-    if (Attente.Controle == Controle && Attente.DataSet == Differe.DataSet && SameText(Attente.Champ, Differe.Champ))
-      return;
+    if (Attente.Controle == Controle && SameText(Attente.Champ, Differe.Champ) && Attente.MemeLigne(Differe)) return;
   FDifferes.push_back(std::move(Differe));
+}
+
+void TdmVelbor::DetailAfterPost(TDataSet* DataSet) {
+  // The row being inserted is the one posted, current now.
+  for (TControleDiffere& Attente : FDifferes)
+    if (Attente.DataSet == DataSet && Attente.EnInsertion) {
+      Attente.Ligne = DataSet->GetBookmark();
+      Attente.EnInsertion = false;
+    }
+}
+
+void TdmVelbor::DetailAfterCancel(TDataSet* DataSet) {
+  // A row being inserted ends posted or dropped: dropped here, its checks have nothing to check.
+  std::erase_if(FDifferes, [DataSet](const TControleDiffere& Attente) { return Attente.DataSet == DataSet && Attente.EnInsertion; });
 }
 
 void TdmVelbor::ControlerDiffere(const TControleDiffere& Differe) {
   TField* Field = nullptr;
   if (TDataSet* DataSet = Differe.DataSet) {
     // A detail closed since (the edits dropped) holds nothing left to check.
-    if (!DataSet->Active() || (Field = DataSet->FindField(Differe.Champ)) == nullptr) return;
-    // The check runs as it would have run inside the write: on the row written, in edit, with the
-    // snapshot of its detail (another check may have posted the row and made the snapshot of
-    // another detail meanwhile).
-    if (!Differe.Ligne.empty() && DataSet->BookmarkValid(Differe.Ligne) &&
-        DataSet->CompareBookmarks(Differe.Ligne, DataSet->GetBookmark()) != 0)
-      DataSet->GotoBookmark(Differe.Ligne);
+    if (!DataSet->Active() || DataSet->CloseCount() != Differe.Fermetures ||
+        (Field = DataSet->FindField(Differe.Champ)) == nullptr)
+      return;
+    // The check runs on its own row or not at all: a row deleted since, or dropped while it was
+    // being inserted (its request went with it), has nothing left to check, and the current row
+    // is another's. It runs as it would have run inside the write: on the row written, in edit,
+    // with the snapshot of its detail (another check may have posted the row and made the snapshot
+    // of another detail meanwhile).
+    if (Differe.EnInsertion) {
+      if (DataSet->State() != dsInsert) return;
+    } else {
+      if (Differe.Ligne.empty() || !DataSet->BookmarkValid(Differe.Ligne)) return;
+      if (DataSet->State() == dsInsert || DataSet->CompareBookmarks(Differe.Ligne, DataSet->GetBookmark()) != 0)
+        DataSet->GotoBookmark(Differe.Ligne);
+    }
     if (FCopieSource != DataSet && CopieTag() == 0) ReconstruireCopie(DataSet);
     EditerSiBesoin(DataSet);
   }
@@ -1356,7 +1397,7 @@ String TdmVelbor::MessageRefus(TDataSet* DataSet, const Exception& E) {
   const String FinManquant = " doit avoir une valeur";
   auto Libelle = [&](const String& Column) {
     TField* Field = Column.empty() ? nullptr : DataSet->FindField(Column);
-    return "« "_a + (Field != nullptr ? Field->DisplayLabel() : Column) + " »"_a;
+    return EntreGuillemets(Field != nullptr ? Field->DisplayLabel() : Column);
   };
   if (Kind == TSqliteErrorKind::Required || (Sqlite == nullptr && E.Message.find(FinManquant) != String::npos)) {
     if (!Manquant.empty()) return Manquant;

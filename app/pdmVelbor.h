@@ -314,19 +314,31 @@ class TdmVelbor : public TDataModule {
   friend class TCheckInProgress;
   // A check of the field's value (the field is null for the notice's repair).
   using TControle = void (TdmVelbor::*)(TField* Field);
-  // A check asked while another runs: the field's dataset and name, and its row (empty for a row
-  // being inserted).
+  // A check asked while another runs: the field's dataset and name, and its row: the row's
+  // bookmark, or, for a row being inserted, none until the row is posted (the bookmark comes then)
+  // or dropped (the check goes with it); and the dataset's closings then (closed since, its rows
+  // are gone).
   struct TControleDiffere {
     TControle Controle;
     TDataSet* DataSet;
     String Champ;
     TBookmark Ligne;
+    bool EnInsertion;
+    int Fermetures;
+    bool MemeLigne(const TControleDiffere& Autre) const {
+      return DataSet == Autre.DataSet && EnInsertion == Autre.EnInsertion && Ligne == Autre.Ligne &&
+             Fermetures == Autre.Fermetures;
+    }
   };
   // Runs Controle for Field, then the checks asked meanwhile; asked while a check runs, defers it
   // until that one ends. A write of the checks themselves asks for nothing.
   void Controler(TControle Controle, TField* Field);
   void Differer(TControle Controle, TField* Field);
   void ControlerDiffere(const TControleDiffere& Differe);
+  // A detail's row posted or dropped: the checks waiting for it while it was being inserted take
+  // the row written, or go with the row dropped.
+  void DetailAfterPost(TDataSet* DataSet);
+  void DetailAfterCancel(TDataSet* DataSet);
   // Empties a field as a check's own write.
   void Vider(TField* Field);
   // The checks; the handlers bound to the fields call them through Controler.

@@ -268,7 +268,7 @@ String EnregistrerLignesDesDictionnaires() {
     try {
       Fenetre->EnregistrerLigneEnCours();
     } catch (const Exception& E) {
-      return "La ligne en cours de saisie dans la fenêtre « "_a + Fenetre->Caption() + " » est refusée :\r\n"_a +
+      return "La ligne en cours de saisie dans la fenêtre "_a + EntreGuillemets(Fenetre->Caption()) + " est refusée :\r\n"_a +
              TdmVelbor::MessageRefus(Fenetre->DataSet(), E);
     }
   }

@@ -518,10 +518,9 @@ bool TCustomActionList::IsShortCut(TMessage& Message) {
   if (shortCut == scNone) return false;
   for (std::size_t i = 0; i < FActions.size(); ++i) {
     auto* action = dynamic_cast<TCustomAction*>(FActions[i]);
-    if (action && action->ShortCut() == shortCut) {
-      action->HandleShortCut();
-      return true;
-    }
+    // The key is the action's only when the action acted: an edit command with no edit to act on
+    // (Ctrl+V in a grid, Delete with nothing selected) leaves the key to the control.
+    if (action && action->ShortCut() == shortCut) return action->HandleShortCut();
   }
   return false;
 }
@@ -562,6 +561,10 @@ HWND TEditAction::EditHandle(TObject* Target) {
   auto* control = dynamic_cast<TWinControl*>(Target);
   if (!control || !control->HandleAllocated()) return nullptr;
   HWND h = control->Handle();
+  // A control whose keyboard is one of its own windows (a grid with the editor of its cell) is
+  // edited there.
+  HWND focus = GetFocus();
+  if (focus != nullptr && focus != h && IsChild(h, focus)) h = focus;
   return (SendMessageA(h, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) ? h : nullptr;
 }
 

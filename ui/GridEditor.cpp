@@ -255,6 +255,12 @@ void TInplaceEdit::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case WM_GETDLGCODE: WMGetDlgCode(Message); break;
     case CM_SHOWINGCHANGED: CMShowingChanged(Message); break;
+    case WM_PASTE:
+    case WM_CUT:
+    case WM_CLEAR:
+      // The cell is made editable first (a data grid's record goes into edit), as for a key.
+      if (EditCanModify()) TCustomMaskEdit::Dispatch(Message);
+      break;
     default: TCustomMaskEdit::Dispatch(Message); break;
   }
 }

@@ -129,8 +129,10 @@ void TCustomGrid::KeyPress(char& Key) {
 
 void TCustomGrid::WMChar(TMessage& Message) {
   auto ch = static_cast<unsigned char>(Message.WParam);
-  // A character typed on the grid opens the editor and goes to it.
-  if (FOptions.Contains(goEditing) && (ch == '\b' || ch >= 32)) {
+  // A character typed on the grid opens the editor and goes to it; so does Ctrl+V, whose
+  // character pastes there, as in any edit (a new row's cell has no editor until a key opens it).
+  const unsigned char CtrlV = 22;
+  if (FOptions.Contains(goEditing) && (ch == '\b' || ch == CtrlV || ch >= 32)) {
     ShowEditor();
     if (FInplaceEdit && FInplaceEdit->HandleAllocated() && FInplaceEdit->Visible()) {
       PostMessageA(FInplaceEdit->Handle(), WM_CHAR, Message.WParam, Message.LParam);
@@ -453,8 +455,12 @@ void TCustomGrid::WMSetCursor(TMessage& Message) {
 void TCustomGrid::WMSetFocus(TMessage& Message) {
   TCustomControl::Dispatch(Message);
   InvalidateRect(Selection());
-  // Back from the editor, or into a grid that keeps its editor shown.
-  if (FInplaceEdit == nullptr || !FInplaceEdit->Visible()) UpdateEdit();
+  // Back from the editor, or into a grid that keeps its editor shown. Given back by another
+  // window (a message box closed) while the editor shows, the focus goes on to the editor, where
+  // the keys typed next belong: the grid would take Home or End for a move to another cell.
+  HWND From = reinterpret_cast<HWND>(Message.WParam);
+  bool FromEditor = FInplaceEdit != nullptr && FInplaceEdit->HandleAllocated() && From == FInplaceEdit->Handle();
+  if (FInplaceEdit == nullptr || !FInplaceEdit->Visible() || !FromEditor) UpdateEdit();
 }
 
 void TCustomGrid::WMKillFocus(TMessage& Message) {

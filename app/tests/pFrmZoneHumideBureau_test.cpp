@@ -426,13 +426,11 @@ struct TAnnee {
 const TAnnee kAnnees[] = {
     {"", "1985", 31048},       // a whole year: its first of January
     {"BackSpace", "", 0},      // the year rubbed out: no year
-    {"", "198", 0},            // a short year: no year
-    {"", "x", 0},              // a letter: no year
-    {"", "19855", 0},          // five characters: no year
 };
 
 // The year of a reference is typed as text in its cell, never in a date picker: four characters
-// are stored as the first of January of that year, any other text empties it. Typed at the
+// are stored as the first of January of that year, the text rubbed out empties it (any other text
+// is refused: pFrmZoneHumideCorrections_test.cpp). Typed at the
 // keyboard, left with Tab and validated with F8, as the operator does; read back from the file.
 // The grid makes a date picker by class name for a date cell when the class is registered, as it
 // is in every program that links the picker: the test registers it, so that the grid has it here.
@@ -689,8 +687,8 @@ TEST_F(OperatorDesktopTest, ThePermanenceOfAnInletOrOutletIsTypedOrTheSaveIsRefu
     }
     ASSERT_TRUE(Boites->Await(1));
     const String Liste = String(P.Table) == "T_ENT_EAU_ZH" ? "Entrée(s)"_a : "Sortie(s)";
-    EXPECT_EQ(Boites->Texts()[0], "La fiche n'a pas été enregistrée.\r\nLa liste « "_a + Liste +
-                                     " » contient une ligne sans permanence : choisissez-en une ou supprimez la ligne."_a);
+    EXPECT_EQ(Boites->Texts()[0], "La fiche n'a pas �t� enregistr�e.\r\nLa liste "_a + String("\xAB\xA0") + Liste +
+                                     "\xA0\xBB contient une ligne sans permanence : choisissez-en une ou supprimez la ligne.");
     EXPECT_TRUE(EnEdition());
     EXPECT_EQ(AppTest::ReadNumber(Compte), Avant);
     Boites.reset();

@@ -566,19 +566,50 @@ TEST_F(DataModuleTest, AContractMonthIsTypedAsMonthAndYear) {
   }
 }
 
-TEST_F(DataModuleTest, ABibliographyYearBefore1900IsRefusedSilentlyThenWithAWarning) {
+// A year typed that its rules would empty is refused as typed, and the field keeps its year: a
+// text of another length than four (the empty text alone empties the field), a year before 1900,
+// told in its box. Emptied, the year took the place of the one the row held at the next save,
+// without a word.
+TEST_F(DataModuleTest, ABibliographyYearItsRulesWouldEmptyIsRefusedAsTyped) {
   TModalScript Script;
   OuvrirFiche("073ASTERS0001");
   TField* Year = dm->qRefBiblio->FieldByName("REF_ANNEE");
   dm->qRefBiblio->Edit();
-  Year->SetText("850");
-  EXPECT_TRUE(Year->IsNull());
   Year->SetText("2003");
-  EXPECT_EQ(Year->DisplayText(), "2003");
-  Year->SetText("1850");
+  for (const char* Typed : {"850", "19855", " 2003", "x"}) {
+    try {
+      Year->SetText(Typed);
+      ADD_FAILURE() << Typed;
+    } catch (EConvertError& E) {
+      EXPECT_EQ(E.Message, String("'") + Typed + "' n'est pas une date correcte");
+    }
+    EXPECT_EQ(Year->DisplayText(), "2003") << Typed;
+  }
+  EXPECT_TRUE(Script.Asked.empty());
+  for (const char* Typed : {"1850", "1851"}) {
+    EXPECT_THROW(Year->SetText(Typed), EAbort) << Typed;
+    EXPECT_EQ(Year->DisplayText(), "2003") << Typed;
+  }
+  ASSERT_EQ(Script.Asked.size(), 2u);
+  for (const TModalQuestion& Q : Script.Asked) {
+    EXPECT_EQ(Q.Text, "L'année doit être supérieur à 1900 !"_a);
+    EXPECT_EQ(Q.Caption, "Attention");
+  }
+  Year->SetText("");
+  EXPECT_TRUE(Year->IsNull());
+}
+
+// A year before 1900 written otherwise than typed is emptied by the change check, silently the
+// first time, then with its warning one time in two.
+TEST_F(DataModuleTest, ABibliographyYearBefore1900WrittenOtherwiseIsEmptiedSilentlyThenWithAWarning) {
+  TModalScript Script;
+  OuvrirFiche("073ASTERS0001");
+  TField* Year = dm->qRefBiblio->FieldByName("REF_ANNEE");
+  dm->qRefBiblio->Edit();
+  Year->SetAsDateTime(EncodeDate(1850, 1, 1));
   EXPECT_TRUE(Year->IsNull());
   EXPECT_TRUE(Script.Asked.empty());
-  Year->SetText("1851");
+  Year->SetAsDateTime(EncodeDate(1851, 1, 1));
   EXPECT_TRUE(Year->IsNull());
   ASSERT_EQ(Script.Asked.size(), 1u);
   EXPECT_EQ(Script.Asked[0].Text, "L'année doit être supérieur à 1900 !"_a);
@@ -1238,6 +1269,88 @@ INSTANTIATE_TEST_SUITE_P(
                                 "820030287", "", "Information déjà existante !"_a, "", ""}),
     [](const ::testing::TestParamInfo<TEcritureDurantControle>& Info) { return std::string(Info.param.Nom); });
 
+// Rows written while an inlet's check runs (the work posted, as a control's write posted behind the
+// key that started the check), then the checks they asked for, run once that check has ended.
+class RowsDuringACheckTest : public DataModuleTest {
+ protected:
+  void PendantUnControle(std::function<void()> Travail) {
+    OuvrirFiche("073ASTERS0001");
+    auto* Poste = new TTravailPoste(Application);
+    TScopeGuard Liberer([&] { Poste->Free(); });
+    bool Fait = false;
+    Poste->Poster([&] {
+      Travail();
+      Fait = true;
+    });
+    dm->qEntEau->Append();
+    dm->qEntEau->FieldByName("TYPE_ES_CODE")->SetAsString("03");
+    ASSERT_TRUE(Fait) << "the inlet's check let no posted work run";
+    Application->ProcessMessages();
+  }
+  // The rows of DataSet, each its Fields' values joined by "|".
+  static std::vector<String> Lignes(TDataSet* DataSet, std::initializer_list<const char*> Fields) {
+    std::vector<String> Rows;
+    if (DataSet->State() != dsBrowse) DataSet->Post();
+    for (DataSet->First(); !DataSet->Eof(); DataSet->Next()) {
+      String Row;
+      for (const char* Field : Fields) Row += (Row.empty() ? "" : "|") + DataSet->FieldByName(Field)->AsString();
+      Rows.push_back(Row);
+    }
+    return Rows;
+  }
+};
+
+// Two rows of one detail written while a check runs are each checked, on its own row: the checks
+// asked for one field of one detail were taken for one, and the second row kept the label of its
+// former code under its new one.
+TEST_F(RowsDuringACheckTest, TwoRowsWrittenAreEachChecked) {
+  TDataSet* Inventaires = dm->qInventaire;
+  PendantUnControle([&] {
+    Inventaires->First();
+    Inventaires->Edit();
+    Inventaires->FieldByName("INV_CODE")->SetAsString("820000397");
+    Inventaires->Next();
+    Inventaires->Edit();
+    Inventaires->FieldByName("INV_CODE")->SetAsString("0");
+  });
+  EXPECT_EQ(Lignes(Inventaires, {"INV_TYPE", "INV_CODE", "INV_LIB", "INV_TYPE_ZNIEFF"}),
+            (std::vector<String>{"1|820000397|Ensemble du lac du Bourget|2", "6|0|Autre|"}));
+  EXPECT_EQ(dm->CopieControle()->Tag, 0);
+}
+
+// A check asked for a row being inserted runs on that row once it is posted, whichever row is
+// current then; the row dropped before (as the cancel drops it), the check has nothing to check. It
+// ran on the current row: a repeated code went unnoticed on the new row, and the nature's check of
+// a dropped row emptied a saved row's code and label.
+TEST_F(RowsDuringACheckTest, ACheckAskedForARowBeingInsertedRunsOnThatRowOrNotAtAll) {
+  TDataSet* Corine = dm->qCorineBio;
+  PendantUnControle([&] {
+    Corine->Append();
+    Corine->FieldByName("TCB_CODE")->SetAsString("53.1");
+    Corine->First();
+  });
+  // The new row, third, has its repeated code emptied, in edit for another.
+  EXPECT_TRUE(NoticeMontree("Information déjà existante !"_a));
+  EXPECT_EQ(Corine->State(), dsEdit);
+  EXPECT_EQ(Corine->RecNo(), 3);
+  EXPECT_TRUE(Corine->FieldByName("TCB_CODE")->IsNull()) << Corine->FieldByName("TCB_CODE")->AsString();
+  frmAttention->Hide();
+  Corine->Cancel();
+  EXPECT_EQ(Lignes(Corine, {"TCB_CODE"}), (std::vector<String>{"22.1", "53.1", "53.1"}));
+  static_cast<TCustomADODataSet*>(Corine)->CancelBatch(arAll);
+
+  TDataSet* Inventaires = dm->qInventaire;
+  PendantUnControle([&] {
+    Inventaires->Append();
+    Inventaires->FieldByName("INV_TYPE")->SetAsString("3");
+    Inventaires->Cancel();
+  });
+  EXPECT_EQ(Inventaires->State(), dsBrowse);
+  EXPECT_EQ(Lignes(Inventaires, {"INV_TYPE", "INV_CODE", "INV_LIB"}),
+            (std::vector<String>{"1|820030287|Lac du Bourget", "6|FR8212004|Lac du Bourget"}));
+  EXPECT_FALSE(static_cast<TCustomADODataSet*>(Inventaires)->HasPendingChanges());
+}
+
 // --- Inventories ------------------------------------------------------------------------------------
 
 struct TTypeInventaire {
@@ -1490,14 +1603,14 @@ TEST_F(DataModuleTest, ARefusalOfTheFileIsToldInTheModulesWords) {
       {"qInventaire", TSqliteErrorKind::Required, "Le champ 'INV_CODE' doit avoir une valeur", "INV_CODE",
        "Le code inventaire doit avoir une valeur"},
       {"qAlias", TSqliteErrorKind::Required, "Le champ 'ALIAS_LIB' doit avoir une valeur", "ALIAS_LIB",
-       "Le champ \xAB Libell\xE9 \xBB doit avoir une valeur"},
+       "Le champ \xAB\xA0Libell\xE9\xA0\xBB doit avoir une valeur"},
       {"qCorineBio", TSqliteErrorKind::Duplicate, "Valeur en double : la cl\xE9 (ZH_CODE, TCB_CODE) existe d\xE9j\xE0",
        "ZH_CODE, TCB_CODE", "Information d\xE9j\xE0 existante ! Le code Corine BIOTOPE figure deux fois dans la fiche."},
       {"qAlias", TSqliteErrorKind::Duplicate, "Valeur en double : la cl\xE9 (ZH_CODE, ALIAS_LIB) existe d\xE9j\xE0",
        "ZH_CODE, ALIAS_LIB", "Information d\xE9j\xE0 existante !"},
       {"qAlias", TSqliteErrorKind::TooLong,
        "La valeur du champ 'ALIAS_LIB' est trop longue (100 caract\xE8res au plus)", "ALIAS_LIB",
-       "La valeur du champ \xAB Libell\xE9 \xBB est trop longue (100 caract\xE8res au plus)"},
+       "La valeur du champ \xAB\xA0Libell\xE9\xA0\xBB est trop longue (100 caract\xE8res au plus)"},
       {"qCommune", TSqliteErrorKind::ForeignKey, "L'op\xE9ration est refus\xE9" "e", "",
        "L'op\xE9ration est refus\xE9" "e"},
   };

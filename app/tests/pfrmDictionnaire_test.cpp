@@ -739,7 +739,7 @@ TEST_F(ImportPendantSaisieTest, ARefusedRowStopsTheImportAndSaysWhichWindowAndWh
       {"a code the dictionary holds, then the dictionaries imported", {"7140", "Doublon"},
        &TfrmEchangeKelvor::rbtnImportDictionnaire, "Information déjà existante !"_a},
       {"no code, then the inventories imported", {"", "Sans code"}, &TfrmEchangeKelvor::rbtnImportInventaire,
-       "Le champ « Code » doit avoir une valeur"_a},
+       "Le champ \xAB\xA0" "Code\xA0\xBB doit avoir une valeur"},
   };
   for (const TCas& C : Cas) {
     SCOPED_TRACE(C.Nom);
@@ -760,8 +760,8 @@ TEST_F(ImportPendantSaisieTest, ARefusedRowStopsTheImportAndSaysWhichWindowAndWh
     const TModalQuestion& Message = Script.Asked[1];
     EXPECT_EQ(Message.Caption, "Message");
     EXPECT_EQ(Message.Flags, unsigned(MB_OK | MB_ICONWARNING));
-    EXPECT_EQ(Message.Text, "L'importation n'a pas été effectuée.\r\nLa ligne en cours de saisie dans la fenêtre « "
-                            "Habitat » est refusée :\r\n"_a + C.Refus);
+    EXPECT_EQ(Message.Text, String("L'importation n'a pas été effectuée.\r\nLa ligne en cours de saisie dans la fenêtre "_a) +
+                                "\xAB\xA0Habitat\xA0\xBB est refus\xE9" "e :\r\n" + C.Refus);
     EXPECT_TRUE(ReadFileBytes(AppTest::ModuleDatabasePath()) == Avant) << "the database file changed";
     EXPECT_EQ(AppTest::ReadNumber("SELECT COUNT(*) FROM D_REGION WHERE REG_CODE = '99'"), 0);
     EXPECT_EQ(AppTest::ReadNumber("SELECT COUNT(*) FROM T_ZONE_HUMIDE WHERE ZH_CODE = '001ESSAI 0001'"), 0);

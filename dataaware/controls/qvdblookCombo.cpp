@@ -1072,6 +1072,13 @@ void TqvDBCustomLookupCombo::KeyPress(char& Key) {
     Key = 0;
     return;
   }
+  // A character typed into a list of listed values only, closed, opens the list, where it is
+  // searched like the next ones: the edit takes no text of its own, and the key went nowhere.
+  if (Code >= 32 && !FListShown && Style() == csDropDownList && !AutoDropDown && !ReadOnly()) {
+    bool Lie = DataSource() != nullptr && !DataField().empty();
+    if (Lie) BeginEdit();
+    if (!Lie || FDataLink->Editing()) DropDown();
+  }
   bool Typing = Code == VK_BACK || Code == 22 || Code == 24 || Code >= 32;
   if (Typing) {
     if (AllowsTyping()) BeginEdit();

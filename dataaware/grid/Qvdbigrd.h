@@ -401,6 +401,10 @@ class TqvCustomDBGrid : public TCustomGrid, public IActionClient {
   TDataSource* GetDataSource() const;
   void SetDataSource(TDataSource* Value);
   TqvGridDataLink* DataLink() const { return FDataLink; }
+  // Whether the editor holds a text its field refused, not written since: the caret's keys then
+  // stay in the editor, where the text is corrected, rather than move to another cell, which
+  // would write the text, and refuse it, again.
+  bool EditorTextRefused() const;
   TStringList* Selected() const { return FSelected; }
   TStrings* GetSelected() const;
   void SetSelected(TStrings* Value);
@@ -770,10 +774,13 @@ class TqvCustomDBGrid : public TCustomGrid, public IActionClient {
   bool FCellControlPlacedInPaint = false;
   // Editor text: the text the editor last fetched from or set into the grid.
   String FLastEditorText;
+  bool FEditorTextRefused = false;  // its last write failed (see EditorTextRefused)
 
  private:
   // Data (QvdbigrdData.cpp).
   void WriteEditorText();
+  // Writes the editor's last text into Field, as its kind takes a text.
+  void WriteEditorTextTo(TField* Field);
   void InvalidateIndicatorCell();
   // Layout (QvdbigrdLayout.cpp).
   void ScrollColumnIntoView(int ACol);

@@ -305,6 +305,23 @@ void TqvCustomDBGrid::WriteEditorText() {
   TField* Field = SelectedField();
   if (Field == nullptr) return;
   PatchFlags.EditorTextUnchanged = Field->Text() == FLastEditorText;
+  try {
+    WriteEditorTextTo(Field);
+  } catch (...) {
+    // The text refused stays in the editor, selected, so that what is typed next replaces it.
+    FEditorTextRefused = true;
+    if (InplaceEditor() != nullptr && InplaceEditor()->HandleAllocated()) InplaceEditor()->SelectAll();
+    throw;
+  }
+  FEditorTextRefused = false;
+  if (!PatchFlags.EditorTextUnchanged) DoFieldChanged(Field);
+}
+
+// The refusal holds while the text refused is the editor's, unwritten: a reset of the cell (Escape,
+// another record) ends it with the link's change.
+bool TqvCustomDBGrid::EditorTextRefused() const { return FEditorTextRefused && FDataLink->Modified(); }
+
+void TqvCustomDBGrid::WriteEditorTextTo(TField* Field) {
   const String& Text = FLastEditorText;
   if (Field->FieldKind() == fkLookup) {
     WriteLookupText(Field, Text);
@@ -328,7 +345,6 @@ void TqvCustomDBGrid::WriteEditorText() {
   } else {
     Field->SetText(Text);
   }
-  if (!PatchFlags.EditorTextUnchanged) DoFieldChanged(Field);
 }
 
 // --- Rows and cells ---------------------------------------------------------------------------

@@ -104,6 +104,14 @@ String TqvInplaceEdit::ComposeText(char Key) const {
 
 void TqvInplaceEdit::KeyDown(WORD& Key, TShiftState Shift) {
   TqvCustomDBGrid* G = QvGrid();
+  bool Caret = Key == VK_HOME || Key == VK_END || Key == VK_LEFT || Key == VK_RIGHT;
+  if (G != nullptr && Caret && !Shift.Contains(ssCtrl) && G->EditorTextRefused()) {
+    // A text its field refused is corrected here: the caret's keys move the caret, never to
+    // another cell (a grid that always shows its editor moves there at the text's edges).
+    if (G->OnKeyDown) G->OnKeyDown(G, Key, Shift);
+    if (Key != 0) TCustomMaskEdit::KeyDown(Key, Shift);
+    return;
+  }
   if (G != nullptr) {
     // A right-to-left grid whose editor always shows takes Left and Right from the editor at the
     // text's edges (or with Ctrl): Left past its start, Right past its end, as the grid turns them.
@@ -296,7 +304,18 @@ bool TqvCustomDBGrid::CanEditModify() {
   bool CalculatedAllowed = EditCalculated && Field->Calculated() && !Field->ReadOnly();
   if (!Field->CanModify() && !CalculatedAllowed && !qvLookupCellEditable(Field)) return false;
   if (GetColumn(SelectedIndex())->ReadOnly()) return false;
+  // The record's edit may read the dataset through (a handler before the edit), which loads the
+  // editor again with its whole text selected: the key or the paste that asked for the edit then
+  // replaced the text rather than go where the caret was. The caret is put back where it stood.
+  TInplaceEdit* Editor = InplaceEditor() != nullptr && InplaceEditor()->HandleAllocated() ? InplaceEditor() : nullptr;
+  bool WasEditing = FDataLink->Editing();
+  String Text = Editor != nullptr ? Editor->Text() : String();
+  int Start = Editor != nullptr ? Editor->SelStart() : 0, Length = Editor != nullptr ? Editor->SelLength() : 0;
   FDataLink->Edit();
+  if (Editor != nullptr && !WasEditing && InplaceEditor() == Editor && Editor->Text() == Text) {
+    Editor->SetSelStart(Start);
+    Editor->SetSelLength(Length);
+  }
   bool Editing = FDataLink->Editing();
   if (Editing) FDataLink->SetModified(true);
   return Editing;

@@ -108,6 +108,9 @@ LRESULT CALLBACK qvGridKeyboardHook(int Code, WPARAM WParam, LPARAM LParam) {
     }
     bool Forwarded = (Navigation && Key != VK_END) || Key == VK_INSERT;
     if (!Forwarded || Ctrl || Alt || qvHasChildOutsideClient(Control)) return Next;
+    // The caret's keys stay in an editor that holds a text its field refused.
+    bool Caret = Key == VK_HOME || Key == VK_LEFT || Key == VK_RIGHT;
+    if (Caret && Grid != nullptr && Control == Grid->InplaceEditor() && Grid->EditorTextRefused()) return Next;
     if (Released) return 0;
     if (Grid == nullptr) return Next;
     HWND Focus = GetFocus();

@@ -805,22 +805,66 @@ TEST_F(LookupComboTest, EnterRunsASearchStillWaitingForItsDelay) {
 
 // --- A text that is no lookup value --------------------------------------------------------------
 
+// A text typed into a drop-down list, its list opened by the keys or by the text's first key,
+// that no row begins with chooses nothing: the value stays as it was.
 TEST_F(LookupComboTest, ADropDownListRefusesATypedTextThatIsNotInTheList) {
   Combo->SetStyle(csDropDownList);
   Show();
+  for (bool Ouverte : {true, false}) {
+    SCOPED_TRACE(Ouverte ? "list opened first" : "typed into the closed list");
+    ASSERT_TRUE(GiveFocus(Combo));
+    if (Ouverte) {
+      PressCombo(VK_MENU, VK_DOWN);
+      ASSERT_TRUE(ListOpen(Combo));
+    }
+    TypeText("zzz");
+    ASSERT_TRUE(ListOpen(Combo));
+    ASSERT_TRUE(WaitFor("the search", [&] { return !Combo->SearchTimer()->Enabled(); }));
+    Press(VK_RETURN);
+    ASSERT_TRUE(ListOpen(Combo, false));
+    EXPECT_EQ(Combo->Text(), "L'Abergement-de-Varey");
+    EXPECT_EQ(Key(), "01002");
+    LeaveAndPost();
+    EXPECT_EQ(FileValue(1, "COM_CODE"), "01002");
+  }
+}
+
+// A drop-down list whose list is closed searches what is typed into it in the list its first key
+// opens: the next keys narrow the search, and Tab or Return takes the row found. The characters
+// went nowhere, without a sign. A combo that cannot change its value (read-only, or its record not
+// editable) opens nothing.
+TEST_F(LookupComboTest, ATextTypedIntoAClosedDropDownListIsSearchedInTheListItOpens) {
+  Combo->SetStyle(csDropDownList);
+  Show();
+  for (WORD Fin : {WORD(VK_TAB), WORD(VK_RETURN)}) {
+    SCOPED_TRACE(Fin == VK_TAB ? "Tab" : "Return");
+    ASSERT_TRUE(GiveFocus(Combo));
+    TypeText("B");
+    ASSERT_TRUE(ListOpen(Combo));
+    TypeText("re");
+    Press(Fin);
+    ASSERT_TRUE(ListOpen(Combo, false));
+    EXPECT_EQ(Combo->Text(), "Brest");
+    EXPECT_EQ(Key(), "29019");
+    LeaveAndPost();
+    EXPECT_EQ(FileValue(1, "COM_CODE"), "29019");
+    Query->Edit();
+    Query->FieldByName("COM_CODE")->SetAsString("01002");
+    Query->Post();
+  }
+  Combo->SetReadOnly(true);
   ASSERT_TRUE(GiveFocus(Combo));
-  TypeText("zz");
-  EXPECT_EQ(Combo->Text(), "L'Abergement-de-Varey") << "a closed list takes no typing";
-  PressCombo(VK_MENU, VK_DOWN);
-  ASSERT_TRUE(ListOpen(Combo));
-  TypeText("zzz");
-  ASSERT_TRUE(WaitFor("the search", [&] { return !Combo->SearchTimer()->Enabled(); }));
-  Press(VK_RETURN);
-  ASSERT_TRUE(ListOpen(Combo, false));
+  TypeText("B");
+  PumpPending();
+  EXPECT_FALSE(Combo->ListVisible());
   EXPECT_EQ(Combo->Text(), "L'Abergement-de-Varey");
-  EXPECT_EQ(Key(), "01002");
-  LeaveAndPost();
-  EXPECT_EQ(FileValue(1, "COM_CODE"), "01002");
+  Combo->SetReadOnly(false);
+  Source->AutoEdit = false;
+  TypeText("B");
+  PumpPending();
+  EXPECT_FALSE(Combo->ListVisible());
+  EXPECT_EQ(Query->State(), dsBrowse);
+  EXPECT_EQ(Combo->Text(), "L'Abergement-de-Varey");
 }
 
 // OnNotInList hears of a text that matches no row; refused, the text and key come back. An empty
@@ -1837,7 +1881,10 @@ TEST_F(LookupComboTest, AStyleSetAtRunTimeChangesNoTextAndRulesTheNextKey) {
   EXPECT_EQ(Combo->Text(), "L'Abergement-de-Varey");
   Press(VK_END, true);
   TypeText("x");
-  EXPECT_EQ(Combo->Text(), "L'Abergement-de-Varey") << "a closed drop-down list takes no typing";
+  ASSERT_TRUE(ListOpen(Combo)) << "a closed drop-down list searches a key in its list";
+  Press(VK_ESCAPE);
+  ASSERT_TRUE(ListOpen(Combo, false));
+  EXPECT_EQ(Combo->Text(), "L'Abergement-de-Varey");
   Combo->SetStyle(csDropDown);
   Press(VK_END);
   TypeText("x");

@@ -1,0 +1,657 @@
+// Tests of the record window on an operator's desktop, over the demonstration set as an operator
+// imports it: the inventory rows typed through with the keyboard (the order Tab follows in every
+// panel grid), a refused bibliography year corrected in its cell, the texts pasted into a new row
+// and the messages' layout. The keys go through the display server under the window manager, one
+// at a time (each taken and handled before the next) or typed ahead of the program.
+#include <gtest/gtest.h>
+
+#include "WinApi.h"
+
+#include <string>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "Clipbrd.h"
+#include "DBCGrids.h"
+#include "DateTime.h"
+#include "DictionaryExchange.h"
+#include "ExchangeHost.h"
+#include "FileUtils.h"
+#include "InventoryExchange.h"
+#include "OperatorDesktopFixture.h"
+#include "OsPort.h"
+#include "Qvdbgrid.h"
+#include "SqliteSession.h"
+#include "SqliteStatement.h"
+#include "StrUtils.h"
+#include "pdmVelbor.h"
+
+namespace reprises_saisie {
+
+// The demonstration wetland the cases edit.
+constexpr char kFiche[] = "073DEMO  0001";
+
+// How many keys the program has taken from its queue (their release, modifiers left out), counted
+// from the outermost watch made.
+class TTouchesLues {
+ public:
+  TTouchesLues() {
+    if (Veilles++ > 0) return;
+    Lues = 0;
+    Crochet = SetWindowsHookExA(WH_KEYBOARD, &Compter, nullptr, GetCurrentThreadId());
+  }
+  ~TTouchesLues() {
+    if (--Veilles == 0) UnhookWindowsHookEx(Crochet);
+  }
+  static inline int Lues = 0;
+
+ private:
+  static LRESULT CALLBACK Compter(int Code, WPARAM WParam, LPARAM LParam) {
+    bool Modificateur = WParam == VK_SHIFT || WParam == VK_CONTROL || WParam == VK_MENU;
+    if (Code == HC_ACTION && (LParam & 0x80000000) != 0 && !Modificateur) ++Lues;
+    return CallNextHookEx(nullptr, Code, WParam, LParam);
+  }
+  static inline int Veilles = 0;
+  static inline HHOOK Crochet = nullptr;
+};
+
+// The keys of xdotool that type Text, one character a key.
+std::vector<std::string> Caracteres(const std::string& Text) {
+  std::vector<std::string> Keys;
+  for (char C : Text) Keys.push_back(C == ' ' ? "space" : C == '.' ? "period" : std::string(1, C));
+  return Keys;
+}
+
+std::vector<std::string> operator+(std::vector<std::string> A, const std::vector<std::string>& B) {
+  A.insert(A.end(), B.begin(), B.end());
+  return A;
+}
+
+std::string Suite(const std::vector<std::string>& Keys) {
+  std::string All;
+  for (const std::string& Key : Keys) All += (All.empty() ? "" : " ") + Key;
+  return All;
+}
+
+// A text of the module's database (empty for none or null).
+String LireTexte(const String& Sql) {
+  auto Base = AppTest::OpenModuleDatabase();
+  SqliteStatement Lecture = Base->Prepare(Sql);
+  return Lecture.Step() && !Lecture.ColumnIsNull(0) ? Lecture.ColumnText(0) : String();
+}
+
+// The operator's first day: the starting database, the demonstration set's dictionaries and
+// wetlands imported, and its lists loaded, as the program's folder is before the program starts.
+class CorrectionsTest : public OperatorDesktopTest {
+ protected:
+  void SetUp() override {
+    OperatorDesktopTest::SetUp();
+    ASSERT_TRUE(OsPort::CopyFile(OsPort::WindowsPath(VELBOR_STARTING_DATABASE), AppTest::ModuleDatabasePath(), false));
+    auto Base = AppTest::OpenModuleDatabase();
+    TUnattendedHost Hote;
+    for (const char* Nom : {"demo-dictionnaires.rzh", "demo-inventaires.uzh"}) {
+      String Copie = Echantillon(Nom);
+      TExchangeResult R = String(Nom).find(".rzh") != String::npos
+                                        ? Exchange::ImportDictionnaires(*Base, Copie, Hote)
+                                        : Exchange::ImportInventaire(*Base, Copie, Hote);
+      ASSERT_EQ(R.Outcome, TExchangeResult::Done) << Nom << ": " << R.Message;
+    }
+    Base->ExecuteScript(Utf8ToAnsi(AppTest::ReadFileText(Echantillon("demo-listes.sql"))));
+  }
+  // A sample copied to a folder of the test's own (an import writes its log beside its file).
+  static String Echantillon(const String& Nom) {
+    String Dossier = OsPort::TempFolder() + "velbor_reprises\\";
+    OsPort::CreateDirectory(Dossier);
+    String Copie = Dossier + Nom;
+    EXPECT_TRUE(OsPort::CopyFile(OsPort::WindowsPath(VELBOR_SAMPLES_DIR "/") + Nom, Copie, false)) << Nom;
+    return Copie;
+  }
+
+  // The program at rest: its pending messages handled, no lookup combo's search waiting.
+  testing::AssertionResult AuRepos() {
+    PumpPending();
+    return WaitFor("the typed searches done", [this] {
+      for (int i = 0; i < F->ComponentCount(); ++i)
+        if (auto* Combo = dynamic_cast<TqvDBCustomLookupCombo*>(F->Components(i)); Combo != nullptr && Combo->SearchPending())
+          return false;
+      return true;
+    });
+  }
+  // Keys typed at a pace: one by one, each taken and the program at rest before the next, or all
+  // at once.
+  void Taper(const std::vector<std::string>& Keys, TAllure Allure) {
+    if (Allure == TAllure::DAvance) {
+      DisplayKeys(Suite(Keys));
+      return;
+    }
+    TTouchesLues Lues;
+    for (const std::string& Key : Keys) {
+      int Avant = TTouchesLues::Lues;
+      DisplayKeys(Key);
+      ASSERT_TRUE(WaitFor("the key taken", [Avant] { return TTouchesLues::Lues > Avant; })) << Key;
+      ASSERT_TRUE(AuRepos()) << Key;
+    }
+  }
+  // The name of the control that has the keyboard ("" for none of the window's).
+  static String Focalise() {
+    TWinControl* Control = FindControl(GetFocus());
+    return Control != nullptr ? Control->Name() : String();
+  }
+  testing::AssertionResult ListeApresValidation() {
+    return WaitFor("the list after the validation", [this] { return SurLaListe() && !EnEdition(); });
+  }
+  void Annuler() {
+    TBoxesAnswered Question;
+    DisplayKeys("F9");
+    ASSERT_TRUE(Question.Await(1));
+    ASSERT_TRUE(WaitFor("the list after the cancel", [this] { return SurLaListe() && !EnEdition(); }));
+  }
+};
+
+// --- The inventories ------------------------------------------------------------------------------
+
+// A new inventory row typed through with the keyboard: its nature chosen in its list (Down
+// pressed Bas times), Tab, the code chosen in the code's list, Tab, the cover typed, Tab, F8.
+struct TLigneInventaire {
+  const char* Nom;
+  int Bas;
+  const char* Nature;
+  const char* Code;
+  const char* TypeZnieff;  // what the code's check gives the row
+};
+
+void PrintTo(const TLigneInventaire& L, std::ostream* Os) { *Os << L.Nom; }
+
+const TLigneInventaire kLignesInventaire[] = {
+    {"Psic", 5, "5", "FR8201771", ""},
+    {"Znieff", 2, "2", "820031390", "1"},
+};
+
+class InventoryRowTest : public CorrectionsTest, public testing::WithParamInterface<TAllure> {};
+
+// The ZNIEFF type is the code's to give: Tab from the code goes past it to the cover (the label
+// too, but for the nature "Autre"), and from the cover to Validation. With a tab stop there, the
+// cover typed went into the ZNIEFF type ("P" of "Partielle" stored as a PSIC's type) and the cover
+// was lost.
+TEST_P(InventoryRowTest, TabFromTheCodeGoesToTheCover) {
+  Demarrer();
+  for (const TLigneInventaire& L : kLignesInventaire) {
+    SCOPED_TRACE(L.Nom);
+    Prolonger(180);
+    Modifier(kFiche);
+    Page("2_4");
+    TDataSet* Inventaires = dmVelbor->qInventaire;
+    auto* Plus = Controle<TControl>("qvNavBtnInventairePlus");
+    std::vector<std::string> Touches;
+    for (int i = 0; i < L.Bas; ++i) Touches.push_back("Down");
+    Touches = Touches + std::vector<std::string>{"Return", "Tab", "alt+Down"} + Caracteres(L.Code) +
+              std::vector<std::string>{"Return", "Tab"} + Caracteres("Partielle") + std::vector<std::string>{"Tab"};
+    {
+      TBoxesAnswered Boites;
+      TTouchesLues Lues;
+      if (GetParam() == TAllure::DAvance) {
+        DisplayClick(CentreOf(Plus));
+        DisplayKeys(Suite(Touches));
+      } else {
+        ClickControl(Plus);
+        ASSERT_TRUE(WaitFor("the new row, the nature's list open", [&] {
+          return Inventaires->State() == dsInsert && F->qvDBCboType->ListVisible();
+        }));
+        Taper(Touches, GetParam());
+      }
+      const int Toutes = int(Touches.size());
+      ASSERT_TRUE(WaitFor("every key taken", [&] { return TTouchesLues::Lues >= Toutes; }));
+      ASSERT_TRUE(AuRepos());
+      EXPECT_TRUE(F->bbtnValidation->Focused()) << Focalise();
+      EXPECT_TRUE(Boites.Texts().empty()) << Boites.Texts()[0];
+      DisplayKeys("F8");
+      ASSERT_TRUE(ListeApresValidation()) << Focalise();
+      EXPECT_TRUE(Boites.Texts().empty()) << Boites.Texts()[0];
+    }
+    const String Ligne = String(" FROM T_INVENTAIRE WHERE ZH_CODE = '") + kFiche + "' AND INV_CODE = '" + L.Code + "'";
+    EXPECT_EQ(LireTexte("SELECT INV_TYPE" + Ligne), L.Nature);
+    EXPECT_EQ(LireTexte("SELECT INV_COUV" + Ligne), "Partielle");
+    EXPECT_EQ(LireTexte("SELECT INV_TYPE_ZNIEFF" + Ligne), L.TypeZnieff);
+  }
+}
+
+// A row of the nature "Autre" (7): its code typed (the list holds only the "other" entry), Tab,
+// its label typed (the label is typed for that nature alone, and Tab stops there), Tab, the cover.
+TEST_P(InventoryRowTest, AnOtherRowsLabelIsTypedAfterItsCode) {
+  Demarrer();
+  Modifier(kFiche);
+  Page("2_4");
+  TDataSet* Inventaires = dmVelbor->qInventaire;
+  auto* Plus = Controle<TControl>("qvNavBtnInventairePlus");
+  std::vector<std::string> Touches(7, "Down");
+  Touches = Touches + std::vector<std::string>{"Return", "Tab"} + Caracteres("ET1") + std::vector<std::string>{"Tab"} +
+            Caracteres("Etang") + std::vector<std::string>{"Tab"} + Caracteres("Partielle") +
+            std::vector<std::string>{"Tab"};
+  {
+    TBoxesAnswered Boites;
+    TTouchesLues Lues;
+    if (GetParam() == TAllure::DAvance) {
+      DisplayClick(CentreOf(Plus));
+      DisplayKeys(Suite(Touches));
+    } else {
+      ClickControl(Plus);
+      ASSERT_TRUE(WaitFor("the new row, the nature's list open", [&] {
+        return Inventaires->State() == dsInsert && F->qvDBCboType->ListVisible();
+      }));
+      Taper(Touches, GetParam());
+    }
+    const int Toutes = int(Touches.size());
+    ASSERT_TRUE(WaitFor("every key taken", [&] { return TTouchesLues::Lues >= Toutes; }));
+    ASSERT_TRUE(AuRepos());
+    EXPECT_TRUE(F->bbtnValidation->Focused()) << Focalise();
+    DisplayKeys("F8");
+    ASSERT_TRUE(ListeApresValidation()) << Focalise();
+    EXPECT_TRUE(Boites.Texts().empty()) << Boites.Texts()[0];
+  }
+  const String Ligne = String(" FROM T_INVENTAIRE WHERE ZH_CODE = '") + kFiche + "' AND INV_TYPE = '7'";
+  EXPECT_EQ(LireTexte("SELECT INV_CODE" + Ligne), "ET1");
+  EXPECT_EQ(LireTexte("SELECT INV_LIB" + Ligne), "Etang");
+  EXPECT_EQ(LireTexte("SELECT INV_COUV" + Ligne), "Partielle");
+}
+
+// The code typed straight into the code's list, closed after Tab (a list of listed codes only):
+// its first digit opens the list on the codes that begin with it, the others narrow it down, and
+// Tab takes the code found. The digits were dropped without a sign, the row left without a code.
+TEST_P(InventoryRowTest, ACodeTypedIntoTheClosedListIsSearchedThere) {
+  Demarrer();
+  const TLigneInventaire& L = kLignesInventaire[1];
+  Modifier(kFiche);
+  Page("2_4");
+  TDataSet* Inventaires = dmVelbor->qInventaire;
+  ClickControl(Controle<TControl>("qvNavBtnInventairePlus"));
+  ASSERT_TRUE(WaitFor("the new row, the nature's list open", [&] {
+    return Inventaires->State() == dsInsert && F->qvDBCboType->ListVisible();
+  }));
+  std::vector<std::string> Touches(std::size_t(L.Bas), "Down");
+  Touches = Touches + std::vector<std::string>{"Return", "Tab"} + Caracteres(L.Code) + std::vector<std::string>{"Tab"};
+  {
+    TBoxesAnswered Boites;
+    TTouchesLues Lues;
+    Taper(Touches, GetParam());
+    const int Toutes = int(Touches.size());
+    ASSERT_TRUE(WaitFor("every key taken", [&] { return TTouchesLues::Lues >= Toutes; }));
+    ASSERT_TRUE(AuRepos());
+    EXPECT_EQ(Inventaires->FieldByName("INV_CODE")->AsString(), L.Code);
+    EXPECT_EQ(Inventaires->FieldByName("INV_TYPE_ZNIEFF")->AsString(), L.TypeZnieff);
+    EXPECT_EQ(Focalise(), "dbeInvCouv");
+    EXPECT_FALSE(F->lkCboCodeInventaire->ListVisible());
+    EXPECT_TRUE(Boites.Texts().empty()) << Boites.Texts()[0];
+  }
+  Annuler();
+}
+
+INSTANTIATE_TEST_SUITE_P(Paces, InventoryRowTest, testing::Values(TAllure::AuPas, TAllure::DAvance),
+                         [](const testing::TestParamInfo<TAllure>& Info) {
+                           return std::string(Info.param == TAllure::AuPas ? "Slowly" : "TypedAhead");
+                         });
+
+// Each panel grid's editors, in the order Tab takes them in edit mode from the first one, to
+// Validation: the order the panels are laid out in, the code first, what the program fills
+// (the ZNIEFF type, the labels) left out. On the activities, Tab goes from the last editor of the
+// activities within to the code of those around.
+struct TOrdreTabulation {
+  const char* Page;
+  std::vector<const char*> Editeurs;
+};
+
+const TOrdreTabulation kOrdres[] = {
+    {"2_4", {"qvDBCboType", "lkCboCodeInventaire", "dbeInvCouv"}},
+    {"2_6bis", {"qvDBlkcboFonctBio", "DBEditRang1", "DBMemo10"}},
+    {"2_7", {"qvDBLkcboActHum", "DBEditRang2", "DBMemo19", "qvDBLkcboActHum2", "DBEditRang3", "DBMemo20"}},
+    {"2_9", {"qvDBLkcbodmValSE", "DBEditRang4", "DBMemo14"}},
+    {"3_1", {"qvDBLkcboStatutFoncier", "DBEditRang5", "DBMemo15"}},
+    {"3_2", {"qvDBLkcboMesureProt", "DBEditRang6", "DBMemo16"}},
+    {"3_3", {"qvDBLkcboMesureProtAqua", "DBEditRang7", "DBMemo17"}},
+    {"3_4", {"qvDBLkcboInstContFinacier", "DBEditDuree1", "DBEdit21", "DBMemo18"}},
+    {"5_1", {"DBMemo2", "DBMemo9", "DBEdit2"}},
+};
+
+TEST_F(CorrectionsTest, TabWalksEveryPanelGridInItsOrder) {
+  Demarrer();
+  Modifier(kFiche);
+  for (const TOrdreTabulation& O : kOrdres) {
+    SCOPED_TRACE(O.Page);
+    Page(O.Page);
+    auto* Premier = Controle<TWinControl>(O.Editeurs.front());
+    ASSERT_NE(Premier, nullptr);
+    ASSERT_TRUE(GiveFocus(Premier));
+    std::vector<String> Attendus, Vus{Focalise()};
+    for (const char* Nom : O.Editeurs) Attendus.push_back(Nom);
+    Attendus.push_back("bbtnValidation");
+    while (Vus.size() < Attendus.size()) {
+      Taper({"Tab"}, TAllure::AuPas);
+      Vus.push_back(Focalise());
+    }
+    EXPECT_EQ(Vus, Attendus);
+  }
+  Annuler();
+}
+
+// --- The bibliography's year ----------------------------------------------------------------------
+
+// The reference of 2016 of the demonstration wetland.
+constexpr char kReference[] = "Les oiseaux nicheurs des marais savoyards";
+
+double AnneeStockee() {
+  return AppTest::ReadNumber(String("SELECT REF_ANNEE FROM T_REF_BIBLIO WHERE ZH_CODE = '") + kFiche +
+                             "' AND REF_TITRE = '" + kReference + "'");
+}
+
+// How the operator corrects the year refused twice ("19x8" left with Tab, then F8): the cell's
+// text selected with the keys, or typed over at once; in the demonstration's reference of 2016, or
+// in a new one.
+struct TCorrection {
+  const char* Nom;
+  bool NouvelleLigne;
+  std::vector<std::string> Touches;
+};
+
+constexpr char kNouvelleReference[] = "Atlas des marais";
+
+void PrintTo(const TCorrection& C, std::ostream* Os) { *Os << C.Nom; }
+
+class YearCorrectionTest : public CorrectionsTest, public testing::WithParamInterface<TCorrection> {
+ protected:
+  TqvDBGrid* Grille = nullptr;
+  // The year's cell of the reference of 2016, clicked; or of a new reference, reached with Tab
+  // from its title and author, typed after its "+".
+  void CelluleAnnee(bool NouvelleLigne) {
+    Modifier(kFiche);
+    Page("1_3");
+    Grille = Controle<TqvDBGrid>("qvDBGrdRefBiblio");
+    ASSERT_NE(Grille, nullptr);
+    if (NouvelleLigne) {
+      ClickControl(Controle<TControl>("qvNavBtnRefBiblioPlus"));
+      ASSERT_TRUE(WaitFor("the new reference's title", [&] {
+        return dmVelbor->qRefBiblio->State() == dsInsert && Grille->SelectedField() != nullptr &&
+               Grille->SelectedField()->FieldName() == "REF_TITRE" && Grille->ContainsControl(FindControl(GetFocus()));
+      }));
+      Taper(Caracteres(kNouvelleReference) + std::vector<std::string>{"Tab"} + Caracteres("Dupont") +
+                std::vector<std::string>{"Tab"},
+            TAllure::AuPas);
+    } else {
+      ASSERT_TRUE(dmVelbor->qRefBiblio->Locate("REF_TITRE", kReference, {}));
+      Grille->SelectColumnOfField("REF_ANNEE");
+      ASSERT_TRUE(Painted(F));
+      TRect Cellule = Grille->CellRect(Grille->Col(), Grille->Row());
+      ClickAt(OnScreen(Grille, (Cellule.Left + Cellule.Right) / 2, (Cellule.Top + Cellule.Bottom) / 2));
+    }
+    ASSERT_TRUE(WaitFor("the year's cell", [&] { return DansLaCellule(); }));
+  }
+  bool DansLaCellule() {
+    TWinControl* Clavier = FindControl(GetFocus());
+    return Clavier != nullptr && (Clavier == Grille || Clavier->Parent() == Grille) && Grille->SelectedField() != nullptr &&
+           Grille->SelectedField()->FieldName() == "REF_ANNEE";
+  }
+  // The text of the editor over the cell, and what of it is selected ("<none>": no editor shows
+  // with the keyboard).
+  TInplaceEdit* Editeur() {
+    TInplaceEdit* E = Grille->InplaceEditor();
+    return E != nullptr && E->Visible() && GetFocus() == E->Handle() ? E : nullptr;
+  }
+  String Texte() { return Editeur() != nullptr ? Editeur()->Text() : String("<none>"); }
+  String Selection() {
+    TInplaceEdit* E = Editeur();
+    return E != nullptr ? E->Text().substr(std::size_t(E->SelStart()), std::size_t(E->SelLength())) : String("<none>");
+  }
+};
+
+const TCorrection kCorrections[] = {
+    {"SelectedWithTheKeys", false, {"Home", "shift+End", "1", "9", "9", "8"}},
+    {"TypedOverAtOnce", false, {"1", "9", "9", "8"}},
+    {"SelectedWithTheKeysOnANewRow", true, {"Home", "shift+End", "1", "9", "9", "8"}},
+    {"TypedOverAtOnceOnANewRow", true, {"1", "9", "9", "8"}},
+};
+
+// "19x8" is refused when its cell is left, and again by F8, each time once, the operator back in
+// the cell with the refused text selected. The correction typed then replaces it, the caret's
+// moves refusing nothing, and F8 saves the year corrected. (The caret's moves brought the refusal
+// a third time and the cell back to 2016, "1998" lost; typed at once, "1998" went after "19x8",
+// and F8 saved the reference without a year, 2016 erased, without a word.)
+TEST_P(YearCorrectionTest, TheRefusedYearIsCorrectedInItsCell) {
+  Demarrer();
+  const String Refus = "'19x8' n'est pas une date correcte.";
+  CelluleAnnee(GetParam().NouvelleLigne);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* Essai : {"Tab", "F8"}) {
+    SCOPED_TRACE(Essai);
+    TBoxesAnswered Boites;
+    if (std::string(Essai) == "Tab") Taper(Caracteres("19x8") + std::vector<std::string>{"Tab"}, TAllure::AuPas);
+    else Taper({"F8"}, TAllure::AuPas);
+    ASSERT_TRUE(Boites.Await(1));
+    ASSERT_TRUE(AuRepos());
+    EXPECT_EQ(Boites.Texts(), std::vector<String>{Refus});
+    EXPECT_TRUE(DansLaCellule());
+    EXPECT_EQ(Texte(), "19x8");
+    EXPECT_EQ(Selection(), "19x8");
+  }
+  {
+    TBoxesAnswered Boites;
+    Taper(GetParam().Touches, TAllure::AuPas);
+    EXPECT_EQ(Texte(), "1998");
+    Taper({"F8"}, TAllure::AuPas);
+    EXPECT_TRUE(ListeApresValidation());
+    EXPECT_TRUE(Boites.Texts().empty()) << Boites.Texts()[0];
+  }
+  EXPECT_EQ(AppTest::ReadNumber(String("SELECT REF_ANNEE FROM T_REF_BIBLIO WHERE ZH_CODE = '") + kFiche +
+                                "' AND REF_TITRE = '" + (GetParam().NouvelleLigne ? kNouvelleReference : kReference) + "'"),
+            EncodeDate(1998, 1, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, YearCorrectionTest, testing::ValuesIn(kCorrections),
+                         [](const testing::TestParamInfo<TCorrection>& Info) { return std::string(Info.param.Nom); });
+
+// A year its rules would empty (a text of another length than four, or no year, a year before 1900)
+// is refused where it is typed, at each try, and the row keeps its year: saved, an empty year took
+// the place of 2016 without a word. Each box bears the caption its refusal is given: a text that
+// makes no year is the application's error, titled after the program; the year before 1900 is the
+// module's "Attention".
+TEST_F(CorrectionsTest, AYearItsRulesWouldEmptyIsRefusedAndTheRowKeepsItsYear) {
+  struct TAnnee {
+    const char* Tape;
+    const char* Message;
+    const char* Titre;
+  };
+  const char* const Programme = "Inventaire des zones humides";
+  Demarrer();
+  for (const TAnnee& A : {TAnnee{"19855", "'19855' n'est pas une date correcte.", Programme},
+                          TAnnee{"198", "'198' n'est pas une date correcte.", Programme},
+                          TAnnee{"x", "'x' n'est pas une date correcte.", Programme},
+                          TAnnee{"1850", "L'ann\xE9" "e doit \xEAtre sup\xE9rieur \xE0 1900 !", "Attention"}}) {
+    SCOPED_TRACE(A.Tape);
+    Modifier(kFiche);
+    Page("1_3");
+    auto* Grille = Controle<TqvDBGrid>("qvDBGrdRefBiblio");
+    ASSERT_NE(Grille, nullptr);
+    ASSERT_TRUE(dmVelbor->qRefBiblio->Locate("REF_TITRE", kReference, {}));
+    Grille->SelectColumnOfField("REF_ANNEE");
+    ASSERT_TRUE(Painted(F));
+    TRect Cellule = Grille->CellRect(Grille->Col(), Grille->Row());
+    ClickAt(OnScreen(Grille, (Cellule.Left + Cellule.Right) / 2, (Cellule.Top + Cellule.Bottom) / 2));
+    for (const char* Essai : {"Tab", "F8"}) {
+      SCOPED_TRACE(Essai);
+      std::vector<String> Titres;
+      TBoxesAnswered Boites([&](const String&) {
+        char Titre[256] = "";
+        GetWindowTextA(ShownDialog(), Titre, sizeof(Titre));
+        Titres.push_back(Titre);
+        return true;
+      });
+      if (std::string(Essai) == "Tab") {
+        Taper(std::vector<std::string>{"Home", "shift+End"} + Caracteres(A.Tape) + std::vector<std::string>{"Tab"},
+              TAllure::AuPas);
+      } else {
+        Taper({"F8"}, TAllure::AuPas);
+      }
+      ASSERT_TRUE(Boites.Await(1));
+      ASSERT_TRUE(AuRepos());
+      EXPECT_EQ(Boites.Texts(), std::vector<String>{A.Message});
+      EXPECT_EQ(Titres, std::vector<String>{A.Titre});
+      EXPECT_TRUE(EnEdition());
+    }
+    Annuler();
+    EXPECT_EQ(AnneeStockee(), EncodeDate(2016, 1, 1));
+  }
+}
+
+// --- Pasting into a new row -----------------------------------------------------------------------
+
+// Ctrl+V in the cell of a new row pastes the clipboard's text there, as typing it would: the
+// other names ("Autres noms"), the bibliography's title, the water quality's place.
+TEST_F(CorrectionsTest, CtrlVPastesIntoTheCellOfANewRow) {
+  struct TCollage {
+    const char* Page;
+    const char* Plus;
+    const char* Table;
+    const char* Champ;
+  };
+  Demarrer();
+  for (const TCollage& C : {TCollage{"1_1", "qvNavBtnAliasPlus", "T_ALIAS", "ALIAS_LIB"},
+                            TCollage{"1_3", "qvNavBtnRefBiblioPlus", "T_REF_BIBLIO", "REF_TITRE"},
+                            TCollage{"2_3bis", "qvNavBtnQualiteEauPlus", "T_QUALITE_EAU_ZH", "QU_LOC_MES"}}) {
+    SCOPED_TRACE(C.Plus);
+    Modifier(kFiche);
+    Page(C.Page);
+    Clipboard()->SetAsText("Marais de Lavours");
+    ClickControl(Controle<TControl>(C.Plus));
+    ASSERT_TRUE(WaitFor("the new row", [&] { return dynamic_cast<TqvDBGrid*>(FindControl(GetFocus())) != nullptr ||
+                                                    dynamic_cast<TqvDBGrid*>(FindControl(GetFocus())->Parent()) != nullptr; }));
+    ASSERT_TRUE(AuRepos());
+    Taper({"ctrl+v"}, TAllure::AuPas);
+    TBoxesAnswered Boites;
+    Taper({"F8"}, TAllure::AuPas);
+    EXPECT_TRUE(ListeApresValidation());
+    EXPECT_TRUE(Boites.Texts().empty()) << Boites.Texts()[0];
+    EXPECT_EQ(AppTest::ReadNumber(String("SELECT count(*) FROM ") + C.Table + " WHERE ZH_CODE = '" + kFiche + "' AND " +
+                                  C.Champ + " = 'Marais de Lavours'"),
+              1);
+  }
+}
+
+// What is typed or pasted into a cell's text goes where the caret is, the first key included: the
+// key that puts the row in edit made the grid load the cell again with its text selected (the
+// duplicate check's copy of the detail, made before an edit, reads it through), and "x" typed at
+// the end of "Marais de la Chautagne" left "x". Ctrl+V went nowhere in a cell's editor, taken by
+// the main window's "Coller", which found no edit to paste into; so did Delete with nothing
+// selected in an edit of the record, taken by "Supprimer".
+TEST_F(CorrectionsTest, WhatIsTypedOrPastedGoesWhereTheCaretIs) {
+  struct TSaisie {
+    const char* Page;
+    const char* Controle;  // an edit, or a grid whose first row's first cell is clicked
+    std::vector<std::string> Touches;
+    const char* Lecture;   // the stored text, read back (each case edits what the one before saved)
+    const char* Attendu;
+  };
+  const TSaisie Saisies[] = {
+      {"1_1", "OxDBGrdAlias", {"End", "space", "n", "o", "r", "d"}, "SELECT ALIAS_LIB FROM T_ALIAS", "Marais de la Chautagne nord"},
+      {"1_1", "OxDBGrdAlias", {"End", "ctrl+v"}, "SELECT ALIAS_LIB FROM T_ALIAS",
+       "Marais de la Chautagne nord et de Lavours"},
+      {"1_1", "dbeNomUsuel", {"ctrl+Home", "Delete", "N"}, "SELECT ZH_NOM FROM T_ZONE_HUMIDE", "Narais de Chautagne"},
+  };
+  Demarrer();
+  Clipboard()->SetAsText(" et de Lavours");
+  for (const TSaisie& S : Saisies) {
+    SCOPED_TRACE(Suite(S.Touches));
+    Modifier(kFiche);
+    Page(S.Page);
+    auto* Cible = Controle<TWinControl>(S.Controle);
+    ASSERT_NE(Cible, nullptr);
+    if (auto* Grille = dynamic_cast<TqvDBGrid*>(Cible)) {
+      dmVelbor->qAlias->First();
+      ASSERT_TRUE(Painted(F));
+      TRect Cellule = Grille->CellRect(Grille->Col(), Grille->Row());
+      ClickAt(OnScreen(Grille, (Cellule.Left + Cellule.Right) / 2, (Cellule.Top + Cellule.Bottom) / 2));
+      ASSERT_TRUE(WaitFor("the cell's editor", [&] { return Grille->ContainsControl(FindControl(GetFocus())); }));
+    } else {
+      ClickControl(Cible);
+      ASSERT_TRUE(WaitFor("the edit focused", [&] { return Cible->Focused(); }));
+    }
+    Taper(S.Touches, TAllure::AuPas);
+    TBoxesAnswered Boites;
+    Taper({"F8"}, TAllure::AuPas);
+    EXPECT_TRUE(ListeApresValidation());
+    EXPECT_TRUE(Boites.Texts().empty()) << Boites.Texts()[0];
+    EXPECT_EQ(LireTexte(String(S.Lecture) + " WHERE ZH_CODE = '" + kFiche + "'"), S.Attendu);
+  }
+}
+
+// --- The messages' layout -------------------------------------------------------------------------
+
+// The widths of the static text of Box, from its own down to half of it, at which the box would
+// part a guillemet from the name it encloses: a line ending with "«" or beginning with "»". The
+// lines are those the static text draws: the box's font, broken by the system's word breaking
+// (a line's words are those of the same text cut after its last word).
+std::vector<std::string> GuillemetsSepares(HWND Box) {
+  std::vector<std::string> Coupures;
+  HWND Statique = GetDlgItem(Box, 0xFFFF);
+  if (Statique == nullptr) return {"no text in the box"};
+  char Buffer[2048] = "";
+  GetWindowTextA(Statique, Buffer, sizeof(Buffer));
+  const std::string Texte = Buffer;
+  RECT Client;
+  GetClientRect(Statique, &Client);
+  HDC Dc = GetDC(Statique);
+  HGDIOBJ Ancienne = SelectObject(Dc, HGDIOBJ(SendMessageA(Statique, WM_GETFONT, 0, 0)));
+  auto Hauteur = [&](std::size_t Longueur, int Largeur) {
+    RECT R{0, 0, Largeur, 0};
+    DrawTextA(Dc, Texte.c_str(), int(Longueur), &R, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+    return R.bottom;
+  };
+  for (int Largeur = Client.right; Largeur >= Client.right / 2; --Largeur) {
+    for (std::size_t i = 0; i < Texte.size(); ++i) {
+      unsigned char C = static_cast<unsigned char>(Texte[i]);
+      bool Separe = false;
+      if (C == 0xBB && i >= 2) {
+        // "»" beginning a line: the text through it is taller than the text before its space.
+        Separe = Hauteur(i + 1, Largeur) > Hauteur(i - 1, Largeur);
+      } else if (C == 0xAB && i + 2 < Texte.size()) {
+        // "«" ending a line: the word after it goes to the next line.
+        std::size_t Fin = Texte.find(' ', i + 2);
+        Separe = Hauteur(Fin == std::string::npos ? Texte.size() : Fin, Largeur) > Hauteur(i + 1, Largeur);
+      }
+      if (Separe) Coupures.push_back(std::to_string(Largeur) + " px at " + Texte.substr(i > 20 ? i - 20 : 0, 30));
+    }
+  }
+  SelectObject(Dc, Ancienne);
+  ReleaseDC(Statique, Dc);
+  return Coupures;
+}
+
+// A refusal that names a list ("La liste « Espèces végétales ( directive Habitat ) » contient une
+// ligne sans code") keeps the name with its guillemets whatever width its box takes: the box broke
+// its line before "»".
+TEST_F(CorrectionsTest, ARefusalKeepsTheListsNameWithinItsGuillemets) {
+  Demarrer();
+  Modifier(kFiche);
+  Page("2_5");
+  auto* Espece = Controle<TqvDBLookupCombo>("qvDBLkcboEspVeg2");
+  ASSERT_NE(Espece, nullptr);
+  ClickControl(Controle<TControl>("qvNavBtnEspVegPlus"));
+  ASSERT_TRUE(WaitFor("the species' list", [&] { return Espece->ListVisible(); }));
+  Taper(Caracteres("Zzz") + std::vector<std::string>{"Tab"}, TAllure::AuPas);
+  {
+    std::vector<std::string> Coupures{"the box not measured"};
+    char Titre[256] = "";
+    TBoxesAnswered Boites([&](const String&) {
+      Coupures = GuillemetsSepares(ShownDialog());
+      GetWindowTextA(ShownDialog(), Titre, sizeof(Titre));
+      return true;
+    });
+    Taper({"F8"}, TAllure::AuPas);
+    ASSERT_TRUE(Boites.Await(1));
+    const String Debut = "La fiche n'a pas \xE9t\xE9 enregistr\xE9" "e.\r\nLa liste \xAB";
+    EXPECT_EQ(Boites.Texts()[0].substr(0, Debut.size()), Debut);
+    EXPECT_NE(Boites.Texts()[0].find("Esp\xE8" "ces v\xE9g\xE9tales ( directive Habitat )"), String::npos) << Boites.Texts()[0];
+    EXPECT_TRUE(Coupures.empty()) << Coupures.size() << " widths, the first: " << Coupures[0];
+    EXPECT_STREQ(Titre, "Attention");
+  }
+  Annuler();
+}
+
+}  // namespace reprises_saisie
+

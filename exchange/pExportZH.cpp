@@ -169,7 +169,7 @@ bool TfrmExportZH::ArretDemande(bool Maintenant) {
   unsigned Ticks = GetTickCount();
   if (Maintenant || Ticks - FDernierPassage >= kIntervallePassage) {
     FDernierPassage = Ticks;
-    TraiterMessagesEnAttente(Handle());
+    TraiterMessagesEnAttente();
   }
   return FArret;
 }
@@ -198,6 +198,11 @@ void TfrmExportZH::bbOkClick(TObject* Sender) {
 
   String Message = "Fin de l'exportation";
   unsigned Icone = 0;
+  // The run with its cancel: Fermer, or the close box, clicked, or Fermer pressed from the keyboard
+  // (Alt+F, Escape, Space or Return once it has the keyboard), asks to stop it; the other keys typed
+  // meanwhile do nothing, and the boxes it opens (the stop question, its end) read only the keys
+  // typed once they show.
+  TWorkRun Travail(this, bbFermer);
   {
     // Whatever way the run ends, the dialog goes back to idle and the main window takes input
     // again, before the final message.

@@ -6,6 +6,8 @@
 #include "Object.h"
 #include "pfrmEchangeKelvor.h"
 
+#include <optional>
+
 #include "ADODB.h"
 #include "DateTime.h"
 #include "Dialogs.h"
@@ -185,10 +187,10 @@ void TfrmEchangeKelvor::ChoixFige(bool Busy) {
 }
 
 void TfrmEchangeKelvor::TraiterMessagesDuDialogue() {
-  // During a run, the clicks on the dialog (Quitter, the close box of its title bar: the other
-  // controls are disabled) are its cancel request, taken as they come; every other key and click
-  // waits for the end of the run.
-  TraiterMessagesEnAttente(FEnCours && HandleAllocated() ? Handle() : nullptr);
+  // During a run (Executer), the clicks on the dialog (Quitter, the close box of its title bar: the
+  // other controls are disabled) and the keys that press Quitter are taken as they come; every
+  // other click waits for the end of the run, every other key does nothing.
+  TraiterMessagesEnAttente();
 }
 
 void TfrmEchangeKelvor::OublierTouchesDuTravail() {
@@ -245,6 +247,11 @@ void TfrmEchangeKelvor::Executer(TOperation Operation, bool (*Rouvrir)(const TEx
       Form->bbtnAnnuler->SetEnabled(true);
     }
   } Fin{this};
+  // The run with its cancel: Quitter, clicked or pressed from the keyboard (Alt+Q, Escape, Space or
+  // Return once it has the keyboard), asks to stop it; the other keys typed meanwhile do nothing,
+  // and the boxes it opens (the stop question, its end) read only the keys typed once they show.
+  std::optional<TWorkRun> Travail;
+  Travail.emplace(this, bbtnAnnuler);
   FEnCours = true;
   Tag = 0;
   bbtnOk->SetEnabled(false);
@@ -266,6 +273,8 @@ void TfrmEchangeKelvor::Executer(TOperation Operation, bool (*Rouvrir)(const TEx
   TraiterMessagesDuDialogue();
   OublierTouchesDuTravail();
   Application->MessageBox(Result.Message, "Message", MB_OK | Icone);
+  // The end told, the run is over: what the operator types now waits for the dialog's loop.
+  Travail.reset();
   TraiterMessagesDuDialogue();
 }
 

@@ -148,10 +148,12 @@ void TfrmExportZH::FormCreate(TObject*) {
 }
 
 void TfrmExportZH::FormCloseQuery(TObject*, bool& CanClose) {
-  // The export uses the window's components until it ends: closing asks to stop it instead.
+  // The export uses the window's components until it ends: closing asks to stop it instead. The
+  // close comes from the messages the export lets run between two rows: it is noted, and the
+  // question is asked once they have run (ArretDemande), outside the message pump.
   if (!FEnCours) return;
   CanClose = false;
-  DemanderArret();
+  FArretDemande = true;
 }
 
 void TfrmExportZH::ADOQueryDetailBeforeOpen(TDataSet*) { Screen->SetCursor(crHourGlass); }
@@ -162,6 +164,8 @@ void TfrmExportZH::ADOQueryDetailAfterOpen(TDataSet*) {
 }
 
 void TfrmExportZH::DemanderArret() {
+  // Asked once for however many closes came meanwhile.
+  FArretDemande = false;
   if (Application->MessageBox("Voulez vous arrêter la procédure"_a, "Message", kQuestion) == IDYES) FArret = true;
 }
 
@@ -171,6 +175,7 @@ bool TfrmExportZH::ArretDemande(bool Maintenant) {
     FDernierPassage = Ticks;
     TraiterMessagesEnAttente();
   }
+  if (FArretDemande && !FArret) DemanderArret();
   return FArret;
 }
 
@@ -210,6 +215,7 @@ void TfrmExportZH::bbOkClick(TObject* Sender) {
     const bool PrincipaleActive = Principale != nullptr && Principale != this && Principale->Enabled();
     FEnCours = true;
     FArret = false;
+    FArretDemande = false;
     bbOk->SetEnabled(false);
     if (PrincipaleActive) Principale->SetEnabled(false);
     Screen->SetCursor(crHourGlass);
@@ -219,6 +225,7 @@ void TfrmExportZH::bbOkClick(TObject* Sender) {
       FClasseur = nullptr;
       FEnCours = false;
       FArret = false;
+      FArretDemande = false;
       bbOk->SetEnabled(true);
       if (PrincipaleActive) Principale->SetEnabled(true);
       OxSpecialProgress1->SetPosition(0);

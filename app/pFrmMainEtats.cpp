@@ -5,7 +5,6 @@
 #include "Object.h"
 #include "pFrmMain.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "ADODB.h"
@@ -137,68 +136,6 @@ std::vector<String> PartiesListe(const char* Statut) {
   return Parties;
 }
 
-// While a report is prepared the preparation window shows without taking the activation. The
-// engine's pump between passes leaves the operator's keys and clicks queued for after the build;
-// a modal window the preparation opens (a message box, a report's dialog page) runs its own loop,
-// and there the keys and mouse buttons meant for the windows that showed when the preparation
-// began (the main window with the record window and the previews, the floating bars) are dropped
-// before anything else hears of them (the bars' and the grids' hooks included), so none moves the
-// record list, edits a record or starts another report under the preparation. The pointer's moves
-// pass. The window the preparation opens takes its input as usual, and so does the preparation
-// window itself.
-class TSaisieSuspendue {
- public:
-  explicit TSaisieSuspendue(HWND Preparation) {
-    // A preparation inside another leaves the first one's in place.
-    if (FClavier != nullptr) return;
-    FFenetres.clear();
-    EnumThreadWindows(GetCurrentThreadId(), &Retenir, LPARAM(Preparation));
-    const DWORD Fil = GetCurrentThreadId();
-    FClavier = SetWindowsHookExA(WH_KEYBOARD, &Clavier, nullptr, Fil);
-    FSouris = SetWindowsHookExA(WH_MOUSE, &Souris, nullptr, Fil);
-    FPose = true;
-  }
-  ~TSaisieSuspendue() {
-    if (!FPose) return;
-    if (FSouris != nullptr) UnhookWindowsHookEx(FSouris);
-    if (FClavier != nullptr) UnhookWindowsHookEx(FClavier);
-    FClavier = FSouris = nullptr;
-    FFenetres.clear();
-  }
-  TSaisieSuspendue(const TSaisieSuspendue&) = delete;
-  TSaisieSuspendue& operator=(const TSaisieSuspendue&) = delete;
-
- private:
-  static BOOL CALLBACK Retenir(HWND Fenetre, LPARAM Preparation) {
-    if (Fenetre != HWND(Preparation) && IsWindowVisible(Fenetre)) FFenetres.push_back(Fenetre);
-    return TRUE;
-  }
-  static bool Refusee(HWND Cible) {
-    HWND Racine = Cible != nullptr ? GetAncestor(Cible, GA_ROOT) : nullptr;
-    return Racine != nullptr && std::find(FFenetres.begin(), FFenetres.end(), Racine) != FFenetres.end();
-  }
-  static LRESULT CALLBACK Clavier(int Code, WPARAM Touche, LPARAM Info) {
-    // The keys go to the window that has the focus, to the active window when none has it.
-    HWND Cible = GetFocus();
-    if (Cible == nullptr) Cible = GetActiveWindow();
-    if (Code >= 0 && Refusee(Cible)) return 1;
-    return CallNextHookEx(nullptr, Code, Touche, Info);
-  }
-  static LRESULT CALLBACK Souris(int Code, WPARAM Message, LPARAM Info) {
-    // Every button's press, release and double click, in the client area and out of it, and the
-    // wheels; not the moves.
-    const bool Bouton = (Message > WM_MOUSEMOVE && Message <= WM_MOUSEHWHEEL) ||
-                        (Message > WM_NCMOUSEMOVE && Message <= WM_NCXBUTTONDBLCLK);
-    if (Code >= 0 && Bouton && Refusee(reinterpret_cast<const MOUSEHOOKSTRUCT*>(Info)->hwnd)) return 1;
-    return CallNextHookEx(nullptr, Code, Message, Info);
-  }
-
-  bool FPose = false;
-  static inline std::vector<HWND> FFenetres;
-  static inline HHOOK FClavier = nullptr;
-  static inline HHOOK FSouris = nullptr;
-};
-
 }  // namespace
 
 void TfrmMainForm::CreerEtats() {
@@ -313,7 +250,12 @@ void TfrmMainForm::PreparerEtMontrer(TzrReport* Report) {
       if (FormExiste(frmPreparationEtat)) frmPreparationEtat->Hide();
       Screen->SetCursor(crDefault);
     });
-    TSaisieSuspendue Suspendue(frmPreparationEtat->Handle());
+    // A run of work without a cancel: the keys typed while the report is prepared do nothing (the
+    // record list they would move, the commands they would start, lie under the preparation), and
+    // a box the preparation opens (a build error, a report's dialog page) reads only the keys
+    // typed once it shows, as any modal window does; the clicks wait for the end of the
+    // preparation.
+    TWorkRun Preparation;
     // Made visible, the window is at the top of the windows that stay on top already: brought to
     // the front again, as Show does, it would be placed a second time for nothing.
     frmPreparationEtat->SetVisible(true);

@@ -14,10 +14,10 @@ String Organisme;
 String MotDePasseSaisi;
 TReentryFlag DonneesEnReouverture;
 
-void TraiterMessagesEnAttente(HWND Annulation) {
+void TraiterMessagesEnAttente() {
   // Nor while the data module reopens its datasets.
   if (DonneesEnReouverture.Held()) return;
-  Application->ProcessPendingWork(Annulation);
+  Application->ProcessPendingWork();
 }
 
 void LireParametres() {

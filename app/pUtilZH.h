@@ -54,6 +54,7 @@ extern TReentryFlag DonneesEnReouverture;
 // import): the paints, the sent messages and the program's own posted work run, but the operator's
 // keys and clicks wait for the message loop, so that each is handled after the one being handled
 // has ended, by the control that has the focus then, as if typed slowly
-// (TApplication::ProcessPendingWork); the clicks on Annulation (a progress window with its cancel)
-// run, to stop the work. Nothing runs while the data module reopens its datasets.
-void TraiterMessagesEnAttente(HWND Annulation = nullptr);
+// (TApplication::ProcessPendingWork); during a run of work (TWorkRun: an import, an export), the
+// clicks on its window and the keys that press its cancel button run, to stop the work, and the
+// other keys do nothing. Nothing runs while the data module reopens its datasets.
+void TraiterMessagesEnAttente();

@@ -17,8 +17,8 @@ struct TfrmPreparationEtatClassRegistration {
 // its focus. Under Wine, handing the activation to a top-level window and back to the frame costs
 // both sides their activation messages and repaints and the focus moved out of the record window
 // and back. Shown, the window is still put at the top of the windows that stay on top; a click on
-// it activates it as any window. What the operator sends to the other windows of the program while
-// a report is prepared is refused there (pFrmMainEtats.cpp).
+// it activates it as any window. The preparation is a run of work: what the operator types
+// meanwhile does nothing, and the clicks wait for its end (pFrmMainEtats.cpp).
 void TfrmPreparationEtat::WndProc(TMessage& Message) {
   if (Message.Msg == WM_WINDOWPOSCHANGING) {
     auto* Pos = reinterpret_cast<WINDOWPOS*>(Message.LParam);

@@ -148,10 +148,12 @@ void TfrmExportZH::FormCreate(TObject*) {
 }
 
 void TfrmExportZH::FormCloseQuery(TObject*, bool& CanClose) {
-  // The export uses the window's components until it ends: closing asks to stop it instead.
+  // The export uses the window's components until it ends: closing asks to stop it instead. The
+  // close comes from the messages the export lets run between two rows: it is noted, and the
+  // question is asked once they have run (ArretDemande), outside the message pump.
   if (!FEnCours) return;
   CanClose = false;
-  DemanderArret();
+  FArretDemande = true;
 }
 
 void TfrmExportZH::ADOQueryDetailBeforeOpen(TDataSet*) { Screen->SetCursor(crHourGlass); }
@@ -162,6 +164,8 @@ void TfrmExportZH::ADOQueryDetailAfterOpen(TDataSet*) {
 }
 
 void TfrmExportZH::DemanderArret() {
+  // Asked once for however many closes came meanwhile.
+  FArretDemande = false;
   if (Application->MessageBox("Voulez vous arrêter la procédure"_a, "Message", kQuestion) == IDYES) FArret = true;
 }
 
@@ -169,8 +173,9 @@ bool TfrmExportZH::ArretDemande(bool Maintenant) {
   unsigned Ticks = GetTickCount();
   if (Maintenant || Ticks - FDernierPassage >= kIntervallePassage) {
     FDernierPassage = Ticks;
-    TraiterMessagesEnAttente(Handle());
+    TraiterMessagesEnAttente();
   }
+  if (FArretDemande && !FArret) DemanderArret();
   return FArret;
 }
 
@@ -198,6 +203,11 @@ void TfrmExportZH::bbOkClick(TObject* Sender) {
 
   String Message = "Fin de l'exportation";
   unsigned Icone = 0;
+  // The run with its cancel: Fermer, or the close box, clicked, or Fermer pressed from the keyboard
+  // (Alt+F, Escape, Space or Return once it has the keyboard), asks to stop it; the other keys typed
+  // meanwhile do nothing, and the boxes it opens (the stop question, its end) read only the keys
+  // typed once they show.
+  TWorkRun Travail(this, bbFermer);
   {
     // Whatever way the run ends, the dialog goes back to idle and the main window takes input
     // again, before the final message.
@@ -205,6 +215,7 @@ void TfrmExportZH::bbOkClick(TObject* Sender) {
     const bool PrincipaleActive = Principale != nullptr && Principale != this && Principale->Enabled();
     FEnCours = true;
     FArret = false;
+    FArretDemande = false;
     bbOk->SetEnabled(false);
     if (PrincipaleActive) Principale->SetEnabled(false);
     Screen->SetCursor(crHourGlass);
@@ -214,6 +225,7 @@ void TfrmExportZH::bbOkClick(TObject* Sender) {
       FClasseur = nullptr;
       FEnCours = false;
       FArret = false;
+      FArretDemande = false;
       bbOk->SetEnabled(true);
       if (PrincipaleActive) Principale->SetEnabled(true);
       OxSpecialProgress1->SetPosition(0);

@@ -61,7 +61,8 @@ class TfrmExportZH : public TfrmRecherche {
   // The filling of the workbook and its saving under Fichier; false when the operator stopped it.
   bool Exporter(const String& Fichier);
   // Runs the pending messages now and then while sheets are written, so that the window answers
-  // and a stop can be asked; true once the operator asked to stop.
+  // and a stop can be asked, then asks about a stop asked meanwhile; true once the operator
+  // answered it "Oui".
   bool ArretDemande(bool Maintenant);
   // Asks whether to stop the export; Yes sets the request.
   void DemanderArret();
@@ -71,6 +72,8 @@ class TfrmExportZH : public TfrmRecherche {
   TWorkbook* FClasseur = nullptr;
   bool FEnCours = false;
   bool FArret = false;
+  // A close asked during the export, not asked about yet.
+  bool FArretDemande = false;
   unsigned FDernierPassage = 0;
 };
 

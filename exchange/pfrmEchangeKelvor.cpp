@@ -6,6 +6,8 @@
 #include "Object.h"
 #include "pfrmEchangeKelvor.h"
 
+#include <optional>
+
 #include "ADODB.h"
 #include "DateTime.h"
 #include "Dialogs.h"
@@ -95,7 +97,7 @@ void TfrmEchangeKelvor::Dispatch(TMessage& Message) {
 void TfrmEchangeKelvor::WMClose(TMessage& Message) {
   // The title bar's close button during a run is Quitter: the window must outlive the operation,
   // and the questions before it.
-  if (FEnCours) DemanderArret();
+  if (FEnCours) FArretDemande = true;
   else if (!Occupe()) TForm::Dispatch(Message);
 }
 
@@ -156,9 +158,11 @@ void TfrmEchangeKelvor::bbtnOkClick(TObject*) {
 }
 
 void TfrmEchangeKelvor::bbtnAnnulerClick(TObject*) {
+  // During a run the click comes from the messages the run lets run after a row: it is noted, and
+  // the run asks its question once that row is done (CancelRequested), outside the message pump.
   // Before the run (a question being answered, the record window going back to its list) there
   // is nothing to stop yet, and the dialog must outlive what Ok started.
-  if (FEnCours) DemanderArret();
+  if (FEnCours) FArretDemande = true;
   else if (!Occupe()) Close();
 }
 
@@ -185,24 +189,15 @@ void TfrmEchangeKelvor::ChoixFige(bool Busy) {
 }
 
 void TfrmEchangeKelvor::TraiterMessagesDuDialogue() {
-  // During a run, the clicks on the dialog (Quitter, the close box of its title bar: the other
-  // controls are disabled) are its cancel request, taken as they come; every other key and click
-  // waits for the end of the run.
-  TraiterMessagesEnAttente(FEnCours && HandleAllocated() ? Handle() : nullptr);
-}
-
-void TfrmEchangeKelvor::OublierTouchesDuTravail() {
-  // Typed while the dialog worked, a key did nothing: Ok and the choices were disabled, and
-  // Quitter, out of the tab order, answers clicks only. Left in the queue, it would go to the box
-  // that tells the end (a Return closing it unread) or, when the display gave it to the program
-  // only later, to the dialog at rest, where a Return presses Ok and starts the run again. Asking
-  // for the keys also has the display's pending events read, so those typed so far all go.
-  MSG Msg;
-  while (PeekMessageA(&Msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
-  }
+  // During a run (Executer), the clicks on the dialog (Quitter, the close box of its title bar: the
+  // other controls are disabled) and the keys that press Quitter are taken as they come; every
+  // other click waits for the end of the run, every other key does nothing.
+  TraiterMessagesEnAttente();
 }
 
 void TfrmEchangeKelvor::DemanderArret() {
+  // Asked once for however many requests came during the row.
+  FArretDemande = false;
   if (Application->MessageBox("Voulez vous arrêter la procédure"_a, "Message", kQuestionEchange) != IDYES) return;
   Tag = 1;
   TraiterMessagesDuDialogue();
@@ -227,6 +222,8 @@ void TfrmEchangeKelvor::ProgressStep() { OxSpecialProgress1->SetPosition(OxSpeci
 
 bool TfrmEchangeKelvor::CancelRequested() {
   TraiterMessagesDuDialogue();
+  // The stop asked during the row just done is asked here, between two rows.
+  if (FArretDemande && Tag != 1) DemanderArret();
   return Tag == 1;
 }
 
@@ -240,12 +237,19 @@ void TfrmEchangeKelvor::Executer(TOperation Operation, bool (*Rouvrir)(const TEx
     ~TFin() {
       Screen->SetCursor(crDefault);
       Form->Tag = 0;
+      Form->FArretDemande = false;
       Form->FEnCours = false;
       Form->bbtnOk->SetEnabled(true);
       Form->bbtnAnnuler->SetEnabled(true);
     }
   } Fin{this};
+  // The run with its cancel: Quitter, clicked or pressed from the keyboard (Alt+Q, Escape, Space or
+  // Return once it has the keyboard), asks to stop it; the other keys typed meanwhile do nothing,
+  // and the boxes it opens (the stop question, its end) read only the keys typed once they show.
+  std::optional<TWorkRun> Travail;
+  Travail.emplace(this, bbtnAnnuler);
   FEnCours = true;
+  FArretDemande = false;
   Tag = 0;
   bbtnOk->SetEnabled(false);
   Screen->SetCursor(crHourGlass);
@@ -264,8 +268,9 @@ void TfrmEchangeKelvor::Executer(TOperation Operation, bool (*Rouvrir)(const TEx
   unsigned Icone = 0;
   if (Result.Outcome == TExchangeResult::Refused || Result.Outcome == TExchangeResult::Failed) Icone = MB_ICONERROR;
   TraiterMessagesDuDialogue();
-  OublierTouchesDuTravail();
   Application->MessageBox(Result.Message, "Message", MB_OK | Icone);
+  // The end told, the run is over: what the operator types now waits for the dialog's loop.
+  Travail.reset();
   TraiterMessagesDuDialogue();
 }
 

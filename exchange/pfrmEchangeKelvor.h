@@ -55,7 +55,8 @@ class TfrmEchangeKelvor : public TForm, protected IExchangeHost {
 
  protected:
   // What the operations see of the window: the progress bar, and the cancel request (Tag 1) read
-  // after the pending messages ran, so that Quitter is serviced during a run.
+  // after the pending messages ran, so that Quitter is serviced during a run: a stop asked during
+  // the row just done is asked about there.
   void ProgressStart(int Maximum, const String& Caption) override;
   void ProgressStep() override;
   bool CancelRequested() override;
@@ -77,11 +78,9 @@ class TfrmEchangeKelvor : public TForm, protected IExchangeHost {
   // Asks whether to stop the running operation; Yes sets the cancel request.
   void DemanderArret();
   // Lets the screen live while the dialog works: the paints, sent messages and posted work run;
-  // the operator's keys and clicks wait for the dialog's loop, but for the clicks on the dialog
-  // itself during a run, which ask for its end.
+  // the operator's keys and clicks wait for the dialog's loop, but during a run the clicks on the
+  // dialog itself and the keys that press Quitter ask for its end, and the other keys do nothing.
   void TraiterMessagesDuDialogue();
-  // Takes out of the queue the keys typed while the dialog worked, before its end is told.
-  void OublierTouchesDuTravail();
   // The run of an operation: Ok disabled and the hourglass while it works; then the data module's
   // datasets reopened when Rouvrir says the database changed, the progress bar and the cancel
   // request cleared, the operation's own message, and Ok and Quitter enabled again.
@@ -110,6 +109,9 @@ class TfrmEchangeKelvor : public TForm, protected IExchangeHost {
   // Return or click would start a second operation inside the first.
   TReentryFlag FOk;
   bool FEnCours = false;
+  // Quitter or the close box pressed during the run, not asked about yet: the question is asked
+  // between two rows, never inside the messages a row lets run.
+  bool FArretDemande = false;
   // The control that had the focus when Ok's work began, given it back at the end.
   TWinControl* FFocusAvant = nullptr;
   // The choice whose file the file edit holds: another choice starts from an empty file.

@@ -118,12 +118,12 @@ void TzrReport::ExportPages(TObject*) {
     if (FProgress != nullptr) FProgress->SetModalResult(mrOk);
   });
   TzrExportFilter* filter = CurrentFilter;
-  ProcessPendingWork();
+  Application->ProcessPendingWork();
   for (int i = 0; i < FEMFPages->Count() && !Terminated; ++i) {
     filter->StartPage();
     FEMFPages->ExportPage(i);
     UpdateProgress(i + 1);
-    ProcessPendingWork();
+    Application->ProcessPendingWork();
     filter->FinishPage();
   }
   filter->FinishExport();

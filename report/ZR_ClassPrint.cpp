@@ -203,7 +203,7 @@ void TzrReport::PrintPage(int Index, bool& FirstPage, bool& DocumentOpen) {
     FEMFPages->Draw(Index, printer->Canvas(), target);
   }
   UpdateProgress(number);
-  ProcessPendingWork();
+  Application->ProcessPendingWork();
   FirstPage = false;
 }
 

@@ -484,7 +484,7 @@ void TzrReport::RunBuildPass(TObject*) {
 
 void TzrReport::BuildAllPages() {
   ++zrEngine.PassesStarted;
-  ProcessPendingWork();
+  Application->ProcessPendingWork();
   CanRebuild = true;
   zrEngine.Running = true;
   MakeCurrent(false);
@@ -578,11 +578,6 @@ void TzrReport::BuildAllPages() {
   zrEngine.CurBand = nullptr;
 }
 
-void TzrReport::ProcessPendingWork() {
-  auto* window = dynamic_cast<TWinControl*>(FProgress);
-  Application->ProcessPendingWork(window != nullptr && window->HandleAllocated() ? window->Handle() : nullptr);
-}
-
 void TzrReport::UpdateProgress(int N) {
   if (OnProgress) {
     OnProgress(N);
@@ -594,7 +589,7 @@ void TzrReport::UpdateProgress(int N) {
     FProgress->SetLabelText(text + " " + IntToStr(N) + " " + EngineString(55199) + " " + IntToStr(zrEngine.TotalPages));
   else
     FProgress->SetLabelText(text + " " + IntToStr(N));
-  ProcessPendingWork();
+  Application->ProcessPendingWork();
 }
 
 // ---- Preview
@@ -704,7 +699,7 @@ void TzrReport::SetCurY(int Value) {
 
 void TzrReport::ShowProgressText(const String& Text) {
   if (FProgress != nullptr) FProgress->SetSecondLabelText(Text);
-  ProcessPendingWork();
+  Application->ProcessPendingWork();
 }
 
 bool TzrReport::SetObjectProperty(const String& QualifiedName, const Variant& Value) {

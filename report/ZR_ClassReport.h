@@ -175,10 +175,6 @@ class TzrReport : public TComponent, public TzrEngineHost, public TzrScriptHost 
   // ---- Build.
   virtual void BuildAllPages();
   void UpdateProgress(int N);
-  // Lets the screen live during a build, a print or an export (TApplication::ProcessPendingWork):
-  // the clicks on the progress window shown (its cancel button) run, the operator's other keys and
-  // clicks wait for the end of the work.
-  void ProcessPendingWork();
   // The page number of the prepared page being built (from 0).
   int PageNo = 0;
   // A page appends to the previous page's last prepared page.

@@ -242,6 +242,10 @@ int TzrProgressForm::Run(TzrReport* Report) {
 
 void TzrProgressForm::Dispatch(TMessage& Message) {
   if (Message.Msg == kStartMessage) {
+    // The build, print or export runs with the window as its cancel: a click on Annuler stops it,
+    // and so do Escape and, when it has the keyboard, Space or Return; the other keys typed
+    // meanwhile do nothing, and a window the step opens reads only the keys typed once it shows.
+    TWorkRun Run(this, Button1);
     if (FStep) FStep(this);
     return;
   }

@@ -363,62 +363,6 @@ void TApplication::ProcessMessages() {
   }
 }
 
-namespace {
-
-// A key or a click, or what the controls post for one (a character, a key a grid passes on).
-bool IsOperatorInput(UINT Message) {
-  return (Message >= WM_KEYFIRST && Message <= WM_KEYLAST) || (Message >= WM_MOUSEFIRST && Message <= WM_MOUSELAST) ||
-         (Message >= WM_NCMOUSEMOVE && Message <= WM_NCXBUTTONDBLCLK);
-}
-
-// Takes the next press, release or double click of a mouse button (in the client area or out of
-// it) meant for Window or one of its children; the pointer's moves stay queued.
-bool TakeClickOn(HWND Window, MSG& Msg) {
-  if (Window == nullptr || !IsWindow(Window) || HIWORD(GetQueueStatus(QS_MOUSEBUTTON)) == 0) return false;
-  return PeekMessageA(&Msg, Window, WM_LBUTTONDOWN, WM_MOUSELAST, PM_REMOVE) ||
-         PeekMessageA(&Msg, Window, WM_NCLBUTTONDOWN, WM_NCXBUTTONDBLCLK, PM_REMOVE);
-}
-
-}  // namespace
-
-void TApplication::DispatchPendingWork(MSG& Msg) {
-  bool handled = false;
-  if (OnMessage) OnMessage(Msg, handled);
-  if (!handled) DispatchMessageA(&Msg);
-}
-
-void TApplication::ProcessPendingWork(HWND CancelWindow) {
-  // A modal run ending: its caller's loop handles them once the run has returned.
-  if (FModalRunEnding) return;
-  constexpr UINT posted = PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE;
-  for (MSG msg;;) {
-    // The posted messages first, in their order, up to the first key or click posted (a character
-    // TranslateMessage posted, a key a grid passes on): what follows it waits with it. Looking at
-    // the posted messages alone delivers the sent ones; the input queue is never read.
-    if (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | posted) && !IsOperatorInput(msg.message) &&
-        PeekMessageA(&msg, nullptr, msg.message, msg.message, PM_REMOVE | posted)) {
-      if (msg.message == WM_QUIT) {
-        PostQuitMessage(int(msg.wParam));
-        return;
-      }
-      DispatchPendingWork(msg);
-      continue;
-    }
-    if (TakeClickOn(CancelWindow, msg)) {
-      DispatchPendingWork(msg);
-      continue;
-    }
-    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT)) return;
-    DispatchMessageA(&msg);
-  }
-}
-
-TModalRun::TModalRun() : FOuterEnding(Application->FModalRunEnding) { Application->FModalRunEnding = false; }
-
-TModalRun::~TModalRun() { Application->FModalRunEnding = FOuterEnding; }
-
-void TModalRun::Ending() { Application->FModalRunEnding = true; }
-
 void TApplication::Idle(const MSG&) {
   DoMouseIdle();
   bool done = true;

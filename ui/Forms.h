@@ -16,6 +16,8 @@
 
 class TStrings;
 class TCustomForm;
+class TButton;
+class TWorkRun;
 
 // --- Forms ------------------------------------------------------------------------------------
 
@@ -514,11 +516,12 @@ class TApplication : public TComponent {
   // export): the program's posted work (timers among it) and the sent messages run, in their order
   // up to the first key or click, then the paints; the operator's keys and clicks stay queued for
   // the loop that runs the handler, so that each is handled after it, by the control that has the
-  // focus then. The clicks on CancelWindow or on its controls (a progress window's cancel button,
-  // its close box) run as they come, so that the operator can stop the work. The messages taken from
-  // the queue pass through OnMessage first, as in the loop. Nothing runs while a modal run ends
-  // (TModalRun); a WM_QUIT met is posted again for the loop.
-  void ProcessPendingWork(HWND CancelWindow = nullptr);
+  // focus then. During a run of work (TWorkRun) the clicks on its cancel window or on its controls
+  // (a progress window's cancel button, its close box) run as they come, so that the operator can
+  // stop the work, and so do the keys that press its cancel button; every other key typed does
+  // nothing. The messages taken from the queue pass through OnMessage first, as in the loop.
+  // Nothing runs while a modal run ends (TModalRun); a WM_QUIT met is posted again for the loop.
+  void ProcessPendingWork();
   // Whether a modal run is ending (TModalRun::Ending), no other run having started inside it.
   bool ModalRunEnding() const { return FModalRunEnding; }
   // Handles one message, waiting for it when none is pending (idle work first).
@@ -569,6 +572,8 @@ class TApplication : public TComponent {
   bool ProcessMessage(MSG& Msg);
   // Dispatches a message ProcessPendingWork took from the queue, unless OnMessage handled it.
   void DispatchPendingWork(MSG& Msg);
+  // The run of work whose rules hold now: the innermost, unless a modal run began inside it.
+  const TWorkRun* ActiveWorkRun() const;
   bool IsKeyMsg(MSG& Msg);
   bool IsMDIMsg(MSG& Msg);
   bool IsHintMsg(MSG& Msg);
@@ -598,7 +603,11 @@ class TApplication : public TComponent {
   int FTopMostLevel = 0;
   std::vector<HWND> FTopMosts;
   friend class TModalRun;
+  friend class TWorkRun;
   bool FModalRunEnding = false;
+  // The modal runs under way, and the innermost run of work.
+  int FModalLevel = 0;
+  TWorkRun* FWorkRun = nullptr;
 };
 
 // The global application and screen, made on first use (never during static initialisation,
@@ -647,6 +656,33 @@ class TModalRun {
 
  private:
   bool FOuterEnding;
+};
+
+// A run of work that the operator watches and may stop (an import, an export, a report's build,
+// print or export), for its lifetime, declared by the handler that runs it. Meanwhile
+// ProcessPendingWork runs the clicks on CancelWindow (the window that shows the work with its cancel
+// button, null for none), and takes the keys typed as they come: those that press CancelButton run
+// as a click on it does (Escape; Alt and the letter its caption underlines; Space and Return when
+// the button has the keyboard), typed in CancelWindow while the button can take the focus; the
+// others do nothing, neither during the run nor after it. A box or a window that opens during the
+// run (its stop question, a refusal, its end) is a modal run: it reads only the keys typed once it
+// shows, and inside it the input is handled as in any modal run. Runs nest; the innermost holds.
+class TWorkRun {
+ public:
+  explicit TWorkRun(TWinControl* CancelWindow = nullptr, TButton* CancelButton = nullptr);
+  ~TWorkRun();
+  TWorkRun(const TWorkRun&) = delete;
+  TWorkRun& operator=(const TWorkRun&) = delete;
+
+ private:
+  friend class TApplication;
+  // The cancel button when Key, taken from the queue, presses it; else null.
+  TButton* ButtonPressedBy(const MSG& Key) const;
+
+  TWorkRun* FOuter;
+  int FModalLevel;
+  HWND FCancelWindow = nullptr;
+  HWND FCancelButton = nullptr;
 };
 
 // The text before "|" of a hint (the short hint of tool tips), the text after it (the status-bar

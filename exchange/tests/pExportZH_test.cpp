@@ -1,15 +1,19 @@
 // Tests of the spreadsheet export over the program's data module: the workbook of the wetlands a
 // search finds, read back from the file (sheets and their order, captions, typed values, accents),
-// the refusals before anything is written, the stop asked during a run, a failed save that keeps
-// the earlier file, the main window's command, and the time of an export of 1,000 wetlands.
+// the refusals before anything is written, the stop asked during a run (by a click, a close or the
+// keys of Fermer), a failed save that keeps the earlier file, the main window's command, and the
+// time of an export of 1,000 wetlands.
 #include "OsPort.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "AppTestSupport.h"
+#include "DisplayInput.h"
 #include "Dialogs.h"
 #include "FormatSettings.h"
 #include "OxFilenameEdit.h"
@@ -415,6 +419,98 @@ TEST_F(ExportZHTest, CloseDuringARunAsksAndStopsOnYesOnly) {
   Form->bbFermer->Click();
   EXPECT_TRUE(WaitFor("the dialog freed", [this] { return !FormExiste(Form); }));
   EXPECT_TRUE(Script.Unexpected.empty());
+}
+
+// The real message boxes the program shows, answered at the keyboard once each is the active
+// window: the first with the first of Keys, the next with the next; their texts, in order. Watched
+// from inside the loops that show them, for as long as the object lives.
+class TBoitesAuClavier {
+ public:
+  explicit TBoitesAuClavier(std::vector<WORD> Keys) : FState(std::make_shared<TState>()) {
+    FState->Keys = std::move(Keys);
+    FState->Precedent = SetModalResponder(nullptr);
+    Watch(FState);
+  }
+  ~TBoitesAuClavier() {
+    FState->Stop = true;
+    SetModalResponder(FState->Precedent);
+  }
+  const std::vector<String>& Texts() const { return FState->Texts; }
+
+ private:
+  struct TState {
+    bool Stop = false;
+    HWND Answering = nullptr;
+    std::vector<WORD> Keys;
+    std::vector<String> Texts;
+    IModalResponder* Precedent = nullptr;
+  };
+  static void Watch(std::shared_ptr<TState> State) {
+    Later(
+        [State] {
+          if (State->Stop) return;
+          HWND Box = ShownDialog();
+          if (Box != nullptr && Box != State->Answering && GetActiveWindow() == Box &&
+              State->Texts.size() < State->Keys.size()) {
+            char Text[1024] = "";
+            GetDlgItemTextA(Box, 0xFFFF, Text, sizeof(Text));
+            State->Texts.push_back(Text);
+            State->Answering = Box;
+            PressKey(State->Keys[State->Texts.size() - 1]);
+          }
+          Watch(State);
+        },
+        20);
+  }
+  std::shared_ptr<TState> FState;
+};
+
+// Keys typed through the system's input queue while the export writes its sheets, the keyboard in
+// the file edit: those that press Fermer (Escape, Alt+F) ask whether to stop the export, as a click
+// on it does, and "Non" lets it finish, "Oui" stops it with no file written; any other key does
+// nothing, and the box that tells the end waits for the operator. (The keys waited for the end of
+// the export, and the first of them closed that box unread.)
+TEST_F(ExportZHTest, TheKeysOfFermerAskToStopTheExportTheOthersDoNothing) {
+  struct TCas {
+    const char* Nom;
+    std::vector<WORD> Touches;
+    bool Alt;
+    std::vector<WORD> Reponses;  // to the boxes, in order: 'N' gives "Non", Return the default
+    std::vector<String> Boites;
+    bool Ecrit;
+  };
+  const TCas Cas[] = {
+      {"Escape, Non", {VK_ESCAPE}, false, {'N', VK_RETURN}, {Arret.Text, Fin.Text}, true},
+      {"Alt+F, Oui", {'F'}, true, {VK_RETURN, VK_RETURN}, {Arret.Text, Annulee.Text}, false},
+      {"Return and a letter", {VK_RETURN, 'X'}, false, {VK_RETURN}, {Fin.Text}, true},
+  };
+  for (const TCas& C : Cas) {
+    SCOPED_TRACE(C.Nom);
+    OsPort::DeleteFile(Cible());
+    Activate(Form);
+    ASSERT_TRUE(GiveFocus(Form->eRepertoire));
+    Form->Feuilles = 0;
+    Form->FeuilleAction = 3;
+    Form->Action = [&C] {
+      if (C.Alt) SendKey(VK_MENU, false);
+      for (WORD Touche : C.Touches) PressKey(Touche);
+      if (C.Alt) SendKey(VK_MENU, true);
+      // In the queue before the export goes on: it takes them after this sheet.
+      EXPECT_TRUE(AwaitInputQueued(QS_KEY));
+    };
+    const String Fichier = Cible();
+    {
+      TBoitesAuClavier Boites(C.Reponses);
+      Exporter(Fichier);
+      PumpPending();
+      EXPECT_EQ(Boites.Texts(), C.Boites);
+    }
+    Form->Action = nullptr;
+    EXPECT_EQ(OsPort::FileExists(Cible()), C.Ecrit);
+    if (C.Ecrit) EXPECT_EQ(Lire(Cible()).Sheets.size(), 32u);
+    EXPECT_EQ(Form->eRepertoire->Text(), Fichier) << "no key typed reached the file edit";
+    ExpectIdle();
+  }
 }
 
 // A workbook that cannot be saved says why, with an error icon, and leaves what was there: a

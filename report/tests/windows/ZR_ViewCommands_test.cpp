@@ -1,9 +1,12 @@
 // Tests of the preview's commands and dialogs answered by real input: the print dialog (page list,
 // copies and their buttons, the printer kept on cancel), the find dialog and F3, saving as a
 // prepared-report file or through the RTF filter from the save dialog, opening a prepared-report
-// file; and of the progress window (the operator's keys typed during a build waiting for its end,
-// its cancel button clicked), the password prompt and the display-format editor.
+// file; and of the progress window (its cancel button clicked or pressed from the keyboard during a
+// build, the other keys typed then doing nothing), the password prompt and the display-format
+// editor.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "FileUtils.h"
 #include "ScopeGuard.h"
@@ -168,11 +171,11 @@ TEST_F(ZrCommands, TheProgressWindowRunsTheBuildAndItsCancelStopsIt) {
   EXPECT_LT(Report->EMFPages()->Count(), 5);
 }
 
-// What the operator types while the progress window runs a build is not handled inside the build
-// (the window's focused button would take it): it waits for the end of the build and goes to the
-// edit that has the focus again then. A click on the window's cancel button, made as the operator
-// makes it, still stops the build.
-TEST_F(ZrCommands, KeysTypedDuringABuildWaitForItsEndAndTheCancelButtonStillStopsIt) {
+// What the operator types while the progress window runs a build does nothing: the keys that
+// press its Annuler (Escape, and Space or Return on the button, which has the keyboard) stop the
+// build as a click on it does; any other key is neither handled inside the build nor left for the
+// edit that has the focus again once the build has ended.
+TEST_F(ZrCommands, DuringABuildTheKeysOfAnnulerStopItAsAClickDoesOtherKeysDoNothing) {
   auto* progress = dynamic_cast<TzrProgressForm*>(zrGlobals().ProgressForm());
   ASSERT_NE(progress, nullptr);
   TFormPtr<TForm> host(CreateForm<TForm>(nullptr));
@@ -182,59 +185,59 @@ TEST_F(ZrCommands, KeysTypedDuringABuildWaitForItsEndAndTheCancelButtonStillStop
   edit->SetBounds(10, 10, 200, 24);
   host->Show();
   Report->ShowProgress = true;
+  struct TCase {
+    const char* Name;
+    std::vector<WORD> Keys;
+    bool ClickCancel;
+    bool Stops;
+  };
   class TOperator : public TObject {
    public:
     TzrProgressForm* Window = nullptr;
-    bool ClickCancel = false;
+    const TCase* Case = nullptr;
     int Pages = 0;
     bool Typed = false;
-    bool KeyQueuedAtTheEnd = false;
-    String EditAtTheEnd;
-    TEdit* Edit = nullptr;
+    bool FocusOnCancel = false;
     void Page(int) {
-      if (++Pages == 1 && Window->IsShowing()) {
-        AwaitNoDoubleClick(CentreOf(Window->Button1));
-        PressKey('X');
-        if (ClickCancel) {
-          MouseButton(true, CentreOf(Window->Button1));
-          MouseButton(false, CentreOf(Window->Button1));
-        }
-        // The input in the queue, without handling a message (the build handles them).
-        const UINT Kinds = ClickCancel ? QS_KEY | QS_MOUSEBUTTON : QS_KEY;
-        Typed = static_cast<bool>(AwaitInputQueued(Kinds));
+      if (++Pages != 1 || !Window->IsShowing()) return;
+      FocusOnCancel = GetFocus() == Window->Button1->Handle();
+      AwaitNoDoubleClick(CentreOf(Window->Button1));
+      for (WORD Key : Case->Keys) PressKey(Key);
+      if (Case->ClickCancel) {
+        MouseButton(true, CentreOf(Window->Button1));
+        MouseButton(false, CentreOf(Window->Button1));
       }
-      KeyQueuedAtTheEnd = HIWORD(GetQueueStatus(QS_KEY)) != 0;
-      EditAtTheEnd = Edit->Text();
+      // The input in the queue, without handling a message (the build handles them).
+      const UINT Kinds = (Case->Keys.empty() ? 0 : QS_KEY) | (Case->ClickCancel ? QS_MOUSEBUTTON : 0);
+      Typed = static_cast<bool>(AwaitInputQueued(Kinds));
     }
   };
-  const struct {
-    const char* Name;
-    bool ClickCancel;
-  } Cases[] = {{"a key typed", false}, {"a key typed, then Annuler clicked", true}};
-  for (const auto& Case : Cases) {
+  const TCase Cases[] = {
+      {"a letter typed", {'X'}, false, false},
+      {"Escape", {VK_ESCAPE}, false, true},
+      {"Space on Annuler", {VK_SPACE}, false, true},
+      {"Return on Annuler", {VK_RETURN}, false, true},
+      {"a letter typed, then Annuler clicked", {'X'}, true, true},
+  };
+  for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
     edit->SetText("");
     Activate(host.get());
     ASSERT_TRUE(GiveFocus(edit));
     TOperator op;
     op.Window = progress;
-    op.Edit = edit;
-    op.ClickCancel = Case.ClickCancel;
+    op.Case = &Case;
     Report->OnBeginPage = TzrPageEvent(&op, &TOperator::Page);
     TScopeGuard unhook([this] { Report->OnBeginPage = nullptr; });
     const bool built = Report->Prepare();
     ASSERT_TRUE(op.Typed);
-    EXPECT_TRUE(op.KeyQueuedAtTheEnd) << "the key waits for the end of the build";
-    EXPECT_EQ(op.EditAtTheEnd, "");
-    if (Case.ClickCancel) {
-      EXPECT_FALSE(built);
-      EXPECT_TRUE(Report->Terminated);
-      EXPECT_LT(op.Pages, 5);
-    } else {
-      EXPECT_TRUE(built);
-      EXPECT_EQ(Report->EMFPages()->Count(), 5);
-    }
-    EXPECT_TRUE(WaitFor("the key in the edit", [&] { return edit->Text() == "x"; })) << edit->Text();
+    EXPECT_TRUE(op.FocusOnCancel) << "Annuler has the keyboard";
+    EXPECT_EQ(built, !Case.Stops);
+    EXPECT_EQ(Report->Terminated, Case.Stops);
+    if (Case.Stops) EXPECT_LT(op.Pages, 5);
+    else EXPECT_EQ(Report->EMFPages()->Count(), 5);
+    PumpPending();
+    EXPECT_EQ(edit->Text(), "") << "no key typed during the build reaches the edit";
     EXPECT_EQ(GetFocus(), edit->Handle());
   }
 }

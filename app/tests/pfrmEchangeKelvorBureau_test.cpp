@@ -1,0 +1,293 @@
+// Tests of the exchange dialog's runs on an operator's desktop: the program's windows on the display
+// under a window manager, the keys typed and the clicks made through the display server while an
+// import or an export runs, and the real message boxes it shows, answered there. What is checked is
+// what the operator meets: which keys and clicks stop a run, the stop question waiting for the
+// answer given to it, the keys typed meanwhile doing nothing.
+#include <gtest/gtest.h>
+
+#include "WinApi.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "DateTime.h"
+#include "DisplayInput.h"
+#include "ExchangeFile.h"
+#include "InventoryExchange.h"
+#include "OperatorDesktopFixture.h"
+#include "OsPort.h"
+#include "OxFilenameEdit.h"
+#include "OxProgressBar.h"
+#include "StrUtils.h"
+#include "UiTestSupport.h"
+#include "pFrmMain.h"
+#include "pUtilZH.h"
+#include "pfrmEchangeKelvor.h"
+#include "pfrmRequeteExport.h"
+
+namespace {
+
+const char* const kArret = "Voulez vous arrêter la procédure"_a;
+const char* const kConfirmation =
+    "Attention !\n\rVous allez importer des inventaires :\n\r1/Les inventaires déjà présents dans votre base seront "
+    "modifiés.\n\r2/Les inventaires absents de votre base seront ajoutés.\n\rVoulez-vous continuer ?"_a;
+const char* const kFinImportation = "Fin de l'importation";
+const char* const kFinExportation = "Fin de l'exportation";
+constexpr int kZonesLongues = 60;
+
+// What the operator does in turn, each step once the program shows what it waits for: looked at
+// every 20 ms from inside whatever loop runs then (the dialog's, a box's, the messages a run lets
+// run between two rows). A step not reached within three times the waits' limit fails the test and
+// ends the walk, closing the dialog when it is idle so that the case goes on to its checks.
+class TParcours {
+ public:
+  TParcours() : FState(std::make_shared<TState>()) {}
+  ~TParcours() { FState->Stop = true; }
+  void Puis(const char* Quoi, std::function<bool()> Pret, std::function<void()> Agir) {
+    FState->Pas.push_back({Quoi, std::move(Pret), std::move(Agir)});
+  }
+  void Lancer() {
+    FState->Debut = GetTickCount();
+    Suivre(FState);
+  }
+  bool Fini() const { return FState->Suivant == FState->Pas.size(); }
+
+ private:
+  struct TPas {
+    const char* Quoi;
+    std::function<bool()> Pret;
+    std::function<void()> Agir;
+  };
+  struct TState {
+    bool Stop = false;
+    std::size_t Suivant = 0;
+    DWORD Debut = 0;
+    std::vector<TPas> Pas;
+  };
+  static void Suivre(std::shared_ptr<TState> State) {
+    Later(
+        [State] {
+          if (State->Stop || State->Suivant >= State->Pas.size()) return;
+          const TPas& Pas = State->Pas[State->Suivant];
+          if (Pas.Pret()) {
+            ++State->Suivant;
+            State->Debut = GetTickCount();
+            Pas.Agir();
+          } else if (GetTickCount() - State->Debut > DWORD(3 * kWaitLimit)) {
+            ADD_FAILURE() << "waited " << 3 * kWaitLimit << " ms for " << Pas.Quoi;
+            State->Stop = true;
+            if (FormExiste(frmEchangeKelvor) && !frmEchangeKelvor->EnCours() && frmEchangeKelvor->bbtnOk->Enabled())
+              frmEchangeKelvor->Close();
+            return;
+          }
+          Suivre(State);
+        },
+        20);
+  }
+  std::shared_ptr<TState> FState;
+};
+
+// An inventory file of Nombre new wetlands 073ASTERS1000, 073ASTERS1001... (each the export of
+// 073ASTERS0002 renamed), long enough for keys to be typed while it is imported or exported.
+String FichierLong(const String& Source, int Nombre) {
+  std::vector<String> Lignes = Exchange::SplitLines(Exchange::ReadFileBytes(Source));
+  String Contenu;
+  for (std::size_t i = 0; i < 4; ++i) Contenu += Lignes[i] + "\r\n";
+  const std::vector<String> Corps(Lignes.begin() + 4, Lignes.end() - 1);
+  for (int n = 0; n < Nombre; ++n)
+    for (const String& Ligne : Corps)
+      Contenu += StringReplace(Ligne, "073ASTERS0002", "073ASTERS" + IntToStr(1000 + n), rfReplaceAll) + "\r\n";
+  return Contenu + "FIN|INVZH|" + IntToStr(4 + Nombre * int(Corps.size()) + 1) + "|";
+}
+
+// The boxes the program shows, answered at the keyboard as the operator reads them: the stop
+// question with Arret ("n" gives its "Non", Return its default "Oui"), every other with Return.
+struct TReponses {
+  explicit TReponses(const char* Arret)
+      : Question([](const String& Texte) { return Texte == kArret; }, {Arret}),
+        Autres([](const String& Texte) { return Texte != kArret; }, {"Return"}) {}
+  TBoxesAnswered Question;
+  TBoxesAnswered Autres;
+};
+
+int NombreDeZones(const char* Motif) {
+  return AppTest::ReadNumber(String("select count(*) from T_ZONE_HUMIDE where ZH_CODE like '") + Motif + "'");
+}
+
+class ExchangeRunDesktopTest : public OperatorDesktopTest {
+ protected:
+  // In a folder of their own: "long.uzh", an inventory file of kZonesLongues new wetlands.
+  void SetUp() override {
+    OperatorDesktopTest::SetUp();
+    Dossier = OsPort::TempFolder() + "velbor_echange_clavier\\";
+    OsPort::CreateDirectory(Dossier);
+    for (const char* f : {"long.uzh", "long.uzh2", "source.uzh", "sortie.uzh", "sortie.uzh2", "erreur.log"})
+      OsPort::DeleteFile(Dossier + f);
+    auto Session = AppTest::OpenModuleDatabase();
+    TUnattendedHost Hote;
+    TExchangeResult R = Exchange::ExportInventaire(*Session, "073ASTERS0002", "073ASTERS0002", Dossier + "source.uzh",
+                                                   EncodeDate(2026, 12, 10), Hote);
+    ASSERT_EQ(R.Outcome, TExchangeResult::Done) << R.Message;
+    Exchange::WriteFileBytes(Dossier + "long.uzh", FichierLong(Dossier + "source.uzh", kZonesLongues));
+  }
+  // The exchange dialog shown, the window manager's active window, painted and waiting for the
+  // operator: no run, no box.
+  static bool DialogueAuRepos() {
+    TfrmEchangeKelvor* D = frmEchangeKelvor;
+    return FormExiste(D) && D->Visible() && D->FormState().Contains(fsModal) && !D->EnCours() &&
+           D->bbtnOk->Enabled() && ShownDialog() == nullptr && DisplayWindowOf(D->Handle()) != 0 &&
+           ManagerActiveWindow() == DisplayWindowOf(D->Handle()) && !GetUpdateRect(D->Handle(), nullptr, FALSE);
+  }
+  // A run under way between two rows: its bar has moved, no box is shown.
+  static bool RunEnCours() {
+    TfrmEchangeKelvor* D = frmEchangeKelvor;
+    return FormExiste(D) && D->EnCours() && D->OxSpecialProgress1->Position() > 0 && ShownDialog() == nullptr;
+  }
+  // The choice and the file, as the dialog has them once the operator picked them, then Ok clicked.
+  void Lancer(TRadioButton* TfrmEchangeKelvor::*Bouton, const char* Fichier) {
+    (frmEchangeKelvor->*Bouton)->SetChecked(true);
+    frmEchangeKelvor->OxFilenameEdit->SetText(Dossier + Fichier);
+    DisplayClick(CentreOf(frmEchangeKelvor->bbtnOk));
+  }
+  // Input sent through the display while a run lets its messages run, then waited for in the
+  // program's queue before the run goes on: the run takes it at its next row.
+  static void PendantLeTravail(std::function<void()> Envoyer, UINT Genres) {
+    Envoyer();
+    EXPECT_TRUE(AwaitInputQueued(Genres));
+  }
+  // "Import-Export" from the main window, the walk run inside it; false when a step was not reached.
+  static bool Echanger(TParcours& Parcours) {
+    Parcours.Lancer();
+    EXPECT_TRUE(frmMainForm->actFormatKELVOR->Execute());
+    EXPECT_TRUE(WaitFor("the dialog freed", [] { return !FormExiste(frmEchangeKelvor); }));
+    return Parcours.Fini();
+  }
+
+  String Dossier;
+};
+
+// During an export of every wetland the operator types Return, then clicks Quitter: the question
+// "Voulez vous arrêter la procédure" shows and waits for the operator, whose "Non" lets the export
+// run to its end. (The question opened inside the messages the export let run, and read the Return
+// waiting in the queue: "Oui", its default, stopped the export unread.)
+TEST_F(ExchangeRunDesktopTest, AReturnTypedBeforeQuitterIsClickedDoesNotAnswerTheStopQuestion) {
+  {
+    // The wetlands of the long file in the base, for a long export.
+    auto Session = AppTest::OpenModuleDatabase();
+    TUnattendedHost Hote;
+    TExchangeResult R = Exchange::ImportInventaire(*Session, Dossier + "long.uzh", Hote);
+    ASSERT_EQ(NombreDeZones("073ASTERS1%"), kZonesLongues) << R.Message;
+  }
+  const int Zones = NombreDeZones("%");
+  Demarrer();
+  TReponses Boites("n");
+  TParcours Parcours;
+  Parcours.Puis("the dialog", &DialogueAuRepos,
+                [&] { Lancer(&TfrmEchangeKelvor::rbtnExportInventaire, "sortie.uzh"); });
+  Parcours.Puis(
+      "the range dialog",
+      [] {
+        return FormExiste(frmRequeteExport) && frmRequeteExport->Visible() &&
+               ManagerActiveWindow() == DisplayWindowOf(frmRequeteExport->Handle());
+      },
+      [] { DisplayClick(CentreOf(frmRequeteExport->bbtnOk)); });
+  Parcours.Puis("the export under way", &RunEnCours, [] {
+    PendantLeTravail(
+        [] {
+          DisplayKeys("Return");
+          DisplayClick(CentreOf(frmEchangeKelvor->bbtnAnnuler));
+        },
+        QS_KEY | QS_MOUSEBUTTON);
+  });
+  Parcours.Puis("the export's end told", [&] { return Boites.Autres.Texts().size() >= 1 && DialogueAuRepos(); },
+                [] { DisplayClick(CentreOf(frmEchangeKelvor->bbtnAnnuler)); });
+  EXPECT_TRUE(Echanger(Parcours));
+  EXPECT_EQ(Boites.Question.Texts().size(), 1u) << "the stop question answered by the operator";
+  EXPECT_EQ(Boites.Autres.Texts(), std::vector<String>{kFinExportation});
+  ASSERT_TRUE(OsPort::FileExists(Dossier + "sortie.uzh")) << "the export went through";
+  int Exportees = 0;
+  for (const String& Ligne : Exchange::SplitLines(Exchange::ReadFileBytes(Dossier + "sortie.uzh")))
+    Exportees += Ligne.substr(0, 4) == "ZHI|";
+  EXPECT_EQ(Exportees, Zones) << "every wetland exported";
+  EXPECT_TRUE(ClavierSurLaFenetre());
+}
+
+// Alt+Q (Quitter's underlined letter) or Escape pressed while an import runs asks whether to stop
+// it, as a click on Quitter does: "Non" lets the import run to its end, "Oui" stops it and leaves
+// the base as it was. (Every key typed during a run waited for its end and was then dropped: no
+// key could stop a run.)
+TEST_F(ExchangeRunDesktopTest, AltQOrEscapeDuringAnImportAsksToStopIt) {
+  const struct {
+    const char* Nom;
+    const char* Touches;
+    const char* Reponse;  // to the stop question: "Return" gives its default "Oui", "n" its "Non"
+    bool Arrete;
+  } Cas[] = {
+      {"Alt+Q, Oui", "alt+q", "Return", true},
+      {"Escape, Oui", "Escape", "Return", true},
+      {"Alt+Q, Non", "alt+q", "n", false},
+      {"Escape, Non", "Escape", "n", false},
+  };
+  Demarrer();
+  for (const auto& C : Cas) {
+    SCOPED_TRACE(C.Nom);
+    const int Avant = NombreDeZones("%");
+    const int LonguesAvant = NombreDeZones("073ASTERS1%");
+    TReponses Boites(C.Reponse);
+    TParcours Parcours;
+    Parcours.Puis("the dialog", &DialogueAuRepos,
+                  [&] { Lancer(&TfrmEchangeKelvor::rbtnImportInventaire, "long.uzh"); });
+    Parcours.Puis("the import under way", &RunEnCours,
+                  [&] { PendantLeTravail([&] { DisplayKeys(C.Touches); }, QS_KEY); });
+    Parcours.Puis("the import's end told", [&] { return Boites.Autres.Texts().size() >= 2 && DialogueAuRepos(); },
+                  [] { DisplayClick(CentreOf(frmEchangeKelvor->bbtnAnnuler)); });
+    EXPECT_TRUE(Echanger(Parcours));
+    EXPECT_EQ(Boites.Question.Texts().size(), 1u) << "the stop question asked, answered by the operator";
+    ASSERT_EQ(Boites.Autres.Texts().size(), 2u);
+    EXPECT_EQ(Boites.Autres.Texts()[0], kConfirmation);
+    if (C.Arrete) {
+      EXPECT_NE(Boites.Autres.Texts()[1], kFinImportation);
+      EXPECT_EQ(NombreDeZones("%"), Avant) << "the base as it was";
+      EXPECT_EQ(NombreDeZones("073ASTERS1%"), LonguesAvant);
+    } else {
+      EXPECT_EQ(Boites.Autres.Texts()[1], kFinImportation);
+      EXPECT_EQ(NombreDeZones("073ASTERS1%"), kZonesLongues);
+    }
+    ASSERT_NE(Fiche(), nullptr);
+    EXPECT_TRUE(ClavierSurLaFenetre());
+  }
+}
+
+// The keys typed while an import runs that do not press Quitter do nothing: no question, the end is
+// told until the operator answers it, and the dialog at rest afterwards has the file it had and
+// the keyboard on Ok, with nothing started again.
+TEST_F(ExchangeRunDesktopTest, TheOtherKeysTypedDuringAnImportReachNothing) {
+  Demarrer();
+  TReponses Boites("n");
+  TParcours Parcours;
+  String Fichier;
+  bool SurOk = false;
+  Parcours.Puis("the dialog", &DialogueAuRepos, [&] {
+    Lancer(&TfrmEchangeKelvor::rbtnImportInventaire, "long.uzh");
+    Fichier = frmEchangeKelvor->OxFilenameEdit->Text();
+  });
+  Parcours.Puis("the import under way", &RunEnCours, [] {
+    PendantLeTravail([] { DisplayKeys("Tab space Return x BackSpace alt+o Delete Tab Return"); }, QS_KEY);
+  });
+  Parcours.Puis("the import's end told", [&] { return Boites.Autres.Texts().size() >= 2 && DialogueAuRepos(); }, [&] {
+    SurOk = frmEchangeKelvor->ActiveControl() == frmEchangeKelvor->bbtnOk;
+    EXPECT_EQ(frmEchangeKelvor->OxFilenameEdit->Text(), Fichier);
+    DisplayClick(CentreOf(frmEchangeKelvor->bbtnAnnuler));
+  });
+  EXPECT_TRUE(Echanger(Parcours));
+  EXPECT_TRUE(Boites.Question.Texts().empty()) << "no stop asked";
+  EXPECT_EQ(Boites.Autres.Texts(), (std::vector<String>{kConfirmation, kFinImportation}));
+  EXPECT_TRUE(SurOk) << "the keyboard back on Ok";
+  EXPECT_EQ(NombreDeZones("073ASTERS1%"), kZonesLongues);
+  EXPECT_TRUE(ClavierSurLaFenetre());
+}
+
+}  // namespace

@@ -687,7 +687,7 @@ TEST_F(OperatorDesktopTest, ThePermanenceOfAnInletOrOutletIsTypedOrTheSaveIsRefu
     }
     ASSERT_TRUE(Boites->Await(1));
     const String Liste = String(P.Table) == "T_ENT_EAU_ZH" ? "Entr√©e(s)"_a : "Sortie(s)";
-    EXPECT_EQ(Boites->Texts()[0], "La fiche n'a pas ÈtÈ enregistrÈe.\r\nLa liste "_a + String("\xAB\xA0") + Liste +
+    EXPECT_EQ(Boites->Texts()[0], "La fiche n'a pas √©t√© enregistr√©e.\r\nLa liste "_a + String("\xAB\xA0") + Liste +
                                      "\xA0\xBB contient une ligne sans permanence : choisissez-en une ou supprimez la ligne.");
     EXPECT_TRUE(EnEdition());
     EXPECT_EQ(AppTest::ReadNumber(Compte), Avant);

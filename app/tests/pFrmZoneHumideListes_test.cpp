@@ -162,8 +162,8 @@ class RecordListsTest : public OperatorDesktopTest {
       TBoxesAnswered Boites;
       DisplayKeys("F8");
       ASSERT_TRUE(Boites.Await(1));
-      EXPECT_EQ(Boites.Texts()[0], "La fiche n'a pas été enregistrée.\r\nLa liste "_a + String("\xAB\xA0") + Trim(Liste) +
-                                       "\xA0\xBB contient une ligne sans "_a + Manque + " ou supprimez la ligne.");
+      EXPECT_EQ(Boites.Texts()[0], "La fiche n'a pas Ã©tÃ© enregistrÃ©e.\r\nLa liste "_a + String("\xAB\xA0") + Trim(Liste) +
+                                       "\xA0\xBB contient une ligne sans " + Manque + " ou supprimez la ligne.");
     }
     EXPECT_TRUE(EnEdition());
   }

@@ -96,11 +96,17 @@ class TBoxesAnswered {
 enum class TAllure { AuPas, DAvance };
 
 // How many keys the program has taken from its queue (their release, modifiers left out), in
-// whatever window of the thread they went to, while an object lives.
+// whatever window of the thread they went to, counted from the outermost watch made while it lives.
 class TTouchesPrises {
  public:
-  TTouchesPrises() : FHook(SetWindowsHookExA(WH_KEYBOARD, &Compter, nullptr, GetCurrentThreadId())) { Prises = 0; }
-  ~TTouchesPrises() { UnhookWindowsHookEx(FHook); }
+  TTouchesPrises() {
+    if (Veilles++ > 0) return;
+    Prises = 0;
+    Crochet = SetWindowsHookExA(WH_KEYBOARD, &Compter, nullptr, GetCurrentThreadId());
+  }
+  ~TTouchesPrises() {
+    if (--Veilles == 0) UnhookWindowsHookEx(Crochet);
+  }
   TTouchesPrises(const TTouchesPrises&) = delete;
   TTouchesPrises& operator=(const TTouchesPrises&) = delete;
   static inline int Prises = 0;
@@ -111,7 +117,8 @@ class TTouchesPrises {
     if (Code == HC_ACTION && (LParam & 0x80000000) != 0 && !Modificateur) ++Prises;
     return CallNextHookEx(nullptr, Code, WParam, LParam);
   }
-  HHOOK FHook;
+  static inline int Veilles = 0;
+  static inline HHOOK Crochet = nullptr;
 };
 
 // A timer of the program that runs, among Owner's components and theirs: work the program has

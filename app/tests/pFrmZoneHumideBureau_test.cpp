@@ -22,6 +22,7 @@
 #include "ExchangeFile.h"
 #include "InventoryExchange.h"
 #include "DisplayInput.h"
+#include "ExchangeDialogSteps.h"
 #include "MainWindowFixture.h"
 #include "OsPort.h"
 #include "OxFilenameEdit.h"
@@ -1588,58 +1589,6 @@ TEST_F(OperatorDesktopTest, TheMainWindowsPaintDoesNotRunInsideItself) {
 }
 
 // --- The exchange dialog ----------------------------------------------------------------------------
-
-// The operator's steps in a modal window, acted from inside the loops that show it: each acts once
-// its condition holds, looked at every 20 ms, the next waiting for it. A step whose condition does
-// not hold within three times the waits' limit ends the steps with a failure naming it, and closes
-// the exchange dialog when it is idle, so that the case goes on to its checks.
-class TEtapes {
- public:
-  TEtapes() : FState(std::make_shared<TState>()) {}
-  ~TEtapes() { FState->Stop = true; }
-  void Puis(const char* Quoi, std::function<bool()> Pret, std::function<void()> Agir) {
-    FState->Etapes.push_back({Quoi, std::move(Pret), std::move(Agir)});
-  }
-  void Lancer() {
-    FState->Debut = GetTickCount();
-    Suivre(FState);
-  }
-  bool Finies() const { return FState->Suivante == FState->Etapes.size(); }
-
- private:
-  struct TEtape {
-    const char* Quoi;
-    std::function<bool()> Pret;
-    std::function<void()> Agir;
-  };
-  struct TState {
-    bool Stop = false;
-    std::size_t Suivante = 0;
-    DWORD Debut = 0;
-    std::vector<TEtape> Etapes;
-  };
-  static void Suivre(std::shared_ptr<TState> State) {
-    Later(
-        [State] {
-          if (State->Stop || State->Suivante >= State->Etapes.size()) return;
-          const TEtape& Etape = State->Etapes[State->Suivante];
-          if (Etape.Pret()) {
-            ++State->Suivante;
-            State->Debut = GetTickCount();
-            Etape.Agir();
-          } else if (GetTickCount() - State->Debut > DWORD(3 * kWaitLimit)) {
-            ADD_FAILURE() << "waited " << 3 * kWaitLimit << " ms for " << Etape.Quoi;
-            State->Stop = true;
-            if (FormExiste(frmEchangeKelvor) && !frmEchangeKelvor->EnCours() && frmEchangeKelvor->bbtnOk->Enabled())
-              frmEchangeKelvor->Close();
-            return;
-          }
-          Suivre(State);
-        },
-        20);
-  }
-  std::shared_ptr<TState> FState;
-};
 
 // Every question the program asks, in order, shown as the real box it is; the question to stop a
 // run is answered "Non" without a box.

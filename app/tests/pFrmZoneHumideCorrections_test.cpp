@@ -31,30 +31,6 @@ namespace reprises_saisie {
 // The demonstration wetland the cases edit.
 constexpr char kFiche[] = "073DEMO  0001";
 
-// How many keys the program has taken from its queue (their release, modifiers left out), counted
-// from the outermost watch made.
-class TTouchesLues {
- public:
-  TTouchesLues() {
-    if (Veilles++ > 0) return;
-    Lues = 0;
-    Crochet = SetWindowsHookExA(WH_KEYBOARD, &Compter, nullptr, GetCurrentThreadId());
-  }
-  ~TTouchesLues() {
-    if (--Veilles == 0) UnhookWindowsHookEx(Crochet);
-  }
-  static inline int Lues = 0;
-
- private:
-  static LRESULT CALLBACK Compter(int Code, WPARAM WParam, LPARAM LParam) {
-    bool Modificateur = WParam == VK_SHIFT || WParam == VK_CONTROL || WParam == VK_MENU;
-    if (Code == HC_ACTION && (LParam & 0x80000000) != 0 && !Modificateur) ++Lues;
-    return CallNextHookEx(nullptr, Code, WParam, LParam);
-  }
-  static inline int Veilles = 0;
-  static inline HHOOK Crochet = nullptr;
-};
-
 // The keys of xdotool that type Text, one character a key.
 std::vector<std::string> Caracteres(const std::string& Text) {
   std::vector<std::string> Keys;
@@ -124,11 +100,11 @@ class CorrectionsTest : public OperatorDesktopTest {
       DisplayKeys(Suite(Keys));
       return;
     }
-    TTouchesLues Lues;
+    TTouchesPrises Lues;
     for (const std::string& Key : Keys) {
-      int Avant = TTouchesLues::Lues;
+      int Avant = TTouchesPrises::Prises;
       DisplayKeys(Key);
-      ASSERT_TRUE(WaitFor("the key taken", [Avant] { return TTouchesLues::Lues > Avant; })) << Key;
+      ASSERT_TRUE(WaitFor("the key taken", [Avant] { return TTouchesPrises::Prises > Avant; })) << Key;
       ASSERT_TRUE(AuRepos()) << Key;
     }
   }
@@ -188,7 +164,7 @@ TEST_P(InventoryRowTest, TabFromTheCodeGoesToTheCover) {
               std::vector<std::string>{"Return", "Tab"} + Caracteres("Partielle") + std::vector<std::string>{"Tab"};
     {
       TBoxesAnswered Boites;
-      TTouchesLues Lues;
+      TTouchesPrises Lues;
       if (GetParam() == TAllure::DAvance) {
         DisplayClick(CentreOf(Plus));
         DisplayKeys(Suite(Touches));
@@ -200,7 +176,7 @@ TEST_P(InventoryRowTest, TabFromTheCodeGoesToTheCover) {
         Taper(Touches, GetParam());
       }
       const int Toutes = int(Touches.size());
-      ASSERT_TRUE(WaitFor("every key taken", [&] { return TTouchesLues::Lues >= Toutes; }));
+      ASSERT_TRUE(WaitFor("every key taken", [&] { return TTouchesPrises::Prises >= Toutes; }));
       ASSERT_TRUE(AuRepos());
       EXPECT_TRUE(F->bbtnValidation->Focused()) << Focalise();
       EXPECT_TRUE(Boites.Texts().empty()) << Boites.Texts()[0];
@@ -229,7 +205,7 @@ TEST_P(InventoryRowTest, AnOtherRowsLabelIsTypedAfterItsCode) {
             std::vector<std::string>{"Tab"};
   {
     TBoxesAnswered Boites;
-    TTouchesLues Lues;
+    TTouchesPrises Lues;
     if (GetParam() == TAllure::DAvance) {
       DisplayClick(CentreOf(Plus));
       DisplayKeys(Suite(Touches));
@@ -241,7 +217,7 @@ TEST_P(InventoryRowTest, AnOtherRowsLabelIsTypedAfterItsCode) {
       Taper(Touches, GetParam());
     }
     const int Toutes = int(Touches.size());
-    ASSERT_TRUE(WaitFor("every key taken", [&] { return TTouchesLues::Lues >= Toutes; }));
+    ASSERT_TRUE(WaitFor("every key taken", [&] { return TTouchesPrises::Prises >= Toutes; }));
     ASSERT_TRUE(AuRepos());
     EXPECT_TRUE(F->bbtnValidation->Focused()) << Focalise();
     DisplayKeys("F8");
@@ -271,10 +247,10 @@ TEST_P(InventoryRowTest, ACodeTypedIntoTheClosedListIsSearchedThere) {
   Touches = Touches + std::vector<std::string>{"Return", "Tab"} + Caracteres(L.Code) + std::vector<std::string>{"Tab"};
   {
     TBoxesAnswered Boites;
-    TTouchesLues Lues;
+    TTouchesPrises Lues;
     Taper(Touches, GetParam());
     const int Toutes = int(Touches.size());
-    ASSERT_TRUE(WaitFor("every key taken", [&] { return TTouchesLues::Lues >= Toutes; }));
+    ASSERT_TRUE(WaitFor("every key taken", [&] { return TTouchesPrises::Prises >= Toutes; }));
     ASSERT_TRUE(AuRepos());
     EXPECT_EQ(Inventaires->FieldByName("INV_CODE")->AsString(), L.Code);
     EXPECT_EQ(Inventaires->FieldByName("INV_TYPE_ZNIEFF")->AsString(), L.TypeZnieff);

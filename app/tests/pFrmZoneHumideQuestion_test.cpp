@@ -56,22 +56,6 @@ class QuestionTest : public OperatorDesktopTest {
   }
 };
 
-// How many keys the program has taken from its queue (their release, modifiers left out).
-class TTouchesLues {
- public:
-  TTouchesLues() : FHook(SetWindowsHookExA(WH_KEYBOARD, &Compter, nullptr, GetCurrentThreadId())) { Prises = 0; }
-  ~TTouchesLues() { UnhookWindowsHookEx(FHook); }
-  static inline int Prises = 0;
-
- private:
-  static LRESULT CALLBACK Compter(int Code, WPARAM WParam, LPARAM LParam) {
-    bool Modificateur = WParam == VK_SHIFT || WParam == VK_CONTROL || WParam == VK_MENU;
-    if (Code == HC_ACTION && (LParam & 0x80000000) != 0 && !Modificateur) ++Prises;
-    return CallNextHookEx(nullptr, Code, WParam, LParam);
-  }
-  HHOOK FHook;
-};
-
 // Keys in xdotool's names, separated by blanks.
 std::vector<std::string> Separer(const std::string& Keys) {
   std::vector<std::string> Each;
@@ -126,11 +110,11 @@ class QuestionDesktopTest : public QuestionTest {
       DisplayKeys(Keys);
       return;
     }
-    TTouchesLues Prises;
+    TTouchesPrises Prises;
     for (const std::string& Key : Separer(Keys)) {
-      int Avant = TTouchesLues::Prises;
+      int Avant = TTouchesPrises::Prises;
       DisplayKeys(Key);
-      ASSERT_TRUE(WaitFor("the key taken", [Avant] { return TTouchesLues::Prises > Avant; })) << Key;
+      ASSERT_TRUE(WaitFor("the key taken", [Avant] { return TTouchesPrises::Prises > Avant; })) << Key;
       ASSERT_TRUE(AuRepos()) << Key;
     }
   }
@@ -414,15 +398,15 @@ void PrintTo(const TRefusLigne& R, std::ostream* Os) { *Os << R.Nom; }
 
 const TRefusLigne kRefusLignes[] = {
     {"InletWithoutPermanence", "2_3", "qvNavBtnEntEauPlus", "3 Tab Tab F8",
-     "La fiche n'a pas été enregistrée.\r\nLa liste « Entrée(s) » contient une ligne sans permanence : choisissez-en "
+     "La fiche n'a pas été enregistrée.\r\nLa liste «\u00A0Entrée(s)\u00A0» contient une ligne sans permanence : choisissez-en "
      "une ou supprimez la ligne."_a,
      "qvDBLkcboEntEau", "RES_CODE", "4 Tab F8", "T_ENT_EAU_ZH", "TYPE_ES_CODE = '3' AND RES_CODE = '4'"},
     {"OutletWithoutPermanence", "2_3", "qvNavBtnSortieEauPlus", "3 Tab Tab F8",
-     "La fiche n'a pas été enregistrée.\r\nLa liste « Sortie(s) » contient une ligne sans permanence : choisissez-en "
+     "La fiche n'a pas été enregistrée.\r\nLa liste «\u00A0Sortie(s)\u00A0» contient une ligne sans permanence : choisissez-en "
      "une ou supprimez la ligne."_a,
      "qvDBLkcboSortieEau", "RES_CODE", "3 Tab F8", "T_SORTIE_EAU_ZH", "TYPE_ES_CODE = '3' AND RES_CODE = '3'"},
     {"PlantWithANameNoRowHolds", "2_5", "qvNavBtnEspVegPlus", "Z Tab F8",
-     "La fiche n'a pas été enregistrée.\r\nLa liste « Espèces végétales ( directive Habitat ) » contient une ligne "
+     "La fiche n'a pas été enregistrée.\r\nLa liste «\u00A0Espèces végétales ( directive Habitat )\u00A0» contient une ligne "
      "sans code : choisissez-en un ou supprimez la ligne."_a,
      "qvDBLkcboEspVeg2", "libelle", "P l a n Tab F8", "T_ESP_VEG_ZH", "TAXON_CODE = 'V1614'"},
 };

@@ -15,6 +15,7 @@
 #include "AppTestSupport.h"
 #include "DateTime.h"
 #include "DisplayInput.h"
+#include "ExchangeDialogSteps.h"
 #include "ExchangeFile.h"
 #include "InventoryExchange.h"
 #include "OperatorDesktopFixture.h"
@@ -37,58 +38,6 @@ const char* const kConfirmation =
 const char* const kFinImportation = "Fin de l'importation";
 const char* const kFinExportation = "Fin de l'exportation";
 constexpr int kZonesLongues = 60;
-
-// What the operator does in turn, each step once the program shows what it waits for: looked at
-// every 20 ms from inside whatever loop runs then (the dialog's, a box's, the messages a run lets
-// run between two rows). A step not reached within three times the waits' limit fails the test and
-// ends the walk, closing the dialog when it is idle so that the case goes on to its checks.
-class TParcours {
- public:
-  TParcours() : FState(std::make_shared<TState>()) {}
-  ~TParcours() { FState->Stop = true; }
-  void Puis(const char* Quoi, std::function<bool()> Pret, std::function<void()> Agir) {
-    FState->Pas.push_back({Quoi, std::move(Pret), std::move(Agir)});
-  }
-  void Lancer() {
-    FState->Debut = GetTickCount();
-    Suivre(FState);
-  }
-  bool Fini() const { return FState->Suivant == FState->Pas.size(); }
-
- private:
-  struct TPas {
-    const char* Quoi;
-    std::function<bool()> Pret;
-    std::function<void()> Agir;
-  };
-  struct TState {
-    bool Stop = false;
-    std::size_t Suivant = 0;
-    DWORD Debut = 0;
-    std::vector<TPas> Pas;
-  };
-  static void Suivre(std::shared_ptr<TState> State) {
-    Later(
-        [State] {
-          if (State->Stop || State->Suivant >= State->Pas.size()) return;
-          const TPas& Pas = State->Pas[State->Suivant];
-          if (Pas.Pret()) {
-            ++State->Suivant;
-            State->Debut = GetTickCount();
-            Pas.Agir();
-          } else if (GetTickCount() - State->Debut > DWORD(3 * kWaitLimit)) {
-            ADD_FAILURE() << "waited " << 3 * kWaitLimit << " ms for " << Pas.Quoi;
-            State->Stop = true;
-            if (FormExiste(frmEchangeKelvor) && !frmEchangeKelvor->EnCours() && frmEchangeKelvor->bbtnOk->Enabled())
-              frmEchangeKelvor->Close();
-            return;
-          }
-          Suivre(State);
-        },
-        20);
-  }
-  std::shared_ptr<TState> FState;
-};
 
 // An inventory file of Nombre new wetlands 073ASTERS1000, 073ASTERS1001... (each the export of
 // 073ASTERS0002 renamed), long enough for keys to be typed while it is imported or exported.
@@ -159,11 +108,11 @@ class ExchangeRunDesktopTest : public OperatorDesktopTest {
     EXPECT_TRUE(AwaitInputQueued(Genres));
   }
   // "Import-Export" from the main window, the walk run inside it; false when a step was not reached.
-  static bool Echanger(TParcours& Parcours) {
+  static bool Echanger(TEtapes& Parcours) {
     Parcours.Lancer();
     EXPECT_TRUE(frmMainForm->actFormatKELVOR->Execute());
     EXPECT_TRUE(WaitFor("the dialog freed", [] { return !FormExiste(frmEchangeKelvor); }));
-    return Parcours.Fini();
+    return Parcours.Finies();
   }
 
   String Dossier;
@@ -184,7 +133,7 @@ TEST_F(ExchangeRunDesktopTest, AReturnTypedBeforeQuitterIsClickedDoesNotAnswerTh
   const int Zones = NombreDeZones("%");
   Demarrer();
   TReponses Boites("n");
-  TParcours Parcours;
+  TEtapes Parcours;
   Parcours.Puis("the dialog", &DialogueAuRepos,
                 [&] { Lancer(&TfrmEchangeKelvor::rbtnExportInventaire, "sortie.uzh"); });
   Parcours.Puis(
@@ -237,7 +186,7 @@ TEST_F(ExchangeRunDesktopTest, AltQOrEscapeDuringAnImportAsksToStopIt) {
     const int Avant = NombreDeZones("%");
     const int LonguesAvant = NombreDeZones("073ASTERS1%");
     TReponses Boites(C.Reponse);
-    TParcours Parcours;
+    TEtapes Parcours;
     Parcours.Puis("the dialog", &DialogueAuRepos,
                   [&] { Lancer(&TfrmEchangeKelvor::rbtnImportInventaire, "long.uzh"); });
     Parcours.Puis("the import under way", &RunEnCours,
@@ -267,7 +216,7 @@ TEST_F(ExchangeRunDesktopTest, AltQOrEscapeDuringAnImportAsksToStopIt) {
 TEST_F(ExchangeRunDesktopTest, TheOtherKeysTypedDuringAnImportReachNothing) {
   Demarrer();
   TReponses Boites("n");
-  TParcours Parcours;
+  TEtapes Parcours;
   String Fichier;
   bool SurOk = false;
   Parcours.Puis("the dialog", &DialogueAuRepos, [&] {

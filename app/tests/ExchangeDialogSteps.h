@@ -1,4 +1,5 @@
-// The operator's steps through the exchange dialog and the boxes it shows, for the desktop tests.
+// The operator's steps through the exchange dialog and the boxes it shows, and what they meet,
+// for the desktop tests.
 #pragma once
 
 #include "WinApi.h"
@@ -10,9 +11,30 @@
 
 #include <gtest/gtest.h>
 
+#include "AnsiString.h"
+#include "ExchangeFile.h"
+#include "StrUtils.h"
 #include "UiTestSupport.h"
 #include "pUtilZH.h"
 #include "pfrmEchangeKelvor.h"
+
+inline const char* const kConfirmationInventaires =
+    "Attention !\n\rVous allez importer des inventaires :\n\r1/Les inventaires déjà présents dans votre base seront "
+    "modifiés.\n\r2/Les inventaires absents de votre base seront ajoutés.\n\rVoulez-vous continuer ?"_a;
+inline const char* const kFinImportation = "Fin de l'importation";
+
+// An inventory file of Nombre new wetlands 073ASTERS1000, 073ASTERS1001... (each the export of
+// 073ASTERS0002 renamed), long enough for keys to be typed while it is imported or exported.
+inline String FichierLong(const String& Source, int Nombre) {
+  std::vector<String> Lignes = Exchange::SplitLines(Exchange::ReadFileBytes(Source));
+  String Contenu;
+  for (std::size_t i = 0; i < 4; ++i) Contenu += Lignes[i] + "\r\n";
+  const std::vector<String> Corps(Lignes.begin() + 4, Lignes.end() - 1);
+  for (int n = 0; n < Nombre; ++n)
+    for (const String& Ligne : Corps)
+      Contenu += StringReplace(Ligne, "073ASTERS0002", "073ASTERS" + IntToStr(1000 + n), rfReplaceAll) + "\r\n";
+  return Contenu + "FIN|INVZH|" + IntToStr(4 + Nombre * int(Corps.size()) + 1) + "|";
+}
 
 // The operator's steps in a modal window, acted from inside the loops that show it: each acts once
 // its condition holds, looked at every 20 ms, the next waiting for it. A step whose condition does

@@ -32,25 +32,8 @@
 namespace {
 
 const char* const kArret = "Voulez vous arrêter la procédure"_a;
-const char* const kConfirmation =
-    "Attention !\n\rVous allez importer des inventaires :\n\r1/Les inventaires déjà présents dans votre base seront "
-    "modifiés.\n\r2/Les inventaires absents de votre base seront ajoutés.\n\rVoulez-vous continuer ?"_a;
-const char* const kFinImportation = "Fin de l'importation";
 const char* const kFinExportation = "Fin de l'exportation";
 constexpr int kZonesLongues = 60;
-
-// An inventory file of Nombre new wetlands 073ASTERS1000, 073ASTERS1001... (each the export of
-// 073ASTERS0002 renamed), long enough for keys to be typed while it is imported or exported.
-String FichierLong(const String& Source, int Nombre) {
-  std::vector<String> Lignes = Exchange::SplitLines(Exchange::ReadFileBytes(Source));
-  String Contenu;
-  for (std::size_t i = 0; i < 4; ++i) Contenu += Lignes[i] + "\r\n";
-  const std::vector<String> Corps(Lignes.begin() + 4, Lignes.end() - 1);
-  for (int n = 0; n < Nombre; ++n)
-    for (const String& Ligne : Corps)
-      Contenu += StringReplace(Ligne, "073ASTERS0002", "073ASTERS" + IntToStr(1000 + n), rfReplaceAll) + "\r\n";
-  return Contenu + "FIN|INVZH|" + IntToStr(4 + Nombre * int(Corps.size()) + 1) + "|";
-}
 
 // The boxes the program shows, answered at the keyboard as the operator reads them: the stop
 // question with Arret ("n" gives its "Non", Return its default "Oui"), every other with Return.
@@ -196,7 +179,7 @@ TEST_F(ExchangeRunDesktopTest, AltQOrEscapeDuringAnImportAsksToStopIt) {
     EXPECT_TRUE(Echanger(Parcours));
     EXPECT_EQ(Boites.Question.Texts().size(), 1u) << "the stop question asked, answered by the operator";
     ASSERT_EQ(Boites.Autres.Texts().size(), 2u);
-    EXPECT_EQ(Boites.Autres.Texts()[0], kConfirmation);
+    EXPECT_EQ(Boites.Autres.Texts()[0], kConfirmationInventaires);
     if (C.Arrete) {
       EXPECT_NE(Boites.Autres.Texts()[1], kFinImportation);
       EXPECT_EQ(NombreDeZones("%"), Avant) << "the base as it was";
@@ -233,7 +216,7 @@ TEST_F(ExchangeRunDesktopTest, TheOtherKeysTypedDuringAnImportReachNothing) {
   });
   EXPECT_TRUE(Echanger(Parcours));
   EXPECT_TRUE(Boites.Question.Texts().empty()) << "no stop asked";
-  EXPECT_EQ(Boites.Autres.Texts(), (std::vector<String>{kConfirmation, kFinImportation}));
+  EXPECT_EQ(Boites.Autres.Texts(), (std::vector<String>{kConfirmationInventaires, kFinImportation}));
   EXPECT_TRUE(SurOk) << "the keyboard back on Ok";
   EXPECT_EQ(NombreDeZones("073ASTERS1%"), kZonesLongues);
   EXPECT_TRUE(ClavierSurLaFenetre());

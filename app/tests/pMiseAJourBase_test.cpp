@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <random>
 
@@ -136,6 +137,39 @@ class MiseAJourTest : public ::testing::Test {
       }
     }
     return Result;
+  }
+
+  // The disk fills up at each stage of the bringing up to date of the database Base makes (a size
+  // limit of the file stands for it, swept from its size to what the whole work needs): each
+  // failure is raised as a full disk and leaves the database as it was, schema, version and rows,
+  // its foreign keys checked again; with room enough it goes through.
+  void RemplirLeDisqueAChaqueEtape(const std::function<void()>& Base) {
+    int Echecs = 0;
+    const long long Depart = Nombre("PRAGMA page_count");
+    bool Passe = false;
+    for (long long Limite = Depart; Limite < Depart + 400 && !Passe; ++Limite) {
+      SCOPED_TRACE(Limite);
+      Base();
+      const String Lu = Lignes();
+      const std::map<String, String> Schema = Objets();
+      Run("PRAGMA max_page_count = " + IntToStr(int(Limite)));
+      try {
+        MettreBaseAJour(*Session);
+        Passe = true;
+      } catch (const ESqliteError& E) {
+        ++Echecs;
+        EXPECT_EQ(E.Kind, TSqliteErrorKind::DiskFull) << E.Message;
+        EXPECT_EQ(Nombre("PRAGMA user_version"), 5);
+        EXPECT_EQ(Objets(), Schema);
+        EXPECT_EQ(Lignes(), Lu);
+      } catch (const Exception& E) {
+        ADD_FAILURE() << E.Message;
+        break;
+      }
+      EXPECT_EQ(Nombre("PRAGMA foreign_keys"), 1);
+    }
+    EXPECT_TRUE(Passe) << "with room enough the database is brought up to date";
+    EXPECT_GT(Echecs, 0) << "no limit made it fail";
   }
 
   String Path;
@@ -271,33 +305,13 @@ TEST_F(MiseAJourTest, AVersion5DatabaseStoresItsLongTextsAsTypedWithEveryRowKept
   EXPECT_EQ(Apres, Courant);
 }
 
-// The disk fills up at any stage of the bringing up to date of a version 5 database (a size limit
-// of the file stands for it, swept from its size to what the whole work needs): the failure is
-// raised and the database is as it was, schema, version and rows; with room enough it goes through.
+// A full disk at any stage of the bringing up to date of a version 5 database whose long texts hold
+// numbers leaves it as it was; with room enough it gets the current schema, its long texts text.
 TEST_F(MiseAJourTest, AFullDiskAtAnyStageLeavesTheDatabaseAsItWas) {
-  int Echecs = 0;
-  const long long Depart = Nombre("PRAGMA page_count");
-  bool Passe = false;
-  for (long long Limite = Depart; Limite < Depart + 400 && !Passe; ++Limite) {
-    SCOPED_TRACE(Limite);
+  RemplirLeDisqueAChaqueEtape([&] {
     EnVersion5();
     Run("UPDATE T_ZONE_HUMIDE SET ZH_COMMENTAIRE = '007'; UPDATE T_ORIENT_ZH SET ORZ_RECOM = '2e3'");
-    const String Lu = Lignes();
-    const std::map<String, String> Schema = Objets();
-    Run("PRAGMA max_page_count = " + IntToStr(int(Limite)));
-    try {
-      MettreBaseAJour(*Session);
-      Passe = true;
-    } catch (const ESqliteError& E) {
-      ++Echecs;
-      EXPECT_EQ(E.Kind, TSqliteErrorKind::DiskFull) << E.Message;
-      EXPECT_EQ(Nombre("PRAGMA user_version"), 5);
-      EXPECT_EQ(Objets(), Schema);
-      EXPECT_EQ(Lignes(), Lu);
-    }
-  }
-  EXPECT_TRUE(Passe) << "with room enough the database is brought up to date";
-  EXPECT_GT(Echecs, 0) << "no limit made it fail";
+  });
   EXPECT_EQ(Objets(), Courant);
   EXPECT_EQ(Nombre("SELECT count(*) FROM T_ZONE_HUMIDE WHERE typeof(ZH_COMMENTAIRE) <> 'text'"), 0);
 }
@@ -489,32 +503,7 @@ TEST_F(MiseAJourTest, AFullDiskAtAnyStageLeavesTheOperatorsTablesAsTheyWere) {
   };
   Base();
   const String Complet = Lignes(true);
-  int Echecs = 0;
-  const long long Depart = Nombre("PRAGMA page_count");
-  bool Passe = false;
-  for (long long Limite = Depart; Limite < Depart + 400 && !Passe; ++Limite) {
-    SCOPED_TRACE(Limite);
-    Base();
-    const String Lu = Lignes();
-    const std::map<String, String> Schema = Objets();
-    Run("PRAGMA max_page_count = " + IntToStr(int(Limite)));
-    try {
-      MettreBaseAJour(*Session);
-      Passe = true;
-    } catch (const ESqliteError& E) {
-      ++Echecs;
-      EXPECT_EQ(E.Kind, TSqliteErrorKind::DiskFull) << E.Message;
-      EXPECT_EQ(Nombre("PRAGMA user_version"), 5);
-      EXPECT_EQ(Objets(), Schema);
-      EXPECT_EQ(Lignes(), Lu);
-    } catch (const Exception& E) {
-      ADD_FAILURE() << E.Message;
-      break;
-    }
-    EXPECT_EQ(Nombre("PRAGMA foreign_keys"), 1);
-  }
-  EXPECT_TRUE(Passe) << "with room enough the database is brought up to date";
-  EXPECT_GT(Echecs, 0) << "no limit made it fail";
+  RemplirLeDisqueAChaqueEtape(Base);
   EXPECT_EQ(Nombre("PRAGMA user_version"), kVersionBase);
   EXPECT_EQ(Lignes(), Complet);
   EXPECT_EQ(Nombre("SELECT count(*) FROM T_SUIVI") + Nombre("SELECT count(*) FROM T_PHOTO"), 6);

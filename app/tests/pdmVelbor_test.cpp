@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <vector>
@@ -566,6 +567,19 @@ TEST_F(DataModuleTest, AContractMonthIsTypedAsMonthAndYear) {
   }
 }
 
+// Each text typed into the year field is refused quoting it, and the field keeps Held.
+void ExpectRefusedAsNoDate(TField* Year, std::initializer_list<const char*> Texts, const char* Held) {
+  for (const char* Typed : Texts) {
+    try {
+      Year->SetText(Typed);
+      ADD_FAILURE() << Typed;
+    } catch (EConvertError& E) {
+      EXPECT_EQ(E.Message, String("'") + Typed + "' n'est pas une date correcte");
+    }
+    EXPECT_EQ(Year->DisplayText(), Held) << Typed;
+  }
+}
+
 // A year typed that its rules would empty is refused as typed, and the field keeps its year: a
 // text of another length than four (the empty text alone empties the field), a year before 1900,
 // told in its box. Emptied, the year took the place of the one the row held at the next save,
@@ -576,15 +590,7 @@ TEST_F(DataModuleTest, ABibliographyYearItsRulesWouldEmptyIsRefusedAsTyped) {
   TField* Year = dm->qRefBiblio->FieldByName("REF_ANNEE");
   dm->qRefBiblio->Edit();
   Year->SetText("2003");
-  for (const char* Typed : {"850", "19855", " 2003", "x"}) {
-    try {
-      Year->SetText(Typed);
-      ADD_FAILURE() << Typed;
-    } catch (EConvertError& E) {
-      EXPECT_EQ(E.Message, String("'") + Typed + "' n'est pas une date correcte");
-    }
-    EXPECT_EQ(Year->DisplayText(), "2003") << Typed;
-  }
+  ExpectRefusedAsNoDate(Year, {"850", "19855", " 2003", "x"}, "2003");
   EXPECT_TRUE(Script.Asked.empty());
   for (const char* Typed : {"1850", "1851"}) {
     EXPECT_THROW(Year->SetText(Typed), EAbort) << Typed;
@@ -623,15 +629,7 @@ TEST_F(DataModuleTest, ABibliographyYearThatIsNoYearIsRefusedQuotingWhatWasTyped
   TField* Year = dm->qRefBiblio->FieldByName("REF_ANNEE");
   dm->qRefBiblio->Edit();
   Year->SetText("2003");
-  for (const char* Typed : {"19x8", "abcd", "-999"}) {
-    try {
-      Year->SetText(Typed);
-      ADD_FAILURE() << Typed;
-    } catch (EConvertError& E) {
-      EXPECT_EQ(E.Message, String("'") + Typed + "' n'est pas une date correcte");
-    }
-    EXPECT_EQ(Year->DisplayText(), "2003") << Typed;
-  }
+  ExpectRefusedAsNoDate(Year, {"19x8", "abcd", "-999"}, "2003");
 }
 
 // An older database whose rows already break one of the newer keys: the module opens it, adds the

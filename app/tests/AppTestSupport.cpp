@@ -8,6 +8,8 @@
 #include "SqliteStatement.h"
 #include "Streams.h"
 #include "TestDatabase.h"
+#include "ZR_ClassReport.h"
+#include "ZR_ClassViews.h"
 
 namespace AppTest {
 
@@ -27,6 +29,17 @@ String PlaceReportTemplates() {
 
 void RemoveReportTemplates() {
   for (const char* Template : kReportTemplates) DeleteFile(ProgramFolder() + "base\\" + Template);
+}
+
+String BreakActiveListTemplate(TzrReport* Report) {
+  const String Path = ProgramFolder() + "base\\ListeActive.zrf";
+  if (!Report->LoadTemplateFile(Path)) return "ListeActive.zrf not read";
+  TzrView* Code = Report->FindObjectByName("Code");
+  if (Code == nullptr) return "no view Code in ListeActive.zrf";
+  Code->Memo()->SetText("[qListeActive.\"PAS_DE_CHAMP\"] [INCONNU(1)]");
+  TFileStream File(Path, fmCreate);
+  Report->WriteTemplate(&File);
+  return String();
 }
 
 String ModuleDatabasePath() { return ProgramFolder() + "base\\velbor.mdb"; }

@@ -8,6 +8,8 @@
 #include "Forms.h"
 #include "SqliteSession.h"
 
+class TzrReport;
+
 namespace AppTest {
 
 // The folder of the running program, with its trailing separator.
@@ -27,6 +29,9 @@ double ReadNumber(const String& Sql);
 // program (the answer: the template that could not be, empty when all were), and removed from there.
 String PlaceReportTemplates();
 void RemoveReportTemplates();
+// The active wetlands' list placed there made, through Report, to name a field that does not
+// exist, so that its build fails (the answer: what could not be done, empty when it was).
+String BreakActiveListTemplate(TzrReport* Report);
 // A file's whole content, and a file written with Text (replacing it).
 String ReadFileText(const String& Name);
 void WriteFileText(const String& Name, const String& Text);

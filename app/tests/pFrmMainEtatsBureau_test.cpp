@@ -12,10 +12,8 @@
 #include "DisplayInput.h"
 #include "OperatorDesktopFixture.h"
 #include "StdCtrls.h"
-#include "Streams.h"
 #include "UiTestSupport.h"
 #include "ZR_ClassReport.h"
-#include "ZR_ClassViews.h"
 #include "pFrmMain.h"
 #include "pUtilZH.h"
 
@@ -61,14 +59,7 @@ class PreparationDesktopTest : public OperatorDesktopTest {
 TEST_F(PreparationDesktopTest, AKeyTypedDuringAPreparationDoesNotAnswerTheBoxItOpens) {
   Demarrer();
   TzrReport* Report = frmMainForm->zrReportListeActive;
-  ASSERT_TRUE(Report->LoadTemplateFile(CheminBase + "ListeActive.zrf"));
-  TzrView* Code = Report->FindObjectByName("Code");
-  ASSERT_NE(Code, nullptr);
-  Code->Memo()->SetText("[qListeActive.\"PAS_DE_CHAMP\"] [INCONNU(1)]");
-  {
-    TFileStream Fichier(CheminBase + "ListeActive.zrf", fmCreate);
-    Report->WriteTemplate(&Fichier);
-  }
+  ASSERT_EQ(AppTest::BreakActiveListTemplate(Report), "");
   TBoxesAnswered Boites({"Return"});
   TPendantPreparation Pendant([] {
     DisplayKeys("Return");

@@ -1299,14 +1299,7 @@ TEST_F(EtatsTest, AMissingTemplateIsNamedAndNothingIsLeftBehind) {
 TEST_F(EtatsTest, ATemplateNamingAnUnknownFieldPutsThePreparationWindowBack) {
   // A template whose data band reads a link that does not exist: the engine reports the error.
   TzrReport* Report = frmMainForm->zrReportListeActive;
-  ASSERT_TRUE(Report->LoadTemplateFile(CheminBase + "ListeActive.zrf"));
-  TzrView* Code = Report->FindObjectByName("Code");
-  ASSERT_NE(Code, nullptr);
-  Code->Memo()->SetText("[qListeActive.\"PAS_DE_CHAMP\"] [INCONNU(1)]");
-  {
-    TFileStream Fichier(CheminBase + "ListeActive.zrf", fmCreate);
-    Report->WriteTemplate(&Fichier);
-  }
+  ASSERT_EQ(AppTest::BreakActiveListTemplate(Report), "");
   bool Leve = false;
   try {
     frmMainForm->actListedesZHactives->Execute();

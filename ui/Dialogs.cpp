@@ -8,11 +8,15 @@
 #include <cstring>
 
 #include "Forms.h"
+#include "KeysTypedAhead.h"
 
 namespace {
 IModalResponder* Responder = nullptr;
 
 int ShowMessageBox(const String& Text, const String& Caption, UINT Flags) {
+  // Its answer is read from the keys typed once it shows: a Return typed ahead, meant for the window
+  // under it, took its default button ("Oui" of a question) before it was read.
+  DropKeysTypedAhead();
   TModalRun run;
   HWND owner = Application->ActiveFormHandle();
   std::vector<HWND> disabled = DisableTaskWindows(nullptr);
@@ -154,6 +158,8 @@ TModalAnswer ShowInputDialog(const TModalQuestion& Q) {
   t.Item(BS_DEFPUSHBUTTON | WS_TABSTOP, 38, 41, 50, 14, IDOK, 0x0080);
   t.Item(BS_PUSHBUTTON | WS_TABSTOP, 92, 41, 50, 14, IDCANCEL, 0x0080);
   TInputData data{&Q.Caption, &Q.Text, Q.Value};
+  // Its value and its answer, as a message box's, come from the keys typed once it shows.
+  DropKeysTypedAhead();
   TModalRun run;
   HWND owner = Application->ActiveFormHandle();
   std::vector<HWND> disabled = DisableTaskWindows(nullptr);

@@ -1,7 +1,9 @@
 // This file implements the handlers' pump (TApplication::ProcessPendingWork), the runs of work it
 // serves with their cancel window (TWorkRun), and the modal runs' part in them (TModalRun): what a
-// handler that lets the screen live does with the operator's keys and clicks.
+// handler that lets the screen live does with the operator's keys and clicks, and the keys typed
+// ahead of a box that a modal run drops.
 #include "Forms.h"
+#include "KeysTypedAhead.h"
 #include "StdCtrls.h"
 
 namespace {
@@ -117,16 +119,18 @@ void TApplication::ProcessPendingWork() {
 
 // --- Modal runs ---------------------------------------------------------------------------------
 
+void DropKeysTypedAhead() {
+  MSG msg;
+  while (TakeKey(msg)) {
+  }
+}
+
 TModalRun::TModalRun() : FOuterEnding(Application->FModalRunEnding) {
   // A box or a window that a run of work opens (its stop question, a refusal, its end) reads only
   // the keys typed once it shows: those typed before were meant for the run, where they did
   // nothing (a Return typed during an export answered "Oui" to the stop question before it was
   // read).
-  if (Application->ActiveWorkRun() != nullptr) {
-    MSG msg;
-    while (TakeKey(msg)) {
-    }
-  }
+  if (Application->ActiveWorkRun() != nullptr) DropKeysTypedAhead();
   ++Application->FModalLevel;
   Application->FModalRunEnding = false;
 }

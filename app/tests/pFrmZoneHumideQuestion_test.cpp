@@ -7,6 +7,7 @@
 
 #include "WinApi.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -268,6 +269,127 @@ TEST_P(NonWithAListOpenTest, EverythingIsAsItWasBeforeTheQuestion) {
 
 INSTANTIATE_TEST_SUITE_P(Askers, NonWithAListOpenTest, testing::ValuesIn(kCasNon),
                          [](const testing::TestParamInfo<TCasNon>& Info) { return std::string(Info.param.Nom); });
+
+
+// --- A question reads only the keys typed once it shows ----------------------------------------------
+
+// The question watched from inside the loop that shows it: once the window manager has made it the
+// active window and the program has taken from its queue every key typed before it (Burst keys,
+// their releases counted by a TTouchesLues), it is still there, and Key typed then answers it. One
+// still there at the deadline is closed with its "Non" through its window, for the test to fail on
+// what it saw, not hang.
+class TQuestionLue {
+ public:
+  TQuestionLue(int Burst, std::string Key) : FState(std::make_shared<TState>()) {
+    FState->Burst = Burst;
+    FState->Key = std::move(Key);
+    FState->Start = GetTickCount();
+    Watch(FState);
+  }
+  ~TQuestionLue() { FState->Stop = true; }
+  // Whether the question was still showing once the keys typed before it were taken, and answered
+  // then with Key.
+  bool Answered() const { return FState->Answered; }
+  const String& Text() const { return FState->Text; }
+
+ private:
+  struct TState {
+    bool Stop = false;
+    bool Answered = false;
+    int Burst = 0;
+    std::string Key;
+    DWORD Start = 0;
+    String Text;
+  };
+  static void Watch(std::shared_ptr<TState> State) {
+    Later(
+        [State] {
+          if (State->Stop || State->Answered) return;
+          HWND Box = ShownDialog();
+          if (Box != nullptr && DisplayWindowOf(Box) != 0 && ManagerActiveWindow() == DisplayWindowOf(Box) &&
+              TTouchesLues::Prises >= State->Burst && HIWORD(GetQueueStatus(QS_KEY)) == 0) {
+            char Text[1024] = "";
+            GetDlgItemTextA(Box, 0xFFFF, Text, sizeof(Text));
+            State->Text = Text;
+            State->Answered = true;
+            DisplayKeys(State->Key);
+            return;
+          }
+          if (Box != nullptr && GetTickCount() - State->Start > DWORD(kWaitLimit)) {
+            PostMessageA(Box, WM_COMMAND, IDNO, 0);
+            return;
+          }
+          Watch(State);
+        },
+        20);
+  }
+  std::shared_ptr<TState> FState;
+};
+
+// How the question is answered once it shows, and whether the edits stay.
+struct TReponseLue {
+  const char* Nom;
+  const char* Touche;
+  bool Gardee;
+};
+
+void PrintTo(const TReponseLue& R, std::ostream* Os) { *Os << R.Nom; }
+
+const TReponseLue kReponsesLues[] = {{"Non", "n", true}, {"Oui", "Return", false}};
+
+class TypedAheadQuestionTest : public QuestionDesktopTest, public testing::WithParamInterface<TReponseLue> {};
+
+// A code typed in the list the "+" opened, F9 and Return typed ahead of the program, all in one
+// burst: the Return was typed before the question showed, so it does not answer it (it took its
+// default "Oui" unread, and the edits went). The question is still there once the burst has been
+// taken; typed then, "Non" keeps the edits, the list open with "730" in the cell and the keyboard
+// there, and the row is stored by F8; Return drops them.
+TEST_P(TypedAheadQuestionTest, TheQuestionReadsOnlyTheKeysTypedOnceItShows) {
+  const TReponseLue& R = GetParam();
+  Demarrer();
+  const String Lignes = String("SELECT count(*) FROM T_COMMUNE_ZH WHERE ZH_CODE = '") + kFiche + "'";
+  const double Avant = AppTest::ReadNumber(Lignes);
+  Modifier(kFiche);
+  Page("1_1");
+  auto* Combo = Controle<TqvDBLookupCombo>("qvDBLkcboCommune");
+  ASSERT_NE(Combo, nullptr);
+  TDataSet* Detail = Combo->DataSource()->DataSet();
+  ClickControl(Controle<TControl>("qvNavBtnCommunePlus"));
+  ASSERT_TRUE(WaitFor("the new row, its list open", [&] { return Detail->State() == dsInsert && Combo->ListVisible(); }));
+  {
+    TTouchesLues Prises;
+    TQuestionLue Question(5, R.Touche);
+    DisplayKeys("7 3 0 F9 Return");
+    ASSERT_TRUE(WaitFor("the question answered, or the edits gone", [&] {
+      return (Question.Answered() && ShownDialog() == nullptr) || !EnEdition();
+    }));
+    ASSERT_TRUE(Question.Answered()) << "the question did not wait for a key typed once it showed; the edits "
+                                     << (EnEdition() ? "stay" : "went");
+    EXPECT_EQ(Question.Text(), MsgPerteSaisie);
+    ASSERT_TRUE(WaitFor("the question answered", [] { return ShownDialog() == nullptr; }));
+    ASSERT_TRUE(AuRepos());
+  }
+  if (!R.Gardee) {
+    ASSERT_TRUE(WaitFor("the edits dropped", [] { return !EnEdition(); }));
+    EXPECT_EQ(AppTest::ReadNumber(Lignes), Avant);
+    return;
+  }
+  ASSERT_EQ(Fiche(), F);
+  EXPECT_TRUE(EnEdition());
+  EXPECT_TRUE(Combo->ListVisible());
+  EXPECT_EQ(Combo->Text().substr(0, 3), "730") << Combo->Text();
+  EXPECT_EQ(Detail->State(), dsInsert);
+  EXPECT_EQ(GetFocus(), Combo->Handle()) << (FindControl(GetFocus()) ? FindControl(GetFocus())->Name() : String("none"));
+  EXPECT_TRUE(ClavierSurLaFenetre());
+  TBoxesAnswered Aucune;
+  Taper("1 0 Tab Escape F8", TAllure::AuPas);
+  EXPECT_TRUE(WaitFor("the list after the validation", [this] { return SurLaListe() && !EnEdition(); }));
+  EXPECT_TRUE(Aucune.Texts().empty()) << Aucune.Texts()[0];
+  EXPECT_EQ(AppTest::ReadNumber(Lignes + " AND COM_CODE = '73010'"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, TypedAheadQuestionTest, testing::ValuesIn(kReponsesLues),
+                         [](const testing::TestParamInfo<TReponseLue>& Info) { return std::string(Info.param.Nom); });
 
 
 // The visible top-level windows of the program that are no form (a code's list), by the name of

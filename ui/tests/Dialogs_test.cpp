@@ -1,9 +1,15 @@
 // Tests of the modal-question entry: scripted answers, the record of what was asked, and the
-// answer given to a question nobody scripted.
+// answer given to a question nobody scripted; the real boxes read only the keys typed once they
+// show.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Dialogs.h"
+#include "DisplayInput.h"
 #include "Forms.h"
+#include "StdCtrls.h"
+#include "UiTestSupport.h"
 
 namespace {
 
@@ -95,5 +101,73 @@ TEST(ModalScript, MessageDlgCaptionsFollowTheType) {
   ASSERT_EQ(script.Asked.size(), std::size(cases));
   for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(script.Asked[i].Caption, cases[i].second);
 }
+
+// A real box asked from a window whose edit has the keyboard, keys typed before it and after it
+// shows: what it answers, and the value of the input box.
+struct TTypedAheadCase {
+  const char* Name;
+  std::function<int(String& Value)> Ask;
+  int Answer;          // the answer of the keys typed once the box shows
+  const char* Value;   // the input box's value then
+};
+
+void PrintTo(const TTypedAheadCase& Case, std::ostream* Os) { *Os << Case.Name; }
+
+const TTypedAheadCase kTypedAheadCases[] = {
+    {"MessageBox",
+     [](String&) { return Application->MessageBox("Les informations saisies seront perdues", "Question", MB_YESNO); },
+     IDNO, ""},
+    {"MessageDlg", [](String&) { return MessageDlg("Continuer ?", mtConfirmation, mbYesNoCancel, 0); }, mrNo, ""},
+    {"InputQuery", [](String& Value) { return InputQuery("Personnalisation", "Nom :", Value) ? 1 : 0; }, 1, "nb"},
+};
+
+class BoxTypedAheadTest : public testing::TestWithParam<TTypedAheadCase> {
+ protected:
+  void SetUp() override {
+    Form.reset(CreateForm<TForm>(nullptr));
+    Form->SetBounds(120, 120, 320, 120);
+    Edit = new TEdit(Form.get());
+    Edit->SetParent(Form.get());
+    Edit->SetBounds(10, 10, 200, 24);
+    Form->Show();
+    Activate(Form.get());
+    ASSERT_TRUE(Painted(Form.get()));
+    ASSERT_TRUE(GiveFocus(Edit));
+  }
+  void TearDown() override { PumpPending(); }
+
+  TFormPtr<TForm> Form;
+  TEdit* Edit = nullptr;
+};
+
+// "x" and Return typed ahead, before the box shows, were meant for the window under it: they do
+// not answer the box (Return took its default button, "Oui" or Ok, before it was read), nor go
+// into the input box's value, nor come back to the edit once it has gone. The keys typed once it
+// shows answer it: "n" (its "Non"), or the value typed over the one offered, and Return.
+TEST_P(BoxTypedAheadTest, ReadsOnlyTheKeysTypedOnceItShows) {
+  const TTypedAheadCase& Case = GetParam();
+  PressKey('X');
+  PressKey(VK_RETURN);
+  ASSERT_TRUE(AwaitInputQueued(QS_KEY));
+  bool TypedOnceShown = false;
+  LaterWhen([] { return ShownDialog() != nullptr && GetActiveWindow() == ShownDialog(); },
+            [&] {
+              TypedOnceShown = true;
+              PressKey('N');
+              if (Case.Value[0] != 0) {
+                PressKey('B');
+                PressKey(VK_RETURN);
+              }
+            });
+  String Value = "valeur";
+  EXPECT_EQ(Case.Ask(Value), Case.Answer);
+  EXPECT_TRUE(TypedOnceShown);
+  if (Case.Value[0] != 0) EXPECT_EQ(Value, Case.Value);
+  PumpPending();
+  EXPECT_EQ(Edit->Text(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, BoxTypedAheadTest, testing::ValuesIn(kTypedAheadCases),
+                         [](const testing::TestParamInfo<TTypedAheadCase>& Info) { return std::string(Info.param.Name); });
 
 }  // namespace

@@ -156,9 +156,10 @@ inline testing::AssertionResult AuRepos() {
 // program at rest again before the next.
 inline testing::AssertionResult ToucheAuPas(const std::string& Touche, bool Texte = false) {
   TTouchesPrises Prises;
+  const int Avant = TTouchesPrises::Prises;
   if (Texte) DisplayType(Touche);
   else DisplayKeys(Touche);
-  testing::AssertionResult Prise = WaitFor("the key taken", [] { return TTouchesPrises::Prises > 0; });
+  testing::AssertionResult Prise = WaitFor("the key taken", [Avant] { return TTouchesPrises::Prises > Avant; });
   if (!Prise) return Prise << " ('" << Touche << "')";
   return AuRepos() << " after '" << Touche << "'";
 }

@@ -18,6 +18,7 @@
 #include "ExchangeHost.h"
 #include "FileUtils.h"
 #include "InventoryExchange.h"
+#include "DemoDesktopFixture.h"
 #include "OperatorDesktopFixture.h"
 #include "OsPort.h"
 #include "Qvdbgrid.h"
@@ -27,9 +28,6 @@
 #include "pdmVelbor.h"
 
 namespace reprises_saisie {
-
-// The demonstration wetland the cases edit.
-constexpr char kFiche[] = "073DEMO  0001";
 
 // The keys of xdotool that type Text, one character a key.
 std::vector<std::string> Caracteres(const std::string& Text) {
@@ -43,12 +41,6 @@ std::vector<std::string> operator+(std::vector<std::string> A, const std::vector
   return A;
 }
 
-std::string Suite(const std::vector<std::string>& Keys) {
-  std::string All;
-  for (const std::string& Key : Keys) All += (All.empty() ? "" : " ") + Key;
-  return All;
-}
-
 // A text of the module's database (empty for none or null).
 String LireTexte(const String& Sql) {
   auto Base = AppTest::OpenModuleDatabase();
@@ -56,58 +48,9 @@ String LireTexte(const String& Sql) {
   return Lecture.Step() && !Lecture.ColumnIsNull(0) ? Lecture.ColumnText(0) : String();
 }
 
-// The operator's first day: the starting database, the demonstration set's dictionaries and
-// wetlands imported, and its lists loaded, as the program's folder is before the program starts.
-class CorrectionsTest : public OperatorDesktopTest {
+// The corrections typed on the demonstration set, and what the window shows of them.
+class CorrectionsTest : public DemoDesktopTest {
  protected:
-  void SetUp() override {
-    OperatorDesktopTest::SetUp();
-    ASSERT_TRUE(OsPort::CopyFile(OsPort::WindowsPath(VELBOR_STARTING_DATABASE), AppTest::ModuleDatabasePath(), false));
-    auto Base = AppTest::OpenModuleDatabase();
-    TUnattendedHost Hote;
-    for (const char* Nom : {"demo-dictionnaires.rzh", "demo-inventaires.uzh"}) {
-      String Copie = Echantillon(Nom);
-      TExchangeResult R = String(Nom).find(".rzh") != String::npos
-                                        ? Exchange::ImportDictionnaires(*Base, Copie, Hote)
-                                        : Exchange::ImportInventaire(*Base, Copie, Hote);
-      ASSERT_EQ(R.Outcome, TExchangeResult::Done) << Nom << ": " << R.Message;
-    }
-    Base->ExecuteScript(Utf8ToAnsi(AppTest::ReadFileText(Echantillon("demo-listes.sql"))));
-  }
-  // A sample copied to a folder of the test's own (an import writes its log beside its file).
-  static String Echantillon(const String& Nom) {
-    String Dossier = OsPort::TempFolder() + "velbor_reprises\\";
-    OsPort::CreateDirectory(Dossier);
-    String Copie = Dossier + Nom;
-    EXPECT_TRUE(OsPort::CopyFile(OsPort::WindowsPath(VELBOR_SAMPLES_DIR "/") + Nom, Copie, false)) << Nom;
-    return Copie;
-  }
-
-  // The program at rest: its pending messages handled, no lookup combo's search waiting.
-  testing::AssertionResult AuRepos() {
-    PumpPending();
-    return WaitFor("the typed searches done", [this] {
-      for (int i = 0; i < F->ComponentCount(); ++i)
-        if (auto* Combo = dynamic_cast<TqvDBCustomLookupCombo*>(F->Components(i)); Combo != nullptr && Combo->SearchPending())
-          return false;
-      return true;
-    });
-  }
-  // Keys typed at a pace: one by one, each taken and the program at rest before the next, or all
-  // at once.
-  void Taper(const std::vector<std::string>& Keys, TAllure Allure) {
-    if (Allure == TAllure::DAvance) {
-      DisplayKeys(Suite(Keys));
-      return;
-    }
-    TTouchesPrises Lues;
-    for (const std::string& Key : Keys) {
-      int Avant = TTouchesPrises::Prises;
-      DisplayKeys(Key);
-      ASSERT_TRUE(WaitFor("the key taken", [Avant] { return TTouchesPrises::Prises > Avant; })) << Key;
-      ASSERT_TRUE(AuRepos()) << Key;
-    }
-  }
   // The name of the control that has the keyboard ("" for none of the window's).
   static String Focalise() {
     TWinControl* Control = FindControl(GetFocus());
@@ -177,7 +120,7 @@ TEST_P(InventoryRowTest, TabFromTheCodeGoesToTheCover) {
       }
       const int Toutes = int(Touches.size());
       ASSERT_TRUE(WaitFor("every key taken", [&] { return TTouchesPrises::Prises >= Toutes; }));
-      ASSERT_TRUE(AuRepos());
+      ASSERT_TRUE(RecherchesFaites());
       EXPECT_TRUE(F->bbtnValidation->Focused()) << Focalise();
       EXPECT_TRUE(Boites.Texts().empty()) << Boites.Texts()[0];
       DisplayKeys("F8");
@@ -218,7 +161,7 @@ TEST_P(InventoryRowTest, AnOtherRowsLabelIsTypedAfterItsCode) {
     }
     const int Toutes = int(Touches.size());
     ASSERT_TRUE(WaitFor("every key taken", [&] { return TTouchesPrises::Prises >= Toutes; }));
-    ASSERT_TRUE(AuRepos());
+    ASSERT_TRUE(RecherchesFaites());
     EXPECT_TRUE(F->bbtnValidation->Focused()) << Focalise();
     DisplayKeys("F8");
     ASSERT_TRUE(ListeApresValidation()) << Focalise();
@@ -251,7 +194,7 @@ TEST_P(InventoryRowTest, ACodeTypedIntoTheClosedListIsSearchedThere) {
     Taper(Touches, GetParam());
     const int Toutes = int(Touches.size());
     ASSERT_TRUE(WaitFor("every key taken", [&] { return TTouchesPrises::Prises >= Toutes; }));
-    ASSERT_TRUE(AuRepos());
+    ASSERT_TRUE(RecherchesFaites());
     EXPECT_EQ(Inventaires->FieldByName("INV_CODE")->AsString(), L.Code);
     EXPECT_EQ(Inventaires->FieldByName("INV_TYPE_ZNIEFF")->AsString(), L.TypeZnieff);
     EXPECT_EQ(Focalise(), "dbeInvCouv");
@@ -400,7 +343,7 @@ TEST_P(YearCorrectionTest, TheRefusedYearIsCorrectedInItsCell) {
     if (std::string(Essai) == "Tab") Taper(Caracteres("19x8") + std::vector<std::string>{"Tab"}, TAllure::AuPas);
     else Taper({"F8"}, TAllure::AuPas);
     ASSERT_TRUE(Boites.Await(1));
-    ASSERT_TRUE(AuRepos());
+    ASSERT_TRUE(RecherchesFaites());
     EXPECT_EQ(Boites.Texts(), std::vector<String>{Refus});
     EXPECT_TRUE(DansLaCellule());
     EXPECT_EQ(Texte(), "19x8");
@@ -465,7 +408,7 @@ TEST_F(CorrectionsTest, AYearItsRulesWouldEmptyIsRefusedAndTheRowKeepsItsYear) {
         Taper({"F8"}, TAllure::AuPas);
       }
       ASSERT_TRUE(Boites.Await(1));
-      ASSERT_TRUE(AuRepos());
+      ASSERT_TRUE(RecherchesFaites());
       EXPECT_EQ(Boites.Texts(), std::vector<String>{A.Message});
       EXPECT_EQ(Titres, std::vector<String>{A.Titre});
       EXPECT_TRUE(EnEdition());
@@ -497,7 +440,7 @@ TEST_F(CorrectionsTest, CtrlVPastesIntoTheCellOfANewRow) {
     ClickControl(Controle<TControl>(C.Plus));
     ASSERT_TRUE(WaitFor("the new row", [&] { return dynamic_cast<TqvDBGrid*>(FindControl(GetFocus())) != nullptr ||
                                                     dynamic_cast<TqvDBGrid*>(FindControl(GetFocus())->Parent()) != nullptr; }));
-    ASSERT_TRUE(AuRepos());
+    ASSERT_TRUE(RecherchesFaites());
     Taper({"ctrl+v"}, TAllure::AuPas);
     TBoxesAnswered Boites;
     Taper({"F8"}, TAllure::AuPas);

@@ -15,6 +15,7 @@
 #include "DictionaryExchange.h"
 #include "ExchangeHost.h"
 #include "InventoryExchange.h"
+#include "DemoDesktopFixture.h"
 #include "OperatorDesktopFixture.h"
 #include "OsPort.h"
 #include "Qvdbgrid.h"
@@ -29,47 +30,6 @@
 
 namespace {
 
-constexpr char kFiche[] = "073DEMO  0001";
-
-// The samples, copied to a folder of the test's own: an import writes its log beside the file.
-String CopieDeLExemple(const String& Name) {
-  String Folder = OsPort::TempFolder() + "velbor_question\\";
-  OsPort::CreateDirectory(Folder);
-  String Copy = Folder + Name;
-  EXPECT_TRUE(OsPort::CopyFile(OsPort::WindowsPath(VELBOR_SAMPLES_DIR "/") + Name, Copy, false)) << Name;
-  return Copy;
-}
-
-class QuestionTest : public OperatorDesktopTest {
- protected:
-  // The starting database as the build makes it, with the demonstration set imported, as an
-  // operator has it after a first look.
-  void SetUp() override {
-    OperatorDesktopTest::SetUp();
-    ASSERT_TRUE(OsPort::CopyFile(OsPort::WindowsPath(VELBOR_STARTING_DATABASE), AppTest::ModuleDatabasePath(), false));
-    auto Session = AppTest::OpenModuleDatabase();
-    TUnattendedHost Host;
-    ASSERT_EQ(Exchange::ImportDictionnaires(*Session, CopieDeLExemple("demo-dictionnaires.rzh"), Host).Outcome,
-              TExchangeResult::Done);
-    ASSERT_EQ(Exchange::ImportInventaire(*Session, CopieDeLExemple("demo-inventaires.uzh"), Host).Outcome,
-              TExchangeResult::Done);
-    Session->ExecuteScript(Utf8ToAnsi(AppTest::ReadFileText(CopieDeLExemple("demo-listes.sql"))));
-  }
-};
-
-// Keys in xdotool's names, separated by blanks.
-std::vector<std::string> Separer(const std::string& Keys) {
-  std::vector<std::string> Each;
-  std::size_t Start = 0;
-  while (Start < Keys.size()) {
-    std::size_t Stop = Keys.find(' ', Start);
-    if (Stop == std::string::npos) Stop = Keys.size();
-    if (Stop > Start) Each.push_back(Keys.substr(Start, Stop - Start));
-    Start = Stop + 1;
-  }
-  return Each;
-}
-
 // The close button the main menu shows for a maximised child, on the screen.
 TPoint CroixDuMenu() {
   auto* Barre = dynamic_cast<TkwBarControl*>(frmMainForm->MainMenuBar->GetControl());
@@ -79,7 +39,7 @@ TPoint CroixDuMenu() {
   return Barre->ClientToScreen(TPoint((Bouton.Left + Bouton.Right) / 2, (Bouton.Top + Bouton.Bottom) / 2));
 }
 
-class QuestionDesktopTest : public QuestionTest {
+class QuestionDesktopTest : public DemoDesktopTest {
  protected:
   // The record as it was before a case: edits left are dropped (F9, "Oui"), and the rows of Table
   // beyond the first Count of the record (those the case stored) are deleted.
@@ -92,32 +52,6 @@ class QuestionDesktopTest : public QuestionTest {
     AppTest::OpenModuleDatabase()->ExecuteScript(String("DELETE FROM ") + Table + " WHERE ZH_CODE = '" + kFiche +
                                                  "' AND rowid NOT IN (SELECT rowid FROM " + Table + " WHERE ZH_CODE = '" +
                                                  kFiche + "' ORDER BY rowid LIMIT " + IntToStr(int(Count)) + ")");
-  }
-  // The program at rest: its pending messages handled, no lookup combo's search waiting for its
-  // timer.
-  testing::AssertionResult AuRepos() {
-    PumpPending();
-    return WaitFor("the typed searches done", [this] {
-      for (int i = 0; i < F->ComponentCount(); ++i)
-        if (auto* Combo = dynamic_cast<TqvDBCustomLookupCombo*>(F->Components(i)); Combo != nullptr && Combo->SearchPending())
-          return false;
-      return true;
-    });
-  }
-  // Keys typed at a pace: one by one, each taken and the program at rest before the next, or all
-  // at once.
-  void Taper(const std::string& Keys, TAllure Allure) {
-    if (Allure == TAllure::DAvance) {
-      DisplayKeys(Keys);
-      return;
-    }
-    TTouchesPrises Prises;
-    for (const std::string& Key : Separer(Keys)) {
-      int Avant = TTouchesPrises::Prises;
-      DisplayKeys(Key);
-      ASSERT_TRUE(WaitFor("the key taken", [Avant] { return TTouchesPrises::Prises > Avant; })) << Key;
-      ASSERT_TRUE(AuRepos()) << Key;
-    }
   }
 };
 
@@ -232,7 +166,7 @@ TEST_P(NonWithAListOpenTest, EverythingIsAsItWasBeforeTheQuestion) {
         DisplayClick(Cas.Demande->Point(F));
       }
       ASSERT_TRUE(Non.Await(1));
-      ASSERT_TRUE(AuRepos());
+      ASSERT_TRUE(RecherchesFaites());
       EXPECT_EQ(Non.Texts()[0], MsgPerteSaisie);
       EXPECT_EQ(Non.Texts().size(), 1u);
     }
@@ -270,12 +204,11 @@ TEST_P(NonWithAListOpenTest, EverythingIsAsItWasBeforeTheQuestion) {
 INSTANTIATE_TEST_SUITE_P(Askers, NonWithAListOpenTest, testing::ValuesIn(kCasNon),
                          [](const testing::TestParamInfo<TCasNon>& Info) { return std::string(Info.param.Nom); });
 
-
 // --- A question reads only the keys typed once it shows ----------------------------------------------
 
 // The question watched from inside the loop that shows it: once the window manager has made it the
 // active window and the program has taken from its queue every key typed before it (Burst keys,
-// their releases counted by a TTouchesLues), it is still there, and Key typed then answers it. One
+// their releases counted by a TTouchesPrises), it is still there, and Key typed then answers it. One
 // still there at the deadline is closed with its "Non" through its window, for the test to fail on
 // what it saw, not hang.
 class TQuestionLue {
@@ -307,7 +240,7 @@ class TQuestionLue {
           if (State->Stop || State->Answered) return;
           HWND Box = ShownDialog();
           if (Box != nullptr && DisplayWindowOf(Box) != 0 && ManagerActiveWindow() == DisplayWindowOf(Box) &&
-              TTouchesLues::Prises >= State->Burst && HIWORD(GetQueueStatus(QS_KEY)) == 0) {
+              TTouchesPrises::Prises >= State->Burst && HIWORD(GetQueueStatus(QS_KEY)) == 0) {
             char Text[1024] = "";
             GetDlgItemTextA(Box, 0xFFFF, Text, sizeof(Text));
             State->Text = Text;
@@ -357,7 +290,7 @@ TEST_P(TypedAheadQuestionTest, TheQuestionReadsOnlyTheKeysTypedOnceItShows) {
   ClickControl(Controle<TControl>("qvNavBtnCommunePlus"));
   ASSERT_TRUE(WaitFor("the new row, its list open", [&] { return Detail->State() == dsInsert && Combo->ListVisible(); }));
   {
-    TTouchesLues Prises;
+    TTouchesPrises Prises;
     TQuestionLue Question(5, R.Touche);
     DisplayKeys("7 3 0 F9 Return");
     ASSERT_TRUE(WaitFor("the question answered, or the edits gone", [&] {
@@ -367,7 +300,7 @@ TEST_P(TypedAheadQuestionTest, TheQuestionReadsOnlyTheKeysTypedOnceItShows) {
                                      << (EnEdition() ? "stay" : "went");
     EXPECT_EQ(Question.Text(), MsgPerteSaisie);
     ASSERT_TRUE(WaitFor("the question answered", [] { return ShownDialog() == nullptr; }));
-    ASSERT_TRUE(AuRepos());
+    ASSERT_TRUE(RecherchesFaites());
   }
   if (!R.Gardee) {
     ASSERT_TRUE(WaitFor("the edits dropped", [] { return !EnEdition(); }));
@@ -477,7 +410,7 @@ TEST_P(NonWithoutAListTest, TheKeyboardIsBackInTheControlTypedIn) {
     if (Demande.Touche != nullptr) DisplayKeys(Demande.Touche);
     else DisplayClick(Demande.Point(F));
     ASSERT_TRUE(Non.Await(1));
-    ASSERT_TRUE(AuRepos());
+    ASSERT_TRUE(RecherchesFaites());
     EXPECT_EQ(Non.Texts().size(), 1u);
   }
   ASSERT_EQ(Fiche(), F);
@@ -562,7 +495,7 @@ TEST_P(RefusedRowTest, TheKeyboardIsInTheCellOfWhatIsMissing) {
       TBoxesAnswered Refus;
       Taper(R.Avant, TAllure::AuPas);
       ASSERT_TRUE(Refus.Await(1)) << (Refus.Texts().empty() ? String("no box") : Refus.Texts()[0]);
-      ASSERT_TRUE(AuRepos());
+      ASSERT_TRUE(RecherchesFaites());
       EXPECT_EQ(Refus.Texts()[0], R.Message);
       EXPECT_EQ(Refus.Texts().size(), 1u);
     }
@@ -637,7 +570,7 @@ TEST_P(DuplicateNoticeTest, TheKeyboardIsInTheCodesCellAfterTheNotice) {
     }
     ASSERT_TRUE(ClavierSurLaFenetre());
     if (Allure == TAllure::AuPas) {
-      ASSERT_TRUE(AuRepos());
+      ASSERT_TRUE(RecherchesFaites());
       EXPECT_EQ(GetFocus(), Combo->Handle()) << (FindControl(GetFocus()) ? FindControl(GetFocus())->Name() : String("none"));
       ASSERT_NE(GrilleDe(Combo)->SelectedField(), nullptr);
       EXPECT_EQ(GrilleDe(Combo)->SelectedField()->FieldName(), Combo->DataField());

@@ -1,0 +1,93 @@
+// The record window on an operator's desktop, on the demonstration set: the starting database as
+// the build makes it, with the demonstration set's dictionaries and wetlands imported and its lists
+// loaded, as an operator has it after a first look; and the keys typed there at a pace.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "WinApi.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "DictionaryExchange.h"
+#include "ExchangeHost.h"
+#include "InventoryExchange.h"
+#include "OperatorDesktopFixture.h"
+#include "OsPort.h"
+#include "SqliteSession.h"
+
+// The demonstration wetland the cases edit.
+inline constexpr char kFiche[] = "073DEMO  0001";
+
+// A sample copied to a folder of the test's own (an import writes its log beside its file).
+inline String CopieDeLExemple(const String& Nom) {
+  String Dossier = OsPort::TempFolder() + "velbor_demo_desktop\\";
+  OsPort::CreateDirectory(Dossier);
+  String Copie = Dossier + Nom;
+  EXPECT_TRUE(OsPort::CopyFile(OsPort::WindowsPath(VELBOR_SAMPLES_DIR "/") + Nom, Copie, false)) << Nom;
+  return Copie;
+}
+
+// Keys in xdotool's names, separated by blanks, one by one; and back.
+inline std::vector<std::string> Separer(const std::string& Keys) {
+  std::vector<std::string> Each;
+  std::size_t Start = 0;
+  while (Start < Keys.size()) {
+    std::size_t Stop = Keys.find(' ', Start);
+    if (Stop == std::string::npos) Stop = Keys.size();
+    if (Stop > Start) Each.push_back(Keys.substr(Start, Stop - Start));
+    Start = Stop + 1;
+  }
+  return Each;
+}
+inline std::string Suite(const std::vector<std::string>& Keys) {
+  std::string All;
+  for (const std::string& Key : Keys) All += (All.empty() ? "" : " ") + Key;
+  return All;
+}
+
+class DemoDesktopTest : public OperatorDesktopTest {
+ protected:
+  void SetUp() override {
+    OperatorDesktopTest::SetUp();
+    ASSERT_TRUE(OsPort::CopyFile(OsPort::WindowsPath(VELBOR_STARTING_DATABASE), AppTest::ModuleDatabasePath(), false));
+    auto Base = AppTest::OpenModuleDatabase();
+    TUnattendedHost Hote;
+    TExchangeResult R = Exchange::ImportDictionnaires(*Base, CopieDeLExemple("demo-dictionnaires.rzh"), Hote);
+    ASSERT_EQ(R.Outcome, TExchangeResult::Done) << R.Message;
+    R = Exchange::ImportInventaire(*Base, CopieDeLExemple("demo-inventaires.uzh"), Hote);
+    ASSERT_EQ(R.Outcome, TExchangeResult::Done) << R.Message;
+    Base->ExecuteScript(Utf8ToAnsi(AppTest::ReadFileText(CopieDeLExemple("demo-listes.sql"))));
+  }
+  // The typed searches done: the pending messages handled, no lookup combo's search waiting for
+  // its timer.
+  testing::AssertionResult RecherchesFaites() {
+    PumpPending();
+    return WaitFor("the typed searches done", [this] {
+      for (int i = 0; i < F->ComponentCount(); ++i)
+        if (auto* Combo = dynamic_cast<TqvDBCustomLookupCombo*>(F->Components(i)); Combo != nullptr && Combo->SearchPending())
+          return false;
+      return true;
+    });
+  }
+  // Keys typed at a pace: one by one, each taken and the typed searches done before the next, or
+  // all at once.
+  void Taper(const std::vector<std::string>& Keys, TAllure Allure) {
+    if (Allure == TAllure::DAvance) {
+      DisplayKeys(Suite(Keys));
+      return;
+    }
+    TTouchesPrises Prises;
+    for (const std::string& Key : Keys) {
+      int Avant = TTouchesPrises::Prises;
+      DisplayKeys(Key);
+      ASSERT_TRUE(WaitFor("the key taken", [Avant] { return TTouchesPrises::Prises > Avant; })) << Key;
+      ASSERT_TRUE(RecherchesFaites()) << Key;
+    }
+  }
+  // Keys in xdotool's names, separated by blanks.
+  void Taper(const char* Keys, TAllure Allure) { Taper(Separer(Keys), Allure); }
+};

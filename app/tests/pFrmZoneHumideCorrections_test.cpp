@@ -86,67 +86,14 @@ const TLigneInventaire kLignesInventaire[] = {
     {"Znieff", 2, "2", "820031390", "1"},
 };
 
-class InventoryRowTest : public CorrectionsTest, public testing::WithParamInterface<TAllure> {};
-
-// The ZNIEFF type is the code's to give: Tab from the code goes past it to the cover (the label
-// too, but for the nature "Autre"), and from the cover to Validation. With a tab stop there, the
-// cover typed went into the ZNIEFF type ("P" of "Partielle" stored as a PSIC's type) and the cover
-// was lost.
-TEST_P(InventoryRowTest, TabFromTheCodeGoesToTheCover) {
-  Demarrer();
-  for (const TLigneInventaire& L : kLignesInventaire) {
-    SCOPED_TRACE(L.Nom);
-    Prolonger(180);
-    Modifier(kFiche);
-    Page("2_4");
+class InventoryRowTest : public CorrectionsTest, public testing::WithParamInterface<TAllure> {
+ protected:
+  // "+" of the inventories clicked, Touches typed at the case's pace (from the nature's list,
+  // which the new row opens): every key taken, the keyboard on "Validation" with no box shown;
+  // then F8 stores the record, with no box.
+  void AjouterEtValider(const std::vector<std::string>& Touches) {
     TDataSet* Inventaires = dmVelbor->qInventaire;
     auto* Plus = Controle<TControl>("qvNavBtnInventairePlus");
-    std::vector<std::string> Touches;
-    for (int i = 0; i < L.Bas; ++i) Touches.push_back("Down");
-    Touches = Touches + std::vector<std::string>{"Return", "Tab", "alt+Down"} + Caracteres(L.Code) +
-              std::vector<std::string>{"Return", "Tab"} + Caracteres("Partielle") + std::vector<std::string>{"Tab"};
-    {
-      TBoxesAnswered Boites;
-      TTouchesPrises Lues;
-      if (GetParam() == TAllure::DAvance) {
-        DisplayClick(CentreOf(Plus));
-        DisplayKeys(Suite(Touches));
-      } else {
-        ClickControl(Plus);
-        ASSERT_TRUE(WaitFor("the new row, the nature's list open", [&] {
-          return Inventaires->State() == dsInsert && F->qvDBCboType->ListVisible();
-        }));
-        Taper(Touches, GetParam());
-      }
-      const int Toutes = int(Touches.size());
-      ASSERT_TRUE(WaitFor("every key taken", [&] { return TTouchesPrises::Prises >= Toutes; }));
-      ASSERT_TRUE(RecherchesFaites());
-      EXPECT_TRUE(F->bbtnValidation->Focused()) << Focalise();
-      EXPECT_TRUE(Boites.Texts().empty()) << Boites.Texts()[0];
-      DisplayKeys("F8");
-      ASSERT_TRUE(ListeApresValidation()) << Focalise();
-      EXPECT_TRUE(Boites.Texts().empty()) << Boites.Texts()[0];
-    }
-    const String Ligne = String(" FROM T_INVENTAIRE WHERE ZH_CODE = '") + kFiche + "' AND INV_CODE = '" + L.Code + "'";
-    EXPECT_EQ(LireTexte("SELECT INV_TYPE" + Ligne), L.Nature);
-    EXPECT_EQ(LireTexte("SELECT INV_COUV" + Ligne), "Partielle");
-    EXPECT_EQ(LireTexte("SELECT INV_TYPE_ZNIEFF" + Ligne), L.TypeZnieff);
-  }
-}
-
-// A row of the nature "Autre" (7): its code typed (the list holds only the "other" entry), Tab,
-// its label typed (the label is typed for that nature alone, and Tab stops there), Tab, the cover.
-TEST_P(InventoryRowTest, AnOtherRowsLabelIsTypedAfterItsCode) {
-  Demarrer();
-  Modifier(kFiche);
-  Page("2_4");
-  TDataSet* Inventaires = dmVelbor->qInventaire;
-  auto* Plus = Controle<TControl>("qvNavBtnInventairePlus");
-  std::vector<std::string> Touches(7, "Down");
-  Touches = Touches + std::vector<std::string>{"Return", "Tab"} + Caracteres("ET1") + std::vector<std::string>{"Tab"} +
-            Caracteres("Etang") + std::vector<std::string>{"Tab"} + Caracteres("Partielle") +
-            std::vector<std::string>{"Tab"};
-  {
     TBoxesAnswered Boites;
     TTouchesPrises Lues;
     if (GetParam() == TAllure::DAvance) {
@@ -163,10 +110,47 @@ TEST_P(InventoryRowTest, AnOtherRowsLabelIsTypedAfterItsCode) {
     ASSERT_TRUE(WaitFor("every key taken", [&] { return TTouchesPrises::Prises >= Toutes; }));
     ASSERT_TRUE(RecherchesFaites());
     EXPECT_TRUE(F->bbtnValidation->Focused()) << Focalise();
+    EXPECT_TRUE(Boites.Texts().empty()) << Boites.Texts()[0];
     DisplayKeys("F8");
     ASSERT_TRUE(ListeApresValidation()) << Focalise();
     EXPECT_TRUE(Boites.Texts().empty()) << Boites.Texts()[0];
   }
+};
+
+// The ZNIEFF type is the code's to give: Tab from the code goes past it to the cover (the label
+// too, but for the nature "Autre"), and from the cover to Validation. With a tab stop there, the
+// cover typed went into the ZNIEFF type ("P" of "Partielle" stored as a PSIC's type) and the cover
+// was lost.
+TEST_P(InventoryRowTest, TabFromTheCodeGoesToTheCover) {
+  Demarrer();
+  for (const TLigneInventaire& L : kLignesInventaire) {
+    SCOPED_TRACE(L.Nom);
+    Prolonger(180);
+    Modifier(kFiche);
+    Page("2_4");
+    std::vector<std::string> Touches;
+    for (int i = 0; i < L.Bas; ++i) Touches.push_back("Down");
+    Touches = Touches + std::vector<std::string>{"Return", "Tab", "alt+Down"} + Caracteres(L.Code) +
+              std::vector<std::string>{"Return", "Tab"} + Caracteres("Partielle") + std::vector<std::string>{"Tab"};
+    ASSERT_NO_FATAL_FAILURE(AjouterEtValider(Touches));
+    const String Ligne = String(" FROM T_INVENTAIRE WHERE ZH_CODE = '") + kFiche + "' AND INV_CODE = '" + L.Code + "'";
+    EXPECT_EQ(LireTexte("SELECT INV_TYPE" + Ligne), L.Nature);
+    EXPECT_EQ(LireTexte("SELECT INV_COUV" + Ligne), "Partielle");
+    EXPECT_EQ(LireTexte("SELECT INV_TYPE_ZNIEFF" + Ligne), L.TypeZnieff);
+  }
+}
+
+// A row of the nature "Autre" (7): its code typed (the list holds only the "other" entry), Tab,
+// its label typed (the label is typed for that nature alone, and Tab stops there), Tab, the cover.
+TEST_P(InventoryRowTest, AnOtherRowsLabelIsTypedAfterItsCode) {
+  Demarrer();
+  Modifier(kFiche);
+  Page("2_4");
+  std::vector<std::string> Touches(7, "Down");
+  Touches = Touches + std::vector<std::string>{"Return", "Tab"} + Caracteres("ET1") + std::vector<std::string>{"Tab"} +
+            Caracteres("Etang") + std::vector<std::string>{"Tab"} + Caracteres("Partielle") +
+            std::vector<std::string>{"Tab"};
+  ASSERT_NO_FATAL_FAILURE(AjouterEtValider(Touches));
   const String Ligne = String(" FROM T_INVENTAIRE WHERE ZH_CODE = '") + kFiche + "' AND INV_TYPE = '7'";
   EXPECT_EQ(LireTexte("SELECT INV_CODE" + Ligne), "ET1");
   EXPECT_EQ(LireTexte("SELECT INV_LIB" + Ligne), "Etang");

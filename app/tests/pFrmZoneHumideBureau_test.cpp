@@ -21,6 +21,7 @@
 #include "DateTime.h"
 #include "ExchangeFile.h"
 #include "InventoryExchange.h"
+#include "LongImportFile.h"
 #include "DisplayInput.h"
 #include "MainWindowFixture.h"
 #include "OsPort.h"
@@ -1667,7 +1668,6 @@ const char* const kConfirmationInventaires =
 const char* const kConfirmationDictionnaires =
     "Attention !\n\rVous allez importer des dictionnaires :\n\rLes dictionnaires de votre base seront "
     "modifiés.\n\rVoulez-vous continuer ?"_a;
-const char* const kFinImportation = "Fin de l'importation";
 
 class OperatorExchangeTest : public OperatorDesktopTest {
  protected:
@@ -1757,19 +1757,6 @@ TEST_F(OperatorExchangeTest, TwoImportsOfEachKindInOneDialogByClicksAndReturns) 
   EXPECT_FALSE(EnEdition());
   ASSERT_NE(Fiche(), nullptr);
   EXPECT_TRUE(Painted(Fiche()));
-}
-
-// An inventory file of Nombre new wetlands 073ASTERS1000, 073ASTERS1001... (each the export of
-// 073ASTERS0002 renamed), long enough for keys to be typed while it is imported.
-String FichierLong(const String& Source, int Nombre) {
-  std::vector<String> Lignes = Exchange::SplitLines(Exchange::ReadFileBytes(Source));
-  String Contenu;
-  for (std::size_t i = 0; i < 4; ++i) Contenu += Lignes[i] + "\r\n";
-  const std::vector<String> Corps(Lignes.begin() + 4, Lignes.end() - 1);
-  for (int n = 0; n < Nombre; ++n)
-    for (const String& Ligne : Corps)
-      Contenu += StringReplace(Ligne, "073ASTERS0002", "073ASTERS" + IntToStr(1000 + n), rfReplaceAll) + "\r\n";
-  return Contenu + "FIN|INVZH|" + IntToStr(4 + Nombre * int(Corps.size()) + 1) + "|";
 }
 
 // Return on the dialog, Return on the inventory import's question, and Return again while the

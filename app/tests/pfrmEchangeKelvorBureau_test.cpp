@@ -17,6 +17,7 @@
 #include "DisplayInput.h"
 #include "ExchangeFile.h"
 #include "InventoryExchange.h"
+#include "LongImportFile.h"
 #include "OperatorDesktopFixture.h"
 #include "OsPort.h"
 #include "OxFilenameEdit.h"
@@ -34,7 +35,6 @@ const char* const kArret = "Voulez vous arrêter la procédure"_a;
 const char* const kConfirmation =
     "Attention !\n\rVous allez importer des inventaires :\n\r1/Les inventaires déjà présents dans votre base seront "
     "modifiés.\n\r2/Les inventaires absents de votre base seront ajoutés.\n\rVoulez-vous continuer ?"_a;
-const char* const kFinImportation = "Fin de l'importation";
 const char* const kFinExportation = "Fin de l'exportation";
 constexpr int kZonesLongues = 60;
 
@@ -89,19 +89,6 @@ class TParcours {
   }
   std::shared_ptr<TState> FState;
 };
-
-// An inventory file of Nombre new wetlands 073ASTERS1000, 073ASTERS1001... (each the export of
-// 073ASTERS0002 renamed), long enough for keys to be typed while it is imported or exported.
-String FichierLong(const String& Source, int Nombre) {
-  std::vector<String> Lignes = Exchange::SplitLines(Exchange::ReadFileBytes(Source));
-  String Contenu;
-  for (std::size_t i = 0; i < 4; ++i) Contenu += Lignes[i] + "\r\n";
-  const std::vector<String> Corps(Lignes.begin() + 4, Lignes.end() - 1);
-  for (int n = 0; n < Nombre; ++n)
-    for (const String& Ligne : Corps)
-      Contenu += StringReplace(Ligne, "073ASTERS0002", "073ASTERS" + IntToStr(1000 + n), rfReplaceAll) + "\r\n";
-  return Contenu + "FIN|INVZH|" + IntToStr(4 + Nombre * int(Corps.size()) + 1) + "|";
-}
 
 // The boxes the program shows, answered at the keyboard as the operator reads them: the stop
 // question with Arret ("n" gives its "Non", Return its default "Oui"), every other with Return.

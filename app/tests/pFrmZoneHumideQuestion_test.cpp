@@ -414,16 +414,16 @@ void PrintTo(const TRefusLigne& R, std::ostream* Os) { *Os << R.Nom; }
 
 const TRefusLigne kRefusLignes[] = {
     {"InletWithoutPermanence", "2_3", "qvNavBtnEntEauPlus", "3 Tab Tab F8",
-     "La fiche n'a pas été enregistrée.\r\nLa liste « Entrée(s) » contient une ligne sans permanence : choisissez-en "
-     "une ou supprimez la ligne."_a,
+     "La fiche n'a pas été enregistrée.\r\nLa liste «\u00A0Entrée(s)\u00A0» contient une ligne sans permanence : "
+     "choisissez-en une ou supprimez la ligne."_a,
      "qvDBLkcboEntEau", "RES_CODE", "4 Tab F8", "T_ENT_EAU_ZH", "TYPE_ES_CODE = '3' AND RES_CODE = '4'"},
     {"OutletWithoutPermanence", "2_3", "qvNavBtnSortieEauPlus", "3 Tab Tab F8",
-     "La fiche n'a pas été enregistrée.\r\nLa liste « Sortie(s) » contient une ligne sans permanence : choisissez-en "
-     "une ou supprimez la ligne."_a,
+     "La fiche n'a pas été enregistrée.\r\nLa liste «\u00A0Sortie(s)\u00A0» contient une ligne sans permanence : "
+     "choisissez-en une ou supprimez la ligne."_a,
      "qvDBLkcboSortieEau", "RES_CODE", "3 Tab F8", "T_SORTIE_EAU_ZH", "TYPE_ES_CODE = '3' AND RES_CODE = '3'"},
     {"PlantWithANameNoRowHolds", "2_5", "qvNavBtnEspVegPlus", "Z Tab F8",
-     "La fiche n'a pas été enregistrée.\r\nLa liste « Espèces végétales ( directive Habitat ) » contient une ligne "
-     "sans code : choisissez-en un ou supprimez la ligne."_a,
+     "La fiche n'a pas été enregistrée.\r\nLa liste «\u00A0Espèces végétales ( directive Habitat )\u00A0» contient "
+     "une ligne sans code : choisissez-en un ou supprimez la ligne."_a,
      "qvDBLkcboEspVeg2", "libelle", "P l a n Tab F8", "T_ESP_VEG_ZH", "TAXON_CODE = 'V1614'"},
 };
 

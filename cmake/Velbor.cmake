@@ -39,9 +39,10 @@ function(velbor_test)
   cmake_parse_arguments(T "WINDOW_MANAGER" "NAME;PARTS;COST" "SOURCES;LIBS;LOCKS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} gtest gtest_main pthread)
-  # The code under test is in the libraries, optimised as users run it; a test program's own
-  # sources (googletest's macros expand to much code) build a third faster at -O1.
-  target_compile_options(${T_NAME} PRIVATE -O1)
+  # The code under test is in the libraries, optimised as users run it. A test program's own
+  # sources (googletest's macros expand to much code) compile unoptimised, a quarter to a third
+  # faster than at -O1, for little work of their own at run time.
+  target_compile_options(${T_NAME} PRIVATE -O0)
   if(VELBOR_WINELIB)
     # googletest must see a Unix platform; struct layouts are unchanged.
     target_compile_options(${T_NAME} PRIVATE -U_WIN32)

@@ -4,8 +4,14 @@
 # readers, the exchange operations), with each compiler of VELBOR_SANITIZE_COMPILERS (default
 # "g++ clang++": the two initialise static data in different orders). Any sanitizer report fails the test that caused it. Extra arguments go to ctest.
 # With clang++ it is the fuzz targets' build (scripts/fuzz-build.sh: the same sanitizers, with the
-# fuzzer's coverage instrumentation added), which it builds whole.
+# fuzzer's coverage instrumentation added), which it builds whole. With --build-only first it builds
+# and runs nothing (.ci/run builds so beside the tests).
 set -euo pipefail
+build_only=false
+if [ "${1:-}" = --build-only ]; then
+  build_only=true
+  shift
+fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${VELBOR_JOBS:-$(nproc)}
 compilers=${VELBOR_SANITIZE_COMPILERS:-g++ clang++}
@@ -28,5 +34,6 @@ for compiler in $compilers; do
   echo "== sanitizers with $compiler ($build)"
   cmake -S "$root" -B "$build" -G Ninja "${options[@]}" >/dev/null
   cmake --build "$build" --parallel "$jobs"
+  $build_only && continue
   (cd "$build" && ctest --output-on-failure --parallel "$jobs" "$@")
 done

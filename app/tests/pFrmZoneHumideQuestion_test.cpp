@@ -176,8 +176,9 @@ TEST_P(NonWithAListOpenTest, EverythingIsAsItWasBeforeTheQuestion) {
     std::string Tape;
     for (const std::string& Key : Separer(L.Avant)) Tape += Key;
     // What was typed, and after it the rest of the code the list found, selected (typed over by the
-    // next key).
-    EXPECT_TRUE(Combo->ListVisible());
+    // next key), once the keyboard is back in the combo, which shows its list again then.
+    EXPECT_TRUE(WaitFor("the list shown again, the keyboard in its combo",
+                        [&] { return Combo->ListVisible() && GetFocus() == Combo->Handle(); }));
     EXPECT_EQ(Combo->Text().substr(0, Tape.size()), Tape) << Combo->Text();
     EXPECT_EQ(Combo->SelStart(), int(Tape.size()));
     EXPECT_EQ(Combo->SelStart() + Combo->SelLength(), int(Combo->Text().size()));
@@ -309,7 +310,8 @@ TEST_P(TypedAheadQuestionTest, TheQuestionReadsOnlyTheKeysTypedOnceItShows) {
   }
   ASSERT_EQ(Fiche(), F);
   EXPECT_TRUE(EnEdition());
-  EXPECT_TRUE(Combo->ListVisible());
+  EXPECT_TRUE(WaitFor("the list shown again, the keyboard in its combo",
+                      [&] { return Combo->ListVisible() && GetFocus() == Combo->Handle(); }));
   EXPECT_EQ(Combo->Text().substr(0, 3), "730") << Combo->Text();
   EXPECT_EQ(Detail->State(), dsInsert);
   EXPECT_EQ(GetFocus(), Combo->Handle()) << (FindControl(GetFocus()) ? FindControl(GetFocus())->Name() : String("none"));

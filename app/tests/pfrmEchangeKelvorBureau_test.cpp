@@ -71,18 +71,21 @@ class ExchangeRunDesktopTest : public OperatorDesktopTest {
     TfrmEchangeKelvor* D = frmEchangeKelvor;
     return FormExiste(D) && D->Visible() && D->FormState().Contains(fsModal) && !D->EnCours() &&
            D->bbtnOk->Enabled() && ShownDialog() == nullptr && DisplayWindowOf(D->Handle()) != 0 &&
-           ManagerActiveWindow() == DisplayWindowOf(D->Handle()) && !GetUpdateRect(D->Handle(), nullptr, FALSE);
+           ManagerActiveWindow() == DisplayWindowOf(D->Handle()) && DisplayFocusWindow() == DisplayWindowOf(D->Handle()) &&
+           !GetUpdateRect(D->Handle(), nullptr, FALSE);
   }
   // A run under way between two rows: its bar has moved, no box is shown.
   static bool RunEnCours() {
     TfrmEchangeKelvor* D = frmEchangeKelvor;
     return FormExiste(D) && D->EnCours() && D->OxSpecialProgress1->Position() > 0 && ShownDialog() == nullptr;
   }
-  // The choice and the file, as the dialog has them once the operator picked them, then Ok clicked.
+  // The choice and the file, as the dialog has them once the operator picked them, then Ok pressed
+  // with Return (Ok is the dialog's default button): the key goes to the window that has the
+  // keyboard, wherever the window manager has just put the dialog shown again.
   void Lancer(TRadioButton* TfrmEchangeKelvor::*Bouton, const char* Fichier) {
     (frmEchangeKelvor->*Bouton)->SetChecked(true);
     frmEchangeKelvor->OxFilenameEdit->SetText(Dossier + Fichier);
-    DisplayClick(CentreOf(frmEchangeKelvor->bbtnOk));
+    DisplayKeys("Return");
   }
   // Input sent through the display while a run lets its messages run, then waited for in the
   // program's queue before the run goes on: the run takes it at its next row.

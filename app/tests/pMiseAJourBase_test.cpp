@@ -88,6 +88,9 @@ class MiseAJourTest : public ::testing::Test {
         ", \"VISITE\" TEXT)");
     Run("INSERT INTO " + Table + " (\"ZH_CODE\", \"VISITE\") SELECT ZH_CODE, 'visite de ' || ZH_CODE FROM T_ZONE_HUMIDE");
   }
+  // A version 5 database with two tables of the operator's, one of each kind of reference, and a
+  // long text that holds a number.
+  void EnVersion5AvecLesTablesDeLOperateur();
   // The rows SQLite finds whose foreign key finds no row where it points.
   long long LiensRompus() { return Nombre("SELECT count(*) FROM pragma_foreign_key_check"); }
   void Run(const String& Sql) { Session->ExecuteScript(Sql); }
@@ -379,6 +382,13 @@ const struct {
     {"ON DELETE CASCADE", "\"T_ZONE_HUMIDE\"(\"ZH_CODE\") ON DELETE CASCADE"},
 };
 
+void MiseAJourTest::EnVersion5AvecLesTablesDeLOperateur() {
+  EnVersion5();
+  TableDeLOperateur("\"T_SUIVI\"", kReferences[0].Reference);
+  TableDeLOperateur("\"T_PHOTO\"", kReferences[1].Reference);
+  Run("UPDATE T_ZONE_HUMIDE SET ZH_COMMENTAIRE = '007'");
+}
+
 // A version 5 database with a table of the operator's that refers to the wetlands: it is brought
 // up to date with every row of every table, the operator's too; its references still hold and are
 // still enforced, the foreign keys of the connection on again.
@@ -495,12 +505,7 @@ TEST_F(MiseAJourTest, TheMessageOfManyBrokenKeysStaysShort) {
 // is raised and the database is as it was, rows of the operator's tables too; with room enough it
 // goes through with every row.
 TEST_F(MiseAJourTest, AFullDiskAtAnyStageLeavesTheOperatorsTablesAsTheyWere) {
-  auto Base = [&] {
-    EnVersion5();
-    TableDeLOperateur("\"T_SUIVI\"", kReferences[0].Reference);
-    TableDeLOperateur("\"T_PHOTO\"", kReferences[1].Reference);
-    Run("UPDATE T_ZONE_HUMIDE SET ZH_COMMENTAIRE = '007'");
-  };
+  auto Base = [&] { EnVersion5AvecLesTablesDeLOperateur(); };
   Base();
   const String Complet = Lignes(true);
   RemplirLeDisqueAChaqueEtape(Base);
@@ -571,12 +576,7 @@ bool Enfant(const String& Path, long long KillBefore, const String& Compte) {
 // it up to date with every row of every table.
 TEST_F(MiseAJourTest, KilledAtAnyPointTheNextOpeningFindsTheDatabaseWholeAndBringsItUpToDate) {
   const String Compte = Path + ".count";
-  auto Base = [&] {
-    EnVersion5();
-    TableDeLOperateur("\"T_SUIVI\"", kReferences[0].Reference);
-    TableDeLOperateur("\"T_PHOTO\"", kReferences[1].Reference);
-    Run("UPDATE T_ZONE_HUMIDE SET ZH_COMMENTAIRE = '007'");
-  };
+  auto Base = [&] { EnVersion5AvecLesTablesDeLOperateur(); };
   Base();
   const String Avant = Lignes();
   const std::map<String, String> SchemaAvant = Objets();

@@ -1,12 +1,19 @@
 // This file implements the bringing up to date of an older database (see pMiseAJourBase.h).
 #include "pMiseAJourBase.h"
 
+#include <algorithm>
+#include <iterator>
+#include <tuple>
+
+#include "ProgramTables.h"
 #include "ScopeGuard.h"
 #include "SqlTokens.h"
 #include "SqliteError.h"
 #include "SqliteSession.h"
 #include "SqliteStatement.h"
 #include "StrUtils.h"
+#include "TextOrder.h"
+#include "pUtilZH.h"
 
 namespace {
 
@@ -34,18 +41,28 @@ const TCle kClesVersion2[] = {
      "IFNULL(\"RES_CODE\", '') COLLATE VELBOR)"},
 };
 
-// Word for word as base/schema.sql writes them (SQLite keeps the text without IF NOT EXISTS):
-// the indexes of versions 3, 4 and 5.
-const char* const kIndexesOfTheOrders[] = {
-    "CREATE INDEX IF NOT EXISTS \"T_TAXON_ANI_THEME_LATIN\" ON \"T_TAXON_ANI\" (\"TAXON_THEME\", \"TAXON_LATIN\")",
-    "CREATE INDEX IF NOT EXISTS \"T_TAXON_VEG_THEME_LATIN\" ON \"T_TAXON_VEG\" (\"TAXON_THEME\", \"TAXON_LATIN\")",
-    "CREATE INDEX IF NOT EXISTS \"D_COMMUNE_COM_LIB\" ON \"D_COMMUNE\" (\"COM_LIB\")",
-    "CREATE INDEX IF NOT EXISTS \"D_COMMUNE_COM_CODE_DEP_CODE\" ON \"D_COMMUNE\" (\"COM_CODE\", \"DEP_CODE\") WHERE "
-    "\"DEP_CODE\" IS NOT NULL",
-    "CREATE INDEX IF NOT EXISTS \"T_HISTORIQUE_ZH_CODE_HISTO_DATE\" ON \"T_HISTORIQUE\" (\"ZH_CODE\", \"HISTO_DATE\") "
-    "WHERE \"HISTO_DATE\" IS NOT NULL",
-    "CREATE INDEX IF NOT EXISTS \"T_ZONE_HUMIDE_ACTIVES\" ON \"T_ZONE_HUMIDE\" (\"ZH_CODE\", \"ZH_NOM\", \"ZH_STATUT\") "
-    "WHERE \"ZH_STATUT\" = 'A'",
+struct TIndexDesOrdres {
+  const char* Table;
+  // Word for word as base/schema.sql writes it (SQLite keeps the text without IF NOT EXISTS).
+  const char* Sql;
+};
+
+// The indexes of versions 3, 4 and 5.
+const TIndexDesOrdres kIndexesOfTheOrders[] = {
+    {"T_TAXON_ANI",
+     "CREATE INDEX IF NOT EXISTS \"T_TAXON_ANI_THEME_LATIN\" ON \"T_TAXON_ANI\" (\"TAXON_THEME\", \"TAXON_LATIN\")"},
+    {"T_TAXON_VEG",
+     "CREATE INDEX IF NOT EXISTS \"T_TAXON_VEG_THEME_LATIN\" ON \"T_TAXON_VEG\" (\"TAXON_THEME\", \"TAXON_LATIN\")"},
+    {"D_COMMUNE", "CREATE INDEX IF NOT EXISTS \"D_COMMUNE_COM_LIB\" ON \"D_COMMUNE\" (\"COM_LIB\")"},
+    {"D_COMMUNE",
+     "CREATE INDEX IF NOT EXISTS \"D_COMMUNE_COM_CODE_DEP_CODE\" ON \"D_COMMUNE\" (\"COM_CODE\", \"DEP_CODE\") WHERE "
+     "\"DEP_CODE\" IS NOT NULL"},
+    {"T_HISTORIQUE",
+     "CREATE INDEX IF NOT EXISTS \"T_HISTORIQUE_ZH_CODE_HISTO_DATE\" ON \"T_HISTORIQUE\" (\"ZH_CODE\", \"HISTO_DATE\") "
+     "WHERE \"HISTO_DATE\" IS NOT NULL"},
+    {"T_ZONE_HUMIDE",
+     "CREATE INDEX IF NOT EXISTS \"T_ZONE_HUMIDE_ACTIVES\" ON \"T_ZONE_HUMIDE\" (\"ZH_CODE\", \"ZH_NOM\", \"ZH_STATUT\") "
+     "WHERE \"ZH_STATUT\" = 'A'"},
 };
 
 long long Nombre(SqliteSession& Session, const String& Sql) {
@@ -57,10 +74,11 @@ long long Nombre(SqliteSession& Session, const String& Sql) {
 constexpr const char* kTableRefaite = "velbor_table_refaite";
 
 // Statement is a table's CREATE TABLE as the schema keeps it. Gives it with its name replaced by
-// Nom and each column type MEMO by TEXT (the same width, so the columns stay aligned); false when
-// it has no MEMO column. A MEMO is a type where it follows a column's name at the start of its
-// definition; comments, names and literals are left as they are.
-bool SansMemo(const String& Statement, const String& Nom, String& Resultat) {
+// Nom and the type MEMO of each column of LongTexts (ASCII case ignored) by TEXT (the same width,
+// so the columns stay aligned); false when none of them is declared MEMO. A MEMO is a type where it
+// follows a column's name at the start of its definition; comments, names, literals and the other
+// columns are left as they are.
+bool SansMemo(const String& Statement, const String& Nom, const std::vector<const char*>& LongTexts, String& Resultat) {
   std::vector<TSqlToken> Jetons = TokenizeSql(Statement);
   std::vector<std::size_t> Sens;  // the tokens that mean something, in order
   for (std::size_t i = 0; i < Jetons.size(); ++i)
@@ -69,9 +87,12 @@ bool SansMemo(const String& Statement, const String& Nom, String& Resultat) {
   std::size_t Place = 2;
   if (Sens.size() > 4 && Jetons[Sens[2]].IsWord("IF")) Place = 5;
   if (Sens.size() <= Place) return false;
-  auto EstNom = [&](std::size_t k) {
-    TSqlTokenKind Kind = Jetons[Sens[k]].Kind;
-    return Kind == TSqlTokenKind::Word || Kind == TSqlTokenKind::QuotedName || Kind == TSqlTokenKind::BracketName;
+  auto EstTexteLong = [&](std::size_t k) {
+    const TSqlToken& Jeton = Jetons[Sens[k]];
+    if (Jeton.Kind != TSqlTokenKind::Word && Jeton.Kind != TSqlTokenKind::QuotedName &&
+        Jeton.Kind != TSqlTokenKind::BracketName)
+      return false;
+    return std::any_of(LongTexts.begin(), LongTexts.end(), [&](const char* Colonne) { return SameText(Jeton.Name(), Colonne); });
   };
   bool Memo = false;
   std::vector<String> Textes;
@@ -80,7 +101,7 @@ bool SansMemo(const String& Statement, const String& Nom, String& Resultat) {
   for (std::size_t k = Place + 3; k < Sens.size(); ++k) {
     const TSqlToken& Jeton = Jetons[Sens[k]];
     const TSqlToken& Avant = Jetons[Sens[k - 2]];
-    if (Jeton.Kind == TSqlTokenKind::Word && Jeton.IsWord("MEMO") && EstNom(k - 1) &&
+    if (Jeton.Kind == TSqlTokenKind::Word && Jeton.IsWord("MEMO") && EstTexteLong(k - 1) &&
         (Avant.IsSymbol("(") || Avant.IsSymbol(","))) {
       Textes[Sens[k]] = "TEXT";
       Memo = true;
@@ -92,16 +113,19 @@ bool SansMemo(const String& Statement, const String& Nom, String& Resultat) {
 }
 
 // The long texts of versions 1 to 5 were declared MEMO, a type SQLite reads with the numeric
-// affinity: a remark typed "007" was stored as the number 7, "2e3" as 2000. Each table that has
-// such a column is made again with TEXT in its place, as SQLite advises for a change ALTER TABLE
-// cannot make: the new table is made beside the old one, takes its rows (their rowids too: the
-// detail rows have no other identity), the old one goes and the new one takes its name, then its
-// indexes and triggers are made again word for word. A number a memo holds is stored as the text
-// it reads as, which is what the program showed of it: the text affinity converts it so. The
-// renaming is SQLite's older one, which leaves the views alone: a view over the table (an
-// operator's, made with the stock tool) would otherwise make it fail while its table is gone, and
-// it reads the new table by its name once the renaming is done.
-void MettreTexteAuxMemos(SqliteSession& Session) {
+// affinity: a remark typed "007" was stored as the number 7, "2e3" as 2000. Each of the program's
+// tables that has such a long text is made again with TEXT in its place, as SQLite advises for a
+// change ALTER TABLE cannot make: the new table is made beside the old one, takes its rows (their
+// rowids too: the detail rows have no other identity), the old one goes and the new one takes its
+// name, then its indexes and triggers (the operator's among them) are made again word for word,
+// and its sequence, should it have one, is put back where it stood. A number a long text holds is
+// stored as the text it reads as, which is what the program showed of it: the text affinity
+// converts it so. The operator's tables are not made again: whatever they declare (MEMO, WITHOUT
+// ROWID, a check on a column's type, AUTOINCREMENT), they are theirs as they are. The renaming is
+// SQLite's older one, which leaves the views alone: a view over the table (an operator's) would
+// otherwise make it fail while its table is gone, and it reads the new table by its name once the
+// renaming is done. Etape names the table being made again, for a failure's message.
+void MettreTexteAuxMemos(SqliteSession& Session, String& Etape) {
   Session.ExecuteScript("PRAGMA legacy_alter_table = ON");
   TScopeGuard Retablir([&] {
     try {
@@ -110,16 +134,21 @@ void MettreTexteAuxMemos(SqliteSession& Session) {
       // The setting is the connection's alone and changes nothing in the file.
     }
   });
-  std::vector<std::pair<String, String>> Tables;
-  {
-    SqliteStatement Liste = Session.PrepareNative(
-        "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND sql IS NOT NULL AND name NOT LIKE 'sqlite\\_%' "
-        "ESCAPE '\\' ORDER BY name");
-    while (Liste.Step()) Tables.emplace_back(Liste.ColumnText(0), Liste.ColumnText(1));
-  }
-  for (const auto& [Table, Creation] : Tables) {
+  const bool Sequences = Nombre(Session, "SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_sequence'") != 0;
+  for (const TProgramTable& Programme : ProgramTables()) {
+    if (Programme.LongTexts.empty()) continue;
+    String Table, Creation;
+    {
+      SqliteStatement Lecture = Session.PrepareNative(
+          "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE AND sql IS NOT NULL");
+      Lecture.BindText(1, Programme.Name);
+      if (!Lecture.Step()) continue;  // a table the base lacks: the module names it when it reads it
+      Table = Lecture.ColumnText(0);
+      Creation = Lecture.ColumnText(1);
+    }
     String Refaite;
-    if (!SansMemo(Creation, kTableRefaite, Refaite)) continue;
+    if (!SansMemo(Creation, kTableRefaite, Programme.LongTexts, Refaite)) continue;
+    Etape = "en refaisant la table "_a + Table;
     std::vector<String> Suite;  // its indexes and triggers
     {
       SqliteStatement Objets = Session.PrepareNative(
@@ -128,57 +157,69 @@ void MettreTexteAuxMemos(SqliteSession& Session) {
       Objets.BindText(1, Table);
       while (Objets.Step()) Suite.push_back(Objets.ColumnText(0));
     }
+    const bool Rowid =
+        Nombre(Session, "SELECT wr FROM pragma_table_list WHERE schema = 'main' AND name = " + QuoteSql(Table, '\'')) == 0;
+    bool AvaitSequence = false;
+    long long Sequence = 0;
+    if (Sequences) {
+      SqliteStatement Lecture = Session.PrepareNative("SELECT seq FROM sqlite_sequence WHERE name = ?");
+      Lecture.BindText(1, Table);
+      AvaitSequence = Lecture.Step();
+      if (AvaitSequence) Sequence = Lecture.ColumnInt64(0);
+    }
     String Colonnes;
     for (const TSqliteColumnInfo& Colonne : Session.TableColumns(Table))
-      Colonnes += ", " + QuoteSql(Colonne.Name);
+      Colonnes += (Colonnes.empty() ? "" : ", ") + QuoteSql(Colonne.Name);
+    if (Rowid) Colonnes = "rowid, " + Colonnes;
     Session.ExecuteScript(Refaite);
-    Session.ExecuteScript("INSERT INTO " + QuoteSql(kTableRefaite) + " (rowid" + Colonnes + ") SELECT rowid" + Colonnes +
-                          " FROM " + QuoteSql(Table));
+    Session.ExecuteScript("INSERT INTO " + QuoteSql(kTableRefaite) + " (" + Colonnes + ") SELECT " + Colonnes + " FROM " +
+                          QuoteSql(Table));
     Session.ExecuteScript("DROP TABLE " + QuoteSql(Table));
     Session.ExecuteScript("ALTER TABLE " + QuoteSql(kTableRefaite) + " RENAME TO " + QuoteSql(Table));
     for (const String& Objet : Suite) Session.ExecuteScript(Objet);
+    if (AvaitSequence) {
+      // The rows copied set it to their highest rowid: an id of a row deleted since would be given
+      // again.
+      Session.ExecuteScript("DELETE FROM sqlite_sequence WHERE name = " + QuoteSql(Table, '\'') +
+                            "; INSERT INTO sqlite_sequence (name, seq) VALUES (" + QuoteSql(Table, '\'') + ", " +
+                            IntToStr(Sequence) + ")");
+    }
   }
+  Etape.clear();
 }
 
-// The rows whose foreign key finds no row where it points, named for the operator: each table
-// with the table it points to, how many rows and the first of their rowids; a table whose
-// reference SQLite cannot follow (its columns are no key of the table it points to) is named too.
-// Empty when every key holds. Reads the whole base, but keeps only a bounded part of what it finds.
-String LiensRompus(SqliteSession& Session) {
-  struct TLien {
-    String Table, Parent;
-    long long Lignes = 0;
-    std::vector<long long> Premieres;
-  };
-  constexpr std::size_t kLiensNommes = 10;
-  constexpr std::size_t kLignesNommees = 5;
-  std::vector<TLien> Liens;
-  std::size_t Autres = 0;
+// One row whose foreign key finds no row where it points: its table, the table it points to, the
+// key's number in the table, and its rowid (none in a table without rowid). A reference SQLite
+// cannot follow (its columns are no key of the table it points to) counts as one, with key -1.
+struct TLienRompu {
+  String Table, Parent;
+  long long Cle = 0;
+  bool AvecRowid = false;
+  long long Rowid = 0;
+  bool operator<(const TLienRompu& Autre) const {
+    return std::tie(Table, Parent, Cle, AvecRowid, Rowid) <
+           std::tie(Autre.Table, Autre.Parent, Autre.Cle, Autre.AvecRowid, Autre.Rowid);
+  }
+};
+
+// Every row of the database whose foreign key is broken, in order. In memory bounded by the rows
+// of the database.
+std::vector<TLienRompu> LiensRompus(SqliteSession& Session) {
   std::vector<String> Tables;
   {
     SqliteStatement Liste = Session.PrepareNative(
         "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name");
     while (Liste.Step()) Tables.push_back(Liste.ColumnText(0));
   }
-  auto Lien = [&](const String& Table, const String& Parent) -> TLien* {
-    for (TLien& L : Liens)
-      if (L.Table == Table && L.Parent == Parent) return &L;
-    if (Liens.size() >= kLiensNommes) {
-      ++Autres;
-      return nullptr;
-    }
-    Liens.push_back({Table, Parent});
-    return &Liens.back();
-  };
+  std::vector<TLienRompu> Liens;
   for (const String& Table : Tables) {
     try {
       SqliteStatement Controle = Session.PrepareNative("PRAGMA foreign_key_check(" + QuoteSql(Table) + ")");
       while (Controle.Step()) {
-        TLien* L = Lien(Table, Controle.ColumnText(2));
-        if (L == nullptr) continue;
-        ++L->Lignes;
-        if (Controle.ColumnType(1) != TSqliteValueType::Null && L->Premieres.size() < kLignesNommees)
-          L->Premieres.push_back(Controle.ColumnInt64(1));
+        TLienRompu Lien{Table, Controle.ColumnText(2), Controle.ColumnInt64(3)};
+        Lien.AvecRowid = Controle.ColumnType(1) != TSqliteValueType::Null;
+        if (Lien.AvecRowid) Lien.Rowid = Controle.ColumnInt64(1);
+        Liens.push_back(Lien);
       }
     } catch (const ESqliteError& E) {
       // A reference to columns that are no key of their table: SQLite refuses to follow it, with
@@ -186,36 +227,104 @@ String LiensRompus(SqliteSession& Session) {
       if ((E.ResultCode & 0xFF) != 1) throw;
       SqliteStatement Cibles = Session.PrepareNative("SELECT DISTINCT \"table\" FROM pragma_foreign_key_list(?)");
       Cibles.BindText(1, Table);
-      while (Cibles.Step())
-        if (TLien* L = Lien(Table, Cibles.ColumnText(0))) L->Lignes = -1;
+      while (Cibles.Step()) Liens.push_back({Table, Cibles.ColumnText(0), -1});
     }
   }
+  std::sort(Liens.begin(), Liens.end());
+  return Liens;
+}
+
+// The broken rows named for the operator: each table with the table it points to, how many rows
+// and the first of their rowids, one line each ("- T_SUIVI vers T_ZONE_HUMIDE : 2 lignes (rowid 7,
+// 8)"); a bounded part of them, however many there are. Liens is in order.
+String NommerLiensRompus(const std::vector<TLienRompu>& Liens) {
+  constexpr std::size_t kLiensNommes = 10;
+  constexpr std::size_t kLignesNommees = 5;
   String Texte;
-  for (const TLien& L : Liens) {
-    Texte += "\r\n- " + L.Table + " vers " + L.Parent + " : ";
-    if (L.Lignes < 0) {
-      Texte += "les colonnes désignées n'en sont pas une clé"_a;
-      continue;
+  std::size_t Nommes = 0;
+  bool Autres = false;
+  for (std::size_t i = 0; i < Liens.size();) {
+    std::size_t Fin = i;
+    while (Fin < Liens.size() && Liens[Fin].Table == Liens[i].Table && Liens[Fin].Parent == Liens[i].Parent) ++Fin;
+    if (Nommes == kLiensNommes) {
+      Autres = true;
+      break;
     }
-    Texte += IntToStr(L.Lignes) + (L.Lignes > 1 ? " lignes" : " ligne");
-    if (!L.Premieres.empty()) {
-      Texte += " (rowid";
-      for (std::size_t i = 0; i < L.Premieres.size(); ++i) Texte += (i == 0 ? " " : ", ") + IntToStr(L.Premieres[i]);
-      if (L.Lignes > static_cast<long long>(L.Premieres.size())) Texte += "...";
-      Texte += ")";
+    ++Nommes;
+    Texte += "\r\n- " + Liens[i].Table + " vers " + Liens[i].Parent + " : ";
+    if (std::any_of(Liens.begin() + i, Liens.begin() + Fin, [](const TLienRompu& L) { return L.Cle < 0; })) {
+      Texte += "les colonnes désignées n'en sont pas une clé"_a;
+    } else {
+      const std::size_t Lignes = Fin - i;
+      Texte += IntToStr(int(Lignes)) + (Lignes > 1 ? " lignes" : " ligne");
+      std::vector<long long> Rowids;
+      for (std::size_t k = i; k < Fin; ++k)
+        if (Liens[k].AvecRowid) Rowids.push_back(Liens[k].Rowid);
+      std::sort(Rowids.begin(), Rowids.end());
+      Rowids.erase(std::unique(Rowids.begin(), Rowids.end()), Rowids.end());
+      if (!Rowids.empty()) {
+        Texte += " (rowid";
+        for (std::size_t k = 0; k < Rowids.size() && k < kLignesNommees; ++k)
+          Texte += (k == 0 ? " " : ", ") + IntToStr(Rowids[k]);
+        if (Rowids.size() > kLignesNommees || Lignes > Rowids.size()) Texte += "...";
+        Texte += ")";
+      }
+    }
+    i = Fin;
+  }
+  if (Autres) Texte += "\r\n- et d'autres tables"_a;
+  return Texte;
+}
+
+// The rows of Apres that are not in Avant (both in order, a row counted as often as it comes).
+std::vector<TLienRompu> Ajoutes(const std::vector<TLienRompu>& Avant, const std::vector<TLienRompu>& Apres) {
+  std::vector<TLienRompu> Nouveaux;
+  std::set_difference(Apres.begin(), Apres.end(), Avant.begin(), Avant.end(), std::back_inserter(Nouveaux));
+  return Nouveaux;
+}
+
+// "La base de données « ... »", as the messages name it.
+String LaBase(SqliteSession& Session) { return "La base de données "_a + EntreGuillemets(Session.FileName()); }
+
+// Why a statement of the bringing up to date failed, and what the operator can do, in their words.
+EMiseAJourImpossible EchecDeMiseAJour(SqliteSession& Session, const String& Etape, const Exception& Cause) {
+  String Pourquoi;
+  String Conseil = "Corrigez ce qui est indiqué, puis démarrez à nouveau le programme : il la mettra à jour."_a;
+  const auto* Base = dynamic_cast<const ESqliteError*>(&Cause);
+  const TSqliteErrorKind Genre = Base != nullptr ? Base->Kind : TSqliteErrorKind::Other;
+  switch (Genre) {
+    case TSqliteErrorKind::DiskFull:
+      Pourquoi = "le disque est plein";
+      Conseil = "Libérez de la place sur le disque, puis démarrez à nouveau le programme : il la mettra à jour."_a;
+      break;
+    case TSqliteErrorKind::Busy:
+      Pourquoi = "elle est utilisée par un autre programme"_a;
+      Conseil = "Fermez l'autre programme, puis démarrez à nouveau celui-ci : il la mettra à jour."_a;
+      break;
+    case TSqliteErrorKind::NotADatabase:
+      Pourquoi = "elle est endommagée"_a;
+      Conseil = "Remettez à sa place une copie saine de la base."_a;
+      break;
+    default: {
+      // The layer's French message, without the statement it adds for developers.
+      Pourquoi = Cause.Message.substr(0, Cause.Message.find("\r\nInstruction"));
+      if (!Pourquoi.empty()) Pourquoi[0] = AnsiLowerCase(Pourquoi.substr(0, 1))[0];
+      break;
     }
   }
-  if (Autres > 0) Texte += "\r\n- et d'autres tables"_a;
-  return Texte;
+  return EMiseAJourImpossible(LaBase(Session) + " n'a pas pu être mise à jour"_a +
+                                  (Etape.empty() ? String() : " (" + Etape + ")") + " : " + Pourquoi + ".",
+                              Conseil);
 }
 
 // Adds what the versions after Version brought, in one transaction. The tables are made again as
 // SQLite's documentation says a table's definition is changed: with the foreign keys off (they can
 // be switched only outside a transaction), so that dropping a table the operator's own tables refer
-// to neither is refused (a plain reference) nor deletes their rows (ON DELETE CASCADE); every key
-// is checked before the commit, and the keys are on again after it, whatever happened.
-std::vector<String> AjouterCeQuiManque(SqliteSession& Session, long long Version) {
-  std::vector<String> laissees;
+// to neither is refused (a plain reference) nor deletes their rows (ON DELETE CASCADE), and every
+// key is checked before the commit: the rows whose key was broken before are the operator's, and
+// the work is kept only when it broke no other. The keys are on again after it, whatever happened.
+TMiseAJourBase AjouterCeQuiManque(SqliteSession& Session, long long Version, String& Etape) {
+  TMiseAJourBase Resultat;
   const bool Cles = Nombre(Session, "PRAGMA foreign_keys") != 0;
   if (Cles) Session.ExecuteScript("PRAGMA foreign_keys = OFF");
   TScopeGuard RetablirCles([&] {
@@ -227,12 +336,14 @@ std::vector<String> AjouterCeQuiManque(SqliteSession& Session, long long Version
     }
   });
   SqliteTransaction transaction(Session);
+  const std::vector<TLienRompu> Avant = LiensRompus(Session);
   if (Version == 1) {
     for (const TCle& cle : kClesVersion2) {
       if (Nombre(Session, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = '" + String(cle.Index) +
                               "'") != 0) {
         continue;
       }
+      Etape = String("en protégeant la table "_a) + cle.Table + " contre les doublons";
       // Each key alone: one that the rows break leaves the others in place.
       Session.ExecuteScript("SAVEPOINT cle");
       try {
@@ -241,47 +352,141 @@ std::vector<String> AjouterCeQuiManque(SqliteSession& Session, long long Version
         Session.ExecuteScript("ROLLBACK TO cle");
         Session.ExecuteScript("RELEASE cle");
         if (E.Kind != TSqliteErrorKind::Duplicate) throw;
-        laissees.push_back(cle.Table);
+        Resultat.ClesLaissees.push_back(cle.Table);
         continue;
       }
       Session.ExecuteScript("RELEASE cle");
     }
   }
   // Plain indexes: no row can break them.
-  for (const char* index : kIndexesOfTheOrders) Session.ExecuteScript(index);
-  MettreTexteAuxMemos(Session);
-  if (Cles) {
-    const String Rompus = LiensRompus(Session);
-    if (!Rompus.empty())
-      throw ELiensRompus("La base de données n'a pas été mise à jour : des lignes y désignent par leurs clés étrangères "
-                         "des lignes qui n'existent pas :"_a +
-                         Rompus +
-                         "\r\nElle reste telle qu'elle était. Corrigez ces lignes : elle sera mise à jour au prochain "
-                         "démarrage."_a);
+  for (const TIndexDesOrdres& Index : kIndexesOfTheOrders) {
+    Etape = String("en ajoutant un index à la table "_a) + Index.Table;
+    Session.ExecuteScript(Index.Sql);
   }
-  if (laissees.empty()) Session.ExecuteScript("PRAGMA user_version = " + IntToStr(kVersionBase));
+  MettreTexteAuxMemos(Session, Etape);
+  Etape.clear();
+  const std::vector<TLienRompu> Nouveaux = Ajoutes(Avant, LiensRompus(Session));
+  if (!Nouveaux.empty())
+    throw EMiseAJourImpossible(LaBase(Session) +
+                                   " n'a pas pu être mise à jour : une fois ses tables refaites, des lignes y "
+                                   "désigneraient par leurs clés étrangères des lignes qui n'existent pas :"_a +
+                                   NommerLiensRompus(Nouveaux),
+                               "Corrigez ces lignes ou leurs clés, puis démarrez à nouveau le programme : il la mettra "
+                               "à jour."_a);
+  if (Resultat.ClesLaissees.empty()) Session.ExecuteScript("PRAGMA user_version = " + IntToStr(kVersionBase));
   transaction.Commit();
-  return laissees;
+  Resultat.LiensDejaRompus = NommerLiensRompus(Avant);
+  return Resultat;
+}
+
+// The program's tables whose long texts the database still declares with a type SQLite does not
+// store as typed (MEMO, read with the numeric affinity), in name order.
+std::vector<String> TablesAuxTextesChanges(SqliteSession& Session) {
+  std::vector<String> Tables;
+  for (const TProgramTable& Programme : ProgramTables()) {
+    if (Programme.LongTexts.empty()) continue;
+    SqliteStatement Colonnes = Session.PrepareNative("SELECT name, upper(type) FROM pragma_table_info(?)");
+    Colonnes.BindText(1, Programme.Name);
+    while (Colonnes.Step()) {
+      const String Nom = Colonnes.ColumnText(0), Type = Colonnes.ColumnText(1);
+      const bool Long = std::any_of(Programme.LongTexts.begin(), Programme.LongTexts.end(),
+                                    [&](const char* Colonne) { return SameText(Nom, Colonne); });
+      // SQLite's rule: a declared type holding CHAR, CLOB or TEXT gives the text affinity.
+      const bool Texte = Type.find("CHAR") != String::npos || Type.find("CLOB") != String::npos ||
+                         Type.find("TEXT") != String::npos;
+      if (Long && !Texte) {
+        Tables.push_back(Programme.Name);
+        break;
+      }
+    }
+  }
+  return Tables;
 }
 
 }  // namespace
 
-bool ProtegerBasePlusRecente(SqliteSession& Session) {
-  if (Nombre(Session, "PRAGMA user_version") <= kVersionBase) return false;
-  Session.ExecuteScript("PRAGMA query_only = ON");
-  return true;
-}
-
-std::vector<String> MettreBaseAJour(SqliteSession& Session) {
-  long long version = Nombre(Session, "PRAGMA user_version");
-  if (version < 1 || version >= kVersionBase) return {};
+TMiseAJourBase MettreBaseAJour(SqliteSession& Session) {
+  String Etape;
   try {
-    return AjouterCeQuiManque(Session, version);
+    long long version = Nombre(Session, "PRAGMA user_version");
+    if (version < 1 || version >= kVersionBase) return {};
+    return AjouterCeQuiManque(Session, version, Etape);
+  } catch (const EMiseAJourImpossible&) {
+    throw;
   } catch (const ESqliteError& E) {
     // A base that takes no write is read as it stands: its queries read the same rows without the
-    // newer indexes, and no row can break the keys it lacks while nothing is written to it. The
-    // next opening that can write brings it up to date.
-    if (E.Kind == TSqliteErrorKind::ReadOnly) return {};
-    throw;
+    // newer indexes. The next opening that can write brings it up to date.
+    if (E.Kind == TSqliteErrorKind::ReadOnly) {
+      TMiseAJourBase SansEcriture;
+      SansEcriture.SansEcriture = true;
+      return SansEcriture;
+    }
+    throw EchecDeMiseAJour(Session, Etape, E);
+  } catch (const Exception& E) {
+    throw EchecDeMiseAJour(Session, Etape, E);
   }
+}
+
+TOuvertureBase PreparerBase(SqliteSession& Session) {
+  TOuvertureBase Ouverture;
+  auto LectureSeule = [&] {
+    Session.ExecuteScript("PRAGMA query_only = ON");
+    Ouverture.LectureSeule = true;
+  };
+  const long long Version = Nombre(Session, "PRAGMA user_version");
+  if (Version > kVersionBase) {
+    LectureSeule();
+    Ouverture.Avertissement =
+        LaBase(Session) +
+        " a été créée par une version plus récente du programme.\r\nElle est ouverte en lecture seule : aucune "
+        "modification n'y sera enregistrée. Utilisez la version la plus récente du programme pour la modifier."_a;
+    return Ouverture;
+  }
+  String Quoi, Conseil;
+  bool SansEcriture = false;
+  std::vector<String> Avertissements;
+  try {
+    const TMiseAJourBase MiseAJour = MettreBaseAJour(Session);
+    SansEcriture = MiseAJour.SansEcriture;
+    if (!MiseAJour.LiensDejaRompus.empty())
+      Avertissements.push_back(LaBase(Session) +
+                               " a été mise à jour. Des lignes y désignaient déjà, par leurs clés étrangères, des "
+                               "lignes qui n'existent pas ; elles sont restées telles quelles :"_a +
+                               MiseAJour.LiensDejaRompus + "\r\nCorrigez-les quand vous le pourrez."_a);
+    if (!MiseAJour.ClesLaissees.empty()) {
+      String Tables;
+      for (const String& Table : MiseAJour.ClesLaissees) Tables += (Tables.empty() ? "" : ", ") + Table;
+      Avertissements.push_back("Des lignes en double dans la base empêchent de protéger ces tables contre les doublons : "_a +
+                               Tables + ".\r\nCorrigez ces lignes : la protection sera ajoutée au prochain démarrage."_a);
+    }
+  } catch (const EMiseAJourImpossible& E) {
+    Quoi = E.Message;
+    Conseil = E.Conseil;
+  }
+  // A base that takes no write, or whose version this program does not bring up to date, is told
+  // of only when it has something to keep from the writes.
+  const std::vector<String> Memos = TablesAuxTextesChanges(Session);
+  if (!Memos.empty() && Quoi.empty() && SansEcriture) {
+    Quoi = LaBase(Session) + " n'a pas pu être mise à jour : le fichier ou son dossier n'accepte aucune écriture."_a;
+    Conseil = "Rendez-les modifiables, puis démarrez à nouveau le programme : il la mettra à jour."_a;
+  } else if (!Memos.empty() && Quoi.empty()) {
+    Quoi = LaBase(Session) + " déclare ses textes longs d'une façon que ce programme ne sait pas mettre à jour "
+                             "(version "_a +
+           IntToStr(int(Version)) + " de son schéma)."_a;
+  }
+  if (!Quoi.empty()) {
+    String Texte = Quoi;
+    if (!Memos.empty()) {
+      // Written to as it stands, a long text typed "007" would be stored as the number 7.
+      LectureSeule();
+      Texte += "\r\nElle est ouverte en lecture seule : aucune modification n'y sera enregistrée, car ses textes longs "
+               "y sont encore déclarés MEMO (dans la table "_a +
+               Memos.front() + (Memos.size() > 1 ? " et " + IntToStr(int(Memos.size() - 1)) + " autres" : String()) +
+               ") : un texte tapé « 007 » y serait enregistré comme le nombre 7."_a;
+    }
+    if (!Conseil.empty()) Texte += "\r\n" + Conseil;
+    Avertissements.insert(Avertissements.begin(), Texte);
+  }
+  for (const String& Texte : Avertissements) Ouverture.Avertissement += (Ouverture.Avertissement.empty() ? "" : "\r\n\r\n") + Texte;
+  return Ouverture;
 }

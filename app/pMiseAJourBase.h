@@ -10,30 +10,56 @@
 
 class SqliteSession;
 
-// The database's rows break its foreign keys (rows of the operator's own tables that refer to rows
-// that are not there): it is not brought up to date, and the message names them.
-VELBOR_EXCEPTION(ELiensRompus, Exception)
+// The database could not be brought up to date, and is as it was. The message says in the
+// operator's words what was being done (the table) and why it failed; Conseil what to do about it.
+class EMiseAJourImpossible : public Exception {
+ public:
+  EMiseAJourImpossible(String Quoi, String ConseilDonne) : Exception(std::move(Quoi)), Conseil(std::move(ConseilDonne)) {}
+  const char* ClassName() const override { return "EMiseAJourImpossible"; }
+  String Conseil;
+};
 
 // The version base/schema.sql writes (PRAGMA user_version).
 inline constexpr int kVersionBase = 6;
+
+// What bringing a database up to date did that the operator must know.
+struct TMiseAJourBase {
+  // The tables whose key (version 2) the rows break: left out, and the version kept, so that the
+  // next opening tries again.
+  std::vector<String> ClesLaissees;
+  // The rows that already broke a foreign key before (the operator's, left as they were), each
+  // table with the table it points to, how many rows and the first of their rowids; empty when none.
+  String LiensDejaRompus;
+  // The database takes no write (a read-only file or folder): nothing was done.
+  bool SansEcriture = false;
+};
 
 // Brings a version 1 to 5 database to the current version, in one transaction; a database of any
 // other version is left as it is. Version 2 adds the unique indexes that hold the detail keys with
 // empty parts; version 3 the indexes of the species lists' order; version 4 the index of the
 // communes' order; version 5 the indexes the lists of wetlands read the active wetlands, their
-// departments and their history dates from; version 6 declares the long texts TEXT in place of
-// MEMO, so that they are stored as typed ("007" stayed a number, 7, under MEMO), every row kept and
-// a number a long text already holds turned into the text it reads as. A key that the rows already
-// break cannot be added: the others are, the version stays (the next opening tries again) and the
-// tables of the keys left out are answered. Every row of every table comes through, those of the
-// tables the operator added that refer to the program's tables too (their references are neither
-// refused nor followed while the tables are made again); a database whose foreign keys some rows
-// already break is left as it was, and ELiensRompus names those rows. A database that takes no
-// write (a read-only file or folder) is left as it is, and nothing is answered. Any other failure
-// leaves the database as it was and is raised.
-std::vector<String> MettreBaseAJour(SqliteSession& Session);
+// departments and their history dates from; version 6 declares the program's long texts TEXT in
+// place of MEMO, so that they are stored as typed ("007" stayed a number, 7, under MEMO), every row
+// kept and a number a long text already holds turned into the text it reads as. Only the
+// program's own tables (ProgramTables.h) are changed, and in them only those long texts: the
+// tables the operator added keep their schema text, rows and sequence, whatever they declare.
+// A key that the rows break cannot be added: the others are, the version stays (the next opening
+// tries again) and the tables of the keys left out are answered. Foreign keys some rows already
+// break are the operator's: the database is brought up to date as long as it breaks no other, and
+// those rows are answered. A database that takes no write is left as it is (SansEcriture). Any
+// other failure leaves the database as it was and raises EMiseAJourImpossible.
+TMiseAJourBase MettreBaseAJour(SqliteSession& Session);
 
-// A database of a later version than kVersionBase, made by a newer version of the program, is
-// kept from any write through Session (its writes fail, saying the base is read-only): what this
-// version writes could break what the newer one relies on. True when it is so.
-bool ProtegerBasePlusRecente(SqliteSession& Session);
+// How the program may use the database it opens, and what it tells the operator.
+struct TOuvertureBase {
+  bool LectureSeule = false;  // every write through the session is refused, saying so
+  String Avertissement;       // what the operator reads (empty: nothing)
+};
+
+// What the program does with its database when it opens it: brings it up to date, and makes sure
+// that no long text of its own is ever stored otherwise than as typed through Session. A database
+// that still declares one MEMO (it could not be brought up to date: a full disk, another program
+// writing to it, a version this program does not know...) is kept from every write, as is a
+// database of a later version than kVersionBase, made by a newer version of the program (what
+// this one writes could break what the newer one relies on); the warning says which and why.
+TOuvertureBase PreparerBase(SqliteSession& Session);

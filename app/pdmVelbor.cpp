@@ -441,34 +441,12 @@ void TdmVelbor::DataModuleCreate(TObject*) {
   FormatSettings.DecimalSeparator = ',';
   CheminBase = ExtractFileDir(OsPort::ProgramPath()) + "\\base\\";
   BornerNombresFiche();
-  // A database made before the current schema gets what it lacks; a key its rows already break
-  // is left out, and the operator told, as of rows whose foreign keys are broken.
+  // The database is brought up to date, or kept from every write when it cannot be (or was made by
+  // a newer version); the operator is told what and why.
   if (!ADOConnection->Connected()) return;
-  if (ProtegerBasePlusRecente(*ADOConnection->Session())) {
-    Application->MessageBox(
-        ("La base de données "_a + ADOConnection->Session()->FileName() +
-         " a été créée par une version plus récente du programme.\r\nElle est ouverte en lecture seule : "
-         "aucune modification n'y sera enregistrée. Utilisez la version la plus récente du programme pour la "
-         "modifier."_a)
-            .c_str(),
-        "Attention", MB_OK | MB_ICONWARNING);
-    return;
-  }
-  std::vector<String> Laissees;
-  try {
-    Laissees = MettreBaseAJour(*ADOConnection->Session());
-  } catch (const ELiensRompus& E) {
-    // The base is as it was, and reads as it did: the operator mends the rows named, and the next
-    // start brings it up to date.
-    Application->MessageBox(E.Message.c_str(), "Attention", MB_OK | MB_ICONWARNING);
-    return;
-  }
-  if (Laissees.empty()) return;
-  String Tables;
-  for (const String& Table : Laissees) Tables += (Tables.empty() ? "" : ", ") + Table;
-  String Texte = "Des lignes en double dans la base empêchent de protéger ces tables contre les doublons : "_a +
-                 Tables + ".\r\nCorrigez ces lignes : la protection sera ajoutée au prochain démarrage."_a;
-  Application->MessageBox(Texte.c_str(), "Attention", MB_OK | MB_ICONWARNING);
+  const TOuvertureBase Ouverture = PreparerBase(*ADOConnection->Session());
+  if (!Ouverture.Avertissement.empty())
+    Application->MessageBox(Ouverture.Avertissement.c_str(), "Attention", MB_OK | MB_ICONWARNING);
 }
 
 // --- Shared steps of the handlers -----------------------------------------------------------------

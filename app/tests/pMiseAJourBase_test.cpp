@@ -4,12 +4,15 @@
 // declared MEMO, which SQLite stores "007" in as the number 7) comes out with the schema of
 // base/schema.sql, whole or but for the keys its rows already break, every row kept; a database
 // of another version, or one that takes no write, is left alone, and so is one whose bringing up
-// to date fails. The tables an operator added that refer to the program's keep their rows, also
-// when the process is killed or the disk fills up on the way; a database whose foreign keys are
-// already broken is left as it was, the rows named.
+// to date fails, which the program's opening then keeps from writes while its long texts are MEMO,
+// saying why. The tables an operator added keep their schema, rows and sequences, also when the
+// process is killed or the disk fills up on the way, and foreign keys they already broke do not
+// stop the bringing up to date, which names their rows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <iostream>
 #include <functional>
 #include <map>
 #include <random>
@@ -19,6 +22,7 @@
 #include "AppTestSupport.h"
 #include "FileUtils.h"
 #include "KillingVfs.h"
+#include "OperatorTables.h"
 #include "OsPort.h"
 #include "SqliteError.h"
 #include "SqliteStatement.h"
@@ -36,6 +40,22 @@ const char* const kIndexVersion4[] = {"D_COMMUNE_COM_LIB"};
 const char* const kIndexVersion5[] = {"D_COMMUNE_COM_CODE_DEP_CODE", "T_HISTORIQUE_ZH_CODE_HISTO_DATE",
                                       "T_ZONE_HUMIDE_ACTIVES"};
 
+// Two dumps of rows (Lignes) alike, or the first line where they differ: a whole dump of a base at
+// national size in a failure message would be tens of megabytes.
+::testing::AssertionResult MemesLignes(const String& Lu, const String& Attendu) {
+  if (Lu == Attendu) return ::testing::AssertionSuccess();
+  std::size_t Debut = 0;
+  while (Debut < Lu.size() && Debut < Attendu.size()) {
+    std::size_t Fin = Lu.find('\n', Debut);
+    if (Fin == String::npos || Lu.compare(Debut, Fin - Debut + 1, Attendu, Debut, Fin - Debut + 1) != 0) break;
+    Debut = Fin + 1;
+  }
+  auto Ligne = [&](const String& Texte) {
+    return Debut >= Texte.size() ? String("<end>") : Texte.substr(Debut, Texte.find('\n', Debut) - Debut);
+  };
+  return ::testing::AssertionFailure() << "rows differ from: " << Ligne(Lu) << "\n  expected: " << Ligne(Attendu);
+}
+
 class MiseAJourTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -43,6 +63,7 @@ class MiseAJourTest : public ::testing::Test {
     Session = std::make_unique<SqliteSession>(Path, TSqliteOpenMode::CreateIfMissing);
     TestDatabase::CreateSchema(*Session);
     Courant = Objets();
+    TextesLongs = Memos();
     EnVersion5();
   }
   void TearDown() override {
@@ -88,8 +109,9 @@ class MiseAJourTest : public ::testing::Test {
         ", \"VISITE\" TEXT)");
     Run("INSERT INTO " + Table + " (\"ZH_CODE\", \"VISITE\") SELECT ZH_CODE, 'visite de ' || ZH_CODE FROM T_ZONE_HUMIDE");
   }
-  // A version 5 database with two tables of the operator's, one of each kind of reference, and a
-  // long text that holds a number.
+  // A version 5 database with a few wetlands more and the operator's tables of OperatorTables.h
+  // (every kind of reference, a view, triggers, an AUTOINCREMENT with a MEMO), its long texts
+  // holding numbers.
   void EnVersion5AvecLesTablesDeLOperateur();
   // The rows SQLite finds whose foreign key finds no row where it points.
   long long LiensRompus() { return Nombre("SELECT count(*) FROM pragma_foreign_key_check"); }
@@ -113,39 +135,52 @@ class MiseAJourTest : public ::testing::Test {
     while (Statement.Step()) Result[Statement.ColumnText(0)].push_back(Statement.ColumnText(1));
     return Result;
   }
-  // Every row of every table, with its rowid, each value with its storage class: what the file
-  // holds, the schema apart. MemosEnTexte: a number a long text holds is given as the text it
-  // reads as.
+  // Every row of every table, with its rowid (a table without rowid in the order of its key), each
+  // value with its storage class: what the file holds, the schema apart. MemosEnTexte: a number a
+  // long text of the program's tables holds is given as the text it reads as (a long text of the
+  // operator's tables is given as it is).
   String Lignes(bool MemosEnTexte = false) {
-    std::map<String, std::vector<String>> Longs = Memos();
     String Result;
     std::vector<String> Tables;
     {
       SqliteStatement Liste = Session->PrepareNative("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
       while (Liste.Step()) Tables.push_back(Liste.ColumnText(0));
     }
-    for (const String& Table : Tables) {
-      SqliteStatement Statement = Session->PrepareNative("SELECT rowid, * FROM \"" + Table + "\" ORDER BY rowid");
-      const std::vector<String>& Textes = Longs[Table];
-      while (Statement.Step()) {
-        Result += Table;
-        for (int i = 0; i < Statement.ColumnCount(); ++i) {
-          TSqliteValueType Type = Statement.ColumnType(i);
-          bool Long = std::find(Textes.begin(), Textes.end(), Statement.ColumnName(i)) != Textes.end();
-          if (MemosEnTexte && Long && Type != TSqliteValueType::Null) Type = TSqliteValueType::Text;
-          Result += "|" + IntToStr(int(Type)) + ":";
-          if (Statement.ColumnType(i) != TSqliteValueType::Null) Result += Statement.ColumnText(i);
-        }
-        Result += "\n";
+    for (const String& Table : Tables) Result += LignesDe(Table, MemosEnTexte);
+    return Result;
+  }
+  String LignesDe(const String& Table, bool MemosEnTexte = false) {
+    const bool SansRowid = Nombre("SELECT wr FROM pragma_table_list WHERE schema = 'main' AND name = '" + Table + "'") == 1;
+    SqliteStatement Statement = Session->PrepareNative(SansRowid ? "SELECT * FROM \"" + Table + "\" ORDER BY 1"
+                                                                 : "SELECT rowid, * FROM \"" + Table + "\" ORDER BY rowid");
+    const auto Long = TextesLongs.find(Table);
+    String Result;
+    while (Statement.Step()) {
+      Result += Table;
+      for (int i = 0; i < Statement.ColumnCount(); ++i) {
+        TSqliteValueType Type = Statement.ColumnType(i);
+        if (MemosEnTexte && Type != TSqliteValueType::Null && Long != TextesLongs.end() &&
+            std::find(Long->second.begin(), Long->second.end(), Statement.ColumnName(i)) != Long->second.end())
+          Type = TSqliteValueType::Text;
+        Result += "|" + IntToStr(int(Type)) + ":";
+        if (Statement.ColumnType(i) != TSqliteValueType::Null) Result += Statement.ColumnText(i);
       }
+      Result += "\n";
     }
     return Result;
   }
+  // The objects of the schema that base/schema.sql does not make: the operator's.
+  std::map<String, String> ObjetsDeLOperateur() {
+    std::map<String, String> Result = Objets();
+    for (const auto& [Nom, Sql] : Courant) Result.erase(Nom);
+    return Result;
+  }
 
-  // The disk fills up at each stage of the bringing up to date of the database Base makes (a size
-  // limit of the file stands for it, swept from its size to what the whole work needs): each
-  // failure is raised as a full disk and leaves the database as it was, schema, version and rows,
-  // its foreign keys checked again; with room enough it goes through.
+  // The disk fills up at each stage of the opening of the database Base makes, as the program
+  // opens it (a size limit of the file stands for the disk, swept from its size to what the whole
+  // work needs): each failure leaves the database as it was, schema, version and rows, its foreign
+  // keys checked again, kept from every write, the operator told that the disk is full, where, and
+  // that the database is read only; with room enough it is brought up to date without a word.
   void RemplirLeDisqueAChaqueEtape(const std::function<void()>& Base) {
     int Echecs = 0;
     const long long Depart = Nombre("PRAGMA page_count");
@@ -156,18 +191,25 @@ class MiseAJourTest : public ::testing::Test {
       const String Lu = Lignes();
       const std::map<String, String> Schema = Objets();
       Run("PRAGMA max_page_count = " + IntToStr(int(Limite)));
+      TOuvertureBase Ouverture;
       try {
-        MettreBaseAJour(*Session);
-        Passe = true;
-      } catch (const ESqliteError& E) {
-        ++Echecs;
-        EXPECT_EQ(E.Kind, TSqliteErrorKind::DiskFull) << E.Message;
-        EXPECT_EQ(Nombre("PRAGMA user_version"), 5);
-        EXPECT_EQ(Objets(), Schema);
-        EXPECT_EQ(Lignes(), Lu);
+        Ouverture = PreparerBase(*Session);
       } catch (const Exception& E) {
         ADD_FAILURE() << E.Message;
         break;
+      }
+      if (Ouverture.LectureSeule) {
+        ++Echecs;
+        for (const char* Mot : {"n'a pas pu \xEAtre mise \xE0 jour (en refaisant la table ", "le disque est plein",
+                                "lecture seule", "Lib\xE9rez de la place"})
+          EXPECT_NE(Ouverture.Avertissement.find(Mot), String::npos) << Mot << "\n" << Ouverture.Avertissement;
+        EXPECT_EQ(Nombre("PRAGMA user_version"), 5);
+        EXPECT_EQ(Objets(), Schema);
+        EXPECT_TRUE(MemesLignes(Lignes(), Lu));
+        EXPECT_THROW(Run("UPDATE T_ZONE_HUMIDE SET ZH_COMMENTAIRE = '1.50'"), ESqliteError) << "a write went through";
+      } else {
+        Passe = true;
+        EXPECT_EQ(Ouverture.Avertissement, "");
       }
       EXPECT_EQ(Nombre("PRAGMA foreign_keys"), 1);
     }
@@ -178,19 +220,20 @@ class MiseAJourTest : public ::testing::Test {
   String Path;
   std::unique_ptr<SqliteSession> Session;
   std::map<String, String> Courant;  // the schema of base/schema.sql
+  std::map<String, std::vector<String>> TextesLongs;  // its long texts, table by table
 };
 
 TEST_F(MiseAJourTest, AVersion1DatabaseGetsTheSchemaOfTheCurrentVersion) {
   EnVersion1();
   ASSERT_NE(Objets(), Courant);
-  EXPECT_TRUE(MettreBaseAJour(*Session).empty());
+  EXPECT_TRUE(MettreBaseAJour(*Session).ClesLaissees.empty());
   EXPECT_EQ(Nombre("PRAGMA user_version"), kVersionBase);
   EXPECT_EQ(Objets(), Courant);
   // Its keys hold with empty parts from now on.
   Run("INSERT INTO T_ENT_EAU_ZH VALUES ('073ASTERS0001', NULL, '03')");
   EXPECT_THROW(Run("INSERT INTO T_ENT_EAU_ZH VALUES ('073ASTERS0001', NULL, '03')"), ESqliteError);
   // Once up to date, nothing more is done.
-  EXPECT_TRUE(MettreBaseAJour(*Session).empty());
+  EXPECT_TRUE(MettreBaseAJour(*Session).ClesLaissees.empty());
   EXPECT_EQ(Objets(), Courant);
 }
 
@@ -201,7 +244,7 @@ TEST_F(MiseAJourTest, AVersion2To4DatabaseGetsTheIndexesAddedSince) {
     else if (Version == 3) EnVersion3();
     else EnVersion4();
     ASSERT_NE(Objets(), Courant);
-    EXPECT_TRUE(MettreBaseAJour(*Session).empty());
+    EXPECT_TRUE(MettreBaseAJour(*Session).ClesLaissees.empty());
     EXPECT_EQ(Nombre("PRAGMA user_version"), kVersionBase);
     EXPECT_EQ(Objets(), Courant);
   }
@@ -211,14 +254,14 @@ TEST_F(MiseAJourTest, AKeyTheRowsBreakIsLeftOutAndAddedOnceTheyAreMended) {
   EnVersion1();
   Run("INSERT INTO T_SORTIE_EAU_ZH VALUES ('073ASTERS0001', NULL, '03')");
   Run("INSERT INTO T_SORTIE_EAU_ZH VALUES ('073ASTERS0001', NULL, '03')");
-  EXPECT_EQ(MettreBaseAJour(*Session), std::vector<String>{"T_SORTIE_EAU_ZH"});
+  EXPECT_EQ(MettreBaseAJour(*Session).ClesLaissees, std::vector<String>{"T_SORTIE_EAU_ZH"});
   EXPECT_EQ(Nombre("PRAGMA user_version"), 1);
   EXPECT_EQ(Nombre("SELECT count(*) FROM sqlite_master WHERE name = 'T_SORTIE_EAU_ZH_CLE'"), 0);
   EXPECT_EQ(Nombre("SELECT count(*) FROM sqlite_master WHERE name = 'T_ENT_EAU_ZH_CLE'"), 1);
   EXPECT_EQ(Nombre("SELECT count(*) FROM T_SORTIE_EAU_ZH WHERE RES_CODE IS NULL"), 2) << "the rows are the operator's";
 
   Run("DELETE FROM T_SORTIE_EAU_ZH WHERE rowid = (SELECT max(rowid) FROM T_SORTIE_EAU_ZH)");
-  EXPECT_TRUE(MettreBaseAJour(*Session).empty());
+  EXPECT_TRUE(MettreBaseAJour(*Session).ClesLaissees.empty());
   EXPECT_EQ(Nombre("PRAGMA user_version"), kVersionBase);
   EXPECT_EQ(Objets(), Courant);
 }
@@ -274,12 +317,12 @@ TEST_F(MiseAJourTest, AVersion5DatabaseStoresItsLongTextsAsTypedWithEveryRowKept
   const String Avant = Lignes(true);
   const long long Vues = Nombre("SELECT count(*) FROM V_NOMS");
 
-  EXPECT_TRUE(MettreBaseAJour(*Session).empty());
+  EXPECT_TRUE(MettreBaseAJour(*Session).ClesLaissees.empty());
   EXPECT_EQ(Nombre("PRAGMA user_version"), kVersionBase);
   std::map<String, String> Apres = Objets();
   EXPECT_EQ(Apres.erase("V_NOMS"), 1u);
   EXPECT_EQ(Apres, Courant);
-  EXPECT_EQ(Lignes(), Avant);
+  EXPECT_TRUE(MemesLignes(Lignes(), Avant));
   for (const TEcrit& E : Ecrits) {
     SCOPED_TRACE(E.Table + "." + E.Colonne);
     EXPECT_EQ(Lire(E, "typeof"), "text");
@@ -302,7 +345,7 @@ TEST_F(MiseAJourTest, AVersion5DatabaseStoresItsLongTextsAsTypedWithEveryRowKept
     }
   }
   // Once up to date, nothing more is done.
-  EXPECT_TRUE(MettreBaseAJour(*Session).empty());
+  EXPECT_TRUE(MettreBaseAJour(*Session).ClesLaissees.empty());
   Apres = Objets();
   Apres.erase("V_NOMS");
   EXPECT_EQ(Apres, Courant);
@@ -319,19 +362,31 @@ TEST_F(MiseAJourTest, AFullDiskAtAnyStageLeavesTheDatabaseAsItWas) {
   EXPECT_EQ(Nombre("SELECT count(*) FROM T_ZONE_HUMIDE WHERE typeof(ZH_COMMENTAIRE) <> 'text'"), 0);
 }
 
-TEST_F(MiseAJourTest, ADatabaseOfAnotherVersionIsLeftAlone) {
+// A database of another version (the stock tool's copy of it through a dump keeps no version) is
+// left as it is; as its long texts are still declared MEMO, the program's opening keeps it from
+// every write and says why.
+TEST_F(MiseAJourTest, ADatabaseOfAnotherVersionIsLeftAloneAndKeptFromWritesWhileItsLongTextsAreMemos) {
   EnVersion1();
   Run("PRAGMA user_version = 0");
   std::map<String, String> Avant = Objets();
-  EXPECT_TRUE(MettreBaseAJour(*Session).empty());
+  EXPECT_TRUE(MettreBaseAJour(*Session).ClesLaissees.empty());
   EXPECT_EQ(Objets(), Avant);
   EXPECT_EQ(Nombre("PRAGMA user_version"), 0);
+
+  const TOuvertureBase Ouverture = PreparerBase(*Session);
+  EXPECT_TRUE(Ouverture.LectureSeule);
+  for (const char* Mot : {"(version 0 de son sch\xE9ma)", "d\xE9""clar\xE9s MEMO (dans la table D_RYTHME_ES et 12 autres)",
+                          "lecture seule"})
+    EXPECT_NE(Ouverture.Avertissement.find(Mot), String::npos) << Mot << "\n" << Ouverture.Avertissement;
+  EXPECT_THROW(Run("UPDATE T_ZONE_HUMIDE SET ZH_COMMENTAIRE = '007'"), ESqliteError);
+  EXPECT_EQ(Objets(), Avant);
 }
 
 // A database that takes no write, as a read-only file (the connection made to refuse every write
 // stands in for it, as the super-user writes to any file) or in a read-only folder (no journal can
 // be made beside it; a journal's name pointing into a folder that does not exist stands in for it):
-// it is read as it stands, nothing is raised and nothing is answered; once it takes writes, it is
+// it is read as it stands and nothing is raised; the program's opening keeps it from writes through
+// its connection too (its long texts are still MEMO) and says why; once it takes writes, it is
 // brought up to date.
 TEST_F(MiseAJourTest, ADatabaseThatTakesNoWriteIsLeftAsItStandsAndBroughtUpToDateLater) {
   const std::string Journal = OsPort::HostPath(Path) + "-journal";
@@ -347,6 +402,7 @@ TEST_F(MiseAJourTest, ADatabaseThatTakesNoWriteIsLeftAsItStandsAndBroughtUpToDat
   };
   for (const auto& C : Cas) {
     SCOPED_TRACE(C.Cas);
+    EnVersion5();
     if (C.Version == 4) EnVersion4();
     else EnVersion1();
     ASSERT_EQ(Nombre("PRAGMA user_version"), C.Version);
@@ -357,16 +413,18 @@ TEST_F(MiseAJourTest, ADatabaseThatTakesNoWriteIsLeftAsItStandsAndBroughtUpToDat
       Run("PRAGMA query_only = ON");
     }
     EXPECT_THROW(Run("DELETE FROM T_ALIAS"), ESqliteError) << "the database must take no write";
-    EXPECT_TRUE(MettreBaseAJour(*Session).empty());
-    if (C.DossierEnLectureSeule) {
-      unlink(Journal.c_str());
-    } else {
-      Run("PRAGMA query_only = OFF");
-    }
+    const TMiseAJourBase MiseAJour = MettreBaseAJour(*Session);
+    EXPECT_TRUE(MiseAJour.SansEcriture);
+    EXPECT_TRUE(MiseAJour.ClesLaissees.empty());
+    const TOuvertureBase Ouverture = PreparerBase(*Session);
+    EXPECT_TRUE(Ouverture.LectureSeule);
+    EXPECT_NE(Ouverture.Avertissement.find("n'accepte aucune \xE9""criture"), String::npos) << Ouverture.Avertissement;
+    if (C.DossierEnLectureSeule) unlink(Journal.c_str());
+    Run("PRAGMA query_only = OFF");
     EXPECT_EQ(Nombre("PRAGMA user_version"), C.Version);
     EXPECT_EQ(Objets(), Avant);
 
-    EXPECT_TRUE(MettreBaseAJour(*Session).empty());
+    EXPECT_TRUE(MettreBaseAJour(*Session).ClesLaissees.empty());
     EXPECT_EQ(Nombre("PRAGMA user_version"), kVersionBase);
     EXPECT_EQ(Objets(), Courant);
   }
@@ -384,9 +442,8 @@ const struct {
 
 void MiseAJourTest::EnVersion5AvecLesTablesDeLOperateur() {
   EnVersion5();
-  TableDeLOperateur("\"T_SUIVI\"", kReferences[0].Reference);
-  TableDeLOperateur("\"T_PHOTO\"", kReferences[1].Reference);
-  Run("UPDATE T_ZONE_HUMIDE SET ZH_COMMENTAIRE = '007'");
+  TestDatabase::LoadWetlands(*Session, 10);
+  TestDatabase::LoadOperatorTables(*Session);
 }
 
 // A version 5 database with a table of the operator's that refers to the wetlands: it is brought
@@ -402,14 +459,14 @@ TEST_F(MiseAJourTest, AVersion5DatabaseKeepsTheRowsOfTheOperatorsTablesThatRefer
 
     std::vector<String> Laissees;
     try {
-      Laissees = MettreBaseAJour(*Session);
+      Laissees = MettreBaseAJour(*Session).ClesLaissees;
     } catch (const Exception& E) {
       ADD_FAILURE() << "refused: " << E.Message;
     }
     EXPECT_TRUE(Laissees.empty());
     EXPECT_EQ(Nombre("PRAGMA user_version"), kVersionBase);
     EXPECT_EQ(Nombre("SELECT count(*) FROM T_SUIVI"), 3);
-    EXPECT_EQ(Lignes(), Avant);
+    EXPECT_TRUE(MemesLignes(Lignes(), Avant));
     std::map<String, String> Apres = Objets();
     EXPECT_EQ(Apres.erase("T_SUIVI"), 1u);
     EXPECT_EQ(Apres, Courant);
@@ -427,29 +484,25 @@ TEST_F(MiseAJourTest, AVersion5DatabaseKeepsTheRowsOfTheOperatorsTablesThatRefer
   }
 }
 
-// A database whose rows already break foreign keys (made with the keys off in the stock tool), or
-// whose reference names columns that are no key: it is not brought up to date, the message names
-// each table, the table it points to and the rows; the database is as it was, the keys of the
-// connection on; once the rows are mended, it is brought up to date.
-TEST_F(MiseAJourTest, ADatabaseWhoseForeignKeysAreBrokenIsLeftAsItWasTheRowsNamed) {
+// A database whose rows already broke foreign keys before it is opened (made with the keys off in
+// the stock tool), or whose reference names columns that are no key: those rows are the
+// operator's, and bringing it up to date breaks no other. It is brought up to date, the rows of the
+// operator's tables as they were; the answer names each table, the table it points to and the rows.
+TEST_F(MiseAJourTest, ADatabaseWhoseForeignKeysWereBrokenBeforeIsBroughtUpToDateTheRowsNamed) {
   const struct {
     const char* Cas;
     const char* Rompre;  // with the keys off
     const char* Nomme;
-    const char* Reparer;
   } Cas[] = {
-      {"a visit of a wetland that is not there",
-       "UPDATE T_SUIVI SET ZH_CODE = '999INCONNU001' WHERE ID = 2",
-       "T_SUIVI vers T_ZONE_HUMIDE : 1 ligne (rowid 2)", "UPDATE T_SUIVI SET ZH_CODE = '073ASTERS0001' WHERE ID = 2"},
+      {"a visit of a wetland that is not there", "UPDATE T_SUIVI SET ZH_CODE = '999INCONNU001' WHERE ID = 2",
+       "T_SUIVI vers T_ZONE_HUMIDE : 1 ligne (rowid 2)"},
       {"a photo of a visit that is not there, on a visit of a wetland that is not there",
        "CREATE TABLE T_PHOTO (\"ID\" INTEGER PRIMARY KEY, \"SUIVI\" INTEGER REFERENCES T_SUIVI(ID) ON DELETE CASCADE);"
        "INSERT INTO T_PHOTO VALUES (7, 40); INSERT INTO T_PHOTO VALUES (8, 41); INSERT INTO T_PHOTO VALUES (9, 1);"
        "UPDATE T_SUIVI SET ZH_CODE = '999INCONNU001' WHERE ID = 3",
-       "T_PHOTO vers T_SUIVI : 2 lignes (rowid 7, 8)",
-       "DELETE FROM T_PHOTO WHERE ID IN (7, 8); UPDATE T_SUIVI SET ZH_CODE = '073ASTERS0001' WHERE ID = 3"},
-      {"a reference to columns that are no key",
-       "CREATE TABLE T_NOMS (\"NOM\" TEXT REFERENCES T_ZONE_HUMIDE(ZH_NOM))",
-       "T_NOMS vers T_ZONE_HUMIDE : les colonnes d\xE9sign\xE9""es n'en sont pas une cl\xE9", "DROP TABLE T_NOMS"},
+       "T_PHOTO vers T_SUIVI : 2 lignes (rowid 7, 8)"},
+      {"a reference to columns that are no key", "CREATE TABLE T_NOMS (\"NOM\" TEXT REFERENCES T_ZONE_HUMIDE(ZH_NOM))",
+       "T_NOMS vers T_ZONE_HUMIDE : les colonnes d\xE9sign\xE9""es n'en sont pas une cl\xE9"},
   };
   for (const auto& C : Cas) {
     SCOPED_TRACE(C.Cas);
@@ -458,29 +511,25 @@ TEST_F(MiseAJourTest, ADatabaseWhoseForeignKeysAreBrokenIsLeftAsItWasTheRowsName
     Run("PRAGMA foreign_keys = OFF");
     Run(C.Rompre);
     Run("PRAGMA foreign_keys = ON");
-    const String Avant = Lignes();
-    const std::map<String, String> Schema = Objets();
+    const String Complet = Lignes(true);
+    const std::map<String, String> AjoutsAvant = ObjetsDeLOperateur();
+    TMiseAJourBase MiseAJour;
     try {
-      MettreBaseAJour(*Session);
-      ADD_FAILURE() << "brought up to date";
-    } catch (const ELiensRompus& E) {
-      EXPECT_NE(E.Message.find(C.Nomme), String::npos) << E.Message;
-      EXPECT_NE(E.Message.find("n'a pas \xE9t\xE9 mise \xE0 jour"), String::npos) << E.Message;
+      MiseAJour = MettreBaseAJour(*Session);
+    } catch (const Exception& E) {
+      ADD_FAILURE() << "refused: " << E.Message;
     }
-    EXPECT_EQ(Nombre("PRAGMA user_version"), 5);
-    EXPECT_EQ(Objets(), Schema);
-    EXPECT_EQ(Lignes(), Avant);
-    EXPECT_EQ(Nombre("PRAGMA foreign_keys"), 1);
-
-    Run(C.Reparer);
-    EXPECT_TRUE(MettreBaseAJour(*Session).empty());
+    EXPECT_NE(MiseAJour.LiensDejaRompus.find(C.Nomme), String::npos) << MiseAJour.LiensDejaRompus;
+    EXPECT_TRUE(MiseAJour.ClesLaissees.empty());
     EXPECT_EQ(Nombre("PRAGMA user_version"), kVersionBase);
-    EXPECT_EQ(Nombre("SELECT count(*) FROM T_SUIVI"), 3);
+    EXPECT_EQ(ObjetsDeLOperateur(), AjoutsAvant);
+    EXPECT_TRUE(MemesLignes(Lignes(), Complet));
+    EXPECT_EQ(Nombre("PRAGMA foreign_keys"), 1);
   }
 }
 
-// Many broken rows in many tables: the message names a bounded part of them.
-TEST_F(MiseAJourTest, TheMessageOfManyBrokenKeysStaysShort) {
+// Many broken rows in many tables: the answer names a bounded part of them.
+TEST_F(MiseAJourTest, TheNamesOfManyBrokenKeysStayShort) {
   Run("PRAGMA foreign_keys = OFF");
   for (int t = 0; t < 30; ++t) {
     const String Table = "\"T_OP" + IntToStr(t) + "\"";
@@ -489,29 +538,179 @@ TEST_F(MiseAJourTest, TheMessageOfManyBrokenKeysStaysShort) {
         " SELECT 'X' || i FROM n");
   }
   Run("PRAGMA foreign_keys = ON");
-  try {
-    MettreBaseAJour(*Session);
-    ADD_FAILURE() << "brought up to date";
-  } catch (const ELiensRompus& E) {
-    EXPECT_NE(E.Message.find("T_OP0 vers T_ZONE_HUMIDE : 2000 lignes (rowid 1, 2, 3, 4, 5...)"), String::npos) << E.Message;
-    EXPECT_NE(E.Message.find("et d'autres tables"), String::npos) << E.Message;
-    EXPECT_LT(E.Message.size(), 1500u) << E.Message;
-  }
-  EXPECT_EQ(Nombre("PRAGMA user_version"), 5);
+  const String Noms = MettreBaseAJour(*Session).LiensDejaRompus;
+  EXPECT_NE(Noms.find("T_OP0 vers T_ZONE_HUMIDE : 2000 lignes (rowid 1, 2, 3, 4, 5...)"), String::npos) << Noms;
+  EXPECT_NE(Noms.find("et d'autres tables"), String::npos) << Noms;
+  EXPECT_LT(Noms.size(), 1500u) << Noms;
+  EXPECT_EQ(Nombre("PRAGMA user_version"), kVersionBase);
 }
 
-// The disk fills up at any stage of the bringing up to date of a version 5 database that holds
-// the operator's tables referring to the wetlands, plainly and with ON DELETE CASCADE: the failure
-// is raised and the database is as it was, rows of the operator's tables too; with room enough it
-// goes through with every row.
+// What keeps a version 5 database from being brought up to date, other than a full disk (swept
+// below): the program's opening leaves it as it was and keeps it from every write, so that no long
+// text is stored as a number, and the operator reads what and why, the table named, in their words.
+TEST_F(MiseAJourTest, ADatabaseThatCannotBeBroughtUpToDateIsOpenedReadOnlySayingWhy) {
+  std::unique_ptr<SqliteSession> Outil;  // another program, the stock tool
+  const struct {
+    const char* Cas;
+    std::function<void()> Preparer;
+    std::vector<const char*> Mots;
+  } Cas[] = {
+      {"a key of the operator's that the long texts made text would break",
+       [&] {
+         // The dictionary's definition '007' is stored as 7 under MEMO, which the operator's '007'
+         // finds; once text, it is '7', which '007' does not.
+         Run("UPDATE D_SDAGE SET TSD_DEF = '007' WHERE TSD_CODE = '5'; UPDATE D_SDAGE SET TSD_DEF = 'Bordure' WHERE "
+             "TSD_CODE = '7'; CREATE UNIQUE INDEX OP_SDAGE_DEF ON D_SDAGE (TSD_DEF);"
+             "CREATE TABLE OP_DEF (DEF TEXT REFERENCES D_SDAGE(TSD_DEF)); INSERT INTO OP_DEF VALUES ('007')");
+         ASSERT_EQ(LiensRompus(), 0);
+       },
+       {"une fois ses tables refaites", "OP_DEF vers D_SDAGE : 1 ligne (rowid 1)", "Corrigez ces lignes"}},
+      {"a check the operator gave a program's long text",
+       [&] {
+         String Sdage = Objets().at("D_SDAGE");
+         Sdage.insert(Sdage.rfind(')'), ", CHECK (typeof(\"TSD_DEF\") <> 'text')");
+         Run("UPDATE D_SDAGE SET TSD_DEF = '2e3'; PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = " +
+             QuotedStr(Sdage) + " WHERE name = 'D_SDAGE'; PRAGMA writable_schema = OFF");
+         Session = std::make_unique<SqliteSession>(Path, TSqliteOpenMode::OpenExisting);
+       },
+       {"(en refaisant la table D_SDAGE) : une r\xE8gle de validation", "typeof(\"TSD_DEF\") <> 'text'"}},
+      {"another program writing to it",
+       [&] {
+         Outil = std::make_unique<SqliteSession>(Path, TSqliteOpenMode::OpenExisting);
+         Outil->ExecuteScript("BEGIN IMMEDIATE");
+       },
+       {"utilis\xE9""e par un autre programme", "Fermez l'autre programme"}},
+  };
+  for (const auto& C : Cas) {
+    SCOPED_TRACE(C.Cas);
+    EnVersion5();
+    Run("UPDATE T_ZONE_HUMIDE SET ZH_COMMENTAIRE = '1.50'");
+    C.Preparer();
+    const String Lu = Lignes();
+    const std::map<String, String> Schema = Objets();
+    TOuvertureBase Ouverture;
+    try {
+      Ouverture = PreparerBase(*Session);
+    } catch (const Exception& E) {
+      ADD_FAILURE() << E.Message;
+    }
+    Outil.reset();
+    EXPECT_TRUE(Ouverture.LectureSeule);
+    std::vector<const char*> Mots = C.Mots;
+    Mots.insert(Mots.end(), {"n'a pas pu \xEAtre mise \xE0 jour", "lecture seule", "MEMO (dans la table D_RYTHME_ES"});
+    for (const char* Mot : Mots)
+      EXPECT_NE(Ouverture.Avertissement.find(Mot), String::npos) << Mot << "\n" << Ouverture.Avertissement;
+    for (const char* Mot : {"velbor_table_refaite", "Instruction"})
+      EXPECT_EQ(Ouverture.Avertissement.find(Mot), String::npos) << Mot << "\n" << Ouverture.Avertissement;
+    EXPECT_EQ(Nombre("PRAGMA user_version"), 5);
+    EXPECT_EQ(Objets(), Schema);
+    EXPECT_TRUE(MemesLignes(Lignes(), Lu));
+    EXPECT_EQ(Nombre("PRAGMA foreign_keys"), 1);
+    EXPECT_THROW(Run("UPDATE T_ZONE_HUMIDE SET ZH_COMMENTAIRE = '007'"), ESqliteError) << "a write went through";
+  }
+}
+
+// An operator's base at national size: 10,003 wetlands with their detail rows, and the tables the
+// operator added that refer to them in every way SQLite offers, with a view and triggers (one on
+// the wetlands). Once brought up to date, the program's long texts are text, every row of every
+// table kept; the operator's tables, view and triggers keep their schema text, their rows keep
+// their values and storage classes (a MEMO of the operator's holds what it held) and their sequence
+// stays where it was, so that no id of a deleted row is given again; every key holds and is
+// enforced. The time the bringing up to date takes is printed.
+TEST_F(MiseAJourTest, AnOperatorsBaseAtNationalSizeKeepsTheOperatorsTablesAsTheyWere) {
+  TestDatabase::LoadWetlands(*Session, 10000);
+  TestDatabase::LoadOperatorTables(*Session);
+  ASSERT_EQ(Nombre("SELECT count(*) FROM T_ZONE_HUMIDE"), 10003);
+  long long DeLOperateur = 0;
+  for (const char* Table : TestDatabase::kOperatorTables) DeLOperateur += Nombre("SELECT count(*) FROM " + String(Table));
+  ASSERT_EQ(Nombre("SELECT seq FROM sqlite_sequence WHERE name = 'OP_JOURNAL'"), 10003);
+  ASSERT_EQ(Nombre("SELECT max(ID) FROM OP_JOURNAL"), 9953);
+  ASSERT_GT(Nombre("SELECT count(*) FROM OP_JOURNAL WHERE typeof(TEXTE) = 'real'"), 4000);
+  const std::map<String, String> AjoutsAvant = ObjetsDeLOperateur();
+  const String Complet = Lignes(true);
+  const long long Vues = Nombre("SELECT count(*) FROM V_SUIVI");
+  std::cout << "[          ] " << Nombre("SELECT count(*) FROM T_ZONE_HUMIDE") << " wetlands, " << DeLOperateur
+            << " rows in " << std::size(TestDatabase::kOperatorTables) << " tables of the operator's\n";
+
+  const auto Debut = std::chrono::steady_clock::now();
+  try {
+    MettreBaseAJour(*Session);
+  } catch (const Exception& E) {
+    ADD_FAILURE() << "refused: " << E.Message;
+  }
+  std::cout << "[          ] brought up to date in "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - Debut).count()
+            << " ms\n";
+
+  EXPECT_EQ(Nombre("PRAGMA user_version"), kVersionBase);
+  EXPECT_EQ(ObjetsDeLOperateur(), AjoutsAvant);
+  std::map<String, String> DuProgramme = Objets();
+  for (const auto& [Nom, Sql] : AjoutsAvant) DuProgramme.erase(Nom);
+  EXPECT_EQ(DuProgramme, Courant);
+  EXPECT_TRUE(MemesLignes(Lignes(), Complet));
+  EXPECT_EQ(Nombre("SELECT seq FROM sqlite_sequence WHERE name = 'OP_JOURNAL'"), 10003);
+  EXPECT_EQ(Nombre("SELECT count(*) FROM V_SUIVI"), Vues);
+  EXPECT_EQ(LiensRompus(), 0);
+  EXPECT_EQ(Nombre("PRAGMA foreign_keys"), 1);
+  // The triggers still write the journal, with ids no deleted row had.
+  Run("INSERT INTO OP_SUIVI (ZH_CODE, VISITE) VALUES ('073ASTERS0001', 'visite')");
+  Run("UPDATE T_ZONE_HUMIDE SET ZH_NOM = 'Marais' WHERE ZH_CODE = '073ASTERS0001'");
+  EXPECT_EQ(Nombre("SELECT count(*) FROM OP_JOURNAL WHERE ID BETWEEN 9954 AND 10003"), 0) << "ids of deleted rows given again";
+  EXPECT_EQ(Nombre("SELECT count(*) FROM OP_JOURNAL WHERE ID > 10003"), 2);
+  EXPECT_THROW(Run("INSERT INTO OP_ACTIVITE VALUES ('073ASTERS0001', '99', 'x')"), ESqliteError);
+}
+
+// Tables of the operator's with a long text declared MEMO, which the program does not make again:
+// one without rowid, one whose check needs the long text to be a number, one with AUTOINCREMENT
+// whose last rows were deleted. The base is brought up to date, and each stays as it was: its
+// schema text, its rows as stored, its sequence.
+TEST_F(MiseAJourTest, TheOperatorsTablesWithMemosAreLeftAsTheyWere) {
+  const struct {
+    const char* Cas;
+    const char* Creer;
+  } Cas[] = {
+      {"without rowid",
+       "CREATE TABLE OP_WR (K TEXT PRIMARY KEY, V MEMO) WITHOUT ROWID; INSERT INTO OP_WR VALUES ('a', '007'), ('b', 'mot')"},
+      {"a check on the type of a memo",
+       "CREATE TABLE OP_MESURE (ID INTEGER PRIMARY KEY, M MEMO CHECK (typeof(M) IN ('integer', 'real')));"
+       "INSERT INTO OP_MESURE (M) VALUES ('1.50'), ('007')"},
+      {"autoincrement, its last rows deleted", ""},
+  };
+  for (const auto& C : Cas) {
+    SCOPED_TRACE(C.Cas);
+    EnVersion5();
+    TestDatabase::LoadWetlands(*Session, 30);
+    TestDatabase::LoadOperatorTables(*Session);
+    Run(C.Creer);
+    const std::map<String, String> AjoutsAvant = ObjetsDeLOperateur();
+    const String Complet = Lignes(true);
+    const long long Sequence = Nombre("SELECT seq FROM sqlite_sequence WHERE name = 'OP_JOURNAL'");
+    ASSERT_GT(Sequence, Nombre("SELECT max(ID) FROM OP_JOURNAL"));
+    try {
+      MettreBaseAJour(*Session);
+    } catch (const Exception& E) {
+      ADD_FAILURE() << "refused: " << E.Message;
+    }
+    EXPECT_EQ(Nombre("PRAGMA user_version"), kVersionBase);
+    EXPECT_EQ(ObjetsDeLOperateur(), AjoutsAvant);
+    EXPECT_TRUE(MemesLignes(Lignes(), Complet));
+    EXPECT_EQ(Nombre("SELECT seq FROM sqlite_sequence WHERE name = 'OP_JOURNAL'"), Sequence);
+  }
+}
+
+// The disk fills up at any stage of the opening of a version 5 database that holds the operator's
+// tables of OperatorTables.h: the database is as it was, rows and schema of the operator's tables
+// too, and kept from writes; with room enough it is brought up to date with every row, the
+// operator's tables as they were.
 TEST_F(MiseAJourTest, AFullDiskAtAnyStageLeavesTheOperatorsTablesAsTheyWere) {
   auto Base = [&] { EnVersion5AvecLesTablesDeLOperateur(); };
   Base();
   const String Complet = Lignes(true);
+  const std::map<String, String> AjoutsAvant = ObjetsDeLOperateur();
   RemplirLeDisqueAChaqueEtape(Base);
   EXPECT_EQ(Nombre("PRAGMA user_version"), kVersionBase);
-  EXPECT_EQ(Lignes(), Complet);
-  EXPECT_EQ(Nombre("SELECT count(*) FROM T_SUIVI") + Nombre("SELECT count(*) FROM T_PHOTO"), 6);
+  EXPECT_TRUE(MemesLignes(Lignes(), Complet));
+  EXPECT_EQ(ObjetsDeLOperateur(), AjoutsAvant);
 }
 
 // --- Killed on the way ----------------------------------------------------------------------------
@@ -535,7 +734,7 @@ TEST(MiseAJourEnfant, DISABLED_BringsTheNamedDatabaseUpToDate) {
   ASSERT_FALSE(Chemin.empty());
   KillingVfs::Install(StrToInt64(Environnement(kArretEnfant)));
   SqliteSession Session(Chemin, TSqliteOpenMode::OpenExisting);
-  EXPECT_TRUE(MettreBaseAJour(Session).empty());
+  EXPECT_TRUE(MettreBaseAJour(Session).ClesLaissees.empty());
   const String Compte = Environnement(kCompteEnfant);
   if (!Compte.empty()) AppTest::WriteFileText(Compte, IntToStr(KillingVfs::Operations()));
 }
@@ -571,9 +770,9 @@ bool Enfant(const String& Path, long long KillBefore, const String& Compte) {
 }
 
 // The program killed (kill -9) at points spread over the upgrade of a version 5 database holding
-// the operator's tables that refer to the wetlands, plainly and with ON DELETE CASCADE, down to
-// the last writes of its commit: the next opening finds the database whole, as it was, and brings
-// it up to date with every row of every table.
+// the operator's tables of OperatorTables.h, down to the last writes of its commit: the next
+// opening finds the database whole, as it was, and brings it up to date with every row of every
+// table, the operator's tables as they were.
 TEST_F(MiseAJourTest, KilledAtAnyPointTheNextOpeningFindsTheDatabaseWholeAndBringsItUpToDate) {
   const String Compte = Path + ".count";
   auto Base = [&] { EnVersion5AvecLesTablesDeLOperateur(); };
@@ -582,8 +781,7 @@ TEST_F(MiseAJourTest, KilledAtAnyPointTheNextOpeningFindsTheDatabaseWholeAndBrin
   const std::map<String, String> SchemaAvant = Objets();
   const String Complet = Lignes(true);
   std::map<String, String> SchemaApres = Courant;
-  SchemaApres["T_SUIVI"] = SchemaAvant.at("T_SUIVI");
-  SchemaApres["T_PHOTO"] = SchemaAvant.at("T_PHOTO");
+  for (const auto& [Nom, Sql] : ObjetsDeLOperateur()) SchemaApres[Nom] = Sql;
 
   // Not killed: how many writes the upgrade makes.
   Session.reset();
@@ -594,7 +792,7 @@ TEST_F(MiseAJourTest, KilledAtAnyPointTheNextOpeningFindsTheDatabaseWholeAndBrin
   ASSERT_GT(Ecritures, 20);
   Session = std::make_unique<SqliteSession>(Path, TSqliteOpenMode::OpenExisting);
   EXPECT_EQ(Nombre("PRAGMA user_version"), kVersionBase);
-  EXPECT_EQ(Lignes(), Complet);
+  EXPECT_TRUE(MemesLignes(Lignes(), Complet));
 
   std::vector<long long> Points{1, 2, 3};
   for (int k = 1; k < 10; ++k) Points.push_back(Ecritures * k / 10);
@@ -618,12 +816,12 @@ TEST_F(MiseAJourTest, KilledAtAnyPointTheNextOpeningFindsTheDatabaseWholeAndBrin
     }
     EXPECT_EQ(Nombre("PRAGMA user_version"), 5);
     EXPECT_EQ(Objets(), SchemaAvant);
-    EXPECT_EQ(Lignes(), Avant);
+    EXPECT_TRUE(MemesLignes(Lignes(), Avant));
     // And brings it up to date.
-    EXPECT_TRUE(MettreBaseAJour(*Session).empty());
+    EXPECT_TRUE(MettreBaseAJour(*Session).ClesLaissees.empty());
     EXPECT_EQ(Nombre("PRAGMA user_version"), kVersionBase);
     EXPECT_EQ(Objets(), SchemaApres);
-    EXPECT_EQ(Lignes(), Complet);
+    EXPECT_TRUE(MemesLignes(Lignes(), Complet));
     EXPECT_EQ(LiensRompus(), 0);
   }
 }

@@ -737,6 +737,11 @@ class OperatorTableDatabaseTest : public DataModuleTest {
     SqliteStatement Statement = Base->PrepareNative(Sql);
     return Statement.Step() ? Statement.ColumnInt64(0) : -1;
   }
+  static String Lire(const char* Sql) {
+    auto Base = AppTest::OpenModuleDatabase();
+    SqliteStatement Statement = Base->PrepareNative(Sql);
+    return Statement.Step() ? Statement.ColumnText(0) : String("<none>");
+  }
 };
 
 class PlainReferenceDatabaseTest : public OperatorTableDatabaseTest {};
@@ -771,17 +776,88 @@ TEST_F(CascadingReferenceDatabaseTest, OpeningItBringsItUpToDateWithTheOperators
   EXPECT_EQ(Nombre("SELECT count(*) FROM T_SUIVI"), 3);
 }
 
-// Rows whose key finds no wetland: the module opens the database as it was, and tells the operator
-// which rows to mend before it can be brought up to date.
-TEST_F(BrokenReferenceDatabaseTest, OpeningItLeavesItAsItWasAndNamesTheRows) {
+// Rows whose key finds no wetland, broken before the program opens the base (made with the keys off
+// in the stock tool): they are the operator's, and bringing the base up to date breaks no other.
+// The module brings it up to date, tells the operator which rows were already broken, and a long
+// text typed from then on is stored as typed (under MEMO, "1.50" was stored as 1.5, "007" as 7).
+TEST_F(BrokenReferenceDatabaseTest, OpeningItBringsItUpToDateAndNamesTheRowsAlreadyBroken) {
   ASSERT_EQ(Script.Asked.size(), 1u);
   EXPECT_EQ(Script.Asked[0].Caption, "Attention");
   EXPECT_NE(Script.Asked[0].Text.find("T_SUIVI vers T_ZONE_HUMIDE : 1 ligne (rowid 2)"), String::npos)
       << Script.Asked[0].Text;
-  EXPECT_EQ(Nombre("PRAGMA user_version"), 5);
+  EXPECT_EQ(Nombre("PRAGMA user_version"), kVersionBase);
   EXPECT_EQ(Nombre("SELECT count(*) FROM T_SUIVI"), 3);
+  EXPECT_EQ(Nombre("SELECT count(*) FROM T_SUIVI WHERE ZH_CODE = '999INCONNU001'"), 1) << "the operator's row as it was";
   EXPECT_TRUE(dm->qListeZoneHumide->Active());
   EXPECT_EQ(dm->qListeZoneHumide->RecordCount(), 3);
+  OuvrirFiche("073ASTERS0001");
+  for (const char* Tape : {"1.50", "007", "2e3"}) {
+    SCOPED_TRACE(Tape);
+    dm->qDetailZoneHumide->Edit();
+    dm->qDetailZoneHumide->FieldByName("ZH_COMMENTAIRE")->SetAsString(Tape);
+    dm->qDetailZoneHumide->Post();
+    EXPECT_EQ(Lire("SELECT typeof(ZH_COMMENTAIRE) || '|' || ZH_COMMENTAIRE FROM T_ZONE_HUMIDE WHERE ZH_CODE = "
+                   "'073ASTERS0001'"),
+              "text|" + String(Tape));
+  }
+}
+
+// A version 5 database that another program (the stock tool, a write of its own under way) keeps
+// from being brought up to date: the module opens it read only, and says what and why in the
+// operator's words; a long text cannot be stored as a number, for nothing is written.
+class LockedOlderDatabaseTest : public DataModuleTest {
+ protected:
+  TModalScript Script;
+  std::unique_ptr<SqliteSession> Outil;
+  void Arrange() override {
+    const String Path = AppTest::ModuleDatabasePath();
+    ASSERT_TRUE(::DeleteFileA(Path.c_str()));
+    {
+      SqliteSession Base(Path, TSqliteOpenMode::CreateIfMissing);
+      Base.ExecuteScript(AppTest::SchemaVersion5());
+      TestDatabase::LoadFixture(Base);
+    }
+    Outil = AppTest::OpenModuleDatabase();
+    Outil->ExecuteScript("BEGIN IMMEDIATE");
+  }
+  void TearDown() override {
+    if (Outil != nullptr) Outil->ExecuteScript("ROLLBACK");
+    Outil.reset();
+    DataModuleTest::TearDown();
+  }
+};
+
+TEST_F(LockedOlderDatabaseTest, OpeningItReadsItReadOnlyAndSaysWhy) {
+  ASSERT_EQ(Script.Asked.size(), 1u);
+  const String& Texte = Script.Asked[0].Text;
+  EXPECT_EQ(Script.Asked[0].Caption, "Attention");
+  EXPECT_NE(Texte.find("n'a pas pu \xEAtre mise \xE0 jour"), String::npos) << Texte;
+  EXPECT_NE(Texte.find("utilis\xE9""e par un autre programme"), String::npos) << Texte;
+  EXPECT_NE(Texte.find("la table "), String::npos) << Texte;
+  EXPECT_NE(Texte.find("lecture seule"), String::npos) << Texte;
+  EXPECT_EQ(Texte.find("velbor_table_refaite"), String::npos) << Texte;
+  EXPECT_EQ(Texte.find("Instruction"), String::npos) << Texte;
+  EXPECT_EQ(dm->qListeZoneHumide->RecordCount(), 3);
+  Outil->ExecuteScript("ROLLBACK");
+  Outil.reset();
+  OuvrirFiche("073ASTERS0001");
+  dm->qDetailZoneHumide->Edit();
+  dm->qDetailZoneHumide->FieldByName("ZH_COMMENTAIRE")->SetAsString("1.50");
+  try {
+    dm->qDetailZoneHumide->Post();
+    ADD_FAILURE() << "the write went through";
+  } catch (const EDatabaseError& E) {
+    EXPECT_NE(E.Message.find("lecture seule"), String::npos) << E.Message;
+  }
+  dm->qDetailZoneHumide->Cancel();
+  auto Base = AppTest::OpenModuleDatabase();
+  SqliteStatement Version = Base->PrepareNative("PRAGMA user_version");
+  ASSERT_TRUE(Version.Step());
+  EXPECT_EQ(Version.ColumnInt64(0), 5);
+  SqliteStatement Remarque =
+      Base->PrepareNative("SELECT count(*) FROM T_ZONE_HUMIDE WHERE typeof(ZH_COMMENTAIRE) IN ('integer', 'real')");
+  ASSERT_TRUE(Remarque.Step());
+  EXPECT_EQ(Remarque.ColumnInt64(0), 0);
 }
 
 // A database made by a newer version of the program: the module opens it, says so, and nothing

@@ -612,15 +612,18 @@ TEST_F(MiseAJourTest, ADatabaseThatCannotBeBroughtUpToDateIsOpenedReadOnlySaying
 
 // An operator's base at national size: 10,003 wetlands with their detail rows, and the tables the
 // operator added that refer to them in every way SQLite offers, with a view and triggers (one on
-// the wetlands). Once brought up to date, the program's long texts are text, every row of every
-// table kept; the operator's tables, view and triggers keep their schema text, their rows keep
-// their values and storage classes (a MEMO of the operator's holds what it held) and their sequence
-// stays where it was, so that no id of a deleted row is given again; every key holds and is
-// enforced. The time the bringing up to date takes is printed.
+// the wetlands); one of the wetlands was deleted since with the keys off, and five rows of the
+// operator's point to it. Once brought up to date, the program's long texts are text, every row of
+// every table kept; the operator's tables, view and triggers keep their schema text, their rows
+// keep their values and storage classes (a MEMO of the operator's holds what it held) and their
+// sequence stays where it was, so that no id of a deleted row is given again; the rows already
+// broken are named, and no other key is broken. The time the bringing up to date takes is printed.
 TEST_F(MiseAJourTest, AnOperatorsBaseAtNationalSizeKeepsTheOperatorsTablesAsTheyWere) {
   TestDatabase::LoadWetlands(*Session, 10000);
   TestDatabase::LoadOperatorTables(*Session);
-  ASSERT_EQ(Nombre("SELECT count(*) FROM T_ZONE_HUMIDE"), 10003);
+  Run("PRAGMA foreign_keys = OFF; DELETE FROM T_ZONE_HUMIDE WHERE ZH_CODE = '002OPERAT0001'; PRAGMA foreign_keys = ON");
+  ASSERT_EQ(LiensRompus(), 5);
+  ASSERT_EQ(Nombre("SELECT count(*) FROM T_ZONE_HUMIDE"), 10002);
   long long DeLOperateur = 0;
   for (const char* Table : TestDatabase::kOperatorTables) DeLOperateur += Nombre("SELECT count(*) FROM " + String(Table));
   ASSERT_EQ(Nombre("SELECT seq FROM sqlite_sequence WHERE name = 'OP_JOURNAL'"), 10003);
@@ -633,8 +636,9 @@ TEST_F(MiseAJourTest, AnOperatorsBaseAtNationalSizeKeepsTheOperatorsTablesAsThey
             << " rows in " << std::size(TestDatabase::kOperatorTables) << " tables of the operator's\n";
 
   const auto Debut = std::chrono::steady_clock::now();
+  TMiseAJourBase MiseAJour;
   try {
-    MettreBaseAJour(*Session);
+    MiseAJour = MettreBaseAJour(*Session);
   } catch (const Exception& E) {
     ADD_FAILURE() << "refused: " << E.Message;
   }
@@ -650,7 +654,10 @@ TEST_F(MiseAJourTest, AnOperatorsBaseAtNationalSizeKeepsTheOperatorsTablesAsThey
   EXPECT_TRUE(MemesLignes(Lignes(), Complet));
   EXPECT_EQ(Nombre("SELECT seq FROM sqlite_sequence WHERE name = 'OP_JOURNAL'"), 10003);
   EXPECT_EQ(Nombre("SELECT count(*) FROM V_SUIVI"), Vues);
-  EXPECT_EQ(LiensRompus(), 0);
+  for (const char* Table : {"OP_SUIVI", "OP_PHOTO", "OP_NOTE", "OP_CONTROLE", "OP_JOURNAL"})
+    EXPECT_NE(MiseAJour.LiensDejaRompus.find(String(Table) + " vers T_ZONE_HUMIDE : 1 ligne (rowid "), String::npos)
+        << Table << MiseAJour.LiensDejaRompus;
+  EXPECT_EQ(LiensRompus(), 5);
   EXPECT_EQ(Nombre("PRAGMA foreign_keys"), 1);
   // The triggers still write the journal, with ids no deleted row had.
   Run("INSERT INTO OP_SUIVI (ZH_CODE, VISITE) VALUES ('073ASTERS0001', 'visite')");

@@ -2,9 +2,8 @@
 #include "pMiseAJourBase.h"
 
 #include <algorithm>
-#include <iterator>
-#include <tuple>
 
+#include "BrokenReferences.h"
 #include "ProgramTables.h"
 #include "ScopeGuard.h"
 #include "SqlTokens.h"
@@ -188,56 +187,10 @@ void MettreTexteAuxMemos(SqliteSession& Session, String& Etape) {
   Etape.clear();
 }
 
-// One row whose foreign key finds no row where it points: its table, the table it points to, the
-// key's number in the table, and its rowid (none in a table without rowid). A reference SQLite
-// cannot follow (its columns are no key of the table it points to) counts as one, with key -1.
-struct TLienRompu {
-  String Table, Parent;
-  long long Cle = 0;
-  bool AvecRowid = false;
-  long long Rowid = 0;
-  bool operator<(const TLienRompu& Autre) const {
-    return std::tie(Table, Parent, Cle, AvecRowid, Rowid) <
-           std::tie(Autre.Table, Autre.Parent, Autre.Cle, Autre.AvecRowid, Autre.Rowid);
-  }
-};
-
-// Every row of the database whose foreign key is broken, in order. In memory bounded by the rows
-// of the database.
-std::vector<TLienRompu> LiensRompus(SqliteSession& Session) {
-  std::vector<String> Tables;
-  {
-    SqliteStatement Liste = Session.PrepareNative(
-        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name");
-    while (Liste.Step()) Tables.push_back(Liste.ColumnText(0));
-  }
-  std::vector<TLienRompu> Liens;
-  for (const String& Table : Tables) {
-    try {
-      SqliteStatement Controle = Session.PrepareNative("PRAGMA foreign_key_check(" + QuoteSql(Table) + ")");
-      while (Controle.Step()) {
-        TLienRompu Lien{Table, Controle.ColumnText(2), Controle.ColumnInt64(3)};
-        Lien.AvecRowid = Controle.ColumnType(1) != TSqliteValueType::Null;
-        if (Lien.AvecRowid) Lien.Rowid = Controle.ColumnInt64(1);
-        Liens.push_back(Lien);
-      }
-    } catch (const ESqliteError& E) {
-      // A reference to columns that are no key of their table: SQLite refuses to follow it, with
-      // its plain error. Any other failure is the check's own.
-      if ((E.ResultCode & 0xFF) != 1) throw;
-      SqliteStatement Cibles = Session.PrepareNative("SELECT DISTINCT \"table\" FROM pragma_foreign_key_list(?)");
-      Cibles.BindText(1, Table);
-      while (Cibles.Step()) Liens.push_back({Table, Cibles.ColumnText(0), -1});
-    }
-  }
-  std::sort(Liens.begin(), Liens.end());
-  return Liens;
-}
-
 // The broken rows named for the operator: each table with the table it points to, how many rows
 // and the first of their rowids, one line each ("- T_SUIVI vers T_ZONE_HUMIDE : 2 lignes (rowid 7,
 // 8)"); a bounded part of them, however many there are. Liens is in order.
-String NommerLiensRompus(const std::vector<TLienRompu>& Liens) {
+String NommerLiensRompus(const std::vector<TBrokenReference>& Liens) {
   constexpr std::size_t kLiensNommes = 10;
   constexpr std::size_t kLignesNommees = 5;
   String Texte;
@@ -252,14 +205,14 @@ String NommerLiensRompus(const std::vector<TLienRompu>& Liens) {
     }
     ++Nommes;
     Texte += "\r\n- " + Liens[i].Table + " vers " + Liens[i].Parent + " : ";
-    if (std::any_of(Liens.begin() + i, Liens.begin() + Fin, [](const TLienRompu& L) { return L.Cle < 0; })) {
+    if (std::any_of(Liens.begin() + i, Liens.begin() + Fin, [](const TBrokenReference& L) { return L.Key < 0; })) {
       Texte += "les colonnes désignées n'en sont pas une clé"_a;
     } else {
       const std::size_t Lignes = Fin - i;
       Texte += IntToStr(int(Lignes)) + (Lignes > 1 ? " lignes" : " ligne");
       std::vector<long long> Rowids;
       for (std::size_t k = i; k < Fin; ++k)
-        if (Liens[k].AvecRowid) Rowids.push_back(Liens[k].Rowid);
+        if (Liens[k].HasRowId) Rowids.push_back(Liens[k].RowId);
       std::sort(Rowids.begin(), Rowids.end());
       Rowids.erase(std::unique(Rowids.begin(), Rowids.end()), Rowids.end());
       if (!Rowids.empty()) {
@@ -274,13 +227,6 @@ String NommerLiensRompus(const std::vector<TLienRompu>& Liens) {
   }
   if (Autres) Texte += "\r\n- et d'autres tables"_a;
   return Texte;
-}
-
-// The rows of Apres that are not in Avant (both in order, a row counted as often as it comes).
-std::vector<TLienRompu> Ajoutes(const std::vector<TLienRompu>& Avant, const std::vector<TLienRompu>& Apres) {
-  std::vector<TLienRompu> Nouveaux;
-  std::set_difference(Apres.begin(), Apres.end(), Avant.begin(), Avant.end(), std::back_inserter(Nouveaux));
-  return Nouveaux;
 }
 
 // "La base de données « ... »", as the messages name it.
@@ -336,7 +282,7 @@ TMiseAJourBase AjouterCeQuiManque(SqliteSession& Session, long long Version, Str
     }
   });
   SqliteTransaction transaction(Session);
-  const std::vector<TLienRompu> Avant = LiensRompus(Session);
+  const std::vector<TBrokenReference> Avant = FindBrokenReferences(Session, DatabaseTables(Session));
   if (Version == 1) {
     for (const TCle& cle : kClesVersion2) {
       if (Nombre(Session, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = '" + String(cle.Index) +
@@ -365,7 +311,7 @@ TMiseAJourBase AjouterCeQuiManque(SqliteSession& Session, long long Version, Str
   }
   MettreTexteAuxMemos(Session, Etape);
   Etape.clear();
-  const std::vector<TLienRompu> Nouveaux = Ajoutes(Avant, LiensRompus(Session));
+  const std::vector<TBrokenReference> Nouveaux = BrokenSince(Avant, FindBrokenReferences(Session, DatabaseTables(Session)));
   if (!Nouveaux.empty())
     throw EMiseAJourImpossible(LaBase(Session) +
                                    " n'a pas pu être mise à jour : une fois ses tables refaites, des lignes y "

@@ -7,11 +7,13 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "ExchangeFile.h"
 #include "ExchangeRows.h"
 #include "FloatFormat.h"
 #include "OsPort.h"
+#include "ReferencesKept.h"
 #include "ScopeGuard.h"
 #include "SqliteSession.h"
 #include "SqliteStatement.h"
@@ -533,6 +535,13 @@ bool BuildWorkList(const std::vector<String>& Lines, IExchangeHost& Host, std::v
 
 const String UnchangedBase = "Votre base d'inventaires est restée dans son état de départ."_a;
 
+// The tables an import writes: the main table and the detail tables of the exchanged records.
+std::vector<String> WrittenTables() {
+  std::vector<String> tables = {"T_ZONE_HUMIDE"};
+  for (const TDetailRecord& d : DetailRecords) tables.push_back(d.Table);
+  return tables;
+}
+
 // Takes a copy of the database into Backup, through a temporary file beside it: a copy that
 // fails (a full disk) leaves the older copy whole and no part of the new one.
 void SaveDatabase(SqliteSession& Session, const String& Backup) {
@@ -636,6 +645,16 @@ TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IEx
       current.clear();
     }
   };
+  // The rows of other tables that refer to the wetlands replaced, or to their detail rows, stay
+  // as they were while the import deletes and inserts them again; a reference the import would
+  // leave broken is found before the commit.
+  std::optional<TReferencesKept> references;
+  try {
+    references.emplace(Session, WrittenTables());
+  } catch (const Exception& E) {
+    return {TExchangeResult::Failed, E.Message + "\r\n" + UnchangedBase};
+  }
+  TBrokenReport broken;
   bool stopped = false;
   String failure;
   TInventoryWriter writer(Session);
@@ -659,7 +678,10 @@ TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IEx
       Host.ProgressStep();
     }
     if (!stopped && !writer.DetailsCleared()) clearDetails(writer);
-    if (!stopped && refused == 0) Session.Commit();
+    if (!stopped && refused == 0) {
+      broken = references->Broken();
+      if (broken.Empty()) Session.Commit();
+    }
   } catch (const Exception& E) {
     // The transaction could not start or commit, or the engine ended it.
     failure = E.Message;
@@ -667,7 +689,8 @@ TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IEx
   }
   writer.Clear();
 
-  if (stopped || refused > 0 || !failure.empty()) {
+  log.insert(log.end(), broken.LogLines.begin(), broken.LogLines.end());
+  if (stopped || refused > 0 || !failure.empty() || !broken.Empty()) {
     // All or nothing: the rollback undoes every row; should it fail, the copy goes back in.
     String restoreError;
     try {
@@ -693,6 +716,12 @@ TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IEx
                          : "La base n'a pas pu être remise dans son état de départ ("_a + restoreError +
                                ").\r\nUne copie de la base prise avant l'importation se trouve dans "_a + backup + ".";
     if (stopped && refused == 0) return {TExchangeResult::Cancelled, "Importation annulée.\r\n"_a + outcome};
+    if (!broken.Empty())
+      return {TExchangeResult::Failed,
+              "L'importation ne s'est pas effectuée correctement : elle laisserait des lignes de la base désigner "
+              "par leurs clés étrangères des lignes qui n'existeraient plus :"_a +
+                  broken.Description + "\r\nCes lignes sont répertoriées dans le fichier erreur.log."_a + logError +
+                  "\r\n" + outcome};
     String why = (!failure.empty() ? failure
                                    : IntToStr(refused) + " erreur(s) répertoriée(s) dans le fichier erreur.log."_a) +
                  logError;

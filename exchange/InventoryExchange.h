@@ -25,6 +25,9 @@ TExchangeResult ExportInventaire(SqliteSession& Session, const String& FirstCode
 // says where it is); a full disk stops the run at once. Refused rows are listed in "erreur.log" beside the file, and so
 // are the detail records left out for an empty identifying field and the ZNIEFF types taken from
 // the generation (the dictionary giving none), which the message of a successful import counts.
+// The rows of other tables (an operator's own) that refer by a foreign key to the wetlands replaced
+// or to their detail rows keep their rows and keys (TReferencesKept); an import that would leave
+// one pointing to a row that is no more is rolled back, the message and the log naming the rows.
 // The work list, written as the file's path + "2" while the import runs, is deleted however the
 // run ends.
 TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IExchangeHost& Host);

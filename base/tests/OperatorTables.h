@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "SqliteSession.h"
+#include "SqliteStatement.h"
 #include "StrUtils.h"
 
 namespace TestDatabase {
@@ -95,6 +96,22 @@ inline void LoadOperatorTables(SqliteSession& Session) {
       "CREATE TRIGGER T_ZONE_HUMIDE_JOURNAL AFTER UPDATE OF ZH_NOM ON T_ZONE_HUMIDE BEGIN "
       "INSERT INTO OP_JOURNAL (ZH_CODE, TEXTE) VALUES (NEW.ZH_CODE, 'renommee'); END;");
   Transaction.Commit();
+}
+
+// Every row of the tables of kOperatorTables, table by table in rowid order, each value with its
+// storage class: what the operator finds changed, whatever changed.
+inline String OperatorTableRows(SqliteSession& Session) {
+  String All;
+  for (const char* Table : kOperatorTables) {
+    SqliteStatement Rows = Session.PrepareNative(String("SELECT rowid, * FROM ") + Table + " ORDER BY rowid");
+    while (Rows.Step()) {
+      All += Table;
+      for (int i = 0; i < Rows.ColumnCount(); ++i)
+        All += "|" + IntToStr(int(Rows.ColumnType(i))) + ":" + (Rows.ColumnIsNull(i) ? String() : Rows.ColumnText(i));
+      All += "\n";
+    }
+  }
+  return All;
 }
 
 }  // namespace TestDatabase

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <iostream>
 #include <map>
 #include <memory>
 
@@ -12,6 +14,7 @@
 #include "Format.h"
 #include "FullDiskSweep.h"
 #include "InventoryExchange.h"
+#include "OperatorTables.h"
 #include "OsPort.h"
 #include "SqliteSession.h"
 #include "StrUtils.h"
@@ -567,8 +570,10 @@ TEST_F(InventoryImportTest, AnyErrorRestoresTheDatabaseAndIsLogged) {
 // A disk that fills up partway: SQLite ends the transaction itself, so the import must stop there,
 // or every record after it would be written for good. The database's size limit is swept from its
 // size before the import to past what the whole import needs, so that the disk fills at every
-// stage (main records, deletes of old details, detail records, the commit).
+// stage (main records, deletes of old details, detail records, the commit). The operator's tables
+// that refer to the wetland replaced are as they were too.
 TEST_F(InventoryImportTest, AFullDiskAtAnyStageLeavesTheDatabaseAsItWasAndSaysSo) {
+  TestDatabase::LoadOperatorTables(*Session);
   std::vector<std::pair<String, std::vector<String>>> records;
   records.push_back({"ZHI", Zhi("073ASTERS0002", "Remplacé"_a)});
   records.push_back({"CMZ", {"073ASTERS0002", "73008"}});
@@ -582,7 +587,8 @@ TEST_F(InventoryImportTest, AFullDiskAtAnyStageLeavesTheDatabaseAsItWasAndSaysSo
     records.push_back({"ASZ", {code, "01", "1", remark}});
   }
   const String file = FileOf(records);
-  const String before = Dump(*Session);
+  const String operatorRows = TestDatabase::OperatorTableRows(*Session);
+  const String before = Dump(*Session) + operatorRows;
   const auto pages = [&] { return StrToInt(Query("PRAGMA page_count")); };
   const int start = pages();
 
@@ -591,6 +597,7 @@ TEST_F(InventoryImportTest, AFullDiskAtAnyStageLeavesTheDatabaseAsItWasAndSaysSo
       [&]() -> SqliteSession& {
         TearDown();
         SetUp();
+        TestDatabase::LoadOperatorTables(*Session);
         return *Session;
       },
       [&] {
@@ -601,12 +608,15 @@ TEST_F(InventoryImportTest, AFullDiskAtAnyStageLeavesTheDatabaseAsItWasAndSaysSo
         EXPECT_EQ(r.Outcome, TExchangeResult::Failed) << limit;
         EXPECT_NE(r.Message.find("disque est plein"), String::npos) << limit << ": " << r.Message;
         EXPECT_NE(r.Message.find("tat de d\xE9part"), String::npos) << limit << ": " << r.Message;
-        EXPECT_TRUE(Dump(*Session) == before) << limit << ": rows of the file were left in the database";
+        EXPECT_TRUE(Dump(*Session) + TestDatabase::OperatorTableRows(*Session) == before)
+            << limit << ": rows of the file were left in the database, or the operator's changed";
+        EXPECT_EQ(Query("PRAGMA foreign_keys"), "1") << limit;
         EXPECT_NE(ReadFileBytes(Folder + "erreur.log").find("disque est plein"), String::npos) << limit;
         EXPECT_FALSE(OsPort::FileExists(Source + "2")) << limit << ": no work list is left beside the file";
       });
   EXPECT_GT(pages(), start) << "the import grew the database";
   EXPECT_GT(failures, 10) << "the limits swept fill the disk at many points of the import";
+  EXPECT_EQ(TestDatabase::OperatorTableRows(*Session), operatorRows) << "the import that went through kept them";
 }
 
 // A backup that cannot be taken (here its working copy is a folder that holds a file, which
@@ -683,6 +693,197 @@ TEST_F(InventoryImportTest, ControlCharactersRefuseTheFileNamingTheLine) {
   TExchangeResult r = Import(StringReplace(good, "Autre nom", "Autre\tnom \x80\x8C\x8E\x9C\x9E", {}), host);
   ASSERT_EQ(r.Outcome, TExchangeResult::Done) << AnsiToUtf8(r.Message);
   EXPECT_EQ(Query("select ALIAS_LIB from T_ALIAS where ZH_CODE = '073ASTERS0002'"), "Autre\tnom \x80\x8C\x8E\x9C\x9E");
+}
+
+// --- The operator's own tables ---------------------------------------------------------------------
+
+// The rows SQLite finds whose foreign key points to no row.
+long long BrokenReferences(SqliteSession& Session) {
+  SqliteStatement s = Session.PrepareNative("SELECT count(*) FROM pragma_foreign_key_check");
+  return s.Step() ? s.ColumnInt64(0) : -1;
+}
+
+// A table of the operator's without rowids, ON DELETE CASCADE to the wetlands.
+const char* const LabelsWithoutRowid =
+    "CREATE TABLE OP_ETIQUETTE (ZH_CODE VARCHAR(13) REFERENCES T_ZONE_HUMIDE(ZH_CODE) ON DELETE CASCADE, MOT TEXT, "
+    "PRIMARY KEY (ZH_CODE, MOT)) WITHOUT ROWID;"
+    "INSERT INTO OP_ETIQUETTE SELECT ZH_CODE, 'tourbe' FROM T_ZONE_HUMIDE";
+
+// The tables an operator added with the stock tool (OperatorTables.h) refer to the wetlands and to
+// their activities in each way SQLite has; an import that replaces every wetland with the same rows
+// keeps every row of them as it was, with its keys, and the keys of the connection are on again.
+// (With the keys on, a plain reference refused every wetland it referred to; without it, the
+// deletes of the replacement emptied the tables of ON DELETE CASCADE, a chain of them and one
+// without rowids, and the keys of SET NULL.)
+TEST_F(InventoryImportTest, TheOperatorsTablesKeepEveryRowThatRefersToTheWetlandsReplaced) {
+  const struct {
+    const char* Kind;
+    const char* Sql;
+  } cases[] = {
+      {"every kind of reference", ""},
+      {"every kind but a plain reference", "DELETE FROM OP_SUIVI"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Kind);
+    TearDown();
+    SetUp();
+    TestDatabase::LoadWetlands(*Session, 20);
+    TestDatabase::LoadOperatorTables(*Session);
+    Session->ExecuteScript(LabelsWithoutRowid);
+    if (*c.Sql) Session->ExecuteScript(c.Sql);
+    const String rows = TestDatabase::OperatorTableRows(*Session) + TableRows(*Session, "OP_ETIQUETTE");
+    TInventoryHost out;
+    ASSERT_EQ(Export("", "", out).Outcome, TExchangeResult::Done);
+    TInventoryHost in;
+    TExchangeResult r = Import(ReadFileBytes(Target), in);
+    EXPECT_EQ(r.Outcome, TExchangeResult::Done) << AnsiToUtf8(r.Message);
+    EXPECT_EQ(r.Message, "Fin de l'importation");
+    EXPECT_EQ(TestDatabase::OperatorTableRows(*Session) + TableRows(*Session, "OP_ETIQUETTE"), rows);
+    EXPECT_EQ(BrokenReferences(*Session), 0);
+    EXPECT_EQ(Query("PRAGMA foreign_keys"), "1");
+  }
+}
+
+// At national size, 10,003 wetlands and some 68,000 rows in the operator's tables: the import of
+// every wetland keeps every row of them. The time it takes is printed.
+TEST_F(InventoryImportTest, AtNationalSizeAnImportOfEveryWetlandKeepsTheOperatorsRows) {
+  TestDatabase::LoadWetlands(*Session, 10000);
+  TestDatabase::LoadOperatorTables(*Session);
+  const String rows = TestDatabase::OperatorTableRows(*Session);
+  TInventoryHost out;
+  ASSERT_EQ(Export("", "", out).Outcome, TExchangeResult::Done);
+  const auto start = std::chrono::steady_clock::now();
+  TInventoryHost in;
+  TExchangeResult r = Import(ReadFileBytes(Target), in);
+  std::cout << "[          ] " << Query("select count(*) from T_ZONE_HUMIDE") << " wetlands, "
+            << std::count(rows.begin(), rows.end(), '\n') << " rows of the operator's: imported in "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count()
+            << " ms\n";
+  EXPECT_EQ(r.Outcome, TExchangeResult::Done) << AnsiToUtf8(r.Message.substr(0, 500));
+  EXPECT_EQ(Query("select count(*) from T_ZONE_HUMIDE"), "10003");
+  EXPECT_TRUE(TestDatabase::OperatorTableRows(*Session) == rows) << "the operator's rows changed";
+  EXPECT_EQ(BrokenReferences(*Session), 0);
+}
+
+// An activity that rows of the operator's refer to, which the file's version of its wetland no
+// longer has: the import would leave those rows pointing to nothing, so it is refused, the message
+// naming the table, the first rows with their keys (of a table without rowids, how many), the log
+// every row, and the base is as it was, the operator's rows too. With the activity in the file, the
+// same import goes through.
+TEST_F(InventoryImportTest, AnImportThatWouldLeaveAnOperatorsRowPointingToNothingIsRefusedNamingIt) {
+  const String key01 = "(ZH_CODE = '073ASTERS0001', ACT_HUM_CODE = '01')";
+  const struct {
+    const char* Kind;
+    const char* Table;
+    String Tables;  // made and filled before the import; empty: those of OperatorTables.h
+    String Named;   // in the message
+    std::vector<String> Logged;
+  } cases[] = {
+      {"a table with rowids", "OP_ACTIVITE", "",
+       "- OP_ACTIVITE vers T_ACT_HUM_ZH : 1 ligne (rowid 1 : ZH_CODE = '073ASTERS0001', ACT_HUM_CODE = '01')\r\n",
+       {"Erreur : la ligne de rowid 1 de OP_ACTIVITE " + key01 +
+        " d\xE9signerait une ligne de T_ACT_HUM_ZH absente apr\xE8s l'importation"}},
+      {"a table without rowids", "OP_MOT",
+       "CREATE TABLE OP_MOT (ZH_CODE TEXT, ACT_HUM_CODE TEXT, MOT TEXT, PRIMARY KEY (ZH_CODE, ACT_HUM_CODE, MOT), "
+       "FOREIGN KEY (ZH_CODE, ACT_HUM_CODE) REFERENCES T_ACT_HUM_ZH (ZH_CODE, ACT_HUM_CODE)) WITHOUT ROWID;"
+       "INSERT INTO OP_MOT VALUES ('073ASTERS0001', '01', 'foin'), ('073ASTERS0001', '01', 'paille'),"
+       " ('073ASTERS0001', '10', 'sentier')",
+       "- OP_MOT vers T_ACT_HUM_ZH : 2 lignes\r\n",
+       {"Erreur : 2 lignes de OP_MOT d\xE9signeraient des lignes de T_ACT_HUM_ZH absentes apr\xE8s l'importation"}},
+      {"many rows", "OP_PASSAGE",
+       "CREATE TABLE OP_PASSAGE (ID INTEGER PRIMARY KEY, ZH_CODE TEXT, ACT_HUM_CODE TEXT, "
+       "FOREIGN KEY (ZH_CODE, ACT_HUM_CODE) REFERENCES T_ACT_HUM_ZH (ZH_CODE, ACT_HUM_CODE));"
+       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12)"
+       " INSERT INTO OP_PASSAGE SELECT i, '073ASTERS0001', '01' FROM n",
+       "- OP_PASSAGE vers T_ACT_HUM_ZH : 12 lignes (rowid 1 : " + key01.substr(1, key01.size() - 2) + " ; rowid 2 : " +
+           key01.substr(1, key01.size() - 2) + " ; rowid 3 : " + key01.substr(1, key01.size() - 2) + " ; rowid 4 : " +
+           key01.substr(1, key01.size() - 2) + " ; rowid 5 : " + key01.substr(1, key01.size() - 2) + " ; ...)\r\n",
+       {}},
+  };
+  const String without01 = FileOf({{"ZHI", Zhi("073ASTERS0001", "Remplac\xE9")},
+                                   {"ASZ", {"073ASTERS0001", "10", "2", ""}}});
+  const String with01 = FileOf({{"ZHI", Zhi("073ASTERS0001", "Remplac\xE9")},
+                                {"ASZ", {"073ASTERS0001", "01", "1", "Fauche tardive"}},
+                                {"ASZ", {"073ASTERS0001", "10", "2", ""}}});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Kind);
+    TearDown();
+    SetUp();
+    if (c.Tables.empty()) TestDatabase::LoadOperatorTables(*Session);
+    else Session->ExecuteScript(c.Tables);
+    const String operatorRows = TableRows(*Session, c.Table);
+    ASSERT_NE(operatorRows, "");
+    const String before = Dump(*Session);
+    TInventoryHost host;
+    TExchangeResult r = Import(without01, host);
+    EXPECT_EQ(r.Outcome, TExchangeResult::Failed);
+    EXPECT_EQ(r.Message.find("Fin de"), String::npos) << AnsiToUtf8(r.Message);
+    EXPECT_NE(r.Message.find(c.Named), String::npos) << AnsiToUtf8(r.Message);
+    EXPECT_EQ(r.Message.find(" vers ", r.Message.find(c.Named) + c.Named.size()), String::npos)
+        << "no other reference is named: " << AnsiToUtf8(r.Message);
+    EXPECT_NE(r.Message.find("Votre base d'inventaires est rest\xE9" "e dans son \xE9tat de d\xE9part."), String::npos)
+        << AnsiToUtf8(r.Message);
+    EXPECT_LT(r.Message.size(), 1000u);
+    EXPECT_TRUE(Dump(*Session) == before) << "the base as it was";
+    EXPECT_EQ(TableRows(*Session, c.Table), operatorRows);
+    const std::vector<String> log = SplitLines(ReadFileBytes(Folder + "erreur.log"));
+    if (!c.Logged.empty()) EXPECT_EQ(log, c.Logged);
+    else EXPECT_EQ(log.size(), 12u);
+    EXPECT_EQ(Query("PRAGMA foreign_keys"), "1");
+
+    TInventoryHost again;
+    r = Import(with01, again);
+    EXPECT_EQ(r.Outcome, TExchangeResult::Done) << AnsiToUtf8(r.Message);
+    EXPECT_EQ(TableRows(*Session, c.Table), operatorRows);
+    EXPECT_EQ(BrokenReferences(*Session), 0);
+  }
+}
+
+// References the operator's rows broke before the import (rows made with the keys off, in a table
+// with rowids and in one without) are not the import's: they stop nothing and stay as they were,
+// while one the import would break is still refused, and named alone. A reference SQLite cannot
+// follow (to columns that are no key) is checked by nobody and stops nothing either.
+TEST_F(InventoryImportTest, ReferencesBrokenBeforeTheImportDoNotStopIt) {
+  TestDatabase::LoadOperatorTables(*Session);
+  Session->ExecuteScript(LabelsWithoutRowid);
+  Session->ExecuteScript(
+      "PRAGMA foreign_keys = OFF;"
+      "INSERT INTO OP_SUIVI (ZH_CODE, VISITE) VALUES ('999DISPARU001', 'visite perdue');"
+      "INSERT INTO OP_ETIQUETTE VALUES ('999DISPARU001', 'perdue');"
+      "CREATE TABLE OP_NOMS (NOM TEXT REFERENCES T_ZONE_HUMIDE(ZH_NOM));"
+      "INSERT INTO OP_NOMS VALUES ('Tourbi\xE8re du Col');"
+      "PRAGMA foreign_keys = ON");
+  const auto operatorRows = [&] {
+    return TestDatabase::OperatorTableRows(*Session) + TableRows(*Session, "OP_ETIQUETTE") +
+           TableRows(*Session, "OP_NOMS");
+  };
+  const String rows = operatorRows();
+  TInventoryHost out;
+  ASSERT_EQ(Export("", "", out).Outcome, TExchangeResult::Done);
+  const String file = ReadFileBytes(Target);
+  TInventoryHost in;
+  TExchangeResult r = Import(file, in);
+  EXPECT_EQ(r.Outcome, TExchangeResult::Done) << AnsiToUtf8(r.Message);
+  EXPECT_EQ(operatorRows(), rows);
+
+  // The file without the wetland's activity "01": refused for that activity's row, which the file
+  // no longer gives, and for it alone.
+  const String before = Dump(*Session);
+  std::vector<String> lines = SplitLines(file);
+  lines.pop_back();
+  std::erase_if(lines, [](const String& line) { return line.rfind("ASZ|073ASTERS0001|01|", 0) == 0; });
+  String cut;
+  for (const String& line : lines) cut += line + "\r\n";
+  cut += "FIN|INVZH|" + IntToStr(int(lines.size()) + 1) + "|";
+  TInventoryHost refused;
+  r = Import(cut, refused);
+  EXPECT_EQ(r.Outcome, TExchangeResult::Failed) << AnsiToUtf8(r.Message);
+  EXPECT_NE(r.Message.find("- OP_ACTIVITE vers T_ACT_HUM_ZH : 1 ligne (rowid 1 : "), String::npos)
+      << AnsiToUtf8(r.Message);
+  for (const char* other : {"999DISPARU001", "OP_SUIVI", "OP_ETIQUETTE", "OP_NOMS"})
+    EXPECT_EQ(r.Message.find(other), String::npos) << other << ": " << AnsiToUtf8(r.Message);
+  EXPECT_TRUE(Dump(*Session) == before);
+  EXPECT_EQ(operatorRows(), rows);
 }
 
 TEST_F(InventoryImportTest, CancelInEachPassLeavesTheDatabaseAsItWas) {

@@ -1,0 +1,196 @@
+// Tests of an inventory import killed on the way (kill -9, as a crash or a power cut ends it), in a
+// base holding the operator's own tables that refer to the wetlands and their detail rows: the
+// next opening finds the base whole, either as it was or with the whole file imported, and the
+// operator's rows as they were in both.
+#include <gtest/gtest.h>
+
+#include "WinApi.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "DateTime.h"
+#include "ExchangeFile.h"
+#include "InventoryExchange.h"
+#include "KillingVfs.h"
+#include "OperatorTables.h"
+#include "OsPort.h"
+#include "SqliteSession.h"
+#include "SqliteStatement.h"
+#include "StrUtils.h"
+#include "TestDatabase.h"
+#include "../../db/tests/TestFolder.h"
+
+using namespace Exchange;
+
+namespace {
+
+// What the parent hands the import it runs in a process of its own.
+const char* const kBase = "VELBOR_IMPORT_BASE";
+const char* const kFile = "VELBOR_IMPORT_FILE";
+const char* const kKillBefore = "VELBOR_IMPORT_KILL_BEFORE";
+const char* const kCountFile = "VELBOR_IMPORT_COUNT_FILE";
+
+// The process the kill test starts: the import of the file its parent names into the base it
+// names, killed before the write its parent names (none: it writes the number of writes it made
+// to the file its parent names). Run only by that test.
+TEST(InventoryImportKilledProcess, DISABLED_ImportsTheNamedFile) {
+  const String base = OsPort::GetEnvironmentVariable(kBase);
+  ASSERT_FALSE(base.empty());
+  KillingVfs::Install(StrToInt64(OsPort::GetEnvironmentVariable(kKillBefore)));
+  {
+    SqliteSession session(base, TSqliteOpenMode::OpenExisting);
+    TUnattendedHost host;
+    TExchangeResult r = ImportInventaire(session, OsPort::GetEnvironmentVariable(kFile), host);
+    ASSERT_EQ(r.Outcome, TExchangeResult::Done) << r.Message;
+  }
+  const String count = OsPort::GetEnvironmentVariable(kCountFile);
+  if (!count.empty()) WriteFileBytes(count, IntToStr(int(KillingVfs::Operations())));
+}
+
+class InventoryImportKilledTest : public TestFolder {
+ protected:
+  void SetUp() override {
+    TestFolder::SetUp();
+    Base = PathOf("base.db");
+    File = PathOf("in.uzh");
+    Count = PathOf("writes");
+  }
+
+  // The test rows and 20 wetlands more, with the operator's tables of OperatorTables.h referring
+  // to them; the file: their export, with a name changed and a wetland added, so that an import
+  // that went through shows.
+  void MakeBase() {
+    for (const String& f : {Base, Base + "-journal", PathOf("sauvvelbor.mdb"), PathOf("sauvvelbor.mdb-journal")})
+      OsPort::DeleteFile(f);
+    SqliteSession session(Base, TSqliteOpenMode::CreateIfMissing);
+    TestDatabase::CreateSchema(session);
+    TestDatabase::LoadFixture(session);
+    TestDatabase::LoadWetlands(session, 20);
+    TestDatabase::LoadOperatorTables(session);
+    if (OsPort::FileExists(File)) return;
+    TUnattendedHost host;
+    ASSERT_EQ(ExportInventaire(session, "", "", File, EncodeDate(2026, 12, 10), host).Outcome, TExchangeResult::Done);
+    std::vector<String> lines = SplitLines(ReadFileBytes(File));
+    lines.pop_back();
+    for (String& line : lines)
+      if (line.rfind("ZHI|073ASTERS0002|", 0) == 0) line = StringReplace(line, "|Tourbi\xE8re du Col|", "|Col imm\xE9rg\xE9|", {});
+    String added = "ZHI|073ASTERS0003|Ajout|Active|";
+    for (int field = 4; field <= 22; ++field) added += "|";
+    lines.push_back(added);
+    String file;
+    for (const String& line : lines) file += line + "\r\n";
+    WriteFileBytes(File, file + "FIN|INVZH|" + IntToStr(int(lines.size()) + 1) + "|");
+  }
+
+  // Every row of every table, each table's rows sorted, as text.
+  String Contents() {
+    SqliteSession session(Base, TSqliteOpenMode::OpenExisting);
+    std::vector<String> tables;
+    {
+      SqliteStatement list = session.PrepareNative("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+      while (list.Step()) tables.push_back(list.ColumnText(0));
+    }
+    String all;
+    for (const String& table : tables) {
+      std::vector<String> rows;
+      SqliteStatement s = session.PrepareNative("SELECT * FROM \"" + table + "\"");
+      while (s.Step()) {
+        String row = table;
+        for (int i = 0; i < s.ColumnCount(); ++i)
+          row += "|" + IntToStr(int(s.ColumnType(i))) + ":" + (s.ColumnIsNull(i) ? String() : s.ColumnText(i));
+        rows.push_back(row);
+      }
+      std::sort(rows.begin(), rows.end());
+      for (const String& r : rows) all += r + "\n";
+    }
+    return all;
+  }
+
+  // Runs the import in a process of its own, killed before the KillBefore-th write (0: not
+  // killed); answers whether it ended within a minute.
+  bool Import(long long KillBefore) {
+    SetEnvironmentVariableA(kBase, Base.c_str());
+    SetEnvironmentVariableA(kFile, File.c_str());
+    SetEnvironmentVariableA(kKillBefore, IntToStr(int(KillBefore)).c_str());
+    SetEnvironmentVariableA(kCountFile, Count.c_str());
+    String program = OsPort::ProgramPath();
+    if (OsPort::FileExists(program + ".so")) program += ".so";
+    String line = "\"" + program +
+                  "\" --gtest_also_run_disabled_tests --gtest_filter=InventoryImportKilledProcess.DISABLED_ImportsTheNamedFile";
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    HANDLE nul = CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0, nullptr);
+    STARTUPINFOA start{};
+    start.cb = sizeof start;
+    start.dwFlags = STARTF_USESTDHANDLES;
+    start.hStdOutput = nul;
+    start.hStdError = nul;
+    PROCESS_INFORMATION process{};
+    const bool started =
+        CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &process) != 0;
+    CloseHandle(nul);
+    for (const char* name : {kBase, kFile, kKillBefore, kCountFile}) SetEnvironmentVariableA(name, nullptr);
+    if (!started) return false;
+    const bool ended = WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0;
+    if (!ended) TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return ended;
+  }
+
+  String Base, File, Count;
+};
+
+// Killed at points spread over the import (the copy of the base, the writes, the last writes
+// before its commit, which is the journal's deletion): the next opening finds the base whole and as
+// it was, the operator's rows too; an import run then goes through, keeping them.
+TEST_F(InventoryImportKilledTest, TheNextOpeningFindsTheBaseAsItWasOrImportedWholeTheOperatorsRowsKept) {
+  MakeBase();
+  const String before = Contents();
+  String operatorRows;
+  {
+    SqliteSession session(Base);
+    operatorRows = TestDatabase::OperatorTableRows(session);
+  }
+  // Not killed: how many writes the import makes, and the base it leaves.
+  ASSERT_TRUE(Import(0));
+  ASSERT_TRUE(OsPort::FileExists(Count)) << "the import went through";
+  const long long writes = StrToInt64(ReadFileBytes(Count));
+  OsPort::DeleteFile(Count);
+  ASSERT_GT(writes, 20);
+  const String imported = Contents();
+  ASSERT_NE(imported, before);
+  ASSERT_NE(imported.find("Col imm\xE9rg\xE9"), String::npos);
+
+  std::vector<long long> points{1};
+  for (int k = 1; k < 6; ++k) points.push_back(writes * k / 6);
+  for (long long k = writes - 2; k <= writes; ++k) points.push_back(k);
+  std::sort(points.begin(), points.end());
+  points.erase(std::unique(points.begin(), points.end()), points.end());
+  for (long long point : points) {
+    SCOPED_TRACE("killed before write " + IntToStr(int(point)) + " of " + IntToStr(int(writes)));
+    MakeBase();
+    ASSERT_TRUE(Import(point));
+    EXPECT_FALSE(OsPort::FileExists(Count)) << "the process was not killed";
+    {
+      SqliteSession session(Base);
+      SqliteStatement check = session.PrepareNative("PRAGMA integrity_check");
+      ASSERT_TRUE(check.Step());
+      EXPECT_EQ(check.ColumnText(0), "ok");
+      EXPECT_EQ(TestDatabase::OperatorTableRows(session), operatorRows);
+      SqliteStatement broken = session.PrepareNative("SELECT count(*) FROM pragma_foreign_key_check");
+      ASSERT_TRUE(broken.Step());
+      EXPECT_EQ(broken.ColumnInt64(0), 0);
+    }
+    EXPECT_TRUE(Contents() == before) << "the base is not as it was";
+    {
+      SqliteSession session(Base);
+      TUnattendedHost host;
+      TExchangeResult r = ImportInventaire(session, File, host);
+      EXPECT_EQ(r.Outcome, TExchangeResult::Done) << r.Message;
+    }
+    EXPECT_TRUE(Contents() == imported) << "imported again, the base is not the one imported at first";
+  }
+}
+
+}  // namespace

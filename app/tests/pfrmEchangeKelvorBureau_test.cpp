@@ -19,6 +19,7 @@
 #include "ExchangeFile.h"
 #include "InventoryExchange.h"
 #include "OperatorDesktopFixture.h"
+#include "OperatorTables.h"
 #include "OsPort.h"
 #include "OxFilenameEdit.h"
 #include "OxProgressBar.h"
@@ -26,6 +27,7 @@
 #include "UiTestSupport.h"
 #include "pFrmMain.h"
 #include "pUtilZH.h"
+#include "pdmVelbor.h"
 #include "pfrmEchangeKelvor.h"
 #include "pfrmRequeteExport.h"
 
@@ -56,7 +58,8 @@ class ExchangeRunDesktopTest : public OperatorDesktopTest {
     OperatorDesktopTest::SetUp();
     Dossier = OsPort::TempFolder() + "velbor_echange_clavier\\";
     OsPort::CreateDirectory(Dossier);
-    for (const char* f : {"long.uzh", "long.uzh2", "source.uzh", "sortie.uzh", "sortie.uzh2", "erreur.log"})
+    for (const char* f : {"long.uzh", "long.uzh2", "source.uzh", "sortie.uzh", "sortie.uzh2", "erreur.log", "zone1.uzh",
+                          "zone1-coupe.uzh"})
       OsPort::DeleteFile(Dossier + f);
     auto Session = AppTest::OpenModuleDatabase();
     TUnattendedHost Hote;
@@ -223,6 +226,75 @@ TEST_F(ExchangeRunDesktopTest, TheOtherKeysTypedDuringAnImportReachNothing) {
   EXPECT_TRUE(SurOk) << "the keyboard back on Ok";
   EXPECT_EQ(NombreDeZones("073ASTERS1%"), kZonesLongues);
   EXPECT_TRUE(ClavierSurLaFenetre());
+}
+
+// The operator's own tables, made with the stock tool (OperatorTables.h), refer to the wetlands
+// and to their activities in each way SQLite has (a plain reference to 073ASTERS0001 alone). Imported through the dialog, a file that gives the same rows again ends with "Fin de
+// l'importation" and every row of those tables as it was; a file of 073ASTERS0001 without the
+// activity that a row of the operator's refers to is refused, the message naming the table and the
+// row, and the base is as it was. (The import deleted the rows of ON DELETE CASCADE and emptied
+// the keys of SET NULL, and said "Fin de l'importation"; a plain reference refused the wetland.)
+TEST_F(ExchangeRunDesktopTest, AnImportKeepsTheOperatorsRowsAndRefusesToLeaveOnePointingToNothing) {
+  {
+    auto Session = AppTest::OpenModuleDatabase();
+    TestDatabase::LoadOperatorTables(*Session);
+    // A plain reference to 073ASTERS0001 alone.
+    Session->ExecuteScript("DELETE FROM OP_SUIVI WHERE ZH_CODE <> '073ASTERS0001'");
+    TUnattendedHost Hote;
+    TExchangeResult R = Exchange::ExportInventaire(*Session, "073ASTERS0001", "073ASTERS0001", Dossier + "zone1.uzh",
+                                                   EncodeDate(2026, 12, 10), Hote);
+    ASSERT_EQ(R.Outcome, TExchangeResult::Done) << R.Message;
+    std::vector<String> Lignes = Exchange::SplitLines(Exchange::ReadFileBytes(Dossier + "zone1.uzh"));
+    Lignes.pop_back();
+    ASSERT_EQ(std::erase_if(Lignes, [](const String& L) { return L.rfind("ASZ|073ASTERS0001|01|", 0) == 0; }), 1u);
+    String Coupe;
+    for (const String& L : Lignes) Coupe += L + "\r\n";
+    Exchange::WriteFileBytes(Dossier + "zone1-coupe.uzh", Coupe + "FIN|INVZH|" + IntToStr(int(Lignes.size()) + 1) + "|");
+  }
+  auto LignesDeLOperateur = [] { return TestDatabase::OperatorTableRows(*AppTest::OpenModuleDatabase()); };
+  const String Avant = LignesDeLOperateur();
+  const struct {
+    const char* Cas;
+    const char* Fichier;
+    bool Importe;
+  } Cas[] = {
+      {"073ASTERS0002, referred to with a cascade, set null, a deferred key, a chain", "source.uzh", true},
+      {"073ASTERS0001, referred to plainly too, and its activity", "zone1.uzh", true},
+      {"073ASTERS0001 without the activity a row refers to", "zone1-coupe.uzh", false},
+  };
+  Demarrer();
+  for (const auto& C : Cas) {
+    SCOPED_TRACE(C.Cas);
+    TReponses Boites("n");
+    TEtapes Parcours;
+    Parcours.Puis("the dialog", &DialogueAuRepos, [&] { Lancer(&TfrmEchangeKelvor::rbtnImportInventaire, C.Fichier); });
+    Parcours.Puis("the import's end told", [&] { return Boites.Autres.Texts().size() >= 2 && DialogueAuRepos(); },
+                  [] { DisplayClick(CentreOf(frmEchangeKelvor->bbtnAnnuler)); });
+    EXPECT_TRUE(Echanger(Parcours));
+    ASSERT_EQ(Boites.Autres.Texts().size(), 2u);
+    EXPECT_EQ(Boites.Autres.Texts()[0], kConfirmationInventaires);
+    const String& Fin = Boites.Autres.Texts()[1];
+    if (C.Importe) {
+      EXPECT_EQ(Fin, kFinImportation);
+    } else {
+      EXPECT_EQ(Fin.rfind("L'importation ne s'est pas effectu\xE9" "e correctement", 0), 0u) << AnsiToUtf8(Fin);
+      EXPECT_NE(Fin.find("- OP_ACTIVITE vers T_ACT_HUM_ZH : 1 ligne (rowid 1 : ZH_CODE = '073ASTERS0001', "
+                         "ACT_HUM_CODE = '01')"),
+                String::npos)
+          << AnsiToUtf8(Fin);
+      EXPECT_EQ(AppTest::ReadNumber("select count(*) from T_ACT_HUM_ZH where ZH_CODE = '073ASTERS0001'"), 2)
+          << "the base as it was";
+    }
+    EXPECT_EQ(LignesDeLOperateur(), Avant);
+    {
+      // The program's own connection enforces the references again.
+      SqliteStatement Cles = dmVelbor->ADOConnection->Session()->PrepareNative("PRAGMA foreign_keys");
+      ASSERT_TRUE(Cles.Step());
+      EXPECT_EQ(Cles.ColumnInt64(0), 1);
+    }
+    ASSERT_NE(Fiche(), nullptr);
+    EXPECT_TRUE(ClavierSurLaFenetre());
+  }
 }
 
 }  // namespace

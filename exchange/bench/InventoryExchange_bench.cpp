@@ -4,7 +4,14 @@
 // collation and with SQLite's built-in NOCASE and BINARY. Each side runs on a new database file,
 // the sides interleaved in turn over several rounds; the medians are compared.
 //
-//   exchange_bench [ROUNDS]   (7 by default)
+// With --replace, the import of every wetland of an operator's base of national size (the test rows
+// and 10,000 wetlands of OperatorTables.h) over that base, which replaces them all, on a copy of the
+// base made before the clock starts: without tables of the operator's, with the operator's tables
+// of OperatorTables.h but for their plain reference (emptied), and with all of them.
+//
+//   exchange_bench [ROUNDS]                    (7 by default)
+//   exchange_bench --replace [ROUNDS [BASES]]  (3 rounds by default; BASES 1 or 2 keeps the first
+//                                              bases alone, 1 the one without the operator's tables)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +25,7 @@
 #include "ExchangeHost.h"
 #include "Format.h"
 #include "InventoryExchange.h"
+#include "OperatorTables.h"
 #include "OsPort.h"
 #include "SqliteSession.h"
 #include "StrUtils.h"
@@ -116,9 +124,79 @@ struct TSide {
   double Best() const { return *std::min_element(Times.begin(), Times.end()); }
 };
 
+// The import of every wetland of a national-size base over itself, with and without the
+// operator's tables; false when an import failed.
+bool ReplaceBench(int Rounds, std::size_t Bases) {
+  String folder = OsPort::TempFolder() + "velbor_inv_replace_bench\\";
+  OsPort::CreateDirectory(folder);
+  const String file = folder + "national.uzh";
+  TUnattendedHost host;
+  struct TBase {
+    const char* Name;
+    String Path;
+    const char* OperatorTables;  // made over the wetlands: null for none
+    std::vector<double> Times;
+    std::vector<double> CpuTimes;
+  };
+  std::vector<TBase> bases = {{"no table of the operator's", folder + "bare.db", nullptr, {}, {}},
+                              {"the operator's tables, no plain reference", folder + "cascades.db", "DELETE FROM OP_SUIVI", {}, {}},
+                              {"the operator's tables, a plain reference too", folder + "all.db", "", {}, {}}};
+  bases.erase(bases.begin() + std::ptrdiff_t(std::clamp<std::size_t>(Bases, 1, bases.size())), bases.end());
+  for (TBase& base : bases) {
+    auto session = EmptyDatabase(base.Path, "VELBOR");
+    TestDatabase::LoadFixture(*session);
+    TestDatabase::LoadWetlands(*session, 10000);
+    long long rows = 0;
+    if (base.OperatorTables != nullptr) {
+      TestDatabase::LoadOperatorTables(*session);
+      session->ExecuteScript(base.OperatorTables);
+      for (const char* table : TestDatabase::kOperatorTables) {
+        SqliteStatement count = session->PrepareNative(String("SELECT count(*) FROM ") + table);
+        rows += count.Step() ? count.ColumnInt64(0) : 0;
+      }
+    }
+    std::printf("base \"%s\": %lld rows in the operator's tables\n", base.Name, rows);
+    if (&base == &bases.front()) {
+      TExchangeResult exported = ExportInventaire(*session, "", "", file, EncodeDate(2026, 12, 10), host);
+      if (exported.Outcome != TExchangeResult::Done) return false;
+    }
+  }
+  bool done = true;
+  for (int round = 0; round < Rounds; ++round) {
+    for (std::size_t k = 0; k < bases.size(); ++k) {
+      TBase& base = bases[(std::size_t(round) + k) % bases.size()];
+      const String copy = folder + "copy.db";
+      OsPort::DeleteFile(copy);
+      if (!OsPort::CopyFile(base.Path, copy, false)) return false;
+      SqliteSession session(copy);
+      double cpu = ThreadCpuMilliseconds();
+      Clock::time_point start = Clock::now();
+      TExchangeResult imported = ImportInventaire(session, file, host);
+      base.Times.push_back(MillisecondsSince(start));
+      base.CpuTimes.push_back(ThreadCpuMilliseconds() - cpu);
+      if (imported.Outcome != TExchangeResult::Done) {
+        std::printf("  \"%s\": the import failed: %s\n", base.Name, imported.Message.substr(0, 300).c_str());
+        done = false;
+      }
+    }
+  }
+  std::printf("10,003 wetlands replaced, %d rounds, bases interleaved:\n", Rounds);
+  for (TBase& base : bases) {
+    std::printf("  %-46s median %8.1f ms  best %8.1f ms  processor time: median %8.1f ms\n", base.Name,
+                TSide::MedianOf(base.Times), *std::min_element(base.Times.begin(), base.Times.end()),
+                TSide::MedianOf(base.CpuTimes));
+  }
+  for (const String& name : OsPort::ListFolder(folder, "*")) OsPort::DeleteFile(folder + name);
+  return done;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && String(argv[1]) == "--replace")
+    return ReplaceBench(argc > 2 ? std::max(1, std::atoi(argv[2])) : 3, argc > 3 ? std::size_t(std::atoi(argv[3])) : 3)
+               ? 0
+               : 1;
   int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
   String folder = OsPort::TempFolder() + "velbor_inv_bench\\";
   OsPort::CreateDirectory(folder);

@@ -65,6 +65,19 @@ void FillInfo(TBitmapInfo& Info, int Width, int Height, int BitCount, bool Rgb56
 
 [[noreturn]] void InvalidBitmap() { throw EInvalidGraphic("L'image bitmap n'est pas valide"_a); }
 
+// What run-length data can stand for. Two bytes of runs fill at most 255 pixels, and the codes
+// that end a line or move ahead leave pixels as they are: a picture is taken when it has at most
+// 255 pixels per byte of its runs (as many left untouched as the runs could fill), or when it is
+// no larger than 1024 x 1024 whatever its runs say. Beyond, its header announces an image its data
+// cannot draw, and making that image first would cost time and memory out of all proportion to
+// the bytes read (a header of 32,768 x 32,768 pixels and two bytes of runs: a gigabyte).
+constexpr std::size_t kRunLengthPixelsPerByte = 255;
+constexpr std::size_t kRunLengthAreaAlwaysTaken = std::size_t(1024) * 1024;
+
+bool RunLengthCanDraw(std::size_t Area, std::size_t RunBytes) {
+  return Area <= kRunLengthAreaAlwaysTaken || Area <= kRunLengthPixelsPerByte * RunBytes;
+}
+
 template <class T>
 T ReadLE(const std::uint8_t* P) {
   T v;
@@ -595,8 +608,14 @@ void TBitmap::LoadDIB(const std::uint8_t* Data, std::size_t Size, std::size_t Bi
                (compression == BI_BITFIELDS && bitCount == 32 && masks[0] == 0xFF0000 && masks[1] == 0xFF00 &&
                 masks[2] == 0xFF);
   int stride = StrideOf(width, bitCount);
+  // Checked before the image is made, so that a picture costs the time and memory of its bytes:
+  // rows of pixels must all be there, runs must be able to draw the area announced.
+  if (compression == BI_RLE8 || compression == BI_RLE4) {
+    if (!RunLengthCanDraw(std::size_t(width) * std::size_t(height), bitsSize)) InvalidBitmap();
+  } else if (bitsSize < std::size_t(stride) * std::size_t(height)) {
+    InvalidBitmap();
+  }
   if (plain) {
-    if (bitsSize < std::size_t(stride) * std::size_t(height)) InvalidBitmap();
     if (!topDown) {
       NewImage(width, height, bitCount, rgb565, colors, bits);
     } else {

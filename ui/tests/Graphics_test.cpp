@@ -1,10 +1,13 @@
 // Tests of the graphics: canvas drawing read back from bitmaps, the drawing tools' notifications
-// and copies, colours and their names, BMP files in several formats, pictures found by signature
-// and extension and kept in form descriptions, icons and metafiles.
+// and copies, colours and their names, BMP files in several formats (a packed one refused in the
+// time and memory of its bytes when it announces more than they can draw), pictures found by
+// signature and extension and kept in form descriptions, icons and metafiles.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "Graphics.h"
 #include "Jpeg.h"
 #include "ScreenInfoDC.h"
+#include "StrUtils.h"
 #include "Streams.h"
 #include "UiTestSupport.h"
 #include "WinApi.h"
@@ -744,6 +748,170 @@ TEST(BitmapFiles, InvalidDataIsRefused) {
   TStringStream bad(HandMadeBmp(4, 4, 77, ThreeColours, String(16, '\0')));
   TBitmap b;
   EXPECT_THROW(b.LoadFromStream(&bad), EInvalidGraphic);
+}
+
+namespace {
+
+// A BMP file of any layout written by hand: what follows the header (a colour table or three masks),
+// then the data.
+String BmpOfLayout(int Width, int Height, int BitCount, DWORD Compression, const String& Table, const String& Data) {
+  BITMAPINFOHEADER ih = {};
+  ih.biSize = 40;
+  ih.biWidth = Width;
+  ih.biHeight = Height;
+  ih.biPlanes = 1;
+  ih.biBitCount = WORD(BitCount);
+  ih.biCompression = Compression;
+  ih.biSizeImage = DWORD(Data.size());
+  ih.biClrUsed = BitCount <= 8 ? DWORD(Table.size() / 4) : 0;
+  BITMAPFILEHEADER fh = {};
+  fh.bfType = 0x4D42;
+  fh.bfOffBits = DWORD(14 + 40 + Table.size());
+  fh.bfSize = fh.bfOffBits + DWORD(Data.size());
+  String out(reinterpret_cast<const char*>(&fh), sizeof(fh));
+  out.append(reinterpret_cast<const char*>(&ih), sizeof(ih));
+  return out + Table + Data;
+}
+
+String GrayTable(int Count) {
+  String table;
+  for (int i = 0; i < Count; ++i) table += String{char(i), char(i), char(i), 0};
+  return table;
+}
+
+String Masks(DWORD Red, DWORD Green, DWORD Blue) {
+  const DWORD masks[3] = {Red, Green, Blue};
+  return String(reinterpret_cast<const char*>(masks), sizeof(masks));
+}
+
+// Run-length rows of 8 bits: Rows rows of Width pixels of the colour Index, each drawn by runs of
+// 255 pixels and closed by an end of line, then the end of the picture.
+String Rle8Rows(int Width, int Rows, char Index) {
+  String row;
+  for (int left = Width; left > 0; left -= 255) row += String{char(std::min(left, 255)), Index};
+  row += String("\0\0", 2);
+  String runs;
+  for (int y = 0; y < Rows; ++y) runs += row;
+  return runs + String("\0\x01", 2);
+}
+
+long ProcessMegabytes(const char* Field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.compare(0, std::strlen(Field), Field) == 0) return std::atol(line.c_str() + std::strlen(Field)) / 1024;
+  return -1;
+}
+
+// How far the process's resident memory rose above where it stood while Load ran, in megabytes:
+// the kernel's high-water mark is brought down to the resident memory first.
+template <class F>
+long PeakGrowthMegabytes(F Load) {
+  {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+  }
+  const long before = ProcessMegabytes("VmRSS:");
+  Load();
+  return ProcessMegabytes("VmHWM:") - before;
+}
+
+}  // namespace
+
+// A packed picture whose header announces more than its data can draw (runs for a tiny part of
+// it, or rows of pixels that are not there) is refused before its image is made, with the message
+// of every damaged picture, in the time and memory of its bytes. Run-length data may leave pixels
+// untouched, so runs are taken up to 255 pixels a byte, and any picture up to 1024 x 1024.
+TEST(BitmapFiles, APictureAnnouncingMoreThanItsDataCanDrawIsRefusedInItsTime) {
+  const struct {
+    const char* Name;
+    String File;
+  } refused[] = {
+      {"8-bit runs of 32,768 x 32,768 pixels that end at once",
+       BmpOfLayout(32768, 32768, 8, BI_RLE8, GrayTable(256), String("\0\x01", 2))},
+      {"4-bit runs of 32,768 x 32,768 pixels that end at once",
+       BmpOfLayout(32768, 32768, 4, BI_RLE4, GrayTable(16), String("\0\x01", 2))},
+      {"8-bit runs of 4,096 x 4,096 pixels that end after 1,805 rows",
+       BmpOfLayout(4096, 4096, 8, BI_RLE8, GrayTable(256), Rle8Rows(4096, 1805, 7))},
+      {"32-bit masks of another order, 16 bytes for 2,000 x 2,000 pixels",
+       BmpOfLayout(2000, 2000, 32, BI_BITFIELDS, Masks(0xFF, 0xFF00, 0xFF0000), String(16, '\x55'))},
+      {"16-bit masks of another order, 16 bytes for 2,000 x 2,000 pixels",
+       BmpOfLayout(2000, 2000, 16, BI_BITFIELDS, Masks(0x1F, 0x3E0, 0x7C00), String(16, '\x55'))},
+      {"a JPEG picture inside", BmpOfLayout(8, 8, 24, BI_JPEG, String(), String("\xFF\xD8\xFF\xD9", 4))},
+      {"a PNG picture inside", BmpOfLayout(8, 8, 32, BI_PNG, String(), String("\x89PNG\r\n\x1A\n", 8))},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.Name);
+    TBitmap b;
+    String message;
+    const DWORD start = GetTickCount();
+    const long growth = PeakGrowthMegabytes([&] {
+      TStringStream s(c.File);
+      try {
+        b.LoadFromStream(&s);
+      } catch (EInvalidGraphic& e) {
+        message = e.Message;
+      }
+    });
+    EXPECT_EQ(message, "L'image bitmap n'est pas valide");
+    EXPECT_LT(GetTickCount() - start, 1000u);
+    EXPECT_LT(growth, 32) << "megabytes";
+    EXPECT_EQ(b.Width(), 0);
+  }
+}
+
+// Run-length pictures that their data can draw are taken whole: a picture of 4,096 x 1,024 pixels
+// drawn by its runs, one of 1024 x 1024 whose runs end at once (its pixels left as a new image
+// has them), and 4-bit runs that end a line and move ahead.
+TEST(BitmapFiles, RunLengthPicturesTheirDataCanDrawAreTaken) {
+  TStringStream drawn(BmpOfLayout(4096, 1024, 8, BI_RLE8, GrayTable(256), Rle8Rows(4096, 1024, 9)));
+  TBitmap a;
+  a.LoadFromStream(&drawn);
+  ASSERT_EQ(a.Width(), 4096);
+  ASSERT_EQ(a.Height(), 1024);
+  EXPECT_EQ(ColorToRGB(a.Canvas()->Pixels(4095, 0)), RGB(9, 9, 9));
+  EXPECT_EQ(ColorToRGB(a.Canvas()->Pixels(0, 1023)), RGB(9, 9, 9));
+
+  TStringStream empty(BmpOfLayout(1024, 1024, 8, BI_RLE8, GrayTable(256), String("\0\x01", 2)));
+  TBitmap b;
+  b.LoadFromStream(&empty);
+  EXPECT_EQ(b.Width(), 1024);
+  EXPECT_EQ(b.Height(), 1024);
+
+  // Bottom row: 2 pixels of colour 1, 2 of colour 2 (one byte holds two pixels), then the end of
+  // the line; top row: a move 3 pixels ahead, then 3 of colour 3.
+  const String runs("\x02\x11\x02\x22\0\0\0\x02\x03\0\x03\x33\0\x01", 14);
+  TStringStream nibbles(BmpOfLayout(6, 2, 4, BI_RLE4, GrayTable(16), runs));
+  TBitmap c;
+  c.LoadFromStream(&nibbles);
+  EXPECT_EQ(ColorToRGB(c.Canvas()->Pixels(0, 1)), RGB(1, 1, 1));
+  EXPECT_EQ(ColorToRGB(c.Canvas()->Pixels(3, 1)), RGB(2, 2, 2));
+  EXPECT_EQ(ColorToRGB(c.Canvas()->Pixels(3, 0)), RGB(3, 3, 3));
+  EXPECT_EQ(ColorToRGB(c.Canvas()->Pixels(5, 0)), RGB(3, 3, 3));
+}
+
+// A form description holding such a picture is refused with that message, in the same time.
+TEST(Picture, AFormsPictureAnnouncingMoreThanItsDataCanDrawIsRefused) {
+  const String file = BmpOfLayout(32768, 32768, 8, BI_RLE8, GrayTable(256), String("\0\x01", 2));
+  String data = String(1, '\x07') + "TBitmap";
+  const std::uint32_t size = std::uint32_t(file.size());
+  data.append(reinterpret_cast<const char*>(&size), 4);
+  data += file;
+  String hex;
+  for (unsigned char c : data) hex += IntToHex(c, 2);
+  TSwatch s(nullptr);
+  String message;
+  const DWORD start = GetTickCount();
+  const long growth = PeakGrowthMegabytes([&] {
+    try {
+      ReadComponentFromText(&s, "object Swatch1: TSwatch\n  Picture.Data = {\n    " + hex + "}\nend\n", "test");
+    } catch (Exception& e) {
+      message = e.Message;
+    }
+  });
+  EXPECT_NE(message.find("L'image bitmap n'est pas valide"), String::npos) << message;
+  EXPECT_LT(GetTickCount() - start, 1000u);
+  EXPECT_LT(growth, 32) << "megabytes";
 }
 
 TEST(Bitmap, PixelFormatsConvertThroughColourMatching) {

@@ -1,8 +1,9 @@
 // Tests of the layout storage: a layout written to the registry and to an ini file in their
 // formats and read back; saving again keeps only the current bars and nothing but the manager's
 // keys goes; bars made at run time come back; a damaged or foreign layout leaves the design in
-// place, and one with a huge number in a name is read in the time of the sections it holds; a
-// manager read from a description reads its layout and writes it when its form goes.
+// place, one with a huge number in a name is read in the time of the sections it holds, and a
+// user glyph announcing more than its bytes is refused in their time; a manager read from a
+// description reads its layout and writes it when its form goes.
 #include "BarTestSupport.h"
 
 #include <atomic>
@@ -549,6 +550,47 @@ TEST_F(Layout, AHugeNumberInASectionNameMakesOnlyTheBarsAndLinksThere) {
     EXPECT_EQ(names(distant), "btnImprimer ");
     EXPECT_TRUE(distant->Visible());
   }
+}
+
+// A user glyph of 1,080 bytes whose header announces an 8-bit run-length picture of 32,768 x 32,768
+// pixels, its runs only an end of picture: what it says would take a gigabyte to make, what it holds
+// fills nothing. It is refused as a damaged picture before any image is made, in the time and memory
+// of its bytes, and its link's bar keeps the design's links, as with any other damaged value.
+TEST_F(Layout, AUserGlyphAnnouncingMoreThanItsBytesIsRefusedInTheirTime) {
+  Manager->SaveToRegistry(kPath);
+  const String before = Snapshot(Manager);
+  {
+    BITMAPFILEHEADER file = {};
+    BITMAPINFOHEADER info = {};
+    info.biSize = sizeof(info);
+    info.biWidth = 32768;
+    info.biHeight = 32768;
+    info.biPlanes = 1;
+    info.biBitCount = 8;
+    info.biCompression = BI_RLE8;
+    const String runs("\0\x01", 2);
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof(file) + sizeof(info) + 256 * sizeof(RGBQUAD);
+    file.bfSize = file.bfOffBits + DWORD(runs.size());
+    String glyph(reinterpret_cast<const char*>(&file), sizeof(file));
+    glyph.append(reinterpret_cast<const char*>(&info), sizeof(info));
+    glyph.append(256 * sizeof(RGBQUAD), '\x40');
+    glyph += runs;
+    ASSERT_EQ(glyph.size(), 1080u);
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(String(kKey) + "\\Bar1\\ItemLink0", false));
+    const BYTE defines = 1 | 2;  // the caption and the glyph
+    reg.WriteBinaryData("UserDefine", &defines, 1);
+    reg.WriteBinaryData("UserGlyph", glyph.data(), int(glyph.size()));
+  }
+  const auto start = std::chrono::steady_clock::now();
+  {
+    TLoadWatch watch("the layout with a glyph of a gigabyte", 10, 100);
+    EXPECT_NO_THROW(Manager->LoadFromRegistry(kPath));
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_EQ(Snapshot(Manager), before);
+  EXPECT_FALSE(Tools->ItemLinks()->Items(0)->UserDefine().Contains(udGlyph));
 }
 
 // The program's path: a manager read from its description takes the stored layout, and stores it

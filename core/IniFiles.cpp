@@ -2,6 +2,8 @@
 // writes, TMemIniFile and TIniFile.
 #include "IniFiles.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <string_view>
 
@@ -104,8 +106,48 @@ void WriteWholeFile(const String& Path, const String& Text) {
 
 // ---- TIniDocument ----
 
-void TIniDocument::LoadText(const String& Text) {
+// A copy indexes its own sections: the other's index points into the other's.
+TIniDocument::TIniDocument(const TIniDocument& Other) : FSections(Other.FSections) { RebuildIndex(); }
+
+TIniDocument& TIniDocument::operator=(const TIniDocument& Other) {
+  if (this != &Other) {
+    FSections = Other.FSections;
+    RebuildIndex();
+  }
+  return *this;
+}
+
+void TIniDocument::Clear() {
   FSections.clear();
+  FIndex.clear();
+}
+
+void TIniDocument::AddSection(TSection Section) {
+  FSections.push_back(std::move(Section));
+  if (FSections.back().HasHeader) FIndex[AnsiLowerCase(FSections.back().Name)].push_back(std::prev(FSections.end()));
+}
+
+void TIniDocument::RebuildIndex() {
+  FIndex.clear();
+  for (auto it = FSections.begin(); it != FSections.end(); ++it)
+    if (it->HasHeader) FIndex[AnsiLowerCase(it->Name)].push_back(it);
+}
+
+bool TIniDocument::IndexHolds() const {
+  std::size_t indexed = 0;
+  for (const auto& [name, sections] : FIndex) {
+    if (sections.empty()) return false;
+    for (const auto& section : sections)
+      if (!section->HasHeader || AnsiLowerCase(section->Name) != name) return false;
+    indexed += sections.size();
+  }
+  std::size_t headers = 0;
+  for (const TSection& section : FSections) headers += section.HasHeader ? 1 : 0;
+  return indexed == headers;
+}
+
+void TIniDocument::LoadText(const String& Text) {
+  Clear();
   FSections.push_back(TSection());  // the lines before the first header
   std::size_t start = 0;
   while (start < Text.size()) {
@@ -123,7 +165,7 @@ void TIniDocument::LoadText(const String& Text) {
       section.HasHeader = true;
       section.Name = Trim(trimmed.substr(1, close - 1));
       section.Header = line;
-      FSections.push_back(section);
+      AddSection(std::move(section));
       continue;
     }
     TLine entry;
@@ -136,8 +178,9 @@ void TIniDocument::LoadText(const String& Text) {
     } else {
       entry.Raw = line;
     }
-    FSections.back().Lines.push_back(entry);
+    FSections.back().Lines.push_back(std::move(entry));
   }
+  assert(IndexHolds());
 }
 
 String TIniDocument::SaveText() const {
@@ -150,10 +193,8 @@ String TIniDocument::SaveText() const {
 }
 
 TIniDocument::TSection* TIniDocument::FindSection(const String& Name) {
-  for (TSection& section : FSections) {
-    if (section.HasHeader && AnsiSameText(section.Name, Name)) return &section;
-  }
-  return nullptr;
+  auto found = FIndex.find(AnsiLowerCase(Name));
+  return found == FIndex.end() ? nullptr : &*found->second.front();
 }
 
 const TIniDocument::TSection* TIniDocument::FindSection(const String& Name) const {
@@ -216,16 +257,18 @@ void TIniDocument::Set(const String& Section, const String& Ident, const String&
     section->Lines.insert(section->Lines.begin() + std::ptrdiff_t(at), entry);
     return;
   }
-  // A new section goes at the end, after a blank line when the file does not end with one.
+  // A new section goes at the end, after a blank line when the file does not end with one: the
+  // file's last line is the last line of the last section that has lines, or a header.
   bool empty = true, endsBlank = false;
-  for (const TSection& section : FSections) {
-    if (section.HasHeader) {
+  for (auto it = FSections.rbegin(); it != FSections.rend(); ++it) {
+    if (!it->Lines.empty()) {
       empty = false;
-      endsBlank = false;
+      endsBlank = !it->Lines.back().IsKey && IsBlankLine(it->Lines.back().Raw);
+      break;
     }
-    for (const TLine& line : section.Lines) {
+    if (it->HasHeader) {
       empty = false;
-      endsBlank = !line.IsKey && IsBlankLine(line.Raw);
+      break;
     }
   }
   if (FSections.empty()) FSections.push_back(TSection());
@@ -235,13 +278,15 @@ void TIniDocument::Set(const String& Section, const String& Ident, const String&
   section.Name = Section;
   section.Header = "[" + Section + "]";
   section.Lines.push_back(entry);
-  FSections.push_back(section);
+  AddSection(std::move(section));
 }
 
 bool TIniDocument::EraseSection(const String& Section) {
-  std::size_t before = FSections.size();
-  std::erase_if(FSections, [&](const TSection& s) { return s.HasHeader && AnsiSameText(s.Name, Section); });
-  return FSections.size() != before;
+  auto found = FIndex.find(AnsiLowerCase(Section));
+  if (found == FIndex.end()) return false;
+  for (const auto& section : found->second) FSections.erase(section);
+  FIndex.erase(found);
+  return true;
 }
 
 bool TIniDocument::DeleteKey(const String& Section, const String& Ident) {
@@ -262,13 +307,18 @@ std::vector<String> TIniDocument::Keys(const String& Section) const {
   return keys;
 }
 
+bool TIniDocument::HasKeys(const String& Section) const {
+  const TSection* section = FindSection(Section);
+  return section && std::any_of(section->Lines.begin(), section->Lines.end(), [](const TLine& l) { return l.IsKey; });
+}
+
 std::vector<String> TIniDocument::SectionNames() const {
+  // Each name once, where and as it is first written: a section is listed when it is the first of
+  // its name.
   std::vector<String> names;
-  for (const TSection& section : FSections) {
-    if (!section.HasHeader) continue;
-    bool seen = false;
-    for (const String& name : names) seen = seen || AnsiSameText(name, section.Name);
-    if (!seen) names.push_back(section.Name);
+  names.reserve(FIndex.size());
+  for (auto it = FSections.begin(); it != FSections.end(); ++it) {
+    if (it->HasHeader && FIndex.at(AnsiLowerCase(it->Name)).front() == it) names.push_back(it->Name);
   }
   return names;
 }
@@ -359,6 +409,12 @@ void TMemIniFile::ReadSectionValues(const String& Section, TStrings* Strings) {
 }
 
 void TMemIniFile::EraseSection(const String& Section) { FDocument.EraseSection(Section); }
+
+bool TMemIniFile::SectionExists(const String& Section) { return FDocument.HasKeys(Section); }
+
+bool TMemIniFile::ValueExists(const String& Section, const String& Ident) {
+  return FDocument.Find(Section, Ident) != nullptr;
+}
 
 void TMemIniFile::DeleteKey(const String& Section, const String& Ident) { FDocument.DeleteKey(Section, Ident); }
 

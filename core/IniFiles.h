@@ -14,6 +14,8 @@
 // failed write leaves the old file whole.
 #pragma once
 
+#include <list>
+#include <unordered_map>
 #include <vector>
 
 #include "AnsiString.h"
@@ -22,13 +24,21 @@
 class TStrings;
 
 // The lines of an ini file, grouped by section. Lines before the first section header belong
-// to a leading group without a header.
+// to a leading group without a header. Sections are found by name through an index, so that reading
+// a file of many sections costs time in proportion to its size: each operation on a section costs
+// the length of its name and of its lines, whatever the number of sections.
 class TIniDocument {
  public:
+  TIniDocument() = default;
+  TIniDocument(const TIniDocument& Other);
+  TIniDocument& operator=(const TIniDocument& Other);
+  TIniDocument(TIniDocument&&) = default;
+  TIniDocument& operator=(TIniDocument&&) = default;
+
   void LoadText(const String& Text);
   // Every line followed by CR LF.
   String SaveText() const;
-  void Clear() { FSections.clear(); }
+  void Clear();
 
   // The raw value of the first key Ident of the first section named Section; null when absent.
   const String* Find(const String& Section, const String& Ident) const;
@@ -47,6 +57,7 @@ class TIniDocument {
 
   // Key names of a section, in file order; the section names, each once, in file order.
   std::vector<String> Keys(const String& Section) const;
+  bool HasKeys(const String& Section) const;
   std::vector<String> SectionNames() const;
   // Key and raw value pairs of a section, in file order.
   std::vector<std::pair<String, String>> Entries(const String& Section) const;
@@ -65,10 +76,21 @@ class TIniDocument {
     std::vector<TLine> Lines;
   };
 
+  using TSectionList = std::list<TSection>;
+
   TSection* FindSection(const String& Name);
   const TSection* FindSection(const String& Name) const;
+  void AddSection(TSection Section);
+  void RebuildIndex();
+  // Whether the index and the sections agree (every section with a header indexed once, under its
+  // name as the text order folds it, in file order).
+  bool IndexHolds() const;
 
-  std::vector<TSection> FSections;
+  // In file order; a list, so that a section erased leaves the others, and the index, in place.
+  TSectionList FSections;
+  // The sections with a header, by their name in lower case (as AnsiSameText compares names), each
+  // name's in file order: the first is the one read and written.
+  std::unordered_map<String, std::vector<TSectionList::iterator>> FIndex;
 };
 
 class TCustomIniFile : public TObject {
@@ -101,8 +123,8 @@ class TCustomIniFile : public TObject {
   virtual void UpdateFile() = 0;
 
   // A section exists when it holds at least one key, as the platform decides it.
-  bool SectionExists(const String& Section);
-  bool ValueExists(const String& Section, const String& Ident);
+  virtual bool SectionExists(const String& Section);
+  virtual bool ValueExists(const String& Section, const String& Ident);
 
  protected:
   String FFileName;
@@ -122,6 +144,9 @@ class TMemIniFile : public TCustomIniFile {
   void ReadSectionValues(const String& Section, TStrings* Strings) override;
   void EraseSection(const String& Section) override;
   void DeleteKey(const String& Section, const String& Ident) override;
+  // Answered from the lines held, without listing the section's keys.
+  bool SectionExists(const String& Section) override;
+  bool ValueExists(const String& Section, const String& Ident) override;
   // Writes the whole file (comments and unknown lines included); raises EIniFileException on
   // failure, leaving the file as it was.
   void UpdateFile() override;

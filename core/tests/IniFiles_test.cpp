@@ -1,7 +1,9 @@
 // Tests of the ini files: round trips that keep the rest of the file, reading by fresh instances,
-// typed values, sections, missing files and failed writes.
+// typed values, sections (a name written twice, the index of the names kept through changes),
+// missing files and failed writes.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <random>
 
@@ -10,6 +12,7 @@
 #include "FormatSettings.h"
 #include "IniFiles.h"
 #include "OsPort.h"
+#include "StrUtils.h"
 #include "Strings.h"
 
 namespace {
@@ -364,6 +367,91 @@ TEST_F(IniFileTest, NamesAndValuesThatWouldWriteOtherLinesAreRefused) {
   mem.UpdateFile();
   TMemIniFile again(Path);
   EXPECT_EQ(again.ReadString("Mes paramètres"_a, "Nom complet", ""), "  deux mots ");
+}
+
+// A name written twice is one section: the first is read and written, and erasing the name takes
+// every section of it, in a TMemIniFile as in a TIniFile. Names match as the text order folds case,
+// accented letters too.
+TEST_F(IniFileTest, ASectionWrittenTwiceIsReadAndWrittenInItsFirstAndErasedWhole) {
+  const String text = "[Été]\r\nk=1\r\n\r\n[B]\r\nx=1\r\n\r\n[ÉTÉ]\r\nk=2\r\nj=3\r\n\r\n[b]\r\ny=2\r\n"_a;
+  for (bool memory : {true, false}) {
+    SCOPED_TRACE(memory ? "TMemIniFile" : "TIniFile");
+    WriteRaw(text);
+    std::unique_ptr<TCustomIniFile> ini;
+    if (memory) ini = std::make_unique<TMemIniFile>(Path); else ini = std::make_unique<TIniFile>(Path);
+    EXPECT_EQ(ini->ReadString("été"_a, "k", ""), "1");
+    EXPECT_EQ(ini->ReadString("Été"_a, "j", "absent"), "absent");
+    EXPECT_FALSE(ini->ValueExists("ÉTÉ"_a, "j"));
+    EXPECT_FALSE(ini->ValueExists("b", "y"));
+    EXPECT_TRUE(ini->SectionExists("b"));
+    TStringList list;
+    ini->ReadSections(&list);
+    EXPECT_EQ(Lines(list), (std::vector<String>{"Été"_a, "B"}));
+    ini->ReadSectionValues("ÉTÉ"_a, &list);
+    EXPECT_EQ(Lines(list), std::vector<String>{"k=1"});
+
+    ini->WriteString("ÉTÉ"_a, "j", "4");
+    ini->DeleteKey("été"_a, "k");
+    ini->UpdateFile();
+    EXPECT_EQ(ReadRaw(), "[Été]\r\nj=4\r\n\r\n[B]\r\nx=1\r\n\r\n[ÉTÉ]\r\nk=2\r\nj=3\r\n\r\n[b]\r\ny=2\r\n"_a);
+
+    ini->EraseSection("été"_a);
+    EXPECT_EQ(ini->ReadString("Été"_a, "k", "absent"), "absent");
+    ini->WriteString("été"_a, "n", "5");
+    EXPECT_EQ(ini->ReadString("ÉTÉ"_a, "n", ""), "5");
+    ini->ReadSections(&list);
+    EXPECT_EQ(Lines(list), (std::vector<String>{"B", "été"_a}));
+    ini->UpdateFile();
+    EXPECT_EQ(ReadRaw(), "[B]\r\nx=1\r\n\r\n[b]\r\ny=2\r\n\r\n[été]\r\nn=5\r\n"_a);
+  }
+}
+
+// The sections are found through an index kept as the document changes: after each change of a
+// long run of writes, erasures and deletions (names differing by case and accents), the document
+// answers every question as the same text read afresh does; a copy answers as its original, and
+// changing it leaves the original as it was.
+TEST(IniDocument, AnswersAfterEachChangeAsItsTextReadAfresh) {
+  const String sections[] = {"a", "A", "b", "Été"_a, "ÉTÉ"_a, "ete", "c.d", "Bar0.ItemLink1"};
+  const String keys[] = {"k", "K", "j", "clé"_a, "CLÉ"_a};
+  auto same = [&](const TIniDocument& Document, const TIniDocument& Reference) {
+    if (Document.SaveText() != Reference.SaveText()) return ::testing::AssertionFailure() << "text";
+    if (Document.SectionNames() != Reference.SectionNames()) return ::testing::AssertionFailure() << "section names";
+    for (const String& section : sections) {
+      if (Document.Keys(section) != Reference.Keys(section)) return ::testing::AssertionFailure() << "keys of " << section;
+      for (const String& key : keys) {
+        const String* found = Document.Find(section, key);
+        const String* expected = Reference.Find(section, key);
+        if ((found == nullptr) != (expected == nullptr) || (found && *found != *expected))
+          return ::testing::AssertionFailure() << section << " / " << key;
+      }
+    }
+    return ::testing::AssertionSuccess();
+  };
+  TIniDocument document;
+  document.LoadText("; tête\r\n[a]\r\nk=0\r\n[ete]\r\n[A]\r\nj=1\r\n"_a);
+  std::mt19937 random(124);
+  auto pick = [&](const auto& Names) { return Names[random() % std::size(Names)]; };
+  for (int step = 0; step < 600; ++step) {
+    SCOPED_TRACE(step);
+    switch (random() % 4) {
+      case 0:
+      case 1: document.Set(pick(sections), pick(keys), IntToStr(step)); break;
+      case 2: document.EraseSection(pick(sections)); break;
+      default: document.DeleteKey(pick(sections), pick(keys)); break;
+    }
+    TIniDocument afresh;
+    afresh.LoadText(document.SaveText());
+    ASSERT_TRUE(same(document, afresh));
+    if (step % 100 == 0) {
+      TIniDocument copy(document);
+      ASSERT_TRUE(same(copy, afresh));
+      copy.Set("copie", "k", "1");
+      copy.EraseSection(pick(sections));
+      ASSERT_TRUE(same(document, afresh));
+      copy = document;
+      ASSERT_TRUE(same(copy, afresh));
+    }
+  }
 }
 
 TEST(IniFilePlace, BareNameLivesInTheWindowsFolder) {

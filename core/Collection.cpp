@@ -2,6 +2,7 @@
 #include "Collection.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "Exceptions.h"
 #include "Format.h"
@@ -162,7 +163,8 @@ void TCollection::InsertItem(TCollectionItem* Item) {
 
 void TCollection::RemoveItem(TCollectionItem* Item) {
   Notify(Item, cnExtracting);
-  FItems.erase(std::find(FItems.begin(), FItems.end(), Item));
+  // Looked for from the end: a collection is cleared, and mostly freed, from its last item.
+  FItems.erase(std::prev(std::find(FItems.rbegin(), FItems.rend(), Item).base()));
   Item->FCollection = nullptr;
   Changed();
 }

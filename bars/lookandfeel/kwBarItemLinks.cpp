@@ -2,6 +2,9 @@
 #include "kwBars.h"
 
 #include <algorithm>
+#include <cassert>
+#include <iterator>
+#include <unordered_map>
 
 #include "Exceptions.h"
 #include "Forms.h"
@@ -33,9 +36,12 @@ namespace {
 bool ManagerLoading(const TkwBarManager* Manager) { return Manager && Manager->IsLoading(); }
 bool ManagerDesigning(const TkwBarManager* Manager) { return Manager && Manager->IsDesigning(); }
 
-// The bar window of the links when it is a tool bar docked in a dock site.
+// The bar window of the links when it is a tool bar docked in a dock site, to be laid out again as
+// the links shown change; none while its bar's update is locked, for the bar lays its window out
+// again whole when it is unlocked (a layout being read).
 TkwBarWindow* DockedToolbarWindow(const TkwBarItemLinks* Links) {
   TkwBarWindow* window = Links ? Links->BarControl() : nullptr;
+  if (auto* bar = Links ? dynamic_cast<TkwBar*>(Links->OwnerObject()) : nullptr; bar && bar->UpdateLock()) return nullptr;
   return window && !window->IsSubMenu() && window->DockSite() && window->HandleAllocated() ? window : nullptr;
 }
 }  // namespace
@@ -45,7 +51,10 @@ TkwBarItemLink::TkwBarItemLink(TCollection* Collection) : TCollectionItem(Collec
   TkwBarItemLinks* links = GetLinks();
   TkwBarManager* manager = GetBarManager();
   if (manager) UseCount = manager->RecentThreshold();
-  if (links) links->FRecentOrder.push_back(this);
+  if (links) {
+    links->MakeNotedRecentMoves();
+    links->FRecentOrder.push_back(this);
+  }
   if (manager && !manager->IsLoading()) manager->DoItemLinkAdd(this);
 }
 
@@ -65,14 +74,18 @@ TkwBarItemLink::~TkwBarItemLink() {
     }
   }
   FreeItemControl();
+  // A link is once in its item's links and in the recent order; looked for from the end, for links
+  // mostly go in the reverse of their making (a collection cleared).
   if (FItem) {
     auto& itemLinks = FItem->FLinks;
-    itemLinks.erase(std::remove(itemLinks.begin(), itemLinks.end(), this), itemLinks.end());
+    if (auto it = std::find(itemLinks.rbegin(), itemLinks.rend(), this); it != itemLinks.rend())
+      itemLinks.erase(std::prev(it.base()));
     FItem = nullptr;
   }
   if (links) {
+    links->MakeNotedRecentMoves();
     auto& order = links->FRecentOrder;
-    order.erase(std::remove(order.begin(), order.end(), this), order.end());
+    if (auto it = std::find(order.rbegin(), order.rend(), this); it != order.rend()) order.erase(std::prev(it.base()));
     SetCollection(nullptr);
     if (invertNext) invertNext->FBeginGroup = !invertNext->FBeginGroup;
     // Leaving the collection rebuilt its lists and told its owner; the window follows.
@@ -101,6 +114,7 @@ int TkwBarItemLink::GetShownIndex() const { return GetLinks() ? GetLinks()->Inde
 int TkwBarItemLink::GetRecentIndex() const {
   TkwBarItemLinks* links = GetLinks();
   if (!links) return StoredRecentIndex;
+  links->MakeNotedRecentMoves();
   auto& order = links->FRecentOrder;
   auto it = std::find(order.begin(), order.end(), this);
   return it == order.end() ? -1 : int(it - order.begin());
@@ -286,12 +300,13 @@ void TkwBarItemLink::BringToFront(bool Count) {
 void TkwBarItemLink::MarkUsed(bool Count) {
   if (!IsAvailable()) return;
   TkwBarItemLinks* links = GetLinks();
-  bool wasShown = GetShownIndex() >= 0;
+  TkwBarManager* manager = GetBarManager();
+  // The window is laid out again when the link comes into the shown part.
+  TkwBarWindow* window = manager && manager->HasEnhancedStyle() ? DockedToolbarWindow(links) : nullptr;
+  bool wasShown = window && GetShownIndex() >= 0;
   BringToFront(Count);
   if (!FVisible) return;
-  TkwBarManager* manager = GetBarManager();
-  if (TkwBarWindow* window = DockedToolbarWindow(links); window && !wasShown && manager && manager->HasEnhancedStyle())
-    PostMessageA(window->Handle(), WM_KWBARRELAYOUT, 0, 0);
+  if (window && !wasShown) PostMessageA(window->Handle(), WM_KWBARRELAYOUT, 0, 0);
   // The use travels up: to the link of the sub-item whose menu holds this link, or to the link of
   // the control that opened this popup menu, and to the link this one copies.
   if (auto* ownerItem = links ? dynamic_cast<TkwBarItem*>(links->OwnerObject()) : nullptr) {
@@ -309,11 +324,12 @@ void TkwBarItemLink::MarkUsed(bool Count) {
 void TkwBarItemLink::MarkUnused() {
   TkwBarItemLinks* links = GetLinks();
   if (!links) return;
-  bool wasShown = GetShownIndex() >= 0;
-  links->MoveInRecentOrder(this, links->GetRecentCount() - 1);
   TkwBarManager* manager = GetBarManager();
-  if (TkwBarWindow* window = DockedToolbarWindow(links); window && wasShown && manager && manager->HasEnhancedStyle())
-    PostMessageA(window->Handle(), WM_KWBARRELAYOUT, 0, 0);
+  // The window is laid out again when the link leaves the shown part.
+  TkwBarWindow* window = manager && manager->HasEnhancedStyle() ? DockedToolbarWindow(links) : nullptr;
+  bool wasShown = window && GetShownIndex() >= 0;
+  links->MoveInRecentOrder(this, links->GetRecentCount() - 1);
+  if (window && wasShown) PostMessageA(window->Handle(), WM_KWBARRELAYOUT, 0, 0);
 }
 
 void TkwBarItemLink::ApplyMostRecentlyUsed() {
@@ -457,23 +473,68 @@ int IndexIn(const std::vector<TkwBarItemLink*>& List, const TkwBarItemLink* Link
 }  // namespace
 
 int TkwBarItemLinks::IndexOf(const TkwBarItemLink* Link) const { return Link ? Link->Index() : -1; }
-int TkwBarItemLinks::IndexOfAvailable(const TkwBarItemLink* Link) const { return IndexIn(FAvailable, Link); }
-int TkwBarItemLinks::IndexOfVisible(const TkwBarItemLink* Link) const { return IndexIn(FVisible, Link); }
-int TkwBarItemLinks::IndexOfShown(const TkwBarItemLink* Link) const { return IndexIn(FShown, Link); }
+
+int TkwBarItemLinks::IndexOfAvailable(const TkwBarItemLink* Link) const {
+  if (!Link || Link->Collection() != this) return -1;
+  EnsureLinkLists();
+  return Link->FAvailableAt;
+}
+
+int TkwBarItemLinks::IndexOfVisible(const TkwBarItemLink* Link) const {
+  if (!Link || Link->Collection() != this) return -1;
+  EnsureLinkLists();
+  return Link->FVisibleAt;
+}
+
+int TkwBarItemLinks::IndexOfShown(const TkwBarItemLink* Link) const {
+  if (!Link || Link->Collection() != this) return -1;
+  EnsureLinkLists();
+  return Link->FShownAt;
+}
 
 TkwBarItemLink* TkwBarItemLinks::GetAvailableItem(int Index) const {
+  EnsureLinkLists();
   return Index >= 0 && Index < int(FAvailable.size()) ? FAvailable[std::size_t(Index)] : nullptr;
 }
 
+int TkwBarItemLinks::GetAvailableItemCount() const {
+  EnsureLinkLists();
+  return int(FAvailable.size());
+}
+
 TkwBarItemLink* TkwBarItemLinks::GetVisibleItem(int Index) const {
+  EnsureLinkLists();
   return Index >= 0 && Index < int(FVisible.size()) ? FVisible[std::size_t(Index)] : nullptr;
 }
 
+int TkwBarItemLinks::GetVisibleItemCount() const {
+  EnsureLinkLists();
+  return int(FVisible.size());
+}
+
 TkwBarItemLink* TkwBarItemLinks::GetShownItem(int Index) const {
+  EnsureLinkLists();
   return Index >= 0 && Index < int(FShown.size()) ? FShown[std::size_t(Index)] : nullptr;
 }
 
+int TkwBarItemLinks::GetShownItemCount() const {
+  EnsureLinkLists();
+  return int(FShown.size());
+}
+
+TkwBarItemLink* TkwBarItemLinks::GetRecentItem(int Index) const {
+  MakeNotedRecentMoves();
+  return FRecentOrder[std::size_t(Index)];
+}
+
 void TkwBarItemLinks::MoveInRecentOrder(TkwBarItemLink* Link, int Index) {
+  if (FNotingRecentMoves && Link && Link->Collection() == this && (Index <= 0 || Index >= int(FRecentOrder.size()) - 1)) {
+    FNotedRecentMoves.emplace_back(Link, Index <= 0);
+    return;
+  }
+  MakeNotedRecentMoves();
+  // A link already in its place stays (a loaded recent order, applied in its order).
+  if (Index >= 0 && Index < int(FRecentOrder.size()) && FRecentOrder[std::size_t(Index)] == Link) return;
   auto it = std::find(FRecentOrder.begin(), FRecentOrder.end(), Link);
   if (it == FRecentOrder.end()) return;
   FRecentOrder.erase(it);
@@ -481,27 +542,68 @@ void TkwBarItemLinks::MoveInRecentOrder(TkwBarItemLink* Link, int Index) {
   FRecentOrder.insert(FRecentOrder.begin() + Index, Link);
 }
 
+void TkwBarItemLinks::MakeNotedRecentMoves() const {
+  if (FNotedRecentMoves.empty()) return;
+  auto* self = const_cast<TkwBarItemLinks*>(this);
+  std::vector<std::pair<TkwBarItemLink*, bool>> moves;
+  moves.swap(self->FNotedRecentMoves);
+  // Each link ends where its last move put it: first the links last moved to the front, the
+  // latest first; then the links never moved, in their order; then the links last moved to the
+  // back, the latest last.
+  std::unordered_map<const TkwBarItemLink*, std::size_t> lastMove;
+  for (std::size_t i = 0; i < moves.size(); ++i) lastMove[moves[i].first] = i;
+  std::vector<TkwBarItemLink*> order;
+  order.reserve(FRecentOrder.size());
+  for (std::size_t i = moves.size(); i-- > 0;)
+    if (moves[i].second && lastMove[moves[i].first] == i) order.push_back(moves[i].first);
+  for (TkwBarItemLink* link : FRecentOrder)
+    if (!lastMove.count(link)) order.push_back(link);
+  for (std::size_t i = 0; i < moves.size(); ++i)
+    if (!moves[i].second && lastMove[moves[i].first] == i) order.push_back(moves[i].first);
+  assert(order.size() == FRecentOrder.size());
+  self->FRecentOrder.swap(order);
+}
+
 void TkwBarItemLinks::RebuildLinkLists() {
+  if (ListsPutOff()) {
+    FListsStale = true;
+    return;
+  }
+  BuildLinkLists();
+}
+
+void TkwBarItemLinks::EnsureLinkLists() const {
+  if (FListsStale) const_cast<TkwBarItemLinks*>(this)->BuildLinkLists();
+}
+
+void TkwBarItemLinks::BuildLinkLists() {
+  FListsStale = false;
   bool design = ManagerDesigning(FManager);
   FAvailable.clear();
   FVisible.clear();
   FShown.clear();
   for (int i = 0; i < Count(); ++i) {
     TkwBarItemLink* link = Items(i);
+    link->FAvailableAt = link->FVisibleAt = link->FShownAt = -1;
     if (!link->FItem || (!design && !link->FItem->IsVisibleNow())) continue;
+    link->FAvailableAt = int(FAvailable.size());
     FAvailable.push_back(link);
-    if (design || link->FVisible) FVisible.push_back(link);
+    if (design || link->FVisible) {
+      link->FVisibleAt = int(FVisible.size());
+      FVisible.push_back(link);
+    }
   }
   if (design || FRecentCount == -1) {
     FShown = FVisible;
   } else if (FRecentCount > 0) {
+    MakeNotedRecentMoves();
     for (TkwBarItemLink* link : FRecentOrder) {
       if (int(FShown.size()) >= FRecentCount) break;
-      if (IndexOfVisible(link) >= 0) FShown.push_back(link);
+      if (link->FVisibleAt >= 0) FShown.push_back(link);
     }
-    std::sort(FShown.begin(), FShown.end(),
-              [&](TkwBarItemLink* a, TkwBarItemLink* b) { return IndexOfVisible(a) < IndexOfVisible(b); });
+    std::sort(FShown.begin(), FShown.end(), [](TkwBarItemLink* a, TkwBarItemLink* b) { return a->FVisibleAt < b->FVisibleAt; });
   }
+  for (std::size_t i = 0; i < FShown.size(); ++i) FShown[i]->FShownAt = int(i);
 }
 
 void TkwBarItemLinks::SetRecentItemCount(int Count) {
@@ -516,6 +618,8 @@ void TkwBarItemLinks::RestoreRecentItemCount() {
 }
 
 int TkwBarItemLinks::CalcRecentItemCount() const {
+  EnsureLinkLists();
+  MakeNotedRecentMoves();
   if (!UsesRecentItems() || FVisible.empty()) return -1;
   int low = FVisible.front()->UseCount;
   int high = low;
@@ -548,6 +652,7 @@ bool TkwBarItemLinks::UsesRecentItems() const {
 }
 
 int TkwBarItemLinks::GetFittingCount() const {
+  EnsureLinkLists();
   if (!dynamic_cast<TkwBar*>(FOwner)) return int(FShown.size());
   if (!FBarControl) return 0;
   TRect client = FBarControl->ClientRect();
@@ -566,6 +671,7 @@ bool TkwBarItemLinks::IsSelectableLink(TkwBarItemLink* Link) const {
 }
 
 std::vector<TkwBarItemLink*> TkwBarItemLinks::SelectableLinks() const {
+  EnsureLinkLists();
   std::vector<TkwBarItemLink*> result;
   int fitting = GetFittingCount();
   for (int i = 0; i < fitting && i < int(FShown.size()); ++i)
@@ -605,6 +711,7 @@ TkwBarItemLink* TkwBarItemLinks::FindByAccelerator(WORD Key, int Shift, TkwBarIt
     if (!FBarControl || !FBarControl->HandleAllocated() || !IsWindowVisible(FBarControl->Handle())) return nullptr;
     candidates = SelectableLinks();
   } else {
+    EnsureLinkLists();
     candidates = FVisible;
   }
   // Each candidate once, from the one after After round to the one before it (from the first
@@ -623,6 +730,7 @@ TkwBarItemLink* TkwBarItemLinks::FindByAccelerator(WORD Key, int Shift, TkwBarIt
 bool TkwBarItemLinks::ExecuteShortCut(TShortCut ShortCut) {
   if (ShortCut == 0) return false;
   UpdateItemActions();
+  EnsureLinkLists();
   std::vector<TkwBarItemLink*> available = FAvailable;
   for (TkwBarItemLink* link : available) {
     TkwBarItem* item = link->FItem;
@@ -701,22 +809,42 @@ void TkwBarItemLinks::ClearItemRects() {
 }
 
 void TkwBarItemLinks::ApplyLoadedState(bool WithVisible) {
-  for (int i = Count() - 1; i >= 0; --i)
-    if (Items(i)->FItem) Items(i)->ApplyMostRecentlyUsed();
-  if (WithVisible)
-    for (int i = 0; i < Count(); ++i) Items(i)->SetVisible(Items(i)->PendingVisible);
-  for (int index = 0; index < Count(); ++index)
-    for (int i = 0; i < Count(); ++i) {
-      TkwBarItemLink* link = Items(i);
-      if (link->PendingRecentIndex != index) continue;
+  // The lists are made once, at the end, rather than once for each link.
+  ++FApplyingLoadedState;
+  {
+    TScopeGuard applied([&] { --FApplyingLoadedState; });
+    {
+      // Each mark moves its link to the front or the back of the recent order: the moves are
+      // noted and made together.
+      FNotingRecentMoves = true;
+      TScopeGuard moved([&] {
+        FNotingRecentMoves = false;
+        MakeNotedRecentMoves();
+      });
+      for (int i = Count() - 1; i >= 0; --i)
+        if (Items(i)->FItem) Items(i)->ApplyMostRecentlyUsed();
+    }
+    if (WithVisible)
+      for (int i = 0; i < Count(); ++i) Items(i)->SetVisible(Items(i)->PendingVisible);
+    // The recent indexes from the lowest to the highest, links of the same index in their order.
+    std::vector<TkwBarItemLink*> pending;
+    for (int i = 0; i < Count(); ++i)
+      if (Items(i)->PendingRecentIndex >= 0 && Items(i)->PendingRecentIndex < Count()) pending.push_back(Items(i));
+    std::stable_sort(pending.begin(), pending.end(), [](TkwBarItemLink* a, TkwBarItemLink* b) {
+      return a->PendingRecentIndex < b->PendingRecentIndex;
+    });
+    for (TkwBarItemLink* link : pending) {
+      const int index = link->PendingRecentIndex;
       link->UseCount = link->PendingUseCount;
       link->SetRecentIndex(index);
       link->PendingRecentIndex = -1;
     }
+  }
   RebuildLinkLists();
 }
 
 void TkwBarItemLinks::PackRecentOrder() {
+  MakeNotedRecentMoves();
   auto firstHidden = std::find_if(FRecentOrder.begin(), FRecentOrder.end(),
                                   [](TkwBarItemLink* l) { return !l->FVisible; });
   std::stable_partition(firstHidden, FRecentOrder.end(), [](TkwBarItemLink* l) { return l->FVisible; });

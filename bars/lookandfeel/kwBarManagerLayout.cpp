@@ -426,7 +426,7 @@ bool ReadLinks(TLayoutStore& Store, TkwBarManager* Manager, const String& Sectio
   return !damaged && (present.empty() || !Stored.empty());
 }
 
-void ApplyLinks(TkwBarItemLinks* Links, std::vector<TStoredLink>& Stored) {
+void ApplyEachLink(TkwBarItemLinks* Links, std::vector<TStoredLink>& Stored) {
   Links->Clear();
   for (TStoredLink& stored : Stored) {
     TkwBarItemLink* link = Links->Add();
@@ -448,6 +448,18 @@ void ApplyLinks(TkwBarItemLinks* Links, std::vector<TStoredLink>& Stored) {
       link->PendingRecentIndex = stored.RecentIndex;
     }
   }
+}
+
+void ApplyLinks(TkwBarItemLinks* Links, std::vector<TStoredLink>& Stored) {
+  // One change of the collection: its lists are made and its owner told once, not for each link.
+  Links->BeginUpdate();
+  try {
+    ApplyEachLink(Links, Stored);
+  } catch (...) {
+    Links->EndUpdate();
+    throw;
+  }
+  Links->EndUpdate();
 }
 
 void LoadLinks(TLayoutStore& Store, TkwBarManager* Manager, const String& Section, TkwBarItemLinks* Links,

@@ -112,6 +112,11 @@ class TkwBarItemLink : public TCollectionItem {
   TkwBarPaintStyle FUserPaintStyle = psStandard;
   int FUserWidth = 0;
   bool FVisible = true;
+  // The link's place in its collection's available, visible and shown lists (-1: not there), set
+  // as the lists are made, so that finding a link in them costs nothing.
+  int FAvailableAt = -1;
+  int FVisibleAt = -1;
+  int FShownAt = -1;
 };
 
 class TkwBarItemLinks : public TCollection {
@@ -128,14 +133,14 @@ class TkwBarItemLinks : public TCollection {
   int IndexOfVisible(const TkwBarItemLink* Link) const;
   int IndexOfShown(const TkwBarItemLink* Link) const;
   TkwBarItemLink* GetAvailableItem(int Index) const;
-  int GetAvailableItemCount() const { return int(FAvailable.size()); }
+  int GetAvailableItemCount() const;
   TkwBarItemLink* GetVisibleItem(int Index) const;
-  int GetVisibleItemCount() const { return int(FVisible.size()); }
+  int GetVisibleItemCount() const;
   TkwBarItemLink* GetShownItem(int Index) const;
-  int GetShownItemCount() const { return int(FShown.size()); }
+  int GetShownItemCount() const;
   // The links, most recently used first.
   int GetRecentCount() const { return int(FRecentOrder.size()); }
-  TkwBarItemLink* GetRecentItem(int Index) const { return FRecentOrder[std::size_t(Index)]; }
+  TkwBarItemLink* GetRecentItem(int Index) const;
 
   TkwBarManager* BarManager() const { return FManager; }
   // The links of a sub-item follow it to another manager.
@@ -151,7 +156,9 @@ class TkwBarItemLinks : public TCollection {
   TNotifyEvent OwnerNotification;
 
   // The three lists: available (an item that is visible now), visible (and the link visible),
-  // shown (all visible ones, or the recently used part of them).
+  // shown (all visible ones, or the recently used part of them). While the collection is updated
+  // (BeginUpdate), or its loaded state applied, they are made once: when next read, or when that
+  // ends.
   void RebuildLinkLists();
   void SetRecentItemCount(int Count);
   void RestoreRecentItemCount();
@@ -187,8 +194,18 @@ class TkwBarItemLinks : public TCollection {
   friend class TkwBarItemLink;
   bool IsSelectableLink(TkwBarItemLink* Link) const;
   std::vector<TkwBarItemLink*> SelectableLinks() const;
+  // Makes the three lists now, and numbers each link's place in them.
+  void BuildLinkLists();
+  // The lists as they are to be read: made first when a rebuild was put off.
+  void EnsureLinkLists() const;
+  bool ListsPutOff() const { return UpdateCount() > 0 || FApplyingLoadedState > 0; }
+  // Makes the moves to the front or the back of the recent order noted while the links' marks were
+  // applied: at once, where moving each link in turn would cost the length of the order each.
+  void MakeNotedRecentMoves() const;
 
   bool FAssigning = false;
+  bool FListsStale = false;
+  int FApplyingLoadedState = 0;
   std::vector<TkwBarItemLink*> FAvailable;
   std::vector<TkwBarItemLink*> FVisible;
   std::vector<TkwBarItemLink*> FShown;
@@ -197,6 +214,9 @@ class TkwBarItemLinks : public TCollection {
   TObject* FOwner;
   int FPreviousRecentCount = -1;
   std::vector<TkwBarItemLink*> FRecentOrder;
+  bool FNotingRecentMoves = false;
+  // The moves noted, in their order: a link and whether it went to the front (else to the back).
+  std::vector<std::pair<TkwBarItemLink*, bool>> FNotedRecentMoves;
   int FRecentCount = -1;
 };
 

@@ -2,8 +2,9 @@
 // formats and read back; saving again keeps only the current bars and nothing but the manager's
 // keys goes; bars made at run time come back; a damaged or foreign layout leaves the design in
 // place, one with a huge number in a name is read in the time of the sections it holds, and a
-// user glyph announcing more than its bytes is refused in their time; a manager read from a
-// description reads its layout and writes it when its form goes.
+// user glyph announcing more than its bytes is refused in their time; a layout file of many
+// sections is read in about the time of its text; a manager read from a description reads its
+// layout and writes it when its form goes.
 #include "BarTestSupport.h"
 
 #include <atomic>
@@ -591,6 +592,88 @@ TEST_F(Layout, AUserGlyphAnnouncingMoreThanItsBytesIsRefusedInTheirTime) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   EXPECT_EQ(Snapshot(Manager), before);
   EXPECT_FALSE(Tools->ItemLinks()->Items(0)->UserDefine().Contains(udGlyph));
+}
+
+String FileText(const String& Path) {
+  OsPort::FileHandle file = OsPort::OpenFile(Path, OsPort::fmOpenRead);
+  if (file == OsPort::InvalidHandle) return String();
+  String text(std::size_t(OsPort::SeekFile(file, 0, OsPort::SeekOrigin::End)), '\0');
+  OsPort::SeekFile(file, 0, OsPort::SeekOrigin::Begin);
+  OsPort::ReadFile(file, text.data(), std::int64_t(text.size()));
+  OsPort::CloseFile(file);
+  return text;
+}
+
+void WriteFileText(const String& Path, const String& Text) {
+  OsPort::FileHandle file = OsPort::CreateFile(Path);
+  ASSERT_NE(file, OsPort::InvalidHandle);
+  OsPort::WriteFile(file, Text.data(), std::int64_t(Text.size()));
+  OsPort::CloseFile(file);
+}
+
+// A layout file of many sections is read in about the time the file takes to read bare (its text
+// read and parsed into a TMemIniFile): a bar of 20,000 links (hidden: what is timed is the reading,
+// not its window laying 20,000 buttons out), and a layout of two bars among the sections of 100,000
+// other forms (the form's own layout at the end of the file). Reading their sections one by one
+// among all the others took a minute.
+TEST_F(Layout, ALayoutFileOfManySectionsIsReadInTheTimeOfItsText) {
+  const String file = TempIni("velbor-bars-layout.ini");
+  const String p = "frmLayout.kwBarManager1.";
+  OsPort::DeleteFile(file);
+  Manager->SaveToIniFile(file);
+  const String saved = FileText(file);
+  const String savedSnapshot = Snapshot(Manager);
+  const char* const items[] = {"btnOuvrir", "btnEnregistrer", "btnImprimer", "btnCopier", "btnColler"};
+
+  String manyLinks = saved;
+  const String count = "[" + p + "Bar0]";
+  const std::size_t bar0 = manyLinks.find(count);
+  ASSERT_NE(bar0, String::npos);
+  const std::size_t links = manyLinks.find("ItemLinkCount=4", bar0);
+  ASSERT_NE(links, String::npos);
+  manyLinks.replace(links, 15, "ItemLinkCount=20000");
+  const std::size_t visible = manyLinks.find("\r\nVisible=1\r\n", bar0);
+  ASSERT_LT(visible, links);
+  manyLinks.replace(visible, 13, "\r\nVisible=0\r\n");
+  for (int j = 4; j < 20000; ++j)
+    manyLinks += "\r\n[" + p + "Bar0.ItemLink" + IntToStr(j) + "]\r\nItemName=" + items[j % 5] +
+                 "\r\nBeginGroup=0\r\nUserDefine=0\r\nVisible=1\r\nUseCount=0\r\nRecentIndex=-1\r\n";
+
+  String amongOthers;
+  for (int k = 0; k < 100000; ++k)
+    amongOthers += "[frmAutre" + IntToStr(k) + ".kwBarManager1.Bar0]\r\nCaption=Autre\r\nRow=0\r\nVisible=1\r\n\r\n";
+  amongOthers += saved;
+
+  const struct {
+    const char* Name;
+    const String& Text;
+  } cases[] = {{"a bar of 20,000 links", manyLinks}, {"two bars among 100,000 other forms", amongOthers}};
+  using std::chrono::steady_clock;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteFileText(file, c.Text);
+    const auto bareStart = steady_clock::now();
+    { TMemIniFile bare(file); }
+    const auto bare = steady_clock::now() - bareStart;
+    ChangeEverything();
+    const auto start = steady_clock::now();
+    {
+      TLoadWatch watch(c.Name, 120, 400);
+      Manager->LoadFromIniFile(file);
+    }
+    const auto elapsed = steady_clock::now() - start;
+    EXPECT_LT(elapsed, 3 * bare + std::chrono::milliseconds(500))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() << " ms against "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(bare).count() << " ms bare";
+    if (&c.Text == &manyLinks) {
+      ASSERT_EQ(Standard->ItemLinks()->Count(), 20000);
+      EXPECT_EQ(Standard->ItemLinks()->Items(19999)->Item()->Name(), items[19999 % 5]);
+      EXPECT_FALSE(Standard->Visible());
+      WriteFileText(file, saved);
+      Manager->LoadFromIniFile(file);
+    }
+    EXPECT_EQ(Snapshot(Manager), savedSnapshot);
+  }
 }
 
 // The program's path: a manager read from its description takes the stored layout, and stores it

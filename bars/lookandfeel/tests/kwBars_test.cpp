@@ -1,6 +1,6 @@
-// Tests of the bars and item links: recently used links and the shown view, availability,
-// group marks, recursive sub-items, main-menu flags, captions and names, docking moves,
-// non-client sizes and the status-bar size grip.
+// Tests of the bars and item links: recently used links and the shown view, the recent order a
+// loaded state leaves, availability, group marks, recursive sub-items, main-menu flags, captions
+// and names, docking moves, non-client sizes and the status-bar size grip.
 #include "BarTestSupport.h"
 #include "kwBarPainter.h"
 #include "ScopeGuard.h"
@@ -110,6 +110,44 @@ TEST_F(Bars, AUseInAPopupMenuCountsForTheLinkWhoseControlOpenedIt) {
   window->Opener = nullptr;
   EXPECT_EQ(bar->ItemLinks()->GetRecentItem(0), opener);
   EXPECT_EQ(opener->UseCount, count + 1);
+}
+
+// Applying a loaded state orders the recent links as taking each link's mark in turn, from the last
+// to the first, then placing each loaded recent index from the lowest, would: a used link to the
+// front, an unused one to the back, a link whose item is hidden where it was; then the links of an
+// index in their order.
+TEST_F(Bars, TheLoadedStateOrdersTheRecentLinksAsTakingEachInTurnWould) {
+  TkwBar* bar = BarOf(6);
+  TkwBarItemLinks* links = bar->ItemLinks();
+  auto recent = [&] {
+    String order;
+    for (int i = 0; i < links->GetRecentCount(); ++i) order += links->GetRecentItem(i)->GetCaption();
+    return order;
+  };
+  links->Items(2)->Item()->SetVisible(ivNever);
+  const bool used[] = {true, false, true, false, true, true};
+  for (int i = 0; i < 6; ++i) links->Items(i)->SetMostRecentlyUsed(used[i]);
+  for (const char* caption : {"E", "C", "A", "B", "D", "F"}) links->Items(caption[0] - 'A')->SetRecentIndex(0);
+  ASSERT_EQ(recent(), "FDBACE");
+  links->ApplyLoadedState(false);
+  // F, E to the front; D to the back; C stays; B to the back; A to the front.
+  EXPECT_EQ(recent(), "AEFCDB");
+  EXPECT_EQ(links->Items(1)->UseCount, 0);
+  EXPECT_EQ(links->Items(4)->UseCount, Manager->RecentThreshold());
+
+  // Loaded recent indexes: B and D at 0 (B first), A at 2, C none.
+  links->Items(2)->Item()->SetVisible(ivAlways);
+  for (int i = 0; i < 6; ++i) links->Items(i)->SetMostRecentlyUsed(true);
+  const int pending[] = {2, 0, -1, 0, -1, -1};
+  for (int i = 0; i < 6; ++i) {
+    links->Items(i)->PendingRecentIndex = pending[i];
+    links->Items(i)->PendingUseCount = 10 + i;
+  }
+  links->ApplyLoadedState(false);
+  EXPECT_EQ(recent(), "DBACEF");
+  EXPECT_EQ(links->Items(3)->UseCount, 13);
+  EXPECT_EQ(links->Items(3)->PendingRecentIndex, -1);
+  EXPECT_EQ(links->Items(2)->UseCount, Manager->RecentThreshold());
 }
 
 TEST_F(Bars, AGroupMarkMovesToTheNextShownLinkAndNeverStartsTheBar) {

@@ -20,6 +20,9 @@
 #   import                         app_bench --import: the demonstration set's inventories imported
 #                                  from the exchange dialog, "Oui" to the final message, against a
 #                                  bare loop inserting the same rows
+#   bars                           bars_layout_bench: a bar layout read from an ini file (a tool bar
+#                                  of 250 to 20,000 links; two bars among the sections of 50,000 and
+#                                  200,000 other forms) against a bare read of the same file
 #   bench.sh [names...]            (all by default: db memtable exchange app)
 # The winelib benchmarks run on a virtual display with a window manager (openbox), as on an
 # operator's desktop: without one, Wine waits 2 s each time a top-level window is hidden.
@@ -39,18 +42,23 @@ for bench in $benches; do
       echo "== ${bench}_bench"
       "$native/$bench/${bench}_bench" --benchmark_color=false
       ;;
-    exchange|app|start|record|report|dictionary|memory|hook|import)
+    exchange|app|start|record|report|dictionary|memory|hook|import|bars)
       cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/WineToolchain.cmake" \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELBOR_ASSERTIONS=OFF >/dev/null
       target=app_bench
       [ "$bench" = exchange ] && target=exchange_bench
-      cmake --build "$build" --parallel "$jobs" --target "$target"
+      targets=$target
+      # The prefix takes the forms' fonts from the build.
+      [ "$bench" = bars ] && target=bars_layout_bench && targets="$target velbor_fonts"
+      cmake --build "$build" --parallel "$jobs" --target $targets
       prefix=$build/wine/bench
       "$root/scripts/wine-env.sh" prepare-run "$prefix"
       program=$build/app/bench/app_bench.exe
       [ "$bench" = exchange ] && program=$build/exchange/exchange_bench/exchange_bench.exe
+      [ "$bench" = bars ] && program=$build/bars/windows/bench/bars_layout_bench.exe
       args=()
       [ "$bench" = start ] && args=(--start "${VELBOR_BENCH_ROUNDS:-7}" ${VELBOR_BENCH_OTHERS:-})
+      [ "$bench" = bars ] && args=("${VELBOR_BENCH_ROUNDS:-7}")
       case "$bench" in
         record|report|dictionary|memory|hook|import) args=(--"$bench" "${VELBOR_BENCH_ROUNDS:-7}") ;;
       esac
@@ -73,7 +81,7 @@ for bench in $benches; do
       echo "   (load after: $(cut -d' ' -f1-3 /proc/loadavg))"
       ;;
     *)
-      echo "bench.sh: unknown benchmark $bench (db, memtable, exchange, app, start, record, report, dictionary, memory, hook, import)" >&2
+      echo "bench.sh: unknown benchmark $bench (db, memtable, exchange, app, start, record, report, dictionary, memory, hook, import, bars)" >&2
       exit 2
       ;;
   esac

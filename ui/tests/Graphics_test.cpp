@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -795,27 +793,6 @@ String Rle8Rows(int Width, int Rows, char Index) {
   return runs + String("\0\x01", 2);
 }
 
-long ProcessMegabytes(const char* Field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.compare(0, std::strlen(Field), Field) == 0) return std::atol(line.c_str() + std::strlen(Field)) / 1024;
-  return -1;
-}
-
-// How far the process's resident memory rose above where it stood while Load ran, in megabytes:
-// the kernel's high-water mark is brought down to the resident memory first.
-template <class F>
-long PeakGrowthMegabytes(F Load) {
-  {
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-  }
-  const long before = ProcessMegabytes("VmRSS:");
-  Load();
-  return ProcessMegabytes("VmHWM:") - before;
-}
-
 }  // namespace
 
 // A packed picture whose header announces more than its data can draw (runs for a tiny part of
@@ -845,7 +822,7 @@ TEST(BitmapFiles, APictureAnnouncingMoreThanItsDataCanDrawIsRefusedInItsTime) {
     TBitmap b;
     String message;
     const DWORD start = GetTickCount();
-    const long growth = PeakGrowthMegabytes([&] {
+    const long growth = PeakResidentGrowthMegabytes([&] {
       TStringStream s(c.File);
       try {
         b.LoadFromStream(&s);
@@ -902,7 +879,7 @@ TEST(Picture, AFormsPictureAnnouncingMoreThanItsDataCanDrawIsRefused) {
   TSwatch s(nullptr);
   String message;
   const DWORD start = GetTickCount();
-  const long growth = PeakGrowthMegabytes([&] {
+  const long growth = PeakResidentGrowthMegabytes([&] {
     try {
       ReadComponentFromText(&s, "object Swatch1: TSwatch\n  Picture.Data = {\n    " + hex + "}\nend\n", "test");
     } catch (Exception& e) {

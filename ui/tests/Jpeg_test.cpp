@@ -10,7 +10,9 @@
 #include "Filer.h"
 #include "Jpeg.h"
 #include "JpegTestFiles.h"
+#include "StrUtils.h"
 #include "Streams.h"
+#include "UiTestSupport.h"
 
 namespace {
 
@@ -258,6 +260,95 @@ TEST(Jpeg, PictureDataHoldsTheSizeThenTheJpegFile) {
   ASSERT_NE(j, nullptr);
   EXPECT_EQ(j->Data(), jpeg);
   EXPECT_TRUE(Near(j->Bitmap()->Canvas()->Pixels(12, 3), Quadrants[1]));
+}
+
+// A JPEG whose header announces more than its data can hold is refused as it is read, before
+// anything is decoded, with the decoder's words for data that ends too soon: in the time and memory
+// of its bytes, from a stream as from a form description, whose size of the data is checked too.
+// Data is taken up to 512 pixels a byte (each 8 x 8 block costs at least a bit), and any picture of
+// up to 1024 x 1024 pixels; a picture of one colour over 2048 x 1024 pixels, as the encoder makes
+// it, is taken whole.
+TEST(Jpeg, AJpegAnnouncingMoreThanItsDataCanHoldIsRefusedInItsTime) {
+  // The frame header's height and width, big-endian after its marker, length and precision.
+  auto announcing = [](std::string Data, int Width, int Height) {
+    std::size_t frame = Data.find("\xFF\xC0");
+    if (frame == std::string::npos) frame = Data.find("\xFF\xC2");
+    EXPECT_NE(frame, std::string::npos);
+    Data[frame + 5] = char(Height >> 8);
+    Data[frame + 6] = char(Height & 0xFF);
+    Data[frame + 7] = char(Width >> 8);
+    Data[frame + 8] = char(Width & 0xFF);
+    return Data;
+  };
+  auto inForm = [](const std::string& Data, std::uint32_t Size) {
+    std::string bytes = std::string("\x0ATJPEGImage");
+    bytes.append(reinterpret_cast<const char*>(&Size), 4);
+    bytes += Data;
+    String hex;
+    for (unsigned char c : bytes) hex += IntToHex(c, 2);
+    return "object Backdrop1: TBackdrop\n  Picture.Data = {\n    " + hex + "}\nend\n";
+  };
+  const std::string sequential = announcing(QuadrantJpeg(), 12000, 12000);
+  std::string progressive;
+  {
+    TBitmap bitmap;
+    bitmap.SetPixelFormat(pf24bit);
+    bitmap.SetSize(16, 16);
+    bitmap.Canvas()->Brush()->SetColor(clTeal);
+    bitmap.Canvas()->FillRect(TRect(0, 0, 16, 16));
+    TJPEGImage encoder;
+    encoder.ProgressiveEncoding = true;
+    encoder.Assign(&bitmap);
+    TMemoryStream out;
+    encoder.SaveToStream(&out);
+    progressive = announcing(std::string(static_cast<const char*>(out.Memory()), std::size_t(out.Size())), 8000, 8000);
+    ASSERT_NE(progressive.find("\xFF\xC2"), std::string::npos);
+  }
+  const struct {
+    const char* Name;
+    std::string Data;
+    String Form;
+    const char* Message;
+  } refused[] = {
+      {"12,000 x 12,000 pixels", sequential, String(), "Erreur JPEG : Premature end of JPEG file"},
+      {"8,000 x 8,000 pixels, progressive", progressive, String(), "Erreur JPEG : Premature end of JPEG file"},
+      {"12,000 x 12,000 pixels in a form", std::string(), inForm(sequential, std::uint32_t(sequential.size())),
+       "Erreur JPEG : Premature end of JPEG file"},
+      {"a gigabyte of data announced in a form", std::string(), inForm(QuadrantJpeg(), 0x40000000),
+       "Erreur de lecture du flux"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.Name);
+    TJPEGImage j;
+    TBackdrop b(nullptr);
+    String message;
+    const DWORD start = GetTickCount();
+    const long growth = PeakResidentGrowthMegabytes([&] {
+      try {
+        if (c.Form.empty()) {
+          Load(j, c.Data);
+          j.Bitmap();
+        } else {
+          ReadComponentFromText(&b, c.Form, "test");
+          if (auto* read = dynamic_cast<TJPEGImage*>(b.GetPicture()->Graphic())) read->Bitmap();
+        }
+      } catch (Exception& e) {
+        message = e.Message;
+      }
+    });
+    EXPECT_NE(message.find(c.Message), String::npos) << message;
+    EXPECT_LT(GetTickCount() - start, 1000u);
+    EXPECT_LT(growth, 32) << "megabytes";
+    EXPECT_TRUE(j.Empty());
+  }
+
+  std::vector<std::uint8_t> white(std::size_t(2048) * 1024 * 3, 255);
+  const std::string flat = EncodeTestJpeg(2048, 1024, 3, white);
+  TJPEGImage j;
+  Load(j, flat);
+  EXPECT_EQ(j.Bitmap()->Width(), 2048);
+  EXPECT_EQ(j.Bitmap()->Height(), 1024);
+  EXPECT_TRUE(Near(j.Bitmap()->Canvas()->Pixels(2047, 1023), Rgb{255, 255, 255}, 2));
 }
 
 TEST(Jpeg, DecodingAheadGivesThePictureAsDecodedThenEvenAfterChanges) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -510,6 +512,26 @@ void Activate(TCustomForm* Form) {
 
 COLORREF PixelOf(TWinControl* Control, int X, int Y) {
   return GetPixel(TWindowDC(Control->Handle()), X, Y);
+}
+
+namespace {
+long ProcessStatusMegabytes(const char* Field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.compare(0, std::strlen(Field), Field) == 0) return std::atol(line.c_str() + std::strlen(Field)) / 1024;
+  return -1;
+}
+}  // namespace
+
+long PeakResidentGrowthMegabytes(const std::function<void()>& Work) {
+  {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+  }
+  const long before = ProcessStatusMegabytes("VmRSS:");
+  Work();
+  return ProcessStatusMegabytes("VmHWM:") - before;
 }
 
 namespace {

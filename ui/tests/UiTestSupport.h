@@ -198,6 +198,9 @@ void ClickControl(TControl* Control);
 void Activate(TCustomForm* Form);
 // The colour now on screen at a client point of a control's window.
 COLORREF PixelOf(TWinControl* Control, int X, int Y);
+// How far the process's resident memory rose, in megabytes, above where it stood while Work ran:
+// the kernel's high-water mark is brought down to the resident memory first.
+long PeakResidentGrowthMegabytes(const std::function<void()>& Work);
 // Whether Area of the control's window shows Text exactly as the same font draws it in Ink on
 // Back on a bitmap: every pixel of the drawn text in place, wherever the control put it inside
 // Area, and nothing else but Back there. It holds whatever face, size and smoothing the font gets.

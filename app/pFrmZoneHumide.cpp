@@ -17,6 +17,7 @@
 #include "Jpeg.h"
 #include "Resources.h"
 #include "pRechFicheConsult.h"
+#include "pLibellesChamps.h"
 #include "pQuestionPerteSaisie.h"
 #include "pRechercheCommune.h"
 #include "pUtilZH.h"
@@ -479,6 +480,8 @@ void TfrmZoneHumide::FormCreate(TObject*) {
       break;
     }
   }
+  // A value refused in an editor of the pages is told by the label the operator reads beside it.
+  NommerChampsParLeursEtiquettes(this);
   // ImageList1: 13 pictures of 32 x 32: the record management buttons of the side bar at 0 to 3,
   // the arrows of the list's sort order at 11 (down) and 12 (up). They are drawn side by side on
   // one strip, which the list cuts into its pictures: a bitmap and a copy of it for each picture

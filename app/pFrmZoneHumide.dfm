@@ -456,6 +456,7 @@ object frmZoneHumide: TfrmZoneHumide
             Left = 12
             Top = 22
             Caption = 'Nom usuel'
+            FocusControl = dbeNomUsuel
           end
           object dbeNomUsuel: TDBMemo
             Left = 120
@@ -469,6 +470,7 @@ object frmZoneHumide: TfrmZoneHumide
             Left = 12
             Top = 66
             Caption = 'Nom de l''enveloppe'
+            FocusControl = qvDBComboDlg1
           end
           object qvDBComboDlg1: TqvDBComboDlg
             Left = 120
@@ -483,6 +485,7 @@ object frmZoneHumide: TfrmZoneHumide
             Left = 12
             Top = 95
             Caption = 'Type'
+            FocusControl = OxDBCboTypeZH
           end
           object OxDBCboTypeZH: TOxDBComboBox
             Left = 120
@@ -502,6 +505,7 @@ object frmZoneHumide: TfrmZoneHumide
             Left = 296
             Top = 95
             Caption = 'Filiation'
+            FocusControl = OxDBCboFiliation
           end
           object OxDBCboFiliation: TOxDBComboBox
             Left = 342
@@ -523,6 +527,7 @@ object frmZoneHumide: TfrmZoneHumide
             Left = 462
             Top = 95
             Caption = 'Statut'
+            FocusControl = OxDBCboStatut
           end
           object OxDBCboStatut: TOxDBComboBox
             Left = 502
@@ -1040,6 +1045,7 @@ object frmZoneHumide: TfrmZoneHumide
             Left = 12
             Top = 24
             Caption = 'Altitude (m)'
+            FocusControl = dbeAltitude
           end
           object dbeAltitude: TDBEdit
             Left = 140
@@ -1055,6 +1061,7 @@ object frmZoneHumide: TfrmZoneHumide
             Left = 250
             Top = 24
             Caption = 'Système altimétrique'
+            FocusControl = OxDBLkcboSysAlt
           end
           object OxDBLkcboSysAlt: TOxDBLookupCombo
             Left = 380
@@ -1072,6 +1079,7 @@ object frmZoneHumide: TfrmZoneHumide
             Left = 12
             Top = 52
             Caption = 'Superficie (ha)'
+            FocusControl = dbeSuperficie
           end
           object dbeSuperficie: TDBEdit
             Left = 140
@@ -1087,6 +1095,7 @@ object frmZoneHumide: TfrmZoneHumide
             Left = 12
             Top = 80
             Caption = 'Longueur (km)'
+            FocusControl = dbeLongueur
           end
           object dbeLongueur: TDBEdit
             Left = 140
@@ -1102,6 +1111,7 @@ object frmZoneHumide: TfrmZoneHumide
             Left = 250
             Top = 52
             Caption = 'Précision'
+            FocusControl = OxDBCboPrecision
           end
           object OxDBCboPrecision: TOxDBComboBox
             Left = 380
@@ -1131,6 +1141,7 @@ object frmZoneHumide: TfrmZoneHumide
             Left = 12
             Top = 20
             Caption = 'Description de la zone humide'
+            FocusControl = DBMemoDescPays
           end
           object DBMemoDescPays: TDBMemo
             Left = 12
@@ -1144,6 +1155,7 @@ object frmZoneHumide: TfrmZoneHumide
             Left = 12
             Top = 174
             Caption = 'Description autour de la zone humide'
+            FocusControl = DBMemoDescPaysAutour
           end
           object DBMemoDescPaysAutour: TDBMemo
             Left = 12
@@ -1497,6 +1509,7 @@ object frmZoneHumide: TfrmZoneHumide
             Left = 12
             Top = 24
             Caption = 'Connexion'
+            FocusControl = qvDBLkcboConnexion
           end
           object qvDBLkcboConnexion: TqvDBLookupCombo
             Left = 80
@@ -1572,6 +1585,7 @@ object frmZoneHumide: TfrmZoneHumide
             Left = 12
             Top = 19
             Caption = 'Fréquence'
+            FocusControl = OxDBLkcboFrequence
           end
           object OxDBLkcboFrequence: TOxDBLookupCombo
             Left = 70
@@ -1588,6 +1602,7 @@ object frmZoneHumide: TfrmZoneHumide
             Left = 12
             Top = 45
             Caption = 'Etendue'
+            FocusControl = OxDBLkcboEtendue
           end
           object OxDBLkcboEtendue: TOxDBLookupCombo
             Left = 70
@@ -2020,6 +2035,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 8
               Top = 4
               Caption = 'Nature'
+              FocusControl = qvDBCboType
               Transparent = True
             end
             object qvDBCboType: TqvDBComboBox
@@ -2048,6 +2064,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 164
               Top = 4
               Caption = 'Code'
+              FocusControl = lkCboCodeInventaire
               Transparent = True
             end
             object lkCboCodeInventaire: TqvDBLookupCombo
@@ -2072,6 +2089,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 256
               Top = 4
               Caption = 'Type 1 ou 2 (ZNIEFF)'
+              FocusControl = dbeType
               Transparent = True
             end
             object dbeType: TDBMemo
@@ -2089,6 +2107,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 366
               Top = 4
               Caption = 'Libellé'
+              FocusControl = dbeInvLib
               Transparent = True
             end
             object dbeInvLib: TDBEdit
@@ -2105,6 +2124,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 490
               Top = 4
               Caption = 'Couverture'
+              FocusControl = dbeInvCouv
               Transparent = True
             end
             object dbeInvCouv: TDBEdit
@@ -2212,6 +2232,7 @@ object frmZoneHumide: TfrmZoneHumide
             Left = 12
             Top = 224
             Caption = 'Nombre'
+            FocusControl = dbeNbr1
           end
           object dbeNbr1: TDBEdit
             Left = 70
@@ -2330,6 +2351,7 @@ object frmZoneHumide: TfrmZoneHumide
             Left = 12
             Top = 154
             Caption = 'Nombre'
+            FocusControl = dbeNbr2
           end
           object dbeNbr2: TDBEdit
             Left = 70
@@ -2416,6 +2438,7 @@ object frmZoneHumide: TfrmZoneHumide
             Left = 12
             Top = 154
             Caption = 'Nombre'
+            FocusControl = dbeNbr3
           end
           object dbeNbr3: TDBEdit
             Left = 70
@@ -2532,6 +2555,7 @@ object frmZoneHumide: TfrmZoneHumide
             Left = 12
             Top = 224
             Caption = 'Nombre'
+            FocusControl = dbeNbr4
           end
           object dbeNbr4: TDBEdit
             Left = 70
@@ -2631,6 +2655,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 8
               Top = 4
               Caption = 'Code'
+              FocusControl = qvDBlkcboFonctBio
               Transparent = True
             end
             object qvDBlkcboFonctBio: TqvDBLookupCombo
@@ -2655,6 +2680,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 76
               Top = 4
               Caption = 'Rang'
+              FocusControl = DBEditRang1
               Transparent = True
             end
             object DBEditRang1: TDBMemo
@@ -2689,6 +2715,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 8
               Top = 42
               Caption = 'Remarque'
+              FocusControl = DBMemo10
               Transparent = True
             end
             object DBMemo10: TDBMemo
@@ -2777,6 +2804,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 8
               Top = 4
               Caption = 'Code'
+              FocusControl = qvDBLkcboActHum
               Transparent = True
             end
             object qvDBLkcboActHum: TqvDBLookupCombo
@@ -2800,6 +2828,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 76
               Top = 4
               Caption = 'Rang'
+              FocusControl = DBEditRang2
               Transparent = True
             end
             object DBEditRang2: TDBMemo
@@ -2834,6 +2863,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 8
               Top = 42
               Caption = 'Remarque'
+              FocusControl = DBMemo19
               Transparent = True
             end
             object DBMemo19: TDBMemo
@@ -2908,6 +2938,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 8
               Top = 4
               Caption = 'Code'
+              FocusControl = qvDBLkcboActHum2
               Transparent = True
             end
             object qvDBLkcboActHum2: TqvDBLookupCombo
@@ -2931,6 +2962,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 76
               Top = 4
               Caption = 'Rang'
+              FocusControl = DBEditRang3
               Transparent = True
             end
             object DBEditRang3: TDBMemo
@@ -2965,6 +2997,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 8
               Top = 42
               Caption = 'Remarque'
+              FocusControl = DBMemo20
               Transparent = True
             end
             object DBMemo20: TDBMemo
@@ -3215,6 +3248,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 8
               Top = 4
               Caption = 'Code'
+              FocusControl = qvDBLkcbodmValSE
               Transparent = True
             end
             object qvDBLkcbodmValSE: TqvDBLookupCombo
@@ -3238,6 +3272,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 76
               Top = 4
               Caption = 'Rang'
+              FocusControl = DBEditRang4
               Transparent = True
             end
             object DBEditRang4: TDBMemo
@@ -3272,6 +3307,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 8
               Top = 42
               Caption = 'Remarque'
+              FocusControl = DBMemo14
               Transparent = True
             end
             object DBMemo14: TDBMemo
@@ -3360,6 +3396,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 8
               Top = 4
               Caption = 'Code'
+              FocusControl = qvDBLkcboStatutFoncier
               Transparent = True
             end
             object qvDBLkcboStatutFoncier: TqvDBLookupCombo
@@ -3383,6 +3420,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 76
               Top = 4
               Caption = 'Rang'
+              FocusControl = DBEditRang5
               Transparent = True
             end
             object DBEditRang5: TDBMemo
@@ -3417,6 +3455,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 8
               Top = 42
               Caption = 'Remarque'
+              FocusControl = DBMemo15
               Transparent = True
             end
             object DBMemo15: TDBMemo
@@ -3505,6 +3544,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 8
               Top = 4
               Caption = 'Code'
+              FocusControl = qvDBLkcboMesureProt
               Transparent = True
             end
             object qvDBLkcboMesureProt: TqvDBLookupCombo
@@ -3528,6 +3568,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 76
               Top = 4
               Caption = 'Rang'
+              FocusControl = DBEditRang6
               Transparent = True
             end
             object DBEditRang6: TDBMemo
@@ -3562,6 +3603,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 8
               Top = 42
               Caption = 'Remarque'
+              FocusControl = DBMemo16
               Transparent = True
             end
             object DBMemo16: TDBMemo
@@ -3650,6 +3692,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 8
               Top = 4
               Caption = 'Code'
+              FocusControl = qvDBLkcboMesureProtAqua
               Transparent = True
             end
             object qvDBLkcboMesureProtAqua: TqvDBLookupCombo
@@ -3673,6 +3716,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 76
               Top = 4
               Caption = 'Rang'
+              FocusControl = DBEditRang7
               Transparent = True
             end
             object DBEditRang7: TDBMemo
@@ -3707,6 +3751,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 8
               Top = 42
               Caption = 'Remarque'
+              FocusControl = DBMemo17
               Transparent = True
             end
             object DBMemo17: TDBMemo
@@ -3795,6 +3840,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 8
               Top = 4
               Caption = 'Code'
+              FocusControl = qvDBLkcboInstContFinacier
               Transparent = True
             end
             object qvDBLkcboInstContFinacier: TqvDBLookupCombo
@@ -3818,6 +3864,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 76
               Top = 4
               Caption = 'Durée'
+              FocusControl = DBEditDuree1
               Transparent = True
             end
             object DBEditDuree1: TDBEdit
@@ -3834,6 +3881,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 164
               Top = 4
               Caption = 'MM/AAAA'
+              FocusControl = DBEdit21
               Transparent = True
             end
             object DBEdit21: TDBEdit
@@ -3866,6 +3914,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 8
               Top = 42
               Caption = 'Remarque'
+              FocusControl = DBMemo18
               Transparent = True
             end
             object DBMemo18: TDBMemo
@@ -3906,6 +3955,7 @@ object frmZoneHumide: TfrmZoneHumide
             Left = 12
             Top = 20
             Caption = 'Fonctions et valeurs majeures'
+            FocusControl = DBMemoFonctVal
           end
           object DBMemoFonctVal: TDBMemo
             Left = 12
@@ -3919,6 +3969,7 @@ object frmZoneHumide: TfrmZoneHumide
             Left = 12
             Top = 126
             Caption = 'Diagnostic hydraulique'
+            FocusControl = OxDBLkcboDiagHydro
           end
           object OxDBLkcboDiagHydro: TOxDBLookupCombo
             Left = 150
@@ -3945,6 +3996,7 @@ object frmZoneHumide: TfrmZoneHumide
             Left = 12
             Top = 226
             Caption = 'Diagnostic patrimonial'
+            FocusControl = OxDBCboDiagPat
           end
           object OxDBCboDiagPat: TOxDBComboBox
             Left = 150
@@ -3974,6 +4026,7 @@ object frmZoneHumide: TfrmZoneHumide
             Left = 12
             Top = 328
             Caption = 'Menaces'
+            FocusControl = DBMemoMenace
           end
           object DBMemoMenace: TDBMemo
             Left = 12
@@ -4057,6 +4110,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 56
               Top = 4
               Caption = 'Recommandation'
+              FocusControl = DBMemo2
               Transparent = True
             end
             object DBMemo2: TDBMemo
@@ -4075,6 +4129,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 56
               Top = 102
               Caption = 'Modalités de mise en oeuvre'
+              FocusControl = DBMemo9
               Transparent = True
             end
             object DBMemo9: TDBMemo
@@ -4093,6 +4148,7 @@ object frmZoneHumide: TfrmZoneHumide
               Left = 8
               Top = 4
               Caption = 'Rang'
+              FocusControl = DBEdit2
               Transparent = True
             end
             object DBEdit2: TDBMemo

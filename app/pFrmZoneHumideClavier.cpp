@@ -81,11 +81,15 @@ bool Focaliser(TWinControl* Control) {
   return true;
 }
 
+// The caret at the start of an editor entered. A box of one line entered from the keyboard keeps
+// its text selected, so that what is typed replaces it: the rank the program filled in as the
+// orientation's texts were typed ("3", typed after Tab, made it "33"), or a cover typed before.
 void CaretAuDebut(TObject* Sender) {
-  if (auto* Edit = dynamic_cast<TCustomEdit*>(Sender)) {
-    Edit->SetSelStart(0);
-    Edit->SetSelLength(0);
-  }
+  auto* Edit = dynamic_cast<TCustomEdit*>(Sender);
+  if (Edit == nullptr) return;
+  if (Edit->SelectsTextOnEntry() && GetKeyState(VK_LBUTTON) >= 0) return;
+  Edit->SetSelStart(0);
+  Edit->SetSelLength(0);
 }
 
 // Whether the combo's list is shown: Up and Down then belong to the list.

@@ -232,7 +232,7 @@ bool TCustomEdit::HoldsOneLine() const {
 void TCustomEdit::CMEnter(TMessage& Message) {
   // A click places the caret where it falls; entering by keyboard selects the whole text, so that
   // what is typed replaces it.
-  if (AutoSelect && GetKeyState(VK_LBUTTON) >= 0 && HandleAllocated() && HoldsOneLine()) SelectAll();
+  if (SelectsTextOnEntry() && GetKeyState(VK_LBUTTON) >= 0 && HandleAllocated()) SelectAll();
   TWinControl::Dispatch(Message);
 }
 

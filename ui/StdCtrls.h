@@ -127,6 +127,9 @@ class TCustomEdit : public TWinControl {
   String SelText() const;
   void SetSelText(const String& Value);
   bool CanUndo() const;
+  // Whether entering the box from the keyboard selects its whole text, so that what is typed
+  // replaces it (AutoSelect, and a box of one line).
+  bool SelectsTextOnEntry() const { return AutoSelect && HoldsOneLine(); }
 
   // Operations.
   void Clear();

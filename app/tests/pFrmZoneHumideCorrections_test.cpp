@@ -235,6 +235,93 @@ TEST_F(CorrectionsTest, TabWalksEveryPanelGridInItsOrder) {
   Annuler();
 }
 
+// --- The orientations ------------------------------------------------------------------------------
+
+// The orientations of the demonstration wetland, typed at the case's pace.
+class OrientationTest : public CorrectionsTest, public testing::WithParamInterface<TAllure> {
+ protected:
+  // "+" of the orientations clicked, then Touches typed: one by one after the new row shows, or
+  // with the click, all at once; every key taken and the typed searches done.
+  void AjouterEtTaper(const std::vector<std::string>& Touches) {
+    TDataSet* Orientations = dmVelbor->qOrientZH;
+    auto* Plus = Controle<TControl>("qvNavBtnOrientZHPlus");
+    TTouchesPrises Lues;
+    if (GetParam() == TAllure::DAvance) {
+      DisplayClick(CentreOf(Plus));
+      DisplayKeys(Suite(Touches));
+    } else {
+      ClickControl(Plus);
+      ASSERT_TRUE(WaitFor("the new row, its recommendation focused", [&] {
+        return Orientations->State() == dsInsert && Focalise() == "DBMemo2";
+      }));
+      Taper(Touches, GetParam());
+    }
+    const int Toutes = int(Touches.size());
+    ASSERT_TRUE(WaitFor("every key taken", [&] { return TTouchesPrises::Prises >= Toutes; }));
+    ASSERT_TRUE(RecherchesFaites());
+  }
+  static double Rang(const char* Recommandation) {
+    return AppTest::ReadNumber(String("SELECT ORZ_RANG FROM T_ORIENT_ZH WHERE ZH_CODE = '") + kFiche + "' AND ORZ_RECOM = '" +
+                     Recommandation + "'");
+  }
+};
+
+// A new orientation: its recommendation, Tab, its implementation (the rank fills itself with the
+// row's number, 3: the wetland has two), Tab, a rank, Tab, F8. Tab enters the rank with its text
+// selected, so the rank typed replaces the one filled in, as in the grids whose rank follows the
+// code: the caret stood at the start of the rank, and "3" typed there stored 33.
+TEST_P(OrientationTest, TheRankTypedAfterTheTextsReplacesTheOneFilledIn) {
+  Demarrer();
+  Modifier(kFiche);
+  Page("5_1");
+  auto* Rang = Controle<TCustomEdit>("DBEdit2");
+  ASSERT_NE(Rang, nullptr);
+  TBoxesAnswered Boites;
+  ASSERT_NO_FATAL_FAILURE(AjouterEtTaper(Caracteres("Restaurer la roseliere") + std::vector<std::string>{"Tab"} +
+                                         Caracteres("Faucardage") + std::vector<std::string>{"Tab", "3", "Tab"}));
+  EXPECT_EQ(Focalise(), "bbtnValidation");
+  EXPECT_EQ(Rang->Text(), "3");
+  EXPECT_TRUE(Boites.Texts().empty()) << Boites.Texts()[0];
+  DisplayKeys("F8");
+  ASSERT_TRUE(ListeApresValidation()) << Focalise();
+  EXPECT_TRUE(Boites.Texts().empty()) << Boites.Texts()[0];
+  EXPECT_EQ(OrientationTest::Rang("Restaurer la roseliere"), 3);
+  EXPECT_EQ(LireTexte(String("SELECT ORZ_MODAL FROM T_ORIENT_ZH WHERE ZH_CODE = '") + kFiche +
+                      "' AND ORZ_RECOM = 'Restaurer la roseliere'"),
+            "Faucardage");
+}
+
+// A rank its field refuses, typed in place of the one filled in and left with Tab: the refusal
+// names the rank by the label the operator reads beside it, "Rang" (it named the column,
+// 'ORZ_RANG'); closed, the keyboard is back in the rank, where the rank typed again is stored.
+TEST_P(OrientationTest, ARefusedRankIsToldByItsLabel) {
+  Demarrer();
+  Modifier(kFiche);
+  Page("5_1");
+  auto* Rang = Controle<TCustomEdit>("DBEdit2");
+  ASSERT_NE(Rang, nullptr);
+  {
+    TBoxesAnswered Boites;
+    ASSERT_NO_FATAL_FAILURE(AjouterEtTaper(Caracteres("Restaurer la roseliere") +
+                                           std::vector<std::string>{"Tab", "Tab", "1", "minus", "Tab"}));
+    ASSERT_TRUE(Boites.Await(1));
+    EXPECT_EQ(Boites.Texts()[0], "'1-' n'est pas une valeur \xE0 virgule flottante correcte pour le champ 'Rang'");
+  }
+  ASSERT_TRUE(WaitFor("the rank focused again", [&] { return Rang->Focused(); })) << Focalise();
+  TBoxesAnswered Boites;
+  Taper({"End", "BackSpace", "Tab"}, GetParam());
+  ASSERT_TRUE(WaitFor("the keyboard on Validation", [&] { return Focalise() == "bbtnValidation"; })) << Focalise();
+  DisplayKeys("F8");
+  ASSERT_TRUE(ListeApresValidation()) << Focalise();
+  EXPECT_TRUE(Boites.Texts().empty()) << Boites.Texts()[0];
+  EXPECT_EQ(OrientationTest::Rang("Restaurer la roseliere"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paces, OrientationTest, testing::Values(TAllure::AuPas, TAllure::DAvance),
+                         [](const testing::TestParamInfo<TAllure>& Info) {
+                           return std::string(Info.param == TAllure::AuPas ? "Slowly" : "TypedAhead");
+                         });
+
 // --- The bibliography's year ----------------------------------------------------------------------
 
 // The reference of 2016 of the demonstration wetland.

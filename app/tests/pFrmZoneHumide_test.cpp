@@ -30,11 +30,13 @@
 #include "RecordWindowFixture.h"
 #include "RecordWindowTimings.h"
 #include "pFrmZoneHumide.h"
+#include "pLibellesChamps.h"
 #include "pUtilZH.h"
 #include "pdmVelbor.h"
 #include "pfrmAttention.h"
 #include "qvDBNavigator.h"
 #include "qvidlg.h"
+#include "qvFieldSettings.h"
 
 namespace {
 
@@ -1316,6 +1318,66 @@ TEST_F(LimitedListTest, TheLimitOfFiveCountsTheRowsOfTheDataset) {
   Bouton("qvNavBtnHabitatPlus");
   EXPECT_EQ(dmVelbor->qHabitat->State(), dsInsert);
   dmVelbor->qHabitat->Cancel();
+}
+
+// --- The names a refusal gives ------------------------------------------------------------------
+
+// The label tied to Control (its FocusControl), or nullptr.
+TCustomLabel* EtiquetteDe(TComponent* Fenetre, TControl* Control) {
+  for (int i = 0; i < Fenetre->ComponentCount(); ++i)
+    if (auto* Etiquette = dynamic_cast<TCustomLabel*>(Fenetre->Components(i)); Etiquette != nullptr && Etiquette->FocusControl() == Control)
+      return Etiquette;
+  return nullptr;
+}
+
+bool DansUneGrille(TControl* Control) {
+  for (TControl* C = Control->Parent(); C != nullptr; C = C->Parent())
+    if (dynamic_cast<TqvCustomDBGrid*>(C) != nullptr) return true;
+  return false;
+}
+
+// Every editor of the record's pages whose field can refuse what is typed is tied to the label the
+// operator reads beside it, and its field's refusal quotes that caption; the fields of the grids'
+// columns are quoted by the columns' titles. A rank refused in its box was told as 'ORZ_RANG'.
+TEST_F(RecordWindowTest, ARefusedValueIsToldByTheCaptionTheOperatorReads) {
+  Modifier(kCode1);
+  std::vector<String> Editeurs;
+  for (int i = 0; i < Fiche->ComponentCount(); ++i) {
+    auto* Control = dynamic_cast<TWinControl*>(Fiche->Components(i));
+    TField* Champ = Control != nullptr && !DansUneGrille(Control) ? ChampDuControle(Control) : nullptr;
+    // A memo's text, a yes/no box and a value looked up or computed are never refused as typed.
+    if (Champ == nullptr || dynamic_cast<TBlobField*>(Champ) != nullptr || Champ->DataType() == ftBoolean || Champ->FieldKind() != fkData) continue;
+    SCOPED_TRACE(Control->Name());
+    Editeurs.push_back(Control->Name());
+    TCustomLabel* Etiquette = EtiquetteDe(Fiche, Control);
+    ASSERT_NE(Etiquette, nullptr) << "no label tied to the editor";
+    const String Libelle = Trim(Etiquette->Caption());
+    EXPECT_NE(Champ->DisplayName().find(Libelle), String::npos) << Champ->DisplayName() << " / " << Libelle;
+    // A number refused as typed, through the field's own conversion.
+    if (dynamic_cast<TNumericField*>(Champ) == nullptr || Champ->OnSetText) continue;
+    TDataSet* Donnees = Champ->DataSet();
+    const bool Ouverte = Donnees->State() == dsBrowse;
+    if (Ouverte) Donnees->IsEmpty() ? Donnees->Append() : Donnees->Edit();
+    try {
+      Champ->SetText("1-");
+      ADD_FAILURE() << "'1-' taken";
+    } catch (const Exception& E) {
+      EXPECT_NE(E.Message.find("'" + Champ->DisplayName() + "'"), String::npos) << E.Message;
+    }
+    if (Ouverte) Donnees->Cancel();
+  }
+  EXPECT_NE(std::find(Editeurs.begin(), Editeurs.end(), "DBEdit2"), Editeurs.end()) << "the orientation's rank";
+  for (int i = 0; i < Fiche->ComponentCount(); ++i) {
+    auto* Grille = dynamic_cast<TqvDBGrid*>(Fiche->Components(i));
+    TDataSet* Donnees = Grille != nullptr && Grille->DataSource() != nullptr ? Grille->DataSource()->DataSet() : nullptr;
+    if (Donnees == nullptr) continue;
+    for (int l = 0; l < Grille->Selected()->Count(); ++l) {
+      TqvLineParts Colonne(Grille->Selected()->Strings(l), '\t');
+      TField* Champ = Donnees->FindField(Colonne.Part(0));
+      if (Champ == nullptr || Colonne.Part(3) == "T" || Trim(Colonne.Part(2)).empty()) continue;
+      EXPECT_EQ(Champ->DisplayName(), Colonne.Part(2)) << Grille->Name() << " " << Colonne.Part(0);
+    }
+  }
 }
 
 }  // namespace

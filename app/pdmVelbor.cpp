@@ -475,6 +475,28 @@ void TdmVelbor::SetCopieTag(int Value) {
 int TdmVelbor::CopieTag() const { return FCopieControle != nullptr ? FCopieControle->Tag : 0; }
 
 void TdmVelbor::ReconstruireCopie(TDataSet* DataSet) {
+  // Filling posts the pending row of DataSet into its cache, so the copy holds every row, in the
+  // dataset's order.
+  RemplirCopie(DataSet, DataSet);
+  FCopieLigne = DataSet->RecNo();
+}
+
+void TdmVelbor::CopierSansPoster(TDataSet* DataSet) {
+  auto* Detail = dynamic_cast<TCustomADODataSet*>(DataSet);
+  if (Detail == nullptr) {
+    ReconstruireCopie(DataSet);
+    return;
+  }
+  // A clone reads the rows of the detail's cache, the row being written as it was before (a row
+  // being inserted is not there yet): what the snapshot made when its insert or edit began held.
+  TADODataSet Lignes(nullptr);
+  Lignes.SetCloneSource(Detail);
+  Lignes.Open();
+  RemplirCopie(&Lignes, DataSet);
+  FCopieLigne = DataSet->State() == dsEdit ? DataSet->RecNo() : -1;
+}
+
+void TdmVelbor::RemplirCopie(TDataSet* Lignes, TDataSet* DataSet) {
   if (FCopieControle != nullptr) {
     FCopieControle->RemoveFreeNotification(this);
     delete FCopieControle;
@@ -485,14 +507,11 @@ void TdmVelbor::ReconstruireCopie(TDataSet* DataSet) {
   auto* Copie = new TqmtMemTable(Application);
   FCopieControle = Copie;
   Copie->FreeNotification(this);
-  // Filling posts the pending row of DataSet into its cache, so the copy holds every row, in the
-  // dataset's order.
-  Copie->FillFromDataSet(DataSet, mtcpoStructure | mtcpoProperties);
+  Copie->FillFromDataSet(Lignes, mtcpoStructure | mtcpoProperties);
   // Values compare whole (a trailing '*' is not a prefix) and without regard to case, as the
   // database's keys do.
   Copie->SetFilterOptions({foCaseInsensitive, foNoPartialCompare});
   FCopieSource = DataSet;
-  FCopieLigne = DataSet->RecNo();
 }
 
 bool TdmVelbor::CopieContient(const String& Filter, TDataSet* DataSet) {
@@ -946,14 +965,20 @@ void TdmVelbor::Controler(TControle Controle, TField* Field) {
   } catch (...) {
     Erreur = std::current_exception();
   }
+  std::vector<TPositionDetail> Positions;
   while (!FDifferes.empty()) {
     TControleDiffere Differe = std::move(FDifferes.front());
     FDifferes.pop_front();
     try {
-      ControlerDiffere(Differe);
+      ControlerDiffere(Differe, Positions);
     } catch (...) {
       if (!Erreur) Erreur = std::current_exception();
     }
+  }
+  try {
+    RendrePositions(Positions);
+  } catch (...) {
+    if (!Erreur) Erreur = std::current_exception();
   }
   if (Erreur) std::rethrow_exception(Erreur);
 }
@@ -989,9 +1014,11 @@ void TdmVelbor::DetailAfterCancel(TDataSet* DataSet) {
   std::erase_if(FDifferes, [DataSet](const TControleDiffere& Attente) { return Attente.DataSet == DataSet && Attente.EnInsertion; });
 }
 
-void TdmVelbor::ControlerDiffere(const TControleDiffere& Differe) {
+void TdmVelbor::ControlerDiffere(const TControleDiffere& Differe, std::vector<TPositionDetail>& Positions) {
   TField* Field = nullptr;
-  if (TDataSet* DataSet = Differe.DataSet) {
+  TDataSet* DataSet = Differe.DataSet;
+  bool Reouverte = false;
+  if (DataSet != nullptr) {
     // A detail closed since (the edits dropped) holds nothing left to check.
     if (!DataSet->Active() || DataSet->CloseCount() != Differe.Fermetures ||
         (Field = DataSet->FindField(Differe.Champ)) == nullptr)
@@ -1005,13 +1032,42 @@ void TdmVelbor::ControlerDiffere(const TControleDiffere& Differe) {
       if (DataSet->State() != dsInsert) return;
     } else {
       if (Differe.Ligne.empty() || !DataSet->BookmarkValid(Differe.Ligne)) return;
-      if (DataSet->State() == dsInsert || DataSet->CompareBookmarks(Differe.Ligne, DataSet->GetBookmark()) != 0)
+      if (DataSet->State() == dsInsert || DataSet->CompareBookmarks(Differe.Ligne, DataSet->GetBookmark()) != 0) {
+        // The row the operator is on, given back once the waiting checks have run.
+        if (DataSet->State() != dsInsert &&
+            std::none_of(Positions.begin(), Positions.end(), [&](const TPositionDetail& P) { return P.DataSet == DataSet; }))
+          Positions.push_back(TPositionDetail{DataSet, DataSet->GetBookmark(), DataSet->State() == dsEdit,
+                                              DataSet->CloseCount()});
         DataSet->GotoBookmark(Differe.Ligne);
+      }
     }
-    if (FCopieSource != DataSet && CopieTag() == 0) ReconstruireCopie(DataSet);
+    // A row still being written keeps its state: its detail's snapshot is made without posting it.
+    if (FCopieSource != DataSet && CopieTag() == 0) {
+      if (EnEdition(DataSet)) CopierSansPoster(DataSet);
+      else ReconstruireCopie(DataSet);
+    }
+    Reouverte = !EnEdition(DataSet);
     EditerSiBesoin(DataSet);
   }
   (this->*Differe.Controle)(Field);
+  // A row posted since its write (by the check that was running, or by a move to another row) is
+  // posted again with what its check wrote, as that post would have taken it had the check run
+  // inside the write; left in edit, it differed from the same check run at once. A row the notice
+  // refused waits for the notice's repair, as it does after a check run at once.
+  if (Reouverte && EnEdition(DataSet) && !(FormExiste(frmAttention) && frmAttention->Annoncee())) DataSet->Post();
+}
+
+void TdmVelbor::RendrePositions(const std::vector<TPositionDetail>& Positions) {
+  for (const TPositionDetail& P : Positions) {
+    TDataSet* DataSet = P.DataSet;
+    // A detail closed since, a row deleted, or a row a check left waiting for the notice's repair
+    // stays as it is.
+    if (!DataSet->Active() || DataSet->CloseCount() != P.Fermetures || DataSet->State() != dsBrowse ||
+        !DataSet->BookmarkValid(P.Ligne))
+      continue;
+    if (DataSet->CompareBookmarks(P.Ligne, DataSet->GetBookmark()) != 0) DataSet->GotoBookmark(P.Ligne);
+    if (P.EnEdition) DataSet->Edit();
+  }
 }
 
 void TdmVelbor::Vider(TField* Field) {

@@ -334,7 +334,21 @@ class TdmVelbor : public TDataModule {
   // until that one ends. A write of the checks themselves asks for nothing.
   void Controler(TControle Controle, TField* Field);
   void Differer(TControle Controle, TField* Field);
-  void ControlerDiffere(const TControleDiffere& Differe);
+  // Where a detail stood when a waiting check moved it to the check's own row: the operator's row,
+  // whether it was being edited, and the detail's closings then.
+  struct TPositionDetail {
+    TDataSet* DataSet;
+    TBookmark Ligne;
+    bool EnEdition;
+    int Fermetures;
+  };
+  // Runs a waiting check on its row, and leaves the row as the check run at once would have: a row
+  // still being written stays so, a row posted since is posted with what the check wrote. Records
+  // in Positions where it moved a detail from.
+  void ControlerDiffere(const TControleDiffere& Differe, std::vector<TPositionDetail>& Positions);
+  // Gives each detail back the row it stood on, in edit again if it was, once the waiting checks
+  // have run.
+  void RendrePositions(const std::vector<TPositionDetail>& Positions);
   // A detail's row posted or dropped: the checks waiting for it while it was being inserted take
   // the row written, or go with the row dropped.
   void DetailAfterPost(TDataSet* DataSet);
@@ -351,6 +365,10 @@ class TdmVelbor : public TDataModule {
   void Reparation(TField* Unused);
   // Rebuilds the snapshot from DataSet (posting its pending row into its cache).
   void ReconstruireCopie(TDataSet* DataSet);
+  // Rebuilds the snapshot from the rows of DataSet's cache, its row being written left as it is.
+  void CopierSansPoster(TDataSet* DataSet);
+  // Makes the snapshot of DataSet from Lignes (DataSet itself, or a clone of it).
+  void RemplirCopie(TDataSet* Lignes, TDataSet* DataSet);
   // Filters the snapshot with Filter; true when rows match other than the one DataSet is editing
   // (that row is in the snapshot as it was when its edit began: it repeats nothing).
   bool CopieContient(const String& Filter, TDataSet* DataSet);

@@ -188,6 +188,85 @@ TEST_P(InventoryRowTest, ACodeTypedIntoTheClosedListIsSearchedThere) {
   Annuler();
 }
 
+// The nature's handler wrapped: as the nature's check starts, a write of the row's code is posted
+// behind the key that chose the nature, as a control posts its write; it runs while the check lets
+// messages run, and asks for the code's check, which waits for the nature's.
+class TCodeEcritPendantLaNature : public TObject {
+ public:
+  TCodeEcritPendantLaNature(TDataSet* Inventaires, const String& Code)
+      : FInventaires(Inventaires), FCode(Code), FNature(Inventaires->FieldByName("INV_TYPE")), FSauve(FNature->OnChange) {
+    FNature->OnChange = TFieldNotifyEvent(this, &TCodeEcritPendantLaNature::Change);
+  }
+  ~TCodeEcritPendantLaNature() override { FNature->OnChange = FSauve; }
+  bool Ecrit() const { return FEcrit; }
+
+ private:
+  void Change(TField* Sender) {
+    if (!FPoste) {
+      FPoste = true;
+      Later([this] {
+        FInventaires->FieldByName("INV_CODE")->SetAsString(FCode);
+        FEcrit = true;
+      });
+    }
+    if (FSauve) FSauve(Sender);
+  }
+  TDataSet* FInventaires;
+  String FCode;
+  TField* FNature;
+  TFieldNotifyEvent FSauve;
+  bool FPoste = false;
+  bool FEcrit = false;
+};
+
+// A new inventory row, its nature chosen in its list with the keys and written with Tab, its code
+// written while the nature's check runs: the code's check runs once the nature's has ended and gives the row its
+// label and ZNIEFF type, and the row ends posted, as when the code's check runs at once inside the
+// nature's, which posts the row as it ends. It was left in edit. F8 stores the row.
+TEST_P(InventoryRowTest, ACodeCheckedAfterTheNaturesLeavesTheRowAsCheckedAtOnce) {
+  Demarrer();
+  const TLigneInventaire& L = kLignesInventaire[1];
+  Modifier(kFiche);
+  Page("2_4");
+  TDataSet* Inventaires = dmVelbor->qInventaire;
+  TCodeEcritPendantLaNature Ecriture(Inventaires, L.Code);
+  auto* Plus = Controle<TControl>("qvNavBtnInventairePlus");
+  std::vector<std::string> Touches(std::size_t(L.Bas), "Down");
+  Touches.push_back("Return");
+  Touches.push_back("Tab");
+  {
+    TBoxesAnswered Boites;
+    TTouchesPrises Lues;
+    if (GetParam() == TAllure::DAvance) {
+      DisplayClick(CentreOf(Plus));
+      DisplayKeys(Suite(Touches));
+    } else {
+      ClickControl(Plus);
+      ASSERT_TRUE(WaitFor("the new row, the nature's list open", [&] {
+        return Inventaires->State() == dsInsert && F->qvDBCboType->ListVisible();
+      }));
+      Taper(Touches, GetParam());
+    }
+    const int Toutes = int(Touches.size());
+    ASSERT_TRUE(WaitFor("every key taken", [&] { return TTouchesPrises::Prises >= Toutes; }));
+    ASSERT_TRUE(WaitFor("the code written during the nature's check", [&] { return Ecriture.Ecrit(); }));
+    ASSERT_TRUE(RecherchesFaites());
+    EXPECT_TRUE(Boites.Texts().empty()) << Boites.Texts()[0];
+  }
+  EXPECT_EQ(Inventaires->State(), dsBrowse);
+  EXPECT_EQ(Inventaires->FieldByName("INV_TYPE")->AsString(), L.Nature);
+  EXPECT_EQ(Inventaires->FieldByName("INV_CODE")->AsString(), L.Code);
+  EXPECT_EQ(Inventaires->FieldByName("INV_TYPE_ZNIEFF")->AsString(), L.TypeZnieff);
+  EXPECT_FALSE(Inventaires->FieldByName("INV_LIB")->AsString().empty());
+  TBoxesAnswered Boites;
+  DisplayKeys("F8");
+  ASSERT_TRUE(ListeApresValidation()) << Focalise();
+  EXPECT_TRUE(Boites.Texts().empty()) << Boites.Texts()[0];
+  const String Ligne = String(" FROM T_INVENTAIRE WHERE ZH_CODE = '") + kFiche + "' AND INV_CODE = '" + L.Code + "'";
+  EXPECT_EQ(LireTexte("SELECT INV_TYPE" + Ligne), L.Nature);
+  EXPECT_EQ(LireTexte("SELECT INV_TYPE_ZNIEFF" + Ligne), L.TypeZnieff);
+}
+
 INSTANTIATE_TEST_SUITE_P(Paces, InventoryRowTest, testing::Values(TAllure::AuPas, TAllure::DAvance),
                          [](const testing::TestParamInfo<TAllure>& Info) {
                            return std::string(Info.param == TAllure::AuPas ? "Slowly" : "TypedAhead");

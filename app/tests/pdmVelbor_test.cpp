@@ -1387,6 +1387,9 @@ TEST_F(RowsDuringACheckTest, TwoRowsWrittenAreEachChecked) {
     Inventaires->Edit();
     Inventaires->FieldByName("INV_CODE")->SetAsString("0");
   });
+  // The second row, written last, stays current and in edit, as its check run at once leaves it.
+  EXPECT_EQ(Inventaires->RecNo(), 2);
+  EXPECT_EQ(Inventaires->State(), dsEdit);
   EXPECT_EQ(Lignes(Inventaires, {"INV_TYPE", "INV_CODE", "INV_LIB", "INV_TYPE_ZNIEFF"}),
             (std::vector<String>{"1|820000397|Ensemble du lac du Bourget|2", "6|0|Autre|"}));
   EXPECT_EQ(dm->CopieControle()->Tag, 0);
@@ -1423,6 +1426,42 @@ TEST_F(RowsDuringACheckTest, ACheckAskedForARowBeingInsertedRunsOnThatRowOrNotAt
   EXPECT_EQ(Lignes(Inventaires, {"INV_TYPE", "INV_CODE", "INV_LIB"}),
             (std::vector<String>{"1|820030287|Lac du Bourget", "6|FR8212004|Lac du Bourget"}));
   EXPECT_FALSE(static_cast<TCustomADODataSet*>(Inventaires)->HasPendingChanges());
+}
+
+// A check asked while another runs ends with its row as the same check run at once, inside its
+// write, would have left it. A row still being written stays so: a map sheet being inserted was
+// posted to make its detail's snapshot and left in edit. A row that the check under way posted
+// after the write is posted with what the waiting check wrote: an inventory's code written while
+// its nature's check ran was left in edit with its label, where the code's check run at once, inside
+// the nature's, would have been posted with the row by the nature's check.
+TEST_F(RowsDuringACheckTest, ACheckDeferredLeavesItsRowAsTheCheckRunAtOnce) {
+  TModalScript Script;
+  OuvrirFiche("073ASTERS0002");
+  TDataSet* Inventaires = dm->qInventaire;
+  {
+    auto* Poste = new TTravailPoste(Application);
+    TScopeGuard Liberer([&] { Poste->Free(); });
+    Inventaires->Append();
+    Poste->Poster([&] { Inventaires->FieldByName("INV_CODE")->SetAsString("820000397"); });
+    Inventaires->FieldByName("INV_TYPE")->SetAsString("1");
+    Application->ProcessMessages();
+  }
+  EXPECT_EQ(Inventaires->State(), dsBrowse);
+  EXPECT_EQ(Inventaires->FieldByName("INV_CODE")->AsString(), "820000397");
+  EXPECT_EQ(Inventaires->FieldByName("INV_LIB")->AsString(), "Ensemble du lac du Bourget");
+  EXPECT_EQ(Inventaires->FieldByName("INV_TYPE_ZNIEFF")->AsString(), "2");
+
+  TDataSet* Cartes = dm->qIGN;
+  PendantUnControle([&] {
+    Cartes->Append();
+    Cartes->FieldByName("CARTE_IGN_CODE")->SetAsString("3333O");
+  });
+  EXPECT_EQ(Cartes->State(), dsInsert);
+  EXPECT_EQ(Cartes->FieldByName("CARTE_IGN_CODE")->AsString(), "3333O");
+  Cartes->Cancel();
+  EXPECT_FALSE(static_cast<TCustomADODataSet*>(Cartes)->HasPendingChanges()) << "the new row was posted";
+  EXPECT_EQ(dm->CopieControle()->Tag, 0);
+  for (const TModalQuestion& Q : Script.Asked) ADD_FAILURE() << "asked: " << Q.Text;
 }
 
 // --- Inventories ------------------------------------------------------------------------------------

@@ -1406,7 +1406,9 @@ void TfrmZoneHumide::NavPlusClick(TObject* Sender) {
   if (Ajout == nullptr) return;
   if (Ajout->IgnoreSousNotice && NoticeVisible()) return;
   if (Ajout->Limite != nullptr) {
-    // The limit counts the rows the wetland has, not those the grid has room to show.
+    // The limit counts the rows the wetland has, not those its grid shows: the grids of the
+    // animal species and of the birds have room for four rows, and a count of the rows shown
+    // would never reach five there, letting a sixth row in, then a seventh.
     if (DataSet->RecordCount() >= 5) {
       MessageBox(Ajout->Limite, "Attention", MB_OK | MB_ICONEXCLAMATION);
       return;

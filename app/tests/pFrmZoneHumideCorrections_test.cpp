@@ -401,6 +401,78 @@ INSTANTIATE_TEST_SUITE_P(Paces, OrientationTest, testing::Values(TAllure::AuPas,
                            return std::string(Info.param == TAllure::AuPas ? "Slowly" : "TypedAhead");
                          });
 
+// --- The limits of five ----------------------------------------------------------------------------
+
+struct TLimite {
+  const char* Nom;
+  const char* Grille;
+  const char* Plus;
+  const char* Table;
+  int Oiseau;  // TAXON_OISEAUX of the taxa added
+  const char* Message;
+};
+
+void PrintTo(const TLimite& L, std::ostream* Os) { *Os << L.Nom; }
+
+const TLimite kLimites[] = {
+    {"AnimalSpecies", "qvDBGrdEspAni", "qvNavBtnEspAniPlus", "T_ESP_ANI_ZH", 0, "5 esp\xE8" "ces maximum"},
+    {"Birds", "qvDBGrdOiseaux", "qvNavBtnOiseauxPlus", "T_OISEAUX_ZH", 1, "5 oiseaux maximum"},
+};
+
+class FiveRowsTest : public CorrectionsTest, public testing::WithParamInterface<TAllure> {};
+
+// A list of five rows whose grid has room for four: "+", clicked (at the operator's pace, or with a
+// Return typed at once after it), says the limit and adds nothing, and F8 stores the five rows.
+// The limit counts the wetland's rows: counted by the rows the grid shows, as described, these
+// grids would never reach it and would take a sixth row, then a seventh.
+TEST_P(FiveRowsTest, APlusOnFiveRowsSaysTheLimitAndAddsNothing) {
+  auto Base = AppTest::OpenModuleDatabase();
+  for (const TLimite& L : kLimites)
+    for (int i = 1; i <= 3; ++i) {
+      const String Code = "A99" + IntToStr(L.Oiseau) + IntToStr(i);
+      Base->Execute("INSERT INTO D_TAXON (TAXON_CODE, TAXON_LATIN, TAXON_FR, TAXON_THEME, TAXON_OISEAUX) VALUES ('" +
+                    Code + "', 'Taxon " + Code + "', 'Taxon', 'Animaux', " + IntToStr(L.Oiseau) + ")");
+      Base->Execute(String("INSERT INTO ") + L.Table + " VALUES ('" + kFiche + "', '" + Code + "')");
+    }
+  Base.reset();
+  Demarrer();
+  Modifier(kFiche);
+  Page("2_5bis");
+  for (const TLimite& L : kLimites) {
+    SCOPED_TRACE(L.Nom);
+    auto* Grille = Controle<TqvDBGrid>(L.Grille);
+    ASSERT_NE(Grille, nullptr);
+    TDataSet* Lignes = Grille->DataSource()->DataSet();
+    ASSERT_EQ(Lignes->RecordCount(), 5);
+    ASSERT_LT(Grille->VisibleRowCount(), 5) << "the grid's room";
+    TBoxesAnswered Boites;
+    auto* Plus = Controle<TControl>(L.Plus);
+    if (GetParam() == TAllure::DAvance) {
+      DisplayClick(CentreOf(Plus));
+      DisplayKeys("Return");
+    } else {
+      ClickControl(Plus);
+    }
+    ASSERT_TRUE(Boites.Await(1));
+    PumpPending();
+    EXPECT_EQ(Boites.Texts(), std::vector<String>{L.Message});
+    EXPECT_EQ(Lignes->State(), dsBrowse);
+    EXPECT_EQ(Lignes->RecordCount(), 5);
+  }
+  TBoxesAnswered Boites;
+  DisplayKeys("F8");
+  ASSERT_TRUE(ListeApresValidation()) << Focalise();
+  EXPECT_TRUE(Boites.Texts().empty()) << Boites.Texts()[0];
+  for (const TLimite& L : kLimites)
+    EXPECT_EQ(AppTest::ReadNumber(String("SELECT count(*) FROM ") + L.Table + " WHERE ZH_CODE = '" + kFiche + "'"), 5)
+        << L.Nom;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paces, FiveRowsTest, testing::Values(TAllure::AuPas, TAllure::DAvance),
+                         [](const testing::TestParamInfo<TAllure>& Info) {
+                           return std::string(Info.param == TAllure::AuPas ? "Slowly" : "TypedAhead");
+                         });
+
 // --- The bibliography's year ----------------------------------------------------------------------
 
 // The reference of 2016 of the demonstration wetland.

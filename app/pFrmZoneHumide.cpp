@@ -393,7 +393,6 @@ void RegisterFrmZoneHumide() {
 TfrmZoneHumide::TfrmZoneHumide(TComponent* AOwner) : TfrmZoneHumideBase(AOwner) {}
 
 TfrmZoneHumide::~TfrmZoneHumide() {
-  if (qvListKeepingPress() == &PressionDemandePerteSaisie) qvSetListKeepingPress(nullptr);
   // The module must not keep a combo that goes with the window.
   if (dmVelbor != nullptr && dmVelbor->ComboActif() == &FComboActif) dmVelbor->SetComboActif(nullptr);
 }
@@ -451,8 +450,6 @@ void TfrmZoneHumide::PlacerBoutons() {
 void TfrmZoneHumide::FormCreate(TObject*) {
   FAnnulationWindowProc = bbtnAnnulation->WindowProc;
   bbtnAnnulation->WindowProc = TWndMethod(this, &TfrmZoneHumide::AnnulationWindowProc);
-  // A press that asks whether to lose the edits leaves an open code list to that question.
-  qvSetListKeepingPress(&PressionDemandePerteSaisie);
   Screen->SetCursor(crHourGlass);
   OxLookOut->SetActivePage(lopGenerale);
   oxebtnListeClick(nullptr);

@@ -276,6 +276,8 @@ void TOxDBLookupCombo::DropDownList() {
 }
 
 void TOxDBLookupCombo::CloseList(bool Accept) {
+  FListAside = false;
+  FAsideForQuestion = false;
   if (!FListVisible) return;
   // The combo and its list give up the mouse themselves; another window is asked to.
   HWND capture = GetCapture();
@@ -294,6 +296,62 @@ void TOxDBLookupCombo::CloseList(bool Accept) {
   // The combo takes the focus back, also when the list closes because the focus went elsewhere.
   if (CanFocus()) SetFocus();
   if (OnCloseUp) OnCloseUp(this);
+}
+
+void TOxDBLookupCombo::PutListAside() {
+  FListAside = true;
+  if (FDataList->HandleAllocated())
+    SetWindowPos(FDataList->Handle(), nullptr, 0, 0, 0, 0,
+                 SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+}
+
+void TOxDBLookupCombo::SetListAside() {
+  if (!FListVisible) return;
+  if (!FListAside) PutListAside();
+  FAsideForQuestion = true;
+}
+
+void TOxDBLookupCombo::ResumeList() {
+  if (!FListAside) return;
+  if (!HandleAllocated() || !Showing() || GetFocus() != Handle() || !FDataList->HandleAllocated()) {
+    DiscardList();
+    return;
+  }
+  FListAside = false;
+  FAsideForQuestion = false;
+  SetWindowPos(FDataList->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  RepaintTextArea();
+}
+
+void TOxDBLookupCombo::DiscardList() {
+  if (FListAside) CloseList(false);
+}
+
+bool TOxDBLookupCombo::ResumeListOnInput(const TMessage& Message) {
+  if (!FListAside || FAsideForQuestion) return false;
+  switch (Message.Msg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case CN_KEYDOWN:
+    case CN_SYSKEYDOWN:
+      // Shift, Ctrl and Alt alone type nothing: they wait for the key they go with.
+      if (Message.WParam == VK_SHIFT || Message.WParam == VK_CONTROL || Message.WParam == VK_MENU) return false;
+      ResumeList();
+      return false;
+    case WM_CHAR:
+    case WM_SYSCHAR:
+    case CN_CHAR:
+    case CN_SYSCHAR:
+    case WM_MOUSEWHEEL:
+      ResumeList();
+      return false;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      ResumeList();
+      return true;
+    default:
+      return false;
+  }
 }
 
 void TOxDBLookupCombo::ToggleList() {
@@ -569,6 +627,10 @@ void TOxDBLookupCombo::DrawColumns(TCanvas* Canvas, const TRect& Rect, int Left,
 // --- Messages -------------------------------------------------------------------------------------
 
 void TOxDBLookupCombo::Dispatch(TMessage& Message) {
+  if (ResumeListOnInput(Message)) {
+    Message.Result = 0;
+    return;
+  }
   switch (Message.Msg) {
     case WM_GETDLGCODE: WMGetDlgCode(Message); break;
     case WM_KILLFOCUS: WMKillFocus(Message); break;
@@ -591,12 +653,21 @@ void TOxDBLookupCombo::WMGetDlgCode(TMessage& Message) {
 
 void TOxDBLookupCombo::WMKillFocus(TMessage& Message) {
   TOxLookupControl::Dispatch(Message);
+  // The question that took the keyboard decides what becomes of the list set aside for it.
+  if (FListAside && FAsideForQuestion) return;
   CloseList(false);
 }
 
+// A press elsewhere (a control of the program pressed tells the active control so) decides
+// nothing by itself: the open list waits, set aside, for what the press goes on to do (a question
+// asked, the keyboard taken). The system's cancel mode closes it.
 void TOxDBLookupCombo::WMCancelMode(TMessage& Message) {
   auto* sender = reinterpret_cast<TControl*>(Message.LParam);
-  if (Message.Msg == WM_CANCELMODE || (sender != this && sender != FDataList)) CloseList(false);
+  if (Message.Msg == WM_CANCELMODE) {
+    if (!(FListAside && FAsideForQuestion)) CloseList(false);
+  } else if (sender != this && sender != FDataList && FListVisible && !FListAside) {
+    PutListAside();
+  }
   TOxLookupControl::Dispatch(Message);
 }
 

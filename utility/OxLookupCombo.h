@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "DropDownLists.h"
 #include "OxLookupList.h"
 
 class TPicture;
@@ -13,7 +14,7 @@ class TPicture;
 enum TDropDownAlign { daLeft, daRight, daCenter };
 VELBOR_ENUM(TDropDownAlign, "daLeft", "daRight", "daCenter")
 
-class TOxDBLookupCombo : public TOxLookupControl {
+class TOxDBLookupCombo : public TOxLookupControl, public IDropDownList {
   VELBOR_DECLARE_CLASS(TOxDBLookupCombo, TOxLookupControl)
   friend class TOxPopupDataList;
 
@@ -49,6 +50,13 @@ class TOxDBLookupCombo : public TOxLookupControl {
   virtual void DropDownList();
   // Closes the list; Accept chooses the row it stands on.
   void CloseList(bool Accept);
+  // The list set aside (IDropDownList): hidden on its highlighted row, choosing nothing; given back
+  // on that row once the combo has the keyboard again, or closed choosing nothing.
+  bool DropDownOpen() override { return FListVisible; }
+  void SetListAside() override;
+  void ResumeList() override;
+  void DiscardList() override;
+  bool ListAside() const { return FListAside; }
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
  protected:
@@ -107,10 +115,19 @@ class TOxDBLookupCombo : public TOxLookupControl {
   void PaintButton(TCanvas* Canvas);
   void DrawColumns(TCanvas* Canvas, const TRect& Rect, int Left, int TextTop);
   void ListMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  // Hides the open list's window, set aside (FListAside).
+  void PutListAside();
+  // The operator's key, wheel turn or press in the combo shows a list a press set aside again
+  // before anything else; the press is taken by this alone (true).
+  bool ResumeListOnInput(const TMessage& Message);
 
   TOxPopupDataList* FDataList;
   int FButtonWidth;
   bool FListVisible = false;
+  // The open list is hidden, choosing nothing, its row highlighted still: set aside by a press
+  // elsewhere that left the combo the keyboard, or (FAsideForQuestion) for a question.
+  bool FListAside = false;
+  bool FAsideForQuestion = false;
   bool FPressed = false;
   bool FHot = false;
   bool FTracking = false;

@@ -18,6 +18,7 @@
 #include "OperatorDesktopFixture.h"
 #include "OsPort.h"
 #include "SqliteSession.h"
+#include "SqliteStatement.h"
 
 // The demonstration wetland the cases edit.
 inline constexpr char kFiche[] = "073DEMO  0001";
@@ -29,6 +30,13 @@ inline String CopieDeLExemple(const String& Nom) {
   String Copie = Dossier + Nom;
   EXPECT_TRUE(OsPort::CopyFile(OsPort::WindowsPath(VELBOR_SAMPLES_DIR "/") + Nom, Copie, false)) << Nom;
   return Copie;
+}
+
+// A text of the module's database (empty for none or null).
+inline String LireTexte(const String& Sql) {
+  auto Base = AppTest::OpenModuleDatabase();
+  SqliteStatement Lecture = Base->Prepare(Sql);
+  return Lecture.Step() && !Lecture.ColumnIsNull(0) ? Lecture.ColumnText(0) : String();
 }
 
 // Keys in xdotool's names, separated by blanks, one by one; and back.

@@ -41,13 +41,6 @@ std::vector<std::string> operator+(std::vector<std::string> A, const std::vector
   return A;
 }
 
-// A text of the module's database (empty for none or null).
-String LireTexte(const String& Sql) {
-  auto Base = AppTest::OpenModuleDatabase();
-  SqliteStatement Lecture = Base->Prepare(Sql);
-  return Lecture.Step() && !Lecture.ColumnIsNull(0) ? Lecture.ColumnText(0) : String();
-}
-
 // The corrections typed on the demonstration set, and what the window shows of them.
 class CorrectionsTest : public DemoDesktopTest {
  protected:

@@ -21,7 +21,11 @@
 #include "Qvdbgrid.h"
 #include "SqliteSession.h"
 #include "StrUtils.h"
+#include "OxDBComboBox.h"
+#include "OxLookupCombo.h"
 #include "kwBarControl.h"
+#include "kwBarSubItem.h"
+#include "kwBarUtils.h"
 #include "kwBars.h"
 #include "pFrmMain.h"
 #include "pUtilZH.h"
@@ -57,17 +61,51 @@ class QuestionDesktopTest : public DemoDesktopTest {
 
 // --- "Non" while a code's list is open --------------------------------------------------------------
 
-// How the operator asks the question: a key, or a click.
+// The link of a menu bar or of an open menu whose caption, without its "&", is Caption.
+TkwBarItemLink* LienDuMenu(TkwBarItemLinks* Liens, const char* Caption) {
+  for (int i = 0; i < Liens->Count(); ++i)
+    if (RemoveAmpersands(Liens->Items(i)->GetCaption()) == Caption) return Liens->Items(i);
+  ADD_FAILURE() << "no menu entry " << Caption;
+  return nullptr;
+}
+
+// The centre of a menu entry on the screen, in the bar or the menu that shows it.
+TPoint CentreDuLien(TkwBarItemLink* Lien) {
+  TRect R = Lien->ItemRect;
+  if (TkwBarWindow* Fenetre = Lien->GetBarControl(); Fenetre != nullptr && Fenetre->HandleAllocated())
+    MapWindowPoints(Fenetre->Handle(), nullptr, reinterpret_cast<POINT*>(&R), 2);
+  return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+}
+
+// A command of the main window's menu bar clicked as the operator clicks it: its menu on the bar,
+// then its entry in the menu that opens.
+void CliquerMenu(const char* Menu, const char* Entree) {
+  TkwBarItemLink* Lien = LienDuMenu(frmMainForm->MainMenuBar->ItemLinks(), Menu);
+  ASSERT_NE(Lien, nullptr);
+  auto* SousMenu = dynamic_cast<TkwBarSubItem*>(Lien->Item());
+  ASSERT_NE(SousMenu, nullptr);
+  DisplayClick(CentreDuLien(Lien));
+  TkwBarWindow* Ouvert = nullptr;
+  ASSERT_TRUE(WaitFor("the menu shown", [&] {
+    Ouvert = SousMenu->ItemLinks()->BarControl();
+    return Ouvert != nullptr && Ouvert->HandleAllocated() && IsWindowVisible(Ouvert->Handle());
+  }));
+  ASSERT_TRUE(Painted(Ouvert));
+  TkwBarItemLink* Commande = LienDuMenu(SousMenu->ItemLinks(), Entree);
+  ASSERT_NE(Commande, nullptr);
+  DisplayClick(CentreDuLien(Commande));
+}
+
+// How the operator asks the question: a key, or clicks.
 struct TDemande {
   const char* Nom;
-  const char* Touche;                       // the key that asks, or null
-  TPoint (*Point)(TfrmZoneHumide* Fiche);  // else where the click asks
+  const char* Touche;                      // the key that asks, or null
+  void (*Cliquer)(TfrmZoneHumide* Fiche);  // else the clicks that ask
 };
 
-TPoint PointAnnulation(TfrmZoneHumide* Fiche) { return CentreOf(Fiche->bbtnAnnulation); }
-TPoint PointCroixDuMenu(TfrmZoneHumide*) { return CroixDuMenu(); }
-TPoint PointGestionDesFiches(TfrmZoneHumide* Fiche) {
-  return OnScreen(Fiche->lopGenerale, Fiche->lopGenerale->Width() / 2, 9);
+void Demander(const TDemande& Demande, TfrmZoneHumide* Fiche) {
+  if (Demande.Touche != nullptr) DisplayKeys(Demande.Touche);
+  else Demande.Cliquer(Fiche);
 }
 
 const TDemande kF9{"F9", "F9", nullptr};
@@ -76,9 +114,16 @@ const TDemande kF4{"F4", "F4", nullptr};
 const TDemande kF5{"F5", "F5", nullptr};
 const TDemande kCtrlF4{"CtrlF4", "ctrl+F4", nullptr};
 const TDemande kAltF4{"AltF4", "alt+F4", nullptr};
-const TDemande kAnnulation{"Annulation", nullptr, &PointAnnulation};
-const TDemande kBoutonFermer{"CloseBox", nullptr, &PointCroixDuMenu};
-const TDemande kGestion{"GestionDesFiches", nullptr, &PointGestionDesFiches};
+const TDemande kAnnulation{"Annulation", nullptr, [](TfrmZoneHumide* Fiche) { DisplayClick(CentreOf(Fiche->bbtnAnnulation)); }};
+const TDemande kBoutonFermer{"CloseBox", nullptr, [](TfrmZoneHumide*) { DisplayClick(CroixDuMenu()); }};
+const TDemande kGestion{"GestionDesFiches", nullptr, [](TfrmZoneHumide* Fiche) {
+                          DisplayClick(OnScreen(Fiche->lopGenerale, Fiche->lopGenerale->Width() / 2, 9));
+                        }};
+// The main window's commands that leave the record: its close, the program's end, a record sheet.
+const TDemande kMenuFermer{"FileMenuClose", nullptr, [](TfrmZoneHumide*) { CliquerMenu("Fichier", "Fermer"); }};
+const TDemande kMenuQuitter{"FileMenuQuit", nullptr, [](TfrmZoneHumide*) { CliquerMenu("Fichier", "Quitter"); }};
+const TDemande kMenuEtat{"RecordSheetMenu", nullptr,
+                         [](TfrmZoneHumide*) { CliquerMenu("Etats", "Fiche signalétique"_a); }};
 
 // A list whose code is being typed when the question comes: the "+" that opens it on a new row,
 // what is typed in it before the question, and after "Non"; the row then stored.
@@ -117,6 +162,9 @@ const TCasNon kCasNon[] = {
     {"Communes_Annulation", &kCommunes, &kAnnulation},
     {"Communes_CloseBox", &kCommunes, &kBoutonFermer},
     {"Communes_GestionDesFiches", &kCommunes, &kGestion},
+    {"Communes_FileMenuClose", &kCommunes, &kMenuFermer},
+    {"Communes_FileMenuQuit", &kCommunes, &kMenuQuitter},
+    {"Communes_RecordSheetMenu", &kCommunes, &kMenuEtat},
     {"WaterFunctions_F9", &kFonctionsHydro, &kF9},
     {"WaterFunctions_F4", &kFonctionsHydro, &kF4},
     {"WaterFunctions_CtrlF4", &kFonctionsHydro, &kCtrlF4},
@@ -154,16 +202,11 @@ TEST_P(NonWithAListOpenTest, EverythingIsAsItWasBeforeTheQuestion) {
     const String Page = F->OxPageControl->ActivePage()->Name();
     {
       TBoxesAnswered Non({"n"});
-      if (Cas.Demande->Touche != nullptr) {
-        if (Allure == TAllure::DAvance) {
-          DisplayKeys(std::string(L.Avant) + " " + Cas.Demande->Touche);
-        } else {
-          Taper(L.Avant, Allure);
-          DisplayKeys(Cas.Demande->Touche);
-        }
+      if (Cas.Demande->Touche != nullptr && Allure == TAllure::DAvance) {
+        DisplayKeys(std::string(L.Avant) + " " + Cas.Demande->Touche);
       } else {
         Taper(L.Avant, Allure);
-        DisplayClick(Cas.Demande->Point(F));
+        Demander(*Cas.Demande, F);
       }
       ASSERT_TRUE(Non.Await(1));
       ASSERT_TRUE(RecherchesFaites());
@@ -375,8 +418,7 @@ TEST_P(OuiWithAListOpenTest, EverythingTypedGoes) {
   Taper("7 3 0", TAllure::AuPas);
   {
     TBoxesAnswered Oui({"o"});
-    if (Demande.Touche != nullptr) DisplayKeys(Demande.Touche);
-    else DisplayClick(Demande.Point(F));
+    Demander(Demande, F);
     ASSERT_TRUE(Oui.Await(1));
     ASSERT_TRUE(WaitFor("the edits dropped", [] { return !EnEdition(); }));
     PumpPending();
@@ -409,8 +451,7 @@ TEST_P(NonWithoutAListTest, TheKeyboardIsBackInTheControlTypedIn) {
   Taper("ctrl+End space b i", TAllure::AuPas);
   {
     TBoxesAnswered Non({"n"});
-    if (Demande.Touche != nullptr) DisplayKeys(Demande.Touche);
-    else DisplayClick(Demande.Point(F));
+    Demander(Demande, F);
     ASSERT_TRUE(Non.Await(1));
     ASSERT_TRUE(RecherchesFaites());
     EXPECT_EQ(Non.Texts().size(), 1u);
@@ -430,6 +471,165 @@ TEST_P(NonWithoutAListTest, TheKeyboardIsBackInTheControlTypedIn) {
 INSTANTIATE_TEST_SUITE_P(Askers, NonWithoutAListTest, testing::ValuesIn(kDemandes),
                          [](const testing::TestParamInfo<const TDemande*>& Info) { return std::string(Info.param->Nom); });
 
+
+// --- "Non" while one of the record's own lists is open ----------------------------------------------
+
+// A list of a record page that is no grid's: the combo that drops it (by its button, or by the
+// "+" of its panel grid), and the field it writes (the record's, or its panel's row's, which F8
+// would refuse without the rest of the row).
+struct TListeDeLaFiche {
+  const char* Nom;
+  const char* Page;
+  const char* Combo;
+  const char* Plus;  // the "+" that adds a row and drops the list, or null
+  const char* Champ;
+};
+
+void PrintTo(const TListeDeLaFiche& L, std::ostream* Os) { *Os << L.Nom; }
+
+const TListeDeLaFiche kListesDeLaFiche[] = {
+    {"AltimetricSystem", "2_1", "OxDBLkcboSysAlt", nullptr, "ZH_SYS_ALT"},
+    {"Frequency", "2_3", "OxDBLkcboFrequence", nullptr, "ZH_FREQUENCE"},
+    {"Connection", "2_3", "qvDBLkcboConnexion", nullptr, "ZH_CONNEXION"},
+    {"InventoryNature", "2_4", "qvDBCboType", "qvNavBtnInventairePlus", "INV_TYPE"},
+};
+
+// Whether a combo's list is open, and the value its highlighted row would write, whatever the
+// combo's kind.
+bool ListeOuverte(TWinControl* Combo) {
+  if (auto* Ox = dynamic_cast<TOxDBLookupCombo*>(Combo)) return Ox->ListVisible();
+  if (auto* Codes = dynamic_cast<TqvDBCustomComboBox*>(Combo)) return Codes->ListVisible();
+  if (auto* Qv = dynamic_cast<TqvDBCustomLookupCombo*>(Combo)) return Qv->ListVisible();
+  return false;
+}
+
+String ValeurSurlignee(TWinControl* Combo) {
+  if (auto* Ox = dynamic_cast<TOxDBLookupCombo*>(Combo)) return Ox->List()->Value();
+  if (auto* Codes = dynamic_cast<TqvDBCustomComboBox*>(Combo)) {
+    int Index = Codes->ListBox() != nullptr ? Codes->ListBox()->ItemIndex() : -1;
+    return Index >= 0 ? Codes->GetValueForDisplay(Codes->ListBox()->Items()->Strings(Index)) : String();
+  }
+  if (auto* Qv = dynamic_cast<TqvDBCustomLookupCombo*>(Combo)) return Qv->LookupValue();
+  return String();
+}
+
+struct TCasListeDeLaFiche {
+  const TDemande* Demande;
+  TAllure Allure;
+};
+
+class NonWithARecordListOpenTest : public QuestionDesktopTest, public testing::WithParamInterface<TListeDeLaFiche> {};
+
+// A list of a record page dropped, Down on another row, then the question asked by a key, a menu
+// command or the side bar, at the operator's pace and typed ahead; "Non": the list open again on
+// the row highlighted, the field as it was, the keyboard in the combo; Return and Tab then write
+// the row chosen, and F8 stores it. The list closed as the question took the keyboard (or as the
+// menu was clicked, taking the row), the combo showed its old value again, and F8 stored it.
+TEST_P(NonWithARecordListOpenTest, TheListComesBackOnItsRowAndItsChoiceIsStored) {
+  const TListeDeLaFiche& L = GetParam();
+  Demarrer();
+  const String Lecture = String("SELECT coalesce(") + L.Champ + ", '') FROM T_ZONE_HUMIDE WHERE ZH_CODE = '" + kFiche + "'";
+  const String Depart = L.Plus == nullptr ? LireTexte(Lecture) : String();
+  const TCasListeDeLaFiche Cas[] = {{&kF9, TAllure::AuPas},
+                                    {&kF9, TAllure::DAvance},
+                                    {&kMenuFermer, TAllure::AuPas},
+                                    {&kGestion, TAllure::DAvance}};
+  for (const TCasListeDeLaFiche& C : Cas) {
+    SCOPED_TRACE(String(C.Demande->Nom) + ", " + NomAllure(C.Allure));
+    Prolonger(120);
+    Modifier(kFiche);
+    Page(L.Page);
+    auto* Combo = Controle<TWinControl>(L.Combo);
+    ASSERT_NE(Combo, nullptr);
+    if (L.Plus != nullptr) ClickControl(Controle<TControl>(L.Plus));
+    else DisplayClick(OnScreen(Combo, Combo->ClientWidth() - 6, Combo->ClientHeight() / 2));
+    ASSERT_TRUE(WaitFor("the list dropped", [&] { return ListeOuverte(Combo) && GetFocus() == Combo->Handle(); }));
+    ASSERT_TRUE(AuRepos());
+    TField* Champ = (L.Plus != nullptr ? dmVelbor->qInventaire : dmVelbor->qDetailZoneHumide)->FieldByName(L.Champ);
+    const String Avant = Champ->AsString();
+    const String Ouverture = ValeurSurlignee(Combo);
+    {
+      TBoxesAnswered Non({"n"});
+      if (C.Allure == TAllure::DAvance && C.Demande->Touche != nullptr) {
+        DisplayKeys(std::string("Down ") + C.Demande->Touche);
+      } else {
+        Taper("Down", C.Allure);
+        ASSERT_TRUE(WaitFor("another row highlighted", [&] { return ValeurSurlignee(Combo) != Ouverture; }));
+        Demander(*C.Demande, F);
+      }
+      ASSERT_TRUE(Non.Await(1)) << Non.Texts().size() << " answered";
+      ASSERT_TRUE(AuRepos());
+      EXPECT_EQ(Non.Texts().size(), 1u);
+      if (!Non.Texts().empty()) EXPECT_EQ(Non.Texts()[0], MsgPerteSaisie);
+    }
+    const String Choix = ValeurSurlignee(Combo);
+    ASSERT_EQ(Fiche(), F);
+    EXPECT_TRUE(EnEdition());
+    EXPECT_NE(Choix, Ouverture) << "the row highlighted before the question";
+    EXPECT_TRUE(ListeOuverte(Combo)) << "the list open again";
+    EXPECT_EQ(GetFocus(), Combo->Handle()) << (FindControl(GetFocus()) ? FindControl(GetFocus())->Name() : String("none"));
+    EXPECT_EQ(Champ->AsString(), Avant);
+    EXPECT_TRUE(ClavierSurLaFenetre());
+    if (L.Plus != nullptr) {
+      Taper("Return Tab", C.Allure);
+      ASSERT_TRUE(AuRepos());
+      EXPECT_EQ(Champ->AsString(), Choix) << "the row chosen before the question";
+      TBoxesAnswered Oui({"o"});
+      DisplayKeys("F9");
+      ASSERT_TRUE(Oui.Await(1));
+      ASSERT_TRUE(WaitFor("the edits dropped", [] { return !EnEdition(); }));
+      continue;
+    }
+    {
+      TBoxesAnswered Aucune;
+      Taper("Return Tab F8", C.Allure);
+      EXPECT_TRUE(WaitFor("the list after the validation", [this] { return SurLaListe() && !EnEdition(); }));
+      EXPECT_TRUE(Aucune.Texts().empty()) << Aucune.Texts()[0];
+    }
+    EXPECT_EQ(LireTexte(Lecture), Choix) << "the row chosen before the question";
+    AppTest::OpenModuleDatabase()->ExecuteScript(String("UPDATE T_ZONE_HUMIDE SET ") + L.Champ + " = " +
+                                                 (Depart.empty() ? String("NULL") : "'" + Depart + "'") +
+                                                 " WHERE ZH_CODE = '" + kFiche + "'");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, NonWithARecordListOpenTest, testing::ValuesIn(kListesDeLaFiche),
+                         [](const testing::TestParamInfo<TListeDeLaFiche>& Info) { return std::string(Info.param.Nom); });
+
+// --- "n F8" typed at once after the question ---------------------------------------------------------
+
+// A code typed in the list the "+" opened and F9, at the operator's pace or typed ahead; the
+// question answered with "n" and F8 typed in one burst: the list comes back with the code typed,
+// F8 takes its row and stores it.
+TEST_F(QuestionDesktopTest, NonAndFEightTypedAtOnceStoreTheRowTyped) {
+  Demarrer();
+  const String Lignes = String("SELECT count(*) FROM T_COMMUNE_ZH WHERE ZH_CODE = '") + kFiche + "'";
+  const double Avant = AppTest::ReadNumber(Lignes);
+  for (TAllure Allure : {TAllure::AuPas, TAllure::DAvance, TAllure::AuPas, TAllure::DAvance}) {
+    SCOPED_TRACE(NomAllure(Allure));
+    Prolonger(120);
+    Modifier(kFiche);
+    Page("1_1");
+    auto* Combo = Controle<TqvDBLookupCombo>("qvDBLkcboCommune");
+    ASSERT_NE(Combo, nullptr);
+    TDataSet* Detail = Combo->DataSource()->DataSet();
+    ClickControl(Controle<TControl>("qvNavBtnCommunePlus"));
+    ASSERT_TRUE(WaitFor("the new row, its list open", [&] { return Detail->State() == dsInsert && Combo->ListVisible(); }));
+    {
+      TTouchesPrises Prises;
+      TQuestionLue Question(6, "n F8");
+      Taper("7 3 0 1 0 F9", Allure);
+      ASSERT_TRUE(WaitFor("the question answered", [&] { return Question.Answered() && ShownDialog() == nullptr; }));
+      EXPECT_EQ(Question.Text(), MsgPerteSaisie);
+    }
+    EXPECT_TRUE(WaitFor("the list after the validation", [this] { return SurLaListe() && !EnEdition(); }))
+        << "list " << (Combo->ListVisible() ? "open" : "closed") << ", focus "
+        << (FindControl(GetFocus()) ? FindControl(GetFocus())->Name() : String("none"));
+    ASSERT_TRUE(AuRepos());
+    EXPECT_EQ(AppTest::ReadNumber(Lignes + " AND COM_CODE = '73010'"), 1);
+    RemettreLaFiche("T_COMMUNE_ZH", Avant);
+  }
+}
 
 // --- After a refusal or a notice, the keyboard where the correction goes -----------------------------
 

@@ -371,7 +371,46 @@ void TqvDBCustomComboBox::DropDown() {
   FTextAtDropDown = Text();
 }
 
+void TqvDBCustomComboBox::PutListAside() {
+  FListAside = true;
+  if (FListBox != nullptr && FListBox->HandleAllocated())
+    SetWindowPos(FListBox->Handle(), nullptr, 0, 0, 0, 0,
+                 SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+}
+
+void TqvDBCustomComboBox::SetListAside() {
+  if (!FListVisible) return;
+  if (!FListAside) PutListAside();
+  FAsideForQuestion = true;
+}
+
+void TqvDBCustomComboBox::ResumeList() {
+  if (!FListAside) return;
+  if (!HandleAllocated() || !Showing() || GetFocus() != FHandle || FListBox == nullptr || !FListBox->HandleAllocated()) {
+    DiscardList();
+    return;
+  }
+  FListAside = false;
+  FAsideForQuestion = false;
+  SetWindowPos(FListBox->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  if (CanEditText()) ShowCaret(FHandle);
+  Invalidate();
+}
+
+void TqvDBCustomComboBox::DiscardList() {
+  if (!FListAside) return;
+  CloseUp(false);
+}
+
+void TqvDBCustomComboBox::TakeChoiceOnLeaving() {
+  FListAside = false;
+  FAsideForQuestion = false;
+  if (FListVisible) CloseUp(true);
+}
+
 void TqvDBCustomComboBox::CloseUp(bool Accept) {
+  FListAside = false;
+  FAsideForQuestion = false;
   if (FListVisible) {
     if (HWND Capture = GetCapture()) SendMessageA(Capture, WM_CANCELMODE, 0, 0);
     bool Writable = Bound() || !TqvDBCustomEdit::ReadOnly();
@@ -471,6 +510,9 @@ void TqvDBCustomComboBox::DataChange() {
 // A typed text that no line shows would be stored as nothing: it is refused with a message
 // instead, and the user stays in the combo.
 void TqvDBCustomComboBox::UpdateData() {
+  // The row written while a press has set the list aside: its highlighted entry is taken first, as
+  // the press would have taken it.
+  if (ListAsideForPress()) TakeChoiceOnLeaving();
   String Shown = Text();
   if (FMapList && !TwoColumnDisplay && !Shown.empty() && Modified() && !TCustomEdit::ReadOnly()) {
     bool Listed = false;
@@ -559,6 +601,10 @@ void TqvDBCustomComboBox::DrawListItem(TCanvas* Canvas, int Index, const TRect& 
 // --- Keys -------------------------------------------------------------------------------------------
 
 void TqvDBCustomComboBox::WndProc(TMessage& Message) {
+  if (ResumeListOnInput(Message)) {
+    Message.Result = 0;
+    return;
+  }
   bool KeyMessage = Message.Msg == WM_KEYDOWN || Message.Msg == WM_CHAR || Message.Msg == WM_SYSKEYDOWN;
   if (!FListVisible || !KeyMessage || ComponentState().Contains(csDesigning) || FListBox == nullptr) {
     TqvDBCustomCombo::WndProc(Message);
@@ -774,15 +820,20 @@ void TqvDBCustomComboBox::Dispatch(TMessage& Message) {
   }
 }
 
+// A press elsewhere (the hook's, or a control's of the program) decides nothing by itself: the
+// open list waits, set aside, for what the press goes on to do (a question asked, the keyboard
+// taken, the row written).
 void TqvDBCustomComboBox::CMCancelMode(TMessage& Message) {
   auto* Sender = reinterpret_cast<TControl*>(Message.LParam);
   if (Sender == this || (Sender != nullptr && (Sender == FListBox || Sender == FButton))) return;
-  CloseUp(true);
+  if (FListVisible && !FListAside) PutListAside();
 }
 
 void TqvDBCustomComboBox::WMKillFocus(TMessage& Message) {
   TqvDBCustomCombo::Dispatch(Message);
-  if (FListVisible) CloseUp(true);
+  // The question that took the keyboard decides what becomes of the list set aside for it.
+  if (FListAside && FAsideForQuestion) return;
+  TakeChoiceOnLeaving();
   if (FHistoryList->Enabled && Modified()) {
     AddHistoryItem(Text(), true);
     FHistoryList->Save();

@@ -138,6 +138,12 @@ class TqvDBCustomComboBox : public TqvDBCustomCombo {
   bool IsDroppedDown() override { return FListVisible; }
   void DropDown() override;
   void CloseUp(bool Accept) override;
+  // The list set aside (IDropDownList): hidden with its highlighted entry, choosing nothing; given
+  // back as it was once the combo has the keyboard again, or closed choosing nothing.
+  bool DropDownOpen() override { return FListVisible; }
+  void SetListAside() override;
+  void ResumeList() override;
+  void DiscardList() override;
 
  protected:
   void DataChange() override;
@@ -171,6 +177,11 @@ class TqvDBCustomComboBox : public TqvDBCustomCombo {
  private:
   bool Bound() { return Field() != nullptr; }
   bool CanCreateListWindow();
+  // Hides the open list's window, set aside (FListAside); a press elsewhere that leaves the combo
+  // the keyboard does so too.
+  void PutListAside();
+  // What the keyboard leaving the combo does to its open list: the highlighted entry is taken.
+  void TakeChoiceOnLeaving();
 
   bool FMapList = false;
   TqvComboStringList* FItems;

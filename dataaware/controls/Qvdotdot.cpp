@@ -312,6 +312,10 @@ void TqvDBCustomCombo::CloseUp(bool Accept) {
 }
 
 void TqvDBCustomCombo::ButtonClick(TObject*) {
+  if (ListAsideForPress()) {
+    ResumeList();
+    return;
+  }
   if (IsDroppedDown()) {
     CloseUp(true);
     return;
@@ -372,6 +376,41 @@ void TqvDBCustomCombo::KeyPress(char& Key) {
 }
 
 // --- TqvDBCustomCombo: messages ---------------------------------------------------------------------
+
+bool TqvDBCustomCombo::ResumeListOnInput(const TMessage& Message) {
+  if (!ListAsideForPress()) return false;
+  switch (Message.Msg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case CN_KEYDOWN:
+    case CN_SYSKEYDOWN:
+      // Shift, Ctrl and Alt alone type nothing: they wait for the key they go with.
+      if (Message.WParam == VK_SHIFT || Message.WParam == VK_CONTROL || Message.WParam == VK_MENU) return false;
+      ResumeList();
+      return false;
+    case WM_CHAR:
+    case WM_SYSCHAR:
+    case CN_CHAR:
+    case CN_SYSCHAR:
+    case WM_MOUSEWHEEL:
+      ResumeList();
+      return false;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      ResumeList();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TqvDBCustomCombo::WndProc(TMessage& Message) {
+  if (ResumeListOnInput(Message)) {
+    Message.Result = 0;
+    return;
+  }
+  TqvDBCustomEdit::WndProc(Message);
+}
 
 void TqvDBCustomCombo::Dispatch(TMessage& Message) {
   switch (Message.Msg) {

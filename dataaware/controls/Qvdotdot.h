@@ -5,6 +5,7 @@
 // where the program opens its own dialog.
 #pragma once
 
+#include "DropDownLists.h"
 #include "ListControls.h"
 #include "qvcombobutton.h"
 #include "qvdbedit.h"
@@ -61,7 +62,7 @@ class TqvComboButtonEffects : public TqvButtonEffects {
   void Changed() override;
 };
 
-class TqvDBCustomCombo : public TqvDBCustomEdit {
+class TqvDBCustomCombo : public TqvDBCustomEdit, public IDropDownList {
   VELBOR_DECLARE_CLASS(TqvDBCustomCombo, TqvDBCustomEdit)
   friend class TBtnWinControl;
   friend class TqvComboDlgButton;
@@ -103,6 +104,15 @@ class TqvDBCustomCombo : public TqvDBCustomEdit {
   // F4, Alt+Up/Down toggle; Enter and Escape close what is down. Handled keys become 0.
   void HandleDropDownKeys(WORD& Key, TShiftState Shift);
 
+  // The list set aside (IDropDownList): the combos with a list override these; the dialog edit
+  // has none.
+  bool DropDownOpen() override { return false; }
+  void SetListAside() override {}
+  void ResumeList() override {}
+  void DiscardList() override {}
+  // The open list is set aside: by a press elsewhere, or for a question.
+  bool ListAside() const { return FListAside; }
+
   // Overridables.
   virtual bool IsButtonGlyphStored() { return FButtonStyle == cbsCustom; }
   // May draw the face itself (DefaultPaint cleared).
@@ -131,6 +141,14 @@ class TqvDBCustomCombo : public TqvDBCustomEdit {
  protected:
   // Toggles the drop-down from a click on a combo that takes no typing.
   void ClickToDropDown(TMessage& Message);
+  // The open list was set aside by a press elsewhere that left the combo the keyboard (not for a
+  // question): the operator's next key or press in the combo shows it again.
+  bool ListAsideForPress() const { return FListAside && !FAsideForQuestion; }
+  // The operator's key, wheel turn or press in the combo (or on its button) shows a list a press
+  // set aside again, before anything else: the key goes on to the list shown, the press is taken
+  // by this alone (true).
+  bool ResumeListOnInput(const TMessage& Message);
+  void WndProc(TMessage& Message) override;
   // Gives the window its formatting rectangle (a single-line window, which has none, margins that
   // keep its text inside it).
   void SendEditRect(TRect R);
@@ -157,6 +175,10 @@ class TqvDBCustomCombo : public TqvDBCustomEdit {
   bool FDialogOpen = false;
   bool FButtonHot = false;
   bool FRepaintingParent = false;
+  // The open list is hidden, choosing nothing, with what was typed and highlighted in it waiting:
+  // set aside by a press elsewhere, or (FAsideForQuestion) for a question asked over the combo.
+  bool FListAside = false;
+  bool FAsideForQuestion = false;
 
  private:
   void EmptyMouseHandler(TObject*, TMouseButton, TShiftState, int, int) {}

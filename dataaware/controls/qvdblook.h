@@ -285,17 +285,18 @@ class TqvDBCustomLookupCombo : public TqvDBCustomCombo {
   // The open list's choice taken, as Enter, Tab, a click elsewhere and leaving the combo take it:
   // a search the timer still holds runs first, and a row found is accepted.
   void TakeListChoice();
-  // A question asked over the combo (a modal box, which takes the keyboard) sets its open list
-  // aside: the list hides, choosing nothing, a search its timer holds waits, and the focus the
-  // question takes neither closes the list nor writes the field. Nothing when no list is open.
-  void SetListAside();
+  // The list set aside (IDropDownList). A question asked over the combo (a modal box, which takes
+  // the keyboard) sets its open list aside: the list hides, choosing nothing, a search its timer
+  // holds waits, and the focus the question takes neither closes the list nor writes the field.
+  // Nothing when no list is open.
+  bool DropDownOpen() override { return FListShown; }
+  void SetListAside() override;
   // The list set aside shows again as it was, with the text typed and its row, once the combo has
   // the keyboard again (a list shows only under its combo's focus: without it, it closes choosing
   // nothing); the search that waited runs.
-  void ResumeList();
+  void ResumeList() override;
   // The list set aside closes, choosing nothing: the text stays as typed, nothing is written.
-  void DiscardList();
-  bool ListAside() const { return FListAside; }
+  void DiscardList() override;
   // Places the open list under or over the combo, inside the work area.
   void PositionDropDown();
   // The width of the first columns less Skip, with the thumb's width.
@@ -418,10 +419,10 @@ class TqvDBCustomLookupCombo : public TqvDBCustomCombo {
   bool FSetBySelection = false;
   bool FSavedShowHint = false;
   bool FListShown = false;
-  // The open list is set aside while a question is asked over the combo (FListShown stays).
-  bool FListAside = false;
-  // A typed search waited for its timer when the list was set aside.
+  // A typed search waited for its timer when the list was set aside (FListShown stays while it is).
   bool FSearchAside = false;
+  // The bound dataset's row a press set the list aside on.
+  TBookmark FAsideRow;
   // The lookup table is re-read in another order: its list keeps the chosen values meanwhile.
   bool FApplyingOrder = false;
   bool FWritingKeys = false;
@@ -431,6 +432,16 @@ class TqvDBCustomLookupCombo : public TqvDBCustomCombo {
 
  private:
   void HideList();
+  // Hides the open list and holds its waiting search: set aside (FListAside).
+  void PutListAside();
+  // A press elsewhere that leaves the combo the keyboard sets its open list aside, on its row.
+  void SetListAsideForPress();
+  // A list a press set aside comes back into the combo's hands, still hidden: the keyboard leaving,
+  // the row written or the combo hidden then take its choice as they take an open list's.
+  void TakeBackListAside();
+  // What the keyboard leaving the combo does to its open list: the waiting search runs, and with
+  // keys typed in the open list its choice is taken; the close-up follows.
+  void TakeChoiceOnLeaving();
   void EndCloseUp();
   // Gives the lookup table's fields back the layout the open list's columns replaced.
   void RestoreTableLayout();
@@ -447,13 +458,5 @@ class TqvDBLookupCombo : public TqvDBCustomLookupCombo {
 
 // The lookup combos' shared thread mouse hook: how many combos with an open list use it, and
 // whether it is installed.
-// Whether a press outside an open list leaves the list to the pressed control: a press that asks a
-// question before it acts (a cancel, a close box), whose question sets the list aside and, by its
-// answer, gives it back or closes it choosing nothing. Asked with the hook's message
-// (WM_LBUTTONDOWN, WM_NCLBUTTONDOWN) and data; with no test set, every press outside closes the
-// list, taking its row.
-using TqvListKeepingPress = bool (*)(UINT Message, const MOUSEHOOKSTRUCT& Press);
-void qvSetListKeepingPress(TqvListKeepingPress Test);
-TqvListKeepingPress qvListKeepingPress();
 int qvLookupComboMouseHookUsers();
 bool qvLookupComboMouseHookInstalled();

@@ -83,10 +83,8 @@ LRESULT CALLBACK LookupComboMouseHookProc(int Code, WPARAM WParam, LPARAM LParam
 // users, so freeing one combo never takes the hook from another.
 TqvThreadMouseHook LookupComboMouseHook(&LookupComboMouseHookProc);
 
-TqvListKeepingPress ListKeepingPress = nullptr;
-
-// A press outside both the open list and its combo closes the list, taking the chosen row, unless
-// the press leaves the list to the control pressed (qvSetListKeepingPress).
+// A press outside both the open list and its combo tells the combo so (cancel mode): it sets the
+// list aside until what the press does is known.
 LRESULT CALLBACK LookupComboMouseHookProc(int Code, WPARAM WParam, LPARAM LParam) {
   LRESULT Result = CallNextHookEx(nullptr, Code, WParam, LParam);
   if (Code < 0 || (WParam != WM_LBUTTONDOWN && WParam != WM_NCLBUTTONDOWN)) return Result;
@@ -99,7 +97,6 @@ LRESULT CALLBACK LookupComboMouseHookProc(int Code, WPARAM WParam, LPARAM LParam
     if (Combo->List()->HandleAllocated()) GetWindowRect(Combo->List()->Handle(), &ListRect);
     GetWindowRect(Combo->Handle(), &ComboRect);
     if (PtInRect(&ListRect, Point) || PtInRect(&ComboRect, Point)) return Result;
-    if (ListKeepingPress != nullptr && ListKeepingPress(UINT(WParam), Press)) return Result;
     PostMessageA(Combo->Handle(), CM_CANCELMODE, 0, 0);
   } catch (...) {
   }
@@ -122,9 +119,6 @@ bool ContainsTextNoCase(const String& Text, const String& Part) {
 }
 
 }  // namespace
-
-void qvSetListKeepingPress(TqvListKeepingPress Test) { ListKeepingPress = Test; }
-TqvListKeepingPress qvListKeepingPress() { return ListKeepingPress; }
 
 int qvLookupComboMouseHookUsers() { return LookupComboMouseHook.UserCount(); }
 bool qvLookupComboMouseHookInstalled() { return LookupComboMouseHook.Installed(); }
@@ -365,10 +359,13 @@ void TqvDBCustomLookupCombo::SelectAllIfTyping() {
 
 // The key values 2 and 3 come from the bound dataset's fields named like the key fields.
 void TqvDBCustomLookupCombo::DataChange() {
-  // A drop-down that waits is for the row it was asked on.
-  if (FDropDownOnFocus) {
+  // A drop-down that waits is for the row it was asked on, and so is a list a press set aside:
+  // on another row it closes, choosing nothing.
+  if (FDropDownOnFocus || ListAsideForPress()) {
     TDataSet* Bound = DataSource() != nullptr ? DataSource()->DataSet() : nullptr;
-    if (Bound == nullptr || !Bound->Active() || Bound->GetBookmark() != FDropDownRow) WithdrawDropDown();
+    bool OtherRow = Bound == nullptr || !Bound->Active();
+    if (FDropDownOnFocus && (OtherRow || Bound->GetBookmark() != FDropDownRow)) WithdrawDropDown();
+    if (ListAsideForPress() && (OtherRow || Bound->GetBookmark() != FAsideRow)) DiscardList();
   }
   if (FInternalUpdate || FList == nullptr) return;
   // Columns may have come after the key fields: the display field is resolved again.
@@ -520,6 +517,12 @@ bool TqvDBCustomLookupCombo::MapValueToDisplay(const String& Value, String& Disp
 void TqvDBCustomLookupCombo::UpdateData() {
   TField* F = Field();
   if (F == nullptr) return;
+  // The row written (posted, or left) while a press has set the list aside: its choice is taken
+  // first, as the press would have taken it, into this row.
+  if (ListAsideForPress()) {
+    TakeBackListAside();
+    TakeChoiceOnLeaving();
+  }
   if (!FRestoring && !Text().empty() && !FListShown) CheckTypedText();
   if (BindsLookupField()) {
     if (!LinkKeyFields().empty()) WriteLookupKeyFields();
@@ -1400,15 +1403,39 @@ void TqvDBCustomLookupCombo::HideList() {
   if (FList != nullptr) FList->SetShown(false);
   FListShown = false;
   FListAside = false;
+  FAsideForQuestion = false;
   FSearchAside = false;
+  FAsideRow.clear();
 }
 
-void TqvDBCustomLookupCombo::SetListAside() {
-  if (!FListShown || FListAside) return;
+void TqvDBCustomLookupCombo::PutListAside() {
   FListAside = true;
   FSearchAside = SearchPending();
   if (FSearchAside) FSearchTimer->SetEnabled(false);
   FList->SetShown(false);
+}
+
+void TqvDBCustomLookupCombo::SetListAside() {
+  if (!FListShown) return;
+  if (!FListAside) PutListAside();
+  FAsideForQuestion = true;
+}
+
+void TqvDBCustomLookupCombo::SetListAsideForPress() {
+  if (!FListShown || FListAside) return;
+  PutListAside();
+  FAsideForQuestion = false;
+  TDataSet* Bound = DataSource() != nullptr ? DataSource()->DataSet() : nullptr;
+  FAsideRow = Bound != nullptr && Bound->Active() ? Bound->GetBookmark() : TBookmark();
+}
+
+void TqvDBCustomLookupCombo::TakeBackListAside() {
+  if (!FListAside) return;
+  FListAside = false;
+  FAsideForQuestion = false;
+  FAsideRow.clear();
+  if (FSearchAside) FSearchTimer->SetEnabled(true);
+  FSearchAside = false;
 }
 
 void TqvDBCustomLookupCombo::ResumeList() {
@@ -1417,21 +1444,23 @@ void TqvDBCustomLookupCombo::ResumeList() {
     DiscardList();
     return;
   }
-  FListAside = false;
+  TakeBackListAside();
   PositionDropDown();
   FList->SetShown(true);
-  if (FSearchAside) FSearchTimer->SetEnabled(true);
-  FSearchAside = false;
   ShowCaret(FHandle);
   Invalidate();
 }
 
 void TqvDBCustomLookupCombo::DiscardList() {
   if (!FListAside) return;
-  FListAside = false;
-  FSearchAside = false;
+  TakeBackListAside();
   // The text stays as typed: what it becomes is the close-up's, as when the list is closed.
   CloseUp(false);
+}
+
+void TqvDBCustomLookupCombo::TakeChoiceOnLeaving() {
+  if (SearchPending() || (FListShown && Modified())) TakeListChoice();
+  CloseUp(true);
 }
 
 void TqvDBCustomLookupCombo::RestoreTableLayout() {
@@ -1682,6 +1711,11 @@ void TqvDBCustomLookupCombo::CMVisibleChanged(TMessage& Message) {
     if (FDropDownOnFocus && HandleAllocated()) PostMessageA(FHandle, WM_DROPDOWNONFOCUS, 0, 0);
     return;
   }
+  // A list a press set aside is taken as the press would have taken it, before the combo goes.
+  if (ListAsideForPress()) {
+    TakeBackListAside();
+    TakeChoiceOnLeaving();
+  }
   // Hidden with its cell (a grid hides its cell controls when the cell or the grid is left): the
   // list goes with it, taking nothing, and neither a drop-down that waited nor a search the timer
   // held is for the cell any more.
@@ -1719,36 +1753,21 @@ void TqvDBCustomLookupCombo::WMKillFocus(TMessage& Message) {
   // The focus came and went before the waiting drop-down could open.
   WithdrawDropDown();
   // The question that took the focus decides what becomes of the list set aside.
-  if (FListAside) return;
-  if (SearchPending() || (FListShown && Modified())) TakeListChoice();
-  CloseUp(true);
+  if (FListAside && FAsideForQuestion) return;
+  // A list a press set aside is left as an open list is.
+  TakeBackListAside();
+  TakeChoiceOnLeaving();
 }
 
+// A control pressed tells the active control so (the class library's cancel mode), and so does
+// the hook for a press anywhere else. The press decides nothing by itself: what it goes on to do
+// (a question asked, the keyboard taken, the row written) decides what becomes of the open list,
+// which it sets aside meanwhile, and of a text typed with the list closed, which leaving the combo
+// or writing the row checks.
 void TqvDBCustomLookupCombo::CMCancelMode(TMessage& Message) {
   auto* Sender = reinterpret_cast<TControl*>(Message.LParam);
-  if (FListAside || Sender == this || (Sender != nullptr && (Sender == FButtonHolder || Sender == FButton || Sender == FList)))
-    return;
-  // A control pressed tells the active control so (the class library's cancel mode): a press that
-  // leaves the list to the control pressed leaves it here too.
-  if (Sender != nullptr && ListKeepingPress != nullptr) {
-    auto* Window = dynamic_cast<TWinControl*>(Sender);
-    if (Window == nullptr || !Window->HandleAllocated()) Window = Sender->Parent();
-    if (Window != nullptr && Window->HandleAllocated()) {
-      MOUSEHOOKSTRUCT Press{};
-      DWORD Position = GetMessagePos();
-      Press.pt = POINT{short(LOWORD(Position)), short(HIWORD(Position))};
-      Press.hwnd = Window->Handle();
-      Press.wHitTestCode = HTCLIENT;
-      if (ListKeepingPress(WM_LBUTTONDOWN, Press)) return;
-    }
-  }
-  if (Modified() && !FLookupFound) {
-    BeginEdit();
-    if (FDataLink->Editing()) FDataLink->Modified();
-  }
-  TakeListChoice();
-  // With the list closed, the close-up checks a typed text that matches no row.
-  CloseUp(true);
+  if (Sender == this || (Sender != nullptr && (Sender == FButtonHolder || Sender == FButton || Sender == FList))) return;
+  SetListAsideForPress();
 }
 
 void TqvDBCustomLookupCombo::CNKeyDown(TMessage& Message) {

@@ -228,17 +228,67 @@ TEST_F(OxLookupComboTest, AClickOpensTheListAndAClickOnARowChoosesIt) {
   ReleaseButton(ComboMiddle());
   EXPECT_EQ(Combo->Value(), "01A0002");
 
-  // A click on the combo while the list is open closes it and changes nothing; so does a click
-  // elsewhere on the form.
+  // A click on the combo while the list is open closes it and changes nothing.
   ClickAt(ComboMiddle());
   ASSERT_TRUE(ListShown());
   ClickAt(ComboMiddle());
-  EXPECT_FALSE(ListShown());
-  ClickAt(ComboMiddle());
-  ASSERT_TRUE(ListShown());
-  ClickAt(OnScreen(Form.get(), 300, 150));
   EXPECT_FALSE(ListShown());
   EXPECT_EQ(Combo->Value(), "01A0002");
+}
+
+// A click elsewhere on the form, which leaves the combo the keyboard, decides nothing by itself:
+// the list hides on its highlighted row, choosing nothing; the combo's next key shows it again on
+// that row (the key goes on to it), and Return chooses the row. Set aside for a question, it stays
+// aside while the question's window has the keyboard, and comes back on its row afterwards; the
+// keyboard leaving closes it choosing nothing, as it closes an open list.
+TEST_F(OxLookupComboTest, AListSetAsideComesBackOnItsRow) {
+  Focus();
+  PressCombo(VK_MENU, VK_DOWN);
+  ASSERT_TRUE(ListShown());
+  Press(VK_DOWN);
+  Press(VK_DOWN);
+  const String Highlighted = Combo->List()->Value();
+  ClickAt(OnScreen(Form.get(), 300, 150));
+  EXPECT_FALSE(ListShown());
+  EXPECT_TRUE(Combo->ListAside());
+  EXPECT_TRUE(Combo->Focused());
+  EXPECT_EQ(Combo->Value(), "");
+  Press(VK_DOWN);
+  ASSERT_TRUE(ListShown());
+  EXPECT_FALSE(Combo->ListAside());
+  const String Next = Combo->List()->Value();
+  EXPECT_NE(Next, Highlighted);
+
+  Combo->SetListAside();
+  TFormPtr<TForm> Question(CreateForm<TForm>(nullptr));
+  Question->SetBounds(200, 150, 200, 100);
+  Question->Show();
+  Activate(Question.get());
+  PumpPending();
+  EXPECT_TRUE(Combo->ListAside());
+  EXPECT_FALSE(ListShown());
+  EXPECT_EQ(Combo->Value(), "");
+  Question->Hide();
+  Activate(Form.get());
+  ASSERT_TRUE(WaitFor("the combo's keyboard back", [&] { return GetFocus() == Combo->Handle(); }));
+  Combo->ResumeList();
+  ASSERT_TRUE(ListShown());
+  EXPECT_EQ(Combo->List()->Value(), Next);
+  Press(VK_RETURN);
+  EXPECT_FALSE(ListShown());
+  EXPECT_EQ(Combo->Value(), Next);
+
+  PressCombo(VK_MENU, VK_DOWN);
+  ASSERT_TRUE(ListShown());
+  Press(VK_DOWN);
+  ClickAt(OnScreen(Form.get(), 300, 150));
+  ASSERT_TRUE(Combo->ListAside());
+  // (The combo takes the keyboard back as its list closes.)
+  Catcher->SetFocus();
+  PumpPending();
+  EXPECT_FALSE(Combo->ListAside());
+  EXPECT_FALSE(Combo->ListVisible());
+  EXPECT_EQ(Combo->Value(), Next);
 }
 
 TEST_F(OxLookupComboTest, TypingACodeOpensTheListOnIt) {

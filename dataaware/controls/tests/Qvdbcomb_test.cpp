@@ -186,16 +186,34 @@ TEST_F(ComboBoxTest, TheButtonDropsTheListUnderTheComboAndEscapeChangesNothing) 
   EXPECT_TRUE(Form->Visible());
 }
 
-TEST_F(ComboBoxTest, AClickOutsideTakesTheHighlightedEntry) {
+// A click outside that leaves the combo the keyboard decides nothing by itself: the list hides on
+// its highlighted entry, the field as it was. The combo's next key shows it again as it was (the
+// key goes on to it), and the keyboard leaving takes the entry highlighted.
+TEST_F(ComboBoxTest, AClickOutsideSetsTheListAsideUntilAKeyOrTheKeyboardLeaving) {
   ShowForm();
   ASSERT_TRUE(GiveFocus(Combo));
   PressCombo(VK_MENU, VK_DOWN);
   ASSERT_TRUE(ListShown(Combo));
   Press(VK_DOWN);
   ClickAt(Background());
-  ASSERT_TRUE(WaitFor("the list closing", [&] { return !ListShown(Combo); }));
-  EXPECT_EQ(Combo->Text(), "Natura 2000");
+  ASSERT_TRUE(WaitFor("the list hidden", [&] { return !ListShown(Combo); }));
+  EXPECT_TRUE(Combo->ListAside());
   EXPECT_TRUE(Combo->Focused());
+  EXPECT_EQ(Combo->ListBox()->ItemIndex(), 3);
+  EXPECT_EQ(DataSet->FieldByName("NATURE")->AsString(), "3");
+  Press(VK_DOWN);
+  ASSERT_TRUE(ListShown(Combo));
+  EXPECT_FALSE(Combo->ListAside());
+  EXPECT_EQ(Combo->ListBox()->ItemIndex(), 4);
+  ClickAt(Background());
+  ASSERT_TRUE(WaitFor("the list hidden", [&] { return !ListShown(Combo); }));
+  ClickControl(Other());
+  ASSERT_TRUE(WaitFor("the keyboard gone", [&] { return Other()->Focused(); }));
+  EXPECT_FALSE(Combo->ListAside());
+  EXPECT_FALSE(Combo->ListVisible());
+  EXPECT_EQ(Combo->Text(), "Inventaire départemental"_a);
+  EXPECT_EQ(Combo->GetStoredValue(), "5");
+  EXPECT_EQ(qvComboBoxMouseHookUsers(), 0);
 }
 
 TEST_F(ComboBoxTest, AClickInTheListChoosesTheRowUnderIt) {
@@ -263,8 +281,11 @@ TEST_F(ComboBoxTest, FreeingOneComboLeavesTheHookToAnotherWhoseListIsOpen) {
   EXPECT_TRUE(qvComboBoxMouseHookInstalled());
   EXPECT_EQ(qvComboBoxMouseHookUsers(), 1);
   Press(VK_DOWN);
+  // Only the hook sees that press: it sets the list aside, until the keyboard leaves.
   ClickAt(Background());
-  ASSERT_TRUE(WaitFor("the list closing", [&] { return !ListShown(Combo); }));
+  ASSERT_TRUE(WaitFor("the list hidden", [&] { return !ListShown(Combo) && Combo->ListAside(); }));
+  ClickControl(Other());
+  ASSERT_TRUE(WaitFor("the list closing", [&] { return !Combo->ListVisible(); }));
   EXPECT_EQ(Combo->Text(), "Natura 2000");
   EXPECT_FALSE(qvComboBoxMouseHookInstalled());
 }

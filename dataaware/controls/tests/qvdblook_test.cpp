@@ -314,8 +314,11 @@ TEST_F(LookupComboTest, AClickOnARowOfTheListTakesItAndClosesTheList) {
   EXPECT_EQ(FileValue(1, "COM_CODE"), WantedKey);
 }
 
-// A press outside the combo and its list closes the list with the row chosen by the keys.
-TEST_F(LookupComboTest, APressOutsideClosesTheListWithTheChosenRow) {
+// A press outside the combo and its list that leaves the combo the keyboard decides nothing by
+// itself: the list hides on the row the keys chose, nothing written. The combo's next key shows it
+// again as it was (the key goes on to it), and the keyboard leaving takes the row, as Tab does.
+// The press took the row at once before, so that a question it asked next found it written.
+TEST_F(LookupComboTest, APressOutsideSetsTheListAsideUntilAKeyOrTheKeyboardLeaving) {
   Show();
   ASSERT_TRUE(GiveFocus(Combo));
   PressCombo(VK_MENU, VK_DOWN);
@@ -323,8 +326,39 @@ TEST_F(LookupComboTest, APressOutsideClosesTheListWithTheChosenRow) {
   Press(VK_DOWN);
   ClickAt(OnScreen(Form.get(), 300, 200));
   ASSERT_TRUE(ListOpen(Combo, false));
+  EXPECT_TRUE(Combo->ListAside());
+  EXPECT_TRUE(Combo->Focused());
   EXPECT_EQ(Combo->Text(), "Lille");
-  EXPECT_EQ(Key(), "59350");
+  EXPECT_EQ(Key(), "01002") << "written by the press";
+  Press(VK_DOWN);
+  ASSERT_TRUE(ListOpen(Combo));
+  EXPECT_FALSE(Combo->ListAside());
+  EXPECT_EQ(Combo->Text(), "Lyon");
+  ClickAt(OnScreen(Form.get(), 300, 200));
+  ASSERT_TRUE(ListOpen(Combo, false));
+  EXPECT_EQ(Key(), "01002");
+  LeaveAndPost();
+  EXPECT_FALSE(Combo->ListAside());
+  EXPECT_EQ(FileValue(1, "COM_CODE"), "69123");
+}
+
+// The row written or left while a press has set the list aside takes the list's row first, into
+// that row: the next row is never given a choice made on another.
+TEST_F(LookupComboTest, TheRowLeftUnderAListSetAsideTakesItsChoice) {
+  Show();
+  ASSERT_TRUE(GiveFocus(Combo));
+  PressCombo(VK_MENU, VK_DOWN);
+  ASSERT_TRUE(ListOpen(Combo));
+  Press(VK_DOWN);
+  ClickAt(OnScreen(Form.get(), 300, 200));
+  ASSERT_TRUE(ListOpen(Combo, false));
+  ASSERT_TRUE(Combo->ListAside());
+  Query->Next();
+  EXPECT_EQ(FileValue(1, "COM_CODE"), "59350");
+  EXPECT_FALSE(Combo->ListAside());
+  EXPECT_FALSE(Combo->ListVisible());
+  EXPECT_EQ(Combo->Text(), "");
+  EXPECT_EQ(Key(), "");
 }
 
 // A question asked over the combo (another window takes the keyboard) sets the open list aside: the
@@ -377,34 +411,6 @@ TEST_F(LookupComboTest, AListSetAsideForAQuestionChoosesNothingAndComesBackAsItW
       EXPECT_EQ(Key(), Avant) << "nothing written by the list discarded";
     }
   }
-}
-
-// A press that the program leaves to the control pressed (one that asks a question before it
-// acts) leaves the open list as it is, whether the hook sees it or the pressed control tells the
-// combo of it; with no such press set, the same press closes the list, taking its row.
-TEST_F(LookupComboTest, APressLeftToItsControlLeavesTheListOpen) {
-  auto* Panneau = new TPanel(Form.get());
-  Panneau->SetParent(Form.get());
-  Panneau->SetBounds(250, 200, 100, 50);
-  Show();
-  static HWND Gardien = nullptr;
-  Gardien = Panneau->Handle();
-  qvSetListKeepingPress([](UINT, const MOUSEHOOKSTRUCT& Press) { return Press.hwnd == Gardien; });
-  TScopeGuard Remis([] { qvSetListKeepingPress(nullptr); });
-  ASSERT_TRUE(GiveFocus(Combo));
-  PressCombo(VK_MENU, VK_DOWN);
-  ASSERT_TRUE(ListOpen(Combo));
-  Press(VK_DOWN);
-  ClickAt(CentreOf(Panneau));
-  PumpPending();
-  EXPECT_TRUE(Combo->ListVisible());
-  EXPECT_TRUE(Combo->Focused());
-  EXPECT_EQ(Key(), "01002");
-  qvSetListKeepingPress(nullptr);
-  ClickAt(CentreOf(Panneau));
-  ASSERT_TRUE(ListOpen(Combo, false));
-  EXPECT_EQ(Combo->Text(), "Lille");
-  EXPECT_EQ(Key(), "59350");
 }
 
 TEST_F(LookupComboTest, EscapeKeepsTheOldValue) {
@@ -891,8 +897,10 @@ TEST_F(LookupComboTest, ATextNotInTheListGoesToOnNotInListButAnEmptyTextNever) {
   EXPECT_EQ(Key(), "01002");
 }
 
-// A typed text that matches no row is checked when the combo loses the focus or a press elsewhere
-// cancels its typing, bound to a field or not: the text and key of the entry come back.
+// A typed text that matches no row is checked when the combo loses the focus, bound to a field or
+// not: the text and key of the entry come back. A press elsewhere that leaves the combo the
+// keyboard checks nothing by itself (what it goes on to do may be a question, whose "Non" gives
+// the text back as typed): the text waits, and the keyboard leaving then checks it.
 TEST_F(LookupComboTest, ATextNotInTheListIsCheckedWhenTheComboIsLeft) {
   auto* Pad = new TPaintBox(Form.get());
   Pad->SetParent(Form.get());
@@ -901,7 +909,7 @@ TEST_F(LookupComboTest, ATextNotInTheListIsCheckedWhenTheComboIsLeft) {
   struct TCase {
     const char* Name;
     bool Bound;
-    bool PressElsewhere;  // a press on a control that takes no focus, else the focus given away
+    bool PressElsewhere;  // a press on a control that takes no focus first, then the focus given away
   };
   const TCase Cases[] = {
       {"unbound, left", false, false},
@@ -930,9 +938,9 @@ TEST_F(LookupComboTest, ATextNotInTheListIsCheckedWhenTheComboIsLeft) {
     if (Case.PressElsewhere) {
       ClickControl(Pad);
       EXPECT_EQ(GetFocus(), C->Handle()) << "the press takes no focus";
-    } else {
-      ASSERT_TRUE(GiveFocus(Other));
+      EXPECT_EQ(C->Text(), "Quimper");
     }
+    ASSERT_TRUE(GiveFocus(Other));
     EXPECT_EQ(C->Text(), "L'Abergement-de-Varey");
     EXPECT_EQ(C->LookupValue(), "01002");
     if (Query->State() != dsBrowse) Query->Cancel();

@@ -788,6 +788,10 @@ void TfrmZoneHumide::ts1_1Exit(TObject* Sender) {
 void TfrmZoneHumide::tsListeShow(TObject*) {
   FDetailsLusPour.clear();
   bbtnValidation->SetVisible(false);
+  // The list shows no record: the one left is closed, as the list's grid closes it when it takes
+  // the keyboard, whatever showed the list (after "Oui" the keyboard is on no control of the list).
+  // Left open behind the list, F8 there would save it, giving it a history row of the day.
+  FermerFiche();
 }
 
 void TfrmZoneHumide::ts2_3Show(TObject*) {
@@ -972,7 +976,9 @@ void TfrmZoneHumide::OxDBGrid1DblClick(TObject*) {
   Screen->SetCursor(crDefault);
 }
 
-void TfrmZoneHumide::OxDBGrid1Enter(TObject*) {
+void TfrmZoneHumide::OxDBGrid1Enter(TObject*) { FermerFiche(); }
+
+void TfrmZoneHumide::FermerFiche() {
   if (!dmVelbor->qDetailZoneHumide->Active()) return;
   FFermetureFiche = true;
   TScopeGuard fin([this] { FFermetureFiche = false; });

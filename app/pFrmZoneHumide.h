@@ -250,6 +250,9 @@ class TfrmZoneHumide : public TfrmZoneHumideBase {
   void RafraichirDetails();
   // Opens the record the list shows (what the list's exit does), unless it is open.
   void OuvrirFiche();
+  // Closes the record (what the list's entry does, and showing the list): pending changes of the
+  // record go with it.
+  void FermerFiche();
   // Whether every detail is open on the record's master link and holds the open record's rows.
   bool DetailsSuiventFiche() const;
   bool NoticeVisible() const;

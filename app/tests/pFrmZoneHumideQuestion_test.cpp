@@ -596,6 +596,45 @@ TEST_P(NonWithARecordListOpenTest, TheListComesBackOnItsRowAndItsChoiceIsStored)
 INSTANTIATE_TEST_SUITE_P(Lists, NonWithARecordListOpenTest, testing::ValuesIn(kListesDeLaFiche),
                          [](const testing::TestParamInfo<TListeDeLaFiche>& Info) { return std::string(Info.param.Nom); });
 
+// --- "Oui", then F8 on the list ------------------------------------------------------------------------
+
+// An edit dropped by "Oui", whichever key or click asked, then F8 on the list the window went back
+// to: nothing was modified, so the record gets no history row (F9's "Oui" gave it an "M" row of the
+// day, as if it had been validated).
+TEST_F(QuestionDesktopTest, FEightOnTheListAfterOuiWritesNoHistoryRow) {
+  Demarrer();
+  const String Lignes = String("SELECT count(*) FROM T_HISTORIQUE WHERE ZH_CODE = '") + kFiche + "'";
+  const double Avant = AppTest::ReadNumber(Lignes);
+  const String Nom = LireTexte(String("SELECT ZH_NOM FROM T_ZONE_HUMIDE WHERE ZH_CODE = '") + kFiche + "'");
+  for (const TDemande* Demande : {&kF9, &kAnnulation, &kGestion}) {
+    for (TAllure Allure : {TAllure::AuPas, TAllure::DAvance}) {
+      SCOPED_TRACE(String(Demande->Nom) + ", " + NomAllure(Allure));
+      Modifier(kFiche);
+      Page("1_1");
+      auto* NomUsuel = Controle<TWinControl>("dbeNomUsuel");
+      ClickControl(NomUsuel);
+      ASSERT_TRUE(WaitFor("the name focused", [&] { return GetFocus() == NomUsuel->Handle(); }));
+      Taper("ctrl+End space b i s", Allure);
+      {
+        TBoxesAnswered Oui({"o"});
+        Demander(*Demande, F);
+        ASSERT_TRUE(Oui.Await(1));
+        ASSERT_TRUE(WaitFor("the list, the edits dropped", [this] { return SurLaListe() && !EnEdition(); }));
+      }
+      ASSERT_TRUE(AuRepos());
+      {
+        TBoxesAnswered Aucune;
+        Taper("F8", Allure);
+        ASSERT_TRUE(AuRepos());
+        EXPECT_TRUE(Aucune.Texts().empty()) << Aucune.Texts()[0];
+      }
+      EXPECT_TRUE(SurLaListe());
+      EXPECT_EQ(AppTest::ReadNumber(Lignes), Avant);
+      EXPECT_EQ(LireTexte(String("SELECT ZH_NOM FROM T_ZONE_HUMIDE WHERE ZH_CODE = '") + kFiche + "'"), Nom);
+    }
+  }
+}
+
 // --- "n F8" typed at once after the question ---------------------------------------------------------
 
 // A code typed in the list the "+" opened and F9, at the operator's pace or typed ahead; the

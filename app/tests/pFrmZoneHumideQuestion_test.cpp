@@ -252,14 +252,16 @@ INSTANTIATE_TEST_SUITE_P(Askers, NonWithAListOpenTest, testing::ValuesIn(kCasNon
 
 // The question watched from inside the loop that shows it: once the window manager has made it the
 // active window and the program has taken from its queue every key typed before it (Burst keys,
-// their releases counted by a TTouchesPrises), it is still there, and Key typed then answers it. One
-// still there at the deadline is closed with its "Non" through its window, for the test to fail on
-// what it saw, not hang.
+// their releases counted by a TTouchesPrises), it is still there, and Key typed then answers it;
+// or (Aussitot) Key typed as soon as the box is on the screen, as an operator who answers without
+// waiting for the window manager. One still there at the deadline is closed with its "Non" through
+// its window, for the test to fail on what it saw, not hang.
 class TQuestionLue {
  public:
-  TQuestionLue(int Burst, std::string Key) : FState(std::make_shared<TState>()) {
+  TQuestionLue(int Burst, std::string Key, bool Aussitot = false) : FState(std::make_shared<TState>()) {
     FState->Burst = Burst;
     FState->Key = std::move(Key);
+    FState->Aussitot = Aussitot;
     FState->Start = GetTickCount();
     Watch(FState);
   }
@@ -273,6 +275,7 @@ class TQuestionLue {
   struct TState {
     bool Stop = false;
     bool Answered = false;
+    bool Aussitot = false;
     int Burst = 0;
     std::string Key;
     DWORD Start = 0;
@@ -283,8 +286,12 @@ class TQuestionLue {
         [State] {
           if (State->Stop || State->Answered) return;
           HWND Box = ShownDialog();
-          if (Box != nullptr && DisplayWindowOf(Box) != 0 && ManagerActiveWindow() == DisplayWindowOf(Box) &&
-              TTouchesPrises::Prises >= State->Burst && HIWORD(GetQueueStatus(QS_KEY)) == 0) {
+          bool Lue = Box != nullptr && (State->Aussitot ? IsWindowVisible(Box) != 0
+                                                         : DisplayWindowOf(Box) != 0 &&
+                                                               ManagerActiveWindow() == DisplayWindowOf(Box) &&
+                                                               TTouchesPrises::Prises >= State->Burst &&
+                                                               HIWORD(GetQueueStatus(QS_KEY)) == 0);
+          if (Lue) {
             char Text[1024] = "";
             GetDlgItemTextA(Box, 0xFFFF, Text, sizeof(Text));
             State->Text = Text;
@@ -638,14 +645,21 @@ TEST_F(QuestionDesktopTest, FEightOnTheListAfterOuiWritesNoHistoryRow) {
 // --- "n F8" typed at once after the question ---------------------------------------------------------
 
 // A code typed in the list the "+" opened and F9, at the operator's pace or typed ahead; the
-// question answered with "n" and F8 typed in one burst: the list comes back with the code typed,
-// F8 takes its row and stores it.
+// question answered with "n" and F8 typed in one burst, once the window manager has made the box
+// active or as soon as it is on the screen: the list comes back with the code typed, F8 takes its
+// row and stores it.
 TEST_F(QuestionDesktopTest, NonAndFEightTypedAtOnceStoreTheRowTyped) {
   Demarrer();
   const String Lignes = String("SELECT count(*) FROM T_COMMUNE_ZH WHERE ZH_CODE = '") + kFiche + "'";
   const double Avant = AppTest::ReadNumber(Lignes);
-  for (TAllure Allure : {TAllure::AuPas, TAllure::DAvance, TAllure::AuPas, TAllure::DAvance}) {
-    SCOPED_TRACE(NomAllure(Allure));
+  struct TCas {
+    TAllure Allure;
+    bool Aussitot;
+  };
+  for (const TCas& C : {TCas{TAllure::AuPas, false}, TCas{TAllure::DAvance, false}, TCas{TAllure::AuPas, true},
+                        TCas{TAllure::DAvance, true}}) {
+    const TAllure Allure = C.Allure;
+    SCOPED_TRACE(std::string(NomAllure(Allure)) + (C.Aussitot ? ", answered as soon as the box shows" : ""));
     Prolonger(120);
     Modifier(kFiche);
     Page("1_1");
@@ -656,7 +670,7 @@ TEST_F(QuestionDesktopTest, NonAndFEightTypedAtOnceStoreTheRowTyped) {
     ASSERT_TRUE(WaitFor("the new row, its list open", [&] { return Detail->State() == dsInsert && Combo->ListVisible(); }));
     {
       TTouchesPrises Prises;
-      TQuestionLue Question(6, "n F8");
+      TQuestionLue Question(6, "n F8", C.Aussitot);
       Taper("7 3 0 1 0 F9", Allure);
       ASSERT_TRUE(WaitFor("the question answered", [&] { return Question.Answered() && ShownDialog() == nullptr; }));
       EXPECT_EQ(Question.Text(), MsgPerteSaisie);

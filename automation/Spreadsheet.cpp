@@ -333,13 +333,15 @@ TWorksheet* TWorkbook::ActiveSheet() {
   return FActive;
 }
 
+bool TWorkbook::SaveAs(const String& FileName, const TSaveProgress& Progress) {
+  CheckOpen();
+  if (FileName.empty()) throw EAutomationError("Le classeur ne peut être enregistré : aucun nom de fichier"_a);
+  return WriteXlsx(*this, FileName, Progress);
+}
+
 void TWorkbook::Close(bool SaveChanges, const String& FileName) {
   CheckOpen();
-  if (SaveChanges) {
-    if (FileName.empty())
-      throw EAutomationError("Le classeur ne peut être enregistré : aucun nom de fichier"_a);
-    WriteXlsx(*this, FileName);
-  }
+  if (SaveChanges) SaveAs(FileName, nullptr);
   FClosed = true;
   for (auto& Sheet : FOwned) Sheet->Release();
 }

@@ -16,6 +16,7 @@
 #include "AnsiString.h"
 #include "Exceptions.h"
 #include "Variant.h"
+#include "XlsxWriter.h"
 
 // Raised by every call of the model that cannot be done, with what failed in its message.
 VELBOR_EXCEPTION(EAutomationError, Exception)
@@ -143,6 +144,9 @@ class TWorkbook {
   // otherwise, the file left as it was and the workbook still open), then closes it: the workbook
   // and its sheets refuse every later call.
   void Close(bool SaveChanges, const String& FileName = String());
+  // Writes the workbook to FileName as Close does, Progress told as the save goes (XlsxWriter.h),
+  // and leaves it open; false when Progress stopped the save, nothing written then.
+  bool SaveAs(const String& FileName, const TSaveProgress& Progress);
   bool IsClosed() const { return FClosed; }
 
   TSpreadsheet* Application() const { return FApplication; }

@@ -1,6 +1,7 @@
 // This file implements the writing of a workbook as an .xlsx file with libxlsxwriter: the sheets in
 // their order, each cell with its type and number format, row heights, selections and the active
-// sheet, written to a temporary file that then replaces the target. The library (and the
+// sheet, written to a temporary file that then replaces the target, the save told as it goes
+// (TSaveSteps) and stopped when asked. The library (and the
 // compression and cryptography libraries it needs) is loaded at the first workbook written, not
 // as the program starts: most sessions never write one.
 #include "XlsxWriter.h"
@@ -9,8 +10,12 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <exception>
+#include <future>
 #include <map>
+#include <thread>
 
 #include "DateTimeFormat.h"
 #include "FileUtils.h"
@@ -184,8 +189,63 @@ void WriteCell(lxw_worksheet* Out, const TWorksheet& Sheet, const TSheetCell& Ce
   Check(Error, Sheet, Row, Column);
 }
 
+// The save's steps told to its progress: one per cell written, then the packing of the file,
+// counted as half the cells (it takes about half the rows' time). Once a stop is asked (false, or
+// an exception the progress raised, kept to be passed on), the save ends at the next point where it
+// can: at once while the rows are written, once the packing under way ends.
+class TSaveSteps {
+ public:
+  TSaveSteps(const TWorkbook& Book, const TSaveProgress& Progress) : FProgress(Progress) {
+    for (const TWorksheet* Sheet : Book.Sheets())
+      for (const auto& Row : Sheet->Rows()) FCells += Row.size();
+    FPacking = std::max<std::uint64_t>(2, FCells / 2);
+  }
+  std::uint64_t Total() const { return FCells + FPacking; }
+  bool Stopped() const { return FStopped; }
+  // Cells more written (a row's).
+  void CellsWritten(std::size_t Count) {
+    FDone = std::min(FCells, FDone + Count);
+    Tell(FDone);
+  }
+  // The packing under way, Fraction (0 to 1) of it estimated done: told short of its end, which
+  // Finished tells.
+  void Packing(double Fraction) {
+    const auto Step = std::uint64_t(double(FPacking) * std::clamp(Fraction, 0.0, 1.0));
+    FDone = std::max(FDone, FCells + std::clamp<std::uint64_t>(Step, 1, FPacking - 1));
+    Tell(FDone);
+  }
+  void Finished() { Tell(FDone = Total()); }
+  // Passes on the exception the progress raised, if it did.
+  void RethrowRaised() const {
+    if (FRaised) std::rethrow_exception(FRaised);
+  }
+
+ private:
+  void Tell(std::uint64_t Done) {
+    // Once an exception ended the save, nothing more is told; after a stop, the telling goes on
+    // (the caller's window answers through it) until the save can end.
+    if (!FProgress || FRaised) return;
+    try {
+      if (!FProgress(Done, Total())) FStopped = true;
+    } catch (...) {
+      FRaised = std::current_exception();
+      FStopped = true;
+    }
+  }
+
+  const TSaveProgress& FProgress;
+  std::uint64_t FCells = 0;
+  std::uint64_t FPacking = 2;
+  std::uint64_t FDone = 0;
+  bool FStopped = false;
+  std::exception_ptr FRaised;
+};
+
+// Thrown inside the filling once a stop is asked: the save ends there.
+struct TSaveStopped {};
+
 void WriteSheet(lxw_worksheet* Out, const TWorksheet& Sheet, const std::vector<String>& Formats,
-                TFormats& Made) {
+                TFormats& Made, TSaveSteps& Steps) {
   const TXlsxLibrary& Lib = XlsxLibrary();
   if (Sheet.DefaultRowHeight() > 0) Lib.SetDefaultRow(Out, Sheet.DefaultRowHeight(), LXW_FALSE);
   // Row by row, each row's height before its cells: the sheet is written as it goes (the
@@ -195,10 +255,13 @@ void WriteSheet(lxw_worksheet* Out, const TWorksheet& Sheet, const std::vector<S
   for (std::size_t r = 0; r < std::max(Rows.size(), Heights.size()); ++r) {
     if (r < Heights.size() && Heights[r] > 0)
       Check(Lib.SetRow(Out, r, Heights[r], nullptr), Sheet, r + 1, 1);
-    if (r < Rows.size())
+    if (r < Rows.size()) {
       for (std::size_t c = 0; c < Rows[r].size(); ++c)
         WriteCell(Out, Sheet, Rows[r][c], static_cast<int>(r + 1), static_cast<int>(c + 1),
                   Formats, Made);
+      Steps.CellsWritten(Rows[r].size());
+      if (Steps.Stopped()) throw TSaveStopped();
+    }
   }
   if (Sheet.SelectionRow() > 0)
     Lib.SetSelection(Out, Sheet.SelectionRow() - 1,
@@ -208,14 +271,14 @@ void WriteSheet(lxw_worksheet* Out, const TWorksheet& Sheet, const std::vector<S
 }
 
 // Fills Out with the sheets of Book; Out is then closed (written) by the caller.
-void Fill(lxw_workbook* Out, const TWorkbook& Book) {
+void Fill(lxw_workbook* Out, const TWorkbook& Book, TSaveSteps& Steps) {
   const TXlsxLibrary& Lib = XlsxLibrary();
   TFormats Made(Out);
   for (const TWorksheet* Sheet : Book.Sheets()) {
     std::string Name = AnsiToUtf8(Sheet->GetName());
     lxw_worksheet* OutSheet = Lib.AddWorksheet(Out, Name.c_str());
     if (!OutSheet) throw EAutomationError("la feuille " + Sheet->GetName() + " ne peut être ajoutée"_a);
-    WriteSheet(OutSheet, *Sheet, Book.NumberFormats(), Made);
+    WriteSheet(OutSheet, *Sheet, Book.NumberFormats(), Made, Steps);
     if (Sheet == Book.Active()) Lib.Activate(OutSheet);
   }
 }
@@ -224,9 +287,30 @@ String Failure(const String& FileName, const String& Why) {
   return "Le classeur n'a pu être enregistré dans "_a + FileName + " : " + Why;
 }
 
+// Has the library pack Out into its file (which frees Out), on a thread of its own, while this
+// thread tells the progress every few tens of milliseconds, the packing's share estimated from
+// Estimate, the time it should take. The library's call cannot be stopped: a stop asked
+// meanwhile is taken once it ends.
+lxw_error Pack(lxw_workbook* Out, TSaveSteps& Steps, std::chrono::steady_clock::duration Estimate) {
+  const TXlsxLibrary& Lib = XlsxLibrary();
+  std::packaged_task<lxw_error()> Packing([&Lib, Out] { return Lib.Close(Out); });
+  std::future<lxw_error> Result = Packing.get_future();
+  std::thread Packer(std::move(Packing));
+  const auto Start = std::chrono::steady_clock::now();
+  const double Seconds = std::max(0.001, std::chrono::duration<double>(Estimate).count());
+  Steps.Packing(0);
+  while (Result.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
+    const double Elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+    // Past the estimate the bar slows down rather than stopping short of its end.
+    Steps.Packing(Elapsed <= Seconds ? 0.9 * Elapsed / Seconds : 1.0 - 0.1 * Seconds / Elapsed);
+  }
+  Packer.join();
+  return Result.get();
+}
+
 }  // namespace
 
-void WriteXlsx(const TWorkbook& Book, const String& FileName) {
+bool WriteXlsx(const TWorkbook& Book, const String& FileName, const TSaveProgress& Progress) {
   String Folder = ExtractFileDir(FileName);
   if (!Folder.empty() && !DirectoryExists(Folder))
     throw EAutomationError(Failure(FileName, "le dossier " + Folder + " n'existe pas"));
@@ -250,8 +334,14 @@ void WriteXlsx(const TWorkbook& Book, const String& FileName) {
   Options.constant_memory = LXW_TRUE;
   lxw_workbook* Out = Lib.NewWorkbook(HostTemp.c_str(), &Options);
   if (!Out) throw EAutomationError(Failure(FileName, "mémoire insuffisante"_a));
+  TSaveSteps Steps(Book, Progress);
+  const auto FillStart = std::chrono::steady_clock::now();
   try {
-    Fill(Out, Book);
+    Fill(Out, Book, Steps);
+  } catch (const TSaveStopped&) {
+    Lib.Free(Out);
+    Steps.RethrowRaised();
+    return false;
   } catch (const EAutomationError& E) {
     Lib.Free(Out);
     throw EAutomationError(Failure(FileName, E.Message));
@@ -259,10 +349,19 @@ void WriteXlsx(const TWorkbook& Book, const String& FileName) {
     Lib.Free(Out);
     throw;
   }
-  lxw_error Error = Lib.Close(Out);  // writes the file and frees the workbook
+  // Writes the file and frees the workbook; the packing takes about half the rows' time.
+  const lxw_error Error = Pack(Out, Steps, (std::chrono::steady_clock::now() - FillStart) / 2);
+  Steps.RethrowRaised();
+  if (Steps.Stopped()) return false;
   if (Error != LXW_NO_ERROR)
     throw EAutomationError(Failure(FileName, "écriture du fichier "_a + Temp + " : " + Reason(Error)));
+  // The last step, told before the file replaces the target: a stop asked there still writes
+  // nothing.
+  Steps.Finished();
+  Steps.RethrowRaised();
+  if (Steps.Stopped()) return false;
   if (!OsPort::RenameFile(Temp, FileName, true))
     throw EAutomationError(Failure(FileName, "le fichier ne peut être remplacé : "_a + OsPort::LastErrorMessage()));
   RemoveTemp.Dismiss();
+  return true;
 }

@@ -14,8 +14,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <algorithm>
 #include <ctime>
+#include <functional>
 #include <iostream>
+#include <thread>
 #include <vector>
 
 #include "DateTime.h"
@@ -313,6 +316,104 @@ TEST_F(XlsxFiles, AFailedWriteLeavesTheTargetAsItWasAndSaysWhatFailed) {
       }
     }
     OsPort::RemoveDirectory(Sub);
+  }
+}
+
+// A save told as it goes: after each row, then while the file is packed, always on the saving
+// thread, its steps never going back and ending at their total. A stop asked at any step (while
+// the cells are written, once they are, at the last step) or an exception the progress raises
+// ends the save with nothing written: an earlier file byte for byte as it was, no temporary file;
+// the workbook stays open and saves whole afterwards.
+TEST_F(XlsxFiles, TheSaveIsToldAsItGoesAndAStopAskedAtAnyStepWritesNothing) {
+  constexpr int Rows = 2000, Columns = 6;
+  const std::uint64_t Cells = 3ull * Rows * Columns;
+  enum TFin { Whole, Stop, Raise };
+  struct Case {
+    const char* What;
+    TFin Fin;
+    std::function<bool(std::uint64_t Done, std::uint64_t Total)> At;  // the step where it ends
+  };
+  const auto First = [](std::uint64_t, std::uint64_t) { return true; };
+  const auto HalfTheCells = [&](std::uint64_t Done, std::uint64_t) { return Done >= Cells / 2; };
+  const auto CellsWritten = [&](std::uint64_t Done, std::uint64_t) { return Done > Cells; };
+  const auto Last = [](std::uint64_t Done, std::uint64_t Total) { return Done == Total; };
+  const Case Cases[] = {
+      {"to its end", Whole, nullptr},
+      {"stopped at the first row", Stop, First},
+      {"stopped half way through the cells", Stop, HalfTheCells},
+      {"stopped once the cells are written", Stop, CellsWritten},
+      {"stopped at the last step", Stop, Last},
+      {"raising half way through the cells", Raise, HalfTheCells},
+      {"raising once the cells are written", Raise, CellsWritten},
+  };
+  const std::string Earlier = "the earlier file";
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.What);
+    const String Target = Folder + "suivi.xlsx";
+    OsPort::FileHandle H = OsPort::CreateFile(Target);
+    ASSERT_NE(H, OsPort::InvalidHandle);
+    OsPort::WriteFile(H, Earlier.data(), Earlier.size());
+    OsPort::CloseFile(H);
+
+    TSpreadsheet App;
+    TWorkbook* Book = App.Workbooks()->Add();
+    for (int s = 1; s <= 3; ++s)
+      for (int r = 1; r <= Rows; ++r)
+        for (int c = 1; c <= Columns; ++c)
+          Put(Book->Worksheets()->Item(s), (ColumnLetters(c) + std::to_string(r)).c_str(), "@",
+              "Ligne " + std::to_string(r) + " colonne " + std::to_string(c));
+    std::vector<std::uint64_t> Steps;
+    std::uint64_t Total = 0;
+    std::size_t EndedAt = 0;  // the steps told when it asked the end
+    bool OtherThread = false;
+    const std::thread::id Saver = std::this_thread::get_id();
+    auto Progress = [&](std::uint64_t Done, std::uint64_t All) {
+      OtherThread = OtherThread || std::this_thread::get_id() != Saver;
+      if (Total == 0) Total = All;
+      EXPECT_EQ(All, Total);
+      Steps.push_back(Done);
+      if (EndedAt != 0) return false;
+      if (C.Fin == Whole || !C.At(Done, All)) return true;
+      EndedAt = Steps.size();
+      if (C.Fin == Raise) throw EAutomationError("levée"_a);
+      return false;
+    };
+    bool Saved = false;
+    String Raised;
+    try {
+      Saved = Book->SaveAs(Target, Progress);
+    } catch (const EAutomationError& E) {
+      Raised = E.Message;
+    }
+    EXPECT_FALSE(OtherThread);
+    ASSERT_FALSE(Steps.empty());
+    EXPECT_TRUE(std::is_sorted(Steps.begin(), Steps.end()));
+    EXPECT_GE(Total, Cells);
+    EXPECT_FALSE(OsPort::FileExists(Target + ".tmp"));
+    if (C.Fin == Whole) {
+      EXPECT_TRUE(Saved);
+      EXPECT_GE(Steps.size(), std::size_t(3 * Rows));
+      EXPECT_EQ(Steps.back(), Total);
+      EXPECT_EQ(ReadXlsx(OsPort::HostPath(Target)).Sheets.at(2).Cells["F2000"].Value, "Ligne 2000 colonne 6");
+      continue;
+    }
+    EXPECT_FALSE(Saved);
+    EXPECT_EQ(Raised, C.Fin == Raise ? "levée"_a : "");
+    // Ended while the cells are written, the save tells nothing more; while the file is packed, it
+    // goes on telling until the packing under way ends (a raise ends the telling at once).
+    if (Steps[EndedAt - 1] <= Cells || C.Fin == Raise) {
+      EXPECT_EQ(Steps.size(), EndedAt);
+    }
+    // A save that did not end whole never tells its last step (unless the end was asked there).
+    if (Steps[EndedAt - 1] != Total) {
+      EXPECT_LT(Steps.back(), Total);
+    }
+    EXPECT_EQ(ReadFileBytes(OsPort::HostPath(Target)), Earlier);
+    // Nothing else: no file of the library's left in the folder.
+    EXPECT_EQ(OsPort::ListFolder(Folder, "*").size(), 1u);
+    ASSERT_FALSE(Book->IsClosed());
+    Book->Close(true, Target);
+    EXPECT_EQ(ReadXlsx(OsPort::HostPath(Target)).Sheets.at(2).Cells["F2000"].Value, "Ligne 2000 colonne 6");
   }
 }
 

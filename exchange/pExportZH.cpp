@@ -72,6 +72,8 @@ constexpr unsigned kQuestion = MB_YESNO | MB_ICONWARNING;    // 52
 // The pending messages run at most this often while sheets are written (milliseconds): often
 // enough for the window to answer at once, rarely enough to cost nothing beside the cells.
 constexpr unsigned kIntervallePassage = 40;
+// The wetlands' sheet and a sheet per detail table.
+constexpr int kFeuillesExportees = 1 + int(std::size(FeuillesDetail));
 
 // How a column's values go into the workbook. Every value keeps its type: codes stay texts with
 // their leading zeros, numbers stay numbers, dates are dates, a yes/no value is a boolean cell (as
@@ -181,6 +183,15 @@ bool TfrmExportZH::ArretDemande(bool Maintenant) {
 
 void TfrmExportZH::FeuilleEcrite() { OxSpecialProgress1->SetPosition(OxSpecialProgress1->Position() + 1); }
 
+bool TfrmExportZH::EnregistrementAvance(std::uint64_t Fait, std::uint64_t Total) {
+  // The save takes the bar from the sheets' quarter to its end.
+  const int Feuilles = kFeuillesExportees;
+  const int Reste = OxSpecialProgress1->Maximum() - Feuilles;
+  const int Position = Feuilles + (Total == 0 ? Reste : int(double(Reste) * double(Fait) / double(Total)));
+  if (Position > OxSpecialProgress1->Position()) OxSpecialProgress1->SetPosition(Position);
+  return !ArretDemande(false);
+}
+
 // --- The export ---------------------------------------------------------------------------------
 
 void TfrmExportZH::bbOkClick(TObject* Sender) {
@@ -244,7 +255,9 @@ void TfrmExportZH::bbOkClick(TObject* Sender) {
 bool TfrmExportZH::Exporter(const String& Fichier) {
   OxSpecialProgress1->SetMaximum(0);
   OxSpecialProgress1->SetPosition(0);
-  OxSpecialProgress1->SetMaximum(1 + int(std::size(FeuillesDetail)));
+  // A step per sheet filled, then three times as many for the save, which takes some three
+  // quarters of the export's time.
+  OxSpecialProgress1->SetMaximum(4 * kFeuillesExportees);
   TSpreadsheet Tableur;
   Tableur.Visible = true;
   Tableur.DisplayAlerts = false;
@@ -276,8 +289,10 @@ bool TfrmExportZH::Exporter(const String& Fichier) {
   // "Zone Humide", pushed to the end by the sheets added before it, comes first.
   TWorksheets* Feuilles = Classeur->Worksheets();
   Feuilles->Item(Feuilles->Count())->Move(Feuilles->Item(1));
-  Classeur->Close(true, Fichier);
-  return true;
+  // The save is part of the run: the window answers as it goes, and a stop asked meanwhile writes
+  // nothing.
+  return Classeur->SaveAs(Fichier,
+                          [this](std::uint64_t Fait, std::uint64_t Total) { return EnregistrementAvance(Fait, Total); });
 }
 
 void TfrmExportZH::EcrireFeuille(TDataSet* Query, const String& Nom) {

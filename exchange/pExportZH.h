@@ -3,6 +3,7 @@
 // table, saved as an .xlsx file.
 #pragma once
 
+#include <cstdint>
 #include <map>
 
 #include "pRecherche.h"
@@ -56,6 +57,9 @@ class TfrmExportZH : public TfrmRecherche {
  protected:
   // One sheet written: the progress bar moves on, and a cancel request made meanwhile is read.
   virtual void FeuilleEcrite();
+  // The workbook's save at Fait of its Total steps: the bar shows it, the window answers, and a
+  // stop asked meanwhile is asked about; false once the operator answered it "Oui".
+  virtual bool EnregistrementAvance(std::uint64_t Fait, std::uint64_t Total);
 
  private:
   // The filling of the workbook and its saving under Fichier; false when the operator stopped it.

@@ -2,10 +2,12 @@
 #include "AppTestSupport.h"
 
 #include <regex>
+#include <vector>
 
 #include "FileUtils.h"
 #include "OsPort.h"
 #include "SqliteStatement.h"
+#include "StrUtils.h"
 #include "Streams.h"
 #include "TestDatabase.h"
 #include "ZR_ClassReport.h"
@@ -65,6 +67,33 @@ double ReadNumber(const String& Sql) {
   auto Session = OpenModuleDatabase();
   SqliteStatement Statement = Session->Prepare(Sql);
   return Statement.Step() ? Statement.ColumnDouble(0) : 0;
+}
+
+void CopyWetland(const String& Code, const String& Prefix, int Copies) {
+  auto Session = OpenModuleDatabase();
+  std::vector<String> Tables;
+  {
+    SqliteStatement Noms = Session->PrepareNative(
+        "SELECT m.name FROM sqlite_master m WHERE m.type = 'table' AND "
+        "EXISTS (SELECT 1 FROM pragma_table_info(m.name) c WHERE c.name = 'ZH_CODE') ORDER BY m.name");
+    while (Noms.Step()) Tables.push_back(Noms.ColumnText(0));
+  }
+  String Script = "BEGIN;";
+  for (const String& Table : Tables) {
+    // Every column but a row number of the table's own, which each copy takes anew.
+    SqliteStatement Colonnes = Session->PrepareNative(
+        "SELECT name FROM pragma_table_info('" + Table + "') WHERE NOT (pk = 1 AND upper(type) = 'INTEGER') ORDER BY cid");
+    String Noms, Valeurs;
+    while (Colonnes.Step()) {
+      const String Nom = Colonnes.ColumnText(0);
+      Noms += (Noms.empty() ? "" : ",") + Nom;
+      Valeurs += (Valeurs.empty() ? "" : ",") + (Nom == "ZH_CODE" ? "printf('" + Prefix + "%05d', n.i)" : "T." + Nom);
+    }
+    Script += "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + IntToStr(Copies) +
+              ") INSERT INTO " + Table + " (" + Noms + ") SELECT " + Valeurs + " FROM " + Table + " T, n WHERE T.ZH_CODE = '" +
+              Code + "';";
+  }
+  Session->ExecuteScript(Script + "COMMIT;");
 }
 
 VELBOR_IMPLEMENT_CLASS(TTestMainForm)

@@ -32,6 +32,10 @@ void RemoveReportTemplates();
 // The active wetlands' list placed there made, through Report, to name a field that does not
 // exist, so that its build fails (the answer: what could not be done, empty when it was).
 String BreakActiveListTemplate(TzrReport* Report);
+// Copies of the wetland Code with its rows in every table that holds wetlands' codes, coded
+// Prefix (8 characters) followed by 00001, 00002...: a base of thousands of wetlands, made in a
+// moment, for the cases that need a long report or export.
+void CopyWetland(const String& Code, const String& Prefix, int Copies);
 // A file's whole content, and a file written with Text (replacing it).
 String ReadFileText(const String& Name);
 void WriteFileText(const String& Name, const String& Text);

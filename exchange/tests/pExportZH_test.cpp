@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -20,7 +21,6 @@
 #include "OxLookupEdit.h"
 #include "OxProgressBar.h"
 #include "ScreenshotFiles.h"
-#include "SqliteStatement.h"
 #include "StrUtils.h"
 #include "UiTestSupport.h"
 #include "XlsxReader.h"
@@ -30,19 +30,27 @@
 
 namespace {
 
-// The export with a hook after a given sheet, run from inside the export as a click or a close
-// would arrive there.
+// The export with a hook after a given sheet, or at the first step of the workbook's save, run
+// from inside the export as a click or a close would arrive there; and the bar's positions during
+// the save.
 class TExportEssai : public TfrmExportZH {
  public:
   explicit TExportEssai(TComponent* AOwner) : TfrmExportZH(AOwner) {}
   int Feuilles = 0;
-  int FeuilleAction = -1;
+  int FeuilleAction = -1;  // 0: at the save's first step
   std::function<void()> Action;
+  std::vector<int> PositionsEnregistrement;
 
  protected:
   void FeuilleEcrite() override {
     TfrmExportZH::FeuilleEcrite();
     if (++Feuilles == FeuilleAction && Action) Action();
+  }
+  bool EnregistrementAvance(std::uint64_t Fait, std::uint64_t Total) override {
+    const bool Suite = TfrmExportZH::EnregistrementAvance(Fait, Total);
+    PositionsEnregistrement.push_back(OxSpecialProgress1->Position());
+    if (PositionsEnregistrement.size() == 1 && FeuilleAction == 0 && Action) Action();
+    return Suite;
   }
 };
 
@@ -361,32 +369,45 @@ TEST_F(ExportZHTest, RefusalsWriteNothingAndAnAcceptedReplacementReplaces) {
 
 // --- A run stopped, a run that fails -------------------------------------------------------------
 
-// Fermer or the title bar's close button during a run asks whether to stop: Yes stops it with no
-// file written (an earlier file stays as it was), No lets it finish. The window stays open.
+// Fermer or the title bar's close button during a run, while the sheets are filled or while the
+// workbook is saved, asks whether to stop: Yes stops it with no file written (an earlier file
+// stays as it was), No lets it finish. The window stays open. The bar counts the sheets filled,
+// then shows the save going on, to its end. (A stop asked during the save was asked about once the
+// file was written, and "Oui" was answered with "Fin de l'exportation".)
 TEST_F(ExportZHTest, CloseDuringARunAsksAndStopsOnYesOnly) {
   struct TCas {
     const char* Nom;
     bool ParTitre;
     int Reponse;
     bool Ancien;
+    bool PendantEnregistrement;
   };
   const TCas Cas[] = {
-      {"Fermer, Yes", false, IDYES, false},
-      {"Fermer, Yes, earlier file", false, IDYES, true},
-      {"Fermer, No", false, IDNO, false},
-      {"title bar, Yes", true, IDYES, true},
-      {"title bar, No", true, IDNO, true},
+      {"Fermer, Yes", false, IDYES, false, false},
+      {"Fermer, Yes, earlier file", false, IDYES, true, false},
+      {"Fermer, No", false, IDNO, false, false},
+      {"title bar, Yes", true, IDYES, true, false},
+      {"title bar, No", true, IDNO, true, false},
+      {"Fermer during the save, Yes, earlier file", false, IDYES, true, true},
+      {"title bar during the save, No", true, IDNO, false, true},
   };
   for (const TCas& C : Cas) {
+    SCOPED_TRACE(C.Nom);
     Script.Asked.clear();
     OsPort::DeleteFile(Cible());
     if (C.Ancien) AppTest::WriteFileText(Cible(), "ancien");
     Form->Feuilles = 0;
-    Form->FeuilleAction = 3;
+    Form->FeuilleAction = C.PendantEnregistrement ? 0 : 3;
+    Form->PositionsEnregistrement.clear();
     Form->Action = [this, &C] {
-      // The bar counts the sheets written.
-      EXPECT_EQ(Form->OxSpecialProgress1->Maximum(), 32);
-      EXPECT_EQ(Form->OxSpecialProgress1->Position(), 3);
+      // The bar counts the sheets written, then the save.
+      EXPECT_EQ(Form->OxSpecialProgress1->Maximum(), 128);
+      if (C.PendantEnregistrement) {
+        EXPECT_GE(Form->OxSpecialProgress1->Position(), 32);
+        EXPECT_LT(Form->OxSpecialProgress1->Position(), 128);
+      } else {
+        EXPECT_EQ(Form->OxSpecialProgress1->Position(), 3);
+      }
       EXPECT_TRUE(Form->EnCours());
       EXPECT_FALSE(Form->bbOk->Enabled());
       EXPECT_FALSE(Main->Enabled());
@@ -412,6 +433,12 @@ TEST_F(ExportZHTest, CloseDuringARunAsksAndStopsOnYesOnly) {
     } else {
       EXPECT_EQ(Q[1], Fin) << C.Nom;
       EXPECT_EQ(Lire(Cible()).Sheets.size(), 32u) << C.Nom;
+      // The save took the bar from the sheets' part to its end, never back.
+      const std::vector<int>& P = Form->PositionsEnregistrement;
+      ASSERT_FALSE(P.empty());
+      EXPECT_GE(P.front(), 32);
+      EXPECT_EQ(P.back(), 128);
+      EXPECT_TRUE(std::is_sorted(P.begin(), P.end()));
     }
     ExpectIdle();
   }
@@ -555,25 +582,7 @@ TEST_F(ExportZHTest, AFailedSaveSaysWhyAndLeavesWhatWasThere) {
 class ExportZHVolumeTest : public ExportZHTest {
  protected:
   static constexpr int kZones = 1000;
-  void Arrange() override {
-    auto Session = AppTest::OpenModuleDatabase();
-    std::vector<String> Tables = {"T_ZONE_HUMIDE"};
-    for (const TFeuilleDetail& Detail : FeuillesDetail) Tables.push_back(Detail.Table);
-    String Script = "BEGIN;";
-    for (const String& Table : Tables) {
-      SqliteStatement Colonnes = Session->PrepareNative("SELECT * FROM " + Table);
-      String Noms, Valeurs;
-      for (int i = 0; i < Colonnes.ColumnCount(); ++i) {
-        String Nom = Colonnes.ColumnName(i);
-        Noms += (i ? "," : "") + Nom;
-        Valeurs += (i ? "," : "") + (Nom == "ZH_CODE" ? String("printf('073BENCH%05d', n.i)") : "T." + Nom);
-      }
-      Script += "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + IntToStr(kZones) +
-                ") INSERT INTO " + Table + " (" + Noms + ") SELECT " + Valeurs + " FROM " + Table +
-                " T, n WHERE T.ZH_CODE = '073ASTERS0001';";
-    }
-    Session->ExecuteScript(Script + "COMMIT;");
-  }
+  void Arrange() override { AppTest::CopyWetland("073ASTERS0001", "073BENCH", kZones); }
   static double TempsProcesseur() {
     FILETIME Creation, Fin, Noyau, Utilisateur;
     GetProcessTimes(GetCurrentProcess(), &Creation, &Fin, &Noyau, &Utilisateur);

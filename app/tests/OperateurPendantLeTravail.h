@@ -1,0 +1,136 @@
+// This file implements the operator of the desktop tests who acts while the program works: on a
+// thread of its own, once the state it watches holds (a window shown, a file begun), it types or
+// clicks through the display server, whatever the program's thread is doing, as an operator
+// watching the screen does; and processors kept busy beside the program, as on a loaded machine.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "WinApi.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "UiTestSupport.h"
+
+class TOperateur {
+ public:
+  // Watches Pret on its thread, then runs Agir there once (keys or clicks through the display
+  // server). Pret reads only what another thread may read: a window's state through the system,
+  // a file, an atomic flag.
+  TOperateur(std::function<bool()> Pret, std::function<void()> Agir)
+      : FPret(std::move(Pret)), FAgir(std::move(Agir)), FEnvoye(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+    FFil = CreateThread(nullptr, 0, &TOperateur::Suivre, this, 0, nullptr);
+  }
+  ~TOperateur() {
+    FArret = true;
+    WaitForSingleObject(FFil, INFINITE);
+    CloseHandle(FFil);
+    CloseHandle(FEnvoye);
+  }
+  TOperateur(const TOperateur&) = delete;
+  TOperateur& operator=(const TOperateur&) = delete;
+
+  // Whether the input was sent: the display server has handled it (xdotool ends once the server
+  // has) and handed it to the program's connection, where the program reads it the next time it
+  // looks at its queue.
+  bool AEnvoye() const { return WaitForSingleObject(FEnvoye, 0) == WAIT_OBJECT_0; }
+  // Waits until the input is sent, reading nothing of the program's queue meanwhile: the input is
+  // read later, when the program next looks, and goes to the window that has the keyboard then,
+  // as the operator's does while the program works.
+  testing::AssertionResult AttendreEnvoi() const {
+    if (WaitForSingleObject(FEnvoye, DWORD(3 * kWaitLimit)) == WAIT_OBJECT_0) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "waited " << 3 * kWaitLimit << " ms for the operator's input";
+  }
+
+ private:
+  static DWORD WINAPI Suivre(void* Parametre) {
+    auto* Self = static_cast<TOperateur*>(Parametre);
+    while (!Self->FArret) {
+      if (Self->FPret()) {
+        Self->FAgir();
+        SetEvent(Self->FEnvoye);
+        return 0;
+      }
+      Sleep(2);
+    }
+    return 0;
+  }
+
+  std::function<bool()> FPret;
+  std::function<void()> FAgir;
+  std::atomic<bool> FArret{false};
+  HANDLE FEnvoye;
+  HANDLE FFil = nullptr;
+};
+
+// Holds the program's thread, each time it lets its messages run while Tant holds, until the
+// operator's input is sent: the work that lets its messages run (a save, a build) then reads the
+// input before it goes on, however fast this machine does the work. Looked at from inside the
+// program's loops, for as long as the object lives.
+class TRetenue {
+ public:
+  TRetenue(const TOperateur& Operateur, std::function<bool()> Tant) : FState(std::make_shared<TState>()) {
+    FState->Operateur = &Operateur;
+    FState->Tant = std::move(Tant);
+    Suivre(FState);
+  }
+  ~TRetenue() { FState->Arret = true; }
+  TRetenue(const TRetenue&) = delete;
+  TRetenue& operator=(const TRetenue&) = delete;
+  // Whether the program's thread was held (the operator's input came while the work ran).
+  bool Retenu() const { return FState->Retenu; }
+
+ private:
+  struct TState {
+    bool Arret = false;
+    bool Retenu = false;
+    const TOperateur* Operateur = nullptr;
+    std::function<bool()> Tant;
+  };
+  static void Suivre(std::shared_ptr<TState> State) {
+    Later(
+        [State] {
+          if (State->Arret) return;
+          if (State->Tant()) {
+            State->Retenu = true;
+            EXPECT_TRUE(State->Operateur->AttendreEnvoi());
+            return;
+          }
+          Suivre(State);
+        },
+        5);
+  }
+  std::shared_ptr<TState> FState;
+};
+
+// Processors kept busy while the object lives, by threads that loop without rest, as the other
+// programs of a loaded machine keep them.
+class TBouclesOccupees {
+ public:
+  explicit TBouclesOccupees(int Nombre) {
+    for (int i = 0; i < Nombre; ++i)
+      FFils.push_back(CreateThread(nullptr, 0, &TBouclesOccupees::Tourner, &FArret, 0, nullptr));
+  }
+  ~TBouclesOccupees() {
+    FArret = true;
+    for (HANDLE Fil : FFils) {
+      WaitForSingleObject(Fil, INFINITE);
+      CloseHandle(Fil);
+    }
+  }
+  TBouclesOccupees(const TBouclesOccupees&) = delete;
+  TBouclesOccupees& operator=(const TBouclesOccupees&) = delete;
+
+ private:
+  static DWORD WINAPI Tourner(void* Arret) {
+    auto* Fin = static_cast<std::atomic<bool>*>(Arret);
+    unsigned long Tours = 0;
+    while (!Fin->load(std::memory_order_relaxed)) ++Tours;
+    return DWORD(Tours & 1);
+  }
+  std::atomic<bool> FArret{false};
+  std::vector<HANDLE> FFils;
+};

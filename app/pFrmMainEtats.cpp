@@ -244,18 +244,18 @@ void TfrmMainForm::PreparerEtMontrer(TzrReport* Report) {
     frmPreparationEtat = Preparation;
   }
   Screen->SetCursor(crDefault);
+  // A run of work without a cancel, the preview it opens included: the keys typed while the report
+  // is prepared do nothing (the record list they would move, the commands they would start, lie
+  // under the preparation) and, dropped as the run ends, none reaches the preview; a box the
+  // preparation opens (a build error, a report's dialog page) reads only the keys typed once it
+  // shows, as any modal window does; the clicks wait for the end of the preparation.
+  TWorkRun Preparation;
   {
     // An error of the build leaves neither the window nor the hourglass behind it.
     TScopeGuard Cacher([] {
       if (FormExiste(frmPreparationEtat)) frmPreparationEtat->Hide();
       Screen->SetCursor(crDefault);
     });
-    // A run of work without a cancel: the keys typed while the report is prepared do nothing (the
-    // record list they would move, the commands they would start, lie under the preparation), and
-    // a box the preparation opens (a build error, a report's dialog page) reads only the keys
-    // typed once it shows, as any modal window does; the clicks wait for the end of the
-    // preparation.
-    TWorkRun Preparation;
     // Made visible, the window is at the top of the windows that stay on top already: brought to
     // the front again, as Show does, it would be placed a second time for nothing.
     frmPreparationEtat->SetVisible(true);

@@ -664,7 +664,8 @@ class TModalRun {
 // button, null for none), and takes the keys typed as they come: those that press CancelButton run
 // as a click on it does (Escape; Alt and the letter its caption underlines; Space and Return when
 // the button has the keyboard), typed in CancelWindow while the button can take the focus; the
-// others do nothing, neither during the run nor after it. A box or a window that opens during the
+// others do nothing, neither during the run nor after it: those still queued as it ends are
+// dropped then. A box or a window that opens during the
 // run (its stop question, a refusal, its end) is a modal run: it reads only the keys typed once it
 // shows, and inside it the input is handled as in any modal run. Runs nest; the innermost holds.
 class TWorkRun {

@@ -38,7 +38,13 @@ TWorkRun::TWorkRun(TWinControl* CancelWindow, TButton* CancelButton)
   Application->FWorkRun = this;
 }
 
-TWorkRun::~TWorkRun() { Application->FWorkRun = FOuter; }
+TWorkRun::~TWorkRun() {
+  // The keys typed since the pump last ran were meant for the run, where they do nothing: dropped
+  // before anything reads the queue again, none reaches what the run leaves on the screen (a
+  // window it opened at its end, the control focused afterwards). The clicks stay queued.
+  DropKeysTypedAhead();
+  Application->FWorkRun = FOuter;
+}
 
 TButton* TWorkRun::ButtonPressedBy(const MSG& Key) const {
   if (Key.message != WM_KEYDOWN && Key.message != WM_SYSKEYDOWN) return nullptr;

@@ -1,21 +1,27 @@
 // Tests of a report's preparation on an operator's desktop: the program's windows on the display
 // under a window manager, keys typed and clicks made through the display server while the list of
-// active wetlands is prepared, and the windows the preparation opens, answered there.
+// active wetlands is prepared, and the windows the preparation opens, answered there or left alone.
 #include <gtest/gtest.h>
 
 #include "WinApi.h"
 
+#include <atomic>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "AppTestSupport.h"
 #include "DisplayInput.h"
+#include "OperateurPendantLeTravail.h"
 #include "OperatorDesktopFixture.h"
 #include "StdCtrls.h"
 #include "UiTestSupport.h"
 #include "ZR_ClassReport.h"
+#include "ZR_View.h"
 #include "pFrmMain.h"
 #include "pUtilZH.h"
+#include "pdmVelbor.h"
+#include "pfrmPreparationEtat.h"
 
 namespace {
 
@@ -110,6 +116,94 @@ TEST_F(PreparationDesktopTest, AWindowThePreparationOpensTakesTheOperatorsKeysAn
     EXPECT_EQ(Resultat, mrOk);
     EXPECT_EQ(Texte, "abc");
     EXPECT_TRUE(ClavierSurLaFenetre());
+  }
+}
+
+// The list of active wetlands prepared on a base of 5,124 wetlands (5,121 copies of a fixture's
+// with its details), as long as the operators' lists take: about a second from the command to the
+// preview.
+class PreparationLongueDesktopTest : public PreparationDesktopTest {
+ protected:
+  void SetUp() override {
+    PreparationDesktopTest::SetUp();
+    AppTest::CopyWetland("073ASTERS0001", "073COPIE", 5121);
+  }
+  // The preview windows open now.
+  static std::vector<TzrPreviewForm*> Apercus() {
+    std::vector<TzrPreviewForm*> Found;
+    for (int i = 0; i < frmMainForm->MDIChildCount(); ++i)
+      if (auto* Apercu = dynamic_cast<TzrPreviewForm*>(frmMainForm->MDIChildren(i))) Found.push_back(Apercu);
+    return Found;
+  }
+};
+
+// The build's steps as the operator's thread and the program's see them: a page begun, and the
+// build's end, where the program's thread waits for what the operator sends.
+class TEtapesDeLaPreparation : public TObject {
+ public:
+  void PageCommencee(int) { Commencee = true; }
+  void FinDuCalcul() {
+    Fini = true;
+    if (Operateur != nullptr) {
+      EXPECT_TRUE(Operateur->AttendreEnvoi());
+    }
+  }
+  std::atomic<bool> Commencee{false};
+  std::atomic<bool> Fini{false};
+  const TOperateur* Operateur = nullptr;
+};
+
+// Keys typed through the display server while the list of active wetlands is prepared, the
+// preparation window shown: as the build lays out its pages, or as it has laid them out, before
+// the preview shows (the build lets no message run from its end on), alone or in a burst beside a
+// busy loop. The preview opens and stays, with the keyboard, and the keys reached nothing (the
+// record list where they were typed has not moved). The keys are sent before the build ends, and
+// read by the program only once it looks at its queue again, as the operator's are. (Left in the
+// queue at the end of the preparation, the keys went to the preview it opened: Escape closed it
+// 50 to 80 ms after it showed, and Down moved the list.)
+TEST_F(PreparationLongueDesktopTest, KeysTypedDuringThePreparationDoNotReachThePreviewItOpens) {
+  enum TMoment { PagesEnCours, PagesFaites };
+  const struct {
+    const char* Nom;
+    TMoment Moment;
+    const char* Touches;
+    int Boucles;
+  } Cas[] = {
+      {"Escape as the pages are laid out", PagesEnCours, "Escape", 0},
+      {"Escape once they are", PagesFaites, "Escape", 0},
+      {"a burst beside a busy loop once they are", PagesFaites, "Escape Down Return Escape space", 2},
+  };
+  Demarrer();
+  TzrReport* Report = frmMainForm->zrReportListeActive;
+  const HWND Preparation = frmPreparationEtat->Handle();
+  for (const auto& C : Cas) {
+    SCOPED_TRACE(C.Nom);
+    const String Courante = dmVelbor->qListeZoneHumide->FieldByName("ZH_CODE")->AsString();
+    TEtapesDeLaPreparation Etapes;
+    Report->OnBeginPage = TzrPageEvent(&Etapes, &TEtapesDeLaPreparation::PageCommencee);
+    Report->OnEndDoc = TzrSimpleEvent(&Etapes, &TEtapesDeLaPreparation::FinDuCalcul);
+    {
+      const std::atomic<bool>& Quand = C.Moment == PagesEnCours ? Etapes.Commencee : Etapes.Fini;
+      TOperateur Operateur([&Quand, Preparation] { return Quand && IsWindowVisible(Preparation); },
+                           [&C] { DisplayKeys(C.Touches); });
+      Etapes.Operateur = &Operateur;
+      TBouclesOccupees Boucles(C.Boucles);
+      frmMainForm->actListedesZHactives->Execute();
+      EXPECT_TRUE(Operateur.AEnvoye());
+    }
+    Report->OnBeginPage = nullptr;
+    Report->OnEndDoc = nullptr;
+    ASSERT_TRUE(AuRepos());
+    std::vector<TzrPreviewForm*> Ouverts = Apercus();
+    EXPECT_EQ(Ouverts.size(), 1u) << "the preview closed by a key typed before it showed";
+    if (Ouverts.size() == 1) {
+      EXPECT_TRUE(Ouverts[0]->Visible());
+      EXPECT_EQ(frmMainForm->ActiveMDIChild(), Ouverts[0]);
+    }
+    EXPECT_EQ(dmVelbor->qListeZoneHumide->FieldByName("ZH_CODE")->AsString(), Courante) << "the record list moved";
+    EXPECT_TRUE(ClavierSurLaFenetre());
+    for (TzrPreviewForm* Apercu : Ouverts) Apercu->Close();
+    ASSERT_TRUE(WaitFor("the preview closed", [] { return Apercus().empty(); }));
   }
 }
 

@@ -3,7 +3,8 @@
 // mouse send it: the program's posted work runs, the keys and clicks wait for the message loop and
 // are then handled, in their order, by the control that has the focus when each comes; in a run
 // the clicks on its cancel window and the keys that press its cancel button run at once, the
-// other keys do nothing, and a box the run opens reads only the keys typed once it shows.
+// other keys do nothing, then or once it has ended, and a box the run opens reads only the keys
+// typed once it shows.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -199,6 +200,39 @@ TEST_F(PendingWork, InARunTheKeysThatPressTheCancelButtonRunAsItsClickTheOthersD
     EXPECT_EQ(GetFocus(), Case.Focus == OnProgressWindow ? nullptr : Focus->Handle());
     Cancel->SetEnabled(true);
   }
+}
+
+// A run's end drops the keys typed since its pump last ran (the work went on without letting its
+// messages run), so that none reaches what the run leaves on the screen: a window it opened at its
+// end, focused, gets none of them. The clicks stay for the loop, each to what lies under it.
+TEST_F(PendingWork, TheKeysARunLeftInTheQueueAreDroppedAsItEndsAndTheClicksStay) {
+  TFormPtr<TForm> Opened;
+  TEdit* OpenedEdit = nullptr;
+  {
+    TWorkRun Run(Progress.get(), Cancel);
+    Application->ProcessPendingWork();
+    // The click first: sent, it may wait for the system's double-click time, letting messages run.
+    Click(Other);
+    PressKey('Z');
+    PressKey(VK_ESCAPE);
+    ASSERT_TRUE(AwaitInputQueued(QS_KEY | QS_MOUSEBUTTON));
+    // The work's end opens a window and gives it the keyboard, without a modal run of its own.
+    Opened.reset(CreateForm<TForm>(nullptr));
+    Opened->SetBounds(480, 300, 220, 80);
+    OpenedEdit = new TEdit(Opened.get());
+    OpenedEdit->SetParent(Opened.get());
+    OpenedEdit->SetBounds(10, 10, 190, 24);
+    Opened->SetActiveControl(OpenedEdit);
+    Opened->Show();
+  }
+  EXPECT_FALSE(StillQueued(QS_KEY));
+  EXPECT_TRUE(StillQueued(QS_MOUSEBUTTON));
+  EXPECT_EQ(Count.Clicks, 0);
+  EXPECT_TRUE(WaitFor("the click", [&] { return GetFocus() == Other->Handle(); }));
+  EXPECT_EQ(OpenedEdit->Text(), "");
+  EXPECT_EQ(Edit->Text(), "");
+  EXPECT_EQ(Other->Text(), "");
+  EXPECT_TRUE(Opened->Visible());
 }
 
 // A message box a run opens (its stop question): the Return typed before it shows does not answer

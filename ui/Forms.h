@@ -524,6 +524,13 @@ class TApplication : public TComponent {
   void ProcessPendingWork();
   // Whether a modal run is ending (TModalRun::Ending), no other run having started inside it.
   bool ModalRunEnding() const { return FModalRunEnding; }
+  // The modal runs under way, the window of the innermost run of work (null when none runs, or when
+  // it has no cancel window), and whether that run's rules hold now (no modal run began inside it):
+  // what a test tells of the program when a step it waits for does not come.
+  int ModalRunCount() const { return FModalLevel; }
+  bool InWorkRun() const { return FWorkRun != nullptr; }
+  HWND WorkRunWindow() const;
+  bool WorkRunHolds() const { return ActiveWorkRun() != nullptr; }
   // Handles one message, waiting for it when none is pending (idle work first).
   void HandleMessage();
   void Terminate();
@@ -685,6 +692,8 @@ class TWorkRun {
   HWND FCancelWindow = nullptr;
   HWND FCancelButton = nullptr;
 };
+
+inline HWND TApplication::WorkRunWindow() const { return FWorkRun != nullptr ? FWorkRun->FCancelWindow : nullptr; }
 
 // The text before "|" of a hint (the short hint of tool tips), the text after it (the status-bar
 // hint), or the whole text without "|".

@@ -7,12 +7,14 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "AnsiString.h"
 #include "ExchangeFile.h"
+#include "OxProgressBar.h"
 #include "StrUtils.h"
 #include "UiTestSupport.h"
 #include "pUtilZH.h"
@@ -36,19 +38,39 @@ inline String FichierLong(const String& Source, int Nombre) {
   return Contenu + "FIN|INVZH|" + IntToStr(4 + Nombre * int(Corps.size()) + 1) + "|";
 }
 
+// The exchange dialog as a failure tells it: whether it exists, shows, runs, and where its bar is.
+inline std::string EtatDuDialogue() {
+  TfrmEchangeKelvor* D = frmEchangeKelvor;
+  if (!FormExiste(D)) return "  exchange dialog: none\n";
+  std::string Etat = "  exchange dialog: ";
+  Etat += D->Visible() ? "shown" : "hidden";
+  if (D->FormState().Contains(fsModal)) Etat += ", modal";
+  Etat += D->EnCours() ? ", a run under way" : ", no run";
+  Etat += D->bbtnOk->Enabled() ? ", Ok enabled" : ", Ok disabled";
+  Etat += ", its bar at " + std::to_string(D->OxSpecialProgress1->Position()) + " of " +
+          std::to_string(D->OxSpecialProgress1->Maximum());
+  return Etat + "\n";
+}
+
 // The operator's steps in a modal window, acted from inside the loops that show it: each acts once
 // its condition holds, looked at every 20 ms, the next waiting for it. A step whose condition does
-// not hold within three times the waits' limit ends the steps with a failure naming it, and closes
-// the exchange dialog when it is idle, so that the case goes on to its checks.
+// not hold within three times the waits' limit ends the steps with a failure naming it and telling
+// what the program was doing, and closes the exchange dialog when it is idle, so that the case
+// goes on to its checks. While they last, the account of the program tells the step awaited and
+// the exchange dialog's state.
 class TEtapes {
  public:
-  TEtapes() : FState(std::make_shared<TState>()) {}
-  ~TEtapes() { FState->Stop = true; }
+  TEtapes() : FState(std::make_shared<TState>()), FEtat(&EtatDuDialogue) {}
+  ~TEtapes() {
+    FState->Stop = true;
+    FState->Attente.reset();
+  }
   void Puis(const char* Quoi, std::function<bool()> Pret, std::function<void()> Agir) {
     FState->Etapes.push_back({Quoi, std::move(Pret), std::move(Agir)});
   }
   void Lancer() {
     FState->Debut = GetTickCount();
+    Attendre(*FState);
     Suivre(FState);
   }
   bool Finies() const { return FState->Suivante == FState->Etapes.size(); }
@@ -64,7 +86,14 @@ class TEtapes {
     std::size_t Suivante = 0;
     DWORD Debut = 0;
     std::vector<TEtape> Etapes;
+    // The step awaited, named for the account of the program.
+    std::unique_ptr<TAwaiting> Attente;
   };
+  static void Attendre(TState& State) {
+    State.Attente.reset();
+    if (State.Suivante < State.Etapes.size())
+      State.Attente = std::make_unique<TAwaiting>(std::string("the step: ") + State.Etapes[State.Suivante].Quoi);
+  }
   static void Suivre(std::shared_ptr<TState> State) {
     Later(
         [State] {
@@ -73,10 +102,12 @@ class TEtapes {
           if (Etape.Pret()) {
             ++State->Suivante;
             State->Debut = GetTickCount();
+            Attendre(*State);
             Etape.Agir();
           } else if (GetTickCount() - State->Debut > DWORD(3 * kWaitLimit)) {
-            ADD_FAILURE() << "waited " << 3 * kWaitLimit << " ms for " << Etape.Quoi;
+            ADD_FAILURE() << "waited " << 3 * kWaitLimit << " ms for " << Etape.Quoi << "\n" << ProgramState();
             State->Stop = true;
+            State->Attente.reset();
             if (FormExiste(frmEchangeKelvor) && !frmEchangeKelvor->EnCours() && frmEchangeKelvor->bbtnOk->Enabled())
               frmEchangeKelvor->Close();
             return;
@@ -86,4 +117,5 @@ class TEtapes {
         20);
   }
   std::shared_ptr<TState> FState;
+  TStateReport FEtat;
 };

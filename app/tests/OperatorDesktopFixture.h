@@ -9,6 +9,7 @@
 #include "WinApi.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -30,13 +31,13 @@
 // each the active window, the first with the first of Keys, the next with the next (the last
 // answers the rest): Return takes the default button ("Oui" of a question), "n" its "Non";
 // their texts, in order. Watched from inside the loops that show them, for as long as the object
-// lives.
+// lives; the account of the program tells what was answered and the box answered last.
 class TBoxesAnswered {
  public:
   explicit TBoxesAnswered(std::vector<std::string> Keys = {"Return"}) : TBoxesAnswered(nullptr, std::move(Keys)) {}
   // Only the boxes whose text Answers accepts; the others are left to the test.
   explicit TBoxesAnswered(std::function<bool(const String&)> Answers, std::vector<std::string> Keys = {"Return"})
-      : FState(std::make_shared<TState>()) {
+      : FState(std::make_shared<TState>()), FReport([State = FState] { return Account(*State); }) {
     FState->Answers = std::move(Answers);
     FState->Keys = std::move(Keys);
     Watch(FState);
@@ -57,10 +58,27 @@ class TBoxesAnswered {
   struct TState {
     bool Stop = false;
     HWND Answering = nullptr;
+    DWORD AnsweredAt = 0;
     std::vector<String> Texts;
     std::function<bool(const String&)> Answers;
     std::vector<std::string> Keys;
   };
+  static std::string Account(const TState& State) {
+    std::string Text = "  boxes answered at the keyboard: " + std::to_string(State.Texts.size());
+    for (String Answered : State.Texts) {
+      Answered = Answered.substr(0, 40);
+      std::replace_if(Answered.begin(), Answered.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+      Text += " \"" + AnsiToUtf8(Answered) + "\"";
+    }
+    if (State.Answering != nullptr) {
+      char Last[96];
+      std::snprintf(Last, sizeof(Last), "; the last one (0x%lx) still shown %lu s after its key",
+                    reinterpret_cast<unsigned long>(State.Answering),
+                    static_cast<unsigned long>((GetTickCount() - State.AnsweredAt) / 1000));
+      Text += Last;
+    }
+    return Text + "\n";
+  }
   // The program's active window is the one the window manager names active, with the keyboard.
   static bool ClavierRendu() {
     HWND Active = GetActiveWindow();
@@ -80,6 +98,7 @@ class TBoxesAnswered {
             if (!State->Answers || State->Answers(Text)) {
               State->Texts.push_back(Text);
               State->Answering = Box;
+              State->AnsweredAt = GetTickCount();
               DisplayKeys(State->Keys[std::min(State->Texts.size(), State->Keys.size()) - 1]);
             }
           }
@@ -88,6 +107,7 @@ class TBoxesAnswered {
         20);
   }
   std::shared_ptr<TState> FState;
+  TStateReport FReport;
 };
 
 // How the operator types: one key at a time, reading the screen between two (each key taken and

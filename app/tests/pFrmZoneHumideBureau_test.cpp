@@ -792,26 +792,20 @@ TEST_F(OperatorDesktopTest, TheRtfExportAsksInTheDocumentsThenInTheLastFolderCho
     SCOPED_TRACE(Attendu);
     String Vu;
     bool Repondu = false;
-    std::function<void()> QuandOuvert;
-    DWORD Debut = GetTickCount();
-    QuandOuvert = [&] {
-      Later(
-          [&] {
-            HWND Dialogue = ShownDialog();
-            if (Dialogue != nullptr && DisplayWindowOf(Dialogue) != 0 && ManagerActiveWindow() == DisplayWindowOf(Dialogue) &&
-                !DossierDuDialogue().empty()) {
-              Vu = DossierDuDialogue();
-              Repondu = true;
-              // The file named whole in the name's box, as the operator types it.
-              DisplayType(std::string(Choisi + "\\fiche.rtf"));
-              DisplayKeys("Return");
-            } else if (GetTickCount() - Debut < DWORD(kWaitLimit)) {
-              QuandOuvert();
-            }
-          },
-          20);
-    };
-    QuandOuvert();
+    LaterWhen(
+        [] {
+          HWND Dialogue = ShownDialog();
+          return Dialogue != nullptr && DisplayWindowOf(Dialogue) != 0 &&
+                 ManagerActiveWindow() == DisplayWindowOf(Dialogue) && !DossierDuDialogue().empty();
+        },
+        [&] {
+          Vu = DossierDuDialogue();
+          Repondu = true;
+          // The file named whole in the name's box, as the operator types it.
+          DisplayType(std::string(Choisi + "\\fiche.rtf"));
+          DisplayKeys("Return");
+        },
+        "the file dialog active for the window manager, its folder shown");
     ASSERT_TRUE(frmMainForm->actEnregistrerSous->Execute());
     ASSERT_TRUE(Repondu);
     EXPECT_TRUE(SameText(Vu, ExcludeTrailingPathDelimiter(Attendu))) << Vu;
@@ -833,27 +827,21 @@ TEST_F(OperatorDesktopTest, AfterTheCommunePickerTheEditButtonsAnswer) {
   TRect Cellule = Grille->CellRect(1, 1);
   TPoint Region = OnScreen(Grille, Cellule.Left + 3, (Cellule.Top + Cellule.Bottom) / 2);
   bool Choisi = false;
-  std::function<void()> QuandOuvert;
-  DWORD Debut = GetTickCount();
-  QuandOuvert = [&] {
-    Later(
-        [&] {
-          if (FormExiste(frmRechercheCommune) && frmRechercheCommune->Visible() &&
-              ManagerActiveWindow() == DisplayWindowOf(frmRechercheCommune->Handle())) {
-            TfrmRechercheCommune* Picker = frmRechercheCommune;
-            ClickControl(Picker->OxLkeCommune);
-            DisplayType("Aix-les-Bains");
-            if (WaitFor("the commune typed", [&] { return Picker->OxLkeCommune->Text() == "Aix-les-Bains"; })) {
-              Choisi = true;
-              ClickControl(Picker->bbtnOk);
-            }
-          } else if (GetTickCount() - Debut < DWORD(kWaitLimit)) {
-            QuandOuvert();
-          }
-        },
-        20);
-  };
-  QuandOuvert();
+  LaterWhen(
+      [] {
+        return FormExiste(frmRechercheCommune) && frmRechercheCommune->Visible() &&
+               ManagerActiveWindow() == DisplayWindowOf(frmRechercheCommune->Handle());
+      },
+      [&] {
+        TfrmRechercheCommune* Picker = frmRechercheCommune;
+        ClickControl(Picker->OxLkeCommune);
+        DisplayType("Aix-les-Bains");
+        if (WaitFor("the commune typed", [&] { return Picker->OxLkeCommune->Text() == "Aix-les-Bains"; })) {
+          Choisi = true;
+          ClickControl(Picker->bbtnOk);
+        }
+      },
+      "the commune picker active for the window manager");
   ClickAt(Region);
   ClickAt(Region);
   ASSERT_TRUE(WaitFor("the picker chosen and closed", [&] { return Choisi && !FormExiste(frmRechercheCommune); }));
@@ -916,19 +904,13 @@ const TDialogueModal kDialogues[] = {
 
 // Runs Agir with the dialog once the program has shown, activated and painted it; looked for from
 // inside the modal loop that shows it, until the waits' limit.
-void QuandOuvert(TCustomForm* (*Dialogue)(), std::function<void(TCustomForm*)> Agir, DWORD Debut = GetTickCount()) {
-  Later(
-      [=] {
+void QuandOuvert(TCustomForm* (*Dialogue)(), std::function<void(TCustomForm*)> Agir) {
+  LaterWhen(
+      [Dialogue] {
         TCustomForm* Ouvert = Dialogue();
-        if (Ouvert != nullptr && Ouvert->Visible() && GetActiveWindow() == Ouvert->Handle() && Painted(Ouvert)) {
-          Agir(Ouvert);
-        } else if (GetTickCount() - Debut < DWORD(kWaitLimit)) {
-          QuandOuvert(Dialogue, Agir, Debut);
-        } else {
-          ADD_FAILURE() << "the dialog never showed";
-        }
+        return Ouvert != nullptr && Ouvert->Visible() && GetActiveWindow() == Ouvert->Handle() && Painted(Ouvert);
       },
-      20);
+      [Dialogue, Agir] { Agir(Dialogue()); }, "the dialog shown, active and painted");
 }
 
 // Opens the dialog as the operator does and runs Agir with it once it

@@ -701,13 +701,7 @@ TEST_F(RecordScreenTest, AfterACreationTheMeasuresShowWhole) {
     Demarrer();
     // Création: the dialog cancelled, or a record created (and then left with Annulation).
     bool Ouverte = false;
-    std::function<void()> Repondre;
-    DWORD Debut = GetTickCount();
-    Repondre = [&] {
-      if (!FormExiste(frmCreation) || !frmCreation->Visible()) {
-        if (GetTickCount() - Debut < DWORD(kWaitLimit)) Later(Repondre, 10);
-        return;
-      }
+    auto Repondre = [&] {
       Ouverte = true;
       if (C.Creer) {
         ASSERT_TRUE(GiveFocus(frmCreation->eDep));
@@ -720,7 +714,7 @@ TEST_F(RecordScreenTest, AfterACreationTheMeasuresShowWhole) {
         ClickControl(frmCreation->bbFermer);
       }
     };
-    Later(Repondre, 10);
+    LaterWhen([] { return FormExiste(frmCreation) && frmCreation->Visible(); }, Repondre, "the new-record dialog");
     CliquerBouton("OxExBtnCreation");
     ASSERT_TRUE(WaitFor("the dialog closed", [] { return !FormExiste(frmCreation); }));
     ASSERT_TRUE(Ouverte);
@@ -1127,13 +1121,7 @@ TEST_F(RecordScreenTest, AfterTheFirstImportTheListHasNoScrollBarWhileItsWetland
 TEST_F(RecordScreenTest, TheNewRecordDialogShowsItsOeAsItself) {
   Demarrer();
   bool Vu = false;
-  std::function<void()> Regarder;
-  DWORD Debut = GetTickCount();
-  Regarder = [&] {
-    if (!FormExiste(frmCreation) || !frmCreation->Visible() || !Painted(frmCreation)) {
-      if (GetTickCount() - Debut < DWORD(kWaitLimit)) Later(Regarder, 10);
-      return;
-    }
+  auto Regarder = [&] {
     Vu = true;
     Photo("30-oe-nouvelle-fiche");
     TLabel* Etiquette = frmCreation->Label2;
@@ -1144,7 +1132,8 @@ TEST_F(RecordScreenTest, TheNewRecordDialogShowsItsOeAsItself) {
     EXPECT_FALSE(EcranMontre(Zone, "Maitre d'æuvre"_a, Etiquette->Font(), clWindowText, clBtnFace));
     ClickControl(frmCreation->bbFermer);
   };
-  Later(Regarder, 10);
+  LaterWhen([] { return FormExiste(frmCreation) && frmCreation->Visible() && Painted(frmCreation); }, Regarder,
+            "the new-record dialog shown and painted");
   CliquerBouton("OxExBtnCreation");
   ASSERT_TRUE(WaitFor("the dialog closed", [] { return !FormExiste(frmCreation); }));
   ASSERT_TRUE(Vu);

@@ -639,15 +639,12 @@ class ImportPendantSaisieTest : public DictionaryWindowTest {
   // button; then closes the dialog.
   void Importer(TRadioButton* TfrmEchangeKelvor::*Bouton, const String& Fichier) {
     bool Lance = false;
-    std::function<void()> Dans;
-    const DWORD Debut = GetTickCount();
-    Dans = [&] {
+    auto Montre = [] {
       TfrmEchangeKelvor* Dialogue = frmEchangeKelvor;
-      if (!FormExiste(Dialogue) || !Dialogue->Visible() || !Dialogue->FormState().Contains(fsModal)) {
-        if (GetTickCount() - Debut < DWORD(kWaitLimit)) Later(Dans, 10);
-        else ADD_FAILURE() << "waited " << kWaitLimit << " ms for the exchange dialog";
-        return;
-      }
+      return FormExiste(Dialogue) && Dialogue->Visible() && Dialogue->FormState().Contains(fsModal);
+    };
+    auto Dans = [&] {
+      TfrmEchangeKelvor* Dialogue = frmEchangeKelvor;
       ASSERT_TRUE(Painted(Dialogue));
       (Dialogue->*Bouton)->SetChecked(true);
       Dialogue->OxFilenameEdit->SetText(Fichier);
@@ -655,7 +652,7 @@ class ImportPendantSaisieTest : public DictionaryWindowTest {
       Lance = true;
       ClickControl(Dialogue->bbtnAnnuler);
     };
-    Later(Dans, 10);
+    LaterWhen(Montre, Dans, "the exchange dialog");
     ASSERT_TRUE(frmMainForm->actFormatKELVOR->Execute());
     PumpPending();
     ASSERT_TRUE(Lance);

@@ -77,18 +77,14 @@ TEST_F(DialogFrameTest, ASystemMessageBoxHasTheRegionOfItsWholeWindow) {
   Application->Handle();
   bool Seen = false;
   bool Framed = false;
-  DWORD Start = GetTickCount();
-  std::function<void()> Look = [&] {
-    HWND Box = FindWindowA("#32770", "Cadre de message");
-    if (Box != nullptr && IsWindowVisible(Box)) {
-      Seen = true;
-      Framed = HasDialogFrame(Box) && SameRect(RegionBox(Box), WholeWindow(Box));
-      PostMessageA(Box, WM_COMMAND, IDOK, 0);
-    } else if (GetTickCount() - Start < DWORD(kWaitLimit)) {
-      Later(Look, 10);
-    }
-  };
-  Later(Look, 10);
+  auto Box = [] { return FindWindowA("#32770", "Cadre de message"); };
+  LaterWhen([&] { return Box() != nullptr && IsWindowVisible(Box()); },
+            [&] {
+              Seen = true;
+              Framed = HasDialogFrame(Box()) && SameRect(RegionBox(Box()), WholeWindow(Box()));
+              PostMessageA(Box(), WM_COMMAND, IDOK, 0);
+            },
+            "the message box");
   MessageBoxA(nullptr, "Fin de l'importation", "Cadre de message", MB_OK);
   EXPECT_TRUE(Seen) << "the box showed";
   EXPECT_TRUE(Framed);

@@ -145,19 +145,29 @@ TLaterQueue& Queue() {
 void Later(std::function<void()> Work, int Milliseconds) { Queue().Add(std::move(Work), Milliseconds); }
 
 namespace {
-void RunWhen(std::function<bool()> Ready, std::function<void()> Work, DWORD Start) {
+// The condition awaited lives as long as its polls are pending.
+struct TPolledCondition {
+  std::function<bool()> Ready;
+  std::function<void()> Work;
+  std::string What;
+  DWORD Start;
+  TAwaiting Awaiting;
+};
+
+void RunWhen(std::shared_ptr<TPolledCondition> Polled) {
   Later(
-      [=] {
-        if (Ready()) Work();
-        else if (GetTickCount() - Start < DWORD(kWaitLimit)) RunWhen(Ready, Work, Start);
-        else ADD_FAILURE() << "waited " << kWaitLimit << " ms for a modal window";
+      [Polled] {
+        if (Polled->Ready()) Polled->Work();
+        else if (GetTickCount() - Polled->Start < DWORD(kWaitLimit)) RunWhen(Polled);
+        else ADD_FAILURE() << "waited " << kWaitLimit << " ms for " << Polled->What << "\n" << ProgramState();
       },
       10);
 }
 }  // namespace
 
-void LaterWhen(std::function<bool()> Ready, std::function<void()> Work) {
-  RunWhen(std::move(Ready), std::move(Work), GetTickCount());
+void LaterWhen(std::function<bool()> Ready, std::function<void()> Work, std::string What) {
+  RunWhen(std::shared_ptr<TPolledCondition>(
+      new TPolledCondition{std::move(Ready), std::move(Work), What, GetTickCount(), TAwaiting(What)}));
 }
 
 namespace {
@@ -167,18 +177,20 @@ bool InMenu() {
   return GetGUIThreadInfo(GetCurrentThreadId(), &info) && (info.flags & GUI_INMENUMODE);
 }
 
-void RunInMenu(std::function<void()> Work, DWORD Start) {
+void RunInMenu(std::function<void()> Work, DWORD Start, std::shared_ptr<TAwaiting> Awaiting) {
   if (InMenu()) {
     Work();
   } else if (GetTickCount() - Start >= DWORD(kWaitLimit)) {
-    ADD_FAILURE() << "waited " << kWaitLimit << " ms for a menu to open";
+    ADD_FAILURE() << "waited " << kWaitLimit << " ms for a menu to open\n" << ProgramState();
   } else {
-    Later([Work = std::move(Work), Start]() mutable { RunInMenu(std::move(Work), Start); }, 10);
+    Later([Work = std::move(Work), Start, Awaiting]() mutable { RunInMenu(std::move(Work), Start, Awaiting); }, 10);
   }
 }
 }  // namespace
 
-void LaterInMenu(std::function<void()> Work) { RunInMenu(std::move(Work), GetTickCount()); }
+void LaterInMenu(std::function<void()> Work) {
+  RunInMenu(std::move(Work), GetTickCount(), std::make_shared<TAwaiting>("a menu to open (LaterInMenu)"));
+}
 
 void PumpFor(int Milliseconds) {
   DWORD start = GetTickCount();
@@ -190,6 +202,7 @@ void PumpFor(int Milliseconds) {
 }
 
 testing::AssertionResult AwaitInputQueued(UINT Kinds) {
+  TAwaiting Awaiting("the input in the queue");
   const DWORD Start = GetTickCount();
   for (;;) {
     // Asked of every kind, the status also marks all that is queued now as seen: the wait below
@@ -197,7 +210,8 @@ testing::AssertionResult AwaitInputQueued(UINT Kinds) {
     if ((HIWORD(GetQueueStatus(QS_ALLINPUT)) & Kinds) == Kinds) return testing::AssertionSuccess();
     const DWORD Gone = GetTickCount() - Start;
     if (Gone >= DWORD(kWaitLimit))
-      return testing::AssertionFailure() << "waited " << kWaitLimit << " ms for the input in the queue";
+      return testing::AssertionFailure() << "waited " << kWaitLimit << " ms for the input in the queue\n"
+                                         << ProgramState();
     // Nothing is taken from the queue. Waiting on every kind lets the display driver read all its
     // events meanwhile: input sent through the system may come back by way of the display.
     MsgWaitForMultipleObjectsEx(0, nullptr, DWORD(kWaitLimit) - Gone, QS_ALLINPUT, 0);
@@ -214,14 +228,14 @@ bool QueueEmpty() {
 }  // namespace
 
 void PumpPending() {
+  TAwaiting Awaiting("the pending messages handled");
   DWORD start = GetTickCount();
   for (;;) {
     Application->ProcessMessages();
     if (QueueEmpty()) return;
     if (GetTickCount() - start >= DWORD(kWaitLimit)) break;
   }
-  ADD_FAILURE() << "the message queue was still not empty after " << kWaitLimit
-                << " ms (status " << std::hex << GetQueueStatus(QS_ALLINPUT) << ")";
+  ADD_FAILURE() << "the message queue was still not empty after " << kWaitLimit << " ms\n" << ProgramState();
 }
 
 namespace {
@@ -244,22 +258,26 @@ HWND Unpainted(HWND Window) {
 
 testing::AssertionResult Painted(TWinControl* Control) {
   HWND window = Control->Handle();
+  TAwaiting Awaiting(Control->Name() + " painted");
   if (PumpUntil([window] { return !Unpainted(window); })) return testing::AssertionSuccess();
   char name[64] = "";
   GetClassNameA(Unpainted(window), name, sizeof(name));
   return testing::AssertionFailure() << "waited " << kWaitLimit << " ms for " << Control->Name().c_str()
-                                     << " to be painted; a window of class " << name << " was not";
+                                     << " to be painted; a window of class " << name << " was not\n"
+                                     << ProgramState();
 }
 
 testing::AssertionResult GiveFocus(TWinControl* Control) {
   Control->SetFocus();
   HWND window = Control->Handle();
+  TAwaiting Awaiting(Control->Name() + " focused");
   if (!PumpUntil([window] {
         HWND focus = GetFocus();
         return focus && (focus == window || IsChild(window, focus));
       })) {
     return testing::AssertionFailure() << "waited " << kWaitLimit << " ms for " << Control->Name().c_str()
-                                       << " (" << Control->ClassName().c_str() << ") to have the focus";
+                                       << " (" << Control->ClassName().c_str() << ") to have the focus\n"
+                                       << ProgramState();
   }
   PumpPending();
   return testing::AssertionSuccess();
@@ -321,6 +339,7 @@ LRESULT CALLBACK WatchButton(int Code, WPARAM WParam, LPARAM LParam) {
 // Waits at most about two seconds: input that goes to another thread's window is never seen here.
 template <class F>
 void AwaitOwnInput(F Done) {
+  TAwaiting Awaiting("the input sent taken from the queue");
   PumpUntil(Done, 2000);
 }
 }  // namespace
@@ -399,6 +418,7 @@ void SendDragInput(TPoint From, TPoint Into, bool Drop) {
 }
 
 void MoveMouseTo(TPoint ScreenPos) {
+  TAwaiting Awaiting("the pointer at its place");
   LastMousePos() = ScreenPos;
   auto there = [ScreenPos] {
     POINT p{};
@@ -422,7 +442,7 @@ void MoveMouseTo(TPoint ScreenPos) {
     }
     MouseEventAt(ScreenPos, 0);
   }
-  ADD_FAILURE() << "the pointer did not stay at (" << ScreenPos.X << ", " << ScreenPos.Y << ")";
+  ADD_FAILURE() << "the pointer did not stay at (" << ScreenPos.X << ", " << ScreenPos.Y << ")\n" << ProgramState();
 }
 
 namespace {

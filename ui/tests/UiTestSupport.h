@@ -12,6 +12,7 @@
 
 #include "Dialogs.h"
 #include "Forms.h"
+#include "ProgramState.h"
 
 // An edit over the native EDIT control.
 class TTestEdit : public TWinControl {
@@ -67,14 +68,15 @@ void RegisterTestClasses();
 void Later(std::function<void()> Work, int Milliseconds = 0);
 // Runs Work from inside the message loop once Ready holds, looked at every few milliseconds: from
 // inside whatever modal loop (a dialog's, a box's) runs by then. A test fails when Ready does not
-// hold within kWaitLimit.
-void LaterWhen(std::function<bool()> Ready, std::function<void()> Work);
+// hold within kWaitLimit, its failure naming What and telling what the program was doing.
+void LaterWhen(std::function<bool()> Ready, std::function<void()> Work, std::string What = "a modal window");
 // Runs Work from inside a menu's own loop: once the thread shows a menu (looked for every few
 // milliseconds, from the message loop the menu runs). A test fails when no menu comes within
 // kWaitLimit.
 void LaterInMenu(std::function<void()> Work);
 // How long the waits give their condition: far beyond what it takes on a loaded machine, since a
-// wait ends as soon as its condition holds.
+// wait ends as soon as its condition holds. Every wait below names its condition while it waits
+// (TAwaiting) and, when it fails, adds the account of the program to its message (ProgramState).
 constexpr int kWaitLimit = 10000;
 // Handles messages until Done holds (checked after each batch of messages, and every few
 // milliseconds when none come); false when Milliseconds went by without it.
@@ -88,11 +90,13 @@ bool PumpUntil(F Done, int Milliseconds = kWaitLimit) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
   }
 }
-// The same for a test: the failure says what was awaited. ASSERT_TRUE(WaitFor("...", [&] {...})).
+// The same for a test: the failure says what was awaited and what the program was doing then
+// (ProgramState). ASSERT_TRUE(WaitFor("...", [&] {...})).
 template <class F>
 [[nodiscard]] testing::AssertionResult WaitFor(const char* What, F Done, int Milliseconds = kWaitLimit) {
+  TAwaiting Awaiting(What);
   if (PumpUntil(Done, Milliseconds)) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "waited " << Milliseconds << " ms for " << What;
+  return testing::AssertionFailure() << "waited " << Milliseconds << " ms for " << What << "\n" << ProgramState();
 }
 // Handles the messages waiting for the thread (posted and sent ones, input already in its queue,
 // what the display reported, windows left to paint, timers fallen due) until none is left: what a
@@ -119,6 +123,7 @@ void PumpFor(int Milliseconds);
 // awaited.
 template <class F>
 [[nodiscard]] testing::AssertionResult IdleUntil(const char* What, F Done, int Milliseconds = kWaitLimit) {
+  TAwaiting Awaiting(What);
   DWORD start = GetTickCount();
   for (;;) {
     PumpPending();
@@ -128,7 +133,8 @@ template <class F>
     Application->HandleMessage();
     KillTimer(nullptr, timer);
   }
-  return testing::AssertionFailure() << "waited " << Milliseconds << " ms of idle passes for " << What;
+  return testing::AssertionFailure() << "waited " << Milliseconds << " ms of idle passes for " << What << "\n"
+                                     << ProgramState();
 }
 
 // Real keyboard input, through the system's input queue.

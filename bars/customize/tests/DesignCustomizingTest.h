@@ -24,13 +24,9 @@ namespace {
 // Runs Work from the message loop once Ready holds, looked at every few milliseconds: from inside
 // whatever modal loop (a menu's, a dialog's) runs by then. A test fails when Ready does not come
 // within kWaitLimit.
-void WhenReady(std::function<bool()> Ready, std::function<void()> Work, DWORD Start = GetTickCount()) {
-  if (Ready())
-    Work();
-  else if (GetTickCount() - Start >= DWORD(kWaitLimit))
-    ADD_FAILURE() << "waited " << kWaitLimit << " ms for a menu or dialog";
-  else
-    Later([=] { WhenReady(Ready, Work, Start); }, 10);
+void WhenReady(std::function<bool()> Ready, std::function<void()> Work) {
+  if (Ready()) Work();
+  else LaterWhen(std::move(Ready), std::move(Work), "a menu or dialog");
 }
 
 class DesignCustomizing : public BarItemsTest {

@@ -466,16 +466,24 @@ FARPROC AsProc(F Function) {
 }
 }  // namespace
 
-void WhenReady(std::function<bool()> Ready, std::function<void()> Action, DWORD Deadline) {
-  if (!Deadline) Deadline = GetTickCount() + kWaitLimit;
+namespace {
+void PollUntilReady(std::function<bool()> Ready, std::function<void()> Action, DWORD Deadline,
+                    std::shared_ptr<TAwaiting> Awaiting) {
   Later(
       [=] {
-        if (Ready() || GetTickCount() > Deadline)
-          Action();
-        else
-          WhenReady(Ready, Action, Deadline);
+        if (Ready()) return Action();
+        if (GetTickCount() <= Deadline) return PollUntilReady(Ready, Action, Deadline, Awaiting);
+        ADD_FAILURE() << "waited " << kWaitLimit << " ms for the state the bars' work waits for\n" << ProgramState();
+        Action();
       },
       10);
+}
+}  // namespace
+
+void WhenReady(std::function<bool()> Ready, std::function<void()> Action, DWORD Deadline) {
+  if (!Deadline) Deadline = GetTickCount() + kWaitLimit;
+  PollUntilReady(std::move(Ready), std::move(Action), Deadline,
+                 std::make_shared<TAwaiting>("the state the bars' work waits for (WhenReady)"));
 }
 
 void WhenDraggedTo(TkwBarManager* Manager, TPoint To, std::function<bool()> Reached, std::function<void()> Then) {

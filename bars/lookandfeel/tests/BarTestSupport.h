@@ -187,8 +187,8 @@ class TFakeVisualStyle {
 void SendThemeChanged();
 
 // Runs Action from the message loop once Ready holds (checked every few milliseconds), or when
-// the wait limit has gone by: for work inside a modal loop (a drag, a popup menu) that the next
-// call opens.
+// the wait limit has gone by, the test failing then with the account of the program: for work
+// inside a modal loop (a drag, a popup menu) that the next call opens.
 void WhenReady(std::function<bool()> Ready, std::function<void()> Action, DWORD Deadline = 0);
 // Once the pointer is at To and Reached holds, runs Then from inside the manager's bars' drag. A
 // loaded display can report an earlier position of the pointer after it reached To, and the drag

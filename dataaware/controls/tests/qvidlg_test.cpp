@@ -129,7 +129,7 @@ class LookupDialogTest : public TestFolder, public SqliteQueryData, public TObje
         *Poll = nullptr;
         return;
       }
-      if (Late && !*Reported) ADD_FAILURE() << "no active lookup window";
+      if (Late && !*Reported) ADD_FAILURE() << "no active lookup window\n" << ProgramState();
       *Reported = Late;
       Later(*Poll, 20);
     };

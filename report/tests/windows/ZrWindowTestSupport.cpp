@@ -8,29 +8,9 @@
 
 namespace {
 
-void CheckActive(const String& ClassName, std::shared_ptr<std::function<void(TCustomForm*)>> Work, DWORD Start) {
-  if (TCustomForm* form = ActiveFormOf(ClassName)) {
-    (*Work)(form);
-    return;
-  }
-  if (GetTickCount() - Start > DWORD(kWaitLimit)) {
-    ADD_FAILURE() << "no window " << ClassName << " became active";
-    return;
-  }
-  Later([ClassName, Work, Start] { CheckActive(ClassName, Work, Start); }, 5);
-}
-
-void CheckMenu(std::shared_ptr<std::function<void()>> Work, DWORD Start) {
+bool PopupMenuShown() {
   HWND menu = FindWindowA("#32768", nullptr);
-  if (menu != nullptr && IsWindowVisible(menu)) {
-    (*Work)();
-    return;
-  }
-  if (GetTickCount() - Start > DWORD(kWaitLimit)) {
-    ADD_FAILURE() << "no popup menu showed";
-    return;
-  }
-  Later([Work, Start] { CheckMenu(Work, Start); }, 5);
+  return menu != nullptr && IsWindowVisible(menu);
 }
 
 }  // namespace
@@ -46,16 +26,11 @@ TCustomForm* ActiveFormOf(const String& ClassName) {
 }
 
 void WhenActive(const String& ClassName, std::function<void(TCustomForm*)> Work) {
-  auto work = std::make_shared<std::function<void(TCustomForm*)>>(std::move(Work));
-  DWORD start = GetTickCount();
-  Later([ClassName, work, start] { CheckActive(ClassName, work, start); });
+  LaterWhen([ClassName] { return ActiveFormOf(ClassName) != nullptr; },
+            [ClassName, Work] { Work(ActiveFormOf(ClassName)); }, "a window " + ClassName + " active");
 }
 
-void WhenMenuShows(std::function<void()> Work) {
-  auto work = std::make_shared<std::function<void()>>(std::move(Work));
-  DWORD start = GetTickCount();
-  Later([work, start] { CheckMenu(work, start); });
-}
+void WhenMenuShows(std::function<void()> Work) { LaterWhen(&PopupMenuShown, std::move(Work), "a popup menu shown"); }
 
 void SaveScreenshot(HWND Window, const String& Name) {
   RECT r;

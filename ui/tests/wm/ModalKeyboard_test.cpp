@@ -33,25 +33,23 @@ void CloseFromTheProgram(HWND Window) {
 // the active window, without a click; looked for from inside the modal loop that shows it, until
 // the waits' limit. A window the window manager leaves inactive fails the case and is closed from
 // the program.
-void WhenActive(std::function<HWND()> Which, TModalAct Act, DWORD Start = GetTickCount()) {
-  Later(
-      [=] {
+void WhenActive(std::function<HWND()> Which, TModalAct Act) {
+  LaterWhen(
+      [Which] {
         HWND Window = Which();
-        if (Window != nullptr && DisplayWindowOf(Window) != 0) {
-          testing::AssertionResult Active = ManagerActivates(Window);
-          if (Active) {
-            Act(Window);
-          } else {
-            ADD_FAILURE() << "the modal window is not the active one as it opens: " << Active.message();
-            CloseFromTheProgram(Window);
-          }
-        } else if (GetTickCount() - Start < DWORD(kWaitLimit)) {
-          WhenActive(Which, Act, Start);
+        return Window != nullptr && DisplayWindowOf(Window) != 0;
+      },
+      [Which, Act] {
+        HWND Window = Which();
+        testing::AssertionResult Active = ManagerActivates(Window);
+        if (Active) {
+          Act(Window);
         } else {
-          ADD_FAILURE() << "the modal window never showed";
+          ADD_FAILURE() << "the modal window is not the active one as it opens: " << Active.message();
+          CloseFromTheProgram(Window);
         }
       },
-      20);
+      "the modal window on the display");
 }
 
 class ModalKeyboardTest : public ::testing::Test {

@@ -99,20 +99,15 @@ class FilterWindow : public StdFormTest, public SqliteQueryData {
   // Runs Work on the summary window once it shows, from inside its own loop: looked for on a
   // timer, whose messages come after the input that opens the window; a window the work leaves
   // open is ended.
-  static void WhenSummaryShown(std::function<void(TqvFilterDialogView*)> Work, DWORD Start = GetTickCount()) {
-    Later(
-        [Work, Start] {
-          TqvFilterDialogView* View = ShownForm<TqvFilterDialogView>();
-          if (View == nullptr) {
-            if (GetTickCount() - Start < DWORD(kWaitLimit)) WhenSummaryShown(Work, Start);
-            else ADD_FAILURE() << "waited " << kWaitLimit << " ms for the summary window";
-            return;
-          }
-          EXPECT_TRUE(Painted(View));
-          Work(View);
-          EndModalIfStillOpen(View);
-        },
-        10);
+  static void WhenSummaryShown(std::function<void(TqvFilterDialogView*)> Work) {
+    LaterWhen([] { return ShownForm<TqvFilterDialogView>() != nullptr; },
+              [Work] {
+                TqvFilterDialogView* View = ShownForm<TqvFilterDialogView>();
+                EXPECT_TRUE(Painted(View));
+                Work(View);
+                EndModalIfStillOpen(View);
+              },
+              "the summary window");
   }
   // Clicks the field of that label in the list.
   static void ClickField(TqvFilterDlg* W, const String& Label) {

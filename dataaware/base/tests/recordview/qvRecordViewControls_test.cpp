@@ -138,7 +138,8 @@ class RecordViewMemoTest : public RecordViewTest {
  protected:
   // Runs Work from the running message loop once Ready holds; fails after the deadline.
   void WhenReady(const char* What, std::function<bool()> Ready, std::function<void()> Work) {
-    Poll(What, std::move(Ready), std::move(Work), GetTickCount());
+    if (Ready()) Work();
+    else LaterWhen(std::move(Ready), std::move(Work), What);
   }
   static TqvMemoDlg* MemoWindow() { return dynamic_cast<TqvMemoDlg*>(Screen->ActiveForm()); }
 
@@ -175,17 +176,6 @@ class RecordViewMemoTest : public RecordViewTest {
     Edit->SetSelStart(Caret);
     Edit->SetSelLength(0);
     PressKey(VK_F2);
-  }
-
- private:
-  void Poll(const char* What, std::function<bool()> Ready, std::function<void()> Work, DWORD Start) {
-    if (Ready()) {
-      Work();
-    } else if (GetTickCount() - Start >= DWORD(kWaitLimit)) {
-      ADD_FAILURE() << "waited " << kWaitLimit << " ms for " << What;
-    } else {
-      Later([this, What, Ready, Work, Start] { Poll(What, Ready, Work, Start); }, 10);
-    }
   }
 };
 

@@ -53,11 +53,13 @@ inline std::string EtatDuDialogue() {
 }
 
 // The operator's steps in a modal window, acted from inside the loops that show it: each acts once
-// its condition holds, looked at every 20 ms, the next waiting for it. A step whose condition does
-// not hold within three times the waits' limit ends the steps with a failure naming it and telling
-// what the program was doing, and closes the exchange dialog when it is idle, so that the case
-// goes on to its checks. While they last, the account of the program tells the step awaited and
-// the exchange dialog's state.
+// its condition holds, looked at every 20 ms, the next waiting for it. A step fails when three times
+// the waits' limit go by without its condition and without the program moving on (the exchange
+// dialog's state, its run's bar among it, the same all along): a run is waited for at whatever pace
+// the machine gives it, a run that stalls is not. The failure names the step and tells what the
+// program was doing; the steps then end, and the exchange dialog is closed once it is idle, so that
+// the case goes on to its checks. While they last, the account of the program tells the step
+// awaited and the exchange dialog's state.
 class TEtapes {
  public:
   TEtapes() : FState(std::make_shared<TState>()), FEtat(&EtatDuDialogue) {}
@@ -83,8 +85,12 @@ class TEtapes {
   };
   struct TState {
     bool Stop = false;
+    // A step failed: the dialog is closed once idle.
+    bool Abandonnees = false;
     std::size_t Suivante = 0;
+    // Since when the step has waited with the program standing still, in that state.
     DWORD Debut = 0;
+    std::string Progres;
     std::vector<TEtape> Etapes;
     // The step awaited, named for the account of the program.
     std::unique_ptr<TAwaiting> Attente;
@@ -94,22 +100,34 @@ class TEtapes {
     if (State.Suivante < State.Etapes.size())
       State.Attente = std::make_unique<TAwaiting>(std::string("the step: ") + State.Etapes[State.Suivante].Quoi);
   }
+  static bool DialogueInactif() {
+    return FormExiste(frmEchangeKelvor) && !frmEchangeKelvor->EnCours() && frmEchangeKelvor->bbtnOk->Enabled();
+  }
   static void Suivre(std::shared_ptr<TState> State) {
     Later(
         [State] {
-          if (State->Stop || State->Suivante >= State->Etapes.size()) return;
-          const TEtape& Etape = State->Etapes[State->Suivante];
-          if (Etape.Pret()) {
-            ++State->Suivante;
-            State->Debut = GetTickCount();
-            Attendre(*State);
-            Etape.Agir();
-          } else if (GetTickCount() - State->Debut > DWORD(3 * kWaitLimit)) {
-            ADD_FAILURE() << "waited " << 3 * kWaitLimit << " ms for " << Etape.Quoi << "\n" << ProgramState();
-            State->Stop = true;
-            State->Attente.reset();
-            if (FormExiste(frmEchangeKelvor) && !frmEchangeKelvor->EnCours() && frmEchangeKelvor->bbtnOk->Enabled())
-              frmEchangeKelvor->Close();
+          if (State->Stop) return;
+          if (State->Abandonnees) {
+            if (!FormExiste(frmEchangeKelvor)) return;
+            if (DialogueInactif()) return frmEchangeKelvor->Close();
+          } else if (State->Suivante < State->Etapes.size()) {
+            const TEtape& Etape = State->Etapes[State->Suivante];
+            if (Etape.Pret()) {
+              ++State->Suivante;
+              State->Debut = GetTickCount();
+              State->Progres.clear();
+              Attendre(*State);
+              Etape.Agir();
+            } else if (std::string Etat = EtatDuDialogue(); Etat != State->Progres) {
+              State->Progres = Etat;
+              State->Debut = GetTickCount();
+            } else if (GetTickCount() - State->Debut > DWORD(3 * kWaitLimit)) {
+              ADD_FAILURE() << "waited " << 3 * kWaitLimit << " ms for " << Etape.Quoi
+                            << " with the program standing still\n" << ProgramState();
+              State->Abandonnees = true;
+              State->Attente.reset();
+            }
+          } else {
             return;
           }
           Suivre(State);

@@ -172,6 +172,8 @@ TEST_F(ExchangeRunDesktopTest, AltQOrEscapeDuringAnImportAsksToStopIt) {
   Demarrer();
   for (const auto& C : Cas) {
     SCOPED_TRACE(C.Nom);
+    // Each case is an import of its own, watched for its own time.
+    Prolonger(240);
     const int Avant = NombreDeZones("%");
     const int LonguesAvant = NombreDeZones("073ASTERS1%");
     TReponses Boites(C.Reponse);

@@ -34,9 +34,25 @@ inline String ReadSql(const char* RelativePath) {
   return Utf8ToAnsi(bytes);
 }
 
-inline void CreateSchema(SqliteSession& Session) { Session.ExecuteScript(ReadSql("schema.sql")); }
+// A script run as one transaction, unless the caller has one open: run alone, each of its
+// statements is a transaction of its own, written through to the disk (the schema and the
+// fixture took 3 to 4 s so, against 0.2 s as one).
+inline void RunScript(SqliteSession& Session, const String& Sql) {
+  if (Session.InTransaction()) return Session.ExecuteScript(Sql);
+  Session.BeginTransaction();
+  try {
+    Session.ExecuteScript(Sql);
+  } catch (...) {
+    // A failed statement may have ended the transaction itself.
+    if (Session.InTransaction()) Session.Rollback();
+    throw;
+  }
+  Session.Commit();
+}
+
+inline void CreateSchema(SqliteSession& Session) { RunScript(Session, ReadSql("schema.sql")); }
 
 // Three wetlands and rows in every table (see the head of fixture.sql); the schema must be there.
-inline void LoadFixture(SqliteSession& Session) { Session.ExecuteScript(ReadSql("tests/fixture.sql")); }
+inline void LoadFixture(SqliteSession& Session) { RunScript(Session, ReadSql("tests/fixture.sql")); }
 
 }  // namespace TestDatabase

@@ -6,18 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "DisplayServer.h"
 #include "PrintedPdfs.h"
 #include "UiTestSupport.h"
 
 namespace {
-// The window number a command printed, read as xprop and xdotool print it (hexadecimal "0x..." or
-// decimal).
-unsigned long WindowNumber(const std::string& Text) {
-  std::size_t at = Text.find("0x");
-  if (at != std::string::npos) return std::strtoul(Text.c_str() + at, nullptr, 16);
-  return std::strtoul(Text.c_str(), nullptr, 10);
-}
-
 // An argument for the shell, quoted.
 std::string Quoted(const std::string& Text) {
   std::string out = "'";
@@ -47,13 +40,9 @@ unsigned long DisplayWindowOf(HWND Window) {
   return reinterpret_cast<unsigned long>(GetPropA(Window, "__wine_x11_whole_window"));
 }
 
-unsigned long ManagerActiveWindow() {
-  std::string text = HostCommand("xprop -root _NET_ACTIVE_WINDOW");
-  std::size_t hash = text.find('#');
-  return hash == std::string::npos ? 0 : WindowNumber(text.substr(hash + 1));
-}
+unsigned long ManagerActiveWindow() { return DisplayServer::ActiveWindow(); }
 
-unsigned long DisplayFocusWindow() { return WindowNumber(HostCommand("xdotool getwindowfocus -f")); }
+unsigned long DisplayFocusWindow() { return DisplayServer::FocusWindow(); }
 
 std::string ManagerHintsOf(HWND Window) {
   return HostCommand("xprop -id " + std::to_string(DisplayWindowOf(Window)) +
@@ -122,16 +111,7 @@ testing::AssertionResult DisplayClickOnDisabled(TCustomForm* Form, TPoint Screen
   return WaitFor("the click refused by the disabled form", [&] { return Watch.Seen; });
 }
 
-std::vector<unsigned long> ManagerStacking() {
-  std::string text = HostCommand("xprop -root _NET_CLIENT_LIST_STACKING");
-  std::vector<unsigned long> windows;
-  std::size_t at = text.find('#');
-  while (at != std::string::npos && (at = text.find("0x", at)) != std::string::npos) {
-    windows.push_back(std::strtoul(text.c_str() + at, nullptr, 16));
-    at += 2;
-  }
-  return windows;
-}
+std::vector<unsigned long> ManagerStacking() { return DisplayServer::Stacking(); }
 
 testing::AssertionResult ManagerStacksAbove(HWND Upper, HWND Lower) {
   const unsigned long Above = DisplayWindowOf(Upper), Below = DisplayWindowOf(Lower);

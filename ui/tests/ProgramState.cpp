@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DisplayInput.h"
+#include "DisplayServer.h"
 #include "Forms.h"
 
 namespace {
@@ -227,6 +228,7 @@ std::string WindowManagerAccount() {
   const bool onDisplay =
       std::any_of(windows.begin(), windows.end(), [](HWND w) { return IsWindowVisible(w) && DisplayWindowOf(w) != 0; });
   if (!onDisplay) return std::string();
+  if (!DisplayServer::ManagerRunning()) return "  window manager: none manages the display\n";
   std::string text = "  window manager: active " + DisplayWindowAccount(ManagerActiveWindow(), windows) + "\n";
   text += "  display's keyboard on " + DisplayWindowAccount(DisplayFocusWindow(), windows) + "\n";
   return text;

@@ -1,0 +1,74 @@
+// This file implements the tests' questions to the display server, over Xlib.
+#include "DisplayServer.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+// A window gone between two questions is no fault of the test's: the error is ignored.
+int IgnoreDisplayError(Display*, XErrorEvent*) { return 0; }
+
+// The connection, opened on first use (on the display of DISPLAY) and kept for the program's life.
+Display* Connection() {
+  static Display* Opened = [] {
+    Display* D = XOpenDisplay(nullptr);
+    if (D != nullptr) XSetErrorHandler(&IgnoreDisplayError);
+    return D;
+  }();
+  return Opened;
+}
+
+// The windows a property of the root window lists (its type WINDOW, 32-bit items).
+std::vector<unsigned long> RootWindows(const char* Property) {
+  std::vector<unsigned long> Windows;
+  Display* D = Connection();
+  if (D == nullptr) return Windows;
+  Atom Name = XInternAtom(D, Property, True);
+  if (Name == None) return Windows;
+  Atom Type = None;
+  int Format = 0;
+  unsigned long Count = 0, Left = 0;
+  unsigned char* Data = nullptr;
+  if (XGetWindowProperty(D, DefaultRootWindow(D), Name, 0, 4096, False, XA_WINDOW, &Type, &Format, &Count, &Left,
+                         &Data) == Success &&
+      Data != nullptr) {
+    // Xlib hands 32-bit items as longs.
+    if (Type == XA_WINDOW && Format == 32) {
+      const auto* Items = reinterpret_cast<const unsigned long*>(Data);
+      Windows.assign(Items, Items + Count);
+    }
+    XFree(Data);
+  }
+  return Windows;
+}
+
+}  // namespace
+
+namespace DisplayServer {
+
+unsigned long ActiveWindow() {
+  std::vector<unsigned long> Active = RootWindows("_NET_ACTIVE_WINDOW");
+  return Active.empty() ? 0 : Active.front();
+}
+
+unsigned long FocusWindow() {
+  Display* D = Connection();
+  if (D == nullptr) return 0;
+  ::Window Focus = None;
+  int Revert = 0;
+  XGetInputFocus(D, &Focus, &Revert);
+  // PointerRoot (1) and None (0) name no window.
+  return Focus == PointerRoot ? 0 : Focus;
+}
+
+std::vector<unsigned long> Stacking() { return RootWindows("_NET_CLIENT_LIST_STACKING"); }
+
+bool ManagerRunning() {
+  Display* D = Connection();
+  std::vector<unsigned long> Check = RootWindows("_NET_SUPPORTING_WM_CHECK");
+  XWindowAttributes Attributes;
+  return D != nullptr && !Check.empty() && XGetWindowAttributes(D, Check.front(), &Attributes) != 0;
+}
+
+}  // namespace DisplayServer

@@ -1,0 +1,22 @@
+// This file implements the tests' questions to the display server about its windows (the window the
+// window manager names active, the window with the keyboard, the window manager's stacking), asked
+// over a connection of their own: the waits ask them every few milliseconds, where a command run
+// for each (a process started, a connection made) took more processor time than the program under
+// test. Compiled without the Windows API, whose names Xlib's clash with.
+#pragma once
+
+#include <vector>
+
+namespace DisplayServer {
+
+// The window _NET_ACTIVE_WINDOW of the root window names (0: none, or no display).
+unsigned long ActiveWindow();
+// The window that has the display server's keyboard focus (0: none, or no display).
+unsigned long FocusWindow();
+// _NET_CLIENT_LIST_STACKING of the root window: the managed windows, the lowest first.
+std::vector<unsigned long> Stacking();
+// Whether a window manager manages the display: the window _NET_SUPPORTING_WM_CHECK of the root
+// window names is there.
+bool ManagerRunning();
+
+}  // namespace DisplayServer

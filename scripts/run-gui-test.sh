@@ -76,13 +76,34 @@ if ! $started; then
   exit 1
 fi
 if $window_manager; then
-  openbox >/dev/null 2>&1 &
+  # Its messages kept beside the prefix, told when it fails.
+  openbox >"$prefix.openbox.log" 2>&1 &
   wm=$!
   trap 'kill $wm 2>/dev/null; cleanup' EXIT
-  # Managing the screen once it has said so on the root window.
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  # Managing the screen once it has said so on the root window, waited for with a generous
+  # deadline: a window the program shows before is never made active, and every key typed to it
+  # is lost.
+  managed=false
+  for _ in $(seq 1200); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+      managed=true
+      break
+    fi
+    kill -0 "$wm" 2>/dev/null || break
     sleep 0.1
   done
+  if ! $managed; then
+    echo "run-gui-test.sh: the window manager did not take the display within 120 s; it said:" >&2
+    cat "$prefix.openbox.log" >&2
+    exit 1
+  fi
 fi
 "$scripts/run-test.sh" "$@"
+status=$?
+# A window manager gone during the run leaves the program's windows inactive and its keys lost:
+# said, with what it said.
+if $window_manager && ! kill -0 "$wm" 2>/dev/null; then
+  echo "run-gui-test.sh: the window manager ended during the run; it said:" >&2
+  cat "$prefix.openbox.log" >&2
+fi
+exit $status

@@ -63,7 +63,7 @@ class PreparationDesktopTest : public OperatorDesktopTest {
 // exist: the engine's box that tells the error waits for the operator. (Left in the queue, the
 // Return closed the box as it opened, before it was read.)
 TEST_F(PreparationDesktopTest, AKeyTypedDuringAPreparationDoesNotAnswerTheBoxItOpens) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   TzrReport* Report = frmMainForm->zrReportListeActive;
   ASSERT_EQ(AppTest::BreakActiveListTemplate(Report), "");
   TBoxesAnswered Boites({"Return"});
@@ -80,7 +80,7 @@ TEST_F(PreparationDesktopTest, AKeyTypedDuringAPreparationDoesNotAnswerTheBoxItO
 // A window the preparation opens (as a report's dialog page does) takes the keys typed in it and
 // the clicks on it as any modal window: the text typed, then its Ok by Return or by a click.
 TEST_F(PreparationDesktopTest, AWindowThePreparationOpensTakesTheOperatorsKeysAndClicks) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   for (const char* Fin : {"Return", "clic"}) {
     SCOPED_TRACE(Fin);
     int Resultat = mrNone;

@@ -85,7 +85,7 @@ const TRefus kRefus[] = {
 // and the cancel, from F9 or a click on Annulation, drops the edits whatever the field holds
 // (it asked whether to lose them, and the record is as it was).
 TEST_F(OperatorDesktopTest, TheCancelDropsAValueItsFieldRefuses) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   for (const TRefus& R : kRefus) {
     SCOPED_TRACE(String(R.Editeur) + " " + R.Annuler);
     Modifier("073ASTERS0001");
@@ -249,7 +249,7 @@ class CancelTest : public OperatorDesktopTest, public testing::WithParamInterfac
 // mode on its page, the control keeps what was typed, unwritten, and has the keyboard again;
 // answered "Oui" then, every edit goes, what that control holds included.
 TEST_P(CancelTest, NonKeepsWhatAnyFocusedControlHoldsAndOuiDropsIt) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   for (const TSaisie& S : kSaisies) {
     for (const char* Comment : {"F9", "clic"}) {
       SCOPED_TRACE(String(S.Controle) + " '" + S.Tape + "' " + Comment);
@@ -314,7 +314,7 @@ const TGardee kGardees[] = {
 };
 
 TEST_P(CancelTest, WhatNonKeptIsTypedOnAndValidated) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   for (const TGardee& G : kGardees) {
     for (const char* Comment : {"F9", "clic"}) {
       SCOPED_TRACE(String(G.Controle) + " " + Comment);
@@ -362,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(Cadences, CancelTest, testing::Values(TCadence::Rapide,
 
 // The month of a contract takes at most its seven characters, "MM/AAAA".
 TEST_F(OperatorDesktopTest, TheMonthOfAContractTakesSevenCharacters) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   Modifier("073ASTERS0001");
   Page("3_4");
   auto* Edit = Controle<TDBEdit>("DBEdit21");
@@ -392,7 +392,7 @@ const TCaseACocher kCasesACocher[] = {
 // In edit mode, a single click on a check box of a detail grid ticks it or clears it (Space did,
 // a click did not).
 TEST_F(OperatorDesktopTest, ASingleClickTicksACheckBoxOfTheRecord) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   Modifier("073ASTERS0001");
   for (const TCaseACocher& C : kCasesACocher) {
     SCOPED_TRACE(C.Grille);
@@ -437,7 +437,7 @@ const TAnnee kAnnees[] = {
 // is in every program that links the picker: the test registers it, so that the grid has it here.
 TEST_F(OperatorDesktopTest, TheYearOfAReferenceIsTypedAsText) {
   RegisterClass(TqvDBDateTimePicker::StaticClass());
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   for (const TAnnee& A : kAnnees) {
     SCOPED_TRACE(String(A.Touches) + A.Texte);
     AppTest::OpenModuleDatabase()->ExecuteScript("UPDATE T_REF_BIBLIO SET REF_ANNEE = " + IntToStr(int(kAnneeDeDepart)) +
@@ -482,7 +482,7 @@ class RefusedYearTest : public OperatorDesktopTest, public testing::WithParamInt
 
 TEST_P(RefusedYearTest, ARefusedYearIsAnnouncedOnceAtEachTry) {
   RegisterClass(TqvDBDateTimePicker::StaticClass());
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   const String Refus = "'19x8' n'est pas une date correcte.";
   Modifier("073ASTERS0001");
   Page("1_3");
@@ -564,7 +564,7 @@ class RankTest : public OperatorDesktopTest, public testing::WithParamInterface<
 TEST_P(RankTest, ARankTypedAfterTabReplacesTheOneFilledIn) {
   // A protection measure of the aquatic environments, for its list.
   AppTest::OpenModuleDatabase()->ExecuteScript("INSERT INTO D_MES_PROT_EN VALUES ('21', 'Arr\xEAt\xE9 de biotope', '2')");
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   for (const TRang& R : kRangs) {
     SCOPED_TRACE(R.Rang);
     Prolonger(120);
@@ -625,7 +625,7 @@ const TPermanence kPermanences[] = {
 // with a message; a permanence never chosen keeps the record from being saved, as an empty code
 // does, naming the list (the exchange files carry no inlet or outlet without it).
 TEST_F(OperatorDesktopTest, ThePermanenceOfAnInletOrOutletIsTypedOrTheSaveIsRefused) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   for (const TPermanence& P : kPermanences) {
     SCOPED_TRACE(String(P.Plus) + " '" + P.Tape + "'");
     const String Compte = String("SELECT count(*) FROM ") + P.Table + " WHERE ZH_CODE = '073ASTERS0001'";
@@ -718,7 +718,7 @@ class WaterCellTypeAheadTest : public OperatorDesktopTest, public testing::WithP
 
 TEST_P(WaterCellTypeAheadTest, TheCodeTypedWithTheTabRightAfterItIsKept) {
   const TCodeTapeDAvance& C = GetParam();
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   Modifier("073ASTERS0001");
   Page("2_3");
   auto* Grille = Controle<TqvDBGrid>(C.Grille);
@@ -782,7 +782,7 @@ String DossierDuDialogue() {
 // The detailed sheet's RTF export asks where to write in the operator's documents folder the
 // first time, then in the folder of the last file chosen in the run (not in the program's folder).
 TEST_F(OperatorDesktopTest, TheRtfExportAsksInTheDocumentsThenInTheLastFolderChosen) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   char Documents[MAX_PATH] = "";
   ASSERT_EQ(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, 0, Documents), S_OK);
   const String Choisi = AppTest::ProgramFolder() + "export-rtf";
@@ -819,7 +819,7 @@ TEST_F(OperatorDesktopTest, TheRtfExportAsksInTheDocumentsThenInTheLastFolderCho
 // After the commune picker's Ok, the commune added, Validation and Annulation answer the mouse:
 // a click on Annulation asks whether to lose the edits.
 TEST_F(OperatorDesktopTest, AfterTheCommunePickerTheEditButtonsAnswer) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   Modifier("073ASTERS0002");
   auto* Grille = Controle<TqvDBGrid>("qvDBGrdCommune");
   ASSERT_NE(Grille, nullptr);
@@ -930,7 +930,7 @@ testing::AssertionResult OuvrirPuis(TfrmZoneHumide* F, const TDialogueModal& D, 
 // manager (its title bar coloured so, theirs not), while the keys typed went to them unseen.
 // Closed, each gives the keyboard back to the main window.
 TEST_F(OperatorDesktopTest, EachDialogIsTheActiveWindowAsItOpens) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   for (const TDialogueModal& D : kDialogues) {
     SCOPED_TRACE(D.Nom);
     if (D.Fiche != nullptr) Modifier(D.Fiche);
@@ -947,7 +947,7 @@ TEST_F(OperatorDesktopTest, EachDialogIsTheActiveWindowAsItOpens) {
 // refuses it is the active window as it opens, and "Création" again once it is closed with Return,
 // its department still there to correct.
 TEST_F(OperatorDesktopTest, TheRefusalOfADepartmentIsActiveThenCreationAgain) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   EXPECT_TRUE(OuvrirPuis(F, kDialogues[0], [&](TCustomForm* Dialogue) {
     auto* Creation = static_cast<TfrmCreation*>(Dialogue);
     EXPECT_TRUE(ManagerActivates(Creation->Handle()));
@@ -999,7 +999,7 @@ void CliquerACoteDe(TCustomForm* Dialogue, const TDialogueModal& D) {
 // which then showed grey and ignored clicks, while the keys acted on the hidden dialog. Closed,
 // the dialog gives the keyboard back to the main window.
 TEST_F(OperatorDesktopTest, AClickBesideADialogLeavesItAboveTheMainWindow) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   for (const TDialogueModal& D : kDialogues) {
     SCOPED_TRACE(D.Nom);
     if (D.Fiche != nullptr) Modifier(D.Fiche);
@@ -1092,7 +1092,7 @@ class TRunInsideItself {
 // inside its own write, and the check ran inside itself until the stack ran out. The notice shows
 // once, the program goes on and the row stays as typed.
 TEST_F(OperatorDesktopTest, AReferenceLikeAnExistingOneIsNoticedOnce) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   Modifier("073ASTERS0001");
   Page("1_3");
   auto* Grille = Controle<TqvDBGrid>("qvDBGrdRefBiblio");
@@ -1129,7 +1129,7 @@ TEST_F(OperatorDesktopTest, AReferenceLikeAnExistingOneIsNoticedOnce) {
 // check empties the code and moves the focus to the scale and back, each of which changed the code
 // again inside its change. The notice shows once and the code is empty.
 TEST_F(OperatorDesktopTest, AMapSheetLikeAnExistingOneIsNoticedOnce) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   Modifier("073ASTERS0001");
   Page("6_1");
   auto* Combo = Controle<TqvDBLookupCombo>("qvDBLkCboIGN");
@@ -1162,7 +1162,7 @@ class OperatorDesktopInventoryTest : public OperatorDesktopTest {
 };
 
 TEST_F(OperatorDesktopInventoryTest, ANatureLikeAnExistingRowIsAskedOnce) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   Modifier("073ASTERS0001");
   Page("2_4");
   auto* Nature = Controle<TqvDBComboBox>("qvDBCboType");
@@ -1206,7 +1206,7 @@ bool UneListeVisible(TfrmZoneHumide* Fiche) {
 // over every page, whatever the operator did: Escape closes it, and a change of page leaves no
 // list on the screen.
 TEST_F(OperatorDesktopTest, TheCodesListAfterTheNoticeClosesWithEscapeAndWithItsPage) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   for (const char* Sortie : {"Escape", "page"}) {
     SCOPED_TRACE(Sortie);
     Modifier("073ASTERS0001");
@@ -1266,7 +1266,7 @@ class TypeAheadTest : public OperatorDesktopTest, public testing::WithParamInter
  protected:
   // The record of Code edited, on the page of Suffixe.
   void Ouvrir(const String& Code, const String& Suffixe) {
-    Demarrer();
+    ASSERT_NO_FATAL_FAILURE(Demarrer());
     ASSERT_FALSE(HasFatalFailure());
     Modifier(Code);
     ASSERT_FALSE(HasFatalFailure());
@@ -1322,7 +1322,7 @@ const TPermanenceTapee kPermanencesTapees[] = {
 };
 
 TEST_P(TypeAheadTest, AnInletsOrOutletsPermanenceIsChecked) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   for (const TPermanenceTapee& P : kPermanencesTapees) {
     SCOPED_TRACE(P.Nom);
     Modifier("073ASTERS0001");
@@ -1379,7 +1379,7 @@ const TInventaireTape kInventaires[] = {
 };
 
 TEST_P(TypeAheadTest, AnInventoryCodeIsChecked) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   for (const TInventaireTape& I : kInventaires) {
     SCOPED_TRACE(I.Nom);
     Modifier(I.Fiche);
@@ -1479,7 +1479,7 @@ INSTANTIATE_TEST_SUITE_P(Paces, TypeAheadTest, testing::Values(TAllure::AuPas, T
 // Tab in the inlets grid, with a second Tab typed ahead: the column entry lets messages run, where
 // the second Tab changed the column again and its entry ran inside the first.
 TEST_F(OperatorDesktopTest, TheInletsColumnEntryDoesNotRunInsideItself) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   Modifier("073ASTERS0001");
   Page("2_3");
   auto* Grille = Controle<TqvDBGrid>("qvDBGrdEntEau");
@@ -1502,7 +1502,7 @@ TEST_F(OperatorDesktopTest, TheInletsColumnEntryDoesNotRunInsideItself) {
 // buttons placed) lets messages run, where F9 cancelled the edit and the state change ran inside
 // the first. The cancel's state is shown all the same, once the first run ends.
 TEST_F(OperatorDesktopTest, TheRecordsStateIsNotShownInsideItself) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   ASSERT_TRUE(GiveFocus(F->OxDBGrid1));
   ASSERT_TRUE(dmVelbor->qListeZoneHumide->Locate("zh_code", "073ASTERS0001", {}));
   TBoxesAnswered Boites;
@@ -1528,7 +1528,7 @@ TEST_F(OperatorDesktopTest, F8OutsideEditModeWritesTheRowOfTheDayAndGoesBackToTh
   };
   const double Fiches = AppTest::ReadNumber("SELECT count(*) FROM T_ZONE_HUMIDE");
   ASSERT_EQ(LignesDuJour(), 0);
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   ASSERT_TRUE(dmVelbor->qListeZoneHumide->Locate("zh_code", "073ASTERS0001", {}));
   Page("1_1");
   ASSERT_EQ(dmVelbor->qDetailZoneHumide->FieldByName("ZH_CODE")->AsString(), "073ASTERS0001");
@@ -1555,7 +1555,7 @@ void CALLBACK RepeindreFenetrePrincipale(HWND, UINT, UINT_PTR Timer, DWORD) {
 // The main window painted while a repaint of it is due: the paint lets messages run, where the
 // repaint ran the paint inside itself.
 TEST_F(OperatorDesktopTest, TheMainWindowsPaintDoesNotRunInsideItself) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   PumpPending();
   TRunInsideItself<TObject> Peinture(frmMainForm->OnPaint);
   DWORD Set = GetTickCount();
@@ -1643,7 +1643,7 @@ class OperatorExchangeTest : public OperatorDesktopTest {
 // released as it closed, was freed inside its own ShowModal (the record window, activated under
 // it, let the pending messages run) and ShowModal then hid a window that no longer existed.
 TEST_F(OperatorExchangeTest, TwoImportsOfEachKindInOneDialogByClicksAndReturns) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   Modifier("073ASTERS0001");
   const struct {
     const char* Nom;
@@ -1695,7 +1695,7 @@ TEST_F(OperatorExchangeTest, TwoImportsOfEachKindInOneDialogByClicksAndReturns) 
 // default, a third Return gave.)
 TEST_F(OperatorExchangeTest, AReturnTypedDuringAnImportNeitherAsksToStopItNorStopsIt) {
   Exchange::WriteFileBytes(Dossier + "long.uzh", FichierLong(Dossier + "source.uzh", 60));
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   TQuestionsVues Vues;
   TBoxesAnswered Fin([](const String& Texte) { return Texte == kFinImportation; });
   TEtapes Etapes;
@@ -1733,7 +1733,7 @@ TEST_F(OperatorExchangeTest, AReturnTypedDuringAnImportNeitherAsksToStopItNorSto
 // Quitter does; answered "Non", the import goes on to its end and the dialog stays.
 TEST_F(OperatorExchangeTest, TheWindowManagersCloseDuringAnImportAsksToStopIt) {
   Exchange::WriteFileBytes(Dossier + "long.uzh", FichierLong(Dossier + "source.uzh", 60));
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   TQuestionsVues Vues;
   TBoxesAnswered Boites([](const String& Texte) { return Texte != "Voulez vous arrêter la procédure"_a; });
   TEtapes Etapes;
@@ -1832,7 +1832,7 @@ class PreviewClosedTest : public PreviewDesktopTest, public testing::WithParamIn
 // operator closes the preview, the record window is the active window again, maximised as it was
 // (not restored to its designed size), with the keyboard.
 TEST_P(PreviewClosedTest, AfterAMaximisedPreviewClosesTheRecordWindowIsMaximisedAgain) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   ASSERT_TRUE(IsZoomed(F->Handle()));
   MontrerFicheDetaillee();
   EXPECT_TRUE(IsZoomed(Apercu->Handle()));
@@ -1898,7 +1898,7 @@ testing::AssertionResult CentreSur(const RECT& Inner, const RECT& Over) {
 // detailed sheet's preview saved as RTF by its Save button: the dialog opens over the preview, in
 // the operator's documents folder; saved again, in the folder of the file just written.
 TEST_F(PreviewDesktopTest, ThePreviewsSaveDialogOpensOverItInTheProgramsFolderChoice) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   char Documents[MAX_PATH] = "";
   ASSERT_EQ(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, 0, Documents), S_OK);
   const String Echange = AppTest::ProgramFolder() + "echange-choisi";
@@ -1953,7 +1953,7 @@ class SurfaceBasinsTest : public OperatorDesktopTest {
     for (int i = 10; i < 10 + Extra; ++i)
       Codes += "INSERT INTO D_ZONE_HYDRO VALUES ('W2" + IntToStr(i) + "', 'Bassin " + IntToStr(i) + "');";
     AppTest::OpenModuleDatabase()->ExecuteScript(Codes);
-    Demarrer();
+    ASSERT_NO_FATAL_FAILURE(Demarrer());
     Modifier("073ASTERS0001");
     Page("1_2");
     Combo = Controle<TqvDBLookupCombo>("qvDBLkcboZoneHydro");

@@ -115,7 +115,7 @@ class InventoryRowTest : public CorrectionsTest, public testing::WithParamInterf
 // cover typed went into the ZNIEFF type ("P" of "Partielle" stored as a PSIC's type) and the cover
 // was lost.
 TEST_P(InventoryRowTest, TabFromTheCodeGoesToTheCover) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   for (const TLigneInventaire& L : kLignesInventaire) {
     SCOPED_TRACE(L.Nom);
     Prolonger(180);
@@ -136,7 +136,7 @@ TEST_P(InventoryRowTest, TabFromTheCodeGoesToTheCover) {
 // A row of the nature "Autre" (7): its code typed (the list holds only the "other" entry), Tab,
 // its label typed (the label is typed for that nature alone, and Tab stops there), Tab, the cover.
 TEST_P(InventoryRowTest, AnOtherRowsLabelIsTypedAfterItsCode) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   Modifier(kFiche);
   Page("2_4");
   std::vector<std::string> Touches(7, "Down");
@@ -154,7 +154,7 @@ TEST_P(InventoryRowTest, AnOtherRowsLabelIsTypedAfterItsCode) {
 // its first digit opens the list on the codes that begin with it, the others narrow it down, and
 // Tab takes the code found. The digits were dropped without a sign, the row left without a code.
 TEST_P(InventoryRowTest, ACodeTypedIntoTheClosedListIsSearchedThere) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   const TLigneInventaire& L = kLignesInventaire[1];
   Modifier(kFiche);
   Page("2_4");
@@ -287,7 +287,7 @@ const TOrdreTabulation kOrdres[] = {
 };
 
 TEST_F(CorrectionsTest, TabWalksEveryPanelGridInItsOrder) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   Modifier(kFiche);
   for (const TOrdreTabulation& O : kOrdres) {
     SCOPED_TRACE(O.Page);
@@ -548,7 +548,7 @@ const TCorrection kCorrections[] = {
 // a third time and the cell back to 2016, "1998" lost; typed at once, "1998" went after "19x8",
 // and F8 saved the reference without a year, 2016 erased, without a word.)
 TEST_P(YearCorrectionTest, TheRefusedYearIsCorrectedInItsCell) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   const String Refus = "'19x8' n'est pas une date correcte.";
   CelluleAnnee(GetParam().NouvelleLigne);
   ASSERT_FALSE(HasFatalFailure());
@@ -592,7 +592,7 @@ TEST_F(CorrectionsTest, AYearItsRulesWouldEmptyIsRefusedAndTheRowKeepsItsYear) {
     const char* Titre;
   };
   const char* const Programme = "Inventaire des zones humides";
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   for (const TAnnee& A : {TAnnee{"19855", "'19855' n'est pas une date correcte.", Programme},
                           TAnnee{"198", "'198' n'est pas une date correcte.", Programme},
                           TAnnee{"x", "'x' n'est pas une date correcte.", Programme},
@@ -644,7 +644,7 @@ TEST_F(CorrectionsTest, CtrlVPastesIntoTheCellOfANewRow) {
     const char* Table;
     const char* Champ;
   };
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   for (const TCollage& C : {TCollage{"1_1", "qvNavBtnAliasPlus", "T_ALIAS", "ALIAS_LIB"},
                             TCollage{"1_3", "qvNavBtnRefBiblioPlus", "T_REF_BIBLIO", "REF_TITRE"},
                             TCollage{"2_3bis", "qvNavBtnQualiteEauPlus", "T_QUALITE_EAU_ZH", "QU_LOC_MES"}}) {
@@ -687,7 +687,7 @@ TEST_F(CorrectionsTest, WhatIsTypedOrPastedGoesWhereTheCaretIs) {
        "Marais de la Chautagne nord et de Lavours"},
       {"1_1", "dbeNomUsuel", {"ctrl+Home", "Delete", "N"}, "SELECT ZH_NOM FROM T_ZONE_HUMIDE", "Narais de Chautagne"},
   };
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   Clipboard()->SetAsText(" et de Lavours");
   for (const TSaisie& S : Saisies) {
     SCOPED_TRACE(Suite(S.Touches));
@@ -760,7 +760,7 @@ std::vector<std::string> GuillemetsSepares(HWND Box) {
 // ligne sans code") keeps the name with its guillemets whatever width its box takes: the box broke
 // its line before "»".
 TEST_F(CorrectionsTest, ARefusalKeepsTheListsNameWithinItsGuillemets) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   Modifier(kFiche);
   Page("2_5");
   auto* Espece = Controle<TqvDBLookupCombo>("qvDBLkcboEspVeg2");

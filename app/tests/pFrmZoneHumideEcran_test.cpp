@@ -250,7 +250,7 @@ const char* const kPages[] = {"1_1", "1_2", "1_3", "2_1", "2_2", "2_3", "2_3bis"
 // From the first paint of the maximised window the bar is laid out for its height: the list's
 // group expanded at the top, the seven other titles at the bottom of the bar.
 TEST_F(RecordScreenTest, TheSideBarIsLaidOutForTheMaximisedWindowFromItsFirstPaint) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   Photo("01-demarrage");
   EXPECT_TRUE(IsZoomed(F->Handle()));
   EXPECT_GT(F->OxLookOut->Height(), 900);
@@ -260,7 +260,7 @@ TEST_F(RecordScreenTest, TheSideBarIsLaidOutForTheMaximisedWindowFromItsFirstPai
 // The main window's title names the record window's, maximised at start: its caption, the list's
 // current record, in brackets after the program's title.
 TEST_F(RecordScreenTest, AtStartTheMainWindowsTitleNamesTheRecordWindow) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   TDataSet* Liste = dmVelbor->qListeZoneHumide;
   ASSERT_TRUE(Liste->Active());
   const String Fiche = "Zone humide - " + Liste->FieldByName("zh_code")->AsString() + " " +
@@ -274,7 +274,7 @@ TEST_F(RecordScreenTest, AtStartTheMainWindowsTitleNamesTheRecordWindow) {
 // Opened maximised, the list has a vertical scroll bar only when it holds another number of
 // records than the grid shows rows: the three wetlands of the starting base fit, and show none.
 TEST_F(RecordScreenTest, AtStartTheListHasAScrollBarOnlyWhenItsRecordsDoNotFit) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   TDataSet* Liste = dmVelbor->qListeZoneHumide;
   ASSERT_TRUE(Liste->Active());
   ASSERT_EQ(Liste->RecordCount(), F->OxDBGrid1->VisibleRowCount());
@@ -289,7 +289,7 @@ TEST_F(RecordScreenTest, AtStartTheListHasAScrollBarOnlyWhenItsRecordsDoNotFit) 
 // A record page shown, the list again, then the window restored: the bar is laid out again for
 // the restored height, all eight groups in it; maximised again, likewise.
 TEST_F(RecordScreenTest, RestoredOrMaximisedAgainTheSideBarKeepsItsEightGroups) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   CliquerGroupe(1);
   ASSERT_EQ(F->OxPageControl->ActivePage()->Name(), "ts1_1");
   EXPECT_TRUE(TitresALeurPlace(1));
@@ -310,7 +310,7 @@ TEST_F(RecordScreenTest, RestoredOrMaximisedAgainTheSideBarKeepsItsEightGroups) 
 // The record management buttons of the side bar show their pictures, at their left, beside their
 // captions.
 TEST_F(RecordScreenTest, TheRecordManagementButtonsShowTheirPictures) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   ASSERT_EQ(F->OxLookOut->GetActivePage(), Groupe(0));
   const std::pair<const char*, int> Boutons[] = {{"OxExpressButton10", 1}, {"OxExBtnCreation", 2}, {"OxExBtnModif", 3}};
   for (auto [Nom, Image] : Boutons) {
@@ -329,7 +329,7 @@ TEST_F(RecordScreenTest, TheRecordManagementButtonsShowTheirPictures) {
 // record management pictures and the two arrows of the sort order have ink, the squares between
 // them none; the arrows take the same columns, in the middle of their squares.
 TEST_F(RecordScreenTest, EachPictureOfTheImageListIsDrawnInItsOwnSquare) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   TCustomImageList* Liste = F->ImageList1;
   ASSERT_EQ(Liste->Count(), 13);
   ASSERT_EQ(Liste->Width(), 32);
@@ -365,7 +365,7 @@ TEST_F(RecordScreenTest, EachPictureOfTheImageListIsDrawnInItsOwnSquare) {
 // Every code shows whole in its column; the current row is selected whole, also while the list
 // does not have the focus; a key typed in the list opens no editor and changes nothing.
 TEST_F(RecordScreenTest, TheListShowsEveryCodeWholeAndSelectsWholeRowsWithoutEditing) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   Photo("03-liste");
   TqvDBGrid* Grid = F->OxDBGrid1;
   TDataSet* Liste = dmVelbor->qListeZoneHumide;
@@ -408,7 +408,7 @@ TEST_F(RecordScreenTest, TheListShowsEveryCodeWholeAndSelectsWholeRowsWithoutEdi
 // An empty base: the list shows its titles and nothing to type into.
 TEST_F(RecordScreenTest, AnEmptyListShowsNoEditor) {
   AppTest::OpenModuleDatabase()->Execute("DELETE FROM T_ZONE_HUMIDE");
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   Photo("03-liste-vide");
   TqvDBGrid* Grid = F->OxDBGrid1;
   ASSERT_TRUE(GiveFocus(Grid));
@@ -421,7 +421,7 @@ TEST_F(RecordScreenTest, AnEmptyListShowsNoEditor) {
 // The title of the column the list is sorted on shows the arrow of the order: up ascending,
 // down descending; the other title none. Title clicks change the order.
 TEST_F(RecordScreenTest, TheSortedTitleShowsTheArrowOfItsOrder) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   TqvDBGrid* Grid = F->OxDBGrid1;
   // The arrows are drawn at the right of the title, 3 pixels in from its edge.
   auto Fleche = [&](int Col) {
@@ -461,7 +461,7 @@ TEST_F(RecordScreenTest, TheSortedTitleShowsTheArrowOfItsOrder) {
 // The program's background picture is stretched behind the list: the grid's empty part shows
 // the picture's colour at the same place of the picture.
 TEST_F(RecordScreenTest, ThePictureIsStretchedBehindTheList) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   TqvDBGrid* Grid = F->OxDBGrid1;
   TGraphic* Image = Grid->PaintOptions()->BackgroundBitmap()->Graphic();
   ASSERT_NE(Image, nullptr);
@@ -487,7 +487,7 @@ TEST_F(RecordScreenTest, ThePictureIsStretchedBehindTheList) {
 // The water-quality flag of the record shows on its sheet, with its caption, and is set there in
 // edit mode: the validation writes it.
 TEST_F(RecordScreenTest, TheWaterQualityFlagShowsOnItsSheetAndIsSetThere) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   Ouvrir("073ASTERS0001");
   CliquerBouton("oxeBtn2_3bis");
   ASSERT_EQ(Feuille(), "ts2_3bis");
@@ -531,7 +531,7 @@ void QuandPickerOuvert(bool& Opened, std::function<void()> Work, DWORD Limit = 3
 // ellipsis shows over the cell; a click on it or Alt+Down opens the picker, whose commune is added
 // to the record's. In browse mode the cell shows no ellipsis and Alt+Down opens nothing.
 TEST_F(RecordScreenTest, TheCommunePickerOpensFromTheRegionCellByItsEllipsisOrAltDown) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   auto* Grid = Controle<TqvDBGrid>("qvDBGrdCommune");
   TqvDBComboDlg* Ellipse = F->qvDBCboDlgCommune;
   // Whether the ellipsis is what shows at the middle of the region cell of the first row.
@@ -593,7 +593,7 @@ TEST_F(RecordScreenTest, TheCommunePickerOpensFromTheRegionCellByItsEllipsisOrAl
 // is what the validation writes. Every edit and memo of the window over a string field takes no
 // more than the field holds.
 TEST_F(RecordScreenTest, TextTypedStopsAtTheSizeOfItsField) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   Modifier("073ASTERS0002");
   TDBMemo* Nom = F->dbeNomUsuel;
   ASSERT_TRUE(GiveFocus(Nom));
@@ -634,7 +634,7 @@ TEST_F(RecordScreenTest, TextTypedStopsAtTheSizeOfItsField) {
 // changed row without its nature or its code, with the focus on what is missing; a complete row
 // is followed by a new one.
 TEST_F(RecordScreenTest, TheInventoryPlusRefusesARowWithoutItsNatureOrCode) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   Modifier("073ASTERS0001");
   CliquerBouton("oxeBtn2_4");
   ASSERT_EQ(Feuille(), "ts2_4");
@@ -698,7 +698,7 @@ TEST_F(RecordScreenTest, AfterACreationTheMeasuresShowWhole) {
   };
   for (const TCas C : {TCas{"annulee", false}, TCas{"faite", true}}) {
     SCOPED_TRACE(C.Nom);
-    Demarrer();
+    ASSERT_NO_FATAL_FAILURE(Demarrer());
     // Création: the dialog cancelled, or a record created (and then left with Annulation).
     bool Ouverte = false;
     auto Repondre = [&] {
@@ -752,7 +752,7 @@ TEST_F(RecordScreenTest, TheConnectionSchemaShowsTheCodeItsLabelAndItsPicture) {
     ASSERT_TRUE(CopyFileA((OsPort::WindowsPath(VELBOR_CONNEXION_PICTURES) + "\\" + Nom).c_str(), (Base + Nom).c_str(), FALSE))
         << Nom;
   }
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   auto* Image = Controle<TDBImage>("DBImageConnexion");
   auto* Libelle = Controle<TDBText>("dbtLibConnexion");
   ASSERT_NE(Image, nullptr);
@@ -806,7 +806,7 @@ TEST_F(RecordScreenTest, TheRankColumnsShowWholeBesideTheScrollBar) {
   const TCas Cas[] = {{"oxeBtn2_3bis", "qvDBGrdFonctHydro", "1"},
                       {"oxeBtn2_8", "qvDBGrdFactInf", "1"},
                       {"oxeBtn2_8", "qvDBGrdFactInf2", "1"}};
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   Ouvrir("073ASTERS0001");
   for (const TCas& C : Cas) {
     SCOPED_TRACE(C.Grille);
@@ -824,7 +824,7 @@ TEST_F(RecordScreenTest, TheRankColumnsShowWholeBesideTheScrollBar) {
 
 // The ranks of a control grid are right-aligned in every panel, the current one too.
 TEST_F(RecordScreenTest, TheRanksOfAControlGridAreRightAlignedInEveryPanel) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   Ouvrir("073ASTERS0001");
   CliquerBouton("oxeBtn2_7");
   auto* Grid = Controle<TDBCtrlGrid>("DBCtrlGrdActHum");
@@ -851,7 +851,7 @@ TEST_F(RecordScreenTest, TheRanksOfAControlGridAreRightAlignedInEveryPanel) {
 // The inventory's nature shows its whole label: the longest of the natures fits the combo beside
 // its button.
 TEST_F(RecordScreenTest, TheInventoryNatureShowsItsWholeLabel) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   Ouvrir("073ASTERS0001");
   CliquerBouton("oxeBtn2_4");
   TqvDBComboBox* Nature = F->qvDBCboType;
@@ -880,7 +880,7 @@ TEST_F(RecordScreenTest, AnUndergroundBasinCodeShowsWholeWhileEdited) {
     Base->ExecuteScript("INSERT INTO D_ENT_HYDRO VALUES ('FRDG306', 'ALLUVIONS DU RHONE ENTRE LE LAC LEMAN ET LE GUIERS')");
     Base->ExecuteScript("INSERT INTO T_SYS_AQUI_ZH VALUES ('073ASTERS0001', 'FRDG306')");
   }
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   Modifier("073ASTERS0001");
   CliquerBouton("oxeBtn1_2");
   ASSERT_TRUE(WaitFor("ts1_2", [&] { return Feuille() == "ts1_2"; }));
@@ -907,7 +907,7 @@ TEST_F(RecordScreenTest, AnUndergroundBasinCodeShowsWholeWhileEdited) {
 // A grid's lookup combo shows only over a cell that is being edited: in browse mode the code is
 // read in its cell, and an empty grid has no cell to put the combo on, in edit mode too.
 TEST_F(RecordScreenTest, TheGridsLookupCombosShowOnlyOverACellThatCanBeEdited) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   TqvDBLookupCombo* Combo = Controle<TqvDBLookupCombo>("qvDBLkpCboSDAGEPrincipale");
   auto* Grid = Controle<TqvDBGrid>("qvDBGrdSDAGEPrincipale");
   ASSERT_NE(Combo, nullptr);
@@ -957,7 +957,7 @@ TEST_F(RecordScreenTest, TheGridsLookupCombosShowOnlyOverACellThatCanBeEdited) {
 
 // The other names have no title row: their first row is at the top of the grid.
 TEST_F(RecordScreenTest, TheOtherNamesHaveNoTitleRow) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   Ouvrir("073ASTERS0001");
   auto* Grid = Controle<TqvDBGrid>("OxDBGrdAlias");
   ASSERT_NE(Grid, nullptr);
@@ -971,7 +971,7 @@ TEST_F(RecordScreenTest, TheOtherNamesHaveNoTitleRow) {
 
 // A name changed and validated: the window's caption names the record by its new name.
 TEST_F(RecordScreenTest, AfterAValidationTheCaptionHasTheNewName) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   Modifier("073ASTERS0002");
   ASSERT_TRUE(GiveFocus(F->dbeNomUsuel));
   F->dbeNomUsuel->SelectAll();
@@ -982,7 +982,7 @@ TEST_F(RecordScreenTest, AfterAValidationTheCaptionHasTheNewName) {
 
 // F12 on a record page edits the record shown, on that page.
 TEST_F(RecordScreenTest, F12OnARecordPageEditsItThere) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   Ouvrir("073ASTERS0001");
   CliquerBouton("oxeBtn2_1");
   Press(VK_F12);
@@ -1002,7 +1002,7 @@ TEST_F(RecordScreenTest, F12OnARecordPageEditsItThere) {
 // mode, and validated: each step is drawn as it should be (the sheet shown is the button's, the
 // edit buttons on screen exactly in edit mode) and kept as a screenshot.
 TEST_F(RecordScreenTest, AnOperatorWalksEverySheetOfARecordInBothModesAndValidates) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   Photo("20-liste");
   // Whether the validation button is what shows at its middle on screen.
   auto BoutonsVisibles = [&] {
@@ -1048,7 +1048,7 @@ TEST_F(RecordScreenTest, TheSurfaceBasinsShowTheirCodesWholeAndNoScrollBarWhileT
       "INSERT INTO D_ZONE_HYDRO VALUES ('W130', 'L''Isère de l''Arc au Drac'), ('W999', 'Bassin d''essai')"_a);
   // The dictionary windows, as the program makes them known at its start.
   RegisterDictionnaires();
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   TAction* Commande = frmMainForm->ActionDictionnaire("actZoneHydro");
   ASSERT_NE(Commande, nullptr);
   ASSERT_TRUE(IdleUntil("the command enabled", [&] { return Commande->Enabled(); }));
@@ -1088,7 +1088,7 @@ TEST_F(RecordScreenTest, AfterTheFirstImportTheListHasNoScrollBarWhileItsWetland
     while (Liste.Step()) Tables.push_back(Liste.ColumnText(0));
     for (const String& Table : Tables) Base->ExecuteScript("DELETE FROM " + Table);
   }
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   ASSERT_TRUE(dmVelbor->qListeZoneHumide->IsEmpty());
   Photo("21-liste-vide");
   Questions.Push(IDYES);  // the import's confirmation
@@ -1119,7 +1119,7 @@ TEST_F(RecordScreenTest, AfterTheFirstImportTheListHasNoScrollBarWhileItsWetland
 // The forms show œ as itself: the new-record dialog's "Maitre d'œuvre" is on screen as the forms'
 // face draws it, and the face draws it otherwise than "Maitre d'æuvre" (its œ was an æ).
 TEST_F(RecordScreenTest, TheNewRecordDialogShowsItsOeAsItself) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   bool Vu = false;
   auto Regarder = [&] {
     Vu = true;
@@ -1145,7 +1145,7 @@ TEST_F(RecordScreenTest, TheCommunesGridShowsItsOeAsItself) {
   AppTest::OpenModuleDatabase()->ExecuteScript(
       "INSERT OR IGNORE INTO D_COMMUNE (COM_CODE, COM_LIB, DEP_CODE) VALUES ('02201', 'Cœuvres-et-Valsery', '02');"
       "INSERT INTO T_COMMUNE_ZH (ZH_CODE, COM_CODE) VALUES ('073ASTERS0001', '02201')"_a);
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   ASSERT_EQ(AppTest::ReadNumber("select count(*) from D_COMMUNE where COM_CODE = '02201'"), 1);
   Ouvrir("073ASTERS0001");
   auto* Grille = Controle<TqvDBGrid>("qvDBGrdCommune");

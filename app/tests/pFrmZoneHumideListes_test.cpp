@@ -274,7 +274,7 @@ class CodeListTest : public RecordListsTest, public testing::WithParamInterface<
 TEST_P(CodeListTest, TheListLeavesWithItsCellAndAClickWhereItWasWritesNothing) {
   const TGrilleDeCodes& G = GetParam();
   Prolonger(240);
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   for (TAllure Allure : {TAllure::AuPas, TAllure::DAvance}) {
     SCOPED_TRACE(NomAllure(Allure));
     const std::multiset<String> Avant = Codes(G.Table, G.Champ, G.Fiche, G.Filtre);
@@ -328,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(Grids, CodeListTest, testing::ValuesIn(kGrilles),
 // the caret goes to the combo of that column, which shows in the grid. It went there out of sight,
 // and the operator typed a Latin name where the list searches themes.
 TEST_F(RecordListsTest, ThePlusOfThePlantSpeciesShowsTheColumnItTypesIn) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   Modifier("073ASTERS0001");
   Page("2_5");
   auto* Combo = Controle<TqvDBLookupCombo>("qvDBLkcboEspVeg2");
@@ -378,7 +378,7 @@ class TextNotInListTest : public RecordListsTest, public testing::WithParamInter
 // nothing is stored.
 TEST_P(TextNotInListTest, ATextNoRowHoldsIsNoChoiceAndTheRowIsNamedAtTheValidation) {
   const TTexteHorsListe& T = GetParam();
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   const String Compte = String("SELECT count(*) FROM ") + T.Table + " WHERE ZH_CODE = '073ASTERS0001'";
   const double Avant = AppTest::ReadNumber(Compte);
   for (TAllure Allure : {TAllure::AuPas, TAllure::DAvance}) {
@@ -438,7 +438,7 @@ class RowTypeAheadTest : public RecordListsTest, public testing::WithParamInterf
 // saved.
 TEST_P(RowTypeAheadTest, EachKeyGoesWhereItGoesTypedSlowly) {
   const TSaisieDeLigne& S = GetParam();
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   for (TAllure Allure : {TAllure::AuPas, TAllure::DAvance}) {
     SCOPED_TRACE(NomAllure(Allure));
     Modifier("073ASTERS0002");

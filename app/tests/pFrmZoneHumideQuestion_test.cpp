@@ -185,7 +185,7 @@ class NonWithAListOpenTest : public QuestionDesktopTest, public testing::WithPar
 TEST_P(NonWithAListOpenTest, EverythingIsAsItWasBeforeTheQuestion) {
   const TCasNon& Cas = GetParam();
   const TListeOuverte& L = *Cas.Liste;
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   const String Lignes = String("SELECT count(*) FROM ") + L.Table + " WHERE ZH_CODE = '" + kFiche + "'";
   const double Avant = AppTest::ReadNumber(Lignes);
   const double QualiteAvant = AppTest::ReadNumber(
@@ -330,7 +330,7 @@ class TypedAheadQuestionTest : public QuestionDesktopTest, public testing::WithP
 // there, and the row is stored by F8; Return drops them.
 TEST_P(TypedAheadQuestionTest, TheQuestionReadsOnlyTheKeysTypedOnceItShows) {
   const TReponseLue& R = GetParam();
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   const String Lignes = String("SELECT count(*) FROM T_COMMUNE_ZH WHERE ZH_CODE = '") + kFiche + "'";
   const double Avant = AppTest::ReadNumber(Lignes);
   Modifier(kFiche);
@@ -412,7 +412,7 @@ class OuiWithAListOpenTest : public QuestionDesktopTest, public testing::WithPar
 // stored, and no list stays on the screen.
 TEST_P(OuiWithAListOpenTest, EverythingTypedGoes) {
   const TDemande& Demande = *GetParam().Demande;
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   const String Lignes = String("SELECT count(*) FROM T_COMMUNE_ZH WHERE ZH_CODE = '") + kFiche + "'";
   const double Avant = AppTest::ReadNumber(Lignes);
   Modifier(kFiche);
@@ -448,7 +448,7 @@ class NonWithoutAListTest : public QuestionDesktopTest, public testing::WithPara
 // the keyboard back to the control typed in, which keeps its text: typed on there, F8 stores it.
 TEST_P(NonWithoutAListTest, TheKeyboardIsBackInTheControlTypedIn) {
   const TDemande& Demande = *GetParam();
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   Modifier(kFiche);
   Page("1_1");
   auto* Nom = Controle<TWinControl>("dbeNomUsuel");
@@ -729,7 +729,7 @@ class RefusedRowTest : public QuestionDesktopTest, public testing::WithParamInte
 // stores it. The caret showed in the cell, but the keys typed went nowhere, and F8 refused again.
 TEST_P(RefusedRowTest, TheKeyboardIsInTheCellOfWhatIsMissing) {
   const TRefusLigne& R = GetParam();
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   const String Lignes = String("SELECT count(*) FROM ") + R.Table + " WHERE ZH_CODE = '" + kFiche + "'";
   const double Avant = AppTest::ReadNumber(Lignes);
   for (TAllure Allure : {TAllure::AuPas, TAllure::DAvance}) {
@@ -804,7 +804,7 @@ class DuplicateNoticeTest : public QuestionDesktopTest, public testing::WithPara
 
 TEST_P(DuplicateNoticeTest, TheKeyboardIsInTheCodesCellAfterTheNotice) {
   const TDoublon& D = GetParam();
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   const String Lignes = String("SELECT count(*) FROM ") + D.Table + " WHERE ZH_CODE = '" + kFiche + "'";
   const double Avant = AppTest::ReadNumber(Lignes);
   for (TAllure Allure : {TAllure::AuPas, TAllure::DAvance}) {

@@ -120,7 +120,7 @@ TEST_F(ExchangeRunDesktopTest, AReturnTypedBeforeQuitterIsClickedDoesNotAnswerTh
     ASSERT_EQ(NombreDeZones("073ASTERS1%"), kZonesLongues) << R.Message;
   }
   const int Zones = NombreDeZones("%");
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   TReponses Boites("n");
   TEtapes Parcours;
   Parcours.Puis("the dialog", &DialogueAuRepos,
@@ -169,7 +169,7 @@ TEST_F(ExchangeRunDesktopTest, AltQOrEscapeDuringAnImportAsksToStopIt) {
       {"Alt+Q, Non", "alt+q", "n", false},
       {"Escape, Non", "Escape", "n", false},
   };
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   for (const auto& C : Cas) {
     SCOPED_TRACE(C.Nom);
     // Each case is an import of its own, watched for its own time.
@@ -205,7 +205,7 @@ TEST_F(ExchangeRunDesktopTest, AltQOrEscapeDuringAnImportAsksToStopIt) {
 // told until the operator answers it, and the dialog at rest afterwards has the file it had and
 // the keyboard on Ok, with nothing started again.
 TEST_F(ExchangeRunDesktopTest, TheOtherKeysTypedDuringAnImportReachNothing) {
-  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
   TReponses Boites("n");
   TEtapes Parcours;
   String Fichier;

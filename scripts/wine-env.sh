@@ -8,7 +8,10 @@
 #                                      create the tests' prefix once, left without a server: what
 #                                      the test programs' own prefixes are copied from
 #   wine-env.sh clone TEMPLATE PREFIX  PREFIX made afresh as a copy of the prepared TEMPLATE
-#   wine-env.sh prepare-run PREFIX     create the prefix once, for running the program
+#   wine-env.sh prepare-run PREFIX [TEMPLATE]
+#                                      create the prefix once, for running the program; with
+#                                      TEMPLATE (a prepared tests' prefix), as its copy without the
+#                                      virtual desktop rather than by Wine's first start
 #   wine-env.sh stop PREFIX [FOLDER]   stop the prefix's wine server; with FOLDER, also the
 #                                      servers of the prefixes in it and the displays started for
 #                                      them (what an interrupted test run left)
@@ -175,6 +178,27 @@ clone_prefix() {
   done
 }
 
+# Makes the run's prefix as a copy of the prepared tests' TEMPLATE: the same settings less the
+# virtual desktop, in a few seconds where Wine's first start takes a minute on a loaded machine.
+prepare_run_from() {
+  local template=$1
+  local stamp
+  stamp="$prefix_version plain $(cksum <"$project_fonts/sserife.fon" | cut -d' ' -f1)"
+  exec 9>"$WINEPREFIX.lock"
+  flock 9
+  if [ "$(cat "$WINEPREFIX/.velbor-ready" 2>/dev/null)" != "$stamp" ]; then
+    (
+      exec 8>"$template.lock"
+      flock -s 8
+      clone_prefix "$template"
+    )
+    # No virtual desktop: the line that names one goes (no server runs for the copy yet).
+    sed -i '/^\[Software\\\\Wine\\\\Explorer\] /,/^$/{/^"Desktop"=/d}' "$WINEPREFIX/user.reg"
+    echo "$stamp" >"$WINEPREFIX/.velbor-ready"
+  fi
+  flock -u 9
+}
+
 # Stops the server of a prefix and waits until it is gone.
 stop_prefix() {
   [ -d "$1" ] || return 0
@@ -215,7 +239,12 @@ case "$command" in
     clone_prefix "$template"
     ;;
   prepare-run)
-    prepare_prefix
+    if [ -n "${3:-}" ]; then
+      WINEPREFIX=$3 "$0" prepare-template "$3"
+      prepare_run_from "$3"
+    else
+      prepare_prefix
+    fi
     ;;
   stop)
     stop_prefix "$WINEPREFIX"

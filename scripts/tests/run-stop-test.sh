@@ -4,13 +4,14 @@
 # while it builds or once the program runs on its virtual display, and whichever of its processes
 # is told, it ends everything it started (the build, the program with Wine's processes, the
 # display, the window manager, the VNC server) and then itself.
-#   run-stop-test.sh PROGRAM DATABASE FONTS WORK
+#   run-stop-test.sh PROGRAM DATABASE FONTS WORK [TEMPLATE]
 # The script runs as it is, from a copy of scripts/ whose installation step does nothing, with
 # cmake standing for a build already made: the build folder holds the built PROGRAM, the starting
 # DATABASE beside it and the forms' FONTS. Each case starts the script in a session of its own,
-# and looks for what is left in that session.
+# and looks for what is left in that session. Given the tests' prepared TEMPLATE, the program's
+# prefix is made from it, as the script would make it but without Wine's first start.
 set -uo pipefail
-program=$1 database=$2 fonts=$3 work=$4
+program=$1 database=$2 fonts=$3 work=$4 template=${5:-}
 source_root=$(cd "$(dirname "$0")/../.." && pwd)
 
 # Everything afresh but the prefix, which a run makes once (as the script does for the operator).
@@ -39,7 +40,7 @@ chmod +x "$work/stubs/cmake"
 prefix=$work/build-run/wine/run
 # The prefix made once for every case, with the operator known, so that the program shows its main
 # window at once rather than asking for the operator's name.
-if ! "$work/root/scripts/wine-env.sh" prepare-run "$prefix" >"$work/prepare.log" 2>&1; then
+if ! "$work/root/scripts/wine-env.sh" prepare-run "$prefix" ${template:+"$template"} >"$work/prepare.log" 2>&1; then
   cat "$work/prepare.log"
   echo "FAIL: the program's prefix could not be prepared"
   exit 1

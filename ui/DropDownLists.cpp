@@ -2,6 +2,31 @@
 #include "DropDownLists.h"
 
 #include "Controls.h"
+#include "Messages.h"
+
+TListAsideInput ListAsideInput(const TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case CN_KEYDOWN:
+    case CN_SYSKEYDOWN:
+      // Shift, Ctrl and Alt alone type nothing: they wait for the key they go with.
+      if (Message.WParam == VK_SHIFT || Message.WParam == VK_CONTROL || Message.WParam == VK_MENU)
+        return TListAsideInput::Leaves;
+      return TListAsideInput::ResumesList;
+    case WM_CHAR:
+    case WM_SYSCHAR:
+    case CN_CHAR:
+    case CN_SYSCHAR:
+    case WM_MOUSEWHEEL:
+      return TListAsideInput::ResumesList;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      return TListAsideInput::ResumesListAndEnds;
+    default:
+      return TListAsideInput::Leaves;
+  }
+}
 
 class TTypingSetAside::TWatch : public TComponent {
  public:

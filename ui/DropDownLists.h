@@ -9,6 +9,7 @@
 #include "WinApi.h"
 
 class TWinControl;
+struct TMessage;
 
 // A control whose list drops down over the screen. Its open list is written from only by the
 // operator's own choice in it (Return, Tab, a click on a row) or by the keyboard leaving the
@@ -39,6 +40,12 @@ class IDropDownList {
  protected:
   ~IDropDownList() = default;
 };
+
+// What a message to a control whose list a press elsewhere set aside does to that list: a key
+// (other than Shift, Ctrl or Alt alone), a character or the wheel shows it again and goes on to
+// the control; a press in the control shows it again and ends there; anything else leaves it.
+enum class TListAsideInput { Leaves, ResumesList, ResumesListAndEnds };
+TListAsideInput ListAsideInput(const TMessage& Message);
 
 // Where the operator types while a question is asked over it: the window that has the keyboard
 // when the question is asked, and the list open in its control, set aside for the question's

@@ -329,29 +329,9 @@ void TOxDBLookupCombo::DiscardList() {
 
 bool TOxDBLookupCombo::ResumeListOnInput(const TMessage& Message) {
   if (!FListAside || FAsideForQuestion) return false;
-  switch (Message.Msg) {
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-    case CN_KEYDOWN:
-    case CN_SYSKEYDOWN:
-      // Shift, Ctrl and Alt alone type nothing: they wait for the key they go with.
-      if (Message.WParam == VK_SHIFT || Message.WParam == VK_CONTROL || Message.WParam == VK_MENU) return false;
-      ResumeList();
-      return false;
-    case WM_CHAR:
-    case WM_SYSCHAR:
-    case CN_CHAR:
-    case CN_SYSCHAR:
-    case WM_MOUSEWHEEL:
-      ResumeList();
-      return false;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      ResumeList();
-      return true;
-    default:
-      return false;
-  }
+  const TListAsideInput Input = ListAsideInput(Message);
+  if (Input != TListAsideInput::Leaves) ResumeList();
+  return Input == TListAsideInput::ResumesListAndEnds;
 }
 
 void TOxDBLookupCombo::ToggleList() {

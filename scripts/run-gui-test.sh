@@ -68,36 +68,41 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 143' TERM INT HUP
-started=true
-start_virtual_display || started=false
-[ -z "$xvfb" ] || echo "$xvfb" >"$prefix.display"
-if ! $started; then
-  echo "run-gui-test.sh: the display did not start" >&2
-  exit 1
-fi
-if $window_manager; then
+# Whether the window manager, just started, says on the root window that it manages the display,
+# waited for with a generous deadline: a window the program shows before is never made active, and
+# every key typed to it is lost. False as soon as it has ended.
+window_manager_took_display() {
+  for _ in $(seq 1200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    kill -0 "$wm" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+# The display, then the window manager on it. A window manager that could not open the display
+# just reported (seen once in many runs started side by side) is given a display afresh, twice.
+wm=
+for attempt in 1 2 3; do
+  if ! start_virtual_display; then
+    echo "run-gui-test.sh: the display did not start" >&2
+    exit 1
+  fi
+  echo "$xvfb" >"$prefix.display"
+  $window_manager || break
   # Its messages kept beside the prefix, told when it fails.
   openbox >"$prefix.openbox.log" 2>&1 &
   wm=$!
   trap 'kill $wm 2>/dev/null; cleanup' EXIT
-  # Managing the screen once it has said so on the root window, waited for with a generous
-  # deadline: a window the program shows before is never made active, and every key typed to it
-  # is lost.
-  managed=false
-  for _ in $(seq 1200); do
-    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
-      managed=true
-      break
-    fi
-    kill -0 "$wm" 2>/dev/null || break
-    sleep 0.1
-  done
-  if ! $managed; then
+  window_manager_took_display && break
+  if kill -0 "$wm" 2>/dev/null || [ $attempt -eq 3 ]; then
     echo "run-gui-test.sh: the window manager did not take the display within 120 s; it said:" >&2
     cat "$prefix.openbox.log" >&2
     exit 1
   fi
-fi
+  echo "run-gui-test.sh: the window manager could not use display $DISPLAY (it said: $(cat "$prefix.openbox.log")); a new display" >&2
+  kill "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null
+done
 "$scripts/run-test.sh" "$@"
 status=$?
 # A window manager gone during the run leaves the program's windows inactive and its keys lost:

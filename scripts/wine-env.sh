@@ -17,8 +17,9 @@
 #                                      them (what an interrupted test run left)
 # A prefix made by an older version of this script is brought up to date in place (its drive C,
 # the operator's settings among it, is kept).
-# Sourced, it only exports the environment every wine call runs with.
-export WINEDEBUG=-all
+# Sourced, it only exports the environment every wine call runs with. Wine's traces are off unless
+# VELBOR_WINEDEBUG names channels (as WINEDEBUG takes them, e.g. "+event,+x11drv").
+export WINEDEBUG=${VELBOR_WINEDEBUG:--all}
 export LANG=fr_FR.UTF-8
 export LC_ALL=fr_FR.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml="

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "AnsiString.h"
+#include "DisplayInput.h"
 #include "ExchangeFile.h"
 #include "OxProgressBar.h"
 #include "StrUtils.h"
@@ -52,13 +53,33 @@ inline std::string EtatDuDialogue() {
   return Etat + "\n";
 }
 
+// The exchange dialog shown and waiting for the operator: no run, no box, painted, the window
+// manager's active window with the display's keyboard.
+inline bool DialogueAuRepos() {
+  TfrmEchangeKelvor* D = frmEchangeKelvor;
+  return FormExiste(D) && D->Visible() && D->FormState().Contains(fsModal) && !D->EnCours() && D->bbtnOk->Enabled() &&
+         ShownDialog() == nullptr && DisplayWindowOf(D->Handle()) != 0 &&
+         ManagerActiveWindow() == DisplayWindowOf(D->Handle()) && DisplayFocusWindow() == DisplayWindowOf(D->Handle()) &&
+         !GetUpdateRect(D->Handle(), nullptr, FALSE);
+}
+
+// A run of the dialog under way between two rows, its bar moved, no box shown, and the dialog back
+// with the display's keyboard (a range dialog closed before the run gives it back when the window
+// manager gets to it): keys typed now reach the run.
+inline bool RunEnCours() {
+  TfrmEchangeKelvor* D = frmEchangeKelvor;
+  return FormExiste(D) && D->EnCours() && D->OxSpecialProgress1->Position() > 0 && ShownDialog() == nullptr &&
+         DisplayFocusWindow() == DisplayWindowOf(D->Handle());
+}
+
 // The operator's steps in a modal window, acted from inside the loops that show it: each acts once
 // its condition holds, looked at every 20 ms, the next waiting for it. A step fails when three times
 // the waits' limit go by without its condition and without the program moving on (the exchange
 // dialog's state, its run's bar among it, the same all along): a run is waited for at whatever pace
 // the machine gives it, a run that stalls is not. The failure names the step and tells what the
 // program was doing; the steps then end, and the exchange dialog is closed once it is idle, so that
-// the case goes on to its checks. While they last, the account of the program tells the step
+// the case goes on to its checks. Once the last step has acted, the dialog is awaited closed in the
+// same way (the last step closes it). While they last, the account of the program tells the step
 // awaited and the exchange dialog's state.
 class TEtapes {
  public:
@@ -97,8 +118,11 @@ class TEtapes {
   };
   static void Attendre(TState& State) {
     State.Attente.reset();
-    if (State.Suivante < State.Etapes.size())
-      State.Attente = std::make_unique<TAwaiting>(std::string("the step: ") + State.Etapes[State.Suivante].Quoi);
+    State.Attente = std::make_unique<TAwaiting>(std::string("the step: ") + Quoi(State));
+  }
+  static const char* Quoi(const TState& State) {
+    return State.Suivante < State.Etapes.size() ? State.Etapes[State.Suivante].Quoi
+                                                : "the dialog closed by the last step";
   }
   static bool DialogueInactif() {
     return FormExiste(frmEchangeKelvor) && !frmEchangeKelvor->EnCours() && frmEchangeKelvor->bbtnOk->Enabled();
@@ -110,25 +134,24 @@ class TEtapes {
           if (State->Abandonnees) {
             if (!FormExiste(frmEchangeKelvor)) return;
             if (DialogueInactif()) return frmEchangeKelvor->Close();
-          } else if (State->Suivante < State->Etapes.size()) {
-            const TEtape& Etape = State->Etapes[State->Suivante];
-            if (Etape.Pret()) {
-              ++State->Suivante;
-              State->Debut = GetTickCount();
-              State->Progres.clear();
-              Attendre(*State);
-              Etape.Agir();
-            } else if (std::string Etat = EtatDuDialogue(); Etat != State->Progres) {
-              State->Progres = Etat;
-              State->Debut = GetTickCount();
-            } else if (GetTickCount() - State->Debut > DWORD(3 * kWaitLimit)) {
-              ADD_FAILURE() << "waited " << 3 * kWaitLimit << " ms for " << Etape.Quoi
-                            << " with the program standing still\n" << ProgramState();
-              State->Abandonnees = true;
-              State->Attente.reset();
-            }
-          } else {
+          } else if (State->Suivante == State->Etapes.size() && !FormExiste(frmEchangeKelvor)) {
+            State->Attente.reset();
             return;
+          } else if (State->Suivante < State->Etapes.size() && State->Etapes[State->Suivante].Pret()) {
+            const TEtape& Etape = State->Etapes[State->Suivante];
+            ++State->Suivante;
+            State->Debut = GetTickCount();
+            State->Progres.clear();
+            Attendre(*State);
+            Etape.Agir();
+          } else if (std::string Etat = EtatDuDialogue(); Etat != State->Progres) {
+            State->Progres = Etat;
+            State->Debut = GetTickCount();
+          } else if (GetTickCount() - State->Debut > DWORD(3 * kWaitLimit)) {
+            ADD_FAILURE() << "waited " << 3 * kWaitLimit << " ms for " << Quoi(*State)
+                          << " with the program standing still\n" << ProgramState();
+            State->Abandonnees = true;
+            State->Attente.reset();
           }
           Suivre(State);
         },

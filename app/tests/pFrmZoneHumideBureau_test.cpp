@@ -1619,14 +1619,6 @@ class OperatorExchangeTest : public OperatorDesktopTest {
     Dictionnaires.AddRecord("RGN", {"99", "", "Région d'essai"_a, ""});
     Exchange::WriteFileBytes(Dossier + "in.rzh", Dictionnaires.Contents());
   }
-  // The exchange dialog shown, the window manager's active window, painted and waiting for the
-  // operator: no run, no box.
-  static bool DialogueAuRepos() {
-    TfrmEchangeKelvor* D = frmEchangeKelvor;
-    return FormExiste(D) && D->Visible() && D->FormState().Contains(fsModal) && !D->EnCours() &&
-           D->bbtnOk->Enabled() && ShownDialog() == nullptr && DisplayWindowOf(D->Handle()) != 0 &&
-           ManagerActiveWindow() == DisplayWindowOf(D->Handle()) && !GetUpdateRect(D->Handle(), nullptr, FALSE);
-  }
   // The choice and the file, as the dialog has them once the operator picked them.
   void Choisir(TRadioButton* TfrmEchangeKelvor::*Bouton, const char* Fichier) {
     (frmEchangeKelvor->*Bouton)->SetChecked(true);

@@ -68,20 +68,6 @@ class ExchangeRunDesktopTest : public OperatorDesktopTest {
     ASSERT_EQ(R.Outcome, TExchangeResult::Done) << R.Message;
     Exchange::WriteFileBytes(Dossier + "long.uzh", FichierLong(Dossier + "source.uzh", kZonesLongues));
   }
-  // The exchange dialog shown, the window manager's active window, painted and waiting for the
-  // operator: no run, no box.
-  static bool DialogueAuRepos() {
-    TfrmEchangeKelvor* D = frmEchangeKelvor;
-    return FormExiste(D) && D->Visible() && D->FormState().Contains(fsModal) && !D->EnCours() &&
-           D->bbtnOk->Enabled() && ShownDialog() == nullptr && DisplayWindowOf(D->Handle()) != 0 &&
-           ManagerActiveWindow() == DisplayWindowOf(D->Handle()) && DisplayFocusWindow() == DisplayWindowOf(D->Handle()) &&
-           !GetUpdateRect(D->Handle(), nullptr, FALSE);
-  }
-  // A run under way between two rows: its bar has moved, no box is shown.
-  static bool RunEnCours() {
-    TfrmEchangeKelvor* D = frmEchangeKelvor;
-    return FormExiste(D) && D->EnCours() && D->OxSpecialProgress1->Position() > 0 && ShownDialog() == nullptr;
-  }
   // The choice and the file, as the dialog has them once the operator picked them, then Ok pressed
   // with Return (Ok is the dialog's default button): the key goes to the window that has the
   // keyboard, wherever the window manager has just put the dialog shown again.

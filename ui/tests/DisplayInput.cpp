@@ -79,7 +79,75 @@ void DisplayKeys(const std::string& Keys) { HostCommand("xdotool key --delay 20 
 
 void DisplayType(const std::string& Text) { HostCommand("xdotool type --delay 20 " + Quoted(Text)); }
 
+namespace {
+// The display's rectangle of a top-level window, and the one the program would give it: the
+// window's own when the program draws its whole frame (a dialog), its client's when the window
+// manager draws the frame. False when the display has none or the sizes match neither layout.
+bool DisplayAndProgramPlaces(HWND Window, RECT& Display, RECT& Program) {
+  int x = 0, y = 0, width = 0, height = 0;
+  if (!IsWindowVisible(Window) || !DisplayServer::RootGeometry(DisplayWindowOf(Window), x, y, width, height))
+    return false;
+  Display = RECT{x, y, x + width, y + height};
+  RECT whole{};
+  GetWindowRect(Window, &whole);
+  RECT client{};
+  GetClientRect(Window, &client);
+  MapWindowPoints(Window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  for (const RECT& candidate : {whole, client}) {
+    if (candidate.right - candidate.left == width && candidate.bottom - candidate.top == height) {
+      Program = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string PlaceText(const RECT& R) {
+  return "(" + std::to_string(R.left) + ", " + std::to_string(R.top) + ") " + std::to_string(R.right - R.left) +
+         " x " + std::to_string(R.bottom - R.top);
+}
+}  // namespace
+
+bool DisplayPlacesAsProgram(HWND Window) {
+  RECT display{}, program{};
+  if (!DisplayAndProgramPlaces(Window, display, program)) return true;
+  return display.left == program.left && display.top == program.top;
+}
+
+testing::AssertionResult DisplayPlacesAgain(HWND Window) {
+  RECT display{}, program{};
+  if (!DisplayAndProgramPlaces(Window, display, program)) return testing::AssertionSuccess();
+  const std::string window = std::to_string(DisplayWindowOf(Window));
+  const DWORD start = GetTickCount();
+  do {
+    // A move to the place it has is no change to the window manager, which then tells nothing: one
+    // pixel aside and back. The client's place is asked; the manager keeps the frame round it.
+    const std::string x = std::to_string(display.left), y = std::to_string(display.top);
+    HostCommand("xdotool windowmove " + window + " " + std::to_string(display.left + 1) + " " + y +
+                " windowmove " + window + " " + x + " " + y);
+    // The configure events are read and handled while the thread waits; input stays queued.
+    const DWORD asked = GetTickCount();
+    while (GetTickCount() - asked < 1000) {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+      if (!DisplayAndProgramPlaces(Window, display, program)) return testing::AssertionSuccess();
+      if (display.left == program.left && display.top == program.top) return testing::AssertionSuccess();
+    }
+  } while (GetTickCount() - start < DWORD(kWaitLimit));
+  return testing::AssertionFailure() << "the window placed again: the display has it at " << PlaceText(display)
+                                     << ", the program at " << PlaceText(program);
+}
+
 void DisplayClick(TPoint ScreenPos) {
+  POINT at{ScreenPos.X, ScreenPos.Y};
+  HWND window = GetAncestor(WindowFromPoint(at), GA_ROOT);
+  if (window != nullptr && !DisplayPlacesAsProgram(window)) {
+    RECT before{};
+    GetWindowRect(window, &before);
+    EXPECT_TRUE(DisplayPlacesAgain(window));
+    RECT after{};
+    GetWindowRect(window, &after);
+    ScreenPos = TPoint(ScreenPos.X + after.left - before.left, ScreenPos.Y + after.top - before.top);
+  }
   HostCommand("xdotool mousemove " + std::to_string(ScreenPos.X) + " " + std::to_string(ScreenPos.Y) +
               " click 1");
 }

@@ -39,8 +39,22 @@ void DisplayKeys(const std::string& Keys);
 void DisplayType(const std::string& Text);
 // The left button clicked at a point of the screen through the display server, the pointer moved
 // there first, as the operator's mouse clicks (the window manager sees the click): sent, not
-// waited for.
+// waited for. The point is the program's (CentreOf, OnScreen): when the program's top-level window
+// there is not where the display shows it (DisplayPlacesAsProgram), the window is placed again
+// first and the point moved with it, so that the click lands on what the program meant.
 void DisplayClick(TPoint ScreenPos);
+// Whether the display shows a top-level window of the program where the program has it. Wine learns
+// a window's place from the display's configure events, reading their position when it handles
+// them: a loaded machine that handles one late, once the window manager has framed the window but
+// before it has placed the frame, leaves Wine sure the window stands at the frame's first corner
+// while the display shows it where it was asked, and nothing tells Wine otherwise until the window
+// moves. A click, the operator's too, is then hit-tested at the wrong place. True when the display
+// has no window of its own for it or its layout is not one compared here.
+bool DisplayPlacesAsProgram(HWND Window);
+// Asks the window manager to place a top-level window where the display shows it, which it tells
+// Wine in a configure event of its own, and waits until the program has it there (without handling
+// input). The failure tells both places.
+[[nodiscard]] testing::AssertionResult DisplayPlacesAgain(HWND Window);
 // The same on a point of a form that a modal window disables, waited for until the form is told
 // of the press (its cursor asked for with the click refused). The window manager passes a click on
 // to the window once it has done what the click makes it do (focus, raise), so what it made of the

@@ -71,4 +71,16 @@ bool ManagerRunning() {
   return D != nullptr && !Check.empty() && XGetWindowAttributes(D, Check.front(), &Attributes) != 0;
 }
 
+bool RootGeometry(unsigned long Window, int& X, int& Y, int& Width, int& Height) {
+  Display* D = Connection();
+  XWindowAttributes Attributes;
+  ::Window Child = None;
+  if (D == nullptr || Window == 0 || XGetWindowAttributes(D, Window, &Attributes) == 0 ||
+      !XTranslateCoordinates(D, Window, DefaultRootWindow(D), 0, 0, &X, &Y, &Child))
+    return false;
+  Width = Attributes.width;
+  Height = Attributes.height;
+  return true;
+}
+
 }  // namespace DisplayServer

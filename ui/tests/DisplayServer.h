@@ -18,5 +18,8 @@ std::vector<unsigned long> Stacking();
 // Whether a window manager manages the display: the window _NET_SUPPORTING_WM_CHECK of the root
 // window names is there.
 bool ManagerRunning();
+// Where a window is on the screen, as the display server has it: its top-left corner in the root
+// window's coordinates and its size (false: no such window, or no display).
+bool RootGeometry(unsigned long Window, int& X, int& Y, int& Width, int& Height);
 
 }  // namespace DisplayServer

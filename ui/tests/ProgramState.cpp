@@ -231,6 +231,13 @@ std::string WindowManagerAccount() {
   if (!DisplayServer::ManagerRunning()) return "  window manager: none manages the display\n";
   std::string text = "  window manager: active " + DisplayWindowAccount(ManagerActiveWindow(), windows) + "\n";
   text += "  display's keyboard on " + DisplayWindowAccount(DisplayFocusWindow(), windows) + "\n";
+  // Where the display has each shown window: a click lands where the display has it.
+  for (HWND window : windows) {
+    int x = 0, y = 0, width = 0, height = 0;
+    if (!IsWindowVisible(window) || !DisplayServer::RootGeometry(DisplayWindowOf(window), x, y, width, height)) continue;
+    text += "  the display has " + HexText(DisplayWindowOf(window)) + " at (" + std::to_string(x) + ", " +
+            std::to_string(y) + ") " + std::to_string(width) + " x " + std::to_string(height) + "\n";
+  }
   return text;
 }
 

@@ -464,7 +464,8 @@ TEST_F(MainWindowTest, AtTheFirstStartTheSettingsDialogShowsAboveTheStartUpWindo
   });
   DemarrerVelbor();
   EXPECT_TRUE(DemarrageVisible);
-  EXPECT_FALSE(FormExiste(frmPersonnalisation));
+  // The dialog frees itself by a message posted once its run has returned.
+  EXPECT_TRUE(WaitFor("the settings dialog freed", [] { return !FormExiste(frmPersonnalisation); }));
   EXPECT_EQ(SousLeNom, Dialogue) << "the dialog was covered";
   EXPECT_EQ(NomUtilisateur, "Lefèvre"_a);
 }

@@ -430,29 +430,9 @@ void TkwBarSubItemControl::ControlActivate(bool Now) {
   CreateSubMenuWindow();
   TkwBarSubMenuControl* menu = GetSubMenuWindow();
   if (!menu) return;
-  if (window->IsFlatLook()) menu->SetOwner(window->GetItemScreenRect(this), window);
-  TRect r = Link()->ItemRect;
-  TPoint point;
-  if (window->IsSubMenu()) {
-    point = TPoint(r.Right, r.Top - window->Painter()->GetSubMenuTopOffset());
-    menu->OwnerWidth = r.Width();
-  } else if (IsVerticalBarControl(window)) {
-    point = TPoint(r.Right, r.Top);
-    menu->OwnerWidth = r.Width();
-  } else {
-    point = TPoint(r.Left, r.Bottom);
-    menu->OwnerHeight = r.Height();
-  }
-  menu->SetOwnerItemControl(this);
-  ::ClientToScreen(window->Handle(), AsPOINT(&point));
-  menu->SetBounds(point.X, point.Y, menu->Width(), menu->Height());
-  window->SetChildMenu(menu);
-  menu->SetParentBarControl(window);
-  if (!window->IsSubMenu()) Repaint();
-  menu->Animate = FOpenedByMouse;
+  const bool animated = FOpenedByMouse;
   FOpenedByMouse = false;
-  menu->Show();
-  if (IsLiveBarControl(window) && window->HasItemControl(this) && window->Painter()->RedrawsOnDropDown()) Repaint();
+  menu->ShowFor(this, window, animated);
 }
 
 void TkwBarSubItemControl::ControlInactivate(bool Now) {

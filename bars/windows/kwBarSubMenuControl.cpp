@@ -176,6 +176,32 @@ void TkwBarSubMenuControl::DestroyWindowHandle() {
   TCustomkwBarControl::DestroyWindowHandle();
 }
 
+void TkwBarSubMenuControl::ShowFor(TkwBarItemControl* Entry, TCustomkwBarControl* Window, bool Animated) {
+  if (Window->IsFlatLook()) SetOwner(Window->GetItemScreenRect(Entry), Window);
+  TRect r = Entry->Link()->ItemRect;
+  TPoint point;
+  if (Window->IsSubMenu()) {
+    point = TPoint(r.Right, r.Top - Window->Painter()->GetSubMenuTopOffset());
+    OwnerWidth = r.Width();
+  } else if (IsVerticalBarControl(Window)) {
+    point = TPoint(r.Right, r.Top);
+    OwnerWidth = r.Width();
+  } else {
+    point = TPoint(r.Left, r.Bottom);
+    OwnerHeight = r.Height();
+  }
+  SetOwnerItemControl(Entry);
+  ::ClientToScreen(Window->Handle(), AsPOINT(&point));
+  SetBounds(point.X, point.Y, Width(), Height());
+  Window->SetChildMenu(this);
+  SetParentBarControl(Window);
+  if (!Window->IsSubMenu()) Entry->Repaint();
+  Animate = Animated;
+  Show();
+  if (IsLiveBarControl(Window) && Window->HasItemControl(Entry) && Window->Painter()->RedrawsOnDropDown())
+    Entry->Repaint();
+}
+
 void TkwBarSubMenuControl::Show() {
   DoPopup();
   if (!IsLiveBarControl(this)) return;

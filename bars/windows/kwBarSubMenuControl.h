@@ -79,6 +79,10 @@ class TkwBarSubMenuControl : public TCustomkwBarControl {
 
   // Operations.
   void Show();
+  // Opens as the menu of a sub-item's entry in Window: below an entry of a horizontal bar, at the
+  // right of one of a vertical bar or of a menu (its top row beside the entry), the entry of a bar
+  // drawn pressed; the opening animates when Animated.
+  void ShowFor(TkwBarItemControl* Entry, TCustomkwBarControl* Window, bool Animated);
   // Opened as a popup menu: the opening animates with the manager's kind when the request allows.
   void ShowPopup(const TkwPopupRequest& Request) override;
   // Destroys the window and frees the object; runs once.

@@ -74,7 +74,7 @@ void TzrReport::ResolveKnownName(const String& Name, Variant& Value, TzrKnownNam
     if (!VarIsEmpty(Value)) return;
   }
   // What another report found holds nothing here.
-  if (Known != nullptr && Known->Report != this) *Known = TzrKnownName{this};
+  if (Known != nullptr && Known->Report != this) *Known = TzrKnownName{this, {}, {}, 0};
   // A name already found to be a dataset field answers with a single lookup (none with Known); one
   // already found to be an expression is calculated from its kept steps without asking the lists of
   // names again.

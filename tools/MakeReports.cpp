@@ -403,7 +403,7 @@ TReportLayout ReadLayout(std::istream& In) {
         else if (f == "fixed") memo.Flags &= ~0x01;
         // The engine's boolean format "Non;Oui" (category 4, entry 1): a yes/no field prints as
         // a word, an empty one as "Non".
-        else if (f == "yesno") memo.FormatCode = (4 << 24) | (1 << 16) | 512 + ',';
+        else if (f == "yesno") memo.FormatCode = (4 << 24) | (1 << 16) | (512 + ',');
         else fail("unknown memo flag " + f);
       }
       report.Pages.back().Objects.push_back(memo);

@@ -53,8 +53,11 @@ int DeviceCharacteristics(sqlite3_file* F) { return Inner(F)->pMethods->xDeviceC
 
 // Version 1: no shared memory (the journal is a rollback journal) and no memory mapping, so that
 // every change goes through Write.
-const sqlite3_io_methods kMethods = {1,    Close, Read, Write, Truncate, Sync, FileSize, Lock, Unlock,
-                                     CheckReservedLock, FileControl, SectorSize, DeviceCharacteristics};
+const sqlite3_io_methods kMethods = {
+    1, Close, Read, Write, Truncate, Sync, FileSize, Lock, Unlock, CheckReservedLock, FileControl, SectorSize,
+    DeviceCharacteristics,
+    nullptr, nullptr, nullptr, nullptr,  // the shared memory of later versions
+    nullptr, nullptr};                   // their memory mapping
 
 int Open(sqlite3_vfs*, const char* Name, sqlite3_file* File, int Flags, int* OutFlags) {
   auto* file = reinterpret_cast<TFile*>(File);

@@ -1324,7 +1324,9 @@ TEST_P(WriteDuringACheckTest, TheSecondFieldIsCheckedOnceTheFirstCheckEnds) {
   } else {
     EXPECT_FALSE(frmAttention->Visible()) << frmAttention->Label1->Caption();
   }
-  if (*C.Champ != 0) EXPECT_EQ(DataSet->FieldByName(C.Champ)->AsString(), C.Valeur);
+  if (*C.Champ != 0) {
+    EXPECT_EQ(DataSet->FieldByName(C.Champ)->AsString(), C.Valeur);
+  }
   EXPECT_EQ(dm->CopieControle()->Tag, 0);
 }
 

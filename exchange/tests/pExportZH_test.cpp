@@ -534,7 +534,9 @@ TEST_F(ExportZHTest, TheKeysOfFermerAskToStopTheExportTheOthersDoNothing) {
     }
     Form->Action = nullptr;
     EXPECT_EQ(OsPort::FileExists(Cible()), C.Ecrit);
-    if (C.Ecrit) EXPECT_EQ(Lire(Cible()).Sheets.size(), 32u);
+    if (C.Ecrit) {
+      EXPECT_EQ(Lire(Cible()).Sheets.size(), 32u);
+    }
     EXPECT_EQ(Form->eRepertoire->Text(), Fichier) << "no key typed reached the file edit";
     ExpectIdle();
   }

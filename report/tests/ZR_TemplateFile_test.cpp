@@ -307,7 +307,9 @@ TEST(TemplateFileRead, RefusesATemplateWithNoPageThatPrints) {
       EXPECT_EQ(content.Pages.size(), std::size_t(c.Pages));
     } catch (const EReadError& E) {
       EXPECT_NE(*c.Reason, '\0') << "refused: " << E.Message;
-      if (*c.Reason != '\0') EXPECT_NE(E.Message.find(c.Reason), String::npos) << E.Message;
+      if (*c.Reason != '\0') {
+        EXPECT_NE(E.Message.find(c.Reason), String::npos) << E.Message;
+      }
     }
   }
 }

@@ -525,7 +525,9 @@ TEST_F(ControlTest, ACanvasFirstAskedForBeforeOrInThePaintIsTheOneThatPaints) {
     EXPECT_EQ(GetPixel(memory, 8, 8), RGB(255, 255, 255)) << "the parent beside it";
     TCanvas* After = Case.Windowed ? static_cast<TCustomControl*>(Control)->Canvas()
                                    : static_cast<TGraphicControl*>(Control)->Canvas();
-    if (Canvas != nullptr) EXPECT_EQ(After, Canvas);
+    if (Canvas != nullptr) {
+      EXPECT_EQ(After, Canvas);
+    }
     ASSERT_NE(dynamic_cast<TControlCanvas*>(After), nullptr);
     EXPECT_EQ(static_cast<TControlCanvas*>(After)->Control(), Control);
     delete Control;

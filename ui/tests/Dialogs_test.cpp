@@ -162,7 +162,9 @@ TEST_P(BoxTypedAheadTest, ReadsOnlyTheKeysTypedOnceItShows) {
   String Value = "valeur";
   EXPECT_EQ(Case.Ask(Value), Case.Answer);
   EXPECT_TRUE(TypedOnceShown);
-  if (Case.Value[0] != 0) EXPECT_EQ(Value, Case.Value);
+  if (Case.Value[0] != 0) {
+    EXPECT_EQ(Value, Case.Value);
+  }
   PumpPending();
   EXPECT_EQ(Edit->Text(), "");
 }

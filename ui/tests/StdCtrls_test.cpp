@@ -491,7 +491,9 @@ TEST_F(StdFormTest, LabelSizeIsItsTextsSizeOnTheScreen) {
     }
     EXPECT_EQ(label->Width(), expected.right - expected.left);
     EXPECT_EQ(label->Height(), expected.bottom - expected.top);
-    if (c.WordWrap) EXPECT_GT(label->Height(), std::abs(label->Font()->Height()) * 3 / 2);
+    if (c.WordWrap) {
+      EXPECT_GT(label->Height(), std::abs(label->Font()->Height()) * 3 / 2);
+    }
   }
 }
 

@@ -394,7 +394,9 @@ TEST_F(BarMeasure, CaptionsAreMeasuredInTheFontTheBarDrawsWith) {
     const int measured = window->CanvasTextWidth(caption);
     EXPECT_EQ(measured, window->Canvas()->TextWidth(caption));
     if (bar == menu) menuWidth = measured;
-    if (bar == large) EXPECT_GT(measured, menuWidth) << "the bar's own, larger font";
+    if (bar == large) {
+      EXPECT_GT(measured, menuWidth) << "the bar's own, larger font";
+    }
   }
 }
 

@@ -208,8 +208,8 @@ TEST_F(ZrRtfExport, ATextAtTheLeftMarginBeginsItsParagraph) {
   AddMemo(page, "Bord", 16, 60, 100, 18, "bord")->GapX = 2;  // its text at 18 pixels, the page's edge
   AddMemo(page, "Loin", 200, 60, 100, 18, "loin")->GapX = 0;
   ASSERT_TRUE(Report->Prepare());
-  Report->ExportToFile(Filter.get(), Folder + "\marge.rtf");
-  String rtf = ReadFile(Folder + "\marge.rtf");
+  Report->ExportToFile(Filter.get(), Folder + "\\marge.rtf");
+  String rtf = ReadFile(Folder + "\\marge.rtf");
   EXPECT_NE(rtf.find("\\margl277\\"), String::npos) << rtf;
   // 200 pixels are 3077 twips, 2800 from the margin.
   EXPECT_NE(rtf.find("\\slmult0\\tx2800{\\f0\\fs20\\cf1 bord\\tab loin\\par}"), String::npos) << rtf;

@@ -262,7 +262,9 @@ TEST_F(ZrCommands, AProtectedTemplateAsksItsPasswordInItsWindow) {
     EXPECT_EQ(Report->FindObjectByName("Nom") != nullptr, right) << (right ? "accepted" : "refused: a blank page");
     // A refused password is said, the file named.
     ASSERT_EQ(Modal.Unexpected.size(), right ? 0u : 1u);
-    if (!right) EXPECT_NE(Modal.Unexpected[0].Text.find(file), String::npos) << Modal.Unexpected[0].Text;
+    if (!right) {
+      EXPECT_NE(Modal.Unexpected[0].Text.find(file), String::npos) << Modal.Unexpected[0].Text;
+    }
     Modal.Unexpected.clear();
   }
 }

@@ -137,7 +137,9 @@ bool SameImage(TBitmap* A, TBitmap* B) {
 TEST_F(ZrPreview, EveryWindowShowsEachButtonsOwnPicture) {
   for (int window = 1; window <= 2; ++window) {
     SCOPED_TRACE(window);
-    if (window > 1) ASSERT_TRUE(Report->Prepare());
+    if (window > 1) {
+      ASSERT_TRUE(Report->Prepare());
+    }
     ASSERT_NE(OpenPreview(), nullptr);
     const struct {
       TzrSpeedButton* Button;

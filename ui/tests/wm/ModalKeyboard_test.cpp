@@ -20,9 +20,6 @@ namespace {
 // window closed from the keyboard.
 using TModalAct = std::function<void(HWND Window)>;
 
-// Return pressed at the keyboard.
-void PressReturn(HWND) { DisplayKeys("Return"); }
-
 // Closes a modal window from the program, for a case whose window the keyboard could not reach.
 void CloseFromTheProgram(HWND Window) {
   if (Window == ShownDialog()) PostMessageA(Window, WM_COMMAND, IDCANCEL, 0);

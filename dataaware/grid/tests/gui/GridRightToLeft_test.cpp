@@ -101,7 +101,9 @@ class GridRightToLeft : public GridFormTest {
     // Painted whole: the colour of a column's lines follows its first row as last painted.
     DB->Invalidate();
     EXPECT_TRUE(Painted(DB));
-    if (DB->InplaceEditor() != nullptr) EXPECT_TRUE(Painted(DB->InplaceEditor()));
+    if (DB->InplaceEditor() != nullptr) {
+      EXPECT_TRUE(Painted(DB->InplaceEditor()));
+    }
     // The whole client area, the footer under the rows included.
     RECT Whole;
     ::GetClientRect(DB->Handle(), &Whole);

@@ -337,7 +337,9 @@ TEST_F(ModelesAbimes, ATemplateWhosePageIsADialogPageIsRefusedNamingTheFile) {
     UnRefus("the command");
     EXPECT_EQ(Apercus(), 0);
     EXPECT_EQ((frmMainForm->*M.Report)->EMFPages()->Count(), 0);
-    if (M.Liste != nullptr) EXPECT_FALSE((frmMainForm->*M.Liste)->Active()) << "the list query is not left open";
+    if (M.Liste != nullptr) {
+      EXPECT_FALSE((frmMainForm->*M.Liste)->Active()) << "the list query is not left open";
+    }
 
     Bornes.Debut(std::string(M.Fichier) + ", read");
     EXPECT_FALSE((frmMainForm->*M.Report)->LoadTemplateFile(CheminBase + M.Fichier));

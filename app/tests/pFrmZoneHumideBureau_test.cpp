@@ -1580,7 +1580,7 @@ class TQuestionsVues : public IModalResponder {
   ~TQuestionsVues() override { SetModalResponder(FPrecedent); }
   TModalAnswer Answer(const TModalQuestion& Question) override {
     Textes.push_back(Question.Text);
-    if (Question.Text == "Voulez vous arrêter la procédure"_a) return {IDNO};
+    if (Question.Text == "Voulez vous arrêter la procédure"_a) return TModalAnswer{IDNO, {}, {}};
     SetModalResponder(FPrecedent);
     TModalAnswer Reponse = AskModal(Question);
     SetModalResponder(this);

@@ -567,7 +567,9 @@ TEST_P(NonWithARecordListOpenTest, TheListComesBackOnItsRowAndItsChoiceIsStored)
       ASSERT_TRUE(Non.Await(1)) << Non.Texts().size() << " answered";
       ASSERT_TRUE(AuRepos());
       EXPECT_EQ(Non.Texts().size(), 1u);
-      if (!Non.Texts().empty()) EXPECT_EQ(Non.Texts()[0], MsgPerteSaisie);
+      if (!Non.Texts().empty()) {
+        EXPECT_EQ(Non.Texts()[0], MsgPerteSaisie);
+      }
     }
     const String Choix = ValeurSurlignee(Combo);
     ASSERT_EQ(Fiche(), F);

@@ -186,7 +186,9 @@ TEST_F(ZrMemoLayout, ALongLineIsCutWhereItsBeginningMeasuredAloneStopsFitting) {
           const bool paragraphEnd = !line.empty() && line.back() == zrLineEnd;
           if (paragraphEnd) line.pop_back();
           ASSERT_FALSE(line.empty()) << where;
-          if (line.size() > 1) EXPECT_LE(alone(line), box) << where << " line " << i;
+          if (line.size() > 1) {
+            EXPECT_LE(alone(line), box) << where << " line " << i;
+          }
           if (paragraphEnd) continue;
           // The line's next character did not fit.
           ASSERT_LT(i + 1, lines.size()) << where;
@@ -324,7 +326,9 @@ TEST_F(ZrMemoLayout, AMemoDrawsInItsOwnFontAfterAnotherMemosFont) {
     EXPECT_EQ(font->Charset(), Memo.Font()->Charset()) << c.Change;
     EXPECT_EQ(font->Pitch(), Memo.Font()->Pitch()) << c.Change;
     EXPECT_EQ(font->Height(), -int(Memo.Font()->Size() * 96.0 / 72.0 * 1.5)) << c.Change;
-    if (String(c.Change) == "same font") EXPECT_EQ(font->Handle(), held) << "the font held is kept selected";
+    if (String(c.Change) == "same font") {
+      EXPECT_EQ(font->Handle(), held) << "the font held is kept selected";
+    }
   }
 }
 

@@ -53,7 +53,9 @@ class ZrPrepared : public ZrReportTest {
         ADD_FAILURE() << c.Fault << ": accepted";
       } catch (const EReadError& E) {
         EXPECT_NE(E.Message.find(damaged), String::npos) << c.Fault << ": " << E.Message;
-        if (Also) EXPECT_NE(E.Message.find(Also), String::npos) << c.Fault << ": " << E.Message;
+        if (Also) {
+          EXPECT_NE(E.Message.find(Also), String::npos) << c.Fault << ": " << E.Message;
+        }
       }
       ASSERT_EQ(Report->EMFPages()->Count(), pagesBefore) << c.Fault;
       EXPECT_EQ(StreamBytes(Report->EMFPages()->Pages(0).Stream.get()), firstStream) << c.Fault;

@@ -6,6 +6,7 @@
 
 #include "Format.h"
 #include "Graphics.h"
+#include "PictureBounds.h"
 #include "Resources.h"
 #include "ScopeGuard.h"
 #include "Streams.h"
@@ -65,24 +66,87 @@ void FillInfo(TBitmapInfo& Info, int Width, int Height, int BitCount, bool Rgb56
 
 [[noreturn]] void InvalidBitmap() { throw EInvalidGraphic("L'image bitmap n'est pas valide"_a); }
 
-// What run-length data can stand for. Two bytes of runs fill at most 255 pixels, and the codes
-// that end a line or move ahead leave pixels as they are: a picture is taken when it has at most
-// 255 pixels per byte of its runs (as many left untouched as the runs could fill), or when it is
-// no larger than 1024 x 1024 whatever its runs say. Beyond, its header announces an image its data
-// cannot draw, and making that image first would cost time and memory out of all proportion to
-// the bytes read (a header of 32,768 x 32,768 pixels and two bytes of runs: a gigabyte).
-constexpr std::size_t kRunLengthPixelsPerByte = 255;
-constexpr std::size_t kRunLengthAreaAlwaysTaken = std::size_t(1024) * 1024;
-
-bool RunLengthCanDraw(std::size_t Area, std::size_t RunBytes) {
-  return Area <= kRunLengthAreaAlwaysTaken || Area <= kRunLengthPixelsPerByte * RunBytes;
-}
-
 template <class T>
 T ReadLE(const std::uint8_t* P) {
   T v;
   std::memcpy(&v, P, sizeof(T));
   return v;
+}
+
+// What the header of a packed DIB says of its image. Its fields lie in the DIB's first
+// kDibHeadBytes bytes: the header, and the masks that may follow one of 40 bytes.
+constexpr std::size_t kDibHeadBytes = 52;
+
+struct TDibLayout {
+  int Width = 0;
+  int Height = 0;  // positive; TopDown says which row comes first
+  bool TopDown = false;
+  int BitCount = 0;
+  DWORD Compression = BI_RGB;
+  DWORD Masks[3] = {0, 0, 0};
+  std::size_t TableOffset = 0;  // the colour table, after the header and any masks
+  std::size_t TableEntries = 0;
+  std::size_t EntrySize = 4;
+  std::size_t BitsOffset = 0;
+
+  bool RunLength() const { return Compression == BI_RLE8 || Compression == BI_RLE4; }
+  int Stride() const { return StrideOf(Width, BitCount); }
+};
+
+// Reads the layout of a packed DIB of Size bytes from Head, its first min(Size, kDibHeadBytes)
+// bytes, its bits at BitsOffset (0: right after the colour table). A layout that cannot be read,
+// or whose rows of pixels are not all within the Size bytes, is an invalid bitmap: refused before
+// the rest of its bytes are read and before its image is made, so that a picture short of its rows
+// costs nothing of its size.
+TDibLayout ReadDibLayout(const std::uint8_t* Head, std::size_t Size, std::size_t BitsOffset) {
+  if (Size < 12) InvalidBitmap();
+  TDibLayout d;
+  const DWORD headerSize = ReadLE<DWORD>(Head);
+  DWORD clrUsed = 0;
+  d.TableOffset = headerSize;
+  if (headerSize == 12) {
+    d.Width = ReadLE<std::uint16_t>(Head + 4);
+    d.Height = ReadLE<std::int16_t>(Head + 6);
+    if (ReadLE<std::uint16_t>(Head + 8) != 1) InvalidBitmap();
+    d.BitCount = ReadLE<std::uint16_t>(Head + 10);
+    d.EntrySize = 3;
+  } else if (headerSize >= 40 && headerSize <= Size) {
+    d.Width = ReadLE<std::int32_t>(Head + 4);
+    d.Height = ReadLE<std::int32_t>(Head + 8);
+    if (ReadLE<std::uint16_t>(Head + 12) != 1) InvalidBitmap();
+    d.BitCount = ReadLE<std::uint16_t>(Head + 14);
+    d.Compression = ReadLE<DWORD>(Head + 16);
+    clrUsed = ReadLE<DWORD>(Head + 32);
+    if (d.Compression == BI_BITFIELDS) {
+      if (headerSize < 52) {
+        if (Size < 40 + sizeof(d.Masks)) InvalidBitmap();
+        d.TableOffset += sizeof(d.Masks);
+      }
+      std::memcpy(d.Masks, Head + 40, sizeof(d.Masks));
+    }
+  } else {
+    InvalidBitmap();
+  }
+  const int bits = d.BitCount;
+  const DWORD compression = d.Compression;
+  const bool knownDepth = bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+  const bool knownCompression = compression == BI_RGB || (compression == BI_RLE8 && bits == 8) ||
+                                (compression == BI_RLE4 && bits == 4) ||
+                                (compression == BI_BITFIELDS && (bits == 16 || bits == 32));
+  if (d.Width < 0 || d.Height == 0 || !knownDepth || !knownCompression) InvalidBitmap();
+  if (d.Width > 0x8000 || d.Height > 0x8000 || d.Height < -0x8000) InvalidBitmap();
+  d.TopDown = d.Height < 0;
+  d.Height = std::abs(d.Height);
+
+  if (bits <= 8) {
+    d.TableEntries = clrUsed && clrUsed < (1u << bits) ? clrUsed : (std::size_t(1) << bits);
+    if (d.TableOffset + d.TableEntries * d.EntrySize > Size) InvalidBitmap();
+  }
+  d.BitsOffset = BitsOffset ? BitsOffset : d.TableOffset + d.TableEntries * d.EntrySize;
+  if (d.BitsOffset > Size) InvalidBitmap();
+  // Run-length data is weighed once it is read (PictureBounds); rows of pixels must all be there.
+  if (!d.RunLength() && Size - d.BitsOffset < std::size_t(d.Stride()) * std::size_t(d.Height)) InvalidBitmap();
+  return d;
 }
 
 }  // namespace
@@ -544,62 +608,22 @@ void TBitmap::Draw(TCanvas* ACanvas, const TRect& Rect) {
 // --- BMP files ----------------------------------------------------------------------------------
 
 void TBitmap::LoadDIB(const std::uint8_t* Data, std::size_t Size, std::size_t BitsOffset) {
-  if (Size < 12) InvalidBitmap();
-  DWORD headerSize = ReadLE<DWORD>(Data);
-  int width, height, bitCount;
-  DWORD compression = BI_RGB, clrUsed = 0;
-  std::size_t tableOffset = headerSize;
-  std::size_t entrySize = 4;
-  DWORD masks[3] = {0, 0, 0};
-  if (headerSize == 12) {
-    width = ReadLE<std::uint16_t>(Data + 4);
-    height = ReadLE<std::int16_t>(Data + 6);
-    if (ReadLE<std::uint16_t>(Data + 8) != 1) InvalidBitmap();
-    bitCount = ReadLE<std::uint16_t>(Data + 10);
-    entrySize = 3;
-  } else if (headerSize >= 40 && headerSize <= Size) {
-    width = ReadLE<std::int32_t>(Data + 4);
-    height = ReadLE<std::int32_t>(Data + 8);
-    if (ReadLE<std::uint16_t>(Data + 12) != 1) InvalidBitmap();
-    bitCount = ReadLE<std::uint16_t>(Data + 14);
-    compression = ReadLE<DWORD>(Data + 16);
-    clrUsed = ReadLE<DWORD>(Data + 32);
-    if (compression == BI_BITFIELDS) {
-      if (headerSize >= 52) {
-        std::memcpy(masks, Data + 40, sizeof(masks));
-      } else {
-        if (Size < 40 + sizeof(masks)) InvalidBitmap();
-        std::memcpy(masks, Data + 40, sizeof(masks));
-        tableOffset += sizeof(masks);
-      }
-    }
-  } else {
-    InvalidBitmap();
-  }
-  bool knownDepth = bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24 || bitCount == 32;
-  bool knownCompression = compression == BI_RGB || (compression == BI_RLE8 && bitCount == 8) ||
-                          (compression == BI_RLE4 && bitCount == 4) ||
-                          (compression == BI_BITFIELDS && (bitCount == 16 || bitCount == 32));
-  if (width < 0 || height == 0 || !knownDepth || !knownCompression) InvalidBitmap();
-  if (width > 0x8000 || std::abs(height) > 0x8000) InvalidBitmap();
-  bool topDown = height < 0;
-  height = std::abs(height);
-
+  const TDibLayout d = ReadDibLayout(Data, Size, BitsOffset);
   std::vector<RGBQUAD> colors;
-  if (bitCount <= 8) {
-    std::size_t n = clrUsed && clrUsed < (1u << bitCount) ? clrUsed : (std::size_t(1) << bitCount);
-    if (tableOffset + n * entrySize > Size) InvalidBitmap();
-    for (std::size_t i = 0; i < n; ++i) {
-      const std::uint8_t* e = Data + tableOffset + i * entrySize;
-      colors.push_back(RGBQUAD{e[0], e[1], e[2], 0});
-    }
-    tableOffset += n * entrySize;
+  for (std::size_t i = 0; i < d.TableEntries; ++i) {
+    const std::uint8_t* e = Data + d.TableOffset + i * d.EntrySize;
+    colors.push_back(RGBQUAD{e[0], e[1], e[2], 0});
   }
-  if (BitsOffset == 0) BitsOffset = tableOffset;
-  if (BitsOffset > Size) InvalidBitmap();
-  const std::uint8_t* bits = Data + BitsOffset;
-  std::size_t bitsSize = Size - BitsOffset;
+  const std::uint8_t* bits = Data + d.BitsOffset;
+  const std::size_t bitsSize = Size - d.BitsOffset;
+  // Runs are checked before the image is made, so that a picture costs the time and memory of
+  // the bytes that draw it.
+  if (d.RunLength() && !PictureBounds::RunLengthCanDraw(bits, bitsSize, d.Width, d.Height, d.BitCount))
+    InvalidBitmap();
 
+  const int width = d.Width, height = d.Height, bitCount = d.BitCount;
+  const DWORD compression = d.Compression;
+  const DWORD* masks = d.Masks;
   bool rgb565 = compression == BI_BITFIELDS && bitCount == 16 && masks[0] == 0xF800 && masks[1] == 0x07E0 &&
                 masks[2] == 0x001F;
   bool plain = compression == BI_RGB || rgb565 ||
@@ -607,16 +631,9 @@ void TBitmap::LoadDIB(const std::uint8_t* Data, std::size_t Size, std::size_t Bi
                 masks[2] == 0x001F) ||
                (compression == BI_BITFIELDS && bitCount == 32 && masks[0] == 0xFF0000 && masks[1] == 0xFF00 &&
                 masks[2] == 0xFF);
-  int stride = StrideOf(width, bitCount);
-  // Checked before the image is made, so that a picture costs the time and memory of its bytes:
-  // rows of pixels must all be there, runs must be able to draw the area announced.
-  if (compression == BI_RLE8 || compression == BI_RLE4) {
-    if (!RunLengthCanDraw(std::size_t(width) * std::size_t(height), bitsSize)) InvalidBitmap();
-  } else if (bitsSize < std::size_t(stride) * std::size_t(height)) {
-    InvalidBitmap();
-  }
+  const int stride = d.Stride();
   if (plain) {
-    if (!topDown) {
+    if (!d.TopDown) {
       NewImage(width, height, bitCount, rgb565, colors, bits);
     } else {
       std::vector<std::uint8_t> flipped(std::size_t(stride) * std::size_t(height));
@@ -627,30 +644,49 @@ void TBitmap::LoadDIB(const std::uint8_t* Data, std::size_t Size, std::size_t Bi
   } else {
     // Run-length encoded and other bit-field layouts: GDI decodes them into a plain layout
     // (indexes keep their table; other masks become 32 bits).
+    const std::size_t infoSize = d.TableOffset + d.TableEntries * d.EntrySize;
+    if (d.EntrySize == 3) InvalidBitmap();
     int targetBits = bitCount <= 8 ? bitCount : 32;
     NewImage(width, height, targetBits, false, colors, nullptr);
-    std::vector<std::uint8_t> info(tableOffset);
-    std::memcpy(info.data(), Data, tableOffset);
-    if (entrySize == 3) InvalidBitmap();
+    std::vector<std::uint8_t> info(infoSize);
+    std::memcpy(info.data(), Data, infoSize);
     auto* bmi = reinterpret_cast<BITMAPINFO*>(info.data());
-    if (compression == BI_RLE8 || compression == BI_RLE4) bmi->bmiHeader.biSizeImage = DWORD(bitsSize);
+    if (d.RunLength()) bmi->bmiHeader.biSizeImage = DWORD(bitsSize);
     int lines = ::SetDIBits(TOwnedDC::Compatible(), FHandle, 0, UINT(height), bits, bmi, DIB_RGB_COLORS);
     if (lines <= 0) InvalidBitmap();
   }
   FDevice = false;
 }
 
-void TBitmap::LoadFromStream(TStream* Stream) {
+namespace {
+
+// Reads a BMP file of at most Available bytes from Stream: its file header, then the header of
+// its image, whose layout is checked before the rest is read; the packed DIB, with the offset of
+// its bits in it (0 when the file gives none).
+std::vector<std::uint8_t> ReadBmpFile(TStream* Stream, std::int64_t Available, std::size_t& BitsOffset) {
   BITMAPFILEHEADER header;
   static_assert(sizeof(BITMAPFILEHEADER) == 14);
+  if (Available < std::int64_t(sizeof(header))) throw EReadError("Erreur de lecture du flux");
   Stream->ReadBuffer(&header, sizeof(header));
   if (header.bfType != 0x4D42) InvalidBitmap();
-  std::int64_t rest = Stream->Size() - Stream->Position();
-  std::int64_t size = header.bfSize > sizeof(header) ? std::int64_t(header.bfSize - sizeof(header)) : rest;
+  const std::int64_t rest = Available - std::int64_t(sizeof(header));
+  const std::int64_t size = header.bfSize > sizeof(header) ? std::int64_t(header.bfSize - sizeof(header)) : rest;
   if (size > rest) InvalidBitmap();
-  std::vector<std::uint8_t> data(static_cast<std::size_t>(size));
-  Stream->ReadBuffer(data.data(), size);
-  std::size_t bitsOffset = header.bfOffBits >= sizeof(header) ? header.bfOffBits - sizeof(header) : 0;
+  BitsOffset = header.bfOffBits >= sizeof(header) ? header.bfOffBits - sizeof(header) : 0;
+  std::vector<std::uint8_t> data(std::min(std::size_t(size), kDibHeadBytes));
+  Stream->ReadBuffer(data.data(), std::int64_t(data.size()));
+  ReadDibLayout(data.data(), std::size_t(size), BitsOffset);
+  const std::size_t head = data.size();
+  data.resize(std::size_t(size));
+  Stream->ReadBuffer(data.data() + head, size - std::int64_t(head));
+  return data;
+}
+
+}  // namespace
+
+void TBitmap::LoadFromStream(TStream* Stream) {
+  std::size_t bitsOffset = 0;
+  const std::vector<std::uint8_t> data = ReadBmpFile(Stream, Stream->Size() - Stream->Position(), bitsOffset);
   LoadDIB(data.data(), data.size(), bitsOffset);
   Changed(this);
 }
@@ -679,10 +715,14 @@ void TBitmap::ReadData(TStream* Stream) {
     FreeImage();
     return;
   }
-  TMemoryStream data;
-  data.CopyFrom(Stream, size);
-  data.SetPosition(0);
-  LoadFromStream(&data);
+  // A size past the data fails as its reading would, before its room is made.
+  const std::int64_t end = Stream->Position() + std::int64_t(size);
+  if (end > Stream->Size()) throw EReadError("Erreur de lecture du flux");
+  std::size_t bitsOffset = 0;
+  const std::vector<std::uint8_t> data = ReadBmpFile(Stream, size, bitsOffset);
+  LoadDIB(data.data(), data.size(), bitsOffset);
+  Stream->SetPosition(end);
+  Changed(this);
 }
 
 void TBitmap::WriteData(TStream* Stream) {

@@ -10,6 +10,7 @@
 
 #include "Format.h"
 #include "JpegDecoder.h"
+#include "PictureBounds.h"
 #include "Streams.h"
 
 VELBOR_IMPLEMENT_CLASS(TJPEGImage)
@@ -93,17 +94,6 @@ struct TJPEGImage::TDecodeAhead {
 };
 
 namespace {
-
-// What JPEG data can stand for. Each 8 x 8 block of a picture's finest component costs at least a
-// bit of its Huffman-coded data (its DC difference, in the first scan of a progressive picture; a
-// sequential one adds the block's end), so a picture is taken when it has at most 512 pixels per
-// byte of its data, or when it is no larger than 1024 x 1024 whatever its data says. Beyond, the
-// data ends before the picture does (the decoder fills the rest in grey), and decoding it would
-// cost time and memory out of all proportion to the bytes read: 631 bytes announcing 12,000 x
-// 12,000 pixels take seconds and 824 MB. (An arithmetic-coded picture compressed further is refused
-// too.)
-constexpr std::size_t kJpegPixelsPerByte = 512;
-constexpr std::size_t kJpegAreaAlwaysTaken = std::size_t(1024) * 1024;
 
 // A row of decoded colour pixels (R, G, B) as a 24-bit DIB holds them (B, G, R).
 void CopyRowAsBgr(const std::uint8_t* In, std::uint8_t* Out, int Width) {
@@ -222,9 +212,10 @@ void TJPEGImage::SetData(std::string Bytes) {
   std::string error;
   if (!JpegCodec::ReadInfo(Bytes.data(), Bytes.size(), info, error))
     throw EJPEG(Format("Erreur JPEG : %s", {String(error)}));
-  // Refused before anything is decoded, with the decoder's words for data that ends too soon.
-  const std::size_t area = std::size_t(info.Width) * std::size_t(info.Height);
-  if (area > kJpegAreaAlwaysTaken && area > kJpegPixelsPerByte * Bytes.size())
+  // Data that cannot draw the picture its frame announces is refused before anything is decoded,
+  // with the decoder's words for data that ends too soon: decoding it would cost time and memory
+  // out of all proportion to the bytes that draw (most of it grey filling).
+  if (!PictureBounds::JpegCanDraw(reinterpret_cast<const std::uint8_t*>(Bytes.data()), Bytes.size()))
     throw EJPEG(Format("Erreur JPEG : %s", {String("Premature end of JPEG file")}));
   FreeBitmap();
   FData = std::move(Bytes);

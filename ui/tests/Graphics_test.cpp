@@ -793,12 +793,19 @@ String Rle8Rows(int Width, int Rows, char Index) {
   return runs + String("\0\x01", 2);
 }
 
+// Codes repeated over as many bytes as 16,384 x 16,384 pixels need at 255 a byte of runs: what any
+// byte after the header was once taken for.
+constexpr std::size_t kRunBytesFor16384 = std::size_t(16384) * 16384 / 255 + 2;
+String RunsFor16384(const String& Codes) { return DupeString(Codes, int(kRunBytesFor16384 / Codes.size() + 1)); }
+
 }  // namespace
 
 // A packed picture whose header announces more than its data can draw (runs for a tiny part of
 // it, or rows of pixels that are not there) is refused before its image is made, with the message
 // of every damaged picture, in the time and memory of its bytes. Run-length data may leave pixels
-// untouched, so runs are taken up to 255 pixels a byte, and any picture up to 1024 x 1024.
+// untouched, so runs are taken up to 255 pixels a byte of the runs and literal pixels that draw,
+// and any picture up to 1024 x 1024: ends of lines, moves, runs past the end of their line and
+// whatever follows the end of the picture draw nothing.
 TEST(BitmapFiles, APictureAnnouncingMoreThanItsDataCanDrawIsRefusedInItsTime) {
   const struct {
     const char* Name;
@@ -810,6 +817,18 @@ TEST(BitmapFiles, APictureAnnouncingMoreThanItsDataCanDrawIsRefusedInItsTime) {
        BmpOfLayout(32768, 32768, 4, BI_RLE4, GrayTable(16), String("\0\x01", 2))},
       {"8-bit runs of 4,096 x 4,096 pixels that end after 1,805 rows",
        BmpOfLayout(4096, 4096, 8, BI_RLE8, GrayTable(256), Rle8Rows(4096, 1805, 7))},
+      {"8-bit runs of 16,384 x 16,384 pixels that are all ends of lines",
+       BmpOfLayout(16384, 16384, 8, BI_RLE8, GrayTable(256), RunsFor16384(String("\0\0", 2)))},
+      {"8-bit runs of 16,384 x 16,384 pixels that end the picture, then runs after its end",
+       BmpOfLayout(16384, 16384, 8, BI_RLE8, GrayTable(256),
+                   String("\x10\x07\0\x01", 4) + RunsFor16384(String("\xFF\x07", 2)))},
+      {"8-bit runs of 16,384 x 16,384 pixels past the end of the bottom line",
+       BmpOfLayout(16384, 16384, 8, BI_RLE8, GrayTable(256), RunsFor16384(String("\xFF\x07", 2)))},
+      {"8-bit runs of 16,384 x 16,384 pixels that move nowhere",
+       BmpOfLayout(16384, 16384, 8, BI_RLE8, GrayTable(256), RunsFor16384(String("\0\x02\0\0", 4)))},
+      {"4-bit pixels of 16,384 x 16,384 given one by one past the end of the bottom line",
+       BmpOfLayout(16384, 16384, 4, BI_RLE4, GrayTable(16),
+                   RunsFor16384(String("\0\xFF", 2) + String(128, '\x12')))},
       {"32-bit masks of another order, 16 bytes for 2,000 x 2,000 pixels",
        BmpOfLayout(2000, 2000, 32, BI_BITFIELDS, Masks(0xFF, 0xFF00, 0xFF0000), String(16, '\x55'))},
       {"16-bit masks of another order, 16 bytes for 2,000 x 2,000 pixels",
@@ -869,26 +888,64 @@ TEST(BitmapFiles, RunLengthPicturesTheirDataCanDrawAreTaken) {
 
 // A form description holding such a picture is refused with that message, in the same time.
 TEST(Picture, AFormsPictureAnnouncingMoreThanItsDataCanDrawIsRefused) {
-  const String file = BmpOfLayout(32768, 32768, 8, BI_RLE8, GrayTable(256), String("\0\x01", 2));
-  String data = String(1, '\x07') + "TBitmap";
-  const std::uint32_t size = std::uint32_t(file.size());
-  data.append(reinterpret_cast<const char*>(&size), 4);
-  data += file;
-  String hex;
-  for (unsigned char c : data) hex += IntToHex(c, 2);
-  TSwatch s(nullptr);
+  const String files[] = {
+      BmpOfLayout(32768, 32768, 8, BI_RLE8, GrayTable(256), String("\0\x01", 2)),
+      BmpOfLayout(16384, 16384, 8, BI_RLE8, GrayTable(256), RunsFor16384(String("\0\0", 2))),
+  };
+  for (const String& file : files) {
+    SCOPED_TRACE(file.size());
+    String data = String(1, '\x07') + "TBitmap";
+    const std::uint32_t size = std::uint32_t(file.size());
+    data.append(reinterpret_cast<const char*>(&size), 4);
+    data += file;
+    String hex;
+    for (unsigned char c : data) hex += IntToHex(c, 2);
+    const String form = "object Swatch1: TSwatch\n  Picture.Data = {\n    " + hex + "}\nend\n";
+    TSwatch s(nullptr);
+    String message;
+    const DWORD start = GetTickCount();
+    const long growth = PeakResidentGrowthMegabytes([&] {
+      try {
+        ReadComponentFromText(&s, form, "test");
+      } catch (Exception& e) {
+        message = e.Message;
+      }
+    });
+    EXPECT_NE(message.find("L'image bitmap n'est pas valide"), String::npos) << message;
+    EXPECT_LT(GetTickCount() - start, 1000u);
+    EXPECT_LT(growth, 32) << "megabytes";
+  }
+}
+
+// A plain picture short of its rows is refused from its header, before its rows are read and
+// before its image is made: a 1-bit picture of 32,768 x 32,768 pixels (128 MB of rows) one row
+// short costs nothing of its size.
+TEST(BitmapFiles, APlainPictureShortOfItsRowsIsRefusedBeforeItsRowsAreRead) {
+  constexpr int kSide = 32768;
+  constexpr std::size_t kRow = kSide / 8;
+  String head = BmpOfLayout(kSide, kSide, 1, BI_RGB, GrayTable(2), String());
+  BITMAPFILEHEADER fh;
+  std::memcpy(&fh, head.data(), sizeof(fh));
+  fh.bfSize = DWORD(head.size() + kRow * (kSide - 1));
+  std::memcpy(head.data(), &fh, sizeof(fh));
+  TMemoryStream file;
+  file.WriteBuffer(head.data(), std::int64_t(head.size()));
+  file.SetSize(fh.bfSize);  // the rows, never written: the stream holds them without a page of memory
+  file.SetPosition(0);
+  TBitmap b;
   String message;
   const DWORD start = GetTickCount();
   const long growth = PeakResidentGrowthMegabytes([&] {
     try {
-      ReadComponentFromText(&s, "object Swatch1: TSwatch\n  Picture.Data = {\n    " + hex + "}\nend\n", "test");
-    } catch (Exception& e) {
+      b.LoadFromStream(&file);
+    } catch (EInvalidGraphic& e) {
       message = e.Message;
     }
   });
-  EXPECT_NE(message.find("L'image bitmap n'est pas valide"), String::npos) << message;
+  EXPECT_EQ(message, "L'image bitmap n'est pas valide");
   EXPECT_LT(GetTickCount() - start, 1000u);
   EXPECT_LT(growth, 32) << "megabytes";
+  EXPECT_EQ(b.Width(), 0);
 }
 
 TEST(Bitmap, PixelFormatsConvertThroughColourMatching) {

@@ -2,6 +2,7 @@
 // reduced scales and in 256 colours; encoding from a bitmap; errors; drawing; form data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -60,7 +61,7 @@ std::string GradientJpeg(int Width, int Height) {
       px.push_back(std::uint8_t((y * 53) % 256));
       px.push_back(std::uint8_t(((x + y) % 7) * 36));
     }
-  return EncodeTestJpeg(Width, Height, 3, px, 90, true);
+  return EncodeTestJpeg(Width, Height, 3, px, 90, {.ChromaSubsampled = true});
 }
 
 // What a decoded picture shows: its format, size, colour table and every byte of its rows.
@@ -262,24 +263,56 @@ TEST(Jpeg, PictureDataHoldsTheSizeThenTheJpegFile) {
   EXPECT_TRUE(Near(j->Bitmap()->Canvas()->Pixels(12, 3), Quadrants[1]));
 }
 
-// A JPEG whose header announces more than its data can hold is refused as it is read, before
+namespace {
+
+// The data with its frame header announcing Width x Height pixels: its height and width,
+// big-endian after the frame's marker, length and precision.
+std::string Announcing(std::string Data, int Width, int Height) {
+  std::size_t frame = Data.find("\xFF\xC0");
+  if (frame == std::string::npos) frame = Data.find("\xFF\xC2");
+  EXPECT_NE(frame, std::string::npos);
+  Data[frame + 5] = char(Height >> 8);
+  Data[frame + 6] = char(Height & 0xFF);
+  Data[frame + 7] = char(Width >> 8);
+  Data[frame + 8] = char(Width & 0xFF);
+  return Data;
+}
+
+// The data with segments of Marker (a comment, an application's data) before its scan numbered
+// Scan (0 the first), as many as make it at least Size bytes long.
+std::string PaddedBeforeScan(std::string Data, char Marker, std::size_t Size, int Scan = 0) {
+  std::size_t at = Data.find("\xFF\xDA");
+  for (int n = 0; n < Scan && at != std::string::npos; ++n) at = Data.find("\xFF\xDA", at + 2);
+  EXPECT_NE(at, std::string::npos);
+  while (Data.size() < Size) {
+    const std::size_t payload = std::min<std::size_t>(65533, std::max<std::size_t>(Size - Data.size(), 4) - 4);
+    std::string segment{'\xFF', Marker, char((payload + 2) >> 8), char((payload + 2) & 0xFF)};
+    Data.insert(at, segment + std::string(payload, 'x'));
+  }
+  return Data;
+}
+
+// The data with Segment before its first scan.
+std::string BeforeFirstScan(std::string Data, const std::string& Segment) {
+  return Data.insert(Data.find("\xFF\xDA"), Segment);
+}
+
+// The data with Bytes at the end of its last scan, before the end of the image.
+std::string EndingItsLastScan(std::string Data, const std::string& Bytes) {
+  return Data.insert(Data.rfind("\xFF\xD9"), Bytes);
+}
+
+}  // namespace
+
+// A JPEG whose header announces more than its data can draw is refused as it is read, before
 // anything is decoded, with the decoder's words for data that ends too soon: in the time and memory
 // of its bytes, from a stream as from a form description, whose size of the data is checked too.
-// Data is taken up to 512 pixels a byte (each 8 x 8 block costs at least a bit), and any picture of
-// up to 1024 x 1024 pixels; a picture of one colour over 2048 x 1024 pixels, as the encoder makes
-// it, is taken whole.
-TEST(Jpeg, AJpegAnnouncingMoreThanItsDataCanHoldIsRefusedInItsTime) {
-  // The frame header's height and width, big-endian after its marker, length and precision.
-  auto announcing = [](std::string Data, int Width, int Height) {
-    std::size_t frame = Data.find("\xFF\xC0");
-    if (frame == std::string::npos) frame = Data.find("\xFF\xC2");
-    EXPECT_NE(frame, std::string::npos);
-    Data[frame + 5] = char(Height >> 8);
-    Data[frame + 6] = char(Height & 0xFF);
-    Data[frame + 7] = char(Width >> 8);
-    Data[frame + 8] = char(Width & 0xFF);
-    return Data;
-  };
+// What draws is the scans' coded data, at up to 512 pixels a byte (each 8 x 8 block costs at least
+// a bit), a restart interval no more than its own blocks, and any picture of up to 1024 x 1024
+// pixels whatever its data; padding (comments, an application's data, restart markers, bytes the
+// decoder skips) draws nothing. Each scan walks the whole picture, so a picture is walked at most
+// 16 times per pixel its data can draw.
+TEST(Jpeg, AJpegAnnouncingMoreThanItsDataCanDrawIsRefusedInItsTime) {
   auto inForm = [](const std::string& Data, std::uint32_t Size) {
     std::string bytes = std::string("\x0ATJPEGImage");
     bytes.append(reinterpret_cast<const char*>(&Size), 4);
@@ -288,7 +321,10 @@ TEST(Jpeg, AJpegAnnouncingMoreThanItsDataCanHoldIsRefusedInItsTime) {
     for (unsigned char c : bytes) hex += IntToHex(c, 2);
     return "object Backdrop1: TBackdrop\n  Picture.Data = {\n    " + hex + "}\nend\n";
   };
-  const std::string sequential = announcing(QuadrantJpeg(), 12000, 12000);
+  const std::string quadrants = QuadrantJpeg();
+  const std::string sequential = Announcing(quadrants, 12000, 12000);
+  // 12,000 x 12,000 pixels at 512 a byte: what the whole file was once taken for.
+  const std::size_t bytesFor12000 = std::size_t(12000) * 12000 / 512;
   std::string progressive;
   {
     TBitmap bitmap;
@@ -301,9 +337,14 @@ TEST(Jpeg, AJpegAnnouncingMoreThanItsDataCanHoldIsRefusedInItsTime) {
     encoder.Assign(&bitmap);
     TMemoryStream out;
     encoder.SaveToStream(&out);
-    progressive = announcing(std::string(static_cast<const char*>(out.Memory()), std::size_t(out.Size())), 8000, 8000);
+    progressive = Announcing(std::string(static_cast<const char*>(out.Memory()), std::size_t(out.Size())), 8000, 8000);
     ASSERT_NE(progressive.find("\xFF\xC2"), std::string::npos);
   }
+  const std::string commented = PaddedBeforeScan(sequential, '\xFE', bytesFor12000);
+  const std::string grayProgressive = EncodeTestJpeg(16, 16, 1, std::vector<std::uint8_t>(16 * 16, 90), 95,
+                                                     {.Progressive = true});
+  // An empty scan of the AC coefficients of the first (only) component.
+  const std::string emptyScan("\xFF\xDA\x00\x08\x01\x01\x00\x01\x3F\x00", 10);
   const struct {
     const char* Name;
     std::string Data;
@@ -314,8 +355,33 @@ TEST(Jpeg, AJpegAnnouncingMoreThanItsDataCanHoldIsRefusedInItsTime) {
       {"8,000 x 8,000 pixels, progressive", progressive, String(), "Erreur JPEG : Premature end of JPEG file"},
       {"12,000 x 12,000 pixels in a form", std::string(), inForm(sequential, std::uint32_t(sequential.size())),
        "Erreur JPEG : Premature end of JPEG file"},
-      {"a gigabyte of data announced in a form", std::string(), inForm(QuadrantJpeg(), 0x40000000),
+      {"a gigabyte of data announced in a form", std::string(), inForm(quadrants, 0x40000000),
        "Erreur de lecture du flux"},
+      {"12,000 x 12,000 pixels and comments before the scan", commented, String(),
+       "Erreur JPEG : Premature end of JPEG file"},
+      {"16,384 x 16,384 pixels and comments before the scan",
+       PaddedBeforeScan(Announcing(quadrants, 16384, 16384), '\xFE', 525000), String(),
+       "Erreur JPEG : Premature end of JPEG file"},
+      {"12,000 x 12,000 pixels and comments in a form", std::string(),
+       inForm(commented, std::uint32_t(commented.size())), "Erreur JPEG : Premature end of JPEG file"},
+      {"12,000 x 12,000 pixels and an application's data before the scan",
+       PaddedBeforeScan(sequential, '\xE1', bytesFor12000), String(), "Erreur JPEG : Premature end of JPEG file"},
+      {"8,000 x 8,000 pixels, progressive, and comments between the scans",
+       PaddedBeforeScan(progressive, '\xFE', std::size_t(8000) * 8000 / 512, 1), String(),
+       "Erreur JPEG : Premature end of JPEG file"},
+      {"12,000 x 12,000 pixels and restart markers ending the scan",
+       EndingItsLastScan(sequential, DupeString("\xFF\xD0\xFF\xD1\xFF\xD2\xFF\xD3", int(bytesFor12000 / 8))), String(),
+       "Erreur JPEG : Premature end of JPEG file"},
+      {"12,000 x 12,000 pixels and bytes the decoder skips after a restart marker",
+       EndingItsLastScan(sequential, "\xFF\xD0" + std::string(bytesFor12000, 'U')), String(),
+       "Erreur JPEG : Premature end of JPEG file"},
+      {"12,000 x 12,000 pixels restarting at each unit, the first interval padded with bytes the decoder skips",
+       EndingItsLastScan(BeforeFirstScan(sequential, std::string("\xFF\xDD\x00\x04\x00\x01", 6)),
+                         std::string(bytesFor12000, 'U')),
+       String(), "Erreur JPEG : Premature end of JPEG file"},
+      {"1,024 x 1,024 pixels, progressive, walked by 40,000 empty scans",
+       EndingItsLastScan(Announcing(grayProgressive, 1024, 1024), DupeString(emptyScan, 40000)), String(),
+       "Erreur JPEG : Premature end of JPEG file"},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.Name);
@@ -341,14 +407,43 @@ TEST(Jpeg, AJpegAnnouncingMoreThanItsDataCanHoldIsRefusedInItsTime) {
     EXPECT_LT(growth, 32) << "megabytes";
     EXPECT_TRUE(j.Empty());
   }
+}
 
-  std::vector<std::uint8_t> white(std::size_t(2048) * 1024 * 3, 255);
-  const std::string flat = EncodeTestJpeg(2048, 1024, 3, white);
-  TJPEGImage j;
-  Load(j, flat);
-  EXPECT_EQ(j.Bitmap()->Width(), 2048);
-  EXPECT_EQ(j.Bitmap()->Height(), 1024);
-  EXPECT_TRUE(Near(j.Bitmap()->Canvas()->Pixels(2047, 1023), Rgb{255, 255, 255}, 2));
+// Pictures of one colour as the encoder makes them, the most its data can draw per byte, are taken
+// whole: its default tables, tables made for the picture (the best it does: a bit for each block
+// of the gray or luminance channel and one for its end, or for its two passes over the DC
+// coefficients when progressive), colours subsampled or not, restart markers at each row of units,
+// and the longest series of scans it writes for three components, each of 1,280 x 1,024 pixels.
+// Its data here is 35 to 248 pixels a byte; a photograph's, 2 to 20.
+TEST(Jpeg, PicturesOfOneColourAsTheEncoderMakesThemAreTakenWhole) {
+  constexpr int kWidth = 1280, kHeight = 1024;
+  const struct {
+    const char* Name;
+    int Channels;
+    TTestJpegCoding Coding;
+    double PixelsPerByte;  // at least, for the file: the extreme the case stands for
+  } flat[] = {
+      {"in colour", 3, {}, 35},
+      {"in gray, tables made for it", 1, {.OptimizedTables = true}, 240},
+      {"in gray, progressive", 1, {.Progressive = true}, 240},
+      {"in colour, subsampled, progressive", 3, {.ChromaSubsampled = true, .Progressive = true}, 155},
+      {"in colour, subsampled, tables made for it, a restart at each row", 3,
+       {.ChromaSubsampled = true, .OptimizedTables = true, .RestartRows = 1}, 155},
+      {"in R, G and B, progressive in 14 scans", 3, {.Progressive = true, .RgbComponents = true}, 80},
+  };
+  for (const auto& c : flat) {
+    SCOPED_TRACE(c.Name);
+    const std::vector<std::uint8_t> pixels(std::size_t(kWidth) * kHeight * std::size_t(c.Channels), 200);
+    const std::string data = EncodeTestJpeg(kWidth, kHeight, c.Channels, pixels, 75, c.Coding);
+    EXPECT_GE(double(kWidth) * kHeight / double(data.size()), c.PixelsPerByte);
+    TJPEGImage j;
+    Load(j, data);
+    TBitmap* b = j.Bitmap();
+    ASSERT_EQ(b->Width(), kWidth);
+    ASSERT_EQ(b->Height(), kHeight);
+    EXPECT_TRUE(Near(b->Canvas()->Pixels(0, 0), Rgb{200, 200, 200}, 2));
+    EXPECT_TRUE(Near(b->Canvas()->Pixels(kWidth - 1, kHeight - 1), Rgb{200, 200, 200}, 2));
+  }
 }
 
 TEST(Jpeg, DecodingAheadGivesThePictureAsDecodedThenEvenAfterChanges) {

@@ -11,7 +11,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/fuzz-build.sh"
 build=$fuzz_build
 jobs=${VELBOR_JOBS:-$(nproc)}
-targets=${VELBOR_FUZZ_TARGETS:-form_text ini_files memtable_filter memtable_load jet_dialect report_expression report_script exchange_import report_template prepared_file}
+targets=${VELBOR_FUZZ_TARGETS:-form_text ini_files memtable_filter memtable_load jet_dialect report_expression report_script exchange_import report_template prepared_file picture_bounds}
 
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja "${fuzz_options[@]}" >/dev/null

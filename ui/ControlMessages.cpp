@@ -9,6 +9,7 @@
 #include "Format.h"
 #include "Forms.h"
 #include "InvalidateShown.h"
+#include "ManagedPlace.h"
 #include "ScopeGuard.h"
 #include "TextOrder.h"
 #include "WindowMessageWatcher.h"
@@ -597,6 +598,8 @@ void TWinControl::WMWindowPosChanged(TMessage& Message) {
   // The native procedure sends WM_SIZE and WM_MOVE from here.
   TControl::Dispatch(Message);
   UpdateBounds();
+  // A window just shown is where the display shows it once the window manager has it (ManagedPlace.h).
+  AskPlaceAgainOnceShown(FHandle, *reinterpret_cast<const WINDOWPOS*>(Message.LParam));
 }
 
 void TWinControl::WMSetCursor(TMessage& Message) {

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "ManagedPlace.h"
+
 namespace {
 
 // The original window procedure of a system dialog box followed since its creation.
@@ -18,8 +20,12 @@ LRESULT CALLBACK SystemDialogProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM L
   }
   LRESULT result = CallWindowProcW(original, Window, Msg, WParam, LParam);
   // The box has its region from its creation (FollowSystemDialogs). It sizes itself once made
-  // (WM_INITDIALOG) and may again: its region follows it.
-  if (Msg == WM_WINDOWPOSCHANGED) KeepDialogFrame(Window);
+  // (WM_INITDIALOG) and may again: its region follows it. Once shown, it is where the display shows
+  // it (ManagedPlace.h).
+  if (Msg == WM_WINDOWPOSCHANGED) {
+    KeepDialogFrame(Window);
+    AskPlaceAgainOnceShown(Window, *reinterpret_cast<const WINDOWPOS*>(LParam));
+  }
   return result;
 }
 

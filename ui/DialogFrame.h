@@ -21,5 +21,6 @@ bool HasDialogFrame(LONG Style, LONG ExStyle);
 void KeepDialogFrame(HWND Window);
 
 // The same for the system's own dialog boxes that the calling thread makes (message boxes, the
-// input dialog): a hook of the thread, installed once, follows each from its creation.
+// input dialog, the common dialogs): a hook of the thread, installed once, follows each from its
+// creation, and asks again for its place once it shows (ManagedPlace.h).
 void KeepSystemDialogFrames();

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "BusyLoops.h"
 #include "UiTestSupport.h"
 
 class TOperateur {
@@ -106,31 +107,5 @@ class TRetenue {
   std::shared_ptr<TState> FState;
 };
 
-// Processors kept busy while the object lives, by threads that loop without rest, as the other
-// programs of a loaded machine keep them.
-class TBouclesOccupees {
- public:
-  explicit TBouclesOccupees(int Nombre) {
-    for (int i = 0; i < Nombre; ++i)
-      FFils.push_back(CreateThread(nullptr, 0, &TBouclesOccupees::Tourner, &FArret, 0, nullptr));
-  }
-  ~TBouclesOccupees() {
-    FArret = true;
-    for (HANDLE Fil : FFils) {
-      WaitForSingleObject(Fil, INFINITE);
-      CloseHandle(Fil);
-    }
-  }
-  TBouclesOccupees(const TBouclesOccupees&) = delete;
-  TBouclesOccupees& operator=(const TBouclesOccupees&) = delete;
-
- private:
-  static DWORD WINAPI Tourner(void* Arret) {
-    auto* Fin = static_cast<std::atomic<bool>*>(Arret);
-    unsigned long Tours = 0;
-    while (!Fin->load(std::memory_order_relaxed)) ++Tours;
-    return DWORD(Tours & 1);
-  }
-  std::atomic<bool> FArret{false};
-  std::vector<HANDLE> FFils;
-};
+// Processors kept busy while the object lives, as the other programs of a loaded machine keep them.
+using TBouclesOccupees = TBusyLoops;

@@ -114,42 +114,39 @@ bool DisplayPlacesAsProgram(HWND Window) {
   return display.left == program.left && display.top == program.top;
 }
 
-testing::AssertionResult DisplayPlacesAgain(HWND Window) {
+testing::AssertionResult DisplayPlacesAgree(HWND Window) {
   RECT display{}, program{};
-  if (!DisplayAndProgramPlaces(Window, display, program)) return testing::AssertionSuccess();
-  const std::string window = std::to_string(DisplayWindowOf(Window));
   const DWORD start = GetTickCount();
   do {
-    // A move to the place it has is no change to the window manager, which then tells nothing: one
-    // pixel aside and back. The client's place is asked; the manager keeps the frame round it.
-    const std::string x = std::to_string(display.left), y = std::to_string(display.top);
-    HostCommand("xdotool windowmove " + window + " " + std::to_string(display.left + 1) + " " + y +
-                " windowmove " + window + " " + x + " " + y);
-    // The configure events are read and handled while the thread waits; input stays queued.
-    const DWORD asked = GetTickCount();
-    while (GetTickCount() - asked < 1000) {
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-      if (!DisplayAndProgramPlaces(Window, display, program)) return testing::AssertionSuccess();
-      if (display.left == program.left && display.top == program.top) return testing::AssertionSuccess();
-    }
+    if (!DisplayAndProgramPlaces(Window, display, program)) return testing::AssertionSuccess();
+    if (display.left == program.left && display.top == program.top) return testing::AssertionSuccess();
+    // The display's events are read and handled while the thread waits; input stays queued.
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
   } while (GetTickCount() - start < DWORD(kWaitLimit));
-  return testing::AssertionFailure() << "the window placed again: the display has it at " << PlaceText(display)
-                                     << ", the program at " << PlaceText(program);
+  return testing::AssertionFailure() << "the display shows the window at " << PlaceText(display)
+                                     << ", the program has it at " << PlaceText(program);
+}
+
+TPoint DisplayCentreOf(HWND Control) {
+  RECT bounds{};
+  GetWindowRect(Control, &bounds);
+  TPoint centre((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+  RECT display{}, program{};
+  if (DisplayAndProgramPlaces(GetAncestor(Control, GA_ROOT), display, program))
+    centre = TPoint(centre.X + display.left - program.left, centre.Y + display.top - program.top);
+  return centre;
 }
 
 void DisplayClick(TPoint ScreenPos) {
-  POINT at{ScreenPos.X, ScreenPos.Y};
-  HWND window = GetAncestor(WindowFromPoint(at), GA_ROOT);
-  if (window != nullptr && !DisplayPlacesAsProgram(window)) {
-    RECT before{};
-    GetWindowRect(window, &before);
-    EXPECT_TRUE(DisplayPlacesAgain(window));
-    RECT after{};
-    GetWindowRect(window, &after);
-    ScreenPos = TPoint(ScreenPos.X + after.left - before.left, ScreenPos.Y + after.top - before.top);
+  HWND window = GetAncestor(WindowFromPoint(POINT{ScreenPos.X, ScreenPos.Y}), GA_ROOT);
+  if (window != nullptr) {
+    EXPECT_TRUE(DisplayPlacesAgree(window)) << "(a click at " << ScreenPos.X << ", " << ScreenPos.Y << ")";
   }
-  HostCommand("xdotool mousemove " + std::to_string(ScreenPos.X) + " " + std::to_string(ScreenPos.Y) +
-              " click 1");
+  DisplayClickOnScreen(ScreenPos);
+}
+
+void DisplayClickOnScreen(TPoint DisplayPos) {
+  HostCommand("xdotool mousemove " + std::to_string(DisplayPos.X) + " " + std::to_string(DisplayPos.Y) + " click 1");
 }
 
 namespace {

@@ -39,22 +39,25 @@ void DisplayKeys(const std::string& Keys);
 void DisplayType(const std::string& Text);
 // The left button clicked at a point of the screen through the display server, the pointer moved
 // there first, as the operator's mouse clicks (the window manager sees the click): sent, not
-// waited for. The point is the program's (CentreOf, OnScreen): when the program's top-level window
-// there is not where the display shows it (DisplayPlacesAsProgram), the window is placed again
-// first and the point moved with it, so that the click lands on what the program meant.
+// waited for. The point is the program's (CentreOf, OnScreen), which is the display's once the
+// program's top-level window there is where the display shows it: that is checked first
+// (DisplayPlacesAgree), a failure of the case otherwise.
 void DisplayClick(TPoint ScreenPos);
-// Whether the display shows a top-level window of the program where the program has it. Wine learns
-// a window's place from the display's configure events, reading their position when it handles
-// them: a loaded machine that handles one late, once the window manager has framed the window but
-// before it has placed the frame, leaves Wine sure the window stands at the frame's first corner
-// while the display shows it where it was asked, and nothing tells Wine otherwise until the window
-// moves. A click, the operator's too, is then hit-tested at the wrong place. True when the display
-// has no window of its own for it or its layout is not one compared here.
+// The left button clicked at a point of the display, as the operator clicks what the display shows,
+// whatever the program believes of its windows: sent, not waited for.
+void DisplayClickOnScreen(TPoint DisplayPos);
+// Whether the display shows a top-level window of the program where the program has it: a click,
+// the operator's too, is hit-tested where the program has the window. True when the display has no
+// window of its own for it or its layout is not one compared here.
 bool DisplayPlacesAsProgram(HWND Window);
-// Asks the window manager to place a top-level window where the display shows it, which it tells
-// Wine in a configure event of its own, and waits until the program has it there (without handling
-// input). The failure tells both places.
-[[nodiscard]] testing::AssertionResult DisplayPlacesAgain(HWND Window);
+// Waits until the display shows a top-level window where the program has it, the display's events
+// read meanwhile but no input handled (a window shown a moment ago is still being placed by the
+// window manager); the failure tells both places.
+[[nodiscard]] testing::AssertionResult DisplayPlacesAgree(HWND Window);
+// The centre of a window (a control, a button of a system box) where the display shows it: its
+// place within its top-level window, from where the display shows that, whatever the program
+// believes of it.
+TPoint DisplayCentreOf(HWND Control);
 // The same on a point of a form that a modal window disables, waited for until the form is told
 // of the press (its cursor asked for with the click refused). The window manager passes a click on
 // to the window once it has done what the click makes it do (focus, raise), so what it made of the

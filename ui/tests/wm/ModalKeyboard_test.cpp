@@ -2,11 +2,13 @@
 // as an operator's desktop is: a modal form, a message box or the input dialog stays above the
 // window it disables whatever the operator clicks, and keeps the keyboard; once it closes, the
 // window manager names the program's window active again and the keys typed at the keyboard
-// reach it, without a click.
+// reach it, without a click; and a click where the display shows it is taken, on a loaded machine.
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "BusyLoops.h"
+#include "CommonDialogs.h"
 #include "Dialogs.h"
 #include "DisplayInput.h"
 #include "Forms.h"
@@ -245,6 +247,80 @@ TEST_F(ModalAboveMainTest, AClickBesideTheModalWindowLeavesItAboveTheMainForm) {
     EXPECT_TRUE(KeyboardBackOnMain());
     EXPECT_TRUE(TypingReachesMain());
   }
+}
+
+// The Ok button of a modal window: the system boxes' (IDOK), the forms' ("Ok").
+HWND OkButtonOf(HWND Window) {
+  HWND Ok = GetDlgItem(Window, IDOK);
+  return Ok != nullptr ? Ok : FindWindowExA(Window, nullptr, nullptr, "Ok");
+}
+
+// Watches the thread's mouse for the left button released on a window.
+class TReleaseWatch {
+ public:
+  explicit TReleaseWatch(HWND Target) {
+    FTarget = Target;
+    FSeen = false;
+    FHook = SetWindowsHookExA(WH_MOUSE, &Watch, nullptr, GetCurrentThreadId());
+  }
+  ~TReleaseWatch() { UnhookWindowsHookEx(FHook); }
+  bool Seen() const { return FSeen; }
+
+ private:
+  static LRESULT CALLBACK Watch(int Code, WPARAM WParam, LPARAM LParam) {
+    if (Code == HC_ACTION && WParam == WM_LBUTTONUP && reinterpret_cast<const MOUSEHOOKSTRUCT*>(LParam)->hwnd == FTarget)
+      FSeen = true;
+    return CallNextHookEx(nullptr, Code, WParam, LParam);
+  }
+  static inline HWND FTarget = nullptr;
+  static inline bool FSeen = false;
+  HHOOK FHook;
+};
+
+// Clicks a button of a modal window where the display shows it, and waits for the button to take
+// the click; a click not taken fails the case, telling where the program has the window, and the
+// window is closed from the program.
+void ClickWhereShown(HWND Window, HWND Button) {
+  ASSERT_NE(Button, nullptr) << "the modal window has no such button";
+  RECT Program{};
+  GetWindowRect(Window, &Program);
+  TReleaseWatch Release(Button);
+  const TPoint At = DisplayCentreOf(Button);
+  DisplayClickOnScreen(At);
+  testing::AssertionResult Taken = WaitFor("the click taken by the button", [&Release] { return Release.Seen(); });
+  if (!Taken) {
+    ADD_FAILURE() << Taken.message() << ": the click at " << At.X << ", " << At.Y << " on the window the program has at "
+                  << Program.left << ", " << Program.top << " (" << (DisplayPlacesAsProgram(Window) ? "" : "not ")
+                  << "where the display shows it)";
+    CloseFromTheProgram(Window);
+  }
+}
+
+// A click where the display shows a modal window is taken by it, each time, beside busy loops on
+// the processors of the program, its display server and its window manager: Wine, handling late
+// the window manager's report of a dialog being shown (once it had framed the dialog, before it
+// had placed the frame), had the dialog at the screen's corner while the display showed it at
+// its place, and hit-tested every click there, the operator's "Oui" or "Ok" going to the window
+// beneath, until the dialog moved (one dialog in twenty-five, beside busy loops).
+TEST_F(ModalKeyboardTest, EachModalWindowTakesAClickWhereTheDisplayShowsIt) {
+  const TModalCase kOpenDialog{"the open dialog", "ouvrir", [](TModalAct Act) {
+                                 WhenActive(&ShownDialog, Act);
+                                 TOpenDialog Dialog(nullptr);
+                                 Dialog.Title = "Ouvrir un inventaire";
+                                 EXPECT_FALSE(Dialog.Execute());
+                               }};
+  // Ok asks the open dialog for a name first: its Cancel closes it.
+  const TModalAct ClickOk = [](HWND Window) { ClickWhereShown(Window, OkButtonOf(Window)); };
+  const TModalAct ClickCancel = [](HWND Window) { ClickWhereShown(Window, GetDlgItem(Window, IDCANCEL)); };
+  TBusyLoops Busy(2 * TBusyLoops::ProgramProcessors());
+  for (int Round = 1; Round <= 6; ++Round) {
+    for (const TModalCase& Case : kModalCases) {
+      SCOPED_TRACE(testing::Message() << Case.Name << ", time " << Round);
+      Case.Run(ClickOk);
+    }
+  }
+  SCOPED_TRACE(kOpenDialog.Name);
+  kOpenDialog.Run(ClickCancel);
 }
 
 }  // namespace

@@ -762,8 +762,6 @@ void TqvRichEditForm::ColorItemDraw(TObject* Sender, TCanvas* ACanvas, TRect ARe
   TRect Swatch(ARect.Left + 3, ARect.Top + 2, ARect.Left + 43, ARect.Bottom - 2);
   ACanvas->Brush()->SetColor(TColor(Item->Tag));
   ACanvas->FillRect(Swatch);
-  ACanvas->Brush()->SetColor(clBlack);
-  ACanvas->FrameRect(Swatch);
   ACanvas->Brush()->SetStyle(bsClear);
   TRect Text(Swatch.Right + 3, ARect.Top, ARect.Right, ARect.Bottom);
   String Caption = WithoutAccelerators(Item->Caption());

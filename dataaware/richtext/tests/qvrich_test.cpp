@@ -1,14 +1,20 @@
 // Tests of the rich-text editor window, driven by the keyboard and the mouse: opened from a
 // record's memo and closed with OK or Cancel (with the question about changes), on a text field,
 // on a control without field, read-only, the style keys (Ctrl+I is no Tab), undo, font sizes and
-// faces in the format bar's data-aware combos, the format bar's buttons with and without the
-// justify button, and the ruler's markers dragged to change the paragraph's indents.
+// faces in the format bar's data-aware combos, the colour menu's swatches, the format bar's
+// buttons with and without the justify button, and the ruler's markers dragged to change the
+// paragraph's indents.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
 #include <vector>
 
+#include "Colors.h"
 #include "Qvintl.h"
 #include "RichTextTestSupport.h"
+#include "ScreenshotFiles.h"
 #include "qvRuler.h"
 #include "qvTrackIcon.h"
 #include "qvrich.h"
@@ -340,6 +346,93 @@ TEST_F(RichEditorTest, TheFontNameComboShowsAndSetsTheSelectionsFace) {
   EXPECT_EQ(ColorToRGB(Dropped.Color), ColorToRGB(clWindowText));
   EXPECT_EQ(AfterEscape, "Police absente");
   EXPECT_EQ(AfterChoice, "Tahoma");
+}
+
+// The pixels a colour item's first 46 pixels across show, as the item's colours draw them: the
+// menu's face, and the swatch filled with the item's colour from 3 to 43 pixels across and 2
+// pixels inside its top and bottom. Its caption starts after that.
+std::vector<COLORREF> DrawnColourItem(int Height, TColor Colour) {
+  const int Width = 46;
+  TWindowDC Display;
+  TOwnedBitmap Bitmap(CreateCompatibleBitmap(Display, Width, Height));
+  TBitmapDC Drawn(Bitmap, Display);
+  RECT Whole{0, 0, Width, Height}, Swatch{3, 2, 43, Height - 2};
+  TOwnedBrush Face(CreateSolidBrush(ColorToRGB(clBtnFace)));
+  TOwnedBrush Fill(CreateSolidBrush(ColorToRGB(Colour)));
+  FillRect(Drawn, &Whole, Face);
+  FillRect(Drawn, &Swatch, Fill);
+  return PixelsOf(Drawn, 0, 0, Width, Height);
+}
+
+// The menu window the thread shows, or nullptr.
+HWND ShownMenu() {
+  HWND Menu = nullptr;
+  while ((Menu = FindWindowExA(nullptr, Menu, "#32768", nullptr)) != nullptr)
+    if (IsWindowVisible(Menu)) return Menu;
+  return nullptr;
+}
+
+// Where two pictures of the same width first differ, for a failure's message.
+std::string FirstDifference(const std::vector<COLORREF>& Shown, const std::vector<COLORREF>& Drawn, int Width) {
+  for (std::size_t i = 0; i < std::min(Shown.size(), Drawn.size()); ++i) {
+    if (Shown[i] == Drawn[i]) continue;
+    char Text[96];
+    snprintf(Text, sizeof(Text), "at (%d, %d): shown %06lX, drawn %06lX", int(i) % Width, int(i) / Width,
+             static_cast<unsigned long>(Shown[i]), static_cast<unsigned long>(Drawn[i]));
+    return Text;
+  }
+  return Shown.size() == Drawn.size() ? "none" : "sizes differ";
+}
+
+// The colour button opens the colour menu, each item showing its colour in a swatch as its colours
+// draw it, with no frame.
+TEST_F(RichEditorTest, TheColourMenuShowsEachColourInItsSwatch) {
+  TqvDBRichEdit* Free = ShownWithoutField("{\\rtf1\\ansi couleurs\\par}");
+  struct TItem {
+    String Caption;
+    std::vector<COLORREF> Shown, Drawn;
+  };
+  std::vector<TItem> Items;
+  int Highlighted = 0;
+  InEditor([&](TqvRichEditForm* E) {
+    ASSERT_TRUE(Painted(E));
+    LaterInMenu([&] {
+      if (HWND Menu = ShownMenu()) {
+        // Read from the menu window itself, painted now: what the screen shows of it may lag.
+        UpdateWindow(Menu);
+        HMENU Colours = E->PopupMenu1->Handle();
+        TWindowDC MenuDC(Menu);
+        RECT Around{};
+        GetWindowRect(E->Handle(), &Around);
+        for (int i = 0; i < E->PopupMenu1->Items()->Count(); ++i) {
+          RECT R{};
+          if (!GetMenuItemRect(Menu, Colours, UINT(i), &R)) continue;
+          UnionRect(&Around, &Around, &R);
+          if (GetMenuState(Colours, UINT(i), MF_BYPOSITION) & MF_HILITE) {
+            ++Highlighted;
+            continue;
+          }
+          MapWindowPoints(nullptr, Menu, reinterpret_cast<POINT*>(&R), 2);
+          const int Height = R.bottom - R.top;
+          TMenuItem* Item = E->PopupMenu1->Items()->Items(i);
+          Items.push_back({Item->Caption(), PixelsOf(MenuDC, R.left, R.top, 46, Height),
+                           DrawnColourItem(Height, TColor(Item->Tag))});
+        }
+        TWindowDC Display;
+        SaveScreenshotOf(Display, Around.left, Around.top, Around.right - Around.left, Around.bottom - Around.top,
+                         "editor-colour-menu");
+      }
+      PressKey(VK_ESCAPE);
+    });
+    ClickControl(E->ColorButton);
+    EXPECT_TRUE(WaitFor("the colour menu closed", [] { return ShownMenu() == nullptr; }));
+    E->SetModalResult(mrCancel);
+  });
+  Free->ExecuteEditor();
+  EXPECT_EQ(Items.size() + std::size_t(Highlighted), 17u) << "the sixteen colours and Automatic";
+  EXPECT_LE(Highlighted, 1);
+  for (const TItem& Item : Items)
+    EXPECT_TRUE(Item.Shown == Item.Drawn) << Item.Caption << ": first difference " << FirstDifference(Item.Shown, Item.Drawn, 46);
 }
 
 // --- The ruler --------------------------------------------------------------------------------

@@ -400,7 +400,10 @@ class TScreen : public TComponent {
   TRect WorkAreaRect() const;
   int WorkAreaWidth() const { return WorkAreaRect().Width(); }
   int WorkAreaHeight() const { return WorkAreaRect().Height(); }
+  // The resolution the windows are laid out for: the screen's, read at the start. Set to another,
+  // they lay themselves out as at that resolution.
   int PixelsPerInch() const { return FPixelsPerInch; }
+  void SetPixelsPerInch(int Value) { FPixelsPerInch = Value; }
   // The font families installed, sorted.
   TStrings* Fonts();
   TFont* HintFont() const { return FHintFont; }

@@ -479,8 +479,9 @@ void TqvRichEditForm::FormShow(TObject*) {
   }
   int Ppi = Screen->PixelsPerInch();
   if (Ppi != 96) {
-    SetClientWidth(ClientWidth() * Ppi / 96);
-    SetClientHeight(ClientHeight() * Ppi / 96);
+    // The whole window grows, frame and menu bar with it: its place was reckoned from that size.
+    SetWidth(Width() * Ppi / 96);
+    SetHeight(Height() * Ppi / 96);
     for (int i = 1; i <= 3; ++i) {
       TStatusPanel* Panel = StatusBar->Panels()->Items(i);
       Panel->SetWidth(Panel->Width() * Ppi / 96);

@@ -1,9 +1,9 @@
 // Tests of the rich-text editor window, driven by the keyboard and the mouse: opened from a
 // record's memo and closed with OK or Cancel (with the question about changes), on a text field,
 // on a control without field, read-only, the style keys (Ctrl+I is no Tab), undo, font sizes and
-// faces in the format bar's data-aware combos, the colour menu's swatches, the format bar's
-// buttons with and without the justify button, and the ruler's markers dragged to change the
-// paragraph's indents.
+// faces in the format bar's data-aware combos, the window's size at another resolution, the colour
+// menu's swatches, the format bar's buttons with and without the justify button, and the ruler's
+// markers dragged to change the paragraph's indents.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,10 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "ScopeGuard.h"
+
 #include "Colors.h"
 #include "Qvintl.h"
 #include "RichTextTestSupport.h"
 #include "ScreenshotFiles.h"
+#include "qvRichServices.h"
 #include "qvRuler.h"
 #include "qvTrackIcon.h"
 #include "qvrich.h"
@@ -346,6 +349,34 @@ TEST_F(RichEditorTest, TheFontNameComboShowsAndSetsTheSelectionsFace) {
   EXPECT_EQ(ColorToRGB(Dropped.Color), ColorToRGB(clWindowText));
   EXPECT_EQ(AfterEscape, "Police absente");
   EXPECT_EQ(AfterChoice, "Tahoma");
+}
+
+// At 120 pixels per inch the window's size, from EditorPosition here, grows by 120 / 96, frame and
+// menu bar with it, and so do the status bar's lock panels; the window stands centred in the work
+// area, its place reckoned from the size so scaled.
+TEST_F(RichEditorTest, AtAnotherResolutionTheWindowGrowsByItAndStaysCentred) {
+  TqvDBRichEdit* Free = ShownWithoutField("{\\rtf1\\ansi agrandi\\par}");
+  Free->EditorPosition()->Width = 600;
+  Free->EditorPosition()->Height = 450;
+  const int Ppi = Screen->PixelsPerInch();
+  Screen->SetPixelsPerInch(120);
+  TScopeGuard Back([&] { Screen->SetPixelsPerInch(Ppi); });
+  TRect Shown, Work;
+  std::vector<int> Panels;
+  InEditor([&](TqvRichEditForm* E) {
+    ASSERT_TRUE(Painted(E));
+    SaveScreenshot(E->Handle(), "editor-120-dpi");
+    Shown = TRect(E->Left(), E->Top(), E->Left() + E->Width(), E->Top() + E->Height());
+    for (int i = 1; i <= 3; ++i) Panels.push_back(E->StatusBar->Panels()->Items(i)->Width());
+    E->SetModalResult(mrCancel);
+  });
+  Free->ExecuteEditor();
+  ASSERT_TRUE(qvrich::GetWorkArea(Work));
+  EXPECT_EQ(Shown.Width(), 750);
+  EXPECT_EQ(Shown.Height(), 562);
+  EXPECT_EQ(Shown.Left, Work.Left + (Work.Width() - 750) / 2);
+  EXPECT_EQ(Shown.Top, Work.Top + (Work.Height() - 562) / 2);
+  EXPECT_EQ(Panels, (std::vector<int>{40, 40, 22})) << "32, 32 and 18 at 96 pixels per inch";
 }
 
 // The pixels a colour item's first 46 pixels across show, as the item's colours draw them: the

@@ -966,9 +966,28 @@ void TqvRichEditForm::FormKeyPress(TObject*, char& Key) {
   Key = 0;
 }
 
-// The rich edit undoes Ctrl+Z itself (through the Undo item's shortcut): a key-up only refreshes
-// the lock marks.
-void TqvRichEditForm::FormKeyUp(TObject*, WORD&, TShiftState) { UpdateLockIndicators(); }
+// Ctrl+Z undoes once, at the release of Z, whether Ctrl is still held or was let go first. Its
+// press goes no further than the window: run as the Undo item's shortcut as well, it would undo a
+// second time, and the item, disabled until a selection change refreshes it (a deletion at the
+// caret moves none), would swallow the key and undo nothing. Every other key pressed, and a Z
+// whose press went to another window, undoes nothing at its release.
+bool TqvRichEditForm::IsShortCut(TMessage& Message) {
+  TShortCut Pressed = ShortCutFromKeyMessage(Message);
+  if (Pressed == ShortCut('Z', {ssCtrl})) {
+    FUndoKeyDown = true;
+    return true;
+  }
+  if (Message.WParam != VK_CONTROL && Message.WParam != VK_SHIFT && Message.WParam != VK_MENU) FUndoKeyDown = false;
+  return TForm::IsShortCut(Message);
+}
+
+void TqvRichEditForm::FormKeyUp(TObject*, WORD& Key, TShiftState) {
+  if (Key == 'Z' && FUndoKeyDown) {
+    FUndoKeyDown = false;
+    UndoClick(this);
+  }
+  UpdateLockIndicators();
+}
 
 void TqvRichEditForm::FormCloseQuery(TObject*, bool& CanClose) {
   if (ModalResult() == mrOk) return;

@@ -186,6 +186,9 @@ class TqvRichEditForm : public TForm {
   void StatusBarClick(TObject* Sender);
   void RulerClick(TObject* Sender);
 
+  // Takes the press of Ctrl+Z before the menus: the window undoes at its release.
+  bool IsShortCut(TMessage& Message) override;
+
  private:
   void ShowHint(TObject* Sender);
   // Runs the bold, italic or underline button's command as if the button was down or up.
@@ -195,6 +198,8 @@ class TqvRichEditForm : public TForm {
   void LayoutToolbar();
 
   bool FButtonWasDown = false;
+  // The last key pressed in the window was Ctrl+Z: the release of Z undoes.
+  bool FUndoKeyDown = false;
   TNotifyEvent FSavedOnHint;
   TCanvas* FCanvas = nullptr;
   TWinControl* FUserButtonParent1 = nullptr;

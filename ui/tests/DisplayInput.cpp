@@ -77,6 +77,8 @@ testing::AssertionResult DisplayActivated(HWND Window) {
 
 void DisplayKeys(const std::string& Keys) { HostCommand("xdotool key --delay 20 " + Keys); }
 
+void DisplayKeyEvents(const std::string& Events) { HostCommand("xdotool " + Events); }
+
 void DisplayType(const std::string& Text) { HostCommand("xdotool type --delay 20 " + Quoted(Text)); }
 
 namespace {

@@ -35,6 +35,10 @@ void DisplayActivate(HWND Window);
 // Keys pressed through the display server, in xdotool's names ("Return", "alt+f", "F8",
 // "BackSpace"): sent, not waited for (the caller waits for what they do).
 void DisplayKeys(const std::string& Keys);
+// Keys pressed and let go one by one through the display server, in xdotool's commands
+// ("keydown ctrl keydown z keyup ctrl keyup z"): a modifier let go before the key it held, or a key
+// held down on its own. Sent, not waited for.
+void DisplayKeyEvents(const std::string& Events);
 // Text typed through the display server (ASCII): sent, not waited for.
 void DisplayType(const std::string& Text);
 // The left button clicked at a point of the screen through the display server, the pointer moved

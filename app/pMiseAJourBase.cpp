@@ -69,6 +69,21 @@ long long Nombre(SqliteSession& Session, const String& Sql) {
   return statement.Step() ? statement.ColumnInt64(0) : 0;
 }
 
+// An index or trigger of the schema, made by its statement (the indexes of the keys SQLite makes
+// itself have none, and come back with their table).
+struct TObjetDuSchema {
+  String Nom, Sql;
+};
+
+// The indexes and triggers of the database that have a statement, in the order they were made.
+std::vector<TObjetDuSchema> IndexEtDeclencheurs(SqliteSession& Session) {
+  std::vector<TObjetDuSchema> Objets;
+  SqliteStatement Liste = Session.PrepareNative(
+      "SELECT name, sql FROM sqlite_master WHERE type IN ('index', 'trigger') AND sql IS NOT NULL ORDER BY rowid");
+  while (Liste.Step()) Objets.push_back({Liste.ColumnText(0), Liste.ColumnText(1)});
+  return Objets;
+}
+
 // The name a table is made under before it takes the place of the one it mends.
 constexpr const char* kTableRefaite = "velbor_table_refaite";
 
@@ -148,14 +163,7 @@ void MettreTexteAuxMemos(SqliteSession& Session, String& Etape) {
     String Refaite;
     if (!SansMemo(Creation, kTableRefaite, Programme.LongTexts, Refaite)) continue;
     Etape = "en refaisant la table "_a + Table;
-    std::vector<String> Suite;  // its indexes and triggers
-    {
-      SqliteStatement Objets = Session.PrepareNative(
-          "SELECT sql FROM sqlite_master WHERE tbl_name = ? AND type IN ('index', 'trigger') AND sql IS NOT NULL "
-          "ORDER BY rowid");
-      Objets.BindText(1, Table);
-      while (Objets.Step()) Suite.push_back(Objets.ColumnText(0));
-    }
+    const std::vector<TObjetDuSchema> Avant = IndexEtDeclencheurs(Session);
     const bool Rowid =
         Nombre(Session, "SELECT wr FROM pragma_table_list WHERE schema = 'main' AND name = " + QuoteSql(Table, '\'')) == 0;
     bool AvaitSequence = false;
@@ -174,8 +182,13 @@ void MettreTexteAuxMemos(SqliteSession& Session, String& Etape) {
     Session.ExecuteScript("INSERT INTO " + QuoteSql(kTableRefaite) + " (" + Colonnes + ") SELECT " + Colonnes + " FROM " +
                           QuoteSql(Table));
     Session.ExecuteScript("DROP TABLE " + QuoteSql(Table));
+    // What went with the table is made again. Found by what is gone rather than by tbl_name, which
+    // holds a trigger's table as its statement spells it ("t_zone_humide", "T_Zone_Humide").
+    const std::vector<TObjetDuSchema> Restants = IndexEtDeclencheurs(Session);
     Session.ExecuteScript("ALTER TABLE " + QuoteSql(kTableRefaite) + " RENAME TO " + QuoteSql(Table));
-    for (const String& Objet : Suite) Session.ExecuteScript(Objet);
+    for (const TObjetDuSchema& Objet : Avant)
+      if (std::none_of(Restants.begin(), Restants.end(), [&](const TObjetDuSchema& R) { return R.Nom == Objet.Nom; }))
+        Session.ExecuteScript(Objet.Sql);
     if (AvaitSequence) {
       // The rows copied set it to their highest rowid: an id of a row deleted since would be given
       // again.

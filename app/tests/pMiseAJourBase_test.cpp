@@ -528,6 +528,35 @@ TEST_F(MiseAJourTest, ADatabaseWhoseForeignKeysWereBrokenBeforeIsBroughtUpToDate
   }
 }
 
+// The operator's indexes and triggers on a program's table that is made again, its name spelled
+// every way SQLite takes it (its case, quoted, in brackets, in backquotes): each is there again
+// after, word for word, and the triggers still write the journal. (SQLite keeps a trigger's table
+// as its statement spells it: read by the table's name, those spelled otherwise were dropped with
+// the table and not made again, without a word.)
+TEST_F(MiseAJourTest, TheOperatorsIndexesAndTriggersComeBackWordForWordHoweverTheyNameTheirTable) {
+  const char* const Tables[] = {"T_ZONE_HUMIDE", "t_zone_humide", "T_Zone_Humide", "\"t_zone_humide\"",
+                                "[T_ZONE_HUMIDE]", "`T_zone_HUMIDE`"};
+  Run("CREATE TABLE OP_JOURNAL (ID INTEGER PRIMARY KEY, DECLENCHEUR TEXT, ZH_CODE TEXT)");
+  for (std::size_t i = 0; i < std::size(Tables); ++i) {
+    const String N = IntToStr(int(i));
+    Run("CREATE TRIGGER OP_RENOMMEE_" + N + " AFTER UPDATE OF ZH_NOM ON " + Tables[i] +
+        " BEGIN INSERT INTO OP_JOURNAL (DECLENCHEUR, ZH_CODE) VALUES ('" + N + "', new.ZH_CODE); END");
+    Run("CREATE INDEX OP_NOM_" + N + " ON " + Tables[i] + " (ZH_NOM, ZH_CODE)");
+  }
+  const std::map<String, String> AjoutsAvant = ObjetsDeLOperateur();
+  ASSERT_EQ(AjoutsAvant.size(), 1 + 2 * std::size(Tables));
+  try {
+    MettreBaseAJour(*Session);
+  } catch (const Exception& E) {
+    ADD_FAILURE() << "refused: " << E.Message;
+  }
+  EXPECT_EQ(Nombre("PRAGMA user_version"), kVersionBase);
+  EXPECT_EQ(ObjetsDeLOperateur(), AjoutsAvant);
+  Run("UPDATE T_ZONE_HUMIDE SET ZH_NOM = 'Marais' WHERE ZH_CODE = '073ASTERS0001'");
+  EXPECT_EQ(Nombre("SELECT count(DISTINCT DECLENCHEUR) FROM OP_JOURNAL WHERE ZH_CODE = '073ASTERS0001'"),
+            static_cast<long long>(std::size(Tables)));
+}
+
 // Many broken rows in many tables: the answer names a bounded part of them.
 TEST_F(MiseAJourTest, TheNamesOfManyBrokenKeysStayShort) {
   Run("PRAGMA foreign_keys = OFF");

@@ -220,6 +220,29 @@ void SqliteSession::BeginTransaction() {
   Run("BEGIN IMMEDIATE");
 }
 
+void SqliteSession::CheckWritable() {
+  if (InTransaction()) throw ESqliteError("Une transaction est déjà en cours"_a, TSqliteErrorKind::Usage);
+  long long version = 0;
+  {
+    SqliteStatement read = PrepareNative("PRAGMA user_version");
+    if (read.Step()) version = read.ColumnInt64(0);
+  }
+  BeginTransaction();
+  try {
+    // The same version written again: the header page goes to the journal, which a folder that
+    // takes no file refuses, as a session kept from writes refuses the statement.
+    Run(("PRAGMA user_version = " + IntToStr(version)).c_str());
+  } catch (const ESqliteError&) {
+    try {
+      if (InTransaction()) Run("ROLLBACK");
+    } catch (const ESqliteError&) {
+      // Nothing was written to roll back.
+    }
+    throw;
+  }
+  Run("ROLLBACK");
+}
+
 void SqliteSession::Commit() {
   if (!InTransaction()) throw ESqliteError("Aucune transaction en cours à valider"_a, TSqliteErrorKind::Usage);
   Run("COMMIT");

@@ -75,6 +75,13 @@ class SqliteSession {
   // Runs SQLite statements separated by ';' (schema scripts), untranslated.
   void ExecuteScript(const String& Sql);
 
+  // Raises, outside a transaction, the ESqliteError the first write would raise (ReadOnly: the
+  // session kept from writes, a read-only file, a folder where the journal cannot be made; Busy:
+  // another program writing), having changed nothing: the check that comes before the work a
+  // failed write would waste (a copy of the whole file). It writes a page to the journal and rolls
+  // it back.
+  void CheckWritable();
+
   // One transaction at a time: beginning a second one is refused (ESqliteError, Usage).
   void BeginTransaction();
   void Commit();

@@ -7,6 +7,7 @@
 #include "SqliteError.h"
 #include "SqliteSession.h"
 #include "SqliteStatement.h"
+#include "StrUtils.h"
 
 namespace Exchange {
 
@@ -44,6 +45,18 @@ void WriteErrorLog(const String& ImportedFile, const std::vector<String>& Lines)
 bool EndsTheImport(const SqliteSession& Session, const Exception& E) {
   const auto* error = dynamic_cast<const ESqliteError*>(&E);
   return !Session.InTransaction() || (error && error->Kind == TSqliteErrorKind::DiskFull);
+}
+
+String WhyNoImport(SqliteSession& Session) {
+  try {
+    Session.CheckWritable();
+  } catch (const ESqliteError& E) {
+    // In the operator's words, without the statement the layer adds for developers.
+    String why = E.Message.substr(0, E.Message.find("\r\nInstruction"));
+    if (!why.empty()) why[0] = AnsiLowerCase(why.substr(0, 1))[0];
+    return "L'importation n'a pas été effectuée : "_a + why + ".";
+  }
+  return String();
 }
 
 }  // namespace Exchange

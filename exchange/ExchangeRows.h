@@ -28,4 +28,10 @@ void WriteErrorLog(const String& ImportedFile, const std::vector<String>& Lines)
 // after it would be written for good, outside any transaction.
 bool EndsTheImport(const SqliteSession& Session, const Exception& E);
 
+// Why an import cannot write to the database, said before it reads or writes anything: the base
+// takes no write (opened read only, a read-only file or folder) or another program writes to it.
+// "L'importation n'a pas été effectuée : la base de données « ... » est en lecture seule : ...";
+// empty when the base takes writes.
+String WhyNoImport(SqliteSession& Session);
+
 }  // namespace Exchange

@@ -575,6 +575,10 @@ TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IEx
   if (std::size_t line = FirstLineWithControlCharacter(lines); line > 0)
     return {TExchangeResult::Refused, ControlCharacterRefusal(lines, line)};
 
+  // A base that takes no write gets no copy either: the import would write a whole one beside it,
+  // then fail at its first row.
+  if (const String why = WhyNoImport(Session); !why.empty())
+    return {TExchangeResult::Refused, why + "\r\n" + UnchangedBase};
   String backup = FolderOf(Session.FileName()) + "sauvvelbor.mdb";
   try {
     SaveDatabase(Session, backup);

@@ -19,10 +19,11 @@ TExchangeResult ExportInventaire(SqliteSession& Session, const String& FirstCode
 
 // Replaces every wetland of the file (its main row and its rows in the 31 exported detail tables)
 // and adds the new ones, in one transaction. A file with a control character (other than a tab)
-// is refused whole. First a copy of the database, "sauvvelbor.mdb" beside it, is taken with
-// SQLite's online backup. Any refused row, value that does not convert, failing delete or cancel
-// rolls everything back (the copy is put back only if the rollback fails, and the message then
-// says where it is); a full disk stops the run at once. Refused rows are listed in "erreur.log" beside the file, and so
+// is refused whole, and so is a base that takes no write (WhyNoImport), before anything is written.
+// Then a copy of the database, "sauvvelbor.mdb" beside it, is taken with SQLite's online backup.
+// Any refused row, value that does not convert, failing delete or cancel rolls everything back
+// (the copy is put back only if the rollback fails, and the message then says where it is); a
+// full disk stops the run at once. Refused rows are listed in "erreur.log" beside the file, and so
 // are the detail records left out for an empty identifying field and the ZNIEFF types taken from
 // the generation (the dictionary giving none), which the message of a successful import counts.
 // The rows of other tables (an operator's own) that refer by a foreign key to the wetlands replaced

@@ -497,6 +497,54 @@ TEST_F(SessionTest, AWriteToADatabaseThatRefusesWritesSaysItIsReadOnly) {
   EXPECT_NE(error->Message.find("lecture seule"), String::npos) << error->Message;
 }
 
+// The check made before work that a failed write would waste: on a database that takes writes it
+// changes nothing of the file (not even the count of its changes) and leaves no journal; on one
+// that takes none, it raises what the first write would; on one another program writes to, that it
+// is locked.
+TEST_F(SessionTest, CheckWritableRaisesWhatAWriteWouldAndChangesNothing) {
+  Open().ExecuteScript("CREATE TABLE t (a INTEGER); INSERT INTO t VALUES (1); PRAGMA user_version = 7");
+  const std::string before = ReadRaw(DbPath);
+  const std::string journal = OsPort::HostPath(DbPath) + "-journal";
+  Session->CheckWritable();
+  EXPECT_FALSE(Session->InTransaction());
+  EXPECT_TRUE(ReadRaw(DbPath) == before) << "the file as it was";
+  EXPECT_FALSE(OsPort::FileExists(DbPath + "-journal"));
+  EXPECT_EQ(Rows("PRAGMA user_version"), std::vector<String>{"7"});
+
+  std::optional<SqliteSession> other;
+  const struct {
+    const char* Case;
+    std::function<void()> Keep, Release;
+    TSqliteErrorKind Kind;
+  } cases[] = {
+      {"kept from writes", [&] { Session->ExecuteScript("PRAGMA query_only = ON"); },
+       [&] { Session->ExecuteScript("PRAGMA query_only = OFF"); }, TSqliteErrorKind::ReadOnly},
+      {"in a folder that takes no journal",
+       [&] { ASSERT_EQ(symlink("/nonexistent-velbor-folder/journal", journal.c_str()), 0); },
+       [&] { unlink(journal.c_str()); }, TSqliteErrorKind::ReadOnly},
+      {"written to by another program",
+       [&] {
+         other.emplace(DbPath, TSqliteOpenMode::OpenExisting);
+         other->ExecuteScript("BEGIN IMMEDIATE");
+       },
+       [&] { other.reset(); }, TSqliteErrorKind::Busy},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    c.Keep();
+    std::optional<ESqliteError> error = ErrorOf([&] { Session->CheckWritable(); });
+    const bool open = Session->InTransaction();
+    c.Release();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->Kind, c.Kind) << error->Message;
+    EXPECT_FALSE(open);
+    EXPECT_TRUE(ReadRaw(DbPath) == before) << "the file as it was";
+  }
+  Session->CheckWritable();
+  Session->ExecuteScript("INSERT INTO t VALUES (2)");
+  EXPECT_EQ(Rows("SELECT count(*) FROM t"), std::vector<String>{"2"});
+}
+
 TEST_F(SessionTest, InsertIdAndChangedRows) {
   Open().ExecuteScript("CREATE TABLE T(ID INTEGER PRIMARY KEY, B INTEGER)");
   Session->Execute("insert into T(B) values (1)");

@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
+
+#include <unistd.h>
 
 #include "ExchangeFile.h"
 #include "ExchangeRows.h"
@@ -837,6 +840,54 @@ TEST_F(InventoryImportTest, AnImportThatWouldLeaveAnOperatorsRowPointingToNothin
     EXPECT_EQ(TableRows(*Session, c.Table), operatorRows);
     EXPECT_EQ(BrokenReferences(*Session), 0);
   }
+}
+
+// A base that takes no write (the program opens read only a base of a later version, or one it
+// could not bring up to date; a folder where SQLite cannot make its journal) is told so before
+// anything is written: no copy "sauvvelbor.mdb" beside it (the import wrote a whole one, then
+// failed at its first row), no work list, no log, the base as it was. Once it takes writes, the
+// same file is imported.
+TEST_F(InventoryImportTest, ABaseThatTakesNoWriteIsToldSoAndGetsNoCopy) {
+  const std::string journal = OsPort::HostPath(Folder + "base.db") + "-journal";
+  const struct {
+    const char* Kind;
+    std::function<void()> Keep, Release;
+    const char* Said;
+  } cases[] = {
+      {"opened read only", [&] { Session->ExecuteScript("PRAGMA query_only = ON"); },
+       [&] { Session->ExecuteScript("PRAGMA query_only = OFF"); },
+       "est en lecture seule : elle ne peut pas \xEAtre modifi\xE9" "e."},
+      // A journal's name pointing into a folder that does not exist stands in for the folder, as the
+      // super-user writes into any folder.
+      {"in a folder that takes no file",
+       [&] { ASSERT_EQ(symlink("/nonexistent-velbor-folder/journal", journal.c_str()), 0); },
+       [&] { unlink(journal.c_str()); }, "ne peut pas \xEAtre modifi\xE9" "e : son dossier"},
+  };
+  const String file = FileOf({{"ZHI", Zhi("001NEW   0001", "Ajout")}, {"AZH", {"001NEW   0001", "Autre nom"}}});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Kind);
+    const String before = Dump(*Session);
+    c.Keep();
+    TInventoryHost host;
+    TExchangeResult r = Import(file, host);
+    const String after = Dump(*Session);
+    c.Release();
+    EXPECT_EQ(r.Outcome, TExchangeResult::Refused);
+    EXPECT_EQ(r.Message.rfind("L'importation n'a pas \xE9t\xE9 effectu\xE9" "e : la base de donn\xE9" "es \xAB", 0), 0u)
+        << AnsiToUtf8(r.Message);
+    EXPECT_NE(r.Message.find(c.Said), String::npos) << AnsiToUtf8(r.Message);
+    EXPECT_NE(r.Message.find("\r\nVotre base d'inventaires est rest\xE9" "e dans son \xE9tat de d\xE9part."), String::npos)
+        << AnsiToUtf8(r.Message);
+    EXPECT_EQ(r.Message.find("Instruction"), String::npos) << AnsiToUtf8(r.Message);
+    EXPECT_TRUE(after == before);
+    for (const char* written : {"sauvvelbor.mdb", "sauvvelbor.mdb.~tmp", "in.uzh2", "erreur.log"})
+      EXPECT_FALSE(OsPort::FileExists(Folder + written)) << written;
+    EXPECT_EQ(host.Steps, 0) << "nothing read";
+  }
+  TInventoryHost host;
+  TExchangeResult r = Import(file, host);
+  EXPECT_EQ(r.Outcome, TExchangeResult::Done) << AnsiToUtf8(r.Message);
+  EXPECT_EQ(Query("select ALIAS_LIB from T_ALIAS where ZH_CODE = '001NEW   0001'"), "Autre nom");
 }
 
 // References the operator's rows broke before the import (rows made with the keys off, in a table

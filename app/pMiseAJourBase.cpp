@@ -201,8 +201,9 @@ void MettreTexteAuxMemos(SqliteSession& Session, String& Etape) {
 }
 
 // The broken rows named for the operator: each table with the table it points to, how many rows
-// and the first of their rowids, one line each ("- T_SUIVI vers T_ZONE_HUMIDE : 2 lignes (rowid 7,
-// 8)"); a bounded part of them, however many there are. Liens is in order.
+// and the first of them, by their rowids ("- T_SUIVI vers T_ZONE_HUMIDE : 2 lignes (rowid 7, 8)")
+// or, in a table without rowids, by their keys ("(CLE = 'a' ; CLE = 'b')"), one line each; a
+// bounded part of them, however many there are. Liens is in order.
 String NommerLiensRompus(const std::vector<TBrokenReference>& Liens) {
   constexpr std::size_t kLiensNommes = 10;
   constexpr std::size_t kLignesNommees = 5;
@@ -217,28 +218,43 @@ String NommerLiensRompus(const std::vector<TBrokenReference>& Liens) {
       break;
     }
     ++Nommes;
-    Texte += "\r\n- " + Liens[i].Table + " vers " + Liens[i].Parent + " : ";
-    if (std::any_of(Liens.begin() + i, Liens.begin() + Fin, [](const TBrokenReference& L) { return L.Key < 0; })) {
-      Texte += "les colonnes désignées n'en sont pas une clé"_a;
-    } else {
-      const std::size_t Lignes = Fin - i;
-      Texte += IntToStr(int(Lignes)) + (Lignes > 1 ? " lignes" : " ligne");
-      std::vector<long long> Rowids;
-      for (std::size_t k = i; k < Fin; ++k)
-        if (Liens[k].HasRowId) Rowids.push_back(Liens[k].RowId);
-      std::sort(Rowids.begin(), Rowids.end());
-      Rowids.erase(std::unique(Rowids.begin(), Rowids.end()), Rowids.end());
-      if (!Rowids.empty()) {
-        Texte += " (rowid";
-        for (std::size_t k = 0; k < Rowids.size() && k < kLignesNommees; ++k)
-          Texte += (k == 0 ? " " : ", ") + IntToStr(Rowids[k]);
-        if (Rowids.size() > kLignesNommees || Lignes > Rowids.size()) Texte += "...";
-        Texte += ")";
+    const std::size_t Lignes = Fin - i;
+    Texte += "\r\n- " + Liens[i].Table + " vers " + Liens[i].Parent + " : " + IntToStr(int(Lignes)) +
+             (Lignes > 1 ? " lignes" : " ligne");
+    // A row that breaks two references of its table is named once.
+    std::vector<long long> Rowids;
+    std::vector<String> Cles;
+    for (std::size_t k = i; k < Fin; ++k) {
+      if (Liens[k].HasRowId) {
+        Rowids.push_back(Liens[k].RowId);
+      } else if (const String Cle = NameOfRow(Liens[k]); std::find(Cles.begin(), Cles.end(), Cle) == Cles.end()) {
+        Cles.push_back(Cle);
       }
     }
+    std::sort(Rowids.begin(), Rowids.end());
+    Rowids.erase(std::unique(Rowids.begin(), Rowids.end()), Rowids.end());
+    std::vector<String> Noms;
+    for (long long Rowid : Rowids) Noms.push_back(IntToStr(Rowid));
+    Noms.insert(Noms.end(), Cles.begin(), Cles.end());
+    Texte += Rowids.empty() ? " (" : " (rowid ";
+    for (std::size_t k = 0; k < Noms.size() && k < kLignesNommees; ++k)
+      Texte += (k == 0 ? "" : Rowids.empty() ? " ; " : ", ") + Noms[k];
+    Texte += Noms.size() > kLignesNommees ? "...)" : ")";
     i = Fin;
   }
   if (Autres) Texte += "\r\n- et d'autres tables"_a;
+  return Texte;
+}
+
+// The references no one can check, one line each with the reason ("- T_NOMS vers T_ZONE_HUMIDE :
+// T_ZONE_HUMIDE n'a pas de colonne NOM"), a bounded part of them.
+String NommerLiensNonVerifies(const std::vector<TUncheckedReference>& Liens) {
+  constexpr std::size_t kLiensNommes = 10;
+  String Texte;
+  for (std::size_t i = 0; i < Liens.size(); ++i) {
+    if (i == kLiensNommes) return Texte + "\r\n- et d'autres"_a;
+    Texte += "\r\n- " + Liens[i].Table + " vers " + Liens[i].Parent + " : " + Liens[i].Why;
+  }
   return Texte;
 }
 
@@ -295,7 +311,7 @@ TMiseAJourBase AjouterCeQuiManque(SqliteSession& Session, long long Version, Str
     }
   });
   SqliteTransaction transaction(Session);
-  const std::vector<TBrokenReference> Avant = FindBrokenReferences(Session, DatabaseTables(Session));
+  const TReferencesChecked Avant = FindBrokenReferences(Session, DatabaseTables(Session));
   if (Version == 1) {
     for (const TCle& cle : kClesVersion2) {
       if (Nombre(Session, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = '" + String(cle.Index) +
@@ -324,7 +340,8 @@ TMiseAJourBase AjouterCeQuiManque(SqliteSession& Session, long long Version, Str
   }
   MettreTexteAuxMemos(Session, Etape);
   Etape.clear();
-  const std::vector<TBrokenReference> Nouveaux = BrokenSince(Avant, FindBrokenReferences(Session, DatabaseTables(Session)));
+  const std::vector<TBrokenReference> Nouveaux =
+      BrokenSince(Avant.Broken, FindBrokenReferences(Session, DatabaseTables(Session)).Broken);
   if (!Nouveaux.empty())
     throw EMiseAJourImpossible(LaBase(Session) +
                                    " n'a pas pu être mise à jour : une fois ses tables refaites, des lignes y "
@@ -334,7 +351,8 @@ TMiseAJourBase AjouterCeQuiManque(SqliteSession& Session, long long Version, Str
                                "à jour."_a);
   if (Resultat.ClesLaissees.empty()) Session.ExecuteScript("PRAGMA user_version = " + IntToStr(kVersionBase));
   transaction.Commit();
-  Resultat.LiensDejaRompus = NommerLiensRompus(Avant);
+  Resultat.LiensDejaRompus = NommerLiensRompus(Avant.Broken);
+  Resultat.LiensNonVerifies = NommerLiensNonVerifies(Avant.Unchecked);
   return Resultat;
 }
 
@@ -412,6 +430,12 @@ TOuvertureBase PreparerBase(SqliteSession& Session) {
                                " a été mise à jour. Des lignes y désignaient déjà, par leurs clés étrangères, des "
                                "lignes qui n'existent pas ; elles sont restées telles quelles :"_a +
                                MiseAJour.LiensDejaRompus + "\r\nCorrigez-les quand vous le pourrez."_a);
+    if (!MiseAJour.LiensNonVerifies.empty())
+      Avertissements.push_back(LaBase(Session) +
+                               " a été mise à jour. Ces clés étrangères de ses tables ne désignent aucune colonne "
+                               "qui puisse tenir leurs valeurs : elles ne peuvent être vérifiées, par ce programme ni "
+                               "par SQLite :"_a +
+                               MiseAJour.LiensNonVerifies + "\r\nCorrigez-les quand vous le pourrez."_a);
     if (!MiseAJour.ClesLaissees.empty()) {
       String Tables;
       for (const String& Table : MiseAJour.ClesLaissees) Tables += (Tables.empty() ? "" : ", ") + Table;

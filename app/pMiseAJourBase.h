@@ -28,8 +28,12 @@ struct TMiseAJourBase {
   // next opening tries again.
   std::vector<String> ClesLaissees;
   // The rows that already broke a foreign key before (the operator's, left as they were), each
-  // table with the table it points to, how many rows and the first of their rowids; empty when none.
+  // table with the table it points to, how many rows and the first of their rowids (or keys, in a
+  // table without rowids); empty when none.
   String LiensDejaRompus;
+  // The foreign keys no one can check (they name a column, or a primary key, that the table they
+  // point to lacks), each with its table, the table it points to and why; empty when none.
+  String LiensNonVerifies;
   // The database takes no write (a read-only file or folder): nothing was done.
   bool SansEcriture = false;
 };

@@ -654,7 +654,7 @@ TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IEx
   // leave broken is found before the commit.
   std::optional<TReferencesKept> references;
   try {
-    references.emplace(Session, WrittenTables());
+    references.emplace(Session, WrittenTables(), backup);
   } catch (const Exception& E) {
     return {TExchangeResult::Failed, E.Message + "\r\n" + UnchangedBase};
   }
@@ -749,6 +749,9 @@ TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IEx
     message += "\r\n" + IntToStr(guessed) +
                " type(s) de ZNIEFF supposé(s) d'après la génération (ZNIEFF sans type dans le dictionnaire), "
                "répertorié(s) dans le fichier erreur.log."_a;
+  if (!broken.Unchecked.empty())
+    message += "\r\nCes clés étrangères ne peuvent être vérifiées, par ce programme ni par SQLite :"_a +
+               broken.Unchecked;
   return {TExchangeResult::Done, message + logError};
 }
 

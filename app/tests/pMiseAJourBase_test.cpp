@@ -493,6 +493,7 @@ TEST_F(MiseAJourTest, ADatabaseWhoseForeignKeysWereBrokenBeforeIsBroughtUpToDate
     const char* Cas;
     const char* Rompre;  // with the keys off
     const char* Nomme;
+    String TMiseAJourBase::*Ou = &TMiseAJourBase::LiensDejaRompus;
   } Cas[] = {
       {"a visit of a wetland that is not there", "UPDATE T_SUIVI SET ZH_CODE = '999INCONNU001' WHERE ID = 2",
        "T_SUIVI vers T_ZONE_HUMIDE : 1 ligne (rowid 2)"},
@@ -501,8 +502,19 @@ TEST_F(MiseAJourTest, ADatabaseWhoseForeignKeysWereBrokenBeforeIsBroughtUpToDate
        "INSERT INTO T_PHOTO VALUES (7, 40); INSERT INTO T_PHOTO VALUES (8, 41); INSERT INTO T_PHOTO VALUES (9, 1);"
        "UPDATE T_SUIVI SET ZH_CODE = '999INCONNU001' WHERE ID = 3",
        "T_PHOTO vers T_SUIVI : 2 lignes (rowid 7, 8)"},
-      {"a reference to columns that are no key", "CREATE TABLE T_NOMS (\"NOM\" TEXT REFERENCES T_ZONE_HUMIDE(ZH_NOM))",
-       "T_NOMS vers T_ZONE_HUMIDE : les colonnes d\xE9sign\xE9""es n'en sont pas une cl\xE9"},
+      {"rows of a table without rowids, named by their keys",
+       "CREATE TABLE T_MOT (\"MOT\" TEXT PRIMARY KEY, \"ZH_CODE\" TEXT REFERENCES T_ZONE_HUMIDE(ZH_CODE)) WITHOUT ROWID;"
+       "INSERT INTO T_MOT VALUES ('foin', '999INCONNU001'), ('paille', '073ASTERS0001'), ('sentier', '999INCONNU002')",
+       "T_MOT vers T_ZONE_HUMIDE : 2 lignes (MOT = 'foin', ZH_CODE = '999INCONNU001' ; MOT = 'sentier', ZH_CODE = "
+       "'999INCONNU002')"},
+      // SQLite cannot follow it: checked all the same, a name that is a wetland's and one that is not.
+      {"a reference to columns that are no key",
+       "CREATE TABLE T_NOMS (\"NOM\" TEXT REFERENCES T_ZONE_HUMIDE(ZH_NOM));"
+       "INSERT INTO T_NOMS SELECT ZH_NOM FROM T_ZONE_HUMIDE; INSERT INTO T_NOMS VALUES ('Marais disparu')",
+       "T_NOMS vers T_ZONE_HUMIDE : 1 ligne (rowid 4)"},
+      {"a reference to a column its table lacks",
+       "CREATE TABLE T_NOMS (\"NOM\" TEXT REFERENCES T_ZONE_HUMIDE(ZH_NOMX)); INSERT INTO T_NOMS VALUES ('Marais')",
+       "T_NOMS vers T_ZONE_HUMIDE : T_ZONE_HUMIDE n'a pas de colonne ZH_NOMX", &TMiseAJourBase::LiensNonVerifies},
   };
   for (const auto& C : Cas) {
     SCOPED_TRACE(C.Cas);
@@ -519,13 +531,27 @@ TEST_F(MiseAJourTest, ADatabaseWhoseForeignKeysWereBrokenBeforeIsBroughtUpToDate
     } catch (const Exception& E) {
       ADD_FAILURE() << "refused: " << E.Message;
     }
-    EXPECT_NE(MiseAJour.LiensDejaRompus.find(C.Nomme), String::npos) << MiseAJour.LiensDejaRompus;
+    EXPECT_NE((MiseAJour.*C.Ou).find(C.Nomme), String::npos) << MiseAJour.LiensDejaRompus << MiseAJour.LiensNonVerifies;
     EXPECT_TRUE(MiseAJour.ClesLaissees.empty());
     EXPECT_EQ(Nombre("PRAGMA user_version"), kVersionBase);
     EXPECT_EQ(ObjetsDeLOperateur(), AjoutsAvant);
     EXPECT_TRUE(MemesLignes(Lignes(), Complet));
     EXPECT_EQ(Nombre("PRAGMA foreign_keys"), 1);
   }
+}
+
+// A reference of the operator's that no one can check (to a column its table lacks): the program
+// opening the base brings it up to date and says which reference, and why, in a warning of its own.
+TEST_F(MiseAJourTest, AReferenceNoOneCanCheckIsNamedWhenTheBaseIsOpened) {
+  Run("PRAGMA foreign_keys = OFF; CREATE TABLE T_NOMS (\"NOM\" TEXT REFERENCES T_ZONE_HUMIDE(ZH_NOMX));"
+      "INSERT INTO T_NOMS VALUES ('Marais'); PRAGMA foreign_keys = ON");
+  const TOuvertureBase Ouverture = PreparerBase(*Session);
+  EXPECT_FALSE(Ouverture.LectureSeule);
+  EXPECT_EQ(Nombre("PRAGMA user_version"), kVersionBase);
+  for (const char* Mot : {"a \xE9t\xE9 mise \xE0 jour", "ne peuvent \xEAtre v\xE9rifi\xE9" "es",
+                          "\r\n- T_NOMS vers T_ZONE_HUMIDE : T_ZONE_HUMIDE n'a pas de colonne ZH_NOMX\r\n"})
+    EXPECT_NE(Ouverture.Avertissement.find(Mot), String::npos) << Mot << "\n" << Ouverture.Avertissement;
+  EXPECT_EQ(Ouverture.Avertissement.find("d\xE9signaient d\xE9j\xE0"), String::npos) << Ouverture.Avertissement;
 }
 
 // The operator's indexes and triggers on a program's table that is made again, its name spelled
@@ -592,6 +618,16 @@ TEST_F(MiseAJourTest, ADatabaseThatCannotBeBroughtUpToDateIsOpenedReadOnlySaying
              "TSD_CODE = '7'; CREATE UNIQUE INDEX OP_SDAGE_DEF ON D_SDAGE (TSD_DEF);"
              "CREATE TABLE OP_DEF (DEF TEXT REFERENCES D_SDAGE(TSD_DEF)); INSERT INTO OP_DEF VALUES ('007')");
          ASSERT_EQ(LiensRompus(), 0);
+       },
+       {"une fois ses tables refaites", "OP_DEF vers D_SDAGE : 1 ligne (rowid 1)", "Corrigez ces lignes"}},
+      // SQLite's own check failed for the whole table over the reference to a commune's name: the
+      // key to the definition was checked by nobody, and the base brought up to date.
+      {"the same key, in a table whose other key SQLite cannot follow",
+       [&] {
+         Run("UPDATE D_SDAGE SET TSD_DEF = '007' WHERE TSD_CODE = '5'; UPDATE D_SDAGE SET TSD_DEF = 'Bordure' WHERE "
+             "TSD_CODE = '7'; CREATE UNIQUE INDEX OP_SDAGE_DEF ON D_SDAGE (TSD_DEF);"
+             "PRAGMA foreign_keys = OFF; CREATE TABLE OP_DEF (LIEU TEXT REFERENCES D_COMMUNE(COM_LIB), DEF TEXT "
+             "REFERENCES D_SDAGE(TSD_DEF)); INSERT INTO OP_DEF VALUES ('Aix-les-Bains', '007'); PRAGMA foreign_keys = ON");
        },
        {"une fois ses tables refaites", "OP_DEF vers D_SDAGE : 1 ligne (rowid 1)", "Corrigez ces lignes"}},
       {"a check the operator gave a program's long text",

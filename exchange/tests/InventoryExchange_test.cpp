@@ -706,6 +706,15 @@ long long BrokenReferences(SqliteSession& Session) {
   return s.Step() ? s.ColumnInt64(0) : -1;
 }
 
+// The rows of an operator's table whose ZH_CODE and ACT_HUM_CODE name no activity of a wetland,
+// counted without the program's search (whatever other references the table holds).
+long long ActivitiesMissing(SqliteSession& Session, const String& Table) {
+  SqliteStatement s = Session.PrepareNative("SELECT count(*) FROM " + Table +
+                                            " o WHERE NOT EXISTS (SELECT 1 FROM T_ACT_HUM_ZH a WHERE a.ZH_CODE = "
+                                            "o.ZH_CODE AND a.ACT_HUM_CODE = o.ACT_HUM_CODE)");
+  return s.Step() ? s.ColumnInt64(0) : -1;
+}
+
 // A table of the operator's without rowids, ON DELETE CASCADE to the wetlands.
 const char* const LabelsWithoutRowid =
     "CREATE TABLE OP_ETIQUETTE (ZH_CODE VARCHAR(13) REFERENCES T_ZONE_HUMIDE(ZH_CODE) ON DELETE CASCADE, MOT TEXT, "
@@ -791,8 +800,23 @@ TEST_F(InventoryImportTest, AnImportThatWouldLeaveAnOperatorsRowPointingToNothin
        "FOREIGN KEY (ZH_CODE, ACT_HUM_CODE) REFERENCES T_ACT_HUM_ZH (ZH_CODE, ACT_HUM_CODE)) WITHOUT ROWID;"
        "INSERT INTO OP_MOT VALUES ('073ASTERS0001', '01', 'foin'), ('073ASTERS0001', '01', 'paille'),"
        " ('073ASTERS0001', '10', 'sentier')",
-       "- OP_MOT vers T_ACT_HUM_ZH : 2 lignes\r\n",
-       {"Erreur : 2 lignes de OP_MOT d\xE9signeraient des lignes de T_ACT_HUM_ZH absentes apr\xE8s l'importation"}},
+       "- OP_MOT vers T_ACT_HUM_ZH : 2 lignes (ZH_CODE = '073ASTERS0001', ACT_HUM_CODE = '01', MOT = 'foin' ; "
+       "ZH_CODE = '073ASTERS0001', ACT_HUM_CODE = '01', MOT = 'paille')\r\n",
+       {"Erreur : la ligne de OP_MOT (ZH_CODE = '073ASTERS0001', ACT_HUM_CODE = '01', MOT = 'foin') d\xE9signerait une "
+        "ligne de T_ACT_HUM_ZH absente apr\xE8s l'importation",
+        "Erreur : la ligne de OP_MOT (ZH_CODE = '073ASTERS0001', ACT_HUM_CODE = '01', MOT = 'paille') d\xE9signerait une "
+        "ligne de T_ACT_HUM_ZH absente apr\xE8s l'importation"}},
+      // SQLite's own check fails for the whole table over the reference to a commune's name, which
+      // no key holds: the reference to the activity was checked by nobody.
+      {"a reference SQLite cannot follow beside it", "OP_LIEU",
+       "PRAGMA foreign_keys = OFF;"
+       "CREATE TABLE OP_LIEU (ID INTEGER PRIMARY KEY, ZH_CODE TEXT, ACT_HUM_CODE TEXT, LIEU TEXT REFERENCES "
+       "D_COMMUNE(COM_LIB), FOREIGN KEY (ZH_CODE, ACT_HUM_CODE) REFERENCES T_ACT_HUM_ZH (ZH_CODE, ACT_HUM_CODE));"
+       "INSERT INTO OP_LIEU VALUES (1, '073ASTERS0001', '01', 'Aix-les-Bains'), (2, '073ASTERS0001', '10', 'Chamb\xE9ry');"
+       "PRAGMA foreign_keys = ON",
+       "- OP_LIEU vers T_ACT_HUM_ZH : 1 ligne (rowid 1 : ZH_CODE = '073ASTERS0001', ACT_HUM_CODE = '01')\r\n",
+       {"Erreur : la ligne de rowid 1 de OP_LIEU " + key01 +
+        " d\xE9signerait une ligne de T_ACT_HUM_ZH absente apr\xE8s l'importation"}},
       {"many rows", "OP_PASSAGE",
        "CREATE TABLE OP_PASSAGE (ID INTEGER PRIMARY KEY, ZH_CODE TEXT, ACT_HUM_CODE TEXT, "
        "FOREIGN KEY (ZH_CODE, ACT_HUM_CODE) REFERENCES T_ACT_HUM_ZH (ZH_CODE, ACT_HUM_CODE));"
@@ -838,7 +862,61 @@ TEST_F(InventoryImportTest, AnImportThatWouldLeaveAnOperatorsRowPointingToNothin
     r = Import(with01, again);
     EXPECT_EQ(r.Outcome, TExchangeResult::Done) << AnsiToUtf8(r.Message);
     EXPECT_EQ(TableRows(*Session, c.Table), operatorRows);
-    EXPECT_EQ(BrokenReferences(*Session), 0);
+    EXPECT_EQ(ActivitiesMissing(*Session, c.Table), 0);
+  }
+}
+
+// A row of the operator's broken before the import (activity 99 not there yet) and a file that
+// brings 99 and drops 10: the import would leave the row of 10 pointing to nothing, which was not
+// broken before, though as many rows are broken after as before. It is refused, naming that row,
+// in every kind of table. (In a table without rowids the broken rows were counted, and the import
+// was taken.) With 10 in the file too, it goes through, and no row points to nothing.
+TEST_F(InventoryImportTest, ARowBrokenBeforeTheImportHidesNoneThatItWouldBreak) {
+  const char* const reference = "FOREIGN KEY (ZH_CODE, ACT_HUM_CODE) REFERENCES T_ACT_HUM_ZH (ZH_CODE, ACT_HUM_CODE)";
+  const struct {
+    const char* Kind;
+    String Table;
+    String Named;
+  } cases[] = {
+      {"rowids",
+       "CREATE TABLE OP_VISITE (ID INTEGER PRIMARY KEY, ZH_CODE TEXT, ACT_HUM_CODE TEXT, " + String(reference) + ");"
+       "INSERT INTO OP_VISITE VALUES (1, '073ASTERS0001', '99'), (2, '073ASTERS0001', '10')",
+       "rowid 2 : ZH_CODE = '073ASTERS0001', ACT_HUM_CODE = '10'"},
+      {"without rowids",
+       "CREATE TABLE OP_VISITE (ID TEXT PRIMARY KEY, ZH_CODE TEXT, ACT_HUM_CODE TEXT, " + String(reference) +
+           ") WITHOUT ROWID; INSERT INTO OP_VISITE VALUES ('a', '073ASTERS0001', '99'), ('b', '073ASTERS0001', '10')",
+       "ID = 'b', ZH_CODE = '073ASTERS0001', ACT_HUM_CODE = '10'"},
+      {"without rowids, keyed by the referring columns",
+       "CREATE TABLE OP_VISITE (ZH_CODE TEXT, ACT_HUM_CODE TEXT, PRIMARY KEY (ZH_CODE, ACT_HUM_CODE), " +
+           String(reference) + ") WITHOUT ROWID; INSERT INTO OP_VISITE VALUES ('073ASTERS0001', '99'), ('073ASTERS0001', '10')",
+       "ZH_CODE = '073ASTERS0001', ACT_HUM_CODE = '10'"},
+  };
+  const std::pair<String, std::vector<String>> main = {"ZHI", Zhi("073ASTERS0001", "Remplac\xE9")};
+  const std::pair<String, std::vector<String>> asz01 = {"ASZ", {"073ASTERS0001", "01", "1", ""}};
+  const std::pair<String, std::vector<String>> asz10 = {"ASZ", {"073ASTERS0001", "10", "2", ""}};
+  const std::pair<String, std::vector<String>> asz99 = {"ASZ", {"073ASTERS0001", "99", "3", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Kind);
+    TearDown();
+    SetUp();
+    Session->ExecuteScript("PRAGMA foreign_keys = OFF;" + c.Table + "; PRAGMA foreign_keys = ON");
+    ASSERT_EQ(ActivitiesMissing(*Session, "OP_VISITE"), 1);
+    const String operatorRows = TableRows(*Session, "OP_VISITE");
+    const String before = Dump(*Session);
+    TInventoryHost host;
+    TExchangeResult r = Import(FileOf({main, asz01, asz99}), host);
+    EXPECT_EQ(r.Outcome, TExchangeResult::Failed) << AnsiToUtf8(r.Message);
+    EXPECT_NE(r.Message.find("\r\n- OP_VISITE vers T_ACT_HUM_ZH : 1 ligne (" + c.Named + ")\r\n"), String::npos)
+        << AnsiToUtf8(r.Message);
+    EXPECT_EQ(SplitLines(ReadFileBytes(Folder + "erreur.log")).size(), 1u);
+    EXPECT_TRUE(Dump(*Session) == before) << "the base as it was";
+    EXPECT_EQ(TableRows(*Session, "OP_VISITE"), operatorRows);
+
+    TInventoryHost again;
+    r = Import(FileOf({main, asz01, asz10, asz99}), again);
+    EXPECT_EQ(r.Outcome, TExchangeResult::Done) << AnsiToUtf8(r.Message);
+    EXPECT_EQ(ActivitiesMissing(*Session, "OP_VISITE"), 0);
+    EXPECT_EQ(TableRows(*Session, "OP_VISITE"), operatorRows);
   }
 }
 
@@ -892,8 +970,9 @@ TEST_F(InventoryImportTest, ABaseThatTakesNoWriteIsToldSoAndGetsNoCopy) {
 
 // References the operator's rows broke before the import (rows made with the keys off, in a table
 // with rowids and in one without) are not the import's: they stop nothing and stay as they were,
-// while one the import would break is still refused, and named alone. A reference SQLite cannot
-// follow (to columns that are no key) is checked by nobody and stops nothing either.
+// while one the import would break is still refused, and named alone. A reference to columns that
+// are no key, which SQLite cannot follow, is checked as the others are; one to a column that its
+// table lacks is checked by no one, and the end of the import says so.
 TEST_F(InventoryImportTest, ReferencesBrokenBeforeTheImportDoNotStopIt) {
   TestDatabase::LoadOperatorTables(*Session);
   Session->ExecuteScript(LabelsWithoutRowid);
@@ -903,6 +982,8 @@ TEST_F(InventoryImportTest, ReferencesBrokenBeforeTheImportDoNotStopIt) {
       "INSERT INTO OP_ETIQUETTE VALUES ('999DISPARU001', 'perdue');"
       "CREATE TABLE OP_NOMS (NOM TEXT REFERENCES T_ZONE_HUMIDE(ZH_NOM));"
       "INSERT INTO OP_NOMS VALUES ('Tourbi\xE8re du Col');"
+      "CREATE TABLE OP_FANTOME (NOM TEXT REFERENCES T_ZONE_HUMIDE(ZH_NOMX));"
+      "INSERT INTO OP_FANTOME VALUES ('Marais');"
       "PRAGMA foreign_keys = ON");
   const auto operatorRows = [&] {
     return TestDatabase::OperatorTableRows(*Session) + TableRows(*Session, "OP_ETIQUETTE") +
@@ -915,6 +996,9 @@ TEST_F(InventoryImportTest, ReferencesBrokenBeforeTheImportDoNotStopIt) {
   TInventoryHost in;
   TExchangeResult r = Import(file, in);
   EXPECT_EQ(r.Outcome, TExchangeResult::Done) << AnsiToUtf8(r.Message);
+  EXPECT_EQ(r.Message, "Fin de l'importation\r\nCes cl\xE9s \xE9trang\xE8res ne peuvent \xEAtre v\xE9rifi\xE9" "es, par ce "
+                       "programme ni par SQLite :\r\n- OP_FANTOME vers T_ZONE_HUMIDE : T_ZONE_HUMIDE n'a pas de colonne "
+                       "ZH_NOMX");
   EXPECT_EQ(operatorRows(), rows);
 
   // The file without the wetland's activity "01": refused for that activity's row, which the file
@@ -931,7 +1015,7 @@ TEST_F(InventoryImportTest, ReferencesBrokenBeforeTheImportDoNotStopIt) {
   EXPECT_EQ(r.Outcome, TExchangeResult::Failed) << AnsiToUtf8(r.Message);
   EXPECT_NE(r.Message.find("- OP_ACTIVITE vers T_ACT_HUM_ZH : 1 ligne (rowid 1 : "), String::npos)
       << AnsiToUtf8(r.Message);
-  for (const char* other : {"999DISPARU001", "OP_SUIVI", "OP_ETIQUETTE", "OP_NOMS"})
+  for (const char* other : {"999DISPARU001", "OP_SUIVI", "OP_ETIQUETTE", "OP_NOMS", "OP_FANTOME"})
     EXPECT_EQ(r.Message.find(other), String::npos) << other << ": " << AnsiToUtf8(r.Message);
   EXPECT_TRUE(Dump(*Session) == before);
   EXPECT_EQ(operatorRows(), rows);

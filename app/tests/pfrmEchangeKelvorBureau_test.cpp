@@ -17,15 +17,19 @@
 #include "DisplayInput.h"
 #include "ExchangeDialogSteps.h"
 #include "ExchangeFile.h"
+#include "FileUtils.h"
 #include "InventoryExchange.h"
 #include "OperatorDesktopFixture.h"
 #include "OperatorTables.h"
 #include "OsPort.h"
 #include "OxFilenameEdit.h"
 #include "OxProgressBar.h"
+#include "SqliteSession.h"
 #include "StrUtils.h"
+#include "TestDatabase.h"
 #include "UiTestSupport.h"
 #include "pFrmMain.h"
+#include "pMiseAJourBase.h"
 #include "pUtilZH.h"
 #include "pdmVelbor.h"
 #include "pfrmEchangeKelvor.h"
@@ -58,8 +62,8 @@ class ExchangeRunDesktopTest : public OperatorDesktopTest {
     OperatorDesktopTest::SetUp();
     Dossier = OsPort::TempFolder() + "velbor_echange_clavier\\";
     OsPort::CreateDirectory(Dossier);
-    for (const char* f : {"long.uzh", "long.uzh2", "source.uzh", "sortie.uzh", "sortie.uzh2", "erreur.log", "zone1.uzh",
-                          "zone1-coupe.uzh"})
+    for (const char* f : {"long.uzh", "long.uzh2", "source.uzh", "source.uzh2", "sortie.uzh", "sortie.uzh2",
+                          "erreur.log", "zone1.uzh", "zone1-coupe.uzh", "nouvelle.uzh"})
       OsPort::DeleteFile(Dossier + f);
     auto Session = AppTest::OpenModuleDatabase();
     TUnattendedHost Hote;
@@ -75,6 +79,20 @@ class ExchangeRunDesktopTest : public OperatorDesktopTest {
     (frmEchangeKelvor->*Bouton)->SetChecked(true);
     frmEchangeKelvor->OxFilenameEdit->SetText(Dossier + Fichier);
     DisplayKeys("Return");
+  }
+  // "zone1-coupe.uzh": the export of 073ASTERS0001 from Session without its activity "01" (which
+  // rows of the operator's refer to).
+  void SansActivite01(SqliteSession& Session) {
+    TUnattendedHost Hote;
+    TExchangeResult R = Exchange::ExportInventaire(Session, "073ASTERS0001", "073ASTERS0001", Dossier + "zone1.uzh",
+                                                   EncodeDate(2026, 12, 10), Hote);
+    ASSERT_EQ(R.Outcome, TExchangeResult::Done) << R.Message;
+    std::vector<String> Lignes = Exchange::SplitLines(Exchange::ReadFileBytes(Dossier + "zone1.uzh"));
+    Lignes.pop_back();
+    ASSERT_EQ(std::erase_if(Lignes, [](const String& L) { return L.rfind("ASZ|073ASTERS0001|01|", 0) == 0; }), 1u);
+    String Coupe;
+    for (const String& L : Lignes) Coupe += L + "\r\n";
+    Exchange::WriteFileBytes(Dossier + "zone1-coupe.uzh", Coupe + "FIN|INVZH|" + IntToStr(int(Lignes.size()) + 1) + "|");
   }
   // Input sent through the display while a run lets its messages run, then waited for in the
   // program's queue before the run goes on: the run takes it at its next row.
@@ -228,16 +246,7 @@ TEST_F(ExchangeRunDesktopTest, AnImportKeepsTheOperatorsRowsAndRefusesToLeaveOne
     TestDatabase::LoadOperatorTables(*Session);
     // A plain reference to 073ASTERS0001 alone.
     Session->ExecuteScript("DELETE FROM OP_SUIVI WHERE ZH_CODE <> '073ASTERS0001'");
-    TUnattendedHost Hote;
-    TExchangeResult R = Exchange::ExportInventaire(*Session, "073ASTERS0001", "073ASTERS0001", Dossier + "zone1.uzh",
-                                                   EncodeDate(2026, 12, 10), Hote);
-    ASSERT_EQ(R.Outcome, TExchangeResult::Done) << R.Message;
-    std::vector<String> Lignes = Exchange::SplitLines(Exchange::ReadFileBytes(Dossier + "zone1.uzh"));
-    Lignes.pop_back();
-    ASSERT_EQ(std::erase_if(Lignes, [](const String& L) { return L.rfind("ASZ|073ASTERS0001|01|", 0) == 0; }), 1u);
-    String Coupe;
-    for (const String& L : Lignes) Coupe += L + "\r\n";
-    Exchange::WriteFileBytes(Dossier + "zone1-coupe.uzh", Coupe + "FIN|INVZH|" + IntToStr(int(Lignes.size()) + 1) + "|");
+    ASSERT_NO_FATAL_FAILURE(SansActivite01(*Session));
   }
   auto LignesDeLOperateur = [] { return TestDatabase::OperatorTableRows(*AppTest::OpenModuleDatabase()); };
   const String Avant = LignesDeLOperateur();
@@ -283,6 +292,111 @@ TEST_F(ExchangeRunDesktopTest, AnImportKeepsTheOperatorsRowsAndRefusesToLeaveOne
     ASSERT_NE(Fiche(), nullptr);
     EXPECT_TRUE(ClavierSurLaFenetre());
   }
+}
+
+// A base of the previous version, whose long texts the program makes text when it opens it, with
+// the operator's own: a journal written by a trigger whose statement spells the wetlands' table in
+// small letters, and a table whose rows refer to an activity of a wetland and to a commune by its
+// name (a reference SQLite cannot follow: no key holds the names). Once the program has opened it,
+// an import of a new wetland writes the journal, and an import of 073ASTERS0001 without the
+// activity a row of the operator's refers to is refused, naming it. (The trigger was dropped with
+// its table and not made again: the journal stopped, without a word. SQLite's own check failed for
+// the whole table over the reference to the names, so the one to the activity was checked by
+// nobody: "Fin de l'importation", and the row left pointing to nothing.)
+TEST_F(ExchangeRunDesktopTest, AnOlderBaseKeepsTheOperatorsTriggerAndEveryReferenceIsChecked) {
+  Exchange::WriteFileBytes(Dossier + "nouvelle.uzh", FichierLong(Dossier + "source.uzh", 1));
+  {
+    auto Session = AppTest::OpenModuleDatabase();
+    ASSERT_NO_FATAL_FAILURE(SansActivite01(*Session));
+  }
+  const String Base = AppTest::ModuleDatabasePath();
+  ASSERT_TRUE(OsPort::DeleteFile(Base));
+  {
+    SqliteSession Ancienne(Base, TSqliteOpenMode::CreateIfMissing);
+    Ancienne.ExecuteScript(AppTest::SchemaVersion5());
+    TestDatabase::LoadFixture(Ancienne);
+    // As the stock tool makes them, the keys off.
+    Ancienne.ExecuteScript(
+        "PRAGMA foreign_keys = OFF;"
+        "CREATE TABLE OP_JOURNAL (ID INTEGER PRIMARY KEY, ZH_CODE TEXT, QUOI TEXT);"
+        "CREATE TRIGGER OP_ZH_CREEE AFTER INSERT ON t_zone_humide BEGIN "
+        "INSERT INTO OP_JOURNAL (ZH_CODE, QUOI) VALUES (new.ZH_CODE, 'cr\xE9" "ation'); END;"
+        "CREATE TABLE OP_ACTIVITE_LIEU (ID INTEGER PRIMARY KEY, ZH_CODE TEXT, ACT_HUM_CODE TEXT, "
+        "LIEU TEXT REFERENCES D_COMMUNE(COM_LIB), "
+        "FOREIGN KEY (ZH_CODE, ACT_HUM_CODE) REFERENCES T_ACT_HUM_ZH(ZH_CODE, ACT_HUM_CODE));"
+        "INSERT INTO OP_ACTIVITE_LIEU VALUES (1, '073ASTERS0001', '01', 'Aix-les-Bains');"
+        "PRAGMA foreign_keys = ON");
+  }
+  const struct {
+    const char* Cas;
+    const char* Fichier;
+    bool Importe;
+  } Cas[] = {
+      {"a new wetland, journalled", "nouvelle.uzh", true},
+      {"073ASTERS0001 without the activity a row refers to", "zone1-coupe.uzh", false},
+  };
+  TReponses Boites("n");
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
+  EXPECT_TRUE(Boites.Autres.Texts().empty()) << "nothing to say at the opening";
+  EXPECT_EQ(AppTest::ReadNumber("PRAGMA user_version"), kVersionBase) << "the base brought up to date";
+  std::size_t Vues = Boites.Autres.Texts().size();
+  for (const auto& C : Cas) {
+    SCOPED_TRACE(C.Cas);
+    TEtapes Parcours;
+    Parcours.Puis("the dialog", &DialogueAuRepos, [&] { Lancer(&TfrmEchangeKelvor::rbtnImportInventaire, C.Fichier); });
+    Parcours.Puis("the import's end told", [&] { return Boites.Autres.Texts().size() >= Vues + 2 && DialogueAuRepos(); },
+                  [] { DisplayClick(CentreOf(frmEchangeKelvor->bbtnAnnuler)); });
+    EXPECT_TRUE(Echanger(Parcours));
+    ASSERT_EQ(Boites.Autres.Texts().size(), Vues + 2);
+    EXPECT_EQ(Boites.Autres.Texts()[Vues], kConfirmationInventaires);
+    const String& Fin = Boites.Autres.Texts()[Vues + 1];
+    Vues += 2;
+    if (C.Importe) {
+      EXPECT_EQ(Fin, kFinImportation);
+      EXPECT_EQ(AppTest::ReadNumber("select count(*) from OP_JOURNAL where ZH_CODE = '073ASTERS1000'"), 1)
+          << "the operator's trigger wrote the journal";
+    } else {
+      EXPECT_EQ(Fin.rfind("L'importation ne s'est pas effectu\xE9" "e correctement", 0), 0u) << AnsiToUtf8(Fin);
+      EXPECT_NE(Fin.find("- OP_ACTIVITE_LIEU vers T_ACT_HUM_ZH : 1 ligne (rowid 1 : ZH_CODE = '073ASTERS0001', "
+                         "ACT_HUM_CODE = '01')"),
+                String::npos)
+          << AnsiToUtf8(Fin);
+      EXPECT_EQ(AppTest::ReadNumber("select count(*) from T_ACT_HUM_ZH where ZH_CODE = '073ASTERS0001'"), 2)
+          << "the base as it was";
+    }
+    ASSERT_NE(Fiche(), nullptr);
+    EXPECT_TRUE(ClavierSurLaFenetre());
+  }
+}
+
+// A base the program opens read only (made by a later version of the program, it says so at the
+// start): an import through the dialog is refused at once, saying that the base takes no write,
+// and writes nothing, not even its copy "sauvvelbor.mdb" beside the base (the import wrote a whole
+// copy, then failed at its first row).
+TEST_F(ExchangeRunDesktopTest, AnImportOnABaseOpenedReadOnlyWritesNothingAndSaysWhy) {
+  AppTest::OpenModuleDatabase()->ExecuteScript("PRAGMA user_version = 99");
+  const String Copie = ExtractFilePath(AppTest::ModuleDatabasePath()) + "sauvvelbor.mdb";
+  OsPort::DeleteFile(Copie);
+  const int Zones = NombreDeZones("%");
+  TReponses Boites("n");
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
+  ASSERT_EQ(Boites.Autres.Texts().size(), 1u);
+  EXPECT_NE(Boites.Autres.Texts()[0].find("lecture seule"), String::npos) << AnsiToUtf8(Boites.Autres.Texts()[0]);
+  TEtapes Parcours;
+  Parcours.Puis("the dialog", &DialogueAuRepos, [&] { Lancer(&TfrmEchangeKelvor::rbtnImportInventaire, "source.uzh"); });
+  Parcours.Puis("the import's end told", [&] { return Boites.Autres.Texts().size() >= 3 && DialogueAuRepos(); },
+                [] { DisplayClick(CentreOf(frmEchangeKelvor->bbtnAnnuler)); });
+  EXPECT_TRUE(Echanger(Parcours));
+  ASSERT_EQ(Boites.Autres.Texts().size(), 3u);
+  EXPECT_EQ(Boites.Autres.Texts()[1], kConfirmationInventaires);
+  const String& Fin = Boites.Autres.Texts()[2];
+  EXPECT_EQ(Fin.rfind("L'importation n'a pas \xE9t\xE9 effectu\xE9" "e : la base de donn\xE9" "es", 0), 0u) << AnsiToUtf8(Fin);
+  EXPECT_NE(Fin.find("est en lecture seule"), String::npos) << AnsiToUtf8(Fin);
+  EXPECT_FALSE(OsPort::FileExists(Copie)) << "no copy written";
+  EXPECT_FALSE(OsPort::FileExists(Dossier + "source.uzh2"));
+  EXPECT_EQ(NombreDeZones("%"), Zones);
+  ASSERT_NE(Fiche(), nullptr);
+  EXPECT_TRUE(ClavierSurLaFenetre());
 }
 
 }  // namespace

@@ -19,7 +19,11 @@
 #                                  winelib program without the class library (bare_list)
 #   import                         app_bench --import: the demonstration set's inventories imported
 #                                  from the exchange dialog, "Oui" to the final message, against a
-#                                  bare loop inserting the same rows
+#                                  bare loop inserting the same rows; then exchange_bench --replace:
+#                                  a national-size file imported, first into a base without its
+#                                  wetlands, then again over bases that hold it as it is, without
+#                                  and with the operator's tables and triggers (VELBOR_BENCH_ROUNDS
+#                                  rounds, 3 by default for this one)
 #   bars                           bars_layout_bench: a bar layout read from an ini file (a tool bar
 #                                  of 250 to 20,000 links; two bars among the sections of 50,000 and
 #                                  200,000 other forms) against a bare read of the same file
@@ -28,6 +32,28 @@
 # operator's desktop: without one, Wine waits 2 s each time a top-level window is hidden.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+
+# Runs a winelib benchmark (its .exe path, then its arguments) in the prefix $prefix, on a virtual
+# display of its own under openbox.
+run_under_wine() {
+  echo "== $(basename "$1" .exe) ${*:2} (load before: $(cut -d' ' -f1-3 /proc/loadavg))"
+  "$root/scripts/with-display.sh" --own bash -c '
+    source "$1/scripts/wine-env.sh"
+    export WINEPREFIX=$2
+    openbox >/dev/null 2>&1 &
+    wm=$!
+    for _ in $(seq 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+      sleep 0.1
+    done
+    wineserver -p
+    status=0
+    wine "$3.so" "${@:4}" || status=$?
+    wineserver -k
+    kill $wm 2>/dev/null || true
+    exit $status' bench "$root" "$prefix" "$@"
+  echo "   (load after: $(cut -d' ' -f1-3 /proc/loadavg))"
+}
 build=${VELBOR_RUN_BUILD_DIR:-$root/build-run}
 native=${VELBOR_NATIVE_BUILD_DIR:-$root/build-native}
 jobs=${VELBOR_JOBS:-$(nproc)}
@@ -48,6 +74,7 @@ for bench in $benches; do
       target=app_bench
       [ "$bench" = exchange ] && target=exchange_bench
       targets=$target
+      [ "$bench" = import ] && targets="$target exchange_bench"
       # The prefix takes the forms' fonts from the build.
       [ "$bench" = bars ] && target=bars_layout_bench && targets="$target velbor_fonts"
       cmake --build "$build" --parallel "$jobs" --target $targets
@@ -62,23 +89,10 @@ for bench in $benches; do
       case "$bench" in
         record|report|dictionary|memory|hook|import) args=(--"$bench" "${VELBOR_BENCH_ROUNDS:-7}") ;;
       esac
-      echo "== $target ${args[*]} (load before: $(cut -d' ' -f1-3 /proc/loadavg))"
-      "$root/scripts/with-display.sh" --own bash -c '
-        source "$1/scripts/wine-env.sh"
-        export WINEPREFIX=$2
-        openbox >/dev/null 2>&1 &
-        wm=$!
-        for _ in $(seq 100); do
-          xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-          sleep 0.1
-        done
-        wineserver -p
-        status=0
-        wine "$3.so" "${@:4}" || status=$?
-        wineserver -k
-        kill $wm 2>/dev/null || true
-        exit $status' bench "$root" "$prefix" "$program" "${args[@]}"
-      echo "   (load after: $(cut -d' ' -f1-3 /proc/loadavg))"
+      run_under_wine "$program" "${args[@]}"
+      if [ "$bench" = import ]; then
+        run_under_wine "$build/exchange/exchange_bench/exchange_bench.exe" --replace "${VELBOR_BENCH_ROUNDS:-3}"
+      fi
       ;;
     *)
       echo "bench.sh: unknown benchmark $bench (db, memtable, exchange, app, start, record, report, dictionary, memory, hook, import, bars)" >&2

@@ -8,7 +8,9 @@
 // A test program that uses it links the CMake target velbor_test_database (TestDatabase.h).
 #pragma once
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "SqliteSession.h"
 #include "SqliteStatement.h"
@@ -98,11 +100,79 @@ inline void LoadOperatorTables(SqliteSession& Session) {
   Transaction.Commit();
 }
 
-// Every row of the tables of kOperatorTables, table by table in rowid order, each value with its
-// storage class: what the operator finds changed, whatever changed.
-inline String OperatorTableRows(SqliteSession& Session) {
+// Takes out of the wetlands what the exchange format cannot carry, so that an export of them
+// imported again gives them back as they are: the null measures of the main rows (written 0), the
+// times of the history dates (written as days), and identical water measures (written once).
+inline void KeepWhatTheFormatCarries(SqliteSession& Session) {
+  Session.ExecuteScript(
+      "UPDATE T_ZONE_HUMIDE SET ZH_ALTITUDE = coalesce(ZH_ALTITUDE, 0), ZH_SUPERFICIE = coalesce(ZH_SUPERFICIE, 0), "
+      "ZH_LONGUEUR = coalesce(ZH_LONGUEUR, 0);"
+      "UPDATE T_HISTORIQUE SET HISTO_DATE = cast(HISTO_DATE AS INTEGER);"
+      "DELETE FROM T_QUALITE_EAU_ZH WHERE rowid NOT IN "
+      "(SELECT min(rowid) FROM T_QUALITE_EAU_ZH GROUP BY ZH_CODE, QU_LOC_MES, QU_NAT_MESURES)");
+}
+
+// The tables LoadOperatorTriggers adds.
+inline const char* const kOperatorTriggerTables[] = {
+    "OP_REMARQUE",           // a note per wetland, deleted with its wetland by a trigger
+    "OP_REMARQUE_ACTIVITE",  // a note per activity (T_ACT_HUM_ZH), deleted with its activity by a trigger
+    "OP_MOUVEMENT",          // a journal of every row created, changed or deleted in the wetlands' tables
+};
+
+// The operator's triggers on the program's tables, as the stock tool makes them: OP_REMARQUE holds
+// a note per wetland, which the trigger OP_ZH_SUPPRIMEE deletes with its wetland; OP_REMARQUE_ACTIVITE
+// a note per human activity, which OP_ACTIVITE_SUPPRIMEE deletes with its activity; and OP_MOUVEMENT
+// (AUTOINCREMENT) a row for every row created ("creation"), changed ("modification") or deleted
+// ("suppression") in T_ZONE_HUMIDE and in every table of the wetlands' rows, written by three
+// triggers on each. Made after the rows, so that the journal starts empty.
+inline void LoadOperatorTriggers(SqliteSession& Session) {
+  SqliteTransaction Transaction(Session);
+  Session.ExecuteScript(
+      "CREATE TABLE OP_REMARQUE (ID INTEGER PRIMARY KEY, ZH_CODE VARCHAR(13), NOTE TEXT);"
+      "CREATE TABLE OP_REMARQUE_ACTIVITE (ID INTEGER PRIMARY KEY, ZH_CODE VARCHAR(13), ACT_HUM_CODE VARCHAR(2), "
+      "NOTE TEXT);"
+      "CREATE TABLE OP_MOUVEMENT (ID INTEGER PRIMARY KEY AUTOINCREMENT, TABLE_NOM TEXT, MOUVEMENT TEXT, ZH_CODE TEXT);"
+      "INSERT INTO OP_REMARQUE (ZH_CODE, NOTE) SELECT ZH_CODE, 'vue le ' || rowid FROM T_ZONE_HUMIDE;"
+      "INSERT INTO OP_REMARQUE_ACTIVITE (ZH_CODE, ACT_HUM_CODE, NOTE) SELECT ZH_CODE, ACT_HUM_CODE, 'suivie' "
+      "FROM T_ACT_HUM_ZH;"
+      "CREATE TRIGGER OP_ZH_SUPPRIMEE AFTER DELETE ON T_ZONE_HUMIDE BEGIN "
+      "DELETE FROM OP_REMARQUE WHERE ZH_CODE = old.ZH_CODE; END;"
+      "CREATE TRIGGER OP_ACTIVITE_SUPPRIMEE AFTER DELETE ON T_ACT_HUM_ZH BEGIN "
+      "DELETE FROM OP_REMARQUE_ACTIVITE WHERE ZH_CODE = old.ZH_CODE AND ACT_HUM_CODE = old.ACT_HUM_CODE; END");
+  std::vector<String> Tables;
+  {
+    SqliteStatement List = Session.PrepareNative(
+        "SELECT m.name FROM sqlite_master m WHERE m.type = 'table' AND m.name LIKE 'T\\_%' ESCAPE '\\' AND "
+        "EXISTS (SELECT 1 FROM pragma_table_info(m.name) c WHERE c.name = 'ZH_CODE') ORDER BY m.name");
+    while (List.Step()) Tables.push_back(List.ColumnText(0));
+  }
+  const struct {
+    const char* Event;
+    const char* Movement;
+    const char* Row;
+  } Events[] = {{"INSERT", "CREATION", "new"}, {"UPDATE", "MODIFICATION", "new"}, {"DELETE", "SUPPRESSION", "old"}};
+  for (const String& Table : Tables)
+    for (const auto& E : Events)
+      Session.ExecuteScript("CREATE TRIGGER OP_" + Table + "_" + E.Movement + " AFTER " + E.Event + " ON " + Table +
+                            " BEGIN INSERT INTO OP_MOUVEMENT (TABLE_NOM, MOUVEMENT, ZH_CODE) VALUES ('" + Table +
+                            "', '" + LowerCase(E.Movement) + "', " + E.Row + ".ZH_CODE); END");
+  Transaction.Commit();
+}
+
+// The rows of OP_MOUVEMENT, "table movement code" each, sorted: what the operator's triggers saw.
+inline std::vector<String> OperatorMovements(SqliteSession& Session) {
+  std::vector<String> Movements;
+  SqliteStatement Rows = Session.PrepareNative("SELECT TABLE_NOM, MOUVEMENT, ZH_CODE FROM OP_MOUVEMENT");
+  while (Rows.Step()) Movements.push_back(Rows.ColumnText(0) + " " + Rows.ColumnText(1) + " " + Rows.ColumnText(2));
+  std::sort(Movements.begin(), Movements.end());
+  return Movements;
+}
+
+// Every row of Tables, table by table in rowid order, each value with its storage class.
+template <std::size_t N>
+inline String TableRowsWithTypes(SqliteSession& Session, const char* const (&Tables)[N]) {
   String All;
-  for (const char* Table : kOperatorTables) {
+  for (const char* Table : Tables) {
     SqliteStatement Rows = Session.PrepareNative(String("SELECT rowid, * FROM ") + Table + " ORDER BY rowid");
     while (Rows.Step()) {
       All += Table;
@@ -113,5 +183,8 @@ inline String OperatorTableRows(SqliteSession& Session) {
   }
   return All;
 }
+
+// Every row of the tables of kOperatorTables: what the operator finds changed, whatever changed.
+inline String OperatorTableRows(SqliteSession& Session) { return TableRowsWithTypes(Session, kOperatorTables); }
 
 }  // namespace TestDatabase

@@ -5,19 +5,25 @@
 // the sides interleaved in turn over several rounds; the medians are compared.
 //
 // With --replace, the import of every wetland of an operator's base of national size (the test rows
-// and 10,000 wetlands of OperatorTables.h) over that base, which replaces them all, on a copy of the
-// base made before the clock starts: without tables of the operator's, with the operator's tables
-// of OperatorTables.h but for their plain reference (emptied), and with all of them.
+// and 10,000 wetlands of OperatorTables.h, less what the format cannot carry) over that base, the
+// file holding it as it is, on a copy of the base made before the clock starts: without tables of
+// the operator's, with the operator's tables of OperatorTables.h but for their plain reference
+// (emptied), with all of them, and with their triggers on the program's tables besides; and the
+// same file's first import, into the base without its wetlands. Each prints the rows the import
+// wrote (sqlite3_total_changes: the rows the triggers wrote and the import's temporary list of the
+// file's codes included), and in how many rounds it left the base's file byte for byte as it was.
 //
 //   exchange_bench [ROUNDS]                    (7 by default)
 //   exchange_bench --replace [ROUNDS [BASES]]  (3 rounds by default; BASES 1 or 2 keeps the first
-//                                              bases alone, 1 the one without the operator's tables)
+//                                              bases alone, 1 the one without the operator's tables,
+//                                              2 with the first import)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <sqlite3.h>
 #include <time.h>
 #include <vector>
 
@@ -125,31 +131,39 @@ struct TSide {
 };
 
 // The import of every wetland of a national-size base over itself, with and without the
-// operator's tables; false when an import failed.
+// operator's tables and triggers, and into the base without them; false when an import failed.
 bool ReplaceBench(int Rounds, std::size_t Bases) {
   String folder = OsPort::TempFolder() + "velbor_inv_replace_bench\\";
   OsPort::CreateDirectory(folder);
   const String file = folder + "national.uzh";
   TUnattendedHost host;
+  enum class TOperator { None, NoPlainReference, All, WithTriggers, NoWetland };
   struct TBase {
     const char* Name;
     String Path;
-    const char* OperatorTables;  // made over the wetlands: null for none
+    TOperator Tables;
     std::vector<double> Times;
     std::vector<double> CpuTimes;
+    long long Written = 0;
+    int Unchanged = 0;  // rounds that left the base's file byte for byte as it was
   };
-  std::vector<TBase> bases = {{"no table of the operator's", folder + "bare.db", nullptr, {}, {}},
-                              {"the operator's tables, no plain reference", folder + "cascades.db", "DELETE FROM OP_SUIVI", {}, {}},
-                              {"the operator's tables, a plain reference too", folder + "all.db", "", {}, {}}};
+  std::vector<TBase> bases = {
+      {"again, no table of the operator's", folder + "bare.db", TOperator::None, {}, {}},
+      {"first, into the base without its wetlands", folder + "first.db", TOperator::NoWetland, {}, {}},
+      {"again, the operator's tables, no plain reference", folder + "cascades.db", TOperator::NoPlainReference, {}, {}},
+      {"again, the operator's tables, a plain reference too", folder + "all.db", TOperator::All, {}, {}},
+      {"again, the operator's tables and triggers", folder + "triggers.db", TOperator::WithTriggers, {}, {}}};
   bases.erase(bases.begin() + std::ptrdiff_t(std::clamp<std::size_t>(Bases, 1, bases.size())), bases.end());
   for (TBase& base : bases) {
     auto session = EmptyDatabase(base.Path, "VELBOR");
     TestDatabase::LoadFixture(*session);
     TestDatabase::LoadWetlands(*session, 10000);
+    TestDatabase::KeepWhatTheFormatCarries(*session);
     long long rows = 0;
-    if (base.OperatorTables != nullptr) {
+    if (base.Tables != TOperator::None && base.Tables != TOperator::NoWetland) {
       TestDatabase::LoadOperatorTables(*session);
-      session->ExecuteScript(base.OperatorTables);
+      if (base.Tables == TOperator::NoPlainReference) session->ExecuteScript("DELETE FROM OP_SUIVI");
+      if (base.Tables == TOperator::WithTriggers) TestDatabase::LoadOperatorTriggers(*session);
       for (const char* table : TestDatabase::kOperatorTables) {
         SqliteStatement count = session->PrepareNative(String("SELECT count(*) FROM ") + table);
         rows += count.Step() ? count.ColumnInt64(0) : 0;
@@ -160,6 +174,15 @@ bool ReplaceBench(int Rounds, std::size_t Bases) {
       TExchangeResult exported = ExportInventaire(*session, "", "", file, EncodeDate(2026, 12, 10), host);
       if (exported.Outcome != TExchangeResult::Done) return false;
     }
+    if (base.Tables == TOperator::NoWetland) {
+      SqliteStatement tables = session->PrepareNative(
+          "SELECT m.name FROM sqlite_master m WHERE m.type = 'table' AND "
+          "EXISTS (SELECT 1 FROM pragma_table_info(m.name) c WHERE c.name = 'ZH_CODE')");
+      std::vector<String> names;
+      while (tables.Step()) names.push_back(tables.ColumnText(0));
+      tables.Reset();
+      for (const String& name : names) session->ExecuteScript("DELETE FROM " + name);
+    }
   }
   bool done = true;
   for (int round = 0; round < Rounds; ++round) {
@@ -168,23 +191,31 @@ bool ReplaceBench(int Rounds, std::size_t Bases) {
       const String copy = folder + "copy.db";
       OsPort::DeleteFile(copy);
       if (!OsPort::CopyFile(base.Path, copy, false)) return false;
-      SqliteSession session(copy);
-      double cpu = ThreadCpuMilliseconds();
-      Clock::time_point start = Clock::now();
-      TExchangeResult imported = ImportInventaire(session, file, host);
-      base.Times.push_back(MillisecondsSince(start));
-      base.CpuTimes.push_back(ThreadCpuMilliseconds() - cpu);
-      if (imported.Outcome != TExchangeResult::Done) {
-        std::printf("  \"%s\": the import failed: %s\n", base.Name, imported.Message.substr(0, 300).c_str());
-        done = false;
+      const String bytes = ReadFileBytes(copy);
+      {
+        SqliteSession session(copy);
+        const long long changes = sqlite3_total_changes(session.Handle());
+        double cpu = ThreadCpuMilliseconds();
+        Clock::time_point start = Clock::now();
+        TExchangeResult imported = ImportInventaire(session, file, host);
+        base.Times.push_back(MillisecondsSince(start));
+        base.CpuTimes.push_back(ThreadCpuMilliseconds() - cpu);
+        base.Written = sqlite3_total_changes(session.Handle()) - changes;
+        if (imported.Outcome != TExchangeResult::Done) {
+          std::printf("  \"%s\": the import failed: %s\n", base.Name, imported.Message.substr(0, 300).c_str());
+          done = false;
+        }
       }
+      base.Unchanged += ReadFileBytes(copy) == bytes;
     }
   }
-  std::printf("10,003 wetlands replaced, %d rounds, bases interleaved:\n", Rounds);
+  std::printf("10,003 wetlands imported, %d rounds, bases interleaved:\n", Rounds);
   for (TBase& base : bases) {
-    std::printf("  %-46s median %8.1f ms  best %8.1f ms  processor time: median %8.1f ms\n", base.Name,
+    std::printf("  %-52s median %8.1f ms  best %8.1f ms  processor time: median %8.1f ms\n", base.Name,
                 TSide::MedianOf(base.Times), *std::min_element(base.Times.begin(), base.Times.end()),
                 TSide::MedianOf(base.CpuTimes));
+    std::printf("  %-52s rows written %lld; the base's file as it was in %d of %d rounds\n", "", base.Written,
+                base.Unchanged, int(base.Times.size()));
   }
   for (const String& name : OsPort::ListFolder(folder, "*")) OsPort::DeleteFile(folder + name);
   return done;
@@ -194,7 +225,7 @@ bool ReplaceBench(int Rounds, std::size_t Bases) {
 
 int main(int argc, char** argv) {
   if (argc > 1 && String(argv[1]) == "--replace")
-    return ReplaceBench(argc > 2 ? std::max(1, std::atoi(argv[2])) : 3, argc > 3 ? std::size_t(std::atoi(argv[3])) : 3)
+    return ReplaceBench(argc > 2 ? std::max(1, std::atoi(argv[2])) : 3, argc > 3 ? std::size_t(std::atoi(argv[3])) : 5)
                ? 0
                : 1;
   int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;

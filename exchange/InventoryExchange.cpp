@@ -5,13 +5,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "ExchangeFile.h"
 #include "ExchangeRows.h"
 #include "FloatFormat.h"
+#include "ImportedRows.h"
 #include "OsPort.h"
 #include "ReferencesKept.h"
 #include "ScopeGuard.h"
@@ -25,46 +28,49 @@ namespace Exchange {
 namespace {
 
 // A detail record: its tag, its table and its fields, each a column name or "#k" for the k-th
-// column of the table (the format fixes some fields by position).
+// column of the table (the format fixes some fields by position); and the fields that identify its
+// row among the wetland's, those of the table's unique key (none: the whole row, for the tables
+// whose rows carry no code: other names, history, water measures, orientations).
 struct TDetailRecord {
   const char* Tag;
   const char* Table;
   std::vector<const char*> Fields;
+  std::vector<std::size_t> Key;
 };
 
 // In the order the records follow the wetland's ZHI, PNZ and VAZ records.
 const TDetailRecord DetailRecords[] = {
-    {"AZH", "T_ALIAS", {"ZH_CODE", "ALIAS_LIB"}},
-    {"HFZ", "T_HISTORIQUE", {"ZH_CODE", "HISTO_DATE", "HISTO_ORGANISME", "HISTO_AUTEUR", "ACTION_CODE"}},
-    {"RBZ", "T_REF_BIBLIO", {"ZH_CODE", "REF_TITRE", "REF_AUTEUR", "REF_ANNEE"}},
-    {"IZH", "T_IGN", {"ZH_CODE", "CARTE_IGN_CODE", "CARTE_IGN_NOM", "CARTE_IGN_SERIE", "CARTE_IGN_ECHELLE"}},
-    {"CDZ", "T_DEL_CARTO_ZH", {"ZH_CODE", "DEL_CARTO_CODE"}},
-    {"CMZ", "T_COMMUNE_ZH", {"ZH_CODE", "COM_CODE"}},
-    {"EHZ", "T_SYS_AQUI_ZH", {"ZH_CODE", "ENT_HYDRO_CODE"}},
-    {"BHZ", "T_ZONE_HYDRO_ZH", {"ZH_CODE", "ZONE_HYDRO_CODE"}},
-    {"SDZ", "T_SDAGE_ZH", {"ZH_CODE", "TSD_CODE", "SDZ_TYPO"}},
-    {"CBZ", "T_CORINE_BIO_ZH", {"ZH_CODE", "TCB_CODE", "TCB_FLG"}},
-    {"PCZ", "T_TYPO_PHY_ZH", {"ZH_CODE", "TPC_CODE"}},
-    {"SEZ", "T_SORTIE_EAU_ZH", {"ZH_CODE", "RES_CODE", "TYPE_ES_CODE"}},
-    {"EEZ", "T_ENT_EAU_ZH", {"ZH_CODE", "RES_CODE", "TYPE_ES_CODE"}},
-    {"FHZ", "T_FONCT_HYDRO_ZH", {"ZH_CODE", "IFZ_CODE", "FHZ_RANG"}},
-    {"QUZ", "T_QUALITE_EAU_ZH", {"ZH_CODE", "#2", "#3"}},
-    {"IVZ", "T_INVENTAIRE", {}},  // fields made by InventoryFields
-    {"AOZ", "T_OISEAUX_ZH", {"ZH_CODE", "#2"}},
-    {"EVH", "T_ESP_VEG_ZH", {"ZH_CODE", "#2"}},
-    {"EAH", "T_ESP_ANI_ZH", {"ZH_CODE", "#2"}},
-    {"HAZ", "T_HABITAT_ZH", {"ZH_CODE", "HABITAT_CODE"}},
-    {"AAZ", "T_ACT_HUM_ZH2", {"ZH_CODE", "#2", "#3", "#4"}},
-    {"ASZ", "T_ACT_HUM_ZH", {"ZH_CODE", "ACT_HUM_CODE", "ACT_HUM_ZH_ORDRE", "ACT_HUM_ZH_REM"}},
-    {"FBZ", "T_FONCT_BIO_ZH", {"ZH_CODE", "IFZ_CODE", "FBZ_ORDRE", "FBZ_REM"}},
-    {"FAZ", "T_FACT_INF_ZH1", {"ZH_CODE", "FAI_CODE", "FSZ_ORDRE"}},
-    {"FSZ", "T_FACT_INF_ZH2", {"ZH_CODE", "FAI_CODE", "FSZ_ORDRE"}},
-    {"VSZ", "T_VAL_SE_ZH", {"ZH_CODE", "VAL_SE_CODE", "VSZ_ORDRE", "VSZ_REM"}},
-    {"SFZ", "T_STATUT_FONC_ZH", {"ZH_CODE", "SFO_CODE", "SFZ_ORDRE", "SFZ_REM"}},
-    {"MEZ", "T_MES_PROT_ZH", {"ZH_CODE", "MEN_CODE", "MEN_ORDRE", "MEZ_REM"}},
-    {"MMA", "T_MES_PROT_MA", {"ZH_CODE", "MEN_CODE", "MMA_CODE", "MMA_REM"}},
-    {"ICZ", "T_INST_CF_ZH", {"ZH_CODE", "ICF_CODE", "ICZ_DATE", "ICZ_DUREE", "ICZ_REM"}},
-    {"ORZ", "T_ORIENT_ZH", {"ZH_CODE", "ORZ_RANG", "ORZ_RECOM", "ORZ_MODAL"}},
+    {"AZH", "T_ALIAS", {"ZH_CODE", "ALIAS_LIB"}, {}},
+    {"HFZ", "T_HISTORIQUE", {"ZH_CODE", "HISTO_DATE", "HISTO_ORGANISME", "HISTO_AUTEUR", "ACTION_CODE"}, {}},
+    {"RBZ", "T_REF_BIBLIO", {"ZH_CODE", "REF_TITRE", "REF_AUTEUR", "REF_ANNEE"}, {0, 1, 2, 3}},
+    {"IZH", "T_IGN", {"ZH_CODE", "CARTE_IGN_CODE", "CARTE_IGN_NOM", "CARTE_IGN_SERIE", "CARTE_IGN_ECHELLE"}, {0, 1}},
+    {"CDZ", "T_DEL_CARTO_ZH", {"ZH_CODE", "DEL_CARTO_CODE"}, {0, 1}},
+    {"CMZ", "T_COMMUNE_ZH", {"ZH_CODE", "COM_CODE"}, {0, 1}},
+    {"EHZ", "T_SYS_AQUI_ZH", {"ZH_CODE", "ENT_HYDRO_CODE"}, {0, 1}},
+    {"BHZ", "T_ZONE_HYDRO_ZH", {"ZH_CODE", "ZONE_HYDRO_CODE"}, {0, 1}},
+    {"SDZ", "T_SDAGE_ZH", {"ZH_CODE", "TSD_CODE", "SDZ_TYPO"}, {0, 1, 2}},
+    {"CBZ", "T_CORINE_BIO_ZH", {"ZH_CODE", "TCB_CODE", "TCB_FLG"}, {0, 1}},
+    {"PCZ", "T_TYPO_PHY_ZH", {"ZH_CODE", "TPC_CODE"}, {0, 1}},
+    {"SEZ", "T_SORTIE_EAU_ZH", {"ZH_CODE", "RES_CODE", "TYPE_ES_CODE"}, {0, 1, 2}},
+    {"EEZ", "T_ENT_EAU_ZH", {"ZH_CODE", "RES_CODE", "TYPE_ES_CODE"}, {0, 1, 2}},
+    {"FHZ", "T_FONCT_HYDRO_ZH", {"ZH_CODE", "IFZ_CODE", "FHZ_RANG"}, {0, 1}},
+    {"QUZ", "T_QUALITE_EAU_ZH", {"ZH_CODE", "#2", "#3"}, {}},
+    {"IVZ", "T_INVENTAIRE", {}, {0, 2, 3}},  // fields made by InventoryFields, columns InventoryColumns
+    {"AOZ", "T_OISEAUX_ZH", {"ZH_CODE", "#2"}, {0, 1}},
+    {"EVH", "T_ESP_VEG_ZH", {"ZH_CODE", "#2"}, {0, 1}},
+    {"EAH", "T_ESP_ANI_ZH", {"ZH_CODE", "#2"}, {0, 1}},
+    {"HAZ", "T_HABITAT_ZH", {"ZH_CODE", "HABITAT_CODE"}, {0, 1}},
+    {"AAZ", "T_ACT_HUM_ZH2", {"ZH_CODE", "#2", "#3", "#4"}, {0, 1}},
+    {"ASZ", "T_ACT_HUM_ZH", {"ZH_CODE", "ACT_HUM_CODE", "ACT_HUM_ZH_ORDRE", "ACT_HUM_ZH_REM"}, {0, 1}},
+    {"FBZ", "T_FONCT_BIO_ZH", {"ZH_CODE", "IFZ_CODE", "FBZ_ORDRE", "FBZ_REM"}, {0, 1}},
+    {"FAZ", "T_FACT_INF_ZH1", {"ZH_CODE", "FAI_CODE", "FSZ_ORDRE"}, {0, 1}},
+    {"FSZ", "T_FACT_INF_ZH2", {"ZH_CODE", "FAI_CODE", "FSZ_ORDRE"}, {0, 1}},
+    {"VSZ", "T_VAL_SE_ZH", {"ZH_CODE", "VAL_SE_CODE", "VSZ_ORDRE", "VSZ_REM"}, {0, 1}},
+    {"SFZ", "T_STATUT_FONC_ZH", {"ZH_CODE", "SFO_CODE", "SFZ_ORDRE", "SFZ_REM"}, {0, 1}},
+    {"MEZ", "T_MES_PROT_ZH", {"ZH_CODE", "MEN_CODE", "MEN_ORDRE", "MEZ_REM"}, {0, 1}},
+    {"MMA", "T_MES_PROT_MA", {"ZH_CODE", "MEN_CODE", "MMA_CODE", "MMA_REM"}, {0, 1}},
+    {"ICZ", "T_INST_CF_ZH", {"ZH_CODE", "ICF_CODE", "ICZ_DATE", "ICZ_DUREE", "ICZ_REM"}, {0, 1}},
+    {"ORZ", "T_ORIENT_ZH", {"ZH_CODE", "ORZ_RANG", "ORZ_RECOM", "ORZ_MODAL"}, {}},
 };
 
 // The fields of the records taken from T_ZONE_HUMIDE, in their order.
@@ -216,30 +222,79 @@ TExchangeResult ExportInventaire(SqliteSession& Session, const String& FirstCode
 
 namespace {
 
-// The prepared statements, column kinds and value conversions of an import run.
+// The columns of T_ZONE_HUMIDE that the ZHI, PNZ and VAZ records give, each once.
+std::vector<String> MainColumns() {
+  std::vector<String> columns;
+  for (const std::vector<String>* names : {&ZhiNames, &PnzNames, &VazNames})
+    for (const String& name : *names)
+      if (std::find(columns.begin(), columns.end(), name) == columns.end()) columns.push_back(name);
+  return columns;
+}
+
+// The columns of T_INVENTAIRE an IVZ record gives, in the order Inventory puts its values.
+const std::vector<String> InventoryColumns = {"ZH_CODE", "INV_TYPE_ZNIEFF", "INV_TYPE", "INV_CODE", "INV_LIB",
+                                              "INV_COUV"};
+
+// Compares wetland codes as the base does (ZH_CODE's collation): in small letters a code names the
+// same wetland.
+struct TCodeOrder {
+  bool operator()(const String& A, const String& B) const { return AnsiCompareText(A, B) < 0; }
+};
+
+// The value conversions of an import run, and its writes. A wetland's main row is made from its
+// ZHI, PNZ and VAZ records, and written once they are all read, before any detail row; the detail
+// records are written in the file's order; then the detail rows of the wetlands the file gives that
+// it no longer holds are deleted. Every row goes through TImportedRows, so that what the file holds
+// as the base has it is not written at all: the base, its triggers and an operator's among them,
+// see the changes the import brings and no others.
 class TInventoryWriter {
  public:
+  // What to do with a row refused: given the record that gave it and the base's error. A failure
+  // that ends the import (EndsTheImport) goes on up instead.
+  using TRefused = std::function<void(const String& Record, const Exception& E)>;
+
   explicit TInventoryWriter(SqliteSession& Session) : FSession(Session) {}
 
-  // Runs the parser of the record's tag; raises on a refused row or a value that does not convert.
+  static bool IsMainRecord(const String& Record) {
+    return Record.compare(0, 4, "ZHI|") == 0 || Record.compare(0, 4, "PNZ|") == 0 ||
+           Record.compare(0, 4, "VAZ|") == 0;
+  }
+
+  // Reads a ZHI, PNZ or VAZ record into its wetland's main row, which WriteMainRows writes; raises on
+  // a value that does not convert, or a PNZ or VAZ record of a wetland neither the file nor the base
+  // holds.
+  void ReadMain(const String& Record) {
+    TExchangeFields f(Record, true);
+    if (Record.compare(0, 4, "ZHI|") == 0) return MainRecord(Record, f);
+    UpdateMain(Record.compare(0, 4, "PNZ|") == 0 ? PnzNames : VazNames, Record, f);
+  }
+
+  // Writes the main rows read, in the order of their codes. False when the operator asked to stop
+  // before they were all written.
+  bool WriteMainRows(IExchangeHost& Host, const TRefused& Refused) {
+    if (!FMainRows) FMainRows = std::make_unique<TImportedRows>(FSession, "T_ZONE_HUMIDE", FMainColumns,
+                                                                std::vector<std::size_t>{0});
+    for (const auto& [code, row] : FMain) {
+      if (Host.CancelRequested()) return false;
+      FWriting = row.Record;
+      try {
+        FMainRows->Write(row.Values);
+      } catch (const Exception& E) {
+        if (EndsTheImport(FSession, E)) throw;
+        Refused(row.Record, E);
+      }
+      FWriting.clear();
+    }
+    return true;
+  }
+
+  // Writes the row of a detail record; raises on a refused row or a value that does not convert.
   // A detail record whose identifying fields are not all given is left out, as the format's
   // readers do: the result is then the name of its first empty one, and empty when the row was
   // written.
-  String Apply(const String& Record) {
+  String ApplyDetail(const String& Record) {
     FGuess.clear();
     TExchangeFields f(Record, true);
-    if (Record.compare(0, 4, "ZHI|") == 0) {
-      MainRecord(Record, f);
-      return String();
-    }
-    if (Record.compare(0, 4, "PNZ|") == 0) {
-      UpdateMain(FPnz, PnzNames, f);
-      return String();
-    }
-    if (Record.compare(0, 4, "VAZ|") == 0) {
-      UpdateMain(FVaz, VazNames, f);
-      return String();
-    }
     if (Record.compare(0, 4, "IVZ|") == 0) return Inventory(f);
     for (std::size_t k = 0; k < std::size(DetailRecords); ++k) {
       const TDetailRecord& d = DetailRecords[k];
@@ -252,119 +307,121 @@ class TInventoryWriter {
   // What the last record applied stored on a guess, for the log: empty when nothing was guessed.
   const String& Guess() const { return FGuess; }
 
-  // The wetlands' detail rows go once all the main records are in, before the first detail
-  // record: one statement per table for all of them, as a statement per table and wetland made the
-  // import several times slower than inserting its rows.
-  bool DetailsCleared() const { return FDetailsCleared; }
-
-  // The main records written so far, each with its wetland's code.
-  const std::vector<std::pair<String, String>>& Written() const { return FWritten; }
-
-  void ClearDetails() {
-    FDetailsCleared = true;
-    if (FWritten.empty()) return;
-    // The codes are keyed in the columns' collation, so that each delete walks that key instead
-    // of building one.
+  // Deletes the detail rows of the wetlands whose main records the file gives that no detail record
+  // gave again. A row refused names its wetland's main record, once per wetland. The rows are
+  // listed table by table, one statement for all the wetlands, as a statement per table and wetland
+  // made the import several times slower than writing its rows.
+  void DeleteDetailsNotInFile(const TRefused& Refused) {
+    if (FReplaced.empty()) return;
+    // The codes are keyed in the columns' collation, so that each table's rows are found through
+    // its key instead of one built for the look-up.
     FSession.ExecuteScript(
         "DROP TABLE IF EXISTS temp.IMPORT_ZH_CODE;"
         "CREATE TEMP TABLE IMPORT_ZH_CODE (ZH_CODE TEXT COLLATE VELBOR PRIMARY KEY)");
     {
       SqliteStatement insert = FSession.PrepareNative("INSERT OR IGNORE INTO temp.IMPORT_ZH_CODE VALUES (?)");
-      for (const auto& written : FWritten) {
+      for (const auto& [code, record] : FReplaced) {
         insert.Reset();
-        insert.BindText(1, written.first);
+        insert.BindText(1, code);
         insert.Execute();
       }
     }
-    for (const TDetailRecord& d : DetailRecords)
-      FSession.ExecuteScript("DELETE FROM " + String(d.Table) + " WHERE ZH_CODE IN (SELECT ZH_CODE FROM temp.IMPORT_ZH_CODE)");
+    std::set<String, TCodeOrder> refused;
+    for (std::size_t k = 0; k < std::size(DetailRecords); ++k) {
+      TImportedRows& rows = DetailRows(k);
+      for (const auto& [rowId, code] : rows.NotKept("IMPORT_ZH_CODE")) {
+        if (refused.count(code) != 0) continue;
+        auto replaced = FReplaced.find(code);
+        FWriting = replaced != FReplaced.end() ? replaced->second : String();
+        try {
+          rows.Delete(rowId);
+        } catch (const Exception& E) {
+          if (EndsTheImport(FSession, E)) throw;
+          refused.insert(code);
+          Refused(FWriting, E);
+        }
+        FWriting.clear();
+      }
+    }
     FSession.ExecuteScript("DROP TABLE temp.IMPORT_ZH_CODE");
   }
 
-  // The same for one wetland, table by table: after ClearDetails failed, tells which wetland's rows
-  // cannot go.
-  void ClearDetailsOf(const String& Code) {
-    for (const TDetailRecord& d : DetailRecords) Run("delete from " + String(d.Table) + " where ZH_CODE = ?", Code);
-  }
+  // The record whose row was being written when a failure ended the import; empty between rows.
+  const String& Writing() const { return FWriting; }
 
   // Drops the prepared statements (before a rollback or a copy over the database).
   void Clear() {
     FStatements.clear();
-    FZhi = FPnz = FVaz = FInventory = TPlan();
+    FMainRows.reset();
     FDetails.clear();
   }
 
  private:
-  // A statement prepared once for the run, with the kind of value each of its parameters takes.
-  struct TPlan {
-    SqliteStatement* Statement = nullptr;
-    std::vector<TSqliteColumnKind> Kinds;
-    std::vector<String> Columns;  // of a detail record: the columns its fields go to
+  // A main row as the records read so far make it, with the record named when it is refused.
+  struct TMainRow {
+    String Record;
+    std::vector<Variant> Values;  // by place in FMainColumns; unassigned: the base's value kept
   };
 
-  // Prepares the plan's statement, which binds Columns of Table in their order.
-  void Prepare(TPlan& Plan, const String& Sql, const String& Table, const std::vector<String>& Columns) {
-    Plan.Statement = &Statement(Sql);
-    Plan.Kinds.clear();
-    for (const String& column : Columns) Plan.Kinds.push_back(KindOf(Table, column));
+  // A detail table's rows with the kind of value each of its columns takes.
+  struct TDetailTable {
+    std::unique_ptr<TImportedRows> Rows;
+    std::vector<TSqliteColumnKind> Kinds;
+    std::vector<String> Columns;  // the columns the record's fields go to
+  };
+
+  std::size_t MainIndex(const String& Name) const {
+    return std::size_t(std::find(FMainColumns.begin(), FMainColumns.end(), Name) - FMainColumns.begin());
   }
 
-  // The plan's statement, ready for new values: every use binds all its parameters.
-  static SqliteStatement& Fresh(TPlan& Plan) {
-    Plan.Statement->Reset();
-    return *Plan.Statement;
-  }
-
-  static String InsertSql(const String& Table, const std::vector<String>& Columns) {
-    String list, marks;
-    for (const String& column : Columns) {
-      list += (list.empty() ? "" : ", ") + column;
-      marks += marks.empty() ? "?" : ", ?";
-    }
-    return "insert into " + Table + " (" + list + ") values (" + marks + ")";
-  }
-
+  // A ZHI record gives the wetland's whole main row: the counts, notes and diagnoses are empty
+  // unless its PNZ and VAZ records give them. A second ZHI record of the same code replaces the
+  // first.
   void MainRecord(const String& Record, TExchangeFields& F) {
     std::vector<String> v(ZhiNames.size());
     for (String& value : v) value = F.Next();
     const String& code = v[0];
     if (code.empty()) throw EExchangeValue("zone humide sans code");
-    // Its detail rows go with those of the file's other wetlands (ClearDetails).
-    Run("delete from T_ZONE_HUMIDE where ZH_CODE = ?", code);
-    FWritten.emplace_back(code, Record);
-
-    if (!FZhi.Statement) Prepare(FZhi, InsertSql("T_ZONE_HUMIDE", ZhiNames), "T_ZONE_HUMIDE", ZhiNames);
-    SqliteStatement& insert = Fresh(FZhi);
+    TMainRow row{Record, std::vector<Variant>(FMainColumns.size(), Variant::Null())};
     for (std::size_t i = 0; i < ZhiNames.size(); ++i) {
       const String& name = ZhiNames[i];
-      int index = int(i) + 1;
-      if (name == "ZH_STATUT") insert.BindText(index, v[i] == "Active" ? "A" : "G");
-      else if (name == "ZH_ALTITUDE") BindRounded(insert, index, v[i], 0);
-      else if (name == "ZH_SUPERFICIE") BindRounded(insert, index, v[i], 4);
-      else if (name == "ZH_LONGUEUR") BindRounded(insert, index, v[i], 3);
-      else Bind(insert, index, FZhi.Kinds[i], v[i]);
+      Variant& value = row.Values[MainIndex(name)];
+      if (name == "ZH_STATUT") value = Variant(v[i] == "Active" ? "A" : "G");
+      else if (name == "ZH_ALTITUDE") value = Rounded(v[i], 0);
+      else if (name == "ZH_SUPERFICIE") value = Rounded(v[i], 4);
+      else if (name == "ZH_LONGUEUR") value = Rounded(v[i], 3);
+      else value = ValueOf(KindOf("T_ZONE_HUMIDE", name), v[i]);
     }
-    insert.Execute();
+    FMain.erase(code);
+    FMain.emplace(code, std::move(row));
+    FReplaced.erase(code);
+    FReplaced.emplace(code, Record);
   }
 
-  // PNZ and VAZ change the row their ZHI wrote; VAZ keeps the two diagnostics when empty.
-  void UpdateMain(TPlan& Cached, const std::vector<String>& Names, TExchangeFields& F) {
+  // PNZ and VAZ give part of the main row; VAZ keeps the two diagnostics when empty. Of a wetland
+  // whose main record the file does not give, they change the base's row in those columns.
+  void UpdateMain(const std::vector<String>& Names, const String& Record, TExchangeFields& F) {
     String code = F.Next();
     std::vector<String> v(Names.size() - 1);
     for (String& value : v) value = F.Next();
-    if (!Cached.Statement) {
-      String sets;
-      for (std::size_t i = 1; i < Names.size(); ++i) {
-        bool keep = Names[i] == "ZH_DIAG_PAT" || Names[i] == "ZH_DIAG_HYDRO";
-        sets += (sets.empty() ? "" : ", ") + Names[i] + (keep ? " = coalesce(?, " + Names[i] + ")" : " = ?");
-      }
-      Prepare(Cached, "update T_ZONE_HUMIDE set " + sets + " where ZH_CODE = ?", "T_ZONE_HUMIDE",
-              std::vector<String>(Names.begin() + 1, Names.end()));
+    auto it = FMain.find(code);
+    if (it == FMain.end()) {
+      SqliteStatement& s = Statement("select ZH_CODE from T_ZONE_HUMIDE where ZH_CODE = ?");
+      s.BindText(1, code);
+      const bool held = s.Step();
+      // The row is found by its code as the base spells it, which the record does not change.
+      TMainRow row{Record, std::vector<Variant>(FMainColumns.size())};
+      if (held) row.Values[0] = Variant(s.ColumnText(0));
+      s.Reset();
+      if (!held) throw EDatabaseError("La zone humide " + code + " n'existe pas");
+      it = FMain.emplace(code, std::move(row)).first;
     }
-    SqliteStatement& update = Fresh(Cached);
-    for (std::size_t i = 0; i < v.size(); ++i) Bind(update, int(i) + 1, Cached.Kinds[i], v[i]);
-    update.BindText(int(v.size()) + 1, code);
-    if (update.Execute() == 0) throw EDatabaseError("La zone humide " + code + " n'existe pas");
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      const String& name = Names[i + 1];
+      bool keep = name == "ZH_DIAG_PAT" || name == "ZH_DIAG_HYDRO";
+      if (keep && v[i].empty()) continue;
+      it->second.Values[MainIndex(name)] = ValueOf(KindOf("T_ZONE_HUMIDE", name), v[i]);
+    }
   }
 
   String Inventory(TExchangeFields& F) {
@@ -379,12 +436,12 @@ class TInventoryWriter {
     else if (v[1] == "RAMSAR") type = 4;
     else if (v[1] == "PSIC") type = 5;
     else if (v[1] == "ZPS") type = 6;
-    static const std::vector<String> columns = {"ZH_CODE", "INV_TYPE_ZNIEFF", "INV_TYPE", "INV_CODE", "INV_LIB", "INV_COUV"};
-    if (!FInventory.Statement) Prepare(FInventory, InsertSql("T_INVENTAIRE", columns), "T_INVENTAIRE", columns);
-    SqliteStatement& insert = Fresh(FInventory);
-    String values[] = {v[0], ZnieffType(v[1], v[2], v[6]), IntToStr(type), v[2], v[5], v[8]};
-    for (int i = 0; i < 6; ++i) Bind(insert, i + 1, FInventory.Kinds[std::size_t(i)], values[i]);
-    insert.Execute();
+    const std::size_t index = InventoryIndex();
+    TDetailTable& table = Table(index);
+    const String texts[] = {v[0], ZnieffType(v[1], v[2], v[6]), IntToStr(type), v[2], v[5], v[8]};
+    std::vector<Variant> values;
+    for (std::size_t i = 0; i < table.Columns.size(); ++i) values.push_back(ValueOf(table.Kinds[i], texts[i]));
+    table.Rows->Write(values);
     return String();
   }
 
@@ -413,30 +470,39 @@ class TInventoryWriter {
     const TDetailRecord& d = DetailRecords[Index];
     std::vector<String> v(d.Fields.size());
     for (String& value : v) value = F.Next();
-    if (FDetails.size() <= Index) FDetails.resize(std::size(DetailRecords));
-    TPlan& plan = FDetails[Index];
-    if (!plan.Statement) {
-      for (const char* field : d.Fields) {
-        String column = field;
-        if (column[0] == '#') column = Columns(d.Table).at(std::size_t(StrToInt(column.substr(1)) - 1)).Name;
-        plan.Columns.push_back(column);
-      }
-      Prepare(plan, InsertSql(d.Table, plan.Columns), d.Table, plan.Columns);
-    }
+    TDetailTable& table = Table(Index);
     bool codeOnly = std::strcmp(d.Table, "T_HISTORIQUE") == 0 || std::strcmp(d.Table, "T_REF_BIBLIO") == 0;
-    if (v[0].empty()) return plan.Columns[0];
-    if (!codeOnly && v[1].empty()) return plan.Columns[1];
-    SqliteStatement& insert = Fresh(plan);
-    for (std::size_t i = 0; i < v.size(); ++i) Bind(insert, int(i) + 1, plan.Kinds[i], v[i]);
-    insert.Execute();
+    if (v[0].empty()) return table.Columns[0];
+    if (!codeOnly && v[1].empty()) return table.Columns[1];
+    std::vector<Variant> values;
+    for (std::size_t i = 0; i < v.size(); ++i) values.push_back(ValueOf(table.Kinds[i], v[i]));
+    table.Rows->Write(values);
     return String();
   }
 
-  void Run(const String& Sql, const String& Code) {
-    SqliteStatement& s = Statement(Sql);
-    s.BindText(1, Code);
-    s.Execute();
+  static std::size_t InventoryIndex() {
+    for (std::size_t k = 0; k < std::size(DetailRecords); ++k)
+      if (std::strcmp(DetailRecords[k].Tag, "IVZ") == 0) return k;
+    return std::size(DetailRecords);
   }
+
+  // The rows of the detail table of DetailRecords[Index], made at their first use.
+  TDetailTable& Table(std::size_t Index) {
+    if (FDetails.size() <= Index) FDetails.resize(std::size(DetailRecords));
+    TDetailTable& table = FDetails[Index];
+    if (table.Rows) return table;
+    const TDetailRecord& d = DetailRecords[Index];
+    if (d.Fields.empty()) table.Columns = InventoryColumns;
+    for (const char* field : d.Fields) {
+      String column = field;
+      if (column[0] == '#') column = Columns(d.Table).at(std::size_t(StrToInt(column.substr(1)) - 1)).Name;
+      table.Columns.push_back(column);
+    }
+    for (const String& column : table.Columns) table.Kinds.push_back(KindOf(d.Table, column));
+    table.Rows = std::make_unique<TImportedRows>(FSession, d.Table, table.Columns, d.Key);
+    return table;
+  }
+  TImportedRows& DetailRows(std::size_t Index) { return *Table(Index).Rows; }
 
   SqliteStatement& Statement(const String& Sql) {
     auto it = FStatements.find(Sql);
@@ -463,30 +529,31 @@ class TInventoryWriter {
 
   // Empty text is null (a boolean false); numbers take the decimal comma, dates the format's
   // yyyy/mm/dd; EConvertError otherwise.
-  void Bind(SqliteStatement& S, int Index, TSqliteColumnKind Kind, const String& Text) {
-    if (Kind == TSqliteColumnKind::Boolean) return S.BindInt64(Index, TexteVersBooleen(Text) ? 1 : 0);
-    if (Text.empty()) return S.BindNull(Index);
+  static Variant ValueOf(TSqliteColumnKind Kind, const String& Text) {
+    if (Kind == TSqliteColumnKind::Boolean) return Variant(TexteVersBooleen(Text));
+    if (Text.empty()) return Variant::Null();
     switch (Kind) {
       case TSqliteColumnKind::Integer:
-      case TSqliteColumnKind::Float: S.BindDouble(Index, StrToFloat(Text)); break;
-      case TSqliteColumnKind::Date: S.BindDouble(Index, TexteVersDate(Text)); break;
-      default: S.BindText(Index, Text); break;
+      case TSqliteColumnKind::Float: return Variant(StrToFloat(Text));
+      case TSqliteColumnKind::Date: return Variant(double(TexteVersDate(Text)));
+      default: return Variant(Text);
     }
   }
 
-  void BindRounded(SqliteStatement& S, int Index, const String& Text, int Decimals) {
-    if (Text.empty()) S.BindNull(Index);
-    else S.BindDouble(Index, Arrondi(StrToFloat(Text), Decimals));
+  static Variant Rounded(const String& Text, int Decimals) {
+    return Text.empty() ? Variant::Null() : Variant(Arrondi(StrToFloat(Text), Decimals));
   }
 
   SqliteSession& FSession;
-  std::vector<std::pair<String, String>> FWritten;  // code and main record
-  bool FDetailsCleared = false;
+  const std::vector<String> FMainColumns = MainColumns();
+  std::map<String, TMainRow, TCodeOrder> FMain;  // by code, in the order they are written
+  std::map<String, String, TCodeOrder> FReplaced;  // the codes of the file's main records, with the last
   String FGuess;
+  String FWriting;
   std::map<String, std::unique_ptr<SqliteStatement>> FStatements;
   std::map<String, std::vector<TSqliteColumnInfo>> FColumns;
-  TPlan FZhi, FPnz, FVaz, FInventory;
-  std::vector<TPlan> FDetails;  // by place in DetailRecords
+  std::unique_ptr<TImportedRows> FMainRows;
+  std::vector<TDetailTable> FDetails;  // by place in DetailRecords
 };
 
 // The work list: the main records (with their continuation lines) sorted by code, then the data
@@ -626,32 +693,12 @@ TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IEx
     log.push_back("Trame : " + Record + " Type de ZNIEFF supposé : "_a + What);
     ++guessed;
   };
-  // A failure that ends the import is raised on to the end of the run, where current names its
-  // record (if any).
+  // A failure that ends the import is raised on to the end of the run, where current, or else the
+  // record whose row the writer was writing, names its record (if any).
   String current;
-  // The detail rows of the wetlands written go before the first detail record (or at the end of a
-  // file of main records only); should that fail, wetland by wetland, naming the main record of
-  // each wetland whose rows cannot go.
-  auto clearDetails = [&](TInventoryWriter& Writer) {
-    try {
-      Writer.ClearDetails();
-    } catch (const Exception& E) {
-      if (EndsTheImport(Session, E)) throw;
-      for (const auto& written : Writer.Written()) {
-        current = written.second;
-        try {
-          Writer.ClearDetailsOf(written.first);
-        } catch (const Exception& F) {
-          if (EndsTheImport(Session, F)) throw;
-          refuse(written.second, F);
-        }
-      }
-      current.clear();
-    }
-  };
-  // The rows of other tables that refer to the wetlands replaced, or to their detail rows, stay
-  // as they were while the import deletes and inserts them again; a reference the import would
-  // leave broken is found before the commit.
+  // The rows of other tables that refer to the wetlands the import writes, or to their detail rows,
+  // stay as they were while it changes them; a reference the import would leave broken is found
+  // before the commit.
   std::optional<TReferencesKept> references;
   try {
     references.emplace(Session, WrittenTables(), backup);
@@ -662,17 +709,17 @@ TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IEx
   bool stopped = false;
   String failure;
   TInventoryWriter writer(Session);
-  try {
-    Session.BeginTransaction();
+  const TInventoryWriter::TRefused refusedRow = [&](const String& Record, const Exception& E) { refuse(Record, E); };
+  // The records of one kind (the main records, or the detail records) in the work list's order;
+  // false on a stop.
+  auto apply = [&](bool Main) {
     for (const String& record : work) {
-      if (Host.CancelRequested()) {
-        stopped = true;
-        break;
-      }
-      if (!writer.DetailsCleared() && record.compare(0, 4, "ZHI|") != 0) clearDetails(writer);
+      if (TInventoryWriter::IsMainRecord(record) != Main) continue;
+      if (Host.CancelRequested()) return false;
       current = record;
       try {
-        if (String empty = writer.Apply(record); !empty.empty()) leaveOut(record, empty);
+        if (Main) writer.ReadMain(record);
+        else if (String empty = writer.ApplyDetail(record); !empty.empty()) leaveOut(record, empty);
         else if (!writer.Guess().empty()) guess(record, writer.Guess());
       } catch (const Exception& E) {
         if (EndsTheImport(Session, E)) throw;
@@ -681,7 +728,12 @@ TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IEx
       current.clear();
       Host.ProgressStep();
     }
-    if (!stopped && !writer.DetailsCleared()) clearDetails(writer);
+    return true;
+  };
+  try {
+    Session.BeginTransaction();
+    stopped = !apply(true) || !writer.WriteMainRows(Host, refusedRow) || !apply(false);
+    if (!stopped) writer.DeleteDetailsNotInFile(refusedRow);
     if (!stopped && refused == 0) {
       broken = references->Broken();
       if (broken.Empty()) Session.Commit();
@@ -689,7 +741,7 @@ TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IEx
   } catch (const Exception& E) {
     // The transaction could not start or commit, or the engine ended it.
     failure = E.Message;
-    refuse(current, E);
+    refuse(!current.empty() ? current : writer.Writing(), E);
   }
   writer.Clear();
 

@@ -18,14 +18,18 @@ TExchangeResult ExportInventaire(SqliteSession& Session, const String& FirstCode
                                  const String& Path, TDateTime Today, IExchangeHost& Host);
 
 // Replaces every wetland of the file (its main row and its rows in the 31 exported detail tables)
-// and adds the new ones, in one transaction. A file with a control character (other than a tab)
-// is refused whole, and so is a base that takes no write (WhyNoImport), before anything is written.
-// Then a copy of the database, "sauvvelbor.mdb" beside it, is taken with SQLite's online backup.
-// Any refused row, value that does not convert, failing delete or cancel rolls everything back
-// (the copy is put back only if the rollback fails, and the message then says where it is); a
-// full disk stops the run at once. Refused rows are listed in "erreur.log" beside the file, and so
-// are the detail records left out for an empty identifying field and the ZNIEFF types taken from
-// the generation (the dictionary giving none), which the message of a successful import counts.
+// and adds the new ones, in one transaction, writing only what differs (TImportedRows): a row the
+// file holds as the base has it is not written, a changed one is updated in the columns that
+// changed, a detail row of a wetland of the file that the file no longer holds is deleted, a new
+// one inserted; so the base's triggers see the changes and no others. A file with a control
+// character (other than a tab) is refused whole, and so is a base that takes no write
+// (WhyNoImport), before anything is written. Then a copy of the database, "sauvvelbor.mdb" beside
+// it, is taken with SQLite's online backup. Any refused row, value that does not convert, failing
+// delete or cancel rolls everything back (the copy is put back only if the rollback fails, and the
+// message then says where it is); a full disk stops the run at once. Refused rows are listed in
+// "erreur.log" beside the file, and so are the detail records left out for an empty identifying
+// field and the ZNIEFF types taken from the generation (the dictionary giving none), which the
+// message of a successful import counts.
 // The rows of other tables (an operator's own) that refer by a foreign key to the wetlands replaced
 // or to their detail rows keep their rows and keys (TReferencesKept); an import that would leave
 // one pointing to a row that is no more is rolled back, the message and the log naming the rows.

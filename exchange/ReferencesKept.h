@@ -24,10 +24,10 @@ struct TBrokenReport {
   bool Empty() const { return LogLines.empty(); }
 };
 
-// An import replaces a row by deleting it and inserting the file's. With the foreign keys on, a
-// table that refers to that row would lose its rows (ON DELETE CASCADE) or its keys (SET NULL), or
-// refuse the replacement (a plain reference), though the same row comes back. So while this object
-// lives the connection's keys are off (switched outside a transaction, where SQLite takes the
+// An import deletes the detail rows its file no longer holds. With the foreign keys on, a table
+// that refers to such a row would lose its rows (ON DELETE CASCADE) or its keys (SET NULL), or
+// refuse the delete (a plain reference), the import failing without naming the row. So while this
+// object lives the connection's keys are off (switched outside a transaction, where SQLite takes the
 // switch), and Broken, called before the commit, finds the references the writes broke: in the
 // tables that refer to one of the Written tables, or are one and refer elsewhere, the rows whose
 // key points to no row and did not before. Each reference of a table is checked on its own, also

@@ -235,21 +235,35 @@ TEST_F(ExchangeRunDesktopTest, TheOtherKeysTypedDuringAnImportReachNothing) {
 }
 
 // The operator's own tables, made with the stock tool (OperatorTables.h), refer to the wetlands
-// and to their activities in each way SQLite has (a plain reference to 073ASTERS0001 alone). Imported through the dialog, a file that gives the same rows again ends with "Fin de
-// l'importation" and every row of those tables as it was; a file of 073ASTERS0001 without the
-// activity that a row of the operator's refers to is refused, the message naming the table and the
-// row, and the base is as it was. (The import deleted the rows of ON DELETE CASCADE and emptied
-// the keys of SET NULL, and said "Fin de l'importation"; a plain reference refused the wetland.)
+// and to their activities in each way SQLite has (a plain reference to 073ASTERS0001 alone), and
+// the operator's triggers on the program's tables delete a wetland's note with it and journal every
+// row created, changed or deleted. Imported through the dialog, a file that gives the same rows
+// again ends with "Fin de l'importation", every row of those tables as it was and nothing journaled;
+// a file of 073ASTERS0001 without the activity that a row of the operator's refers to is refused,
+// the message naming the table and the row, and the base is as it was. (The import deleted the rows
+// of ON DELETE CASCADE and emptied the keys of SET NULL, and said "Fin de l'importation"; a plain
+// reference refused the wetland. Then, each wetland imported being deleted and inserted again, the
+// trigger deleted its note, and the journal told of every row of it deleted and created.)
 TEST_F(ExchangeRunDesktopTest, AnImportKeepsTheOperatorsRowsAndRefusesToLeaveOnePointingToNothing) {
   {
     auto Session = AppTest::OpenModuleDatabase();
+    // The base as the exchange files carry it (source.uzh, exported before, gives its null measures
+    // as 0).
+    TestDatabase::KeepWhatTheFormatCarries(*Session);
     TestDatabase::LoadOperatorTables(*Session);
+    TestDatabase::LoadOperatorTriggers(*Session);
     // A plain reference to 073ASTERS0001 alone.
     Session->ExecuteScript("DELETE FROM OP_SUIVI WHERE ZH_CODE <> '073ASTERS0001'");
     ASSERT_NO_FATAL_FAILURE(SansActivite01(*Session));
   }
-  auto LignesDeLOperateur = [] { return TestDatabase::OperatorTableRows(*AppTest::OpenModuleDatabase()); };
+  auto LignesDeLOperateur = [] {
+    auto Session = AppTest::OpenModuleDatabase();
+    return TestDatabase::OperatorTableRows(*Session) +
+           TestDatabase::TableRowsWithTypes(*Session, TestDatabase::kOperatorTriggerTables);
+  };
   const String Avant = LignesDeLOperateur();
+  const double Notes = AppTest::ReadNumber("select count(*) from OP_REMARQUE");
+  ASSERT_GT(Notes, 0);
   const struct {
     const char* Cas;
     const char* Fichier;
@@ -282,6 +296,9 @@ TEST_F(ExchangeRunDesktopTest, AnImportKeepsTheOperatorsRowsAndRefusesToLeaveOne
       EXPECT_EQ(AppTest::ReadNumber("select count(*) from T_ACT_HUM_ZH where ZH_CODE = '073ASTERS0001'"), 2)
           << "the base as it was";
     }
+    EXPECT_EQ(TestDatabase::OperatorMovements(*AppTest::OpenModuleDatabase()), std::vector<String>{})
+        << "the operator's triggers saw rows written";
+    EXPECT_EQ(AppTest::ReadNumber("select count(*) from OP_REMARQUE"), Notes);
     EXPECT_EQ(LignesDeLOperateur(), Avant);
     {
       // The program's own connection enforces the references again.

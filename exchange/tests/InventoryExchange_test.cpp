@@ -22,6 +22,7 @@
 #include "SqliteSession.h"
 #include "StrUtils.h"
 #include "TestDatabase.h"
+#include "TextOrder.h"
 #include "../../db/tests/TestFolder.h"
 
 using namespace Exchange;
@@ -332,12 +333,8 @@ TEST_F(InventoryImportTest, RoundTripIntoAFreshDatabaseGivesTheSameRowsAndLogsTh
   // once, the regional species lists are not exchanged, and the rows above are left out. The
   // ZNIEFF type comes back whole: the fixture's ZNIEFF is of type 2 and of the first generation.
   ASSERT_EQ(Query("select INV_TYPE || '/' || INV_TYPE_ZNIEFF from T_INVENTAIRE where INV_CODE = '820030287'"), "1/2");
+  TestDatabase::KeepWhatTheFormatCarries(*Session);
   Session->ExecuteScript(
-      "update T_ZONE_HUMIDE set ZH_ALTITUDE = coalesce(ZH_ALTITUDE, 0), ZH_SUPERFICIE = coalesce(ZH_SUPERFICIE, 0),"
-      " ZH_LONGUEUR = coalesce(ZH_LONGUEUR, 0);"
-      "update T_HISTORIQUE set HISTO_DATE = cast(HISTO_DATE as integer);"
-      "delete from T_QUALITE_EAU_ZH where rowid not in"
-      " (select min(rowid) from T_QUALITE_EAU_ZH group by ZH_CODE, QU_LOC_MES, QU_NAT_MESURES);"
       "delete from T_QUALITE_EAU_ZH where QU_LOC_MES is null; delete from T_ENT_EAU_ZH where RES_CODE is null;"
       "delete from T_ORIENT_ZH where ORZ_RANG is null;"
       "delete from T_ESP_ANI_DIREN_ZH; delete from T_ESP_VEG_DIREN_ZH;");
@@ -549,6 +546,9 @@ TEST_F(InventoryImportTest, AnyErrorRestoresTheDatabaseAndIsLogged) {
       {"lower-case main tag", {{"AZH", {"073ASTERS0002", "Autre nom"}}, {"zhi", zhi}}, ""},
       {"failing delete", {{"ZHI", zhi}},
        "create trigger no_delete before delete on T_ALIAS begin select raise(abort, 'suppression interdite'); end"},
+      {"failing update", {{"ZHI", zhi}},
+       "create trigger no_update before update on T_ZONE_HUMIDE begin select raise(abort, 'modification interdite'); "
+       "end"},
   };
   for (const Case& c : cases) {
     TearDown();
@@ -573,10 +573,12 @@ TEST_F(InventoryImportTest, AnyErrorRestoresTheDatabaseAndIsLogged) {
 // A disk that fills up partway: SQLite ends the transaction itself, so the import must stop there,
 // or every record after it would be written for good. The database's size limit is swept from its
 // size before the import to past what the whole import needs, so that the disk fills at every
-// stage (main records, deletes of old details, detail records, the commit). The operator's tables
-// that refer to the wetland replaced are as they were too.
+// stage (main records, detail records, deletes of old details, the commit). The operator's tables
+// that refer to the wetland replaced are as they were too, and so are those their triggers on the
+// program's tables write.
 TEST_F(InventoryImportTest, AFullDiskAtAnyStageLeavesTheDatabaseAsItWasAndSaysSo) {
   TestDatabase::LoadOperatorTables(*Session);
+  TestDatabase::LoadOperatorTriggers(*Session);
   std::vector<std::pair<String, std::vector<String>>> records;
   records.push_back({"ZHI", Zhi("073ASTERS0002", "Remplacé"_a)});
   records.push_back({"CMZ", {"073ASTERS0002", "73008"}});
@@ -590,8 +592,12 @@ TEST_F(InventoryImportTest, AFullDiskAtAnyStageLeavesTheDatabaseAsItWasAndSaysSo
     records.push_back({"ASZ", {code, "01", "1", remark}});
   }
   const String file = FileOf(records);
-  const String operatorRows = TestDatabase::OperatorTableRows(*Session);
-  const String before = Dump(*Session) + operatorRows;
+  const auto operatorsRows = [&] {
+    return TestDatabase::OperatorTableRows(*Session) +
+           TestDatabase::TableRowsWithTypes(*Session, TestDatabase::kOperatorTriggerTables);
+  };
+  const String operatorTables = TestDatabase::OperatorTableRows(*Session);
+  const String before = Dump(*Session) + operatorsRows();
   const auto pages = [&] { return StrToInt(Query("PRAGMA page_count")); };
   const int start = pages();
 
@@ -601,6 +607,7 @@ TEST_F(InventoryImportTest, AFullDiskAtAnyStageLeavesTheDatabaseAsItWasAndSaysSo
         TearDown();
         SetUp();
         TestDatabase::LoadOperatorTables(*Session);
+        TestDatabase::LoadOperatorTriggers(*Session);
         return *Session;
       },
       [&] {
@@ -611,7 +618,7 @@ TEST_F(InventoryImportTest, AFullDiskAtAnyStageLeavesTheDatabaseAsItWasAndSaysSo
         EXPECT_EQ(r.Outcome, TExchangeResult::Failed) << limit;
         EXPECT_NE(r.Message.find("disque est plein"), String::npos) << limit << ": " << r.Message;
         EXPECT_NE(r.Message.find("tat de d\xE9part"), String::npos) << limit << ": " << r.Message;
-        EXPECT_TRUE(Dump(*Session) + TestDatabase::OperatorTableRows(*Session) == before)
+        EXPECT_TRUE(Dump(*Session) + operatorsRows() == before)
             << limit << ": rows of the file were left in the database, or the operator's changed";
         EXPECT_EQ(Query("PRAGMA foreign_keys"), "1") << limit;
         EXPECT_NE(ReadFileBytes(Folder + "erreur.log").find("disque est plein"), String::npos) << limit;
@@ -619,7 +626,15 @@ TEST_F(InventoryImportTest, AFullDiskAtAnyStageLeavesTheDatabaseAsItWasAndSaysSo
       });
   EXPECT_GT(pages(), start) << "the import grew the database";
   EXPECT_GT(failures, 10) << "the limits swept fill the disk at many points of the import";
-  EXPECT_EQ(TestDatabase::OperatorTableRows(*Session), operatorRows) << "the import that went through kept them";
+  // Renamed, the wetland replaced is told of by the operator's trigger on its name; their other rows
+  // are as they were.
+  EXPECT_EQ(Query("select count(*) from OP_JOURNAL where TEXTE = 'renommee'"), "1");
+  Session->ExecuteScript("DELETE FROM OP_JOURNAL WHERE TEXTE = 'renommee'");
+  EXPECT_EQ(TestDatabase::OperatorTableRows(*Session), operatorTables) << "the import that went through kept them";
+  EXPECT_EQ(Query("select count(*) from OP_REMARQUE where ZH_CODE = '073ASTERS0002'"), "1")
+      << "the wetland replaced was not deleted: its note is there";
+  EXPECT_EQ(Query("select count(*) from OP_MOUVEMENT where TABLE_NOM = 'T_ZONE_HUMIDE' and MOUVEMENT <> 'creation'"), "1")
+      << "the wetland replaced changed, and the file's others were created";
 }
 
 // A backup that cannot be taken (here its working copy is a folder that holds a file, which
@@ -756,12 +771,142 @@ TEST_F(InventoryImportTest, TheOperatorsTablesKeepEveryRowThatRefersToTheWetland
   }
 }
 
+// The operator's triggers on the program's tables (LoadOperatorTriggers: notes deleted with their
+// wetland or activity, a journal of every row created, changed or deleted) see what an import
+// changed and nothing else: a file that holds the base as it is (as far as the format carries it)
+// writes nothing; a changed value is an update of its row, and only of the columns that changed
+// (the fixture's trigger on a wetland's name tells of a rename alone); a detail row the file no
+// longer holds is deleted, a new one inserted; a row of a table without a key (other names) is its
+// values, so one changed is one deleted and one inserted. Whatever the case, a file of every
+// wetland leaves the base that replacing them gives: the same file imported into the base without
+// them. (Each wetland imported was deleted and inserted again with all its detail rows: every note
+// went, and the journal told of each row of the file deleted and created.)
+TEST_F(InventoryImportTest, TheOperatorsTriggersSeeWhatTheImportChangedAndNothingElse) {
+  using TLines = std::vector<String>;
+  // The line of Lines that starts with Start, with From replaced by To.
+  const auto change = [](TLines& Lines, const String& Start, const String& From, const String& To) {
+    auto line = std::find_if(Lines.begin(), Lines.end(), [&](const String& L) { return L.rfind(Start, 0) == 0; });
+    ASSERT_NE(line, Lines.end()) << Start;
+    ASSERT_NE(line->find(From), String::npos) << *line;
+    *line = StringReplace(*line, From, To, {});
+  };
+  const struct {
+    const char* Case;
+    std::function<void(TLines&)> Edit;
+    std::vector<String> Seen;  // by the journal's triggers
+    int NotesLeft;             // of the activities
+    int Renamed;               // told by the fixture's trigger on ZH_NOM
+    const char* Sql = nullptr;  // what it gives after the import
+    const char* Gives = nullptr;
+  } cases[] = {
+      {"the file as exported", [](TLines&) {}, {}, 42, 0},
+      {"a name in capitals",
+       [&](TLines& L) { change(L, "ZHI|001OPERAT0000|", "|Zone humide 0|", "|ZONE HUMIDE 0|"); },
+       {"T_ZONE_HUMIDE modification 001OPERAT0000"}, 42, 1},
+      {"a remark that reads as a number, typed otherwise",
+       [&](TLines& L) { change(L, "ZHI|001OPERAT0000|", "|007|", "|7|"); },
+       {"T_ZONE_HUMIDE modification 001OPERAT0000"}, 42, 0},
+      {"an activity's remark changed",
+       [&](TLines& L) { change(L, "ASZ|001OPERAT0000|01|", "|2e3|", "|2e4|"); },
+       {"T_ACT_HUM_ZH modification 001OPERAT0000"}, 42, 0},
+      {"an activity no longer in the file",
+       [](TLines& L) { std::erase_if(L, [](const String& l) { return l.rfind("ASZ|001OPERAT0000|02|", 0) == 0; }); },
+       {"T_ACT_HUM_ZH suppression 001OPERAT0000"}, 41, 0},
+      {"an activity added", [](TLines& L) { L.push_back("ASZ|001OPERAT0000|10|3|Nouvelle|"); },
+       {"T_ACT_HUM_ZH creation 001OPERAT0000"}, 42, 0},
+      {"another name changed",
+       [&](TLines& L) { change(L, "AZH|073ASTERS0001|", "|Marais de Chautagne|", "|Marais de Chautagne nord|"); },
+       {"T_ALIAS creation 073ASTERS0001", "T_ALIAS suppression 073ASTERS0001"}, 42, 0},
+      {"a wetland without its counts",
+       [](TLines& L) { std::erase_if(L, [](const String& l) { return l.rfind("PNZ|073ASTERS0001|", 0) == 0; }); },
+       {"T_ZONE_HUMIDE modification 073ASTERS0001"}, 42, 0},
+      {"a wetland's code in small letters",
+       [&](TLines& L) { change(L, "ZHI|073ASTERS0002|", "073ASTERS0002", "073asters0002"); },
+       {"T_ZONE_HUMIDE modification 073asters0002"}, 42, 0},
+      {"a new wetland",
+       [](TLines& L) {
+         L.push_back("ZHI|001NEW   0001|Ajout|Active|" + String(19, '|'));
+         L.push_back("CMZ|001NEW   0001|73008|");
+       },
+       {"T_COMMUNE_ZH creation 001NEW   0001", "T_ZONE_HUMIDE creation 001NEW   0001"}, 42, 0},
+      // Of a wetland whose main record the file does not give, the counts and diagnoses change its
+      // row in their columns (an empty diagnosis keeps the base's), in one update; its detail rows
+      // stay.
+      {"a wetland's counts and diagnoses alone",
+       [](TLines& L) {
+         L = {L[0], L[1], L[2], L[3], "PNZ|073ASTERS0001|5|Flore riche|2|1|Loutre observ\xE9" "e|2|Deux habitats|",
+              "VAZ|073ASTERS0001||Remarque|2|Foss\xE9s anciens|Expansion des crues|Drainage|"};
+       },
+       {"T_ZONE_HUMIDE modification 073ASTERS0001"}, 42, 0,
+       "select ZH_NBR_VEG || '/' || ZH_DIAG_PAT || '/' || ZH_DIAG_PAT_REM || '/' || ZH_MENACE || '/' || "
+       "(select count(*) from T_COMMUNE_ZH c where c.ZH_CODE = z.ZH_CODE) from T_ZONE_HUMIDE z "
+       "where ZH_CODE = '073ASTERS0001'",
+       "5.0/1/Remarque/Drainage/2"},
+  };
+  // Each case starts from a copy of the base made once, and of that base without its wetlands (the
+  // regional species lists apart, which an import leaves alone): every file of the cases gives all
+  // the base's wetlands, so that importing it there is replacing them.
+  const auto reopen = [&](const String& From, const String& Name) {
+    if (Session && SameText(Session->FileName(), Folder + Name)) Session.reset();
+    EXPECT_TRUE(OsPort::CopyFile(Folder + From, Folder + Name, false)) << From;
+    return std::make_unique<SqliteSession>(Folder + Name);
+  };
+  TestDatabase::LoadWetlands(*Session, 20);
+  TestDatabase::KeepWhatTheFormatCarries(*Session);
+  {
+    auto empty = reopen("base.db", "empty.db");
+    for (const char* table : ImportedTables)
+      if (String(table).find("DIREN") == String::npos) empty->ExecuteScript(String("delete from ") + table);
+  }
+  TestDatabase::LoadOperatorTables(*Session);
+  TestDatabase::LoadOperatorTriggers(*Session);
+  TInventoryHost out;
+  ASSERT_EQ(Export("", "", out).Outcome, TExchangeResult::Done);
+  const TLines exported = [&] {
+    TLines lines = SplitLines(ReadFileBytes(Target));
+    lines.pop_back();
+    return lines;
+  }();
+  reopen("base.db", "start.db").reset();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    Session = reopen("start.db", "base.db");
+    TLines lines = exported;
+    c.Edit(lines);
+    String file;
+    for (const String& line : lines) file += line + "\r\n";
+    file += "FIN|INVZH|" + IntToStr(int(lines.size()) + 1) + "|";
+
+    TInventoryHost in;
+    TExchangeResult r = Import(file, in);
+    ASSERT_EQ(r.Outcome, TExchangeResult::Done) << AnsiToUtf8(r.Message);
+    EXPECT_EQ(TestDatabase::OperatorMovements(*Session), c.Seen);
+    EXPECT_EQ(Query("select count(*) from OP_REMARQUE"), "23") << "a note goes with its wetland, when deleted";
+    EXPECT_EQ(Query("select count(*) from OP_REMARQUE_ACTIVITE"), IntToStr(c.NotesLeft));
+    EXPECT_EQ(Query("select count(*) from OP_JOURNAL where TEXTE = 'renommee'"), IntToStr(c.Renamed));
+    if (c.Sql) {
+      EXPECT_EQ(Query(c.Sql), c.Gives);
+    }
+    if (std::count_if(lines.begin(), lines.end(), [](const String& l) { return l.rfind("ZHI|", 0) == 0; }) < 23)
+      continue;
+
+    auto replaced = reopen("empty.db", "replaced.db");
+    TInventoryHost again;
+    ASSERT_EQ(ImportInventaire(*replaced, Source, again).Outcome, TExchangeResult::Done);
+    EXPECT_TRUE(Dump(*Session) == Dump(*replaced)) << "the base is not the one replacing the wetlands gives";
+  }
+}
+
 // At national size, 10,003 wetlands and some 68,000 rows in the operator's tables: the import of
-// every wetland keeps every row of them. The time it takes is printed.
+// every wetland keeps every row of them, and the operator's triggers on the program's tables see
+// nothing happen. The time it takes is printed.
 TEST_F(InventoryImportTest, AtNationalSizeAnImportOfEveryWetlandKeepsTheOperatorsRows) {
   TestDatabase::LoadWetlands(*Session, 10000);
+  TestDatabase::KeepWhatTheFormatCarries(*Session);
   TestDatabase::LoadOperatorTables(*Session);
+  TestDatabase::LoadOperatorTriggers(*Session);
   const String rows = TestDatabase::OperatorTableRows(*Session);
+  const String triggered = TestDatabase::TableRowsWithTypes(*Session, TestDatabase::kOperatorTriggerTables);
   TInventoryHost out;
   ASSERT_EQ(Export("", "", out).Outcome, TExchangeResult::Done);
   const auto start = std::chrono::steady_clock::now();
@@ -775,6 +920,11 @@ TEST_F(InventoryImportTest, AtNationalSizeAnImportOfEveryWetlandKeepsTheOperator
   EXPECT_EQ(Query("select count(*) from T_ZONE_HUMIDE"), "10003");
   EXPECT_TRUE(TestDatabase::OperatorTableRows(*Session) == rows) << "the operator's rows changed";
   EXPECT_EQ(BrokenReferences(*Session), 0);
+  // A file equal to the base writes nothing: no trigger of the operator's sees a row deleted,
+  // created or changed, and the notes that go with a wetland deleted are all there.
+  EXPECT_EQ(TestDatabase::OperatorMovements(*Session).size(), 0u);
+  EXPECT_EQ(Query("select count(*) from OP_REMARQUE"), "10003");
+  EXPECT_TRUE(TestDatabase::TableRowsWithTypes(*Session, TestDatabase::kOperatorTriggerTables) == triggered);
 }
 
 // An activity that rows of the operator's refer to, which the file's version of its wetland no

@@ -58,8 +58,8 @@ class InventoryImportKilledTest : public TestFolder {
   }
 
   // The test rows and 20 wetlands more, with the operator's tables of OperatorTables.h referring
-  // to them; the file: their export, with a name changed and a wetland added, so that an import
-  // that went through shows.
+  // to them and the operator's triggers on the program's tables; the file: their export, with a name
+  // changed and a wetland added, so that an import that went through shows.
   void MakeBase() {
     for (const String& f : {Base, Base + "-journal", PathOf("sauvvelbor.mdb"), PathOf("sauvvelbor.mdb-journal")})
       OsPort::DeleteFile(f);
@@ -67,7 +67,9 @@ class InventoryImportKilledTest : public TestFolder {
     TestDatabase::CreateSchema(session);
     TestDatabase::LoadFixture(session);
     TestDatabase::LoadWetlands(session, 20);
+    TestDatabase::KeepWhatTheFormatCarries(session);
     TestDatabase::LoadOperatorTables(session);
+    TestDatabase::LoadOperatorTriggers(session);
     if (OsPort::FileExists(File)) return;
     TUnattendedHost host;
     ASSERT_EQ(ExportInventaire(session, "", "", File, EncodeDate(2026, 12, 10), host).Outcome, TExchangeResult::Done);
@@ -143,7 +145,8 @@ class InventoryImportKilledTest : public TestFolder {
 
 // Killed at points spread over the import (the copy of the base, the writes, the last writes
 // before its commit, which is the journal's deletion): the next opening finds the base whole and as
-// it was, the operator's rows too; an import run then goes through, keeping them.
+// it was, the operator's rows too, those their triggers write among them; an import run then goes
+// through, keeping them.
 TEST_F(InventoryImportKilledTest, TheNextOpeningFindsTheBaseAsItWasOrImportedWholeTheOperatorsRowsKept) {
   MakeBase();
   const String before = Contents();
@@ -161,6 +164,12 @@ TEST_F(InventoryImportKilledTest, TheNextOpeningFindsTheBaseAsItWasOrImportedWho
   const String imported = Contents();
   ASSERT_NE(imported, before);
   ASSERT_NE(imported.find("Col imm\xE9rg\xE9"), String::npos);
+  {
+    // The operator's triggers saw the two changes the file brings, and nothing else.
+    SqliteSession session(Base);
+    EXPECT_EQ(TestDatabase::OperatorMovements(session),
+              (std::vector<String>{"T_ZONE_HUMIDE creation 073ASTERS0003", "T_ZONE_HUMIDE modification 073ASTERS0002"}));
+  }
 
   std::vector<long long> points{1};
   for (int k = 1; k < 6; ++k) points.push_back(writes * k / 6);

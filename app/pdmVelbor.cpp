@@ -518,7 +518,15 @@ bool TdmVelbor::CopieContient(const String& Filter, TDataSet* DataSet) {
   if (FCopieControle == nullptr) return false;
   FCopieControle->SetFilterText(Filter);
   FCopieControle->SetFiltered(true);
+  TDataSet* Source = FCopieSource;
   TraiterMessagesModule();
+  // The work run meanwhile may have edited another detail's row, which made that detail's
+  // snapshot: this check reads its own detail's again, made as it stood, its row left as it is.
+  if (DataSet != nullptr && Source == DataSet && FCopieSource != DataSet) {
+    CopierSansPoster(DataSet);
+    FCopieControle->SetFilterText(Filter);
+    FCopieControle->SetFiltered(true);
+  }
   // The row being edited is in the copy as it was when its edit began: it is passed over, so that
   // a code typed again on its own row repeats nothing.
   bool Edition = DataSet != nullptr && DataSet == FCopieSource && DataSet->State() == dsEdit;
@@ -530,6 +538,7 @@ bool TdmVelbor::CopieContient(const String& Filter, TDataSet* DataSet) {
 }
 
 void TdmVelbor::AfficherAvertissement(const String& Text) {
+  ++FAvertissements;
   // The check runs inside the write of the field: the notice shows once the write has ended.
   if (FormExiste(frmAttention)) frmAttention->Annoncer(Text);
 }
@@ -1049,12 +1058,15 @@ void TdmVelbor::ControlerDiffere(const TControleDiffere& Differe, std::vector<TP
     Reouverte = !EnEdition(DataSet);
     EditerSiBesoin(DataSet);
   }
+  const int Avertissements = FAvertissements;
   (this->*Differe.Controle)(Field);
   // A row posted since its write (by the check that was running, or by a move to another row) is
   // posted again with what its check wrote, as that post would have taken it had the check run
-  // inside the write; left in edit, it differed from the same check run at once. A row the notice
-  // refused waits for the notice's repair, as it does after a check run at once.
-  if (Reouverte && EnEdition(DataSet) && !(FormExiste(frmAttention) && frmAttention->Annoncee())) DataSet->Post();
+  // inside the write; left in edit, it differed from the same check run at once. A row this check
+  // refused waits for the notice's repair, as it does after a check run at once; the notice another
+  // check asked for (the one under way when this one was asked) is that row's, not this one's.
+  const bool Refusee = FAvertissements != Avertissements;
+  if (Reouverte && EnEdition(DataSet) && !Refusee) DataSet->Post();
 }
 
 void TdmVelbor::RendrePositions(const std::vector<TPositionDetail>& Positions) {

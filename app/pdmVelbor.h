@@ -409,6 +409,7 @@ class TdmVelbor : public TDataModule {
   // placeholder): that write asks for no check.
   TReentryFlag FEcriturePropre;
   TReentryFlag FEtatMontre;  // held while the record's state is shown on the record window
+  int FAvertissements = 0;   // how many times the checks have asked for the notice
   // The dataset the snapshot was filled from, and the number of its current row then (the row an
   // edit that follows changes), -1 when it had none.
   TDataSet* FCopieSource = nullptr;

@@ -8,6 +8,7 @@
 #include "WinApi.h"
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "AppTestSupport.h"
@@ -260,10 +261,149 @@ TEST_P(InventoryRowTest, ACodeCheckedAfterTheNaturesLeavesTheRowAsCheckedAtOnce)
   EXPECT_EQ(LireTexte("SELECT INV_TYPE_ZNIEFF" + Ligne), L.TypeZnieff);
 }
 
+// An inlet's permanence written: as its check starts, the writes of the inventory rows' codes are
+// posted behind the click that chose it, as a control posts its write; they run while the check
+// lets messages run, each row written and posted, and ask for the codes' checks, which wait for the
+// inlet's.
+class TInventairesEcritsPendantLaPermanence : public TObject {
+ public:
+  TInventairesEcritsPendantLaPermanence(TDataSet* Inventaires, std::vector<String> Codes)
+      : FInventaires(Inventaires), FCodes(std::move(Codes)),
+        FPermanence(dmVelbor->qEntEau->FieldByName("RES_CODE")), FSauve(FPermanence->OnChange) {
+    FPermanence->OnChange = TFieldNotifyEvent(this, &TInventairesEcritsPendantLaPermanence::Change);
+  }
+  ~TInventairesEcritsPendantLaPermanence() override { FPermanence->OnChange = FSauve; }
+  // Whether the rows were written, and whether that was inside the inlet's check.
+  bool Ecrits() const { return FEcrits; }
+  bool DansLeControle() const { return FDansLeControle; }
+
+ private:
+  void Change(TField* Sender) {
+    if (!FPoste && !Sender->AsString().empty()) {
+      FPoste = true;
+      Later([this] {
+        FDansLeControle = FEnControle;
+        FInventaires->First();
+        for (const String& Code : FCodes) {
+          FInventaires->Edit();
+          FInventaires->FieldByName("INV_CODE")->SetAsString(Code);
+          FInventaires->Post();
+          FInventaires->Next();
+        }
+        FEcrits = true;
+      });
+    }
+    FEnControle = true;
+    TScopeGuard Fin([this] { FEnControle = false; });
+    if (FSauve) FSauve(Sender);
+  }
+  TDataSet* FInventaires;
+  std::vector<String> FCodes;
+  TField* FPermanence;
+  TFieldNotifyEvent FSauve;
+  bool FPoste = false;
+  bool FEnControle = false;
+  bool FDansLeControle = false;
+  bool FEcrits = false;
+};
+
 INSTANTIATE_TEST_SUITE_P(Paces, InventoryRowTest, testing::Values(TAllure::AuPas, TAllure::DAvance),
                          [](const testing::TestParamInfo<TAllure>& Info) {
                            return std::string(Info.param == TAllure::AuPas ? "Slowly" : "TypedAhead");
                          });
+
+// A new inlet typed after its "+" (its type, then its permanence chosen by a click in its list),
+// the inventory rows' codes written while the permanence's check runs; whether the inlet repeats
+// one of the record's (type 2, permanence 1).
+struct TEntreeEcrite {
+  const char* Nom;
+  const char* Touches;
+  const char* Permanence;
+  bool Repetee;
+};
+
+void PrintTo(const TEntreeEcrite& E, std::ostream* Os) { *Os << E.Nom; }
+
+const TEntreeEcrite kEntreesEcrites[] = {
+    {"RepeatedInlet", "2 Tab Tab alt+Down 1", "1", true},
+    {"NewInlet", "3 Tab Tab alt+Down 4", "4", false},
+};
+
+class InletCheckedWhileInventoriesAreWrittenTest
+    : public CorrectionsTest,
+      public testing::WithParamInterface<std::tuple<TEntreeEcrite, TAllure>> {};
+
+// The inlet's check reads its own detail's rows: a new pair is not refused, a repeated one is
+// ("Information déjà existante !"); the inventory rows written and posted meanwhile made their
+// detail's snapshot, which the check read, refusing every inlet. The two inventory rows end as the
+// same writes with no check under way leave them: posted, each with its code's label and ZNIEFF
+// type, the second current; their checks, run once the inlet's had ended, took the inlet's notice
+// for a refusal of their own row and left them in edit, waiting for a repair that was the inlet's.
+TEST_P(InletCheckedWhileInventoriesAreWrittenTest, EachRowEndsAsItsOwnCheckLeavesIt) {
+  const auto& [E, Allure] = GetParam();
+  Demarrer();
+  Modifier(kFiche);
+  Page("2_3");
+  TDataSet* Inventaires = dmVelbor->qInventaire;
+  TDataSet* Entrees = dmVelbor->qEntEau;
+  TInventairesEcritsPendantLaPermanence Ecriture(Inventaires, {"820031390", "FR8212004"});
+  auto* Plus = Controle<TControl>("qvNavBtnEntEauPlus");
+  auto* Type = Controle<TqvDBLookupCombo>("qvDBLkcboTypeEntEau");
+  auto* Permanence = Controle<TqvDBLookupCombo>("qvDBLkcboEntEau");
+  const std::vector<std::string> Touches = Separer(E.Touches);
+  {
+    TNoticeWatch Notice;
+    TBoxesAnswered Boites;
+    if (Allure == TAllure::DAvance) {
+      DisplayClick(CentreOf(Plus));
+      DisplayKeys(Suite(Touches));
+    } else {
+      ClickControl(Plus);
+      ASSERT_TRUE(WaitFor("the new inlet, the type's list open", [&] {
+        return Entrees->State() == dsInsert && Type->ListVisible();
+      }));
+      Taper(Touches, Allure);
+    }
+    ASSERT_TRUE(WaitFor("the permanence's list open on its row", [&] {
+      return Permanence->ListVisible() && Permanence->LookupValue() == E.Permanence;
+    })) << Permanence->Text();
+    ASSERT_TRUE(RecherchesFaites());
+    TqvPopupGrid* Liste = Permanence->List();
+    const TRect Ligne = Liste->CellRect(Liste->FixedCols(), Liste->Row());
+    DisplayClick(OnScreen(Liste, (Ligne.Left + Ligne.Right) / 2, (Ligne.Top + Ligne.Bottom) / 2));
+    ASSERT_TRUE(WaitFor("the codes written", [&] { return Ecriture.Ecrits(); }));
+    EXPECT_TRUE(Ecriture.DansLeControle()) << "the codes were written once the inlet's check had ended";
+    if (E.Repetee) {
+      ASSERT_TRUE(Notice.Shown());
+      EXPECT_EQ(frmAttention->Label1->Caption(), "Information déjà existante !"_a);
+    }
+    ASSERT_TRUE(RecherchesFaites());
+    ASSERT_TRUE(AuRepos());
+    EXPECT_EQ(Notice.Shows(), E.Repetee ? 1 : 0) << frmAttention->Label1->Caption();
+    EXPECT_TRUE(Boites.Texts().empty()) << Boites.Texts()[0];
+    EXPECT_EQ(Entrees->FieldByName("RES_CODE")->AsString(), E.Permanence);
+    EXPECT_EQ(Inventaires->State(), dsBrowse);
+    EXPECT_EQ(Inventaires->RecNo(), 2);
+    std::vector<String> Lignes;
+    for (Inventaires->First(); !Inventaires->Eof(); Inventaires->Next())
+      Lignes.push_back(Inventaires->FieldByName("INV_TYPE")->AsString() + "|" + Inventaires->FieldByName("INV_CODE")->AsString() +
+                       "|" + Inventaires->FieldByName("INV_LIB")->AsString() + "|" +
+                       Inventaires->FieldByName("INV_TYPE_ZNIEFF")->AsString());
+    EXPECT_EQ(Lignes, (std::vector<String>{"2|820031390|Tourbières du plateau de la Féclaz|1"_a,
+                                           "6|FR8212004|Marais de Chautagne|"}));
+    if (E.Repetee) {
+      ASSERT_TRUE(Notice.Closed());
+    }
+  }
+  Annuler();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inlets, InletCheckedWhileInventoriesAreWrittenTest,
+    testing::Combine(testing::ValuesIn(kEntreesEcrites), testing::Values(TAllure::AuPas, TAllure::DAvance)),
+    [](const testing::TestParamInfo<std::tuple<TEntreeEcrite, TAllure>>& Info) {
+      return std::string(std::get<0>(Info.param).Nom) + (std::get<1>(Info.param) == TAllure::AuPas ? "_Slowly" : "_TypedAhead");
+    });
 
 // Each panel grid's editors, in the order Tab takes them in edit mode from the first one, to
 // Validation: the order the panels are laid out in, the code first, what the program fills

@@ -1349,8 +1349,19 @@ INSTANTIATE_TEST_SUITE_P(
 // key that started the check), then the checks they asked for, run once that check has ended.
 class RowsDuringACheckTest : public DataModuleTest {
  protected:
-  void PendantUnControle(std::function<void()> Travail) {
+  // Travail runs in the check of a new inlet's type; or, given a permanence, in the check of that
+  // permanence written once the type is: ("03", none) repeats no inlet of the record, ("01", "1")
+  // its first.
+  void PendantUnControle(std::function<void()> Travail, const char* Type = "03", const char* Permanence = nullptr) {
     OuvrirFiche("073ASTERS0001");
+    TDataSet* Entrees = dm->qEntEau;
+    Entrees->Append();
+    TField* Controle = Entrees->FieldByName("TYPE_ES_CODE");
+    if (Permanence != nullptr) {
+      Controle->SetAsString(Type);
+      if (Entrees->State() == dsBrowse) Entrees->Edit();
+      Controle = Entrees->FieldByName("RES_CODE");
+    }
     auto* Poste = new TTravailPoste(Application);
     TScopeGuard Liberer([&] { Poste->Free(); });
     bool Fait = false;
@@ -1358,8 +1369,7 @@ class RowsDuringACheckTest : public DataModuleTest {
       Travail();
       Fait = true;
     });
-    dm->qEntEau->Append();
-    dm->qEntEau->FieldByName("TYPE_ES_CODE")->SetAsString("03");
+    Controle->SetAsString(Permanence != nullptr ? Permanence : Type);
     ASSERT_TRUE(Fait) << "the inlet's check let no posted work run";
     Application->ProcessMessages();
   }
@@ -1394,6 +1404,67 @@ TEST_F(RowsDuringACheckTest, TwoRowsWrittenAreEachChecked) {
   EXPECT_EQ(Inventaires->State(), dsEdit);
   EXPECT_EQ(Lignes(Inventaires, {"INV_TYPE", "INV_CODE", "INV_LIB", "INV_TYPE_ZNIEFF"}),
             (std::vector<String>{"1|820000397|Ensemble du lac du Bourget|2", "6|0|Autre|"}));
+  EXPECT_EQ(dm->CopieControle()->Tag, 0);
+}
+
+// Two rows written and posted while an inlet's check refuses its repeated pair end as the same
+// writes with no check under way leave them: posted, each with its code's label, the second current.
+// The rows' checks, run once the inlet's had ended, took the inlet's notice for a refusal of their
+// own row and left the second in edit, waiting for a repair that was the inlet's.
+TEST_F(RowsDuringACheckTest, TwoRowsWrittenAndPostedEndAsWithoutACheck) {
+  TDataSet* Inventaires = dm->qInventaire;
+  auto Ecrire = [&] {
+    Inventaires->First();
+    Inventaires->Edit();
+    Inventaires->FieldByName("INV_CODE")->SetAsString("820000397");
+    Inventaires->Post();
+    Inventaires->Next();
+    Inventaires->Edit();
+    Inventaires->FieldByName("INV_CODE")->SetAsString("0");
+    Inventaires->Post();
+  };
+  struct TFin {
+    TDataSetState Etat;
+    int Ligne;
+    std::vector<String> Lignes;
+  };
+  auto Fin = [&] {
+    TFin F{Inventaires->State(), Inventaires->RecNo(), {}};
+    F.Lignes = Lignes(Inventaires, {"INV_TYPE", "INV_CODE", "INV_LIB", "INV_TYPE_ZNIEFF"});
+    return F;
+  };
+  OuvrirFiche("073ASTERS0001");
+  Ecrire();
+  Application->ProcessMessages();
+  const TFin SansControle = Fin();
+  EXPECT_EQ(SansControle.Etat, dsBrowse);
+  EXPECT_EQ(SansControle.Lignes, (std::vector<String>{"1|820000397|Ensemble du lac du Bourget|2", "6|0|Autre|"}));
+  static_cast<TCustomADODataSet*>(Inventaires)->CancelBatch(arAll);
+
+  PendantUnControle(Ecrire, "01", "1");
+  EXPECT_TRUE(NoticeMontree("Information déjà existante !"_a)) << "the inlet's pair is not refused";
+  const TFin PendantControle = Fin();
+  EXPECT_EQ(PendantControle.Etat, SansControle.Etat);
+  EXPECT_EQ(PendantControle.Ligne, SansControle.Ligne);
+  EXPECT_EQ(PendantControle.Lignes, SansControle.Lignes);
+  EXPECT_EQ(dm->CopieControle()->Tag, 0);
+}
+
+// Another detail's rows written while an inlet's check runs make that detail's snapshot, as their
+// edit does: the inlet's check still reads its own detail's, and an inlet that repeats none is not
+// refused. It read the rows written's, and "Information déjà existante !" refused the inlet.
+TEST_F(RowsDuringACheckTest, TheCheckUnderWayReadsItsOwnDetailsSnapshot) {
+  TDataSet* Inventaires = dm->qInventaire;
+  PendantUnControle([&] {
+    Inventaires->First();
+    Inventaires->Edit();
+    Inventaires->FieldByName("INV_CODE")->SetAsString("820000397");
+    Inventaires->Post();
+  });
+  EXPECT_FALSE(NoticeMontree("Information déjà existante !"_a)) << "an inlet of type 03 without permanence repeats none";
+  EXPECT_EQ(dm->qEntEau->State(), dsBrowse) << "the inlet's row goes into the cache";
+  EXPECT_EQ(Inventaires->State(), dsBrowse);
+  EXPECT_EQ(Inventaires->FieldByName("INV_LIB")->AsString(), "Ensemble du lac du Bourget");
   EXPECT_EQ(dm->CopieControle()->Tag, 0);
 }
 

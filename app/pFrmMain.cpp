@@ -18,7 +18,6 @@
 #include "kwBars.h"
 #include "pExportZH.h"
 #include "pImagesCommandes.h"
-#include "pQuestionPerteSaisie.h"
 #include "pUtilZH.h"
 #include "pdmVelbor.h"
 #include "pfrmAdministration.h"
@@ -433,29 +432,9 @@ void TfrmMainForm::FormPaint(TObject*) {
 
 void TfrmMainForm::FormClose(TObject*, TCloseAction& Action) {
   Action = caFree;
-  if (!FormExiste(frmZoneHumide)) return;
-  auto* Validation = dynamic_cast<TControl*>(frmZoneHumide->FindComponent("bbtnValidation"));
-  if (Validation == nullptr || !Validation->Visible()) return;
-  if (!PerteSaisieAcceptee()) {
-    Action = caNone;
-    return;
-  }
-  AbandonnerSaisie();
-}
-
-void TfrmMainForm::AbandonnerSaisie() {
-  if (dmVelbor == nullptr) return;
-  for (int i = 0; i < dmVelbor->ComponentCount(); ++i) {
-    auto* DataSet = dynamic_cast<TDataSet*>(dmVelbor->Components(i));
-    if (DataSet == nullptr || !DataSet->Active()) continue;
-    if (DataSet->State() == dsEdit || DataSet->State() == dsInsert) DataSet->Cancel();
-  }
-  // The cached changes of every batch dataset (the record's details) are dropped as well: the
-  // program ends without writing them, whatever closes the datasets afterwards.
-  for (int i = 0; i < dmVelbor->ComponentCount(); ++i) {
-    auto* DataSet = dynamic_cast<TCustomADODataSet*>(dmVelbor->Components(i));
-    if (DataSet != nullptr && DataSet->Active() && DataSet->LockType() == ltBatchOptimistic) DataSet->CancelBatch();
-  }
+  // A record being edited is left as every way out of it leaves it: through the record window's
+  // question, "Oui" dropping its edits, "Non" keeping the program open with everything as it was.
+  if (FormExiste(frmZoneHumide) && !frmZoneHumide->EditionLaissee()) Action = caNone;
 }
 
 // --- Commands -------------------------------------------------------------------------------

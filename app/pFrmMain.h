@@ -176,9 +176,6 @@ class TfrmMainForm : public TForm {
   // Opens (creating it when it does not exist) the window of class ClassName that a command shows;
   // nothing when the program has no such window.
   void OuvrirFenetre(const String& ClassName, bool Modal);
-  // What an answered "Oui" to the closing question drops: the record's edits and every cached
-  // change of the data module, so that nothing of a half-typed record reaches the file.
-  void AbandonnerSaisie();
   // The folder of the last file chosen for the RTF export in this run (empty before the first).
   String FDossierRtf;
 };

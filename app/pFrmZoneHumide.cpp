@@ -604,12 +604,9 @@ void TfrmZoneHumide::AccorderBarreDeLaListe() {
 
 void TfrmZoneHumide::FormClose(TObject*, TCloseAction& Action) {
   Action = caFree;
-  if (EnEdition()) {
-    if (!PerteSaisieAcceptee()) {
-      Action = caNone;
-      return;
-    }
-    AbandonnerEdition();
+  if (!EditionLaissee()) {
+    Action = caNone;
+    return;
   }
   dmVelbor->qDetailZoneHumideAfterOpen(nullptr);
   if (frmZoneHumide == this) frmZoneHumide = nullptr;
@@ -618,6 +615,9 @@ void TfrmZoneHumide::FormClose(TObject*, TCloseAction& Action) {
 // --- Side bar --------------------------------------------------------------------------------------
 
 void TfrmZoneHumide::oxebtnListeClick(TObject*) {
+  // The list shows no record: the one shown is left first, through the question when it holds
+  // edits, before anything on the screen changes.
+  if (!EditionLaissee()) return;
   OxPageControl->SetActivePage(tsListe);
   oxebtnListe->Repaint();
   TraiterMessages();
@@ -787,11 +787,12 @@ void TfrmZoneHumide::ts1_1Exit(TObject* Sender) {
 
 void TfrmZoneHumide::tsListeShow(TObject*) {
   FDetailsLusPour.clear();
-  bbtnValidation->SetVisible(false);
   // The list shows no record: the one left is closed, as the list's grid closes it when it takes
   // the keyboard, whatever showed the list (after "Oui" the keyboard is on no control of the list).
-  // Left open behind the list, F8 there would save it, giving it a history row of the day.
-  FermerFiche();
+  // Left open behind the list, F8 there would save it, giving it a history row of the day. The
+  // ways to the list have left its edits already; were one to come with edits, they stay.
+  if (!FermerFiche()) return;
+  bbtnValidation->SetVisible(false);
 }
 
 void TfrmZoneHumide::ts2_3Show(TObject*) {
@@ -815,9 +816,9 @@ void TfrmZoneHumide::actMoinsExecute(TObject*) {
   if (dmVelbor->ComboActif() != nullptr && NoticeVisible()) return;
   int Index = OxPageControl->ActivePageIndex();
   if (Index <= 0) return;
-  if (Index == 1 && EnEdition() && !PerteSaisieAcceptee()) return;
-  OxExBtnModif->Tag = 0;
   TTabSheet* Page = OxPageControl->Pages(Index - 1);
+  if (Page == tsListe && !EditionLaissee()) return;
+  OxExBtnModif->Tag = 0;
   OxPageControl->SetActivePage(Page);
   ActiverGroupe(StrToIntDef(Copy(Page->Caption(), 3, 1), 0));
   ts1_1Enter(Page);
@@ -825,7 +826,8 @@ void TfrmZoneHumide::actMoinsExecute(TObject*) {
 }
 
 void TfrmZoneHumide::actFichePlusExecute(TObject*) {
-  if (EnEdition() && !PerteSaisieAcceptee()) return;
+  // The list's move reads the next record over the one shown: its edits are left first.
+  if (!EditionLaissee()) return;
   bbtnValidation->SetVisible(false);
   bbtnAnnulation->SetVisible(false);
   TDataSet* Liste = dmVelbor->qListeZoneHumide;
@@ -838,7 +840,7 @@ void TfrmZoneHumide::actFichePlusExecute(TObject*) {
 }
 
 void TfrmZoneHumide::actFicheMoisExecute(TObject*) {
-  if (EnEdition() && !PerteSaisieAcceptee()) return;
+  if (!EditionLaissee()) return;
   bbtnValidation->SetVisible(false);
   bbtnAnnulation->SetVisible(false);
   TDataSet* Liste = dmVelbor->qListeZoneHumide;
@@ -978,11 +980,34 @@ void TfrmZoneHumide::OxDBGrid1DblClick(TObject*) {
 
 void TfrmZoneHumide::OxDBGrid1Enter(TObject*) { FermerFiche(); }
 
-void TfrmZoneHumide::FermerFiche() {
-  if (!dmVelbor->qDetailZoneHumide->Active()) return;
+bool TfrmZoneHumide::FermerFiche() {
+  if (!EditionLaissee()) return false;
+  if (!dmVelbor->qDetailZoneHumide->Active()) return true;
   FFermetureFiche = true;
   TScopeGuard fin([this] { FFermetureFiche = false; });
   dmVelbor->qDetailZoneHumide->Close();
+  return true;
+}
+
+bool TfrmZoneHumide::EditionLaissee() {
+  if (!FicheModifiee()) return true;
+  if (!PerteSaisieAcceptee()) return false;
+  AbandonnerEdition();
+  return true;
+}
+
+bool TfrmZoneHumide::FicheModifiee() const {
+  TDataSet* Fiche = dmVelbor->qDetailZoneHumide;
+  auto Ecrite = [](TDataSet* DataSet) {
+    return DataSet->Active() && (DataSet->State() == dsEdit || DataSet->State() == dsInsert);
+  };
+  if (Ecrite(Fiche)) return true;
+  for (int i = 0; i < dmVelbor->ComponentCount(); ++i) {
+    auto* Detail = dynamic_cast<TCustomADODataSet*>(dmVelbor->Components(i));
+    if (Detail != nullptr && Detail->Tag == 6 && (Ecrite(Detail) || (Detail->Active() && Detail->HasPendingChanges())))
+      return true;
+  }
+  return false;
 }
 
 void TfrmZoneHumide::OxDBGrid1Exit(TObject*) { OuvrirFiche(); }
@@ -999,6 +1024,10 @@ void TfrmZoneHumide::OuvrirFiche() {
 // --- Edit mode -------------------------------------------------------------------------------------
 
 void TfrmZoneHumide::OxExBtnModifClick(TObject*) {
+  // The record is read again below, from the list: edits it holds are left first, through the
+  // question, and "Non" leaves everything as it was (F12 typed in edit mode reopened the record
+  // and dropped them without a word).
+  if (!EditionLaissee()) return;
   Screen->SetCursor(crHourGlass);
   TScopeGuard restore([] { Screen->SetCursor(crDefault); });
   OxExBtnModif->Tag = 1;
@@ -1025,16 +1054,13 @@ void TfrmZoneHumide::lopGeneraleClick(TObject*) {
     TDataSet* Fiche = dmVelbor->qDetailZoneHumide;
     return (Fiche->Active() && Fiche->State() == dsEdit) || OxExBtnModif->Tag == 1;
   };
-  if (EnEdition()) {
-    if (!PerteSaisieAcceptee()) {
-      TTabSheet* Page = OxPageControl->ActivePage();
-      ActiverGroupe(StrToIntDef(Copy(Page->Caption(), 3, 1), 0));
-      ts1_1Enter(Page);
-      ColorierGroupeActif(Edition());
-      TraiterMessages();
-      return;
-    }
-    AbandonnerEdition();
+  if (!EditionLaissee()) {
+    TTabSheet* Page = OxPageControl->ActivePage();
+    ActiverGroupe(StrToIntDef(Copy(Page->Caption(), 3, 1), 0));
+    ts1_1Enter(Page);
+    ColorierGroupeActif(Edition());
+    TraiterMessages();
+    return;
   }
   OxLookOut->SetActivePage(lopGenerale);
   oxebtnListeClick(nullptr);
@@ -1359,6 +1385,9 @@ void TfrmZoneHumide::bbtnAnnulationClick(TObject*) {
 }
 
 void TfrmZoneHumide::AbandonnerEdition() {
+  // What is typed in the control that has the keyboard goes too: written as the focus leaves it,
+  // it would put an edit back, or be refused.
+  AbandonnerSaisieEnCours();
   FSaisiesRefusees.clear();
   TdmVelbor* dm = dmVelbor;
   for (int i = 0; i < dm->ComponentCount(); ++i) {

@@ -200,10 +200,16 @@ class TfrmZoneHumide : public TfrmZoneHumideBase {
   // A name typed in a detail row's lookup combo that no row of its list holds: refused (the combo
   // shows what it showed before), the row remembered for the validation.
   void NomHorsListe(TObject* Sender, TDataSet* LookupTable, const String& NewValue, bool& Accept);
-  // Drops the record's unsaved edits, whatever has the focus: the rows cached in its details and
-  // its own changes; the record leaves edit state. Run by Annulation, and by every "Oui" to
-  // losing the edits.
+  // Drops the record's unsaved edits, whatever has the focus: what is typed in the control that
+  // has the keyboard, the rows cached in its details and its own changes; the record leaves edit
+  // state. Run by Annulation, and by every "Oui" to losing the edits.
   void AbandonnerEdition();
+  // Leaves the record's edits, when it holds any, through the question "Les informations saisies
+  // seront perdues": true when it holds none, or on "Oui" (the edits are dropped); false on "Non",
+  // everything as it was, the keyboard and the lists included. Every way that leaves the record or
+  // reads it again (FermerFiche, the list shown, F12, F3 and F4, the group "Gestion des fiches",
+  // the window's and the main window's close) asks here, before what it shows changes.
+  bool EditionLaissee() override;
 
   // Keys and focus of the record pages (pFrmZoneHumideClavier.cpp): the window hooks that route
   // Up, Down and Tab inside the control grids, the key filters, and what entering or leaving a
@@ -250,9 +256,13 @@ class TfrmZoneHumide : public TfrmZoneHumideBase {
   void RafraichirDetails();
   // Opens the record the list shows (what the list's exit does), unless it is open.
   void OuvrirFiche();
-  // Closes the record (what the list's entry does, and showing the list): pending changes of the
-  // record go with it.
-  void FermerFiche();
+  // Closes the record (what the list's entry does, and showing the list), its edits left first
+  // through EditionLaissee: false, nothing changed, when the operator keeps them. The one way a
+  // record is closed.
+  bool FermerFiche();
+  // Whether the record holds edits: the record or a detail being written, or rows cached in a
+  // detail and not saved.
+  bool FicheModifiee() const;
   // Whether every detail is open on the record's master link and holds the open record's rows.
   bool DetailsSuiventFiche() const;
   bool NoticeVisible() const;

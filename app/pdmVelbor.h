@@ -44,6 +44,9 @@ class TfrmZoneHumideBase : public TForm {
   // The side bar's "Générale" page: the window goes back to its list, asking first whether to
   // drop a record being edited. The exchange dialog runs it before an export or an import.
   virtual void lopGeneraleClick(TObject* Sender) = 0;
+  // Leaves the record's edits, when it holds any, through the question "Les informations saisies
+  // seront perdues": false on "Non", everything as it was. The main window's close asks it.
+  virtual bool EditionLaissee() = 0;
 };
 extern TfrmZoneHumideBase* frmZoneHumide;
 

@@ -46,16 +46,16 @@ TPoint CroixDuMenu() {
 class QuestionDesktopTest : public DemoDesktopTest {
  protected:
   // The record as it was before a case: edits left are dropped (F9, "Oui"), and the rows of Table
-  // beyond the first Count of the record (those the case stored) are deleted.
-  void RemettreLaFiche(const char* Table, double Count) {
+  // beyond the first Count of the record Code (those the case stored) are deleted.
+  void RemettreLaFiche(const char* Table, double Count, const char* Code = kFiche) {
     if (EnEdition()) {
       TBoxesAnswered Oui;
       DisplayKeys("Escape F9");
       ASSERT_TRUE(WaitFor("the edits dropped", [] { return !EnEdition(); }));
     }
-    AppTest::OpenModuleDatabase()->ExecuteScript(String("DELETE FROM ") + Table + " WHERE ZH_CODE = '" + kFiche +
+    AppTest::OpenModuleDatabase()->ExecuteScript(String("DELETE FROM ") + Table + " WHERE ZH_CODE = '" + Code +
                                                  "' AND rowid NOT IN (SELECT rowid FROM " + Table + " WHERE ZH_CODE = '" +
-                                                 kFiche + "' ORDER BY rowid LIMIT " + IntToStr(int(Count)) + ")");
+                                                 Code + "' ORDER BY rowid LIMIT " + IntToStr(int(Count)) + ")");
   }
 };
 
@@ -112,6 +112,7 @@ const TDemande kF9{"F9", "F9", nullptr};
 const TDemande kF3{"F3", "F3", nullptr};
 const TDemande kF4{"F4", "F4", nullptr};
 const TDemande kF5{"F5", "F5", nullptr};
+const TDemande kF12{"F12", "F12", nullptr};
 const TDemande kCtrlF4{"CtrlF4", "ctrl+F4", nullptr};
 const TDemande kAltF4{"AltF4", "alt+F4", nullptr};
 const TDemande kAnnulation{"Annulation", nullptr, [](TfrmZoneHumide* Fiche) { DisplayClick(CentreOf(Fiche->bbtnAnnulation)); }};
@@ -157,6 +158,7 @@ const TCasNon kCasNon[] = {
     {"Communes_F3", &kCommunes, &kF3},
     {"Communes_F4", &kCommunes, &kF4},
     {"Communes_F5", &kCommunes, &kF5},
+    {"Communes_F12", &kCommunes, &kF12},
     {"Communes_CtrlF4", &kCommunes, &kCtrlF4},
     {"Communes_AltF4", &kCommunes, &kAltF4},
     {"Communes_Annulation", &kCommunes, &kAnnulation},
@@ -643,6 +645,122 @@ TEST_F(QuestionDesktopTest, FEightOnTheListAfterOuiWritesNoHistoryRow) {
     }
   }
 }
+
+// --- What reads the record again while it is edited --------------------------------------------------
+
+// A record edited on its first page, its name changed and an alias row being typed, then a key
+// that reads it again; answered so, whether the edits stay, and where the window is when they go.
+struct TRelecture {
+  const char* Nom;
+  const char* Fiche;
+  const char* Avant;    // typed on the page outside edit mode before F12 edits it; null: none
+  const char* Touche;
+  const char* Reponse;  // the key that answers the question
+  bool Gardee;
+  bool EditionApres;    // when they go: whether the record is edited afresh
+};
+
+void PrintTo(const TRelecture& R, std::ostream* Os) { *Os << R.Nom; }
+
+// The last wetland of the demonstration set's list, where F4 has no next one to move to.
+constexpr char kDerniereFiche[] = "073DEMO  0002";
+
+const TRelecture kRelectures[] = {
+    {"F12_Non", kFiche, nullptr, "F12", "n", true, true},
+    {"F12_Oui", kFiche, nullptr, "F12", "Return", false, true},
+    {"F4OnTheLastRecord_Oui", kDerniereFiche, "F4", "F4", "Return", false, false},
+};
+
+class ReadAgainTest : public QuestionDesktopTest, public testing::WithParamInterface<TRelecture> {};
+
+// F12 (edit the record, which reads it again from the list) or F4 on the list's last record (read
+// the next one, there is none) typed with the name changed and an alias typed in a new row, at
+// the operator's pace and typed ahead: one question. "Non": everything as it was, the keyboard in
+// the alias's cell, and what is typed next and F8 store the name and the alias; "Oui": the edits
+// go at once, F12 editing the record afresh on its page, as stored, and F8 stores nothing of them.
+// F12 read the record again without a word: the name and the row typed were gone, and F8 stored
+// the old values; F4's "Oui" there left the edits on the record and F8 stored them.
+TEST_P(ReadAgainTest, TheEditsAreLeftOnlyThroughTheQuestion) {
+  const TRelecture& R = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
+  const String LireNom = String("SELECT ZH_NOM FROM T_ZONE_HUMIDE WHERE ZH_CODE = '") + R.Fiche + "'";
+  const String Nom = LireTexte(LireNom);
+  const String Alias = String("SELECT count(*) FROM T_ALIAS WHERE ZH_CODE = '") + R.Fiche + "'";
+  const double Avant = AppTest::ReadNumber(Alias);
+  for (TAllure Allure : {TAllure::AuPas, TAllure::DAvance}) {
+    SCOPED_TRACE(NomAllure(Allure));
+    Prolonger(120);
+    if (R.Avant == nullptr) {
+      Modifier(R.Fiche);
+      Page("1_1");
+    } else {
+      ASSERT_TRUE(dmVelbor->qListeZoneHumide->Locate("zh_code", R.Fiche, {}));
+      Page("1_1");
+      Taper(Separer(std::string(R.Avant) + " F12"), TAllure::AuPas);
+      ASSERT_TRUE(WaitFor("edit mode", [] { return EnEdition(); }));
+      ASSERT_EQ(dmVelbor->qDetailZoneHumide->FieldByName("ZH_CODE")->AsString(), R.Fiche);
+    }
+    auto* NomUsuel = Controle<TWinControl>("dbeNomUsuel");
+    ClickControl(NomUsuel);
+    ASSERT_TRUE(WaitFor("the name focused", [&] { return GetFocus() == NomUsuel->Handle(); }));
+    Taper("ctrl+End space b i s", TAllure::AuPas);
+    auto* Grille = Controle<TqvDBGrid>("OxDBGrdAlias");
+    ClickControl(Controle<TControl>("qvNavBtnAliasPlus"));
+    ASSERT_TRUE(WaitFor("the new alias row, its cell focused", [&] {
+      return dmVelbor->qAlias->State() == dsInsert && (Grille->Focused() || Grille->ContainsControl(Screen->ActiveControl()));
+    }));
+    {
+      TBoxesAnswered Reponse({R.Reponse});
+      Taper(Separer(std::string("N o r d ") + R.Touche), Allure);
+      ASSERT_TRUE(Reponse.Await(1)) << R.Touche << " asked nothing; the record " << (EnEdition() ? "edited" : "browsed")
+                                    << ", its name " << dmVelbor->qDetailZoneHumide->FieldByName("ZH_NOM")->AsString();
+      ASSERT_TRUE(AuRepos());
+      EXPECT_EQ(Reponse.Texts().size(), 1u);
+      EXPECT_EQ(Reponse.Texts()[0], MsgPerteSaisie);
+    }
+    ASSERT_EQ(Fiche(), F);
+    EXPECT_EQ(F->OxPageControl->ActivePage(), F->ts1_1);
+    EXPECT_EQ(dmVelbor->qDetailZoneHumide->FieldByName("ZH_CODE")->AsString(), R.Fiche);
+    if (R.Gardee) {
+      EXPECT_TRUE(EnEdition());
+      EXPECT_EQ(dmVelbor->qDetailZoneHumide->FieldByName("ZH_NOM")->AsString(), Nom + " bis");
+      EXPECT_EQ(dmVelbor->qAlias->State(), dsInsert);
+      TWinControl* Clavier = FindControl(GetFocus());
+      EXPECT_TRUE(Clavier != nullptr && (Clavier == Grille || Grille->ContainsControl(Clavier)))
+          << (Clavier != nullptr ? Clavier->Name() : String("none"));
+      EXPECT_TRUE(ClavierSurLaFenetre());
+      {
+        TBoxesAnswered Aucune;
+        Taper("space e s t F8", Allure);
+        EXPECT_TRUE(WaitFor("the list after the validation", [this] { return SurLaListe() && !EnEdition(); }));
+        EXPECT_TRUE(Aucune.Texts().empty()) << Aucune.Texts()[0];
+      }
+      EXPECT_EQ(LireTexte(LireNom), Nom + " bis");
+      EXPECT_EQ(AppTest::ReadNumber(Alias + " AND ALIAS_LIB = 'Nord est'"), 1);
+      AppTest::OpenModuleDatabase()->ExecuteScript("UPDATE T_ZONE_HUMIDE SET ZH_NOM = " + QuotedStr(Nom) +
+                                                   " WHERE ZH_CODE = '" + R.Fiche + "'");
+      RemettreLaFiche("T_ALIAS", Avant, R.Fiche);
+      continue;
+    }
+    EXPECT_EQ(EnEdition(), R.EditionApres);
+    EXPECT_EQ(dmVelbor->qDetailZoneHumide->State(), R.EditionApres ? dsEdit : dsBrowse);
+    EXPECT_EQ(dmVelbor->qDetailZoneHumide->FieldByName("ZH_NOM")->AsString(), Nom);
+    EXPECT_EQ(dmVelbor->qAlias->State(), dsBrowse);
+    EXPECT_FALSE(static_cast<TCustomADODataSet*>(dmVelbor->qAlias)->HasPendingChanges());
+    {
+      TBoxesAnswered Aucune;
+      Taper("F8", Allure);
+      EXPECT_TRUE(WaitFor("the list after F8", [this] { return SurLaListe() && !EnEdition(); }));
+      ASSERT_TRUE(AuRepos());
+      EXPECT_TRUE(Aucune.Texts().empty()) << Aucune.Texts()[0];
+    }
+    EXPECT_EQ(LireTexte(LireNom), Nom);
+    EXPECT_EQ(AppTest::ReadNumber(Alias), Avant);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ReadAgainTest, testing::ValuesIn(kRelectures),
+                         [](const testing::TestParamInfo<TRelecture>& Info) { return std::string(Info.param.Nom); });
 
 // --- "n F8" typed at once after the question ---------------------------------------------------------
 

@@ -64,6 +64,7 @@ class TFakeZoneHumide : public TfrmZoneHumideBase {
   void SetLkCboCodeInventaireLookupTable(TDataSet* Table) override { CodeLookupTable = Table; }
   void SetLkCboCodeInventaireFreeEntry(bool Value) override { FreeEntry = Value ? 1 : 0; }
   void lopGeneraleClick(TObject*) override { ++RetoursListe; }
+  bool EditionLaissee() override { return true; }
 };
 VELBOR_IMPLEMENT_CLASS(TFakeZoneHumide)
 

@@ -52,6 +52,7 @@ class TFicheEssai : public TfrmZoneHumideBase {
   void SetLkCboCodeInventaireLookupTable(TDataSet*) override {}
   void SetLkCboCodeInventaireFreeEntry(bool) override {}
   void lopGeneraleClick(TObject*) override { ++RetoursListe; }
+  bool EditionLaissee() override { return true; }
 };
 VELBOR_IMPLEMENT_CLASS(TFicheEssai)
 

@@ -11,6 +11,7 @@
 #include "FileUtils.h"
 #include "Format.h"
 #include "Forms.h"
+#include "KeysTypedAhead.h"
 #include "ScopeGuard.h"
 #include "OsPort.h"
 #include "Resources.h"
@@ -161,6 +162,8 @@ void TApplication::CreateHandle() {
   if (!FHandle) throw EOSError("Impossible de créer la fenêtre de l'application"_a);
   // The system's boxes of the program's thread take the platform's caption, as its dialogs do.
   KeepSystemDialogFrames();
+  // No window of the thread takes a key typed before it showed.
+  KeepKeysFromWindowsShownLater();
 }
 
 HWND TApplication::Handle() {
@@ -364,6 +367,8 @@ void TApplication::ProcessMessages() {
 }
 
 void TApplication::Idle(const MSG&) {
+  // The queue is empty: what was shown has been drawn.
+  NoteNothingLeftToPaint();
   DoMouseIdle();
   bool done = true;
   try {

@@ -9,6 +9,7 @@
 #include "Format.h"
 #include "Forms.h"
 #include "InvalidateShown.h"
+#include "KeysTypedAhead.h"
 #include "ManagedPlace.h"
 #include "ScopeGuard.h"
 #include "TextOrder.h"
@@ -122,9 +123,19 @@ LRESULT CALLBACK ControlWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam
       // The handler itself failed: nothing more can be done inside a callback.
     }
   }
-  // The handle dies with this message, and may be given to another window afterwards: its entry
-  // goes, even when a handler did not pass the message on to WMNCDestroy.
-  if (Msg == WM_NCDESTROY) ControlWindows().erase(Wnd);
+  switch (Msg) {
+    case WM_NCDESTROY:
+      // The handle dies with this message, and may be given to another window afterwards: its entry
+      // goes, even when a handler did not pass the message on to WMNCDestroy.
+      ControlWindows().erase(Wnd);
+      NoteWindowGone(Wnd);
+      break;
+    // When a window shown is drawn decides which keys it takes (KeysTypedAhead.h): the end of each
+    // paint tells it, and so does the idle pass of a box or a menu the window owns.
+    case WM_PAINT: NoteWindowPainted(Wnd); break;
+    case WM_ENTERIDLE: NoteNothingLeftToPaint(); break;
+    default: break;
+  }
   if (--MessageDepth == 0) FreeDeviceContexts();
   return m.Result;
 }

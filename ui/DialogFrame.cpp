@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "KeysTypedAhead.h"
 #include "ManagedPlace.h"
 
 namespace {
@@ -16,9 +17,16 @@ LRESULT CALLBACK SystemDialogProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM L
   if (Msg == WM_NCDESTROY) {
     SetWindowLongPtrW(Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
     RemovePropA(Window, kOriginalProc);
+    NoteWindowGone(Window);
     return CallWindowProcW(original, Window, Msg, WParam, LParam);
   }
+  // The box takes no key typed before it is drawn (KeysTypedAhead.h).
+  if (Msg == WM_WINDOWPOSCHANGING && (reinterpret_cast<const WINDOWPOS*>(LParam)->flags & SWP_SHOWWINDOW) &&
+      !(GetWindowLongA(Window, GWL_STYLE) & WS_VISIBLE)) {
+    NoteWindowShowing(Window);
+  }
   LRESULT result = CallWindowProcW(original, Window, Msg, WParam, LParam);
+  if (Msg == WM_PAINT) NoteWindowPainted(Window);
   // The box has its region from its creation (FollowSystemDialogs). It sizes itself once made
   // (WM_INITDIALOG) and may again: its region follows it. Once shown, it is where the display shows
   // it (ManagedPlace.h).

@@ -9,6 +9,7 @@
 #include "Dialogs.h"
 #include "Forms.h"
 #include "InvalidateShown.h"
+#include "KeysTypedAhead.h"
 #include "Resources.h"
 #include "ScopeGuard.h"
 
@@ -1079,6 +1080,13 @@ void TCustomForm::Dispatch(TMessage& Message) {
       TWinControl::Dispatch(Message);
       break;
     case WM_WINDOWPOSCHANGING:
+      // A form that was hidden shows as a window of its own: it takes no key typed before it is
+      // drawn (KeysTypedAhead.h).
+      if ((reinterpret_cast<const WINDOWPOS*>(Message.LParam)->flags & SWP_SHOWWINDOW) &&
+          !(GetWindowLongA(FHandle, GWL_STYLE) & WS_VISIBLE) &&
+          (FFormStyle == fsMDIChild || !(GetWindowLongA(FHandle, GWL_STYLE) & WS_CHILD))) {
+        NoteWindowShowing(FHandle);
+      }
       TWinControl::Dispatch(Message);
       if (FClientHandle) DropUnneededFrameChange(FHandle, *reinterpret_cast<WINDOWPOS*>(Message.LParam));
       // Restored under a maximised child being made, nothing of the child shows until it is

@@ -1,5 +1,9 @@
-// This file declares what a box that asks or tells does with the keys typed before it shows.
+// This file declares what the program's windows do with the keys typed before they show: a box
+// that asks or tells drops those still queued as it opens, and no window takes a key typed before
+// it showed, however late the key reaches the program.
 #pragma once
+
+#include "WinApi.h"
 
 // Takes out of the thread's queue, unread, the keys typed so far: the presses and releases the
 // display has sent (asking for them has its pending events read), and the characters and keys
@@ -8,3 +12,27 @@
 // it opens, whoever opens it, and so does any modal run that a run of work opens (TModalRun): it
 // reads only the keys typed once it shows. Clicks stay queued.
 void DropKeysTypedAhead();
+
+// --- A window takes no key typed before it showed ------------------------------------------------
+//
+// A window shows to the operator once the program has drawn it: the keys typed before (a key meant
+// for the window under it, or for the work that opened it) are not for it, whenever they reach the
+// program. Each key is judged by its message's time, the moment the display took it, against the
+// moment the window it goes to (the top-level window or MDI child that holds the focused control)
+// was drawn: the end of its last paint once shown, up to the moment the thread had nothing left to
+// paint. Until then a key for it is kept out. A key kept out reaches nothing, nor do the release
+// and the repeats of its press.
+//
+// What the windows' procedures tell (the class library's, and the one that follows the system's
+// dialog boxes): a form or a system dialog box that was hidden starts to show, a window has painted,
+// a window is gone. The loops tell when the thread has nothing left to paint (the application's idle
+// pass, the end of the handlers' pump).
+void NoteWindowShowing(HWND Window);
+void NoteWindowPainted(HWND Window);
+void NoteWindowGone(HWND Window);
+void NoteNothingLeftToPaint();
+
+// Installs, once for the calling thread, the filter through which every message loop of the thread
+// takes its keys (the class library's, the system's boxes, dialogs and menus, the handlers' pump):
+// a key kept out comes out of the queue as a message that means nothing.
+void KeepKeysFromWindowsShownLater();

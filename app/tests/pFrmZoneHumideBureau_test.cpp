@@ -1242,14 +1242,18 @@ TEST_F(OperatorDesktopTest, TheCodesListAfterTheNoticeClosesWithEscapeAndWithIts
 
 // Each sequence below is typed twice, once slowly (each key waited for before the next) and once
 // typed ahead (every key sent before the program handles the first), and both must end the same
-// way: each key where it would have gone typed slowly, each written code checked.
+// way: each key where it would have gone typed slowly, each written code checked. A window the
+// sequence opens takes no key typed before it showed: typed ahead, the keys meant for it are typed
+// once it shows, as the operator reads it before answering.
 
-// One step of the operator's typing: keys in xdotool's names, or a text, and what shows it taken.
+// One step of the operator's typing: keys in xdotool's names, or a text, what shows it taken, and
+// whether it opens a window that the next steps answer.
 struct TFrappe {
   std::string Touches;
   bool Texte;
   const char* Attendu;
   std::function<bool()> Pris;
+  bool OuvreUneFenetre = false;
 };
 
 TFrappe Touches(std::string Keys, const char* Attendu, std::function<bool()> Pris) {
@@ -1258,6 +1262,13 @@ TFrappe Touches(std::string Keys, const char* Attendu, std::function<bool()> Pri
 
 TFrappe Texte(std::string Text, const char* Attendu, std::function<bool()> Pris) {
   return TFrappe{std::move(Text), true, Attendu, std::move(Pris)};
+}
+
+// Keys that open a window (the notice) which the steps after them answer.
+TFrappe Fenetre(std::string Keys, const char* Attendu, std::function<bool()> Pris) {
+  TFrappe Frappe = Touches(std::move(Keys), Attendu, std::move(Pris));
+  Frappe.OuvreUneFenetre = true;
+  return Frappe;
 }
 
 
@@ -1273,12 +1284,12 @@ class TypeAheadTest : public OperatorDesktopTest, public testing::WithParamInter
     Page(Suffixe);
   }
   // The steps typed at the test's pace: slowly, each awaited; typed ahead, all sent, then the
-  // last one's condition awaited.
+  // last one's condition awaited, each window a step opens awaited before the steps that answer it.
   testing::AssertionResult Taper(const std::vector<TFrappe>& Frappes) {
     for (const TFrappe& F : Frappes) {
       if (F.Texte) DisplayType(F.Touches);
       else DisplayKeys(F.Touches);
-      if (GetParam() == TAllure::AuPas) {
+      if (GetParam() == TAllure::AuPas || F.OuvreUneFenetre) {
         testing::AssertionResult Pris = WaitFor(F.Attendu, F.Pris);
         if (!Pris) return Pris;
       }
@@ -1457,7 +1468,7 @@ TEST_P(TypeAheadTest, TheCodeChosenAfterTheNoticeIsChecked) {
   ASSERT_TRUE(CodeTapeSurNouvelleLigne("qvNavBtnCorineBioPlus", Combo, Corine, "22.1"));
   TNoticeWatch Notice;
   ASSERT_TRUE(Taper({
-      Touches("Return", "the notice shown", [&] { return frmAttention->Visible() && GetActiveWindow() == frmAttention->Handle(); }),
+      Fenetre("Return", "the notice shown", [&] { return frmAttention->Visible() && GetActiveWindow() == frmAttention->Handle(); }),
       Touches("Return", "the notice closed, the list open again", [&] { return !frmAttention->Visible() && Combo->ListVisible(); }),
       Texte("99.9", "the code typed", [&] { return Combo->Text() == "99.9"; }),
       Touches("Return", "the second notice", [&] { return frmAttention->Visible() && Notice.Shows() >= 2; }),

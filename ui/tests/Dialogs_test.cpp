@@ -169,6 +169,37 @@ TEST_P(BoxTypedAheadTest, ReadsOnlyTheKeysTypedOnceItShows) {
   EXPECT_EQ(Edit->Text(), "");
 }
 
+// The same keys typed before the box showed, that reach the program only once it shows (on their
+// way from the display as it opened): Return took the default button unread, "x" went into the
+// input box's value. They reach nothing; the keys typed once it shows answer it.
+TEST_P(BoxTypedAheadTest, TakesNoKeyTypedBeforeItShowedHoweverLateItComes) {
+  const TTypedAheadCase& Case = GetParam();
+  const DWORD Typed = GetTickCount() - 10;
+  bool TypedOnceShown = false;
+  LaterWhen([] { return ShownDialog() != nullptr && GetActiveWindow() == ShownDialog(); },
+            [&] {
+              TypedOnceShown = true;
+              for (WORD Key : {WORD('X'), WORD(VK_RETURN)}) {
+                INPUT Inputs[2] = {KeyInput(Key, false), KeyInput(Key, true)};
+                Inputs[0].ki.time = Inputs[1].ki.time = Typed;
+                SendInput(2, Inputs, sizeof(INPUT));
+              }
+              PressKey('N');
+              if (Case.Value[0] != 0) {
+                PressKey('B');
+                PressKey(VK_RETURN);
+              }
+            });
+  String Value = "valeur";
+  EXPECT_EQ(Case.Ask(Value), Case.Answer);
+  EXPECT_TRUE(TypedOnceShown);
+  if (Case.Value[0] != 0) {
+    EXPECT_EQ(Value, Case.Value);
+  }
+  PumpPending();
+  EXPECT_EQ(Edit->Text(), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Boxes, BoxTypedAheadTest, testing::ValuesIn(kTypedAheadCases),
                          [](const testing::TestParamInfo<TTypedAheadCase>& Info) { return std::string(Info.param.Name); });
 

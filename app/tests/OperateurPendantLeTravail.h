@@ -1,7 +1,8 @@
 // This file implements the operator of the desktop tests who acts while the program works: on a
 // thread of its own, once the state it watches holds (a window shown, a file begun), it types or
 // clicks through the display server, whatever the program's thread is doing, as an operator
-// watching the screen does; and processors kept busy beside the program, as on a loaded machine.
+// watching the screen does; processors kept busy beside the program, as on a loaded machine; keys
+// the display holds on their way to the program; and work done as a window is made, before it shows.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,11 +10,13 @@
 #include "WinApi.h"
 
 #include <atomic>
+#include <bitset>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "BusyLoops.h"
+#include "DisplayServer.h"
 #include "UiTestSupport.h"
 
 class TOperateur {
@@ -109,3 +112,61 @@ class TRetenue {
 
 // Processors kept busy while the object lives, as the other programs of a loaded machine keep them.
 using TBouclesOccupees = TBusyLoops;
+
+// The keys typed through the display while the object lives reach the program only once it is
+// released (Rendre, or its end), each with the moment it was typed: keys still on their way from
+// the display while the program goes on, as on a loaded machine (DisplayServer::HoldKeyboard).
+class TClavierRetenu {
+ public:
+  TClavierRetenu() : FRetenu(DisplayServer::HoldKeyboard()) {}
+  ~TClavierRetenu() { Rendre(); }
+  TClavierRetenu(const TClavierRetenu&) = delete;
+  TClavierRetenu& operator=(const TClavierRetenu&) = delete;
+  bool Retenu() const { return FRetenu; }
+  void Rendre() {
+    if (FRetenu) DisplayServer::ReleaseKeyboard();
+    FRetenu = false;
+  }
+
+ private:
+  bool FRetenu;
+};
+
+// Runs Agir on the program's thread as the first window of the class Classe is made ("#32770" for a
+// message box), before it shows, for as long as the object lives.
+class TALaCreation {
+ public:
+  TALaCreation(const char* Classe, std::function<void()> Agir) : FClasse(Classe), FAgir(std::move(Agir)) {
+    Actuelle = this;
+    FCrochet = SetWindowsHookExA(WH_CBT, &Creation, nullptr, GetCurrentThreadId());
+  }
+  ~TALaCreation() {
+    UnhookWindowsHookEx(FCrochet);
+    Actuelle = nullptr;
+  }
+  TALaCreation(const TALaCreation&) = delete;
+  TALaCreation& operator=(const TALaCreation&) = delete;
+  bool Fait() const { return FFait; }
+
+ private:
+  static LRESULT CALLBACK Creation(int Code, WPARAM WParam, LPARAM LParam) {
+    if (Code == HCBT_CREATEWND && Actuelle != nullptr && !Actuelle->FFait) {
+      char Classe[64] = "";
+      GetClassNameA(reinterpret_cast<HWND>(WParam), Classe, sizeof(Classe));
+      if (lstrcmpA(Classe, Actuelle->FClasse) == 0) {
+        Actuelle->FFait = true;
+        try {
+          Actuelle->FAgir();
+        } catch (...) {
+          ADD_FAILURE() << "the work done as a " << Actuelle->FClasse << " was made raised";
+        }
+      }
+    }
+    return CallNextHookEx(nullptr, Code, WParam, LParam);
+  }
+  static inline TALaCreation* Actuelle = nullptr;
+  const char* FClasse;
+  std::function<void()> FAgir;
+  bool FFait = false;
+  HHOOK FCrochet = nullptr;
+};

@@ -207,4 +207,50 @@ TEST_F(PreparationLongueDesktopTest, KeysTypedDuringThePreparationDoNotReachTheP
   }
 }
 
+// A sheet of the current wetland printed on a base of 5,124 wetlands, the list on its first row,
+// beside busy loops on every processor of the program, with Escape typed in the window just before
+// the preview shows (as the preview is made) that reaches the program only once the preparation has
+// ended: a key still on its way from the display when the preparation dropped the keys typed during
+// it (here the display holds it). Typed before the preview showed, it is not the preview's: the
+// preview stays, with the keyboard, and the record list has not moved. (Taken, it closed the preview
+// as it opened: 7 of 9 runs of an Escape typed 60 to 90 ms after the command, where the key fell 11
+// to 39 ms before the preview's caption showed.)
+TEST_F(PreparationLongueDesktopTest, AKeyTypedJustBeforeAPreviewShowsDoesNotReachIt) {
+  const struct {
+    const char* Nom;
+    TAction* TfrmMainForm::*Commande;
+  } Cas[] = {
+      {"Fiche signalétique", &TfrmMainForm::actFichesignaltique},
+      {"Fiche de synthèse", &TfrmMainForm::actFichedesynthse1},
+      {"Fiche détaillée", &TfrmMainForm::actFichedtaill},
+  };
+  Demarrer();
+  const String Premiere = dmVelbor->qListeZoneHumide->FieldByName("ZH_CODE")->AsString();
+  TBouclesOccupees Boucles(TBusyLoops::ProgramProcessors());
+  for (const auto& C : Cas) {
+    SCOPED_TRACE(C.Nom);
+    TTouchesPrises Prises;
+    const int Avant = TTouchesPrises::Prises;
+    {
+      TClavierRetenu Clavier;
+      ASSERT_TRUE(Clavier.Retenu()) << "the display did not hold the keyboard";
+      TALaCreation Frappe("TzrPreviewForm", [] { DisplayKeys("Escape"); });
+      (frmMainForm->*C.Commande)->Execute();
+      EXPECT_TRUE(Frappe.Fait());
+    }
+    ASSERT_TRUE(WaitFor("the Escape taken", [Avant] { return TTouchesPrises::Prises > Avant; }));
+    ASSERT_TRUE(AuRepos());
+    std::vector<TzrPreviewForm*> Ouverts = Apercus();
+    EXPECT_EQ(Ouverts.size(), 1u) << "the preview closed by a key typed before it showed";
+    if (Ouverts.size() == 1) {
+      EXPECT_TRUE(Ouverts[0]->Visible());
+      EXPECT_EQ(frmMainForm->ActiveMDIChild(), Ouverts[0]);
+    }
+    EXPECT_EQ(dmVelbor->qListeZoneHumide->FieldByName("ZH_CODE")->AsString(), Premiere) << "the record list moved";
+    EXPECT_TRUE(ClavierSurLaFenetre());
+    for (TzrPreviewForm* Apercu : Ouverts) Apercu->Close();
+    ASSERT_TRUE(WaitFor("the preview closed", [] { return Apercus().empty(); }));
+  }
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
-// This file implements the tests' questions to the display server, over Xlib.
+// This file implements the tests' questions to the display server, and its holding of the
+// keyboard, over Xlib.
 #include "DisplayServer.h"
 
 #include <X11/Xatom.h>
@@ -81,6 +82,23 @@ bool RootGeometry(unsigned long Window, int& X, int& Y, int& Width, int& Height)
   Width = Attributes.width;
   Height = Attributes.height;
   return true;
+}
+
+bool HoldKeyboard() {
+  Display* D = Connection();
+  if (D == nullptr) return false;
+  // Grabbed for no window of the program's, and frozen: the events wait in the server.
+  const int Grabbed = XGrabKeyboard(D, DefaultRootWindow(D), False, GrabModeAsync, GrabModeSync, CurrentTime);
+  XSync(D, False);
+  return Grabbed == GrabSuccess;
+}
+
+void ReleaseKeyboard() {
+  Display* D = Connection();
+  if (D == nullptr) return;
+  // The server hands on what it held before it answers: the keys are on their way once this returns.
+  XUngrabKeyboard(D, CurrentTime);
+  XSync(D, False);
 }
 
 }  // namespace DisplayServer

@@ -1,8 +1,8 @@
 // This file implements the tests' questions to the display server about its windows (the window the
-// window manager names active, the window with the keyboard, the window manager's stacking), asked
-// over a connection of their own: the waits ask them every few milliseconds, where a command run
-// for each (a process started, a connection made) took more processor time than the program under
-// test. Compiled without the Windows API, whose names Xlib's clash with.
+// window manager names active, the window with the keyboard, the window manager's stacking), and the
+// keyboard held there, over a connection of their own: the waits ask them every few milliseconds,
+// where a command run for each (a process started, a connection made) took more processor time than
+// the program under test. Compiled without the Windows API, whose names Xlib's clash with.
 #pragma once
 
 #include <vector>
@@ -21,5 +21,11 @@ bool ManagerRunning();
 // Where a window is on the screen, as the display server has it: its top-left corner in the root
 // window's coordinates and its size (false: no such window, or no display).
 bool RootGeometry(unsigned long Window, int& X, int& Y, int& Width, int& Height);
+// The keyboard held by the server, as a window manager's synchronous grab holds it: the keys typed
+// meanwhile (through the display, xdotool's) wait in the server, each with the moment it was typed,
+// and go on to the window that has the keyboard once it is released, as keys still on their way
+// from a loaded display do. False when the keyboard could not be held (another client holds it).
+bool HoldKeyboard();
+void ReleaseKeyboard();
 
 }  // namespace DisplayServer

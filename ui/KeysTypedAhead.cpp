@@ -19,7 +19,12 @@ struct TShowing {
 
 // The windows shown on this thread (the top-level windows and MDI children that told it), and how
 // many of them are not yet drawn.
-thread_local std::unordered_map<HWND, TShowing> Showings;
+// Made on first use and never destroyed: the filter and the window procedures may still run while
+// the thread's objects are destroyed as the program exits (a window destroyed then pumps).
+std::unordered_map<HWND, TShowing>& ShowingsOfThread() {
+  thread_local auto* Map = new std::unordered_map<HWND, TShowing>;
+  return *Map;
+}
 thread_local int BeingDrawn = 0;
 
 void SetStage(TShowing& Showing, TShowing::TStage Stage) {
@@ -39,8 +44,8 @@ HWND ShownWindowOf(HWND Window) {
 
 // Whether Key was typed before the window it goes to was drawn.
 bool TypedBeforeItsWindowShowed(const MSG& Key) {
-  auto found = Showings.find(ShownWindowOf(Key.hwnd));
-  if (found == Showings.end()) return false;
+  auto found = ShowingsOfThread().find(ShownWindowOf(Key.hwnd));
+  if (found == ShowingsOfThread().end()) return false;
   TShowing& Showing = found->second;
   // Not painted yet: the operator cannot have seen it.
   if (Showing.Stage == TShowing::Shown) return true;
@@ -87,15 +92,15 @@ LRESULT CALLBACK FilterKeys(int Code, WPARAM WParam, LPARAM LParam) {
 }  // namespace
 
 void NoteWindowShowing(HWND Window) {
-  auto [found, made] = Showings.try_emplace(Window);
+  auto [found, made] = ShowingsOfThread().try_emplace(Window);
   if (made || found->second.Stage == TShowing::Drawn) ++BeingDrawn;
   found->second = TShowing{TShowing::Shown, GetTickCount()};
 }
 
 void NoteWindowPainted(HWND Window) {
   if (BeingDrawn == 0) return;
-  auto found = Showings.find(ShownWindowOf(Window));
-  if (found != Showings.end() && found->second.Stage != TShowing::Drawn) {
+  auto found = ShowingsOfThread().find(ShownWindowOf(Window));
+  if (found != ShowingsOfThread().end() && found->second.Stage != TShowing::Drawn) {
     SetStage(found->second, TShowing::Painting);
     found->second.Since = GetTickCount();
   }
@@ -105,17 +110,17 @@ void NoteWindowPainted(HWND Window) {
 }
 
 void NoteWindowGone(HWND Window) {
-  auto found = Showings.find(Window);
-  if (found == Showings.end()) return;
+  auto found = ShowingsOfThread().find(Window);
+  if (found == ShowingsOfThread().end()) return;
   if (found->second.Stage != TShowing::Drawn) --BeingDrawn;
-  Showings.erase(found);
+  ShowingsOfThread().erase(found);
 }
 
 void NoteNothingLeftToPaint() {
   if (BeingDrawn == 0) return;
   // A window shown that painted nothing through the procedures that tell (none of its windows
   // paints itself, or it showed covered) takes keys from the moment it showed.
-  for (auto& [Window, Showing] : Showings)
+  for (auto& [Window, Showing] : ShowingsOfThread())
     if (Showing.Stage != TShowing::Drawn) SetStage(Showing, TShowing::Drawn);
 }
 

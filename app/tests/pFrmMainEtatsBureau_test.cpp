@@ -135,6 +135,21 @@ class PreparationLongueDesktopTest : public PreparationDesktopTest {
       if (auto* Apercu = dynamic_cast<TzrPreviewForm*>(frmMainForm->MDIChildren(i))) Found.push_back(Apercu);
     return Found;
   }
+  // Once the program is at rest, the one preview the command opened is there, active, with the
+  // keyboard, and the record list is still on Courante; then the preview is closed.
+  void ApercuRestePuisFerme(const String& Courante) {
+    ASSERT_TRUE(AuRepos());
+    std::vector<TzrPreviewForm*> Ouverts = Apercus();
+    EXPECT_EQ(Ouverts.size(), 1u) << "the preview closed by a key typed before it showed";
+    if (Ouverts.size() == 1) {
+      EXPECT_TRUE(Ouverts[0]->Visible());
+      EXPECT_EQ(frmMainForm->ActiveMDIChild(), Ouverts[0]);
+    }
+    EXPECT_EQ(dmVelbor->qListeZoneHumide->FieldByName("ZH_CODE")->AsString(), Courante) << "the record list moved";
+    EXPECT_TRUE(ClavierSurLaFenetre());
+    for (TzrPreviewForm* Apercu : Ouverts) Apercu->Close();
+    ASSERT_TRUE(WaitFor("the preview closed", [] { return Apercus().empty(); }));
+  }
 };
 
 // The build's steps as the operator's thread and the program's see them: a page begun, and the
@@ -193,17 +208,7 @@ TEST_F(PreparationLongueDesktopTest, KeysTypedDuringThePreparationDoNotReachTheP
     }
     Report->OnBeginPage = nullptr;
     Report->OnEndDoc = nullptr;
-    ASSERT_TRUE(AuRepos());
-    std::vector<TzrPreviewForm*> Ouverts = Apercus();
-    EXPECT_EQ(Ouverts.size(), 1u) << "the preview closed by a key typed before it showed";
-    if (Ouverts.size() == 1) {
-      EXPECT_TRUE(Ouverts[0]->Visible());
-      EXPECT_EQ(frmMainForm->ActiveMDIChild(), Ouverts[0]);
-    }
-    EXPECT_EQ(dmVelbor->qListeZoneHumide->FieldByName("ZH_CODE")->AsString(), Courante) << "the record list moved";
-    EXPECT_TRUE(ClavierSurLaFenetre());
-    for (TzrPreviewForm* Apercu : Ouverts) Apercu->Close();
-    ASSERT_TRUE(WaitFor("the preview closed", [] { return Apercus().empty(); }));
+    ASSERT_NO_FATAL_FAILURE(ApercuRestePuisFerme(Courante));
   }
 }
 
@@ -239,17 +244,7 @@ TEST_F(PreparationLongueDesktopTest, AKeyTypedJustBeforeAPreviewShowsDoesNotReac
       EXPECT_TRUE(Frappe.Fait());
     }
     ASSERT_TRUE(WaitFor("the Escape taken", [Avant] { return TTouchesPrises::Prises > Avant; }));
-    ASSERT_TRUE(AuRepos());
-    std::vector<TzrPreviewForm*> Ouverts = Apercus();
-    EXPECT_EQ(Ouverts.size(), 1u) << "the preview closed by a key typed before it showed";
-    if (Ouverts.size() == 1) {
-      EXPECT_TRUE(Ouverts[0]->Visible());
-      EXPECT_EQ(frmMainForm->ActiveMDIChild(), Ouverts[0]);
-    }
-    EXPECT_EQ(dmVelbor->qListeZoneHumide->FieldByName("ZH_CODE")->AsString(), Premiere) << "the record list moved";
-    EXPECT_TRUE(ClavierSurLaFenetre());
-    for (TzrPreviewForm* Apercu : Ouverts) Apercu->Close();
-    ASSERT_TRUE(WaitFor("the preview closed", [] { return Apercus().empty(); }));
+    ASSERT_NO_FATAL_FAILURE(ApercuRestePuisFerme(Premiere));
   }
 }
 

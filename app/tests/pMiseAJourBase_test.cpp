@@ -116,6 +116,15 @@ class MiseAJourTest : public ::testing::Test {
   // The rows SQLite finds whose foreign key finds no row where it points.
   long long LiensRompus() { return Nombre("SELECT count(*) FROM pragma_foreign_key_check"); }
   void Run(const String& Sql) { Session->ExecuteScript(Sql); }
+  // The base brought up to date, a refusal failing the test with its message.
+  TMiseAJourBase MettreAJourSansRefus() {
+    try {
+      return MettreBaseAJour(*Session);
+    } catch (const Exception& E) {
+      ADD_FAILURE() << "refused: " << E.Message;
+      return TMiseAJourBase();
+    }
+  }
   long long Nombre(const String& Sql) {
     SqliteStatement Statement = Session->PrepareNative(Sql);
     return Statement.Step() ? Statement.ColumnInt64(0) : -1;
@@ -457,12 +466,7 @@ TEST_F(MiseAJourTest, AVersion5DatabaseKeepsTheRowsOfTheOperatorsTablesThatRefer
     ASSERT_EQ(Nombre("SELECT count(*) FROM T_SUIVI"), 3);
     const String Avant = Lignes(true);
 
-    std::vector<String> Laissees;
-    try {
-      Laissees = MettreBaseAJour(*Session).ClesLaissees;
-    } catch (const Exception& E) {
-      ADD_FAILURE() << "refused: " << E.Message;
-    }
+    const std::vector<String> Laissees = MettreAJourSansRefus().ClesLaissees;
     EXPECT_TRUE(Laissees.empty());
     EXPECT_EQ(Nombre("PRAGMA user_version"), kVersionBase);
     EXPECT_EQ(Nombre("SELECT count(*) FROM T_SUIVI"), 3);
@@ -525,12 +529,7 @@ TEST_F(MiseAJourTest, ADatabaseWhoseForeignKeysWereBrokenBeforeIsBroughtUpToDate
     Run("PRAGMA foreign_keys = ON");
     const String Complet = Lignes(true);
     const std::map<String, String> AjoutsAvant = ObjetsDeLOperateur();
-    TMiseAJourBase MiseAJour;
-    try {
-      MiseAJour = MettreBaseAJour(*Session);
-    } catch (const Exception& E) {
-      ADD_FAILURE() << "refused: " << E.Message;
-    }
+    const TMiseAJourBase MiseAJour = MettreAJourSansRefus();
     EXPECT_NE((MiseAJour.*C.Ou).find(C.Nomme), String::npos) << MiseAJour.LiensDejaRompus << MiseAJour.LiensNonVerifies;
     EXPECT_TRUE(MiseAJour.ClesLaissees.empty());
     EXPECT_EQ(Nombre("PRAGMA user_version"), kVersionBase);
@@ -571,11 +570,7 @@ TEST_F(MiseAJourTest, TheOperatorsIndexesAndTriggersComeBackWordForWordHoweverTh
   }
   const std::map<String, String> AjoutsAvant = ObjetsDeLOperateur();
   ASSERT_EQ(AjoutsAvant.size(), 1 + 2 * std::size(Tables));
-  try {
-    MettreBaseAJour(*Session);
-  } catch (const Exception& E) {
-    ADD_FAILURE() << "refused: " << E.Message;
-  }
+  MettreAJourSansRefus();
   EXPECT_EQ(Nombre("PRAGMA user_version"), kVersionBase);
   EXPECT_EQ(ObjetsDeLOperateur(), AjoutsAvant);
   Run("UPDATE T_ZONE_HUMIDE SET ZH_NOM = 'Marais' WHERE ZH_CODE = '073ASTERS0001'");
@@ -701,12 +696,7 @@ TEST_F(MiseAJourTest, AnOperatorsBaseAtNationalSizeKeepsTheOperatorsTablesAsThey
             << " rows in " << std::size(TestDatabase::kOperatorTables) << " tables of the operator's\n";
 
   const auto Debut = std::chrono::steady_clock::now();
-  TMiseAJourBase MiseAJour;
-  try {
-    MiseAJour = MettreBaseAJour(*Session);
-  } catch (const Exception& E) {
-    ADD_FAILURE() << "refused: " << E.Message;
-  }
+  const TMiseAJourBase MiseAJour = MettreAJourSansRefus();
   std::cout << "[          ] brought up to date in "
             << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - Debut).count()
             << " ms\n";
@@ -758,11 +748,7 @@ TEST_F(MiseAJourTest, TheOperatorsTablesWithMemosAreLeftAsTheyWere) {
     const String Complet = Lignes(true);
     const long long Sequence = Nombre("SELECT seq FROM sqlite_sequence WHERE name = 'OP_JOURNAL'");
     ASSERT_GT(Sequence, Nombre("SELECT max(ID) FROM OP_JOURNAL"));
-    try {
-      MettreBaseAJour(*Session);
-    } catch (const Exception& E) {
-      ADD_FAILURE() << "refused: " << E.Message;
-    }
+    MettreAJourSansRefus();
     EXPECT_EQ(Nombre("PRAGMA user_version"), kVersionBase);
     EXPECT_EQ(ObjetsDeLOperateur(), AjoutsAvant);
     EXPECT_TRUE(MemesLignes(Lignes(), Complet));

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "OxFilenameEdit.h"
 #include "OxLookOut.h"
 #include "OxLookupEdit.h"
+#include "OperateurPendantLeTravail.h"
 #include "OperatorDesktopFixture.h"
 #include "UiTestSupport.h"
 #include "pFrmMain.h"
@@ -964,6 +966,63 @@ TEST_F(OperatorDesktopTest, TheRefusalOfADepartmentIsActiveThenCreationAgain) {
     Creation->Close();
   }));
   EXPECT_TRUE(ClavierSurLaFenetre());
+}
+
+// F9 in edit mode, with Return typed just before the question "Les informations saisies seront
+// perdues" shows (as its box is made) that reaches the program only once the question shows, beside
+// busy loops on every processor of the program: a key still on its way from the display when the
+// box dropped the keys queued (here the display holds it). Typed before the question showed, the
+// Return does not answer it (it took its "Oui" unread, and the edits went): the question waits,
+// and "n" typed once it shows keeps the record in edit mode.
+TEST_F(OperatorDesktopTest, AKeyTypedJustBeforeTheQuestionShowsDoesNotAnswerIt) {
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
+  Modifier("073ASTERS0001");
+  ASSERT_TRUE(EnEdition());
+  TBouclesOccupees Boucles(TBusyLoops::ProgramProcessors());
+  TTouchesPrises Prises;
+  std::optional<TClavierRetenu> Clavier;
+  TALaCreation Frappe("#32770", [&] {
+    Clavier.emplace();
+    DisplayKeys("Return");
+  });
+  String Texte;
+  bool Attendue = false;
+  int Avant = 0;
+  // Once the window manager has made the question active and F9 has been taken whole, the display
+  // hands the Return on; once it is taken, the question is still there to be answered.
+  LaterWhen(
+      [&] {
+        HWND Question = ShownDialog();
+        return Frappe.Fait() && Question != nullptr && DisplayWindowOf(Question) != 0 &&
+               ManagerActiveWindow() == DisplayWindowOf(Question) && HIWORD(GetQueueStatus(QS_KEY)) == 0;
+      },
+      [&] {
+        char Text[1024] = "";
+        GetDlgItemTextA(ShownDialog(), 0xFFFF, Text, sizeof(Text));
+        Texte = Text;
+        EXPECT_TRUE(Clavier.has_value() && Clavier->Retenu()) << "the display did not hold the keyboard";
+        Avant = TTouchesPrises::Prises;
+        if (Clavier.has_value()) Clavier->Rendre();
+        LaterWhen([&] { return TTouchesPrises::Prises > Avant; },
+                  [&] {
+                    Attendue = ShownDialog() != nullptr;
+                    if (Attendue) DisplayKeys("n");
+                  },
+                  "the Return taken");
+      },
+      "the question active for the window manager");
+  DisplayKeys("F9");
+  ASSERT_TRUE(WaitFor("the question answered", [&] { return Frappe.Fait() && Avant > 0 && ShownDialog() == nullptr; }));
+  EXPECT_EQ(Texte, MsgPerteSaisie);
+  EXPECT_TRUE(Attendue) << "the Return typed before the question showed answered it";
+  EXPECT_TRUE(EnEdition()) << "the edits were dropped";
+  if (EnEdition()) {
+    // The operator types once the window manager has given the window the keyboard back.
+    ASSERT_TRUE(ClavierSurLaFenetre());
+    TBoxesAnswered Oui;
+    DisplayKeys("F9");
+    ASSERT_TRUE(Oui.Await(1));
+  }
 }
 
 // Once the program has shown, activated and painted the dialog, the operator clicks the main window

@@ -4,6 +4,7 @@
 #include "DateTime.h"
 #include "DateTimeFormat.h"
 #include "Dialogs.h"
+#include "DropDownLists.h"
 #include "Graphics.h"
 #include "Modules.h"
 #include "OxWindowHook.h"
@@ -853,6 +854,9 @@ void TfrmZoneHumide::actFicheMoisExecute(TObject*) {
 }
 
 void TfrmZoneHumide::actValiderExecute(TObject*) {
+  // F8 chooses as Tab does: the row highlighted in a list open where the operator types is written
+  // before the save.
+  DropDownLists::ChooseWhereTyping();
   // The save runs in any mode: outside edit mode it writes the record's history row of the day,
   // when it has none, and goes back to the list.
   if (bbtnValidation->CanFocus()) {

@@ -321,6 +321,10 @@ bool TApplication::ProcessMessage(MSG& Msg) {
 bool TApplication::IsKeyMsg(MSG& Msg) {
   if (Msg.message < WM_KEYFIRST || Msg.message > WM_KEYLAST) return false;
   HWND wnd = GetCapture();
+  // A window the library does not know holding the mouse (the combo box's dropped list) keeps no
+  // key from the control that has the keyboard: the key is that control's, and its window's
+  // shortcuts' (F9 over an open list).
+  if (wnd && !FindControl(wnd)) wnd = nullptr;
   if (!wnd) {
     wnd = Msg.hwnd;
     if (FMainForm && FMainForm->ClientHandle() && wnd == FMainForm->ClientHandle()) {
@@ -329,8 +333,6 @@ bool TApplication::IsKeyMsg(MSG& Msg) {
       // Only the library's controls understand the reflected key messages.
       while (wnd && !FindControl(wnd)) wnd = GetParent(wnd);
     }
-  } else if (!FindControl(wnd)) {
-    return false;
   }
   if (!wnd) return false;
   return SendMessageA(wnd, CN_BASE + Msg.message, Msg.wParam, Msg.lParam) != 0;

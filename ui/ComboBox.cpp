@@ -6,6 +6,7 @@
 
 #include "Format.h"
 #include "Forms.h"
+#include "ScopeGuard.h"
 
 namespace {
 const TNativeListStrings::TMessages ComboBoxMessages = {
@@ -224,6 +225,8 @@ LRESULT CALLBACK ComboEditWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LPar
 }
 
 void TCustomComboBox::EditWndProc(HWND Wnd, TMessage& Message) {
+  // The edit holds the keyboard for the combo: what it is told is the combo's for its open list.
+  if (DropDownLists::BeforeMessage(this, Message)) return;
   switch (Message.Msg) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
@@ -292,25 +295,65 @@ void TCustomComboBox::FixDroppedHeight() {
 void TCustomComboBox::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case CN_COMMAND: CNCommand(Message); break;
+    case CM_WANTSPECIALKEY:
+      // Return and Escape close the dropped list, not the form's default and cancel buttons.
+      if ((Message.WParam == VK_RETURN || Message.WParam == VK_ESCAPE) && DroppedDown()) Message.Result = 1;
+      else TWinControl::Dispatch(Message);
+      break;
     case CN_DRAWITEM: CNDrawItem(Message); break;
     case CN_MEASUREITEM: CNMeasureItem(Message); break;
     default: TWinControl::Dispatch(Message); break;
   }
 }
 
+// The notifications of the list rolled up or dropped again on the rule's behalf are no one's
+// choice: the combo does what the rule asked itself.
 void TCustomComboBox::CNCommand(TMessage& Message) {
   switch (HIWORD(Message.WParam)) {
-    case CBN_SELCHANGE: {
-      // The native edit shows the choice only after this notification; the text follows now.
-      int i = ItemIndex();
-      if (i >= 0 && FEditHandle) SetWindowTextA(FHandle, FItems->Get(i).c_str());
-      Click();
-      Select();
+    case CBN_DROPDOWN:
+      if (FDroppingAgain) return;
+      if (DropDownLists::IsAside(this)) {
+        // Dropped by the box itself while set aside: it shows again as it was.
+        if (ItemIndex() != FIndexAside) Send(CB_SETCURSEL, WPARAM(FIndexAside));
+        DropDownLists::Opened(this, this);
+        return;
+      }
+      FIndexAtDropDown = ItemIndex();
+      DropDownLists::Opened(this, this);
+      DropDown();
+      return;
+    case CBN_SELENDCANCEL:
+      // Escape (or the list closed otherwise than by a choice): the box selects again what it
+      // held before the list opened. A list the rule rolls up or sets aside is not closed here.
+      if (!FRollingUp && DropDownLists::IsOpen(this) && !DropDownLists::IsAside(this)) {
+        if (ItemIndex() != FIndexAtDropDown) Send(CB_SETCURSEL, WPARAM(FIndexAtDropDown));
+        DropDownChoiceUndone();
+      }
+      return;
+    case CBN_SELENDOK:
+      // The list shown again selected its highlighted row without a word: chosen, the box tells
+      // of it as the list's own choice does.
+      if (FSelectedQuietly) {
+        FSelectedQuietly = false;
+        if (ItemIndex() != FIndexAtDropDown) TellChoice();
+      }
+      return;
+    case CBN_CLOSEUP:
+      if (FRollingUp) return;
+      if (DropDownLists::IsOpen(this) && !DropDownLists::IsAside(this)) {
+        DropDownLists::Closed(this);
+        CloseUp();
+      }
+      return;
+    default:
       break;
-    }
+  }
+  switch (HIWORD(Message.WParam)) {
+    case CBN_SELCHANGE:
+      FSelectedQuietly = false;
+      TellChoice();
+      break;
     case CBN_EDITCHANGE: Change(); break;
-    case CBN_DROPDOWN: DropDown(); break;
-    case CBN_CLOSEUP: CloseUp(); break;
     default: break;
   }
 }
@@ -328,6 +371,72 @@ void TCustomComboBox::CNMeasureItem(TMessage& Message) {
   if (FStyle == csOwnerDrawVariable && int(mis->itemID) >= 0) MeasureItem(int(mis->itemID), height);
   mis->itemHeight = UINT(std::max(height, 1));
   Message.Result = 1;
+}
+
+// --- The dropped list -----------------------------------------------------------------------
+
+HWND TCustomComboBox::DropDownWindow() {
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof(info);
+  return HandleAllocated() && GetComboBoxInfo(FHandle, &info) ? info.hwndList : nullptr;
+}
+
+void TCustomComboBox::RollUp() {
+  if (!DroppedDown()) return;
+  FRollingUp = true;
+  TScopeGuard Done([this] { FRollingUp = false; });
+  Send(CB_SHOWDROPDOWN, FALSE);
+}
+
+void TCustomComboBox::HideDropDown() {
+  FSelectedQuietly = false;
+  FIndexAside = ItemIndex();
+  RollUp();
+  // Set aside, the box shows what it holds: what the keys highlighted waits for the list.
+  if (ItemIndex() != FIndexAtDropDown) Send(CB_SETCURSEL, WPARAM(FIndexAtDropDown));
+}
+
+// The native edit shows the choice only after its notification; the text follows now.
+void TCustomComboBox::TellChoice() {
+  int i = ItemIndex();
+  if (i >= 0 && FEditHandle) SetWindowTextA(FHandle, FItems->Get(i).c_str());
+  Click();
+  Select();
+}
+
+void TCustomComboBox::ShowDropDownAgain() {
+  if (FIndexAside != ItemIndex()) {
+    Send(CB_SETCURSEL, WPARAM(FIndexAside));
+    FSelectedQuietly = true;
+  }
+  FDroppingAgain = true;
+  TScopeGuard Done([this] { FDroppingAgain = false; });
+  Send(CB_SHOWDROPDOWN, TRUE);
+}
+
+void TCustomComboBox::ChooseFromDropDown() {
+  int Chosen = DropDownLists::IsAside(this) ? FIndexAside : ItemIndex();
+  RollUp();
+  DropDownLists::Closed(this);
+  bool Quiet = FSelectedQuietly;
+  FSelectedQuietly = false;
+  if (ItemIndex() != Chosen) {
+    // The row chosen is selected again as the list selects it.
+    Send(CB_SETCURSEL, WPARAM(Chosen));
+    TellChoice();
+  } else if (Quiet && Chosen != FIndexAtDropDown) {
+    TellChoice();
+  }
+  CloseUp();
+}
+
+void TCustomComboBox::CloseDropDownUnchosen() {
+  FSelectedQuietly = false;
+  RollUp();
+  DropDownLists::Closed(this);
+  if (ItemIndex() != FIndexAtDropDown) Send(CB_SETCURSEL, WPARAM(FIndexAtDropDown));
+  DropDownChoiceUndone();
+  CloseUp();
 }
 
 void RegisterListControls() {

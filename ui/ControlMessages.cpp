@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "Controls.h"
+#include "DropDownLists.h"
 #include "Format.h"
 #include "Forms.h"
 #include "InvalidateShown.h"
@@ -115,7 +116,10 @@ LRESULT CALLBACK ControlWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam
   TMessage m{Msg, WParam, LParam, 0};
   ++MessageDepth;
   try {
-    control->WindowProc(m);
+    // The list open in the program hears of every message first: a key, a press, the keyboard
+    // leaving or coming back decide what becomes of it, whatever control and hooks handle them.
+    DropDownLists::TKeyInHand Key(m);
+    if (!DropDownLists::BeforeMessage(control, m)) control->WindowProc(m);
   } catch (...) {
     try {
       HandleApplicationException(control);
@@ -402,6 +406,9 @@ void TWinControl::WndProc(TMessage& Message) {
       if (CaptureControl && CaptureControl->Parent() == this && HandleAllocated() && GetCapture() == FHandle) {
         CaptureControl->Perform(WM_CANCELMODE);
       }
+      break;
+    case CM_CANCELMODE:
+      DropDownLists::CancelMode(this, reinterpret_cast<TControl*>(Message.LParam));
       break;
     default:
       if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST && Message.Msg != WM_MOUSEWHEEL) {
@@ -734,6 +741,8 @@ void TWinControl::CMShowingChanged(TMessage&) {
   if (place) after = FParent->PrecedingWindow(this);
   else flags |= SWP_NOZORDER;
   SetWindowPos(FHandle, after, 0, 0, 0, 0, flags | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+  // A list open in the control, or inside it, goes aside as it hides.
+  if (!FShowing) DropDownLists::ShowingChanged(this);
 }
 
 void TWinControl::CMVisibleChanged(TMessage& Message) {

@@ -1,51 +1,107 @@
-// This file implements what the library's drop-down lists share with the questions asked over
-// them: IDropDownList, which every control whose list drops down over the screen implements (the
-// combo boxes and lookup combos of every library), and TTypingSetAside, which keeps where the
-// operator types, and the list open there, as they are while a question is asked.
+// This file implements the one rule of every list that drops down over the screen, whatever its
+// control (the class library's combo box, the data-aware library's combo box and lookup combo, the
+// utility library's lookup combo, in a grid's cell or not): IDropDownList, what each of those
+// controls does to its list when asked, DropDownLists, which decides when to ask and is told of
+// every message of the library's windows, and TTypingSetAside, which keeps where the operator types,
+// and the list open there, as they are while a question is asked.
 #pragma once
 
 #include <memory>
 
 #include "WinApi.h"
 
+class TControl;
 class TWinControl;
 struct TMessage;
 
-// A control whose list drops down over the screen. Its open list is written from only by the
-// operator's own choice in it (Return, Tab, a click on a row) or by the keyboard leaving the
-// control; anything else that happens over it sets it aside: hidden, choosing nothing, what was
-// typed and highlighted in it waiting.
-//
-// - A press elsewhere that leaves the control the keyboard (a label, the menu bar, a side bar, a
-//   close box) sets the list aside until the next key or press in the control shows it again as
-//   it was; the keyboard leaving the control then does what it does to an open list.
-// - A question asked over the control sets the list aside for the question (SetListAside): the
-//   keyboard the question takes writes nothing; the answer gives the list back (ResumeList) or
-//   closes it (DiscardList).
+// A control whose list drops down over the screen: what it does to its list when the rule
+// (DropDownLists) asks. It tells the rule when its list shows (DropDownLists::Opened) and when it
+// closes, whatever closed it (DropDownLists::Closed); its own keys and clicks in the list (Return,
+// Tab, Escape, a click on a row, its button) close it as they always have.
 class IDropDownList {
  public:
-  // Whether the list is open: shown, or set aside.
-  virtual bool DropDownOpen() = 0;
-  // Sets the open list aside for a question asked over it (nothing when no list is open): until
-  // it is given back or discarded, nothing that takes the keyboard from the control writes or
-  // closes it.
-  virtual void SetListAside() = 0;
-  // Shows the list set aside again as it was, the text typed and the row highlighted, once the
-  // control has the keyboard back; a control without it (hidden, or the keyboard elsewhere)
-  // closes the list choosing nothing.
-  virtual void ResumeList() = 0;
-  // Closes the list set aside, choosing nothing.
-  virtual void DiscardList() = 0;
+  // The list's window (nullptr: none yet): a press in it or in the control is no press elsewhere.
+  virtual HWND DropDownWindow() = 0;
+  // Whether a control pressed is the drop-down's own (its button, its list).
+  virtual bool IsPartOfDropDown(TControl* Control) = 0;
+  // Hides the open list and nothing else: the text typed, the row highlighted and a search waiting
+  // for its timer stay, and nothing is written while it is hidden (the record written asks the
+  // control for the value it held before its list opened).
+  virtual void HideDropDown() = 0;
+  // Shows the hidden list again as it was.
+  virtual void ShowDropDownAgain() = 0;
+  // The operator's choice, shown or hidden: the highlighted row written (a search still waiting for
+  // its timer runs first), the list closed.
+  virtual void ChooseFromDropDown() = 0;
+  // Closes the list, shown or hidden, choosing nothing: the control shows its value as it was
+  // before the list opened.
+  virtual void CloseDropDownUnchosen() = 0;
 
  protected:
   ~IDropDownList() = default;
 };
 
-// What a message to a control whose list a press elsewhere set aside does to that list: a key
-// (other than Shift, Ctrl or Alt alone), a character or the wheel shows it again and goes on to
-// the control; a press in the control shows it again and ends there; anything else leaves it.
-enum class TListAsideInput { Leaves, ResumesList, ResumesListAndEnds };
-TListAsideInput ListAsideInput(const TMessage& Message);
+// The rule. A list's row is written by the operator's choice alone: Return, Tab, a click on a row,
+// and the keys a window declares choosing (ChooseWhereTyping). Whatever else takes the keyboard or
+// the mouse sets the list aside, hidden and writing nothing, and the list shows again as it was,
+// its text and its row, when the keyboard is back in its control:
+// - a press outside the list and its control (a label, the menu bar, a scroll bar, a side bar, a
+//   close box, another field): the control's next key, character, wheel turn or press shows it
+//   again, the key going on to it; when the press took the keyboard elsewhere (another field, a
+//   window), its coming back does;
+// - the keyboard leaving for any other reason than Tab or Return (a window or a dialog that opens,
+//   another field clicked, the control hidden with its page or its cell): its coming back does;
+// - a menu loop (Alt alone, a menu of the menu bar): its end does, the keyboard still there;
+// - a question (TTypingSetAside): its answer gives the list back or closes it.
+// It closes choosing nothing by Escape, by a question answered to drop the edits, or when its
+// control's row is not the one it was opened on (the control decides that).
+// At most one list is open in the program: a list opens under its control's keyboard focus.
+namespace DropDownLists {
+
+// Told by the controls: their list shown (a list of another control still open closes choosing
+// nothing), and closed, whatever closed it.
+void Opened(TWinControl* Control, IDropDownList* List);
+void Closed(TWinControl* Control);
+// Whether Control's list is open (shown or set aside), and whether it is set aside.
+bool IsOpen(const TWinControl* Control);
+bool IsAside(const TWinControl* Control);
+// Shows Control's list set aside again, the keyboard given to the control first (its button
+// pressed); nothing when the control cannot have it.
+void ShowAgain(TWinControl* Control);
+// Closes Control's list, shown or set aside, choosing nothing (its row changed under it).
+void CloseUnchosen(TWinControl* Control);
+// Whether a window is the open list's own (the native combo box's list holds the mouse while it
+// shows: a mouse held so is no drag, and the keys go on as without it).
+bool IsListWindow(HWND Window);
+
+// A key of a window's own that chooses as Tab does (the record window's F8, which then saves):
+// the list open where the operator types writes its highlighted row. Nothing when no list is open
+// there, or when it is set aside for the keyboard gone elsewhere.
+void ChooseWhereTyping();
+
+// The class library's window procedure tells the rule of every message of its windows, before the
+// control handles it: true when the message ends there (a press that only shows a list set aside
+// again).
+bool BeforeMessage(TWinControl* Control, TMessage& Message);
+// The key a message of the library's windows handles, noted for as long as it is handled: Tab and
+// Return choose when the keyboard leaves on them (the grid's Tab, the form's tab order).
+class TKeyInHand {
+ public:
+  explicit TKeyInHand(const TMessage& Message);
+  ~TKeyInHand();
+  TKeyInHand(const TKeyInHand&) = delete;
+  TKeyInHand& operator=(const TKeyInHand&) = delete;
+
+ private:
+  bool FKey = false;
+  WORD FPrevious = 0;
+};
+// A control of the program pressed (the class library's cancel mode, sent to the active control).
+void CancelMode(TWinControl* Control, TControl* Sender);
+// A control shown or hidden with its parent.
+void ShowingChanged(TWinControl* Control);
+
+}  // namespace DropDownLists
 
 // Where the operator types while a question is asked over it: the window that has the keyboard
 // when the question is asked, and the list open in its control, set aside for the question's
@@ -70,5 +126,6 @@ class TTypingSetAside {
   // made again while the question shows, and then only the object says where it is.
   class TWatch;
   std::unique_ptr<TWatch> FWatch;
+  bool FHolds = false;
   bool FAnswered = false;
 };

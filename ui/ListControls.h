@@ -4,6 +4,8 @@
 // Implemented in ListBox.cpp (the Items list and TListBox) and ComboBox.cpp.
 #pragma once
 
+#include "DropDownLists.h"
+
 #include "Object.h"
 #include "Strings.h"
 
@@ -153,6 +155,9 @@ class TCustomListBox : public TWinControl {
   // Overridables: the default drawing paints the text in the selection's colours.
   virtual void DrawItem(int Index, TRect Rect, TOwnerDrawState State);
   virtual void MeasureItem(int Index, int& Height);
+  // The list closed choosing nothing has given the box back the selection it had before it
+  // opened (a data-aware box shows its field again).
+  virtual void DropDownChoiceUndone() {}
   void CreateParams(TCreateParams& Params) override;
   void CreateWindowHandle(const TCreateParams& Params) override;
   void CreateWnd() override;
@@ -188,7 +193,11 @@ class TListBox : public TCustomListBox {
   explicit TListBox(TComponent* AOwner) : TCustomListBox(AOwner) {}
 };
 
-class TCustomComboBox : public TWinControl {
+// The native combo box. Its dropped list is a drop-down list of the library (IDropDownList): the
+// row it highlights is the box's selection as the keys move it, but only the operator's choice
+// (Return, Tab, a click on a row) keeps it; closed otherwise, the box selects again what it held
+// before the list opened.
+class TCustomComboBox : public TWinControl, public IDropDownList {
   VELBOR_DECLARE_CLASS(TCustomComboBox, TWinControl)
   friend LRESULT CALLBACK ComboEditWndProc(HWND, UINT, WPARAM, LPARAM);
 
@@ -227,6 +236,14 @@ class TCustomComboBox : public TWinControl {
   void Clear();
   void SelectAll();
 
+  // The dropped list (IDropDownList).
+  HWND DropDownWindow() override;
+  bool IsPartOfDropDown(TControl*) override { return false; }
+  void HideDropDown() override;
+  void ShowDropDownAgain() override;
+  void ChooseFromDropDown() override;
+  void CloseDropDownUnchosen() override;
+
   TNotifyEvent OnChange;
   TNotifyEvent OnSelect;
   TNotifyEvent OnDropDown;
@@ -242,6 +259,9 @@ class TCustomComboBox : public TWinControl {
   virtual void CloseUp();
   virtual void DrawItem(int Index, TRect Rect, TOwnerDrawState State);
   virtual void MeasureItem(int Index, int& Height);
+  // The list closed choosing nothing has given the box back the selection it had before it
+  // opened (a data-aware box shows its field again).
+  virtual void DropDownChoiceUndone() {}
   void CreateParams(TCreateParams& Params) override;
   void CreateWindowHandle(const TCreateParams& Params) override;
   void CreateWnd() override;
@@ -263,6 +283,11 @@ class TCustomComboBox : public TWinControl {
   // The messages of the inner edit, through the combo's key handling first.
   void EditWndProc(HWND Wnd, TMessage& Message);
   void FixDroppedHeight();
+  // Rolls the dropped list up on the rule's behalf: the notifications it sends are not the
+  // operator's.
+  void RollUp();
+  // Tells of the row selected as the operator's choice (the edit's text, Click, Select).
+  void TellChoice();
 
   TNativeListStrings* FItems;
   TCanvas* FCanvas;
@@ -274,6 +299,14 @@ class TCustomComboBox : public TWinControl {
   int FSavedIndex = -1;
   HWND FEditHandle = nullptr;
   WNDPROC FEditDefProc = nullptr;
+  // The selection when the list dropped down (what closing it unchosen selects again), the row it
+  // highlighted when it was set aside, and whether the box itself rolls it up or drops it again.
+  int FIndexAtDropDown = -1;
+  int FIndexAside = -1;
+  bool FRollingUp = false;
+  bool FDroppingAgain = false;
+  // The list shown again selected its row itself, telling no one: a choice must tell of it.
+  bool FSelectedQuietly = false;
 };
 
 class TComboBox : public TCustomComboBox {

@@ -95,6 +95,8 @@ void TOxDBLookupCombo::CreateParams(TCreateParams& Params) {
 // --- Showing the value ----------------------------------------------------------------------------
 
 void TOxDBLookupCombo::ShowValueRow() {
+  // A list set aside was opened on another value (another record's): it closes choosing nothing.
+  if (DropDownLists::IsAside(this)) DropDownLists::CloseUnchosen(this);
   if (FLookupMode) {
     FDisplayValues.clear();
     if (!FDataLink->Active() || FDataField == nullptr) {
@@ -273,11 +275,11 @@ void TOxDBLookupCombo::DropDownList() {
   FListVisible = true;
   RepaintTextArea();
   Repaint();
+  DropDownLists::Opened(this, this);
 }
 
 void TOxDBLookupCombo::CloseList(bool Accept) {
-  FListAside = false;
-  FAsideForQuestion = false;
+  DropDownLists::Closed(this);
   if (!FListVisible) return;
   // The combo and its list give up the mouse themselves; another window is asked to.
   HWND capture = GetCapture();
@@ -293,46 +295,36 @@ void TOxDBLookupCombo::CloseList(bool Accept) {
   FSearchText.clear();
   FDataList->FSearchText.clear();
   if (Accept && CanModify() && chosen != FValue) ChooseKey(chosen);
-  // The combo takes the focus back, also when the list closes because the focus went elsewhere.
-  if (CanFocus()) SetFocus();
+  // The combo takes the keyboard back only from nowhere: a list closed as the keyboard leaves (Tab
+  // takes its row) or with the row it was opened on leaves the keyboard where it went.
+  if (GetFocus() == nullptr && CanFocus()) SetFocus();
   if (OnCloseUp) OnCloseUp(this);
 }
 
-void TOxDBLookupCombo::PutListAside() {
-  FListAside = true;
+HWND TOxDBLookupCombo::DropDownWindow() { return FDataList->HandleAllocated() ? FDataList->Handle() : nullptr; }
+
+bool TOxDBLookupCombo::IsPartOfDropDown(TControl* Control) { return Control == FDataList; }
+
+void TOxDBLookupCombo::HideDropDown() {
   if (FDataList->HandleAllocated())
     SetWindowPos(FDataList->Handle(), nullptr, 0, 0, 0, 0,
                  SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+  StopTracking();
+  Invalidate();
 }
 
-void TOxDBLookupCombo::SetListAside() {
-  if (!FListVisible) return;
-  if (!FListAside) PutListAside();
-  FAsideForQuestion = true;
-}
-
-void TOxDBLookupCombo::ResumeList() {
-  if (!FListAside) return;
-  if (!HandleAllocated() || !Showing() || GetFocus() != Handle() || !FDataList->HandleAllocated()) {
-    DiscardList();
-    return;
-  }
-  FListAside = false;
-  FAsideForQuestion = false;
+void TOxDBLookupCombo::ShowDropDownAgain() {
+  if (!FDataList->HandleAllocated()) return;
   SetWindowPos(FDataList->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  Invalidate();
   RepaintTextArea();
 }
 
-void TOxDBLookupCombo::DiscardList() {
-  if (FListAside) CloseList(false);
-}
+void TOxDBLookupCombo::ChooseFromDropDown() { CloseList(true); }
 
-bool TOxDBLookupCombo::ResumeListOnInput(const TMessage& Message) {
-  if (!FListAside || FAsideForQuestion) return false;
-  const TListAsideInput Input = ListAsideInput(Message);
-  if (Input != TListAsideInput::Leaves) ResumeList();
-  return Input == TListAsideInput::ResumesListAndEnds;
-}
+void TOxDBLookupCombo::CloseDropDownUnchosen() { CloseList(false); }
+
+bool TOxDBLookupCombo::ListShown() const { return FListVisible && !DropDownLists::IsAside(this); }
 
 void TOxDBLookupCombo::ToggleList() {
   if (FListVisible) CloseList(true);
@@ -484,7 +476,7 @@ void TOxDBLookupCombo::Paint() {
   int width = ClientWidth() - FButtonWidth;
   int height = ClientHeight();
   bool paintCopy = ControlState.Contains(csPaintCopy);
-  bool selected = FFocused && !FListVisible && !paintCopy;
+  bool selected = FFocused && !ListShown() && !paintCopy;
   canvas->Font()->Assign(Font());
   canvas->Brush()->SetColor(Color());
   // Beside the arrow strip, the combo's colour.
@@ -509,7 +501,7 @@ void TOxDBLookupCombo::Paint() {
   }
   TGraphic* image = nullptr;
   int margin = 0;
-  if (FListVisible) {
+  if (ListShown()) {
     TOxPopupDataList* list = FDataList;
     if (!list->FSearchText.empty()) {
       text = list->FSearchText;
@@ -565,7 +557,7 @@ void TOxDBLookupCombo::PaintButton(TCanvas* Canvas) {
   constexpr int DropDownButton = 1;  // CP_DROPDOWNBUTTON of "COMBOBOX"
   constexpr int Normal = 1, Hot = 2, Pressed = 3, Disabled = 4;
   bool inactive = !FListActive || !Enabled() || ReadOnly();
-  int themeState = inactive ? Disabled : FPressed ? Pressed : (FHot && !FListVisible) ? Hot : Normal;
+  int themeState = inactive ? Disabled : FPressed ? Pressed : (FHot && !ListShown()) ? Hot : Normal;
   TRect button = ButtonRect();
   if (OxThemes::Active()) {
     // The style's part may leave its corners to what lies below: the combo's colour.
@@ -607,15 +599,9 @@ void TOxDBLookupCombo::DrawColumns(TCanvas* Canvas, const TRect& Rect, int Left,
 // --- Messages -------------------------------------------------------------------------------------
 
 void TOxDBLookupCombo::Dispatch(TMessage& Message) {
-  if (ResumeListOnInput(Message)) {
-    Message.Result = 0;
-    return;
-  }
   switch (Message.Msg) {
     case WM_GETDLGCODE: WMGetDlgCode(Message); break;
-    case WM_KILLFOCUS: WMKillFocus(Message); break;
-    case WM_CANCELMODE:
-    case CM_CANCELMODE: WMCancelMode(Message); break;
+    case WM_CANCELMODE: WMCancelMode(Message); break;
     case WM_SETCURSOR: WMSetCursor(Message); break;
     case CN_KEYDOWN: CNKeyDown(Message); break;
     case CM_GETDATALINK: CMGetDataLink(Message); break;
@@ -631,23 +617,10 @@ void TOxDBLookupCombo::WMGetDlgCode(TMessage& Message) {
   Message.Result = DLGC_WANTARROWS | DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_BUTTON;
 }
 
-void TOxDBLookupCombo::WMKillFocus(TMessage& Message) {
-  TOxLookupControl::Dispatch(Message);
-  // The question that took the keyboard decides what becomes of the list set aside for it.
-  if (FListAside && FAsideForQuestion) return;
-  CloseList(false);
-}
-
-// A press elsewhere (a control of the program pressed tells the active control so) decides
-// nothing by itself: the open list waits, set aside, for what the press goes on to do (a question
-// asked, the keyboard taken). The system's cancel mode closes it.
+// The system's cancel mode ends a press held on the combo or its list; what becomes of the open
+// list is the rule's (DropDownLists).
 void TOxDBLookupCombo::WMCancelMode(TMessage& Message) {
-  auto* sender = reinterpret_cast<TControl*>(Message.LParam);
-  if (Message.Msg == WM_CANCELMODE) {
-    if (!(FListAside && FAsideForQuestion)) CloseList(false);
-  } else if (sender != this && sender != FDataList && FListVisible && !FListAside) {
-    PutListAside();
-  }
+  StopTracking();
   TOxLookupControl::Dispatch(Message);
 }
 

@@ -50,13 +50,15 @@ class TOxDBLookupCombo : public TOxLookupControl, public IDropDownList {
   virtual void DropDownList();
   // Closes the list; Accept chooses the row it stands on.
   void CloseList(bool Accept);
-  // The list set aside (IDropDownList): hidden on its highlighted row, choosing nothing; given back
-  // on that row once the combo has the keyboard again, or closed choosing nothing.
-  bool DropDownOpen() override { return FListVisible; }
-  void SetListAside() override;
-  void ResumeList() override;
-  void DiscardList() override;
-  bool ListAside() const { return FListAside; }
+  // The dropped list (IDropDownList): set aside, hidden on its highlighted row while the combo
+  // shows its value; chosen, or closed choosing nothing, as Return and Escape close it.
+  HWND DropDownWindow() override;
+  bool IsPartOfDropDown(TControl* Control) override;
+  void HideDropDown() override;
+  void ShowDropDownAgain() override;
+  void ChooseFromDropDown() override;
+  void CloseDropDownUnchosen() override;
+  bool ListAside() const { return DropDownLists::IsAside(this); }
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
  protected:
@@ -81,7 +83,6 @@ class TOxDBLookupCombo : public TOxLookupControl, public IDropDownList {
 
   // protected messages
   void WMGetDlgCode(TMessage& Message);
-  void WMKillFocus(TMessage& Message);
   void WMCancelMode(TMessage& Message);
   void WMSetCursor(TMessage& Message);
   void CNKeyDown(TMessage& Message);
@@ -115,19 +116,12 @@ class TOxDBLookupCombo : public TOxLookupControl, public IDropDownList {
   void PaintButton(TCanvas* Canvas);
   void DrawColumns(TCanvas* Canvas, const TRect& Rect, int Left, int TextTop);
   void ListMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-  // Hides the open list's window, set aside (FListAside).
-  void PutListAside();
-  // The operator's key, wheel turn or press in the combo shows a list a press set aside again
-  // before anything else; the press is taken by this alone (true).
-  bool ResumeListOnInput(const TMessage& Message);
+  // The list shows on the screen (open and not set aside): the combo's face follows its row.
+  bool ListShown() const;
 
   TOxPopupDataList* FDataList;
   int FButtonWidth;
   bool FListVisible = false;
-  // The open list is hidden, choosing nothing, its row highlighted still: set aside by a press
-  // elsewhere that left the combo the keyboard, or (FAsideForQuestion) for a question.
-  bool FListAside = false;
-  bool FAsideForQuestion = false;
   bool FPressed = false;
   bool FHot = false;
   bool FTracking = false;

@@ -45,6 +45,7 @@
 #include "pfrmAttention.h"
 #include "Qvdbgrid.h"
 #include "ScreenshotFiles.h"
+#include "ListsAndMenus.h"
 #include "ZR_View.h"
 #include "kwBarControl.h"
 #include "kwBars.h"
@@ -1822,14 +1823,6 @@ TEST_F(OperatorExchangeTest, TheWindowManagersCloseDuringAnImportAsksToStopIt) {
 // --- A sheet's preview ----------------------------------------------------------------------------
 
 namespace {
-
-// The preview window open now (the last one when several).
-TzrPreviewForm* ApercuOuvert() {
-  TzrPreviewForm* Found = nullptr;
-  for (int i = 0; i < frmMainForm->MDIChildCount(); ++i)
-    if (auto* Apercu = dynamic_cast<TzrPreviewForm*>(frmMainForm->MDIChildren(i))) Found = Apercu;
-  return Found;
-}
 
 // The tests of a sheet's preview: the templates beside the program, and the detailed sheet of the
 // listed wetland shown by its command, painted.

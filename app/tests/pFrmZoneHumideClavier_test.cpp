@@ -399,9 +399,11 @@ TEST_F(RecordKeysTest, LeavingTheInventoriesDropsAnUntouchedNewRow) {
   ASSERT_TRUE(WaitFor("a new row", [&] { return Inventaire->State() == dsInsert; }));
   // The nature list shows the natures' names: "A" chooses "Autre", stored as 7.
   TypeText("A");
-  // The nature reaches the row when the editor is left for the code.
-  Focaliser("lkCboCodeInventaire");
+  // The nature reaches the row when Tab chooses it in the open list (the keyboard taken to the code
+  // otherwise only sets the list aside).
+  Press(VK_TAB);
   ASSERT_TRUE(WaitFor("the nature typed", [&] { return Inventaire->FieldByName("INV_TYPE")->AsString() == "7"; }));
+  Focaliser("lkCboCodeInventaire");
   EXPECT_TRUE(WaitFor("the label editable", [&] { return !Libelle->ReadOnly(); }));
   EXPECT_TRUE(Libelle->TabStop());
   Page("ts1_1");

@@ -14,6 +14,7 @@
 
 #include "AppTestSupport.h"
 #include "DBCGrids.h"
+#include "ListsAndMenus.h"
 #include "OperatorDesktopFixture.h"
 #include "Qvdbgrid.h"
 #include "SqliteStatement.h"
@@ -84,22 +85,6 @@ std::string Ensemble(const std::vector<std::string>& Keys) {
   std::string All;
   for (const std::string& Key : Keys) All += (All.empty() ? "" : " ") + Key;
   return All;
-}
-
-// The visible top-level windows of the program that are no form (the list of a lookup combo, of a
-// combo box, the calendar of a date picker), named after the control that owns each.
-BOOL CALLBACK NoterListe(HWND Window, LPARAM Names) {
-  TWinControl* Control = IsWindowVisible(Window) ? FindControl(Window) : nullptr;
-  if (Control != nullptr && dynamic_cast<TCustomForm*>(Control) == nullptr)
-    reinterpret_cast<std::vector<String>*>(Names)->push_back(Control->Owner() != nullptr ? Control->Owner()->Name()
-                                                                                          : Control->ClassName());
-  return TRUE;
-}
-
-std::vector<String> ListesALEcran() {
-  std::vector<String> Names;
-  EnumThreadWindows(GetCurrentThreadId(), &NoterListe, LPARAM(&Names));
-  return Names;
 }
 
 std::string Noms(const std::vector<String>& Names) {

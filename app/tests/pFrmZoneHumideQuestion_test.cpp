@@ -16,6 +16,7 @@
 #include "ExchangeHost.h"
 #include "InventoryExchange.h"
 #include "DemoDesktopFixture.h"
+#include "ListsAndMenus.h"
 #include "OperatorDesktopFixture.h"
 #include "OsPort.h"
 #include "Qvdbgrid.h"
@@ -60,41 +61,6 @@ class QuestionDesktopTest : public DemoDesktopTest {
 };
 
 // --- "Non" while a code's list is open --------------------------------------------------------------
-
-// The link of a menu bar or of an open menu whose caption, without its "&", is Caption.
-TkwBarItemLink* LienDuMenu(TkwBarItemLinks* Liens, const char* Caption) {
-  for (int i = 0; i < Liens->Count(); ++i)
-    if (RemoveAmpersands(Liens->Items(i)->GetCaption()) == Caption) return Liens->Items(i);
-  ADD_FAILURE() << "no menu entry " << Caption;
-  return nullptr;
-}
-
-// The centre of a menu entry on the screen, in the bar or the menu that shows it.
-TPoint CentreDuLien(TkwBarItemLink* Lien) {
-  TRect R = Lien->ItemRect;
-  if (TkwBarWindow* Fenetre = Lien->GetBarControl(); Fenetre != nullptr && Fenetre->HandleAllocated())
-    MapWindowPoints(Fenetre->Handle(), nullptr, reinterpret_cast<POINT*>(&R), 2);
-  return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
-}
-
-// A command of the main window's menu bar clicked as the operator clicks it: its menu on the bar,
-// then its entry in the menu that opens.
-void CliquerMenu(const char* Menu, const char* Entree) {
-  TkwBarItemLink* Lien = LienDuMenu(frmMainForm->MainMenuBar->ItemLinks(), Menu);
-  ASSERT_NE(Lien, nullptr);
-  auto* SousMenu = dynamic_cast<TkwBarSubItem*>(Lien->Item());
-  ASSERT_NE(SousMenu, nullptr);
-  DisplayClick(CentreDuLien(Lien));
-  TkwBarWindow* Ouvert = nullptr;
-  ASSERT_TRUE(WaitFor("the menu shown", [&] {
-    Ouvert = SousMenu->ItemLinks()->BarControl();
-    return Ouvert != nullptr && Ouvert->HandleAllocated() && IsWindowVisible(Ouvert->Handle());
-  }));
-  ASSERT_TRUE(Painted(Ouvert));
-  TkwBarItemLink* Commande = LienDuMenu(SousMenu->ItemLinks(), Entree);
-  ASSERT_NE(Commande, nullptr);
-  DisplayClick(CentreDuLien(Commande));
-}
 
 // How the operator asks the question: a key, or clicks.
 struct TDemande {
@@ -502,25 +468,6 @@ const TListeDeLaFiche kListesDeLaFiche[] = {
     {"Connection", "2_3", "qvDBLkcboConnexion", nullptr, "ZH_CONNEXION"},
     {"InventoryNature", "2_4", "qvDBCboType", "qvNavBtnInventairePlus", "INV_TYPE"},
 };
-
-// Whether a combo's list is open, and the value its highlighted row would write, whatever the
-// combo's kind.
-bool ListeOuverte(TWinControl* Combo) {
-  if (auto* Ox = dynamic_cast<TOxDBLookupCombo*>(Combo)) return Ox->ListVisible();
-  if (auto* Codes = dynamic_cast<TqvDBCustomComboBox*>(Combo)) return Codes->ListVisible();
-  if (auto* Qv = dynamic_cast<TqvDBCustomLookupCombo*>(Combo)) return Qv->ListVisible();
-  return false;
-}
-
-String ValeurSurlignee(TWinControl* Combo) {
-  if (auto* Ox = dynamic_cast<TOxDBLookupCombo*>(Combo)) return Ox->List()->Value();
-  if (auto* Codes = dynamic_cast<TqvDBCustomComboBox*>(Combo)) {
-    int Index = Codes->ListBox() != nullptr ? Codes->ListBox()->ItemIndex() : -1;
-    return Index >= 0 ? Codes->GetValueForDisplay(Codes->ListBox()->Items()->Strings(Index)) : String();
-  }
-  if (auto* Qv = dynamic_cast<TqvDBCustomLookupCombo*>(Combo)) return Qv->LookupValue();
-  return String();
-}
 
 struct TCasListeDeLaFiche {
   const TDemande* Demande;

@@ -5,6 +5,7 @@
 #include <deque>
 #include <vector>
 
+#include "DropDownLists.h"
 #include "Forms.h"
 #include "ScopeGuard.h"
 #include "UtilityWindow.h"
@@ -223,7 +224,8 @@ bool HandleKey(WPARAM Key, LPARAM Info) {
       return true;
     }
   }
-  if (GetCapture()) return false;
+  // A mouse held by a drag keeps the keys from the bars; a dropped list's own hold does not.
+  if (HWND capture = GetCapture(); capture && !DropDownLists::IsListWindow(capture)) return false;
   bool shiftOnly = KeyDown(VK_SHIFT) && !KeyDown(VK_CONTROL) && !KeyDown(VK_MENU);
   if ((Key == VK_APPS && up) || (Key == VK_F10 && !up && shiftOnly))
     if (ShowFocusedPopup()) return true;

@@ -54,6 +54,7 @@ TkwBarControl::TkwBarControl(TkwBarManager* Manager, TkwBar* ABar)
 
 TkwBarControl::~TkwBarControl() {
   Destroying();
+  TellMenuLoopEnded();
   StopMarkTimer();
   if (QuickCustomizingHooks().Close) QuickCustomizingHooks().Close(this);
   if (IsLiveBarControl(this)) TkwBarControl::HideAll();
@@ -310,12 +311,19 @@ void TkwBarControl::BeginMenuMode(TkwBarItemControl* Control) {
   if (!IsLiveBarControl(this)) return;
   SetActive(true);
   if (manager) manager->SetMenuModeBarControl(this);
+  // The form hears of the menu loop as of a menu of its own: the keys are the menus' until it ends
+  // (a list dropped down where the operator typed waits for it).
+  if (form && form->HandleAllocated() && FMenuLoopOwner == nullptr) {
+    FMenuLoopOwner = form->Handle();
+    SendMessageA(FMenuLoopOwner, WM_ENTERMENULOOP, FALSE, 0);
+  }
 }
 
 void TkwBarControl::EndMenuMode() {
   TkwBarManager* manager = GetBarManager();
   if (!manager || manager->MenuModeBarControl() != this) return;
   manager->SetMenuModeBarControl(nullptr);
+  TellMenuLoopEnded();
   ActivateItem(nullptr);
   if (!IsLiveBarControl(this)) return;
   SetActive(false);
@@ -336,6 +344,12 @@ void TkwBarControl::EndMenuMode() {
       IsWindowVisible(FFocusBeforeMenu))
     ::SetFocus(FFocusBeforeMenu);
   FFocusBeforeMenu = nullptr;
+}
+
+void TkwBarControl::TellMenuLoopEnded() {
+  HWND owner = FMenuLoopOwner;
+  FMenuLoopOwner = nullptr;
+  if (owner != nullptr && IsWindow(owner)) SendMessageA(owner, WM_EXITMENULOOP, FALSE, 0);
 }
 
 void TkwBarControl::HideAll() {

@@ -48,6 +48,8 @@ class TkwBarControl : public TCustomkwBarControl {
   // Enters menu mode with Control selected (none: the first shown link's control).
   void BeginMenuMode(TkwBarItemControl* Control) override;
   virtual void EndMenuMode();
+  // Tells the form the menu loop it was told of has ended (nothing when none was told).
+  void TellMenuLoopEnded();
   void SetMoving(bool Value);
   void Redock(TkwDockControl* DockSite, TkwBarDockingStyle Style);
   TPoint GetDragOffset(TkwBarDockingStyle Style);
@@ -182,6 +184,8 @@ class TkwBarControl : public TCustomkwBarControl {
   std::vector<int> FRowThickness;
   bool FPainting = false;
   HWND FFocusBeforeMenu = nullptr;
+  // The window told the menu loop began (WM_ENTERMENULOOP), told again as it ends.
+  HWND FMenuLoopOwner = nullptr;
   int FCloseButtonState = 0;
   HWND FDockedHandle = nullptr;
   HWND FFloatingHandle = nullptr;

@@ -9,7 +9,6 @@
 #include "ScopeGuard.h"
 #include "qvControlUtils.h"
 #include "qvDataSetUtils.h"
-#include "qvMouseHook.h"
 #include "qvStrUtils.h"
 
 VELBOR_IMPLEMENT_CLASS(TqvDBCustomComboBox)
@@ -63,29 +62,6 @@ struct TComboBoxClassRegistration {
   TComboBoxClassRegistration() { RegisterClass(TqvDBComboBox::StaticClass()); }
 } ComboBoxClassRegistration;
 
-LRESULT CALLBACK ComboBoxMouseHookProc(int Code, WPARAM WParam, LPARAM LParam);
-
-// One hook for every combo box of the program; each combo whose list is open is one of its users.
-TqvThreadMouseHook ComboBoxMouseHook(&ComboBoxMouseHookProc);
-
-// A press outside both the open list and its combo closes the list (taking the highlighted entry).
-LRESULT CALLBACK ComboBoxMouseHookProc(int Code, WPARAM WParam, LPARAM LParam) {
-  LRESULT Result = CallNextHookEx(nullptr, Code, WParam, LParam);
-  if (Code < 0 || (WParam != WM_LBUTTONDOWN && WParam != WM_NCLBUTTONDOWN)) return Result;
-  try {
-    auto* Combo = Screen.Exists() ? dynamic_cast<TqvDBCustomComboBox*>(Screen->ActiveControl()) : nullptr;
-    if (Combo == nullptr || !Combo->IsDroppedDown() || !Combo->HandleAllocated()) return Result;
-    POINT Point = reinterpret_cast<MOUSEHOOKSTRUCT*>(LParam)->pt;
-    RECT ListRect{}, ComboRect{};
-    if (Combo->ListBox() != nullptr && Combo->ListBox()->HandleAllocated())
-      GetWindowRect(Combo->ListBox()->Handle(), &ListRect);
-    GetWindowRect(Combo->Handle(), &ComboRect);
-    if (!PtInRect(&ListRect, Point) && !PtInRect(&ComboRect, Point)) PostMessageA(Combo->Handle(), CM_CANCELMODE, 0, 0);
-  } catch (...) {
-  }
-  return Result;
-}
-
 bool StartsWithNoCase(const String& Text, const String& Prefix) {
   return Prefix.size() <= Text.size() && qvSameText(Text.substr(0, Prefix.size()), Prefix);
 }
@@ -100,9 +76,6 @@ String qvComboLineToken(const String& Line, int Index) {
   return Line.substr(Tab + 1, Next == String::npos ? String::npos : Next - Tab - 1);
 }
 
-int qvComboBoxMouseHookUsers() { return ComboBoxMouseHook.UserCount(); }
-bool qvComboBoxMouseHookInstalled() { return ComboBoxMouseHook.Installed(); }
-
 // --- TqvDBCustomComboBox: settings ------------------------------------------------------------------
 
 TqvDBCustomComboBox::TqvDBCustomComboBox(TComponent* AOwner)
@@ -111,8 +84,7 @@ TqvDBCustomComboBox::TqvDBCustomComboBox(TComponent* AOwner)
 }
 
 TqvDBCustomComboBox::~TqvDBCustomComboBox() {
-  // This combo stops being a user of the hook; another combo's open list keeps it.
-  ComboBoxMouseHook.RemoveUser(this);
+  DropDownLists::Closed(this);
   delete FHistoryList;
   FHistoryList = nullptr;
   delete FItems;
@@ -367,50 +339,71 @@ void TqvDBCustomComboBox::DropDown() {
   FSavedShowHint = ShowHint();
   SetShowHint(false);
   Invalidate();
-  ComboBoxMouseHook.AddUser(this);
   FTextAtDropDown = Text();
+  DropDownLists::Opened(this, this);
 }
 
-void TqvDBCustomComboBox::PutListAside() {
-  FListAside = true;
+HWND TqvDBCustomComboBox::DropDownWindow() {
+  return FListBox != nullptr && FListBox->HandleAllocated() ? FListBox->Handle() : nullptr;
+}
+
+bool TqvDBCustomComboBox::IsPartOfDropDown(TControl* Control) {
+  return (Control != nullptr && Control == FListBox) || TqvDBCustomCombo::IsPartOfDropDown(Control);
+}
+
+// Set aside, the combo shows the text it had when its list dropped down (the keys copied the
+// entries they moved through into it): the highlighted entry and what was typed wait with the list.
+void TqvDBCustomComboBox::HideDropDown() {
+  FTextAside = Text();
+  FIndexAside = FListBox != nullptr ? FListBox->ItemIndex() : -1;
+  TDataSet* Bound = DataSource() != nullptr ? DataSource()->DataSet() : nullptr;
+  FAsideRow = Bound != nullptr && Bound->Active() ? Bound->GetBookmark() : TBookmark();
   if (FListBox != nullptr && FListBox->HandleAllocated())
     SetWindowPos(FListBox->Handle(), nullptr, 0, 0, 0, 0,
                  SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+  ShowTextAside(FTextAtDropDown);
 }
 
-void TqvDBCustomComboBox::SetListAside() {
-  if (!FListVisible) return;
-  if (!FListAside) PutListAside();
-  FAsideForQuestion = true;
-}
-
-void TqvDBCustomComboBox::ResumeList() {
-  if (!FListAside) return;
-  if (!HandleAllocated() || !Showing() || GetFocus() != FHandle || FListBox == nullptr || !FListBox->HandleAllocated()) {
-    DiscardList();
-    return;
-  }
-  FListAside = false;
-  FAsideForQuestion = false;
+void TqvDBCustomComboBox::ShowDropDownAgain() {
+  ShowTextAside(FTextAside);
+  if (CanEditText()) SelectAll();
+  if (FListBox == nullptr || !FListBox->HandleAllocated()) return;
+  // The field shown meanwhile moved the list's highlight to its value: the row highlighted comes back.
+  if (FListBox->ItemIndex() != FIndexAside) FListBox->SetItemIndex(FIndexAside);
   SetWindowPos(FListBox->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-  if (CanEditText()) ShowCaret(FHandle);
+  if (CanEditText() && HandleAllocated()) ShowCaret(FHandle);
   Invalidate();
 }
 
-void TqvDBCustomComboBox::DiscardList() {
-  if (!FListAside) return;
-  CloseUp(false);
+void TqvDBCustomComboBox::ShowTextAside(const String& Shown) {
+  if (Text() == Shown) return;
+  FShowingField = true;
+  TScopeGuard Restore([&] { FShowingField = false; });
+  SetText(Shown);
 }
 
-void TqvDBCustomComboBox::TakeChoiceOnLeaving() {
-  FListAside = false;
-  FAsideForQuestion = false;
-  if (FListVisible) CloseUp(true);
+void TqvDBCustomComboBox::ChooseFromDropDown() {
+  // Set aside, the entry highlighted is the one to take again.
+  if (DropDownLists::IsAside(this)) ShowTextAside(FTextAside);
+  CloseUp(true);
+}
+
+// The entries the keys moved through went into the edit as they were highlighted: the text the
+// combo had when its list dropped down comes back.
+void TqvDBCustomComboBox::CloseDropDownUnchosen() {
+  bool Aside = DropDownLists::IsAside(this);
+  CloseUp(false);
+  if (Aside || Text() == FTextAtDropDown) return;
+  if (Bound() && FDataLink->Editing()) {
+    FDataLink->Reset();
+  } else {
+    SetText(FTextAtDropDown);
+    FItemIndexCache = RecomputedIndex();
+  }
 }
 
 void TqvDBCustomComboBox::CloseUp(bool Accept) {
-  FListAside = false;
-  FAsideForQuestion = false;
+  DropDownLists::Closed(this);
   if (FListVisible) {
     if (HWND Capture = GetCapture()) SendMessageA(Capture, WM_CANCELMODE, 0, 0);
     bool Writable = Bound() || !TqvDBCustomEdit::ReadOnly();
@@ -443,7 +436,6 @@ void TqvDBCustomComboBox::CloseUp(bool Accept) {
   } else if (Accept && !FMapList && Text().empty()) {
     FItemIndexCache = -1;
   }
-  ComboBoxMouseHook.RemoveUser(this);
 }
 
 void TqvDBCustomComboBox::SetDroppedDown(bool Value) {
@@ -483,6 +475,12 @@ void TqvDBCustomComboBox::SelectEntry(int Index) {
 
 void TqvDBCustomComboBox::DataChange() {
   if (FCloseUpInProgress || ComponentState().Contains(csDestroying)) return;
+  // A list set aside whose row the dataset has left was opened on another row's value: it closes
+  // choosing nothing. The same row shown again (a field of it changed, its state) leaves it aside.
+  if (DropDownLists::IsAside(this)) {
+    TDataSet* Bound = DataSource() != nullptr ? DataSource()->DataSet() : nullptr;
+    if (Bound == nullptr || !Bound->Active() || Bound->GetBookmark() != FAsideRow) DropDownLists::CloseUnchosen(this);
+  }
   FShowingField = true;
   TScopeGuard Restore([&] { FShowingField = false; });
   // Showing a value takes the list's lines, not its window: the list is a popup window of the
@@ -510,9 +508,8 @@ void TqvDBCustomComboBox::DataChange() {
 // A typed text that no line shows would be stored as nothing: it is refused with a message
 // instead, and the user stays in the combo.
 void TqvDBCustomComboBox::UpdateData() {
-  // The row written while a press has set the list aside: its highlighted entry is taken first, as
-  // the press would have taken it.
-  if (ListAsideForPress()) TakeChoiceOnLeaving();
+  // Set aside, the list has chosen nothing: the field keeps its value.
+  if (DropDownLists::IsAside(this)) return;
   String Shown = Text();
   if (FMapList && !TwoColumnDisplay && !Shown.empty() && Modified() && !TCustomEdit::ReadOnly()) {
     bool Listed = false;
@@ -601,10 +598,6 @@ void TqvDBCustomComboBox::DrawListItem(TCanvas* Canvas, int Index, const TRect& 
 // --- Keys -------------------------------------------------------------------------------------------
 
 void TqvDBCustomComboBox::WndProc(TMessage& Message) {
-  if (ResumeListOnInput(Message)) {
-    Message.Result = 0;
-    return;
-  }
   bool KeyMessage = Message.Msg == WM_KEYDOWN || Message.Msg == WM_CHAR || Message.Msg == WM_SYSKEYDOWN;
   if (!FListVisible || !KeyMessage || ComponentState().Contains(csDesigning) || FListBox == nullptr) {
     TqvDBCustomCombo::WndProc(Message);
@@ -808,7 +801,6 @@ void TqvDBCustomComboBox::ClearHistory() {
 
 void TqvDBCustomComboBox::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case CM_CANCELMODE: CMCancelMode(Message); break;
     case WM_KILLFOCUS: WMKillFocus(Message); break;
     case CN_KEYDOWN: CNKeyDown(Message); break;
     case WM_CUT:
@@ -820,20 +812,8 @@ void TqvDBCustomComboBox::Dispatch(TMessage& Message) {
   }
 }
 
-// A press elsewhere (the hook's, or a control's of the program) decides nothing by itself: the
-// open list waits, set aside, for what the press goes on to do (a question asked, the keyboard
-// taken, the row written).
-void TqvDBCustomComboBox::CMCancelMode(TMessage& Message) {
-  auto* Sender = reinterpret_cast<TControl*>(Message.LParam);
-  if (Sender == this || (Sender != nullptr && (Sender == FListBox || Sender == FButton))) return;
-  if (FListVisible && !FListAside) PutListAside();
-}
-
 void TqvDBCustomComboBox::WMKillFocus(TMessage& Message) {
   TqvDBCustomCombo::Dispatch(Message);
-  // The question that took the keyboard decides what becomes of the list set aside for it.
-  if (FListAside && FAsideForQuestion) return;
-  TakeChoiceOnLeaving();
   if (FHistoryList->Enabled && Modified()) {
     AddHistoryItem(Text(), true);
     FHistoryList->Save();

@@ -7,6 +7,7 @@
 // Qvdbcomblist.cpp (the list box: its window, incremental search and drawing).
 #pragma once
 
+#include "DataSet.h"
 #include "Qvdotdot.h"
 #include "qvhistorylist.h"
 
@@ -138,12 +139,14 @@ class TqvDBCustomComboBox : public TqvDBCustomCombo {
   bool IsDroppedDown() override { return FListVisible; }
   void DropDown() override;
   void CloseUp(bool Accept) override;
-  // The list set aside (IDropDownList): hidden with its highlighted entry, choosing nothing; given
-  // back as it was once the combo has the keyboard again, or closed choosing nothing.
-  bool DropDownOpen() override { return FListVisible; }
-  void SetListAside() override;
-  void ResumeList() override;
-  void DiscardList() override;
+  // The dropped list (IDropDownList): set aside, hidden on its highlighted entry; closed choosing
+  // nothing, the combo's text as it was when it dropped down.
+  HWND DropDownWindow() override;
+  bool IsPartOfDropDown(TControl* Control) override;
+  void HideDropDown() override;
+  void ShowDropDownAgain() override;
+  void ChooseFromDropDown() override;
+  void CloseDropDownUnchosen() override;
 
  protected:
   void DataChange() override;
@@ -166,7 +169,6 @@ class TqvDBCustomComboBox : public TqvDBCustomCombo {
   void PlaceList(int Width, int Height);
 
   // protected messages
-  void CMCancelMode(TMessage& Message);
   void WMKillFocus(TMessage& Message);
   void CNKeyDown(TMessage& Message);
   void WMCutOrClear(TMessage& Message);
@@ -177,11 +179,8 @@ class TqvDBCustomComboBox : public TqvDBCustomCombo {
  private:
   bool Bound() { return Field() != nullptr; }
   bool CanCreateListWindow();
-  // Hides the open list's window, set aside (FListAside); a press elsewhere that leaves the combo
-  // the keyboard does so too.
-  void PutListAside();
-  // What the keyboard leaving the combo does to its open list: the highlighted entry is taken.
-  void TakeChoiceOnLeaving();
+  // Shows a text of the list set aside, no change of the user's.
+  void ShowTextAside(const String& Shown);
 
   bool FMapList = false;
   TqvComboStringList* FItems;
@@ -193,6 +192,11 @@ class TqvDBCustomComboBox : public TqvDBCustomCombo {
   bool FKeyboardDropDown = false;
   bool FSavedShowHint = false;
   String FTextAtDropDown;
+  // The text the list set aside left in the edit (its highlighted entry, or what was typed), its
+  // highlighted entry, and the bound dataset's row it was set aside on.
+  String FTextAside;
+  int FIndexAside = -1;
+  TBookmark FAsideRow;
   bool FListKeyNavigation = false;
   bool FItemsChanged = false;
   bool FCloseUpInProgress = false;
@@ -207,6 +211,3 @@ class TqvDBComboBox : public TqvDBCustomComboBox {
 
 // The first (Index 1) or second (Index 2) TAB-separated token of an Items line.
 String qvComboLineToken(const String& Line, int Index);
-// The combo boxes' shared hook: how many combos with an open list use it, and whether it is on.
-int qvComboBoxMouseHookUsers();
-bool qvComboBoxMouseHookInstalled();

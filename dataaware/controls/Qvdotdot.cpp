@@ -312,8 +312,9 @@ void TqvDBCustomCombo::CloseUp(bool Accept) {
 }
 
 void TqvDBCustomCombo::ButtonClick(TObject*) {
-  if (ListAsideForPress()) {
-    ResumeList();
+  // The button shows a list set aside again, as the combo's own keys and presses do.
+  if (DropDownLists::IsAside(this)) {
+    DropDownLists::ShowAgain(this);
     return;
   }
   if (IsDroppedDown()) {
@@ -376,21 +377,6 @@ void TqvDBCustomCombo::KeyPress(char& Key) {
 }
 
 // --- TqvDBCustomCombo: messages ---------------------------------------------------------------------
-
-bool TqvDBCustomCombo::ResumeListOnInput(const TMessage& Message) {
-  if (!ListAsideForPress()) return false;
-  const TListAsideInput Input = ListAsideInput(Message);
-  if (Input != TListAsideInput::Leaves) ResumeList();
-  return Input == TListAsideInput::ResumesListAndEnds;
-}
-
-void TqvDBCustomCombo::WndProc(TMessage& Message) {
-  if (ResumeListOnInput(Message)) {
-    Message.Result = 0;
-    return;
-  }
-  TqvDBCustomEdit::WndProc(Message);
-}
 
 void TqvDBCustomCombo::Dispatch(TMessage& Message) {
   switch (Message.Msg) {

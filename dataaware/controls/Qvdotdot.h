@@ -104,14 +104,16 @@ class TqvDBCustomCombo : public TqvDBCustomEdit, public IDropDownList {
   // F4, Alt+Up/Down toggle; Enter and Escape close what is down. Handled keys become 0.
   void HandleDropDownKeys(WORD& Key, TShiftState Shift);
 
-  // The list set aside (IDropDownList): the combos with a list override these; the dialog edit
-  // has none.
-  bool DropDownOpen() override { return false; }
-  void SetListAside() override {}
-  void ResumeList() override {}
-  void DiscardList() override {}
-  // The open list is set aside: by a press elsewhere, or for a question.
-  bool ListAside() const { return FListAside; }
+  // The dropped list (IDropDownList): the combos with a list override these; the dialog edit has
+  // none, and a press on the combo's button is no press elsewhere.
+  HWND DropDownWindow() override { return nullptr; }
+  bool IsPartOfDropDown(TControl* Control) override { return Control == FButton || Control == FButtonHolder; }
+  void HideDropDown() override {}
+  void ShowDropDownAgain() override {}
+  void ChooseFromDropDown() override {}
+  void CloseDropDownUnchosen() override {}
+  // The open list is set aside (DropDownLists).
+  bool ListAside() const { return DropDownLists::IsAside(this); }
 
   // Overridables.
   virtual bool IsButtonGlyphStored() { return FButtonStyle == cbsCustom; }
@@ -141,14 +143,6 @@ class TqvDBCustomCombo : public TqvDBCustomEdit, public IDropDownList {
  protected:
   // Toggles the drop-down from a click on a combo that takes no typing.
   void ClickToDropDown(TMessage& Message);
-  // The open list was set aside by a press elsewhere that left the combo the keyboard (not for a
-  // question): the operator's next key or press in the combo shows it again.
-  bool ListAsideForPress() const { return FListAside && !FAsideForQuestion; }
-  // The operator's key, wheel turn or press in the combo (or on its button) shows a list a press
-  // set aside again, before anything else: the key goes on to the list shown, the press is taken
-  // by this alone (true).
-  bool ResumeListOnInput(const TMessage& Message);
-  void WndProc(TMessage& Message) override;
   // Gives the window its formatting rectangle (a single-line window, which has none, margins that
   // keep its text inside it).
   void SendEditRect(TRect R);
@@ -175,10 +169,6 @@ class TqvDBCustomCombo : public TqvDBCustomEdit, public IDropDownList {
   bool FDialogOpen = false;
   bool FButtonHot = false;
   bool FRepaintingParent = false;
-  // The open list is hidden, choosing nothing, with what was typed and highlighted in it waiting:
-  // set aside by a press elsewhere, or (FAsideForQuestion) for a question asked over the combo.
-  bool FListAside = false;
-  bool FAsideForQuestion = false;
 
  private:
   void EmptyMouseHandler(TObject*, TMouseButton, TShiftState, int, int) {}

@@ -285,18 +285,16 @@ class TqvDBCustomLookupCombo : public TqvDBCustomCombo {
   // The open list's choice taken, as Enter, Tab, a click elsewhere and leaving the combo take it:
   // a search the timer still holds runs first, and a row found is accepted.
   void TakeListChoice();
-  // The list set aside (IDropDownList). A question asked over the combo (a modal box, which takes
-  // the keyboard) sets its open list aside: the list hides, choosing nothing, a search its timer
-  // holds waits, and the focus the question takes neither closes the list nor writes the field.
-  // Nothing when no list is open.
-  bool DropDownOpen() override { return FListShown; }
-  void SetListAside() override;
-  // The list set aside shows again as it was, with the text typed and its row, once the combo has
-  // the keyboard again (a list shows only under its combo's focus: without it, it closes choosing
-  // nothing); the search that waited runs.
-  void ResumeList() override;
-  // The list set aside closes, choosing nothing: the text stays as typed, nothing is written.
-  void DiscardList() override;
+  // The dropped list (IDropDownList). Set aside, it hides on its row with the text typed, a
+  // search its timer holds waiting, and the record written takes nothing from it; shown again, the
+  // search that waited runs. Closed choosing nothing, the combo is as it was entered (Escape's
+  // restore). A list set aside on a row of the bound dataset closes so when the dataset moves.
+  HWND DropDownWindow() override;
+  bool IsPartOfDropDown(TControl* Control) override;
+  void HideDropDown() override;
+  void ShowDropDownAgain() override;
+  void ChooseFromDropDown() override;
+  void CloseDropDownUnchosen() override;
   // Places the open list under or over the combo, inside the work area.
   void PositionDropDown();
   // The width of the first columns less Skip, with the thumb's width.
@@ -350,6 +348,8 @@ class TqvDBCustomLookupCombo : public TqvDBCustomCombo {
   void Dispatch(TMessage& Message) override;
   void BeginEdit();
   void RestoreSavedText();
+  // The text, key and field as they were when the combo was entered (Escape).
+  void RestoreAsEntered();
   // The check of a typed text when no list is open (leaving, writing the record).
   void CheckTypedText();
   void SelectAllIfTyping();
@@ -381,7 +381,6 @@ class TqvDBCustomLookupCombo : public TqvDBCustomCombo {
   void WMSetFocus(TMessage& Message);
   void WMCut(TMessage& Message);
   void WMPaste(TMessage& Message);
-  void CMCancelMode(TMessage& Message);
   void CMVisibleChanged(TMessage& Message);
   void CNKeyDown(TMessage& Message);
   void WMMouseWheel(TMessage& Message);
@@ -421,8 +420,14 @@ class TqvDBCustomLookupCombo : public TqvDBCustomCombo {
   bool FListShown = false;
   // A typed search waited for its timer when the list was set aside (FListShown stays while it is).
   bool FSearchAside = false;
-  // The bound dataset's row a press set the list aside on.
+  // The bound dataset's row the list was set aside on, and what was typed and found in it.
   TBookmark FAsideRow;
+  struct TAsideState {
+    String Text;
+    int SelStart = 0, SelLength = 0;
+    String LookupValue, LookupValue2, LookupValue3, DisplayValue, LastSearchText, TypedText;
+    bool LookupFound = true;
+  } FAside;
   // The lookup table is re-read in another order: its list keeps the chosen values meanwhile.
   bool FApplyingOrder = false;
   bool FWritingKeys = false;
@@ -432,16 +437,8 @@ class TqvDBCustomLookupCombo : public TqvDBCustomCombo {
 
  private:
   void HideList();
-  // Hides the open list and holds its waiting search: set aside (FListAside).
-  void PutListAside();
-  // A press elsewhere that leaves the combo the keyboard sets its open list aside, on its row.
-  void SetListAsideForPress();
-  // A list a press set aside comes back into the combo's hands, still hidden: the keyboard leaving,
-  // the row written or the combo hidden then take its choice as they take an open list's.
-  void TakeBackListAside();
-  // What the keyboard leaving the combo does to its open list: the waiting search runs, and with
-  // keys typed in the open list its choice is taken; the close-up follows.
-  void TakeChoiceOnLeaving();
+  // The text typed, its selection and the values found, as the list was set aside.
+  void TakeBackAside();
   void EndCloseUp();
   // Gives the lookup table's fields back the layout the open list's columns replaced.
   void RestoreTableLayout();
@@ -456,7 +453,3 @@ class TqvDBLookupCombo : public TqvDBCustomLookupCombo {
   explicit TqvDBLookupCombo(TComponent* AOwner) : TqvDBCustomLookupCombo(AOwner) {}
 };
 
-// The lookup combos' shared thread mouse hook: how many combos with an open list use it, and
-// whether it is installed.
-int qvLookupComboMouseHookUsers();
-bool qvLookupComboMouseHookInstalled();

@@ -19,7 +19,6 @@
 #include "qvDBDataSets.h"
 #include "qvDataSetUtils.h"
 #include "qvFieldSettings.h"
-#include "qvMouseHook.h"
 #include "qvRecordSearch.h"
 #include "qvStrUtils.h"
 
@@ -77,32 +76,6 @@ struct TLookupComboClassRegistration {
   TLookupComboClassRegistration() { RegisterClass(TqvDBLookupCombo::StaticClass()); }
 } LookupComboClassRegistration;
 
-LRESULT CALLBACK LookupComboMouseHookProc(int Code, WPARAM WParam, LPARAM LParam);
-
-// One hook for every lookup combo of the program; each combo whose list is open is one of its
-// users, so freeing one combo never takes the hook from another.
-TqvThreadMouseHook LookupComboMouseHook(&LookupComboMouseHookProc);
-
-// A press outside both the open list and its combo tells the combo so (cancel mode): it sets the
-// list aside until what the press does is known.
-LRESULT CALLBACK LookupComboMouseHookProc(int Code, WPARAM WParam, LPARAM LParam) {
-  LRESULT Result = CallNextHookEx(nullptr, Code, WParam, LParam);
-  if (Code < 0 || (WParam != WM_LBUTTONDOWN && WParam != WM_NCLBUTTONDOWN)) return Result;
-  try {
-    auto* Combo = Screen.Exists() ? dynamic_cast<TqvDBCustomLookupCombo*>(Screen->ActiveControl()) : nullptr;
-    if (Combo == nullptr || !Combo->ListVisible() || !Combo->HandleAllocated()) return Result;
-    const auto& Press = *reinterpret_cast<MOUSEHOOKSTRUCT*>(LParam);
-    POINT Point = Press.pt;
-    RECT ListRect{}, ComboRect{};
-    if (Combo->List()->HandleAllocated()) GetWindowRect(Combo->List()->Handle(), &ListRect);
-    GetWindowRect(Combo->Handle(), &ComboRect);
-    if (PtInRect(&ListRect, Point) || PtInRect(&ComboRect, Point)) return Result;
-    PostMessageA(Combo->Handle(), CM_CANCELMODE, 0, 0);
-  } catch (...) {
-  }
-  return Result;
-}
-
 // Posted to a combo that gets the focus while a drop-down waits for it.
 constexpr UINT WM_DROPDOWNONFOCUS = WM_APP + 0x1A3;
 // The timer that looks where the focus is while a drop-down waits for it, and how often.
@@ -119,9 +92,6 @@ bool ContainsTextNoCase(const String& Text, const String& Part) {
 }
 
 }  // namespace
-
-int qvLookupComboMouseHookUsers() { return LookupComboMouseHook.UserCount(); }
-bool qvLookupComboMouseHookInstalled() { return LookupComboMouseHook.Installed(); }
 
 // --- Construction ------------------------------------------------------------------------------
 
@@ -151,8 +121,7 @@ TTimer* TqvDBCustomLookupCombo::SearchTimer() const {
 bool TqvDBCustomLookupCombo::SearchPending() const { return FSearchTimer != nullptr && FSearchTimer->Enabled(); }
 
 TqvDBCustomLookupCombo::~TqvDBCustomLookupCombo() {
-  // This combo stops being a user of the hook; another combo's open list keeps it.
-  LookupComboMouseHook.RemoveUser(this);
+  DropDownLists::Closed(this);
   if (FListShown && Application.Exists()) Application->SetShowHint(FSavedShowHint);
   // Freed with its list open, the combo gives the shared table its layout back as a close-up
   // does; the list still knows the table, and a table freed before the combo is left alone.
@@ -323,7 +292,7 @@ void TqvDBCustomLookupCombo::SetUseTFields(bool Value) {
   FList->SetUseTFields(Value);
 }
 
-bool TqvDBCustomLookupCombo::ListVisible() const { return FListShown && !FListAside; }
+bool TqvDBCustomLookupCombo::ListVisible() const { return FListShown && !DropDownLists::IsAside(this); }
 
 bool TqvDBCustomLookupCombo::BindsLookupField() {
   TField* F = Field();
@@ -361,11 +330,12 @@ void TqvDBCustomLookupCombo::SelectAllIfTyping() {
 void TqvDBCustomLookupCombo::DataChange() {
   // A drop-down that waits is for the row it was asked on, and so is a list a press set aside:
   // on another row it closes, choosing nothing.
-  if (FDropDownOnFocus || ListAsideForPress()) {
+  if (FDropDownOnFocus || DropDownLists::IsAside(this)) {
     TDataSet* Bound = DataSource() != nullptr ? DataSource()->DataSet() : nullptr;
     bool OtherRow = Bound == nullptr || !Bound->Active();
     if (FDropDownOnFocus && (OtherRow || Bound->GetBookmark() != FDropDownRow)) WithdrawDropDown();
-    if (ListAsideForPress() && (OtherRow || Bound->GetBookmark() != FAsideRow)) DiscardList();
+    if (DropDownLists::IsAside(this) && (OtherRow || Bound->GetBookmark() != FAsideRow))
+      DropDownLists::CloseUnchosen(this);
   }
   if (FInternalUpdate || FList == nullptr) return;
   // Columns may have come after the key fields: the display field is resolved again.
@@ -517,12 +487,9 @@ bool TqvDBCustomLookupCombo::MapValueToDisplay(const String& Value, String& Disp
 void TqvDBCustomLookupCombo::UpdateData() {
   TField* F = Field();
   if (F == nullptr) return;
-  // The row written (posted, or left) while a press has set the list aside: its choice is taken
-  // first, as the press would have taken it, into this row.
-  if (ListAsideForPress()) {
-    TakeBackListAside();
-    TakeChoiceOnLeaving();
-  }
+  // Set aside, the list has chosen nothing, and what is typed in it is a search: the field keeps
+  // its value.
+  if (DropDownLists::IsAside(this)) return;
   if (!FRestoring && !Text().empty() && !FListShown) CheckTypedText();
   if (BindsLookupField()) {
     if (!LinkKeyFields().empty()) WriteLookupKeyFields();
@@ -1018,19 +985,8 @@ void TqvDBCustomLookupCombo::KeyPress(char& Key) {
   if (Code == VK_ESCAPE) {
     bool WasOpen = FListShown;
     if (WasOpen) CloseUp(false);
-    FShowingField = true;
-    TScopeGuard Shown([&] { FShowingField = false; });
+    RestoreAsEntered();
     if (Field() != nullptr) {
-      FList->DisplayValue = FSavedText;
-      FList->LookupValue = FSavedLookupValue;
-      SetText(FSavedText);
-      SetModified(false);
-      {
-        FInternalUpdate = true;
-        TScopeGuard Done([&] { FInternalUpdate = false; });
-        FDataLink->Reset();
-      }
-      SelectAllIfTyping();
       auto* Grid = dynamic_cast<TqvCustomDBGrid*>(ParentGrid("TqvCustomDBGrid"));
       if (!AllowsTyping() || (Grid != nullptr && !WasOpen)) {
         // Nothing left to undo here: the focus goes back to what holds the combo (a grid's cell
@@ -1041,11 +997,6 @@ void TqvDBCustomLookupCombo::KeyPress(char& Key) {
         // A right-to-left grid draws the row around the combo again once its list has closed.
         Grid->InvalidateCurrentRow();
       }
-    } else {
-      SetDisplayValue(FSavedText);
-      FList->LookupValue = FSavedLookupValue;
-      SetText(FSavedText);
-      SelectAllIfTyping();
     }
     Key = 0;
     return;
@@ -1342,7 +1293,7 @@ void TqvDBCustomLookupCombo::DropDown() {
   if (!Typed) SelectAllIfTyping();
   if (HandleAllocated()) ShowCaret(FHandle);
   Invalidate();
-  LookupComboMouseHook.AddUser(this);
+  DropDownLists::Opened(this, this);
 }
 
 bool TqvDBCustomLookupCombo::TakeFocusForList() {
@@ -1402,65 +1353,101 @@ void TqvDBCustomLookupCombo::WMTimer(TMessage& Message) {
 void TqvDBCustomLookupCombo::HideList() {
   if (FList != nullptr) FList->SetShown(false);
   FListShown = false;
-  FListAside = false;
-  FAsideForQuestion = false;
   FSearchAside = false;
   FAsideRow.clear();
 }
 
-void TqvDBCustomLookupCombo::PutListAside() {
-  FListAside = true;
+HWND TqvDBCustomLookupCombo::DropDownWindow() { return FList->HandleAllocated() ? FList->Handle() : nullptr; }
+
+bool TqvDBCustomLookupCombo::IsPartOfDropDown(TControl* Control) {
+  return (Control != nullptr && Control == FList) || TqvDBCustomCombo::IsPartOfDropDown(Control);
+}
+
+void TqvDBCustomLookupCombo::HideDropDown() {
   FSearchAside = SearchPending();
   if (FSearchAside) FSearchTimer->SetEnabled(false);
-  FList->SetShown(false);
-}
-
-void TqvDBCustomLookupCombo::SetListAside() {
-  if (!FListShown) return;
-  if (!FListAside) PutListAside();
-  FAsideForQuestion = true;
-}
-
-void TqvDBCustomLookupCombo::SetListAsideForPress() {
-  if (!FListShown || FListAside) return;
-  PutListAside();
-  FAsideForQuestion = false;
   TDataSet* Bound = DataSource() != nullptr ? DataSource()->DataSet() : nullptr;
   FAsideRow = Bound != nullptr && Bound->Active() ? Bound->GetBookmark() : TBookmark();
+  // What was typed and found waits with the list, and the combo shows what it held when it was
+  // entered (a grid whose cell holds it gives it its field's text as it paints the cell anyway).
+  FAside = {Text(), SelStart(), SelLength(), FList->LookupValue, FList->LookupValue2, FList->LookupValue3,
+            FList->DisplayValue, FLastSearchText, FTypedText, FLookupFound};
+  FList->SetShown(false);
+  if (Text() != FSavedText) {
+    FShowingField = true;
+    TScopeGuard Shown([&] { FShowingField = false; });
+    SetText(FSavedText);
+  }
 }
 
-void TqvDBCustomLookupCombo::TakeBackListAside() {
-  if (!FListAside) return;
-  FListAside = false;
-  FAsideForQuestion = false;
-  FAsideRow.clear();
+void TqvDBCustomLookupCombo::ShowDropDownAgain() {
+  // The record written meanwhile (posted) is edited again, as the drop-down edits it: the row
+  // chosen next goes into it rather than being shown over by the field's value.
+  BeginEdit();
+  TakeBackAside();
   if (FSearchAside) FSearchTimer->SetEnabled(true);
   FSearchAside = false;
-}
-
-void TqvDBCustomLookupCombo::ResumeList() {
-  if (!FListAside) return;
-  if (!HandleAllocated() || !Showing() || GetFocus() != FHandle) {
-    DiscardList();
-    return;
-  }
-  TakeBackListAside();
   PositionDropDown();
   FList->SetShown(true);
-  ShowCaret(FHandle);
+  if (HandleAllocated()) ShowCaret(FHandle);
   Invalidate();
 }
 
-void TqvDBCustomLookupCombo::DiscardList() {
-  if (!FListAside) return;
-  TakeBackListAside();
-  // The text stays as typed: what it becomes is the close-up's, as when the list is closed.
-  CloseUp(false);
+void TqvDBCustomLookupCombo::TakeBackAside() {
+  FAsideRow.clear();
+  if (Text() != FAside.Text) {
+    FShowingField = true;
+    TScopeGuard Shown([&] { FShowingField = false; });
+    SetText(FAside.Text);
+  }
+  SetSelStart(FAside.SelStart);
+  SetSelLength(FAside.SelLength);
+  FList->LookupValue = FAside.LookupValue;
+  FList->LookupValue2 = FAside.LookupValue2;
+  FList->LookupValue3 = FAside.LookupValue3;
+  FList->DisplayValue = FAside.DisplayValue;
+  FLastSearchText = FAside.LastSearchText;
+  FTypedText = FAside.TypedText;
+  FLookupFound = FAside.LookupFound;
 }
 
-void TqvDBCustomLookupCombo::TakeChoiceOnLeaving() {
-  if (SearchPending() || (FListShown && Modified())) TakeListChoice();
+void TqvDBCustomLookupCombo::ChooseFromDropDown() {
+  if (DropDownLists::IsAside(this)) TakeBackAside();
+  // A search set aside with its list runs now, as Tab runs a search the timer still holds.
+  if (FSearchAside) {
+    FSearchAside = false;
+    SearchTypedText();
+  }
+  TakeListChoice();
   CloseUp(true);
+  SelectAllIfTyping();
+}
+
+void TqvDBCustomLookupCombo::CloseDropDownUnchosen() {
+  FSearchAside = false;
+  CloseUp(false);
+  RestoreAsEntered();
+}
+
+// What was typed since the combo was entered goes: its text, key and field as they were, as
+// Escape leaves them.
+void TqvDBCustomLookupCombo::RestoreAsEntered() {
+  FShowingField = true;
+  TScopeGuard Shown([&] { FShowingField = false; });
+  if (Field() != nullptr) {
+    FList->DisplayValue = FSavedText;
+    FList->LookupValue = FSavedLookupValue;
+    SetText(FSavedText);
+    SetModified(false);
+    FInternalUpdate = true;
+    TScopeGuard Done([&] { FInternalUpdate = false; });
+    FDataLink->Reset();
+  } else {
+    SetDisplayValue(FSavedText);
+    FList->LookupValue = FSavedLookupValue;
+    SetText(FSavedText);
+  }
+  SelectAllIfTyping();
 }
 
 void TqvDBCustomLookupCombo::RestoreTableLayout() {
@@ -1478,7 +1465,7 @@ void TqvDBCustomLookupCombo::EndCloseUp() {
   RestoreTableLayout();
   FClosingUp = false;
   FRestoring = false;
-  LookupComboMouseHook.RemoveUser(this);
+  DropDownLists::Closed(this);
   if (Application.Exists()) Application->SetShowHint(FSavedShowHint);
   Invalidate();
 }
@@ -1675,14 +1662,13 @@ void TqvDBCustomLookupCombo::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case WM_PAINT:
       // An open list follows the combo wherever it has moved.
-      if (FListShown && !FListAside && !PaintsItself()) PositionDropDown();
+      if (FListShown && !DropDownLists::IsAside(this) && !PaintsItself()) PositionDropDown();
       TqvDBCustomCombo::Dispatch(Message);
       break;
     case WM_KILLFOCUS: WMKillFocus(Message); break;
     case WM_SETFOCUS: WMSetFocus(Message); break;
     case WM_CUT: WMCut(Message); break;
     case WM_PASTE: WMPaste(Message); break;
-    case CM_CANCELMODE: CMCancelMode(Message); break;
     case CM_VISIBLECHANGED: CMVisibleChanged(Message); break;
     case WM_DROPDOWNONFOCUS: WMDropDownOnFocus(Message); break;
     case WM_TIMER: WMTimer(Message); break;
@@ -1711,17 +1697,11 @@ void TqvDBCustomLookupCombo::CMVisibleChanged(TMessage& Message) {
     if (FDropDownOnFocus && HandleAllocated()) PostMessageA(FHandle, WM_DROPDOWNONFOCUS, 0, 0);
     return;
   }
-  // A list a press set aside is taken as the press would have taken it, before the combo goes.
-  if (ListAsideForPress()) {
-    TakeBackListAside();
-    TakeChoiceOnLeaving();
-  }
-  // Hidden with its cell (a grid hides its cell controls when the cell or the grid is left): the
-  // list goes with it, taking nothing, and neither a drop-down that waited nor a search the timer
-  // held is for the cell any more.
+  // Hidden with its cell (a grid hides its cell controls when the cell or the grid is left): its
+  // open list has gone aside with it (DropDownLists), writing nothing, and neither a drop-down that
+  // waited nor a search the timer held with no list open is for the cell any more.
   WithdrawDropDown();
   if (FSearchTimer != nullptr) FSearchTimer->SetEnabled(false);
-  if (FListShown) CloseUp(false);
 }
 
 // Cut and paste change the text only where typing may change the value.
@@ -1744,30 +1724,16 @@ void TqvDBCustomLookupCombo::WMPaste(TMessage& Message) {
   }
 }
 
-// Leaving the combo takes what the keys typed before asked for, as if they had been typed slowly:
-// the search the timer still holds runs, and with keys typed in the open list its choice is taken
-// as Tab takes it (in a grid's cell Tab goes to the grid, and the combo learns of it only here).
-// With the list closed, the close-up checks a typed text that matches no row.
+// Leaving the combo with its list closed checks what was typed there (a search the timer still
+// holds runs first). An open list is the rule's (DropDownLists): Tab takes its row, anything else
+// sets it aside.
 void TqvDBCustomLookupCombo::WMKillFocus(TMessage& Message) {
   TqvDBCustomCombo::Dispatch(Message);
   // The focus came and went before the waiting drop-down could open.
   WithdrawDropDown();
-  // The question that took the focus decides what becomes of the list set aside.
-  if (FListAside && FAsideForQuestion) return;
-  // A list a press set aside is left as an open list is.
-  TakeBackListAside();
-  TakeChoiceOnLeaving();
-}
-
-// A control pressed tells the active control so (the class library's cancel mode), and so does
-// the hook for a press anywhere else. The press decides nothing by itself: what it goes on to do
-// (a question asked, the keyboard taken, the row written) decides what becomes of the open list,
-// which it sets aside meanwhile, and of a text typed with the list closed, which leaving the combo
-// or writing the row checks.
-void TqvDBCustomLookupCombo::CMCancelMode(TMessage& Message) {
-  auto* Sender = reinterpret_cast<TControl*>(Message.LParam);
-  if (Sender == this || (Sender != nullptr && (Sender == FButtonHolder || Sender == FButton || Sender == FList))) return;
-  SetListAsideForPress();
+  if (FListShown) return;
+  if (SearchPending()) TakeListChoice();
+  CloseUp(true);
 }
 
 void TqvDBCustomLookupCombo::CNKeyDown(TMessage& Message) {

@@ -387,7 +387,12 @@ void TqvCustomDBGrid::WMVScroll(TMessage& Message) {
     return;
   }
   if (FCellControl != nullptr) FCellControl->SetLeft(ClientWidth() + 10);
-  if (!AcquireFocus() || !FDataLink->Active()) return;
+  // The keyboard in another control stays there: a scroll bar is no field, and the grid has no
+  // edit of its own to end first (a list dropped down where the operator types waits there, and
+  // the next key goes on to it). The grid takes the keyboard from its own editor or cell control.
+  HWND Focus = GetFocus();
+  bool KeyboardHere = Focus != nullptr && HandleAllocated() && (Focus == FHandle || IsChild(FHandle, Focus));
+  if ((KeyboardHere && !AcquireFocus()) || !FDataLink->Active()) return;
   TDataSet* Set = FDataLink->DataSet();
   bool Untouched = Set->State() == dsInsert && !Set->Modified() && !FDataLink->Modified();
   switch (LOWORD(Message.WParam)) {

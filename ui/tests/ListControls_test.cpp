@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "DropDownLists.h"
 #include "ListControls.h"
 #include "TestForms.h"
 
@@ -27,6 +28,11 @@ class TListLog : public TObject {
   void DroppedDown(TObject*) { Events.push_back("dropdown"); }
   void ClosedUp(TObject*) { Events.push_back("closeup"); }
   void KeyPressed(TObject*, char& Key) { Events.push_back(String("key ") + Key); }
+  void ShortCut(TMessage& Msg, bool& Handled) {
+    if (Msg.WParam != VK_F9) return;
+    Events.push_back("F9");
+    Handled = true;
+  }
   void DrawItem(TWinControl*, int Index, TRect, TOwnerDrawState) { Drawn.push_back(Index); }
   // Rows grow with their index, so that each row's height tells who measured it.
   void MeasureItem(TWinControl*, int Index, int& Height) {
@@ -218,6 +224,48 @@ TEST_F(ListControlTest, DropDownListChoosesByKeyboardAndFromTheList) {
   EXPECT_EQ(Log.Events.front(), "dropdown");
   EXPECT_NE(std::find(Log.Events.begin(), Log.Events.end(), "change"), Log.Events.end());
   EXPECT_NE(std::find(Log.Events.begin(), Log.Events.end(), "closeup"), Log.Events.end());
+}
+
+// The dropped list keeps the rule of every drop-down list: a press elsewhere hides it writing
+// nothing, the box selecting what it held; a press on the box shows it again on the row the keys
+// highlighted, and Return chooses that row. The list holds the mouse while it shows: the form's
+// shortcuts still reach the form over it.
+TEST_F(ListControlTest, ADroppedListGoesAsideAtAPressElsewhereAndLetsTheFormsKeysThrough) {
+  auto* combo = Make<TComboBox>(10, 10, 160, 21);
+  combo->SetStyle(csDropDownList);
+  for (const char* s : {"Mare", "Étang"_a, "Tourbière"_a, "Lagune"}) combo->Items()->Add(s);
+  combo->SetItemIndex(0);
+  combo->OnChange = TNotifyEvent(&Log, &TListLog::Changed);
+  combo->OnSelect = TNotifyEvent(&Log, &TListLog::Selected);
+  Form->OnShortCut = TShortCutEvent(&Log, &TListLog::ShortCut);
+  ASSERT_TRUE(GiveFocus(combo));
+  combo->SetDroppedDown(true);
+  ASSERT_TRUE(WaitFor("the list dropped down", [&] { return combo->DroppedDown(); }));
+  EXPECT_TRUE(DropDownLists::IsOpen(combo));
+  Press(VK_END);
+  // The native list selects the row its keys highlight.
+  EXPECT_EQ(combo->ItemIndex(), 3);
+  Log.Events.clear();
+  Press(VK_F9);
+  EXPECT_EQ(Log.Events, std::vector<String>{"F9"}) << "the form's shortcut over the open list";
+  EXPECT_TRUE(combo->DroppedDown());
+  Log.Events.clear();
+
+  ClickAt(Form->ClientToScreen(TPoint(300, 200)));
+  ASSERT_TRUE(WaitFor("the list set aside", [&] { return !combo->DroppedDown() && DropDownLists::IsAside(combo); }));
+  EXPECT_EQ(combo->ItemIndex(), 0) << "the box holds what it held";
+  EXPECT_TRUE(combo->Focused());
+  EXPECT_TRUE(Log.Events.empty()) << Log.Events.front();
+
+  ClickAt(combo->ClientToScreen(TPoint(20, combo->ClientHeight() / 2)));
+  ASSERT_TRUE(WaitFor("the list shown again", [&] { return combo->DroppedDown(); }));
+  EXPECT_EQ(combo->ItemIndex(), 3) << "the row highlighted before";
+  Press(VK_RETURN);
+  EXPECT_FALSE(combo->DroppedDown());
+  EXPECT_FALSE(DropDownLists::IsOpen(combo));
+  EXPECT_EQ(combo->ItemIndex(), 3);
+  EXPECT_EQ(combo->Text(), "Lagune");
+  EXPECT_NE(std::find(Log.Events.begin(), Log.Events.end(), "select"), Log.Events.end());
 }
 
 TEST_F(ListControlTest, DropDownComboTypesThroughItsEditAndKeepsItemsSorted) {

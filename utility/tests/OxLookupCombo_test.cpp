@@ -13,6 +13,7 @@
 #include "Field.h"
 #include "Filer.h"
 #include "LookupTestSupport.h"
+#include "DropDownLists.h"
 #include "OxLookupCombo.h"
 #include "OxSpeedButton.h"
 #include "ScreenshotFiles.h"
@@ -175,16 +176,13 @@ TEST_F(OxLookupComboTest, TheEmptyEntryShowsUntilACodeIsChosenByKeyboard) {
   EXPECT_EQ(Combo->Value(), "01A0002");
   EXPECT_TRUE(Catcher->Keys.empty());
 
-  // Tab with the list open: the list closes without its row and the combo takes the focus back;
-  // with the list closed, Tab goes on.
+  // Tab with the list open chooses as Return does, and goes on.
   PressCombo(VK_MENU, VK_DOWN);
   ASSERT_TRUE(ListShown());
   Press(VK_DOWN);
   Press(VK_TAB);
   EXPECT_FALSE(ListShown());
-  EXPECT_TRUE(Combo->Focused());
-  EXPECT_EQ(Combo->Value(), "01A0002");
-  Press(VK_TAB);
+  EXPECT_EQ(Combo->Value(), "02B0001");
   EXPECT_TRUE(Catcher->Focused());
 }
 
@@ -236,11 +234,12 @@ TEST_F(OxLookupComboTest, AClickOpensTheListAndAClickOnARowChoosesIt) {
   EXPECT_EQ(Combo->Value(), "01A0002");
 }
 
-// A click elsewhere on the form, which leaves the combo the keyboard, decides nothing by itself:
-// the list hides on its highlighted row, choosing nothing; the combo's next key shows it again on
-// that row (the key goes on to it), and Return chooses the row. Set aside for a question, it stays
-// aside while the question's window has the keyboard, and comes back on its row afterwards; the
-// keyboard leaving closes it choosing nothing, as it closes an open list.
+// A click elsewhere on the form decides nothing: the list hides on its highlighted row, choosing
+// nothing; the combo's next key shows it again on that row (the key goes on to it), and Return
+// chooses the row. Set aside for a question, it stays aside while the question's window has the
+// keyboard, and comes back on its row with the answer. The keyboard leaving sets it aside as well,
+// and takes the keyboard back from nowhere: the list comes back with the keyboard, and Tab takes
+// its row.
 TEST_F(OxLookupComboTest, AListSetAsideComesBackOnItsRow) {
   Focus();
   PressCombo(VK_MENU, VK_DOWN);
@@ -259,7 +258,7 @@ TEST_F(OxLookupComboTest, AListSetAsideComesBackOnItsRow) {
   const String Next = Combo->List()->Value();
   EXPECT_NE(Next, Highlighted);
 
-  Combo->SetListAside();
+  auto Aside = std::make_unique<TTypingSetAside>();
   TFormPtr<TForm> Question(CreateForm<TForm>(nullptr));
   Question->SetBounds(200, 150, 200, 100);
   Question->Show();
@@ -270,9 +269,9 @@ TEST_F(OxLookupComboTest, AListSetAsideComesBackOnItsRow) {
   EXPECT_EQ(Combo->Value(), "");
   Question->Hide();
   Activate(Form.get());
-  ASSERT_TRUE(WaitFor("the combo's keyboard back", [&] { return GetFocus() == Combo->Handle(); }));
-  Combo->ResumeList();
+  Aside->GiveBack();
   ASSERT_TRUE(ListShown());
+  EXPECT_EQ(GetFocus(), Combo->Handle());
   EXPECT_EQ(Combo->List()->Value(), Next);
   Press(VK_RETURN);
   EXPECT_FALSE(ListShown());
@@ -281,14 +280,20 @@ TEST_F(OxLookupComboTest, AListSetAsideComesBackOnItsRow) {
   PressCombo(VK_MENU, VK_DOWN);
   ASSERT_TRUE(ListShown());
   Press(VK_DOWN);
+  const String Third = Combo->List()->Value();
   ClickAt(OnScreen(Form.get(), 300, 150));
   ASSERT_TRUE(Combo->ListAside());
-  // (The combo takes the keyboard back as its list closes.)
   Catcher->SetFocus();
   PumpPending();
-  EXPECT_FALSE(Combo->ListAside());
-  EXPECT_FALSE(Combo->ListVisible());
+  EXPECT_TRUE(Combo->ListAside());
+  EXPECT_EQ(GetFocus(), Catcher->Handle()) << "the combo takes no keyboard back";
   EXPECT_EQ(Combo->Value(), Next);
+  Combo->SetFocus();
+  ASSERT_TRUE(WaitFor("the list shown again", [&] { return ListShown(); }));
+  EXPECT_EQ(Combo->List()->Value(), Third);
+  Press(VK_TAB);
+  EXPECT_FALSE(DropDownLists::IsOpen(Combo));
+  EXPECT_EQ(Combo->Value(), Third);
 }
 
 TEST_F(OxLookupComboTest, TypingACodeOpensTheListOnIt) {

@@ -6,6 +6,7 @@
 #include "ControlsTestSupport.h"
 
 #include "ExtCtrls.h"
+#include "DropDownLists.h"
 #include "Qvdbcomb.h"
 
 namespace {
@@ -168,7 +169,7 @@ TEST_F(ComboBoxTest, TheButtonDropsTheListUnderTheComboAndEscapeChangesNothing) 
   ClickControl(Combo->Button());
   ASSERT_TRUE(WaitFor("the list", [&] { return ListShown(Combo); }));
   EXPECT_TRUE(Combo->Focused());
-  EXPECT_EQ(qvComboBoxMouseHookUsers(), 1);
+  EXPECT_TRUE(DropDownLists::IsOpen(Combo));
   RECT List{}, Edit{};
   GetWindowRect(Combo->ListBox()->Handle(), &List);
   GetWindowRect(Combo->Handle(), &Edit);
@@ -180,16 +181,16 @@ TEST_F(ComboBoxTest, TheButtonDropsTheListUnderTheComboAndEscapeChangesNothing) 
   EXPECT_FALSE(ListShown(Combo));
   EXPECT_EQ(Combo->Text(), "ZICO");
   EXPECT_EQ(DataSet->State(), dsBrowse);
-  EXPECT_EQ(qvComboBoxMouseHookUsers(), 0);
-  EXPECT_FALSE(qvComboBoxMouseHookInstalled());
+  EXPECT_FALSE(DropDownLists::IsOpen(Combo));
   // The form is still there: Escape was not taken by it.
   EXPECT_TRUE(Form->Visible());
 }
 
-// A click outside that leaves the combo the keyboard decides nothing by itself: the list hides on
-// its highlighted entry, the field as it was. The combo's next key shows it again as it was (the
-// key goes on to it), and the keyboard leaving takes the entry highlighted.
-TEST_F(ComboBoxTest, AClickOutsideSetsTheListAsideUntilAKeyOrTheKeyboardLeaving) {
+// A click outside decides nothing: the list hides on its highlighted entry, the combo showing the
+// field's value. The combo's next key shows it again as it was (the key goes on to it). The
+// keyboard leaving takes nothing either: the list waits for the keyboard's return, and Return then
+// takes its entry.
+TEST_F(ComboBoxTest, AClickOutsideSetsTheListAsideUntilTheKeyboardIsBackInTheCombo) {
   ShowForm();
   ASSERT_TRUE(GiveFocus(Combo));
   PressCombo(VK_MENU, VK_DOWN);
@@ -199,6 +200,7 @@ TEST_F(ComboBoxTest, AClickOutsideSetsTheListAsideUntilAKeyOrTheKeyboardLeaving)
   ASSERT_TRUE(WaitFor("the list hidden", [&] { return !ListShown(Combo); }));
   EXPECT_TRUE(Combo->ListAside());
   EXPECT_TRUE(Combo->Focused());
+  EXPECT_EQ(Combo->Text(), "ZICO") << "the field's value";
   EXPECT_EQ(Combo->ListBox()->ItemIndex(), 3);
   EXPECT_EQ(DataSet->FieldByName("NATURE")->AsString(), "3");
   Press(VK_DOWN);
@@ -209,11 +211,16 @@ TEST_F(ComboBoxTest, AClickOutsideSetsTheListAsideUntilAKeyOrTheKeyboardLeaving)
   ASSERT_TRUE(WaitFor("the list hidden", [&] { return !ListShown(Combo); }));
   ClickControl(Other());
   ASSERT_TRUE(WaitFor("the keyboard gone", [&] { return Other()->Focused(); }));
-  EXPECT_FALSE(Combo->ListAside());
-  EXPECT_FALSE(Combo->ListVisible());
+  EXPECT_TRUE(Combo->ListAside());
+  EXPECT_EQ(Combo->Text(), "ZICO");
+  EXPECT_EQ(DataSet->FieldByName("NATURE")->AsString(), "3");
+  ClickControl(Combo);
+  ASSERT_TRUE(WaitFor("the list shown again", [&] { return ListShown(Combo); }));
+  EXPECT_EQ(Combo->ListBox()->ItemIndex(), 4);
+  Press(VK_RETURN);
+  EXPECT_FALSE(DropDownLists::IsOpen(Combo));
   EXPECT_EQ(Combo->Text(), "Inventaire départemental"_a);
   EXPECT_EQ(Combo->GetStoredValue(), "5");
-  EXPECT_EQ(qvComboBoxMouseHookUsers(), 0);
 }
 
 TEST_F(ComboBoxTest, AClickInTheListChoosesTheRowUnderIt) {
@@ -254,52 +261,45 @@ TEST_F(ComboBoxTest, TheOpenListOfAFreeComboFollowsTheKeysAndEnterTakesItsEntry)
   EXPECT_TRUE(Form->Visible());
 }
 
-TEST_F(ComboBoxTest, TheListClosesWhenTheFocusLeaves) {
+// The keyboard leaving by a click on another control sets the list aside, writing nothing.
+TEST_F(ComboBoxTest, TheListGoesAsideWhenTheFocusLeaves) {
   ShowForm();
   ASSERT_TRUE(GiveFocus(Combo));
   PressCombo(VK_MENU, VK_DOWN);
   ASSERT_TRUE(ListShown(Combo));
+  Press(VK_DOWN);
   ClickControl(Other());
-  ASSERT_TRUE(WaitFor("the list closing", [&] { return !ListShown(Combo); }));
+  ASSERT_TRUE(WaitFor("the list hidden", [&] { return !ListShown(Combo); }));
   EXPECT_TRUE(Other()->Focused());
-  EXPECT_EQ(qvComboBoxMouseHookUsers(), 0);
+  EXPECT_TRUE(Combo->ListAside());
+  EXPECT_EQ(DataSet->FieldByName("NATURE")->AsString(), "3");
 }
 
-// Every combo box shares one mouse hook: a combo that goes away must leave it to another whose list
-// is open, or a click outside would no longer close that list.
-TEST_F(ComboBoxTest, FreeingOneComboLeavesTheHookToAnotherWhoseListIsOpen) {
+// Freeing a combo lets go only of its own list: another's open list is still watched, and a click
+// outside sets it aside. Freeing the combo whose list is open leaves no list open, and a click
+// outside then finds nothing to do.
+TEST_F(ComboBoxTest, FreeingAnotherComboLeavesTheOpenListWatched) {
   TqvDBComboBox* Second = Make(nullptr, 60);
   ShowForm();
-  ASSERT_TRUE(GiveFocus(Second));
-  PressCombo(VK_MENU, VK_DOWN);
-  ASSERT_TRUE(ListShown(Second));
-  Press(VK_ESCAPE);
   ASSERT_TRUE(GiveFocus(Combo));
   PressCombo(VK_MENU, VK_DOWN);
   ASSERT_TRUE(ListShown(Combo));
   delete Second;
-  EXPECT_TRUE(qvComboBoxMouseHookInstalled());
-  EXPECT_EQ(qvComboBoxMouseHookUsers(), 1);
+  EXPECT_TRUE(DropDownLists::IsOpen(Combo));
   Press(VK_DOWN);
-  // Only the hook sees that press: it sets the list aside, until the keyboard leaves.
   ClickAt(Background());
   ASSERT_TRUE(WaitFor("the list hidden", [&] { return !ListShown(Combo) && Combo->ListAside(); }));
-  ClickControl(Other());
-  ASSERT_TRUE(WaitFor("the list closing", [&] { return !Combo->ListVisible(); }));
-  EXPECT_EQ(Combo->Text(), "Natura 2000");
-  EXPECT_FALSE(qvComboBoxMouseHookInstalled());
+  EXPECT_EQ(Combo->Text(), "ZICO");
 }
 
-TEST_F(ComboBoxTest, FreeingTheComboWhoseListIsOpenTakesItsHookAway) {
+TEST_F(ComboBoxTest, FreeingTheComboWhoseListIsOpenLeavesNoListOpen) {
   TqvDBComboBox* Second = Make(nullptr, 60);
   ShowForm();
   ASSERT_TRUE(GiveFocus(Second));
   PressCombo(VK_MENU, VK_DOWN);
   ASSERT_TRUE(ListShown(Second));
-  EXPECT_TRUE(qvComboBoxMouseHookInstalled());
   delete Second;
-  EXPECT_FALSE(qvComboBoxMouseHookInstalled());
-  EXPECT_EQ(qvComboBoxMouseHookUsers(), 0);
+  EXPECT_FALSE(DropDownLists::IsOpen(Second));
   ClickAt(Background());
   PumpPending();
 }
@@ -371,7 +371,7 @@ TEST_F(ComboBoxTest, WithDisableDropDownListOnlyTheEventRuns) {
   ClickControl(Combo->Button());
   EXPECT_EQ(DropDowns, 2);
   EXPECT_FALSE(ListShown(Combo));
-  EXPECT_EQ(qvComboBoxMouseHookUsers(), 0);
+  EXPECT_FALSE(DropDownLists::IsOpen(Combo));
 }
 
 TEST_F(ComboBoxTest, ThePictureOfTheOpenList) {

@@ -14,6 +14,7 @@
 #include "Qvdbgrid.h"
 #include "Timer.h"
 #include "qvDBDataSets.h"
+#include "DropDownLists.h"
 #include "qvdblook.h"
 
 namespace {
@@ -252,7 +253,7 @@ TEST_F(LookupComboTest, AltDownArrowsAndEnterWriteTheChosenKey) {
   PressCombo(VK_MENU, VK_DOWN);
   ASSERT_TRUE(ListOpen(Combo));
   EXPECT_EQ(Communes->FieldByName("COM_CODE")->AsString(), "01002") << "the list stands on the record's value";
-  EXPECT_EQ(qvLookupComboMouseHookUsers(), 1);
+  EXPECT_TRUE(DropDownLists::IsOpen(Combo));
   Press(VK_DOWN);
   Press(VK_DOWN);
   Press(VK_UP);
@@ -261,7 +262,7 @@ TEST_F(LookupComboTest, AltDownArrowsAndEnterWriteTheChosenKey) {
   ASSERT_TRUE(ListOpen(Combo, false));
   EXPECT_EQ(Combo->Text(), "Lille");
   EXPECT_EQ(Key(), "59350");
-  EXPECT_FALSE(qvLookupComboMouseHookInstalled()) << "the close-up leaves the hook";
+  EXPECT_FALSE(DropDownLists::IsOpen(Combo)) << "the close-up tells the rule";
   ASSERT_EQ(CloseUps.size(), 1u);
   EXPECT_TRUE(CloseUps[0]);
   LeaveAndPost();
@@ -314,21 +315,23 @@ TEST_F(LookupComboTest, AClickOnARowOfTheListTakesItAndClosesTheList) {
   EXPECT_EQ(FileValue(1, "COM_CODE"), WantedKey);
 }
 
-// A press outside the combo and its list that leaves the combo the keyboard decides nothing by
-// itself: the list hides on the row the keys chose, nothing written. The combo's next key shows it
-// again as it was (the key goes on to it), and the keyboard leaving takes the row, as Tab does.
-// The press took the row at once before, so that a question it asked next found it written.
-TEST_F(LookupComboTest, APressOutsideSetsTheListAsideUntilAKeyOrTheKeyboardLeaving) {
+// A press outside the combo and its list decides nothing: the list hides on the row the keys chose,
+// the combo showing its value, nothing written. The combo's next key shows it again as it was (the
+// key goes on to it). The keyboard leaving and the record written take nothing either: the list
+// waits for the keyboard's return, and Return then takes its row. The press took the row at once
+// before, and the keyboard leaving after it, so that a question asked next found it written.
+TEST_F(LookupComboTest, APressOutsideSetsTheListAsideUntilTheKeyboardIsBackInTheCombo) {
   Show();
   ASSERT_TRUE(GiveFocus(Combo));
   PressCombo(VK_MENU, VK_DOWN);
   ASSERT_TRUE(ListOpen(Combo));
   Press(VK_DOWN);
+  ASSERT_EQ(Combo->Text(), "Lille");
   ClickAt(OnScreen(Form.get(), 300, 200));
   ASSERT_TRUE(ListOpen(Combo, false));
   EXPECT_TRUE(Combo->ListAside());
   EXPECT_TRUE(Combo->Focused());
-  EXPECT_EQ(Combo->Text(), "Lille");
+  EXPECT_EQ(Combo->Text(), "L'Abergement-de-Varey") << "the value the combo holds";
   EXPECT_EQ(Key(), "01002") << "written by the press";
   Press(VK_DOWN);
   ASSERT_TRUE(ListOpen(Combo));
@@ -336,15 +339,21 @@ TEST_F(LookupComboTest, APressOutsideSetsTheListAsideUntilAKeyOrTheKeyboardLeavi
   EXPECT_EQ(Combo->Text(), "Lyon");
   ClickAt(OnScreen(Form.get(), 300, 200));
   ASSERT_TRUE(ListOpen(Combo, false));
-  EXPECT_EQ(Key(), "01002");
   LeaveAndPost();
-  EXPECT_FALSE(Combo->ListAside());
+  EXPECT_TRUE(Combo->ListAside());
+  EXPECT_EQ(FileValue(1, "COM_CODE"), "01002") << "written by the keyboard leaving or the record's post";
+  ASSERT_TRUE(GiveFocus(Combo));
+  ASSERT_TRUE(ListOpen(Combo));
+  EXPECT_EQ(Combo->Text(), "Lyon");
+  Press(VK_RETURN);
+  ASSERT_TRUE(ListOpen(Combo, false));
+  LeaveAndPost();
   EXPECT_EQ(FileValue(1, "COM_CODE"), "69123");
 }
 
-// The row written or left while a press has set the list aside takes the list's row first, into
-// that row: the next row is never given a choice made on another.
-TEST_F(LookupComboTest, TheRowLeftUnderAListSetAsideTakesItsChoice) {
+// The record moving under a list set aside closes it choosing nothing: neither the row left nor the
+// next one takes its row.
+TEST_F(LookupComboTest, TheRowLeftUnderAListSetAsideTakesNothing) {
   Show();
   ASSERT_TRUE(GiveFocus(Combo));
   PressCombo(VK_MENU, VK_DOWN);
@@ -354,25 +363,25 @@ TEST_F(LookupComboTest, TheRowLeftUnderAListSetAsideTakesItsChoice) {
   ASSERT_TRUE(ListOpen(Combo, false));
   ASSERT_TRUE(Combo->ListAside());
   Query->Next();
-  EXPECT_EQ(FileValue(1, "COM_CODE"), "59350");
-  EXPECT_FALSE(Combo->ListAside());
-  EXPECT_FALSE(Combo->ListVisible());
+  EXPECT_EQ(FileValue(1, "COM_CODE"), "01002");
+  EXPECT_FALSE(DropDownLists::IsOpen(Combo));
   EXPECT_EQ(Combo->Text(), "");
   EXPECT_EQ(Key(), "");
 }
 
 // A question asked over the combo (another window takes the keyboard) sets the open list aside: the
-// list hides, its waiting search waits, and the focus the question takes writes nothing. Given back
-// once the combo has the keyboard again, the list shows with the text typed and its search runs;
-// discarded, it closes choosing nothing.
+// list hides, its waiting search waits, and the focus the question takes writes nothing. Given back,
+// the keyboard is in the combo again and the list shows with the text typed, its search running;
+// dropped, it closes choosing nothing and the combo shows its value again.
 TEST_F(LookupComboTest, AListSetAsideForAQuestionChoosesNothingAndComesBackAsItWas) {
   Combo->SearchDelay = 600000;
   Show();
   TFormPtr<TForm> Question(CreateForm<TForm>(nullptr));
   Question->SetBounds(200, 150, 200, 100);
   for (bool GardeLaSaisie : {true, false}) {
-    SCOPED_TRACE(GardeLaSaisie ? "kept" : "discarded");
+    SCOPED_TRACE(GardeLaSaisie ? "kept" : "dropped");
     const String Avant = Key();
+    const String TexteAvant = Combo->Text();
     // Typed in the list: a name whose row the list would choose.
     const char* Tape = GardeLaSaisie ? "bre" : "par";
     ASSERT_TRUE(GiveFocus(Combo));
@@ -380,7 +389,7 @@ TEST_F(LookupComboTest, AListSetAsideForAQuestionChoosesNothingAndComesBackAsItW
     ASSERT_TRUE(ListOpen(Combo));
     TypeText(Tape);
     ASSERT_TRUE(Combo->SearchPending());
-    Combo->SetListAside();
+    auto Aside = std::make_unique<TTypingSetAside>();
     EXPECT_TRUE(Combo->ListAside());
     EXPECT_FALSE(Combo->ListVisible());
     EXPECT_FALSE(IsWindowVisible(Combo->List()->Handle()));
@@ -390,25 +399,26 @@ TEST_F(LookupComboTest, AListSetAsideForAQuestionChoosesNothingAndComesBackAsItW
     Activate(Question.get());
     PumpPending();
     EXPECT_EQ(Key(), Avant);
-    EXPECT_EQ(Combo->Text(), Tape);
     EXPECT_TRUE(Combo->ListAside());
     Question->Hide();
     Activate(Form.get());
-    ASSERT_TRUE(WaitFor("the combo's keyboard back", [&] { return GetFocus() == Combo->Handle(); }));
+    PumpPending();
+    EXPECT_TRUE(Combo->ListAside()) << "the question decides";
     if (GardeLaSaisie) {
-      Combo->ResumeList();
+      Aside->GiveBack();
       ASSERT_TRUE(ListOpen(Combo));
+      EXPECT_EQ(GetFocus(), Combo->Handle());
       EXPECT_EQ(Combo->Text(), Tape);
       EXPECT_TRUE(Combo->SearchPending());
       Press(VK_RETURN);
       ASSERT_TRUE(ListOpen(Combo, false));
       EXPECT_EQ(Key(), "29019");
     } else {
-      Combo->DiscardList();
+      Aside->Drop();
       ASSERT_TRUE(ListOpen(Combo, false));
-      EXPECT_FALSE(Combo->ListAside());
-      EXPECT_EQ(Combo->Text(), Tape);
-      EXPECT_EQ(Key(), Avant) << "nothing written by the list discarded";
+      EXPECT_FALSE(DropDownLists::IsOpen(Combo));
+      EXPECT_EQ(Combo->Text(), TexteAvant);
+      EXPECT_EQ(Key(), Avant) << "nothing written by the list dropped";
     }
   }
 }
@@ -536,7 +546,7 @@ TEST_F(LookupComboTest, AComboFreedWithItsListOpenGivesTheTablesFieldLayoutBack)
   EXPECT_EQ(Code->DisplayWidth(), 8);
   EXPECT_EQ(Libelle->DisplayLabel(), "COM_LIB");
   EXPECT_EQ(Libelle->DisplayWidth(), LibelleWidth);
-  EXPECT_FALSE(qvLookupComboMouseHookInstalled());
+  EXPECT_FALSE(DropDownLists::IsOpen(Combo));
 }
 
 // --- Typing ------------------------------------------------------------------------------------
@@ -1869,7 +1879,7 @@ TEST_F(LookupComboTest, TheListOpensOnlyWhenItCanShowSomething) {
   Combo->SetWidth(20);
   Combo->DropDown();
   EXPECT_FALSE(Combo->ListVisible());
-  EXPECT_FALSE(qvLookupComboMouseHookInstalled());
+  EXPECT_FALSE(DropDownLists::IsOpen(Combo));
   Combo->SetWidth(200);
 
   auto* Bare = MakeCombo(10, 120);
@@ -1878,7 +1888,7 @@ TEST_F(LookupComboTest, TheListOpensOnlyWhenItCanShowSomething) {
   ASSERT_EQ(Script.Asked.size(), 1u);
   EXPECT_EQ(Script.Asked[0].Text, "No lookup table specified!");
   EXPECT_FALSE(Bare->ListVisible());
-  EXPECT_FALSE(qvLookupComboMouseHookInstalled());
+  EXPECT_FALSE(DropDownLists::IsOpen(Bare));
 }
 
 // A style set at run time changes no text; the next key follows it.
@@ -1990,10 +2000,11 @@ TEST_F(LookupComboTest, AnEngineTableIsSoughtByValueWithItsFindCounterRaised) {
   Combo->SetLookupTable(nullptr);
 }
 
-// --- The shared mouse hook ---------------------------------------------------------------------
+// --- The list open in the program -------------------------------------------------------------
 
-// Freeing a combo takes only its own use of the hook: the other's open list keeps it.
-TEST_F(LookupComboTest, TheMouseHookIsFreedWhenTwoCombosAreFreedInEitherOrder) {
+// Freeing a combo lets go only of its own list: the other's open list is still watched, and a press
+// outside sets it aside; freeing the combo whose list is open leaves no list open.
+TEST_F(LookupComboTest, FreeingAComboLeavesTheOtherOpenListWatched) {
   for (bool OpenFirstFreed : {false, true}) {
     SCOPED_TRACE(OpenFirstFreed ? "the combo with the open list freed first" : "the other combo freed first");
     auto* A = MakeCombo(220, 10);
@@ -2006,19 +2017,20 @@ TEST_F(LookupComboTest, TheMouseHookIsFreedWhenTwoCombosAreFreedInEitherOrder) {
     ASSERT_TRUE(GiveFocus(A));
     A->DropDown();
     ASSERT_TRUE(ListOpen(A));
-    EXPECT_TRUE(qvLookupComboMouseHookInstalled());
     if (OpenFirstFreed) {
       delete A;
-      EXPECT_FALSE(qvLookupComboMouseHookInstalled());
+      EXPECT_FALSE(DropDownLists::IsOpen(A));
       delete B;
+      ClickAt(OnScreen(Form.get(), 300, 200));
+      PumpPending();
     } else {
       delete B;
-      EXPECT_TRUE(qvLookupComboMouseHookInstalled()) << "B's destructor took A's hook";
-      EXPECT_EQ(qvLookupComboMouseHookUsers(), 1);
+      EXPECT_TRUE(DropDownLists::IsOpen(A));
+      ClickAt(OnScreen(Form.get(), 300, 200));
+      EXPECT_TRUE(WaitFor("the list set aside", [&] { return A->ListAside(); }));
       delete A;
+      EXPECT_FALSE(DropDownLists::IsOpen(A));
     }
-    EXPECT_FALSE(qvLookupComboMouseHookInstalled());
-    EXPECT_EQ(qvLookupComboMouseHookUsers(), 0);
     PumpPending();
   }
 }

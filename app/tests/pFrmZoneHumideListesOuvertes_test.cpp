@@ -204,6 +204,16 @@ class OpenListsTest : public DemoDesktopTest, public testing::WithParamInterface
     }
     for (const std::string& Touche : Separer(Touches)) ASSERT_TRUE(ToucheAuPas(Touche));
   }
+  // Touches typed at the table's pace, then Derniere sent and not waited for: what it does is the
+  // case's to wait for.
+  void TaperPuis(const std::string& Touches, const char* Derniere, TAllure Allure) {
+    if (Allure == TAllure::DAvance) {
+      DisplayKeys(Touches + " " + Derniere);
+      return;
+    }
+    Taper(Touches, Allure);
+    DisplayKeys(Derniere);
+  }
   // The point of the screen where the operator clicks another field.
   TPoint AutreChamp() const {
     if (G().Autre == nullptr) {
@@ -350,11 +360,7 @@ class OpenListsTest : public DemoDesktopTest, public testing::WithParamInterface
         break;
       }
       case TGeste::Alt: {
-        if (Allure == TAllure::DAvance) DisplayKeys(Deplace + " alt");
-        else {
-          Taper(Deplace, Allure);
-          DisplayKeys("alt");
-        }
+        TaperPuis(Deplace, "alt", Allure);
         ASSERT_TRUE(WaitFor("the menu bar's keys", [] { return frmMainForm->kwBarManager1->MenuModeBarControl() != nullptr; }));
         ASSERT_TRUE(RecherchesFaites());
         EXPECT_EQ(ListesALEcran(Combo()), "") << "a list under the menu bar's keys";
@@ -432,11 +438,7 @@ class OpenListsTest : public DemoDesktopTest, public testing::WithParamInterface
       case TGeste::Non: {
         {
           TBoxesAnswered Non({"n"});
-          if (Allure == TAllure::DAvance) DisplayKeys(Deplace + " F9");
-          else {
-            Taper(Deplace, Allure);
-            DisplayKeys("F9");
-          }
+          TaperPuis(Deplace, "F9", Allure);
           ASSERT_TRUE(Non.Await(1));
           ASSERT_TRUE(RecherchesFaites());
           EXPECT_EQ(Non.Texts().size(), 1u);
@@ -450,11 +452,7 @@ class OpenListsTest : public DemoDesktopTest, public testing::WithParamInterface
       case TGeste::Oui: {
         {
           TBoxesAnswered Oui({"o"});
-          if (Allure == TAllure::DAvance) DisplayKeys(Deplace + " F9");
-          else {
-            Taper(Deplace, Allure);
-            DisplayKeys("F9");
-          }
+          TaperPuis(Deplace, "F9", Allure);
           ASSERT_TRUE(Oui.Await(1));
           ASSERT_TRUE(WaitFor("the edits dropped", [] { return !EnEdition(); }));
         }

@@ -92,7 +92,7 @@ window_painted() {
 tell_operator() {
   local port='' shown=false first previous=$scratch/previous.ppm current=$scratch/current.ppm
   for _ in $(seq 100); do
-    port=$(sed -n 's/^PORT=\([0-9]*\)$/\1/p' "$scratch/vnc.log" | head -n 1)
+    port=$(sed -n 's/^PORT=\([0-9]*\)$/\1/p' "$scratch/vnc.log" | sed -n 1p)
     [ -n "$port" ] && break
     sleep 0.1
   done
@@ -109,7 +109,10 @@ tell_operator() {
   if $shown; then
     # Settled: the first window painted, then two dumps of the screen a moment apart the same (the
     # record window opens and paints after the main window's first paint).
-    first=$(xdotool search --onlyvisible --name 'Inventaire des zones humides|Personnalisation' 2>/dev/null | head -n 1)
+    # The first of the windows named so. Every line is read: a reader that stopped at the first
+    # would leave xdotool writing the next into a closed pipe, the pipeline would fail (pipefail),
+    # and the shell's errexit would end this function without a word, whenever two windows match.
+    first=$(xdotool search --onlyvisible --name 'Inventaire des zones humides|Personnalisation' 2>/dev/null | sed -n 1p)
     for _ in $(seq 300); do
       window_painted "$first" && break
       sleep 0.1

@@ -225,9 +225,9 @@ TEST_F(PreparationLongueDesktopTest, AKeyTypedJustBeforeAPreviewShowsDoesNotReac
     const char* Nom;
     TAction* TfrmMainForm::*Commande;
   } Cas[] = {
-      {"Fiche signalétique", &TfrmMainForm::actFichesignaltique},
-      {"Fiche de synthèse", &TfrmMainForm::actFichedesynthse1},
-      {"Fiche détaillée", &TfrmMainForm::actFichedtaill},
+      {"actFichesignaltique", &TfrmMainForm::actFichesignaltique},
+      {"actFichedesynthse1", &TfrmMainForm::actFichedesynthse1},
+      {"actFichedtaill", &TfrmMainForm::actFichedtaill},
   };
   Demarrer();
   const String Premiere = dmVelbor->qListeZoneHumide->FieldByName("ZH_CODE")->AsString();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "BrokenReferences.h"
+#include "InventoryExchange.h"
 #include "ProgramTables.h"
 #include "ScopeGuard.h"
 #include "SqlTokens.h"
@@ -489,6 +490,8 @@ TMiseAJourBase MettreBaseAJour(SqliteSession& Session) {
 }
 
 TOuvertureBase PreparerBase(SqliteSession& Session) {
+  // A copy an import was taking when the program was killed is no use to anyone.
+  Exchange::RemoveUnfinishedBackup(Session.FileName());
   TOuvertureBase Ouverture;
   auto LectureSeule = [&] {
     Session.ExecuteScript("PRAGMA query_only = ON");

@@ -70,10 +70,11 @@ struct TOuvertureBase {
   String Avertissement;       // what the operator reads (empty: nothing)
 };
 
-// What the program does with its database when it opens it: brings it up to date, and makes sure
-// that no long text of its own is ever stored otherwise than as typed through Session. A database
-// that still declares one MEMO (it could not be brought up to date: a full disk, another program
-// writing to it, a version this program does not know...) is kept from every write, as is a
-// database of a later version than kVersionBase, made by a newer version of the program (what
-// this one writes could break what the newer one relies on); the warning says which and why.
+// What the program does with its database when it opens it: deletes what a copy an import was
+// taking left beside it, brings it up to date, and makes sure that no long text of its own is ever
+// stored otherwise than as typed through Session. A database that still declares one MEMO (it
+// could not be brought up to date: a full disk, another program writing to it, a version this
+// program does not know...) is kept from every write, as is a database of a later version than
+// kVersionBase, made by a newer version of the program (what this one writes could break what the
+// newer one relies on); the warning says which and why.
 TOuvertureBase PreparerBase(SqliteSession& Session);

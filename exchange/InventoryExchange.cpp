@@ -609,13 +609,23 @@ std::vector<String> WrittenTables() {
   return tables;
 }
 
+// The copy of the database an import takes, beside it, and the temporary file it is written to.
+String BackupOf(const String& DatabaseFile) { return FolderOf(DatabaseFile) + "sauvvelbor.mdb"; }
+String PartialOf(const String& Backup) { return Backup + ".~tmp"; }
+
+// Deletes the temporary file of a copy and its journal; false when the file stays (a folder in its
+// place, which nothing deletes), the system's error then telling why.
+bool RemovePartial(const String& Partial) {
+  OsPort::DeleteFile(Partial + "-journal");
+  return !OsPort::FileExists(Partial) || OsPort::DeleteFile(Partial);
+}
+
 // Takes a copy of the database into Backup, through a temporary file beside it: a copy that
 // fails (a full disk) leaves the older copy whole and no part of the new one.
 void SaveDatabase(SqliteSession& Session, const String& Backup) {
-  const String partial = Backup + ".~tmp";
+  const String partial = PartialOf(Backup);
   try {
-    if (OsPort::FileExists(partial) && !OsPort::DeleteFile(partial))
-      throw EFCreateError("Impossible de remplacer " + partial + " : " + OsPort::LastErrorMessage());
+    if (!RemovePartial(partial)) throw EFCreateError("Impossible de remplacer " + partial + " : " + OsPort::LastErrorMessage());
     {
       SqliteSession copy(partial, TSqliteOpenMode::CreateIfMissing);
       Session.CopyDatabaseTo(copy);
@@ -623,12 +633,14 @@ void SaveDatabase(SqliteSession& Session, const String& Backup) {
     if (!OsPort::RenameFile(partial, Backup, true))
       throw EFCreateError("Impossible de remplacer " + Backup + " : " + OsPort::LastErrorMessage());
   } catch (const Exception&) {
-    OsPort::DeleteFile(partial);
+    RemovePartial(partial);
     throw;
   }
 }
 
 }  // namespace
+
+void RemoveUnfinishedBackup(const String& DatabaseFile) { RemovePartial(PartialOf(BackupOf(DatabaseFile))); }
 
 TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IExchangeHost& Host) {
   std::vector<String> lines;
@@ -646,7 +658,7 @@ TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IEx
   // then fail at its first row.
   if (const String why = WhyNoImport(Session); !why.empty())
     return {TExchangeResult::Refused, why + "\r\n" + UnchangedBase};
-  String backup = FolderOf(Session.FileName()) + "sauvvelbor.mdb";
+  const String backup = BackupOf(Session.FileName());
   try {
     SaveDatabase(Session, backup);
   } catch (const Exception& E) {

@@ -37,4 +37,10 @@ TExchangeResult ExportInventaire(SqliteSession& Session, const String& FirstCode
 // run ends.
 TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IExchangeHost& Host);
 
+// Deletes what a copy of the database cut short (the program killed while an import wrote
+// "sauvvelbor.mdb") left beside DatabaseFile: the copy's temporary file "sauvvelbor.mdb.~tmp" and
+// its journal. An import does it before its copy, the program's start (PreparerBase) too, so that
+// such a file does not wait beside the base for the next import. What cannot be deleted is left.
+void RemoveUnfinishedBackup(const String& DatabaseFile);
+
 }  // namespace Exchange

@@ -1,9 +1,13 @@
 // This file implements the rule of the lists that drop down over the screen (see DropDownLists.h):
-// the list open, the thread mouse hook that watches the presses while it is, and the question's
-// hold on it.
+// the list open, the row of its control's record it was set aside on, the thread mouse hook that
+// watches the presses while it is open, and the question's hold on it.
 #include "DropDownLists.h"
 
+#include <optional>
+
 #include "Controls.h"
+#include "DataSet.h"
+#include "DataSource.h"
 #include "Messages.h"
 
 namespace {
@@ -35,6 +39,9 @@ class TOpenList : public TComponent {
   IDropDownList* List = nullptr;
   // Hidden, writing nothing, until the keyboard is back.
   bool Aside = false;
+  // The row of the control's record it was set aside on (none: no record open; an empty bookmark: a
+  // row not yet written): the list was opened on that row's value, and another row closes it.
+  std::optional<TBookmark> AsideRow;
   // Set aside by a press that left its control the keyboard: the control's next key, character,
   // wheel turn or press shows it again.
   bool KeyboardStayed = false;
@@ -53,6 +60,7 @@ class TOpenList : public TComponent {
     Control = nullptr;
     List = nullptr;
     Aside = KeyboardStayed = false;
+    AsideRow.reset();
     Questions = 0;
     if (Hook != nullptr) UnhookWindowsHookEx(Hook);
     Hook = nullptr;
@@ -80,6 +88,17 @@ WORD KeyInHand = 0;
 
 bool Held() { return Open().Questions > 0 || MenuLoops > 0; }
 
+// The link a control of the library reads and writes its record through (CM_GETDATALINK), or null.
+TDataLink* LinkOf(TWinControl* Control) { return reinterpret_cast<TDataLink*>(Control->Perform(CM_GETDATALINK)); }
+
+// The row Control's record stands on, or none when it has no record open.
+std::optional<TBookmark> RowOf(TWinControl* Control) {
+  TDataLink* Link = LinkOf(Control);
+  TDataSet* Set = Link != nullptr ? Link->DataSet() : nullptr;
+  if (Set == nullptr || !Set->Active()) return std::nullopt;
+  return Set->GetBookmark();
+}
+
 // Whether the keyboard is in the open list's control (or in a window of its own: a combo's edit).
 bool KeyboardInControl() {
   TWinControl* Control = Open().Control;
@@ -94,6 +113,7 @@ void SetAside(bool KeyboardStays) {
   if (!L.Aside) {
     L.Aside = true;
     L.KeyboardStayed = KeyboardStays;
+    L.AsideRow = RowOf(L.Control);
     L.List->HideDropDown();
   } else if (!KeyboardStays) {
     L.KeyboardStayed = false;
@@ -105,6 +125,7 @@ void TryShowAgain() {
   if (L.Control == nullptr || !L.Aside || Held() || !KeyboardInControl() || !IsWindowVisible(L.Control->Handle())) return;
   L.Aside = false;
   L.KeyboardStayed = false;
+  L.AsideRow.reset();
   L.List->ShowDropDownAgain();
 }
 
@@ -233,6 +254,7 @@ void Opened(TWinControl* Control, IDropDownList* List) {
   TOpenList& L = Open();
   if (L.Control == Control && L.List == List) {
     L.Aside = L.KeyboardStayed = false;
+    L.AsideRow.reset();
     return;
   }
   if (L.Control != nullptr) Discard();
@@ -256,6 +278,19 @@ void ShowAgain(TWinControl* Control) {
 
 void CloseUnchosen(TWinControl* Control) {
   if (IsOpen(Control)) Discard();
+}
+
+bool WritesNothing(const TWinControl* Control) { return IsAside(Control); }
+
+void RecordShown(TWinControl* Control) {
+  if (!IsAside(Control)) return;
+  std::optional<TBookmark> Row = RowOf(Control);
+  if (!Row || Row != Open().AsideRow) Discard();
+}
+
+void ChoiceUndone(TWinControl* Control) {
+  auto* Link = dynamic_cast<TFieldDataLink*>(LinkOf(Control));
+  if (Link != nullptr && Link->Editing()) Link->Reset();
 }
 
 bool IsListWindow(HWND Window) {

@@ -2,7 +2,7 @@
 // a combo bound to the code field of a record that holds a code its list shows, a code its list
 // lacks (an import brings such codes) or nothing, its list dropped down and another row
 // highlighted, then each way the operator leaves it. Set aside (a press beside the combo, a click on
-// another field, a click on a button that saves, another
+// another field, alone or with F8 typed right behind it, a click on a button that saves, another
 // window taking the keyboard, the record moving), the list writes nothing: the field keeps its
 // value, null included, and the file what it held. Its own scroll bar keeps it open, and Escape
 // closes it writing nothing either; Return, Tab, F8 (the window's key that chooses as Tab does,
@@ -99,17 +99,19 @@ constexpr int kRowClicked = 5;
 
 // What the operator does with the list open.
 enum class TWayOut {
-  PressBeside, OtherField, SavingButton, OtherWindow, RecordMoves, ListScrollBar, Escape, Return, Tab, F8, RowClicked
+  PressBeside, OtherField, OtherFieldThenF8, SavingButton, OtherWindow, RecordMoves, ListScrollBar, Escape, Return, Tab, F8,
+  RowClicked
 };
-inline const TWayOut kWaysOut[] = {TWayOut::PressBeside,   TWayOut::OtherField,  TWayOut::SavingButton,
-                                   TWayOut::OtherWindow,   TWayOut::RecordMoves, TWayOut::ListScrollBar,
-                                   TWayOut::Escape,        TWayOut::Return,      TWayOut::Tab,
-                                   TWayOut::F8,            TWayOut::RowClicked};
+inline const TWayOut kWaysOut[] = {TWayOut::PressBeside,   TWayOut::OtherField,    TWayOut::OtherFieldThenF8,
+                                   TWayOut::SavingButton,  TWayOut::OtherWindow,   TWayOut::RecordMoves,
+                                   TWayOut::ListScrollBar, TWayOut::Escape,        TWayOut::Return,
+                                   TWayOut::Tab,           TWayOut::F8,            TWayOut::RowClicked};
 
 inline const char* NameOf(TWayOut Way) {
   switch (Way) {
     case TWayOut::PressBeside: return "PressBeside";
     case TWayOut::OtherField: return "OtherFieldClicked";
+    case TWayOut::OtherFieldThenF8: return "OtherFieldClickedThenF8InOneBurst";
     case TWayOut::SavingButton: return "SavingButtonClicked";
     case TWayOut::OtherWindow: return "OtherWindowActive";
     case TWayOut::RecordMoves: return "RecordMoves";
@@ -305,6 +307,16 @@ TEST_P(DropDownListCase, OnlyTheOperatorsChoiceWritesTheField) {
       ASSERT_TRUE(WaitFor("the list set aside, the other field focused",
                           [&] { return DropDownLists::IsAside(Combo) && Other->Focused(); }));
       break;
+    case TWayOut::OtherFieldThenF8: {
+      // Both sent before the program takes either: the F8 is the other field's.
+      const TPoint Field = CentreOf(Other);
+      SendKeys({MouseInput(Field, MOUSEEVENTF_LEFTDOWN), MouseInput(Field, MOUSEEVENTF_LEFTUP), KeyInput(VK_F8, false),
+                KeyInput(VK_F8, true)},
+               VK_F8);
+      ASSERT_TRUE(WaitFor("the record saved", [&] { return Saves == 1; }));
+      EXPECT_TRUE(Other->Focused());
+      break;
+    }
     case TWayOut::SavingButton:
       ClickControl(Validation);
       ASSERT_TRUE(WaitFor("the record saved", [&] { return Saves == 1; }));

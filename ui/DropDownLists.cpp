@@ -1,16 +1,20 @@
 // This file implements the rule of the lists that drop down over the screen (see DropDownLists.h):
-// the list open, the thread mouse hook that watches the presses while it is, and the question's
-// hold on it.
+// the list open, the row of its control's record it was set aside on, the thread mouse hook that
+// watches the presses while it is open, and the question's hold on it.
 #include "DropDownLists.h"
 
+#include <optional>
+
 #include "Controls.h"
+#include "DataSet.h"
+#include "DataSource.h"
 #include "Messages.h"
 
 namespace {
 
 // Posted by the hook to the open list's control: a press elsewhere (WParam 1: a press the list's
 // own window took, with the mouse captured, to be given again where it was aimed once the list is
-// set aside).
+// set aside; LParam: that point of the screen).
 UINT PressElsewhereMessage() {
   static const UINT Message = RegisterWindowMessageA("VelborDropDownPressElsewhere");
   return Message;
@@ -24,6 +28,11 @@ UINT ShowAgainMessage() {
 
 LRESULT CALLBACK PressHook(int Code, WPARAM WParam, LPARAM LParam);
 
+// A press taken from the list's own window and given again where it was aimed, from the moment it
+// is sent (Sent) until it comes (Delivered) and its release has gone by (None).
+enum class TPressAgain { None, Sent, Delivered };
+void SetPressGivenAgain(TPressAgain State);
+
 // The list open in the program, and how it stands. Its control is followed by a free notification
 // (it is not ours).
 class TOpenList : public TComponent {
@@ -35,6 +44,9 @@ class TOpenList : public TComponent {
   IDropDownList* List = nullptr;
   // Hidden, writing nothing, until the keyboard is back.
   bool Aside = false;
+  // The row of the control's record it was set aside on (none: no record open; an empty bookmark: a
+  // row not yet written): the list was opened on that row's value, and another row closes it.
+  std::optional<TBookmark> AsideRow;
   // Set aside by a press that left its control the keyboard: the control's next key, character,
   // wheel turn or press shows it again.
   bool KeyboardStayed = false;
@@ -53,9 +65,12 @@ class TOpenList : public TComponent {
     Control = nullptr;
     List = nullptr;
     Aside = KeyboardStayed = false;
+    AsideRow.reset();
     Questions = 0;
     if (Hook != nullptr) UnhookWindowsHookEx(Hook);
     Hook = nullptr;
+    // Without the hook the press given again is no longer watched for.
+    SetPressGivenAgain(TPressAgain::None);
   }
 
  protected:
@@ -80,6 +95,17 @@ WORD KeyInHand = 0;
 
 bool Held() { return Open().Questions > 0 || MenuLoops > 0; }
 
+// The link a control of the library reads and writes its record through (CM_GETDATALINK), or null.
+TDataLink* LinkOf(TWinControl* Control) { return reinterpret_cast<TDataLink*>(Control->Perform(CM_GETDATALINK)); }
+
+// The row Control's record stands on, or none when it has no record open.
+std::optional<TBookmark> RowOf(TWinControl* Control) {
+  TDataLink* Link = LinkOf(Control);
+  TDataSet* Set = Link != nullptr ? Link->DataSet() : nullptr;
+  if (Set == nullptr || !Set->Active()) return std::nullopt;
+  return Set->GetBookmark();
+}
+
 // Whether the keyboard is in the open list's control (or in a window of its own: a combo's edit).
 bool KeyboardInControl() {
   TWinControl* Control = Open().Control;
@@ -94,6 +120,7 @@ void SetAside(bool KeyboardStays) {
   if (!L.Aside) {
     L.Aside = true;
     L.KeyboardStayed = KeyboardStays;
+    L.AsideRow = RowOf(L.Control);
     L.List->HideDropDown();
   } else if (!KeyboardStays) {
     L.KeyboardStayed = false;
@@ -105,6 +132,7 @@ void TryShowAgain() {
   if (L.Control == nullptr || !L.Aside || Held() || !KeyboardInControl() || !IsWindowVisible(L.Control->Handle())) return;
   L.Aside = false;
   L.KeyboardStayed = false;
+  L.AsideRow.reset();
   L.List->ShowDropDownAgain();
 }
 
@@ -122,9 +150,42 @@ void Discard() {
 
 // A press taken from the list's own window and given again where it was aimed. The system has its
 // release queued already, ahead of the press given again: until that press comes, a release is
-// held back and given again after it.
-enum class TPressAgain { None, Sent, Delivered };
+// held back and given again after it. So are the keys typed after the press, which the system has
+// queued ahead of it too: each is taken as it comes and typed again behind the press, which lands
+// first, as the operator made it (a click in another field then F8: the F8 is the other field's,
+// and chooses nothing in the list). A press that never comes holds them no longer than a moment.
 TPressAgain PressGivenAgain = TPressAgain::None;
+DWORD PressSentAt = 0;
+constexpr DWORD kKeysHeldAtMost = 1000;
+HHOOK KeysHeld = nullptr;
+
+LRESULT CALLBACK HoldKey(int Code, WPARAM WParam, LPARAM LParam) {
+  if (Code == HC_ACTION && PressGivenAgain == TPressAgain::Sent && WParam != VK_PACKET) {
+    if (GetTickCount() - PressSentAt <= kKeysHeldAtMost) {
+      INPUT Input{};
+      Input.type = INPUT_KEYBOARD;
+      Input.ki.wVk = WORD(WParam);
+      Input.ki.wScan = WORD((LParam >> 16) & 0xFF);
+      if (LParam & 0x80000000) Input.ki.dwFlags |= KEYEVENTF_KEYUP;
+      if (LParam & 0x01000000) Input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
+      SendInput(1, &Input, sizeof(Input));
+      return 1;
+    }
+    SetPressGivenAgain(TPressAgain::None);
+  }
+  return CallNextHookEx(nullptr, Code, WParam, LParam);
+}
+
+void SetPressGivenAgain(TPressAgain State) {
+  PressGivenAgain = State;
+  // Installed last, the hook hears the keys before the program's other keyboard hooks.
+  if (State == TPressAgain::Sent && KeysHeld == nullptr)
+    KeysHeld = SetWindowsHookExA(WH_KEYBOARD, &HoldKey, nullptr, GetCurrentThreadId());
+  if (State != TPressAgain::Sent && KeysHeld != nullptr) {
+    UnhookWindowsHookEx(KeysHeld);
+    KeysHeld = nullptr;
+  }
+}
 
 void SendButton(DWORD Flag) {
   INPUT Input{};
@@ -133,9 +194,19 @@ void SendButton(DWORD Flag) {
   SendInput(1, &Input, sizeof(Input));
 }
 
-void PressAgain() {
-  PressGivenAgain = TPressAgain::Sent;
-  SendButton(MOUSEEVENTF_LEFTDOWN);
+// Given again at the point of the screen where it was made: the pointer the system reports may
+// still stand where the display had it before (a late report of an earlier position).
+void PressAgain(POINT At) {
+  PressSentAt = GetTickCount();
+  SetPressGivenAgain(TPressAgain::Sent);
+  const int Width = GetSystemMetrics(SM_CXSCREEN), Height = GetSystemMetrics(SM_CYSCREEN);
+  INPUT Input{};
+  Input.type = INPUT_MOUSE;
+  // Rounded up, so that the system's scaling back lands on the very pixel.
+  Input.mi.dx = LONG((LONGLONG(At.x) * 65536 + Width - 1) / Width);
+  Input.mi.dy = LONG((LONGLONG(At.y) * 65536 + Height - 1) / Height);
+  Input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTDOWN;
+  SendInput(1, &Input, sizeof(Input));
 }
 
 // The keyboard leaves the open list's control for NewFocus.
@@ -192,16 +263,16 @@ LRESULT CALLBACK PressHook(int Code, WPARAM WParam, LPARAM LParam) {
   bool Release = WParam == WM_LBUTTONUP || WParam == WM_NCLBUTTONUP;
   if (Code == HC_ACTION && PressGivenAgain != TPressAgain::None) {
     if (Press && PressGivenAgain == TPressAgain::Sent) {
-      PressGivenAgain = TPressAgain::Delivered;
+      SetPressGivenAgain(TPressAgain::Delivered);
       return CallNextHookEx(nullptr, Code, WParam, LParam);
     }
     if (Release) {
-      bool Early = PressGivenAgain == TPressAgain::Sent;
-      PressGivenAgain = TPressAgain::None;
-      if (Early) {
+      // Given again now, the release comes after the press and before the keys held.
+      if (PressGivenAgain == TPressAgain::Sent) {
         SendButton(MOUSEEVENTF_LEFTUP);
         return 1;
       }
+      SetPressGivenAgain(TPressAgain::None);
     }
   }
   if (Code != HC_ACTION || !Press) return CallNextHookEx(nullptr, Code, WParam, LParam);
@@ -215,7 +286,7 @@ LRESULT CALLBACK PressHook(int Code, WPARAM WParam, LPARAM LParam) {
       if (ListWindow != nullptr && IsWindowVisible(ListWindow)) GetWindowRect(ListWindow, &ListRect);
       if (!PtInRect(&ControlRect, Point) && !PtInRect(&ListRect, Point)) {
         bool Taken = ListWindow != nullptr && GetCapture() == ListWindow;
-        PostMessageA(L.Control->Handle(), PressElsewhereMessage(), Taken ? 1 : 0, 0);
+        PostMessageA(L.Control->Handle(), PressElsewhereMessage(), Taken ? 1 : 0, MAKELPARAM(Point.x, Point.y));
         if (Taken) return 1;
       }
     }
@@ -233,10 +304,11 @@ void Opened(TWinControl* Control, IDropDownList* List) {
   TOpenList& L = Open();
   if (L.Control == Control && L.List == List) {
     L.Aside = L.KeyboardStayed = false;
+    L.AsideRow.reset();
     return;
   }
   if (L.Control != nullptr) Discard();
-  PressGivenAgain = TPressAgain::None;
+  SetPressGivenAgain(TPressAgain::None);
   L.Take(Control, List);
 }
 
@@ -256,6 +328,19 @@ void ShowAgain(TWinControl* Control) {
 
 void CloseUnchosen(TWinControl* Control) {
   if (IsOpen(Control)) Discard();
+}
+
+bool WritesNothing(const TWinControl* Control) { return IsAside(Control); }
+
+void RecordShown(TWinControl* Control) {
+  if (!IsAside(Control)) return;
+  std::optional<TBookmark> Row = RowOf(Control);
+  if (!Row || Row != Open().AsideRow) Discard();
+}
+
+void ChoiceUndone(TWinControl* Control) {
+  auto* Link = dynamic_cast<TFieldDataLink*>(LinkOf(Control));
+  if (Link != nullptr && Link->Editing()) Link->Reset();
 }
 
 bool IsListWindow(HWND Window) {
@@ -285,7 +370,7 @@ bool BeforeMessage(TWinControl* Control, TMessage& Message) {
   if (Control != L.Control || Control == nullptr) return false;
   if (Message.Msg == PressElsewhereMessage()) {
     if (!L.Aside) SetAside(true);
-    if (Message.WParam != 0) PressAgain();
+    if (Message.WParam != 0) PressAgain(POINT{short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam))});
     Message.Result = 0;
     return true;
   }

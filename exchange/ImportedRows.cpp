@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 
 #include "RowPlaces.h"
 #include "SqlTokens.h"
@@ -68,25 +69,27 @@ TRowWritten TImportedRows::Write(const std::vector<Variant>& Values) {
 std::vector<TRowWrite> TImportedRows::PlanInOrder(const std::vector<std::vector<Variant>>& Rows, bool Whole) {
   assert(FKey.empty() && SameText(FColumns[0], "ZH_CODE"));
   if (Rows.empty()) return {};
-  // The base's rows of the wetland that no row took, each compared with the file's first row.
-  const TWetlandRows first = WetlandRows(Rows[0]);
-  std::vector<long long> base;
-  for (const auto& [rowId, changed] : first) base.push_back(rowId);
-
-  // The usual file holds the rows as the base does: each compared with the base row in its place.
-  bool asTheBase = Rows.size() == base.size() && first.front().second == 0;
-  for (std::size_t i = 1; asTheBase && i < Rows.size(); ++i) asTheBase = Differences(Rows[i], base[i]) == 0;
+  // The usual file holds the rows as the base does: each compared with the base row in its place,
+  // the base's first rows read alone. A base row after them is the file's no longer, deleted later.
+  const TWetlandRows first = WetlandRows(Rows[0], Rows.size());
+  bool asTheBase = first.size() == Rows.size() && first.front().second == 0;
+  for (std::size_t i = 1; asTheBase && i < Rows.size(); ++i) asTheBase = Differences(Rows[i], first[i].first) == 0;
   if (asTheBase) {
-    FKept.insert(base.begin(), base.end());
+    for (const auto& [rowId, changed] : first) FKept.insert(rowId);
     return {};
   }
 
-  // Otherwise each row of the file with each of the base.
+  // Otherwise each row of the file with each of the base (all of them already read when the base
+  // has fewer than the file: a wetland new to it, mostly).
+  std::vector<long long> base;
   std::vector<std::vector<std::uint64_t>> differences(Rows.size());
-  for (std::size_t i = 0; i < Rows.size() && !base.empty(); ++i) {
-    const TWetlandRows compared = i == 0 ? first : WetlandRows(Rows[i]);
+  for (std::size_t i = 0; i < Rows.size(); ++i) {
+    const TWetlandRows compared = i == 0 && first.size() < Rows.size() ? first : WetlandRows(Rows[i], SIZE_MAX);
+    if (i == 0)
+      for (const auto& [rowId, changed] : compared) base.push_back(rowId);
     assert(compared.size() == base.size());
     for (const auto& [rowId, changed] : compared) differences[i].push_back(changed);
+    if (base.empty()) break;
   }
   const std::vector<TRowPlace> places = PlaceRows(
       Rows.size(), base.size(), [&](std::size_t F, std::size_t B) { return differences[F][B] == 0; }, Whole);
@@ -119,7 +122,7 @@ void TImportedRows::WriteRow(const TRowWrite& Write, const std::vector<Variant>&
   // A row that moves takes the rowid after the table's last, its other values as they are.
   long long rowId = Write.RowId;
   if (Write.Moves) {
-    SqliteStatement& last = Statement(FLast, "SELECT max(rowid) FROM " + QuoteSql(FTable));
+    SqliteStatement& last = Statement(FLast, [&] { return "SELECT max(rowid) FROM " + QuoteSql(FTable); });
     last.Step();
     rowId = last.ColumnInt64(0) + 1;
     last.Reset();
@@ -144,7 +147,7 @@ std::vector<std::pair<long long, String>> TImportedRows::NotKept(const String& C
 }
 
 void TImportedRows::Delete(long long RowId) {
-  SqliteStatement& erase = Statement(FDelete, "DELETE FROM " + QuoteSql(FTable) + " WHERE rowid = ?");
+  SqliteStatement& erase = Statement(FDelete, [&] { return "DELETE FROM " + QuoteSql(FTable) + " WHERE rowid = ?"; });
   erase.BindInt64(1, RowId);
   erase.Execute();
 }
@@ -187,26 +190,25 @@ String TImportedRows::Comparisons() const {
 // of inventory, a year) takes an empty text and a null as the same, as the table's unique index
 // does.
 SqliteStatement& TImportedRows::Find() {
-  if (FFind) {
-    FFind->Reset();
-    return *FFind;
-  }
-  String identity;
-  auto param = [](std::size_t i) { return "?" + IntToStr(int(i) + 1); };
-  auto add = [&](const String& Condition) { identity += (identity.empty() ? "" : " AND ") + Condition; };
-  for (std::size_t i : FKey) {
-    const String column = QuoteSql(FColumns[i]);
-    if (FNotNull[i]) add(column + " = " + param(i));
-    else
-      add("(" + column + " = " + param(i) + " OR (ifnull(" + column + ", '') = '' AND ifnull(" + param(i) +
-          ", '') = ''))");
-  }
-  return Statement(FFind, "SELECT rowid" + Comparisons() + " FROM " + QuoteSql(FTable) + " WHERE " + identity);
+  return Statement(FFind, [&] {
+    String identity;
+    auto param = [](std::size_t i) { return "?" + IntToStr(int(i) + 1); };
+    auto add = [&](const String& Condition) { identity += (identity.empty() ? "" : " AND ") + Condition; };
+    for (std::size_t i : FKey) {
+      const String column = QuoteSql(FColumns[i]);
+      if (FNotNull[i]) add(column + " = " + param(i));
+      else
+        add("(" + column + " = " + param(i) + " OR (ifnull(" + column + ", '') = '' AND ifnull(" + param(i) +
+            ", '') = ''))");
+    }
+    return "SELECT rowid" + Comparisons() + " FROM " + QuoteSql(FTable) + " WHERE " + identity;
+  });
 }
 
-// A statement prepared at its first use, reset at each.
-SqliteStatement& TImportedRows::Statement(std::unique_ptr<SqliteStatement>& Cached, const String& Sql) {
-  if (!Cached) Cached = std::make_unique<SqliteStatement>(FSession.PrepareNative(Sql));
+// A statement prepared at its first use (its text made then), reset at each.
+SqliteStatement& TImportedRows::Statement(std::unique_ptr<SqliteStatement>& Cached,
+                                          const std::function<String()>& Sql) {
+  if (!Cached) Cached = std::make_unique<SqliteStatement>(FSession.PrepareNative(Sql()));
   Cached->Reset();
   return *Cached;
 }
@@ -214,8 +216,9 @@ SqliteStatement& TImportedRows::Statement(std::unique_ptr<SqliteStatement>& Cach
 // The columns whose values differ between Values and the base's row RowId.
 std::uint64_t TImportedRows::Differences(const std::vector<Variant>& Values, long long RowId) {
   const int last = int(FColumns.size()) + 1;
-  SqliteStatement& compare = Statement(
-      FCompare, "SELECT 0" + Comparisons() + " FROM " + QuoteSql(FTable) + " WHERE rowid = ?" + IntToStr(last));
+  SqliteStatement& compare = Statement(FCompare, [&] {
+    return "SELECT 0" + Comparisons() + " FROM " + QuoteSql(FTable) + " WHERE rowid = ?" + IntToStr(last);
+  });
   const std::uint64_t assigned = Assigned(Values);
   BindValues(compare, Values, ~std::uint64_t(0), 1);
   compare.BindInt64(last, RowId);
@@ -224,15 +227,16 @@ std::uint64_t TImportedRows::Differences(const std::vector<Variant>& Values, lon
   return changed;
 }
 
-// The rows of the wetland of Values (its ZH_CODE, as the column compares codes) that no row of the
-// file took, by rowid, each with the columns whose values differ from Values.
-TImportedRows::TWetlandRows TImportedRows::WetlandRows(const std::vector<Variant>& Values) {
-  SqliteStatement& compare = Statement(FWetland, "SELECT rowid" + Comparisons() + " FROM " + QuoteSql(FTable) +
-                                                     " WHERE \"ZH_CODE\" = ?1 ORDER BY rowid");
+// The first Count rows of the wetland of Values (its ZH_CODE, as the column compares codes) that no
+// row of the file took, by rowid, each with the columns whose values differ from Values.
+TImportedRows::TWetlandRows TImportedRows::WetlandRows(const std::vector<Variant>& Values, std::size_t Count) {
+  SqliteStatement& compare = Statement(FWetland, [&] {
+    return "SELECT rowid" + Comparisons() + " FROM " + QuoteSql(FTable) + " WHERE \"ZH_CODE\" = ?1 ORDER BY rowid";
+  });
   const std::uint64_t assigned = Assigned(Values);
   BindValues(compare, Values, ~std::uint64_t(0), 1);
   TWetlandRows rows;
-  while (compare.Step())
+  while (rows.size() < Count && compare.Step())
     if (FKept.count(compare.ColumnInt64(0)) == 0)
       rows.emplace_back(compare.ColumnInt64(0), ChangedColumns(compare, assigned));
   compare.Reset();

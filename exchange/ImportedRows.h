@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <unordered_set>
@@ -86,12 +87,12 @@ class TImportedRows {
   String Comparisons() const;
   std::uint64_t ChangedColumns(const SqliteStatement& Compared, std::uint64_t Assigned) const;
   SqliteStatement& Find();
-  SqliteStatement& Statement(std::unique_ptr<SqliteStatement>& Cached, const String& Sql);
+  SqliteStatement& Statement(std::unique_ptr<SqliteStatement>& Cached, const std::function<String()>& Sql);
   SqliteStatement& Insert(std::uint64_t Assigned);
   SqliteStatement& Update(std::uint64_t Changed, bool Moves);
   void BindValues(SqliteStatement& Statement, const std::vector<Variant>& Values, std::uint64_t Which, int First);
   using TWetlandRows = std::vector<std::pair<long long, std::uint64_t>>;  // rowid, the columns that differ
-  TWetlandRows WetlandRows(const std::vector<Variant>& Values);
+  TWetlandRows WetlandRows(const std::vector<Variant>& Values, std::size_t Count);
   std::uint64_t Differences(const std::vector<Variant>& Values, long long RowId);
 
   SqliteSession& FSession;

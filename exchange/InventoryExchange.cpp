@@ -314,12 +314,16 @@ class TInventoryWriter {
   // operator asked to stop before they were all written.
   bool WriteRowsInFileOrder(IExchangeHost& Host, const TRefused& Refused) {
     std::size_t unwritten = 0;
-    for (TDetailTable& table : FDetails)
+    for (TDetailTable& table : FDetails) {
+      // Both in the order of the codes: a wetland given whole is found walking its main records.
+      auto replaced = FReplaced.begin();
       for (const auto& [code, rows] : table.InFileOrder) {
+        while (replaced != FReplaced.end() && TCodeOrder()(replaced->first, code)) ++replaced;
+        const bool whole = replaced != FReplaced.end() && !TCodeOrder()(code, replaced->first);
         std::vector<TRowWrite> writes;
         FWriting = rows.Records.front();
         try {
-          writes = table.Rows->PlanInOrder(rows.Values, FReplaced.count(code) != 0);
+          writes = table.Rows->PlanInOrder(rows.Values, whole);
         } catch (const Exception& E) {
           if (EndsTheImport(FSession, E)) throw;
           Refused(FWriting, E);
@@ -338,6 +342,7 @@ class TInventoryWriter {
         }
         FWriting.clear();
       }
+    }
     return true;
   }
 
@@ -522,7 +527,10 @@ class TInventoryWriter {
       table.Rows->Write(values);
       return String();
     }
-    TRowsOfWetland& rows = table.InFileOrder[v[0]];
+    // A file's wetlands come mostly in the order of their codes: each new one goes at the end.
+    auto& wetlands = table.InFileOrder;
+    const bool last = wetlands.empty() || TCodeOrder()(std::prev(wetlands.end())->first, v[0]);
+    TRowsOfWetland& rows = wetlands.try_emplace(last ? wetlands.end() : wetlands.lower_bound(v[0]), v[0])->second;
     rows.Records.push_back(Record);
     rows.Values.push_back(std::move(values));
     return String();

@@ -246,9 +246,9 @@ struct TCodeOrder {
 // ZHI, PNZ and VAZ records, and written once they are all read, before any detail row; the detail
 // records are written in the file's order, those of the tables without a key once they are all
 // read, a wetland at a time, so that the base holds them in the file's order; then the detail rows
-// of the wetlands the file gives that it no longer holds are deleted. Every row goes through TImportedRows, so that what the file holds
-// as the base has it is not written at all: the base, its triggers and an operator's among them,
-// see the changes the import brings and no others.
+// of the wetlands the file gives that it no longer holds are deleted. Every row goes through
+// TImportedRows, so that what the file holds as the base has it is not written at all: the base,
+// its triggers and an operator's among them, see the changes the import brings and no others.
 class TInventoryWriter {
  public:
   // What to do with a row refused: given the record that gave it and the base's error. A failure

@@ -141,6 +141,66 @@ class TTouchesPrises {
   static inline HHOOK Crochet = nullptr;
 };
 
+// The question watched from inside the loop that shows it: once the window manager has made it the
+// active window and the program has taken from its queue every key typed before it (Burst keys,
+// their releases counted by a TTouchesPrises), it is still there, and Key typed then answers it;
+// or (Aussitot) Key typed as soon as the box is on the screen, as an operator who answers without
+// waiting for the window manager. One still there at the deadline is closed with its "Non" through
+// its window, for the test to fail on what it saw, not hang.
+class TQuestionLue {
+ public:
+  TQuestionLue(int Burst, std::string Key, bool Aussitot = false) : FState(std::make_shared<TState>()) {
+    FState->Burst = Burst;
+    FState->Key = std::move(Key);
+    FState->Aussitot = Aussitot;
+    FState->Start = GetTickCount();
+    Watch(FState);
+  }
+  ~TQuestionLue() { FState->Stop = true; }
+  // Whether the question was still showing once the keys typed before it were taken, and answered
+  // then with Key.
+  bool Answered() const { return FState->Answered; }
+  const String& Text() const { return FState->Text; }
+
+ private:
+  struct TState {
+    bool Stop = false;
+    bool Answered = false;
+    bool Aussitot = false;
+    int Burst = 0;
+    std::string Key;
+    DWORD Start = 0;
+    String Text;
+  };
+  static void Watch(std::shared_ptr<TState> State) {
+    Later(
+        [State] {
+          if (State->Stop || State->Answered) return;
+          HWND Box = ShownDialog();
+          bool Lue = Box != nullptr && (State->Aussitot ? IsWindowVisible(Box) != 0
+                                                         : DisplayWindowOf(Box) != 0 &&
+                                                               ManagerActiveWindow() == DisplayWindowOf(Box) &&
+                                                               TTouchesPrises::Prises >= State->Burst &&
+                                                               HIWORD(GetQueueStatus(QS_KEY)) == 0);
+          if (Lue) {
+            char Text[1024] = "";
+            GetDlgItemTextA(Box, 0xFFFF, Text, sizeof(Text));
+            State->Text = Text;
+            State->Answered = true;
+            DisplayKeys(State->Key);
+            return;
+          }
+          if (Box != nullptr && GetTickCount() - State->Start > DWORD(kWaitLimit)) {
+            PostMessageA(Box, WM_COMMAND, IDNO, 0);
+            return;
+          }
+          Watch(State);
+        },
+        20);
+  }
+  std::shared_ptr<TState> FState;
+};
+
 // A timer of the program that runs, among Owner's components and theirs: work the program has
 // still to do of its own once its messages are handled (a lookup combo's search waiting for its
 // delay after a typed key, the record window's pages laid out while it waits).

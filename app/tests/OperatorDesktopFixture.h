@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "DisplayInput.h"
+#include "DisplayServer.h"
 #include "MainWindowFixture.h"
 #include "OxLookOut.h"
 #include "Timer.h"
@@ -141,12 +142,19 @@ class TTouchesPrises {
   static inline HHOOK Crochet = nullptr;
 };
 
+// How long after the display showed a window a key the tests type "as soon as it shows" comes, at
+// the least, in the display's time: well beyond the 2 ms within which the program counts a key as
+// typed while the window manager showed the window (ManagerShowing.h).
+inline constexpr long kClocksPartInTests = 10;
+
 // The question watched from inside the loop that shows it: once the window manager has made it the
 // active window and the program has taken from its queue every key typed before it (Burst keys,
 // their releases counted by a TTouchesPrises), it is still there, and Key typed then answers it;
-// or (Aussitot) Key typed as soon as the box is on the screen, as an operator who answers without
-// waiting for the window manager. One still there at the deadline is closed with its "Non" through
-// its window, for the test to fail on what it saw, not hang.
+// or (Aussitot) Key typed as soon as the display shows the box, as an operator who answers without
+// waiting for the window manager to make it active: once the display's time has gone past the moment
+// the test first saw it mapped by kClocksPartInTests. One
+// still there at the deadline is closed with its "Non" through its window, for the test to fail on
+// what it saw, not hang.
 class TQuestionLue {
  public:
   TQuestionLue(int Burst, std::string Key, bool Aussitot = false) : FState(std::make_shared<TState>()) {
@@ -170,14 +178,22 @@ class TQuestionLue {
     int Burst = 0;
     std::string Key;
     DWORD Start = 0;
+    unsigned long SeenAt = 0;  // the display's time the box was first seen mapped
     String Text;
   };
+  // Shown by the display long enough for a key typed now to be typed after it showed, on any clock.
+  static bool ShownSince(TState& State, HWND Box) {
+    if (!DisplayServer::Viewable(DisplayWindowOf(Box))) return false;
+    const unsigned long Now = DisplayServer::Now();
+    if (State.SeenAt == 0) State.SeenAt = Now;
+    return long(Now - State.SeenAt) > kClocksPartInTests;
+  }
   static void Watch(std::shared_ptr<TState> State) {
     Later(
         [State] {
           if (State->Stop || State->Answered) return;
           HWND Box = ShownDialog();
-          bool Lue = Box != nullptr && (State->Aussitot ? IsWindowVisible(Box) != 0
+          bool Lue = Box != nullptr && (State->Aussitot ? ShownSince(*State, Box)
                                                          : DisplayWindowOf(Box) != 0 &&
                                                                ManagerActiveWindow() == DisplayWindowOf(Box) &&
                                                                TTouchesPrises::Prises >= State->Burst &&

@@ -1,14 +1,17 @@
 // Tests of the question "Les informations saisies seront perdues" where the operator's timing meets
 // it, on an operator's desktop with the demonstration set imported: a press on the record window's
-// close box with keys typed at once over an open list.
+// close box with keys typed at once over an open list, and a Return typed at the edge of the window
+// manager's showing of the question's box.
 #include <gtest/gtest.h>
 
 #include "WinApi.h"
 
+#include <atomic>
 #include <optional>
 #include <string>
 
 #include "DemoDesktopFixture.h"
+#include "DisplayServer.h"
 #include "ListsAndMenus.h"
 #include "OperateurPendantLeTravail.h"
 #include "OxDBComboBox.h"
@@ -18,8 +21,30 @@
 
 namespace {
 
+// When the operator's Return is typed against the window manager's showing of the question's box:
+// so many milliseconds of the display's time before the window manager is let go to map it, or
+// (Avant < 0) as the test's connection to the display sees it mapped.
+struct TBord {
+  const char* Nom;
+  int Avant;
+};
+const TBord kBords[] = {{"80 ms before", 80}, {"40 ms before", 40}, {"20 ms before", 20},
+                        {"10 ms before", 10}, {"0 ms before", 0},   {"as it shows", -1}};
+
 class QuestionShownTest : public DemoDesktopTest {
  protected:
+  // The record's name typed on: an edit that "Oui" drops.
+  void NomTape() {
+    Page("1_1");
+    auto* NomUsuel = Controle<TWinControl>("dbeNomUsuel");
+    ClickControl(NomUsuel);
+    ASSERT_TRUE(WaitFor("the name focused", [&] { return GetFocus() == NomUsuel->Handle(); }));
+    Taper("ctrl+End space b i s", TAllure::AuPas);
+  }
+  String Nom() const { return dmVelbor->qDetailZoneHumide->FieldByName("ZH_NOM")->AsString(); }
+  // Return typed at each edge of the question's showing (kBords), beside busy loops or not; the
+  // measured offsets added to Mesures.
+  void ReturnAuBord(bool Occupe, std::string& Mesures);
   // The edits dropped (F9, "Oui"), the list shown.
   void Abandonner() {
     if (!EnEdition()) return;
@@ -109,5 +134,109 @@ TEST_P(PressThenKeysTest, ThePressIsAnsweredBeforeTheKeysTypedAfterIt) {
 
 INSTANTIATE_TEST_SUITE_P(Paces, PressThenKeysTest, testing::ValuesIn(kClicsPuisTouches),
                          [](const testing::TestParamInfo<TClicPuisTouches>& Info) { return std::string(Info.param.Nom); });
+
+// --- A Return typed at the edge of the window manager's showing of the question ------------------
+
+// The last key press the followed windows were given, in the display's time, once there is one more
+// than Avant.
+unsigned long PressionApres(std::size_t Avant) {
+  for (DWORD Debut = GetTickCount(); GetTickCount() - Debut < DWORD(kWaitLimit);) {
+    std::vector<unsigned long> Pressions = DisplayServer::KeyPressTimes();
+    if (Pressions.size() > Avant) return Pressions.back();
+  }
+  return 0;
+}
+
+// F9 typed in edit mode with the name typed on; the window manager held as the question's box is
+// made, so that the program draws the box well before the window manager maps it; Return typed
+// through the display at the case's moment against that map, then the window manager let go. The
+// Return was typed before the box showed: it does not answer it, and "n" typed once the window
+// manager has made the box active keeps the edits. Judged against the moment the program drew the
+// box, a Return typed after that and before the window manager mapped it (2 ms before, 5 ms after
+// the drawing) answered "Oui" unread, and the name typed went.
+void QuestionShownTest::ReturnAuBord(bool Occupe, std::string& Mesures) {
+  const String Nom = this->Nom();
+  for (const TBord& B : kBords) {
+    SCOPED_TRACE(B.Nom);
+    std::optional<TBouclesOccupees> Boucles;
+    if (Occupe) Boucles.emplace(TBusyLoops::ProgramProcessors());
+    TGestionnaireRetenu Gestionnaire;
+    std::atomic<unsigned long> Boite{0};
+    std::atomic<std::size_t> Avant{0};
+    TALaCreation Retenir("#32770", [&] { EXPECT_TRUE(Gestionnaire.Retenir()) << "the window manager not held"; });
+    // Once the program has shown and drawn the box (its loop idle, nothing left to paint), the
+    // display follows it and the main window, which has the display's keyboard meanwhile.
+    LaterWhen(
+        [&] {
+          HWND Question = ShownDialog();
+          return Retenir.Fait() && Question != nullptr && IsWindowVisible(Question) && GetUpdateRect(Question, nullptr, FALSE) == 0;
+        },
+        [&] {
+          DisplayServer::Follow(DisplayWindowOf(frmMainForm->Handle()));
+          DisplayServer::Follow(DisplayWindowOf(ShownDialog()));
+          Avant = DisplayServer::KeyPressTimes().size();
+          Boite = DisplayWindowOf(ShownDialog());
+        },
+        "the question drawn");
+    std::atomic<unsigned long> Tapee{0};
+    TOperateur Operateur([&] { return Boite.load() != 0; },
+                         [&] {
+                           if (B.Avant >= 0) {
+                             DisplayServer::PressKey("Return");
+                             Tapee = PressionApres(Avant);
+                             while (long(DisplayServer::Now() - Tapee) < B.Avant) Sleep(1);
+                             Gestionnaire.Relacher();
+                             return;
+                           }
+                           Gestionnaire.Relacher();
+                           unsigned long Montree = 0;
+                           for (DWORD Debut = GetTickCount(); !DisplayServer::MappedAt(Boite, Montree) &&
+                                                              GetTickCount() - Debut < DWORD(kWaitLimit);) {
+                           }
+                           DisplayServer::PressKey("Return");
+                           Tapee = PressionApres(Avant);
+                         });
+    TTouchesPrises Prises;
+    const int Prisees = TTouchesPrises::Prises;
+    // Once the Return is typed and taken (with F9's release) and the window manager has mapped the
+    // box and made it active, the box is still there to be answered: "n" keeps the edits.
+    unsigned long Montree = 0;
+    bool Vue = false, Restee = false;
+    LaterWhen(
+        [&] {
+          const bool Partie = ShownDialog() == nullptr;
+          return Operateur.AEnvoye() && (Partie || (DisplayServer::MappedAt(Boite, Montree) &&
+                                                    TTouchesPrises::Prises >= Prisees + 2 && ManagerActiveWindow() == Boite));
+        },
+        [&] {
+          Vue = true;
+          Restee = ShownDialog() != nullptr;
+          if (Restee) DisplayKeys("n");
+        },
+        "the Return typed and taken, the question shown by the window manager");
+    DisplayKeys("F9");
+    ASSERT_TRUE(WaitFor("the question answered", [&] { return Vue && ShownDialog() == nullptr; }));
+    const bool Mappee = DisplayServer::MappedAt(Boite, Montree);
+    const std::string Ecart = Mappee ? std::to_string(long(Montree - Tapee)) + " ms" : "(never mapped)";
+    Mesures += std::string(Mesures.empty() ? "" : ", ") + B.Nom + ": " + Ecart;
+    ASSERT_TRUE(Restee) << "the Return typed before the window manager showed the box answered it (typed " << Ecart
+                        << " before its map)";
+    ASSERT_TRUE(AuRepos());
+    EXPECT_TRUE(EnEdition());
+    EXPECT_EQ(this->Nom(), Nom);
+  }
+}
+
+TEST_F(QuestionShownTest, AReturnTypedBeforeTheWindowManagerShowsTheQuestionDoesNotAnswerIt) {
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
+  Modifier(kFiche);
+  ASSERT_NO_FATAL_FAILURE(NomTape());
+  std::string Calme, Occupe;
+  ASSERT_NO_FATAL_FAILURE(ReturnAuBord(false, Calme));
+  ASSERT_NO_FATAL_FAILURE(ReturnAuBord(true, Occupe));
+  RecordProperty("quiet", Calme);
+  RecordProperty("busy", Occupe);
+  Abandonner();
+}
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Tests of the question "Les informations saisies seront perdues" where the operator's timing meets
 // it, on an operator's desktop with the demonstration set imported: a press on the record window's
-// close box with keys typed at once over an open list, and a Return typed at the edge of the window
-// manager's showing of the question's box.
+// close box with keys typed at once over an open list, the question asked in edit mode with nothing
+// typed, and a Return typed at the edge of the window manager's showing of the question's box.
 #include <gtest/gtest.h>
 
 #include "WinApi.h"
@@ -12,6 +12,7 @@
 
 #include "DemoDesktopFixture.h"
 #include "DisplayServer.h"
+#include "DemandesDeLaQuestion.h"
 #include "ListsAndMenus.h"
 #include "OperateurPendantLeTravail.h"
 #include "OxDBComboBox.h"
@@ -134,6 +135,70 @@ TEST_P(PressThenKeysTest, ThePressIsAnsweredBeforeTheKeysTypedAfterIt) {
 
 INSTANTIATE_TEST_SUITE_P(Paces, PressThenKeysTest, testing::ValuesIn(kClicsPuisTouches),
                          [](const testing::TestParamInfo<TClicPuisTouches>& Info) { return std::string(Info.param.Nom); });
+
+// --- The question in edit mode with nothing typed ------------------------------------------------
+
+// The ways out of the record that ask the question.
+const TDemande* const kSorties[] = {&kF3, &kF4, &kF5, &kF12, &kCtrlF4, &kGestion, &kBoutonFermer};
+
+// The record in edit mode with nothing typed (F12 on the list, F4 to the next record through the
+// question answered "Oui", F12 again): every way out asks the question once, edit mode being what it
+// asks for, and "Non" leaves the record edited on its page. Shown out of edit mode, the same record
+// is left by the same way without a question.
+TEST_F(QuestionShownTest, EditModeAloneAsksTheQuestion) {
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
+  for (const TDemande* S : kSorties) {
+    SCOPED_TRACE(S->Nom);
+    if (Fiche() == nullptr) {
+      frmMainForm->actGestionFiches->Execute();
+      ASSERT_TRUE(WaitFor("the record window", [] { return Fiche() != nullptr; }));
+      F = Fiche();
+      ASSERT_TRUE(Painted(F));
+    }
+    if (!SurLaListe()) DisplayClick(OnScreen(F->lopGenerale, F->lopGenerale->Width() / 2, 9));
+    ASSERT_TRUE(WaitFor("the list", [this] { return SurLaListe(); }));
+    ASSERT_TRUE(dmVelbor->qListeZoneHumide->Locate("zh_code", kFiche, {}));
+    ASSERT_TRUE(ToucheAuPas("F12"));
+    ASSERT_TRUE(EnEdition());
+    {
+      TBoxesAnswered Oui({"Return"});
+      ASSERT_TRUE(ToucheAuPas("F4"));
+      ASSERT_TRUE(Oui.Await(1)) << "F4 asked nothing";
+    }
+    ASSERT_FALSE(EnEdition());
+    ASSERT_TRUE(ToucheAuPas("F12"));
+    ASSERT_TRUE(EnEdition());
+    const String Code = dmVelbor->qDetailZoneHumide->FieldByName("ZH_CODE")->AsString();
+    const String Page = F->OxPageControl->ActivePage()->Name();
+    EXPECT_NE(Code, kFiche);
+    {
+      TBoxesAnswered Non({"n"});
+      Demander(*S, F);
+      ASSERT_TRUE(Non.Await(1)) << "nothing asked in edit mode";
+      ASSERT_TRUE(AuRepos());
+      EXPECT_EQ(Non.Texts().size(), 1u);
+      EXPECT_EQ(Non.Texts()[0], MsgPerteSaisie);
+    }
+    ASSERT_EQ(Fiche(), F);
+    EXPECT_TRUE(EnEdition());
+    EXPECT_EQ(dmVelbor->qDetailZoneHumide->State(), dsEdit);
+    EXPECT_EQ(dmVelbor->qDetailZoneHumide->FieldByName("ZH_CODE")->AsString(), Code);
+    EXPECT_EQ(F->OxPageControl->ActivePage()->Name(), Page);
+    ASSERT_NO_FATAL_FAILURE(Abandonner());
+    ASSERT_TRUE(WaitFor("the list", [this] { return SurLaListe(); }));
+    ASSERT_TRUE(dmVelbor->qListeZoneHumide->Locate("zh_code", kFiche, {}));
+    ASSERT_TRUE(ToucheAuPas("F6"));
+    ASSERT_FALSE(EnEdition());
+    {
+      TBoxesAnswered Aucune;
+      Demander(*S, F);
+      ASSERT_TRUE(AuRepos());
+      EXPECT_TRUE(Aucune.Texts().empty()) << "asked out of edit mode";
+    }
+    // F12 has started editing the record it stayed on.
+    if (Fiche() != nullptr) ASSERT_NO_FATAL_FAILURE(Abandonner());
+  }
+}
 
 // --- A Return typed at the edge of the window manager's showing of the question ------------------
 

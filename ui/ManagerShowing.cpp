@@ -53,6 +53,9 @@ void MeasureDisplayAhead() {
 // A key typed within this of the window manager's showing was typed as it showed: the display stamps
 // its map a moment after the frame shows, and no operator reads a box that soon.
 constexpr long kAtTheShowing = 2;
+// How far the reckoned time of a key can be from the display's own: the difference measured, before a
+// key teaches it, was a few milliseconds off.
+constexpr long kNearTheShowing = 100;
 
 }  // namespace
 
@@ -94,6 +97,9 @@ bool PressTypedBeforeTheManagerShowed(HWND Window, DWORD KeyTime) {
     }
   }
   unsigned long Typed = KeyTime + DisplayAhead;
+  // Far from the showing, as reckoned, the key is asked no further: the display is asked only of the
+  // keys that come near it, not of every key typed in a window long shown.
+  if (long(Typed - Shown.ShownAt) > kNearTheShowing) return false;
   // The display's own time of the press, when it gave it to a window followed; the difference it
   // shows is the driver's.
   if (ManagerMaps::PressTypedAt(Typed, Typed)) {

@@ -29,6 +29,9 @@ struct TBord {
   const char* Nom;
   int Avant;
 };
+// A key typed within this of the window manager's showing, in the display's time, is typed as it
+// showed (the program's own margin).
+constexpr long kALaMontree = 2;
 const TBord kBords[] = {{"80 ms before", 80}, {"40 ms before", 40}, {"20 ms before", 20},
                         {"10 ms before", 10}, {"0 ms before", 0},   {"as it shows", -1}};
 
@@ -220,9 +223,13 @@ unsigned long PressionApres(std::size_t Avant) {
 // box, a Return typed after that and before the window manager mapped it (2 ms before, 5 ms after
 // the drawing) answered "Oui" unread, and the name typed went.
 void QuestionShownTest::ReturnAuBord(bool Occupe, std::string& Mesures) {
-  const String Nom = this->Nom();
   for (const TBord& B : kBords) {
     SCOPED_TRACE(B.Nom);
+    if (!EnEdition()) {
+      Modifier(kFiche);
+      ASSERT_NO_FATAL_FAILURE(NomTape());
+    }
+    const String Nom = this->Nom();
     std::optional<TBouclesOccupees> Boucles;
     if (Occupe) Boucles.emplace(TBusyLoops::ProgramProcessors());
     TGestionnaireRetenu Gestionnaire;
@@ -281,9 +288,17 @@ void QuestionShownTest::ReturnAuBord(bool Occupe, std::string& Mesures) {
         "the Return typed and taken, the question shown by the window manager");
     DisplayKeys("F9");
     ASSERT_TRUE(WaitFor("the question answered", [&] { return Vue && ShownDialog() == nullptr; }));
-    const bool Mappee = DisplayServer::MappedAt(Boite, Montree);
-    const std::string Ecart = Mappee ? std::to_string(long(Montree - Tapee)) + " ms" : "(never mapped)";
+    // The map as the display told it while the box showed (none: it went before it was mapped).
+    const std::string Ecart = Montree != 0 ? std::to_string(long(Montree - Tapee)) + " ms" : "(never mapped)";
     Mesures += std::string(Mesures.empty() ? "" : ", ") + B.Nom + ": " + Ecart;
+    const long Retard = Montree != 0 ? long(Tapee - Montree) : 0;
+    if (Retard > kALaMontree) {
+      // Typed as it showed, the Return came later than that on a busy machine: typed after the box
+      // showed, it answers it.
+      EXPECT_FALSE(Restee) << "the Return typed " << Retard << " ms after the box showed did not answer it";
+      ASSERT_NO_FATAL_FAILURE(Abandonner());
+      continue;
+    }
     ASSERT_TRUE(Restee) << "the Return typed before the window manager showed the box answered it (typed " << Ecart
                         << " before its map)";
     ASSERT_TRUE(AuRepos());
@@ -294,8 +309,6 @@ void QuestionShownTest::ReturnAuBord(bool Occupe, std::string& Mesures) {
 
 TEST_F(QuestionShownTest, AReturnTypedBeforeTheWindowManagerShowsTheQuestionDoesNotAnswerIt) {
   ASSERT_NO_FATAL_FAILURE(Demarrer());
-  Modifier(kFiche);
-  ASSERT_NO_FATAL_FAILURE(NomTape());
   std::string Calme, Occupe;
   ASSERT_NO_FATAL_FAILURE(ReturnAuBord(false, Calme));
   ASSERT_NO_FATAL_FAILURE(ReturnAuBord(true, Occupe));

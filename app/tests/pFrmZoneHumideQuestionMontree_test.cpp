@@ -250,7 +250,7 @@ void QuestionShownTest::ReturnAuBord(bool Occupe, std::string& Mesures) {
           Boite = DisplayWindowOf(ShownDialog());
         },
         "the question drawn");
-    std::atomic<unsigned long> Tapee{0};
+    std::atomic<unsigned long> Tapee{0}, MappeeVue{0};
     TOperateur Operateur([&] { return Boite.load() != 0; },
                          [&] {
                            if (B.Avant >= 0) {
@@ -261,12 +261,13 @@ void QuestionShownTest::ReturnAuBord(bool Occupe, std::string& Mesures) {
                              return;
                            }
                            Gestionnaire.Relacher();
-                           unsigned long Montree = 0;
-                           for (DWORD Debut = GetTickCount(); !DisplayServer::MappedAt(Boite, Montree) &&
+                           unsigned long Vue = 0;
+                           for (DWORD Debut = GetTickCount(); !DisplayServer::MappedAt(Boite, Vue) &&
                                                               GetTickCount() - Debut < DWORD(kWaitLimit);) {
                            }
                            DisplayServer::PressKey("Return");
                            Tapee = PressionApres(Avant);
+                           MappeeVue = Vue;
                          });
     TTouchesPrises Prises;
     const int Prisees = TTouchesPrises::Prises;
@@ -289,6 +290,7 @@ void QuestionShownTest::ReturnAuBord(bool Occupe, std::string& Mesures) {
     DisplayKeys("F9");
     ASSERT_TRUE(WaitFor("the question answered", [&] { return Vue && ShownDialog() == nullptr; }));
     // The map as the display told it while the box showed (none: it went before it was mapped).
+    if (Montree == 0) Montree = MappeeVue;
     const std::string Ecart = Montree != 0 ? std::to_string(long(Montree - Tapee)) + " ms" : "(never mapped)";
     Mesures += std::string(Mesures.empty() ? "" : ", ") + B.Nom + ": " + Ecart;
     const long Retard = Montree != 0 ? long(Tapee - Montree) : 0;

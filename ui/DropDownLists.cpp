@@ -12,9 +12,9 @@
 
 namespace {
 
-// Posted by the hook to the open list's control: a press elsewhere (WParam 1: a press the list's
-// own window took, with the mouse captured, to be given again where it was aimed once the list is
-// set aside; LParam: that point of the screen).
+// Posted by the hook to the open list's control: a press elsewhere, at the point of the screen
+// LParam holds (WParam 1, or 2 for a double click's: a press the list's own window took, with the
+// mouse captured, to be given again where it was aimed once the list is set aside).
 UINT PressElsewhereMessage() {
   static const UINT Message = RegisterWindowMessageA("VelborDropDownPressElsewhere");
   return Message;
@@ -27,11 +27,6 @@ UINT ShowAgainMessage() {
 }
 
 LRESULT CALLBACK PressHook(int Code, WPARAM WParam, LPARAM LParam);
-
-// A press taken from the list's own window and given again where it was aimed, from the moment it
-// is sent (Sent) until it comes (Delivered) and its release has gone by (None).
-enum class TPressAgain { None, Sent, Delivered };
-void SetPressGivenAgain(TPressAgain State);
 
 // The list open in the program, and how it stands. Its control is followed by a free notification
 // (it is not ours).
@@ -69,8 +64,6 @@ class TOpenList : public TComponent {
     Questions = 0;
     if (Hook != nullptr) UnhookWindowsHookEx(Hook);
     Hook = nullptr;
-    // Without the hook the press given again is no longer watched for.
-    SetPressGivenAgain(TPressAgain::None);
   }
 
  protected:
@@ -148,65 +141,28 @@ void Discard() {
   L.List->CloseDropDownUnchosen();
 }
 
-// A press taken from the list's own window and given again where it was aimed. The system has its
-// release queued already, ahead of the press given again: until that press comes, a release is
-// held back and given again after it. So are the keys typed after the press, which the system has
-// queued ahead of it too: each is taken as it comes and typed again behind the press, which lands
-// first, as the operator made it (a click in another field then F8: the F8 is the other field's,
-// and chooses nothing in the list). A press that never comes holds them no longer than a moment.
-TPressAgain PressGivenAgain = TPressAgain::None;
-DWORD PressSentAt = 0;
-constexpr DWORD kKeysHeldAtMost = 1000;
-HHOOK KeysHeld = nullptr;
-
-LRESULT CALLBACK HoldKey(int Code, WPARAM WParam, LPARAM LParam) {
-  if (Code == HC_ACTION && PressGivenAgain == TPressAgain::Sent && WParam != VK_PACKET) {
-    if (GetTickCount() - PressSentAt <= kKeysHeldAtMost) {
-      INPUT Input{};
-      Input.type = INPUT_KEYBOARD;
-      Input.ki.wVk = WORD(WParam);
-      Input.ki.wScan = WORD((LParam >> 16) & 0xFF);
-      if (LParam & 0x80000000) Input.ki.dwFlags |= KEYEVENTF_KEYUP;
-      if (LParam & 0x01000000) Input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
-      SendInput(1, &Input, sizeof(Input));
-      return 1;
-    }
-    SetPressGivenAgain(TPressAgain::None);
+// A press taken from the list's own window, given again where it was aimed, at Point on the screen
+// (DoubleClick: the second press of a double click). Posted, as the window under the point would
+// have had it: a posted message is taken before the input still queued, so that the press is
+// answered before the keys and clicks the operator made after it, as they were made. Given again
+// as new input, it came after them: the keys typed with the click went to the list, which showed
+// again over them, and the click came too late, or again to the list.
+void PressAgain(POINT Point, bool DoubleClick) {
+  HWND Target = WindowFromPoint(Point);
+  if (Target == nullptr) return;
+  const LRESULT Where = SendMessageA(Target, WM_NCHITTEST, 0, MAKELPARAM(Point.x, Point.y));
+  if (Where == HTCLIENT) {
+    POINT Client = Point;
+    ScreenToClient(Target, &Client);
+    WPARAM Keys = MK_LBUTTON;
+    if (GetKeyState(VK_SHIFT) < 0) Keys |= MK_SHIFT;
+    if (GetKeyState(VK_CONTROL) < 0) Keys |= MK_CONTROL;
+    const bool Pairs = DoubleClick && (GetClassLongA(Target, GCL_STYLE) & CS_DBLCLKS) != 0;
+    PostMessageA(Target, Pairs ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, Keys, MAKELPARAM(Client.x, Client.y));
+  } else if (Where != HTNOWHERE && Where != HTERROR) {
+    PostMessageA(Target, DoubleClick ? WM_NCLBUTTONDBLCLK : WM_NCLBUTTONDOWN, WPARAM(Where),
+                 MAKELPARAM(Point.x, Point.y));
   }
-  return CallNextHookEx(nullptr, Code, WParam, LParam);
-}
-
-void SetPressGivenAgain(TPressAgain State) {
-  PressGivenAgain = State;
-  // Installed last, the hook hears the keys before the program's other keyboard hooks.
-  if (State == TPressAgain::Sent && KeysHeld == nullptr)
-    KeysHeld = SetWindowsHookExA(WH_KEYBOARD, &HoldKey, nullptr, GetCurrentThreadId());
-  if (State != TPressAgain::Sent && KeysHeld != nullptr) {
-    UnhookWindowsHookEx(KeysHeld);
-    KeysHeld = nullptr;
-  }
-}
-
-void SendButton(DWORD Flag) {
-  INPUT Input{};
-  Input.type = INPUT_MOUSE;
-  Input.mi.dwFlags = Flag;
-  SendInput(1, &Input, sizeof(Input));
-}
-
-// Given again at the point of the screen where it was made: the pointer the system reports may
-// still stand where the display had it before (a late report of an earlier position).
-void PressAgain(POINT At) {
-  PressSentAt = GetTickCount();
-  SetPressGivenAgain(TPressAgain::Sent);
-  const int Width = GetSystemMetrics(SM_CXSCREEN), Height = GetSystemMetrics(SM_CYSCREEN);
-  INPUT Input{};
-  Input.type = INPUT_MOUSE;
-  // Rounded up, so that the system's scaling back lands on the very pixel.
-  Input.mi.dx = LONG((LONGLONG(At.x) * 65536 + Width - 1) / Width);
-  Input.mi.dy = LONG((LONGLONG(At.y) * 65536 + Height - 1) / Height);
-  Input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTDOWN;
-  SendInput(1, &Input, sizeof(Input));
 }
 
 // The keyboard leaves the open list's control for NewFocus.
@@ -260,21 +216,6 @@ TInput InputOf(const TMessage& Message) {
 LRESULT CALLBACK PressHook(int Code, WPARAM WParam, LPARAM LParam) {
   bool Press = WParam == WM_LBUTTONDOWN || WParam == WM_NCLBUTTONDOWN || WParam == WM_LBUTTONDBLCLK ||
                WParam == WM_NCLBUTTONDBLCLK;
-  bool Release = WParam == WM_LBUTTONUP || WParam == WM_NCLBUTTONUP;
-  if (Code == HC_ACTION && PressGivenAgain != TPressAgain::None) {
-    if (Press && PressGivenAgain == TPressAgain::Sent) {
-      SetPressGivenAgain(TPressAgain::Delivered);
-      return CallNextHookEx(nullptr, Code, WParam, LParam);
-    }
-    if (Release) {
-      // Given again now, the release comes after the press and before the keys held.
-      if (PressGivenAgain == TPressAgain::Sent) {
-        SendButton(MOUSEEVENTF_LEFTUP);
-        return 1;
-      }
-      SetPressGivenAgain(TPressAgain::None);
-    }
-  }
   if (Code != HC_ACTION || !Press) return CallNextHookEx(nullptr, Code, WParam, LParam);
   try {
     TOpenList& L = Open();
@@ -286,7 +227,9 @@ LRESULT CALLBACK PressHook(int Code, WPARAM WParam, LPARAM LParam) {
       if (ListWindow != nullptr && IsWindowVisible(ListWindow)) GetWindowRect(ListWindow, &ListRect);
       if (!PtInRect(&ControlRect, Point) && !PtInRect(&ListRect, Point)) {
         bool Taken = ListWindow != nullptr && GetCapture() == ListWindow;
-        PostMessageA(L.Control->Handle(), PressElsewhereMessage(), Taken ? 1 : 0, MAKELPARAM(Point.x, Point.y));
+        bool Double = WParam == WM_LBUTTONDBLCLK || WParam == WM_NCLBUTTONDBLCLK;
+        PostMessageA(L.Control->Handle(), PressElsewhereMessage(), Taken ? (Double ? 2 : 1) : 0,
+                     MAKELPARAM(Point.x, Point.y));
         if (Taken) return 1;
       }
     }
@@ -308,7 +251,6 @@ void Opened(TWinControl* Control, IDropDownList* List) {
     return;
   }
   if (L.Control != nullptr) Discard();
-  SetPressGivenAgain(TPressAgain::None);
   L.Take(Control, List);
 }
 
@@ -370,7 +312,8 @@ bool BeforeMessage(TWinControl* Control, TMessage& Message) {
   if (Control != L.Control || Control == nullptr) return false;
   if (Message.Msg == PressElsewhereMessage()) {
     if (!L.Aside) SetAside(true);
-    if (Message.WParam != 0) PressAgain(POINT{short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam))});
+    if (Message.WParam != 0)
+      PressAgain(POINT{short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam))}, Message.WParam == 2);
     Message.Result = 0;
     return true;
   }

@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Paces, PressThenKeysTest, testing::ValuesIn(kClicsPuisT
 // --- The question in edit mode with nothing typed ------------------------------------------------
 
 // The ways out of the record that ask the question.
-const TDemande* const kSorties[] = {&kF3, &kF4, &kF5, &kF12, &kCtrlF4, &kGestion, &kBoutonFermer};
+const TDemande* const kSortiesDemandees[] = {&kF3, &kF4, &kF5, &kF12, &kCtrlF4, &kGestion, &kBoutonFermer};
 
 // The record in edit mode with nothing typed (F12 on the list, F4 to the next record through the
 // question answered "Oui", F12 again): every way out asks the question once, edit mode being what it
@@ -150,7 +150,7 @@ const TDemande* const kSorties[] = {&kF3, &kF4, &kF5, &kF12, &kCtrlF4, &kGestion
 // is left by the same way without a question.
 TEST_F(QuestionShownTest, EditModeAloneAsksTheQuestion) {
   ASSERT_NO_FATAL_FAILURE(Demarrer());
-  for (const TDemande* S : kSorties) {
+  for (const TDemande* S : kSortiesDemandees) {
     SCOPED_TRACE(S->Nom);
     if (Fiche() == nullptr) {
       frmMainForm->actGestionFiches->Execute();
@@ -199,7 +199,9 @@ TEST_F(QuestionShownTest, EditModeAloneAsksTheQuestion) {
       EXPECT_TRUE(Aucune.Texts().empty()) << "asked out of edit mode";
     }
     // F12 has started editing the record it stayed on.
-    if (Fiche() != nullptr) ASSERT_NO_FATAL_FAILURE(Abandonner());
+    if (Fiche() != nullptr) {
+      ASSERT_NO_FATAL_FAILURE(Abandonner());
+    }
   }
 }
 

@@ -271,7 +271,9 @@ TEST_F(InventoryImportKilledTest, ACopyCutShortLeavesNothingBesideTheBaseOnceThe
       }
     }
     EXPECT_FALSE(CopyLeftOver());
-    if (start) EXPECT_TRUE(Contents() == before) << "the base is not as it was";
+    if (start) {
+      EXPECT_TRUE(Contents() == before) << "the base is not as it was";
+    }
   }
   EXPECT_GT(leftBeforeTheStart, 0) << "no kill left the copy's file for the start";
   EXPECT_GT(leftBeforeTheImport, 0) << "no kill left the copy's file for the import";

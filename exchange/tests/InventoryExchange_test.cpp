@@ -342,6 +342,23 @@ class InventoryImportTest : public InventoryExchangeTest {
     EXPECT_EQ(r.Outcome, TExchangeResult::Done) << AnsiToUtf8(r.Message);
     return r.Outcome == TExchangeResult::Done;
   }
+  // Each of Cases imported over a copy of "start.db", made from the test's base as it stands with
+  // the operator's triggers: the file exported from it, edited by the case, imported; the
+  // movements the operator's journal saw compared with the case's, then Check(case, lines) run on
+  // the base imported.
+  template <class TCases, class TCheck> void ImportEachOverStart(const TCases& Cases, TCheck Check) {
+    TestDatabase::LoadOperatorTriggers(*Session);
+    const std::vector<String> exported = ExportedLines();
+    Reopen("base.db", "start.db").reset();
+    for (const auto& c : Cases) {
+      SCOPED_TRACE(c.Case);
+      std::vector<String> lines = exported;
+      c.Edit(lines);
+      if (!ImportOverStart(lines)) continue;
+      EXPECT_EQ(TestDatabase::OperatorMovements(*Session), c.Seen);
+      Check(c, lines);
+    }
+  }
 
   String Source;
 };
@@ -887,15 +904,7 @@ TEST_F(InventoryImportTest, TheOperatorsTriggersSeeWhatTheImportChangedAndNothin
   TestDatabase::KeepWhatTheFormatCarries(*Session);
   CopyWithoutWetlands("empty.db");
   TestDatabase::LoadOperatorTables(*Session);
-  TestDatabase::LoadOperatorTriggers(*Session);
-  const TLines exported = ExportedLines();
-  Reopen("base.db", "start.db").reset();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Case);
-    TLines lines = exported;
-    c.Edit(lines);
-    if (!ImportOverStart(lines)) continue;
-    EXPECT_EQ(TestDatabase::OperatorMovements(*Session), c.Seen);
+  ImportEachOverStart(cases, [&](const auto& c, const TLines& lines) {
     EXPECT_EQ(Query("select count(*) from OP_REMARQUE"), "23") << "a note goes with its wetland, when deleted";
     EXPECT_EQ(Query("select count(*) from OP_REMARQUE_ACTIVITE"), IntToStr(c.NotesLeft));
     EXPECT_EQ(Query("select count(*) from OP_JOURNAL where TEXTE = 'renommee'"), IntToStr(c.Renamed));
@@ -903,13 +912,13 @@ TEST_F(InventoryImportTest, TheOperatorsTriggersSeeWhatTheImportChangedAndNothin
       EXPECT_EQ(Query(c.Sql), c.Gives);
     }
     if (std::count_if(lines.begin(), lines.end(), [](const String& l) { return l.rfind("ZHI|", 0) == 0; }) < 23)
-      continue;
+      return;
 
     auto replaced = Reopen("empty.db", "replaced.db");
     TInventoryHost again;
     ASSERT_EQ(ImportInventaire(*replaced, Source, again).Outcome, TExchangeResult::Done);
     EXPECT_TRUE(Dump(*Session) == Dump(*replaced)) << "the base is not the one replacing the wetlands gives";
-  }
+  });
 }
 
 // The rows of the tables without a key (other names, history, water measures, orientations) are in
@@ -1023,19 +1032,11 @@ TEST_F(InventoryImportTest, TheRowsOfATableWithoutAKeyKeepTheFilesOrderAndTheOpe
       "new.HISTO_AUTEUR); end;"
       "create trigger OP_ALIAS_VALEURS after update of ZH_CODE, ALIAS_LIB on T_ALIAS begin "
       "insert into OP_VALEURS values (old.ALIAS_LIB || ' > ' || new.ALIAS_LIB); end;");
-  TestDatabase::LoadOperatorTriggers(*Session);
-  const TLines exported = ExportedLines();
-  Reopen("base.db", "start.db").reset();
   const auto rows = [&](const char* Values, const char* Table) {
     return Query(String("select group_concat(") + Values + " || ':' || coalesce(VISE, '-'), ' ') from (select * from " +
                  Table + " where ZH_CODE = '073ASTERS0001' order by rowid)");
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Case);
-    TLines lines = exported;
-    c.Edit(lines);
-    if (!ImportOverStart(lines)) continue;
-    EXPECT_EQ(TestDatabase::OperatorMovements(*Session), c.Seen);
+  ImportEachOverStart(cases, [&](const auto& c, const TLines& lines) {
     std::vector<String> values;
     {
       SqliteStatement s = Session->PrepareNative("select TEXTE from OP_VALEURS order by TEXTE");
@@ -1045,7 +1046,7 @@ TEST_F(InventoryImportTest, TheRowsOfATableWithoutAKeyKeepTheFilesOrderAndTheOpe
     EXPECT_EQ(rows("HISTO_AUTEUR", "T_HISTORIQUE"), c.History);
     EXPECT_EQ(rows("ALIAS_LIB", "T_ALIAS"), c.Names);
     EXPECT_EQ(rows("QU_LOC_MES || '/' || coalesce(QU_NAT_MESURES, '-')", "T_QUALITE_EAU_ZH"), c.Measures);
-    if (std::none_of(lines.begin(), lines.end(), [](const String& l) { return l.rfind("ZHI|", 0) == 0; })) continue;
+    if (std::none_of(lines.begin(), lines.end(), [](const String& l) { return l.rfind("ZHI|", 0) == 0; })) return;
     TInventoryHost again;
     ASSERT_EQ(Export("", "", again).Outcome, TExchangeResult::Done);
     const String file = FileOfLines(lines);
@@ -1056,7 +1057,7 @@ TEST_F(InventoryImportTest, TheRowsOfATableWithoutAKeyKeepTheFilesOrderAndTheOpe
     ASSERT_EQ(ImportInventaire(*Session, Source, first).Outcome, TExchangeResult::Done);
     ASSERT_EQ(Export("", "", back).Outcome, TExchangeResult::Done);
     EXPECT_EQ(ReadFileBytes(Target), file) << "imported into a base without the wetlands";
-  }
+  });
 }
 
 // At national size, 10,003 wetlands and some 68,000 rows in the operator's tables: the import of

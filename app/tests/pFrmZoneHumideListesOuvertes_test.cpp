@@ -39,9 +39,6 @@ struct TGenre {
   const char* Barre;    // the control whose vertical scroll bar is clicked
   const char* Autre;    // another field clicked, or null: the cell right of the combo's, in its grid
   const char* Table;    // for a new row: its table, from which what F8 stored is taken away again
-  // The scroll bar clicked moves the combo's own record: the new row untouched but for the open list
-  // goes, and the list with it, choosing nothing.
-  bool BarreQuitteLaLigne = false;
 };
 
 const TGenre kGenres[] = {
@@ -50,7 +47,7 @@ const TGenre kGenres[] = {
     {"LookupCombo", "2_3", "qvDBLkcboConnexion", nullptr, "qDetailZoneHumide", "ZH_CONNEXION", "Down", "",
      "qvDBGrdSortieEau", "qvDBGrdEntEau", nullptr},
     {"ComboBox", "2_4", "qvDBCboType", "qvNavBtnInventairePlus", "qInventaire", "INV_TYPE", "Down", "",
-     "DBCtrGdInventaire", "dbeInvCouv", "T_INVENTAIRE", true},
+     "DBCtrGdInventaire", "dbeInvCouv", "T_INVENTAIRE"},
     {"UtilityLookupCombo", "2_3", "OxDBLkcboFrequence", nullptr, "qDetailZoneHumide", "ZH_FREQUENCE", "Down", "",
      "qvDBGrdSortieEau", "qvDBGrdEntEau", nullptr},
     {"NativeComboBox", "1_1", "OxDBCboTypeZH", nullptr, "qDetailZoneHumide", "ZH_TYPE", "Down", "", "OxDBGrdAlias",
@@ -374,13 +371,6 @@ class OpenListsTest : public DemoDesktopTest, public testing::WithParamInterface
         const TPoint Clic = Geste == TGeste::Barre ? FlecheDeLaBarre() : AutreChamp();
         Taper(Deplace, Allure);
         Cliquer(Clic);
-        if (Geste == TGeste::Barre && G().BarreQuitteLaLigne) {
-          ASSERT_TRUE(WaitFor("the list closed with its row", [&] { return !DropDownLists::IsOpen(Combo()); })) << Ou();
-          ASSERT_TRUE(AuRepos());
-          EXPECT_EQ(ListesALEcran(Combo()), "");
-          Revient = false;
-          break;
-        }
         ASSERT_TRUE(WaitFor("the list set aside", [&] { return DropDownLists::IsAside(Combo()); })) << Ou();
         ASSERT_TRUE(AuRepos());
         ASSERT_TRUE(RecherchesFaites());

@@ -334,7 +334,9 @@ void TqvDBCustomLookupCombo::DataChange() {
     TDataSet* Bound = DataSource() != nullptr ? DataSource()->DataSet() : nullptr;
     bool OtherRow = Bound == nullptr || !Bound->Active();
     if (FDropDownOnFocus && (OtherRow || Bound->GetBookmark() != FDropDownRow)) WithdrawDropDown();
-    if (DropDownLists::IsAside(this) && (OtherRow || Bound->GetBookmark() != FAsideRow))
+    // The row the combo's own choice writes, as it closes (Tab over the list set aside), is no
+    // other row: closing it unchosen there restored the field, which closed it again, unending.
+    if (DropDownLists::IsAside(this) && !FClosingUp && (OtherRow || Bound->GetBookmark() != FAsideRow))
       DropDownLists::CloseUnchosen(this);
   }
   if (FInternalUpdate || FList == nullptr) return;

@@ -490,6 +490,8 @@ class TqvCustomDBGrid : public TCustomGrid, public IActionClient {
   bool SuppressDataChanged = false;
   // The client area without the footer.
   TRect ClientRect() const override;
+  // Whether the current row is being typed (RowBeingTyped.h): the scroll bar then moves no record.
+  bool IsRowBeingTyped() const;
 
   // --- Columns and fields ----------------------------------------------------------------------
   int IndicatorOffset() const { return FIndicatorOffset; }

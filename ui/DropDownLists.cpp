@@ -48,9 +48,9 @@ class TOpenList : public TComponent {
   bool KeyboardStayed = false;
   // Questions asked over it: they decide what becomes of it.
   int Questions = 0;
-  // Its row being written by the operator's choice: the record that choice writes (a new row posted
-  // as the grid's Tab leaves it) is no other row to close it on.
-  bool Choosing = false;
+  // Being closed, its row chosen or not: the record the close writes or gives back (a new row the
+  // grid posts as Tab leaves it, the field as it was entered) is no other row to close it on again.
+  bool Closing = false;
 
   void Take(TWinControl* AControl, IDropDownList* AList) {
     Forget();
@@ -63,7 +63,7 @@ class TOpenList : public TComponent {
     if (Control != nullptr) Control->RemoveFreeNotification(this);
     Control = nullptr;
     List = nullptr;
-    Aside = KeyboardStayed = Choosing = false;
+    Aside = KeyboardStayed = Closing = false;
     AsideRow.reset();
     Questions = 0;
     if (Hook != nullptr) UnhookWindowsHookEx(Hook);
@@ -136,14 +136,16 @@ void TryShowAgain() {
 void Choose() {
   TOpenList& L = Open();
   if (L.Control == nullptr) return;
-  L.Choosing = true;
-  TScopeGuard Chosen([&] { L.Choosing = false; });
+  L.Closing = true;
+  TScopeGuard Done([&] { L.Closing = false; });
   L.List->ChooseFromDropDown();
 }
 
 void Discard() {
   TOpenList& L = Open();
   if (L.Control == nullptr) return;
+  L.Closing = true;
+  TScopeGuard Done([&] { L.Closing = false; });
   L.List->CloseDropDownUnchosen();
 }
 
@@ -281,9 +283,9 @@ void CloseUnchosen(TWinControl* Control) {
 bool WritesNothing(const TWinControl* Control) { return IsAside(Control); }
 
 void RecordShown(TWinControl* Control) {
-  // Closed unchosen under its own choice, the list would give the field back as it was entered,
-  // which shows the record again, and so on without end.
-  if (!IsAside(Control) || Open().Choosing) return;
+  // Closed unchosen again by what its own close shows, the list would give the field back as it
+  // was entered, which shows the record again, and so on without end.
+  if (!IsAside(Control) || Open().Closing) return;
   std::optional<TBookmark> Row = RowOf(Control);
   if (!Row || Row != Open().AsideRow) Discard();
 }

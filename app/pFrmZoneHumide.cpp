@@ -102,6 +102,22 @@ constexpr TColor kCouleurConsultation = clMedGray;
 
 void TraiterMessages() { TraiterMessagesEnAttente(); }
 
+// The grid that holds Control (a data grid, or a panel grid), Control itself when it is one.
+TWinControl* GrilleQuiTient(TControl* Control) {
+  for (TControl* C = Control; C != nullptr; C = C->Parent())
+    if (dynamic_cast<TqvDBGrid*>(C) != nullptr || dynamic_cast<TDBCtrlGrid*>(C) != nullptr)
+      return static_cast<TWinControl*>(C);
+  return nullptr;
+}
+
+// Whether the grid that holds Control has its current row being typed.
+bool LigneEnSaisie(TControl* Control) {
+  TWinControl* Grille = GrilleQuiTient(Control);
+  if (auto* Grid = dynamic_cast<TqvDBGrid*>(Grille)) return Grid->IsRowBeingTyped();
+  if (auto* Panneaux = dynamic_cast<TDBCtrlGrid*>(Grille)) return Panneaux->IsRowBeingTyped();
+  return false;
+}
+
 // The field of the grid's column that the combo edits ("field;LookupCombo;combo" among the
 // grid's cell controls); Default when none names it.
 String ColonneDuCombo(TqvDBGrid* Grid, const String& Combo, const String& Default) {
@@ -639,10 +655,50 @@ void TfrmZoneHumide::PageButtonClick(TObject* Sender) {
   // page's grids then show with their rows and are drawn once, not empty first and again at
   // once with their rows and scroll bars (a themed scroll bar costs milliseconds to draw).
   if (OxPageControl->ActivePage() == tsListe) OuvrirFiche();
-  OxPageControl->SetActivePage(Page);
+  MontrerPage(Page);
   // These two sheets take the edit buttons when the focus first enters them.
-  if (Cle == "2_5bis" || Cle == "2_6bis") return;
-  ts1_1Enter(Page);
+  if (Cle != "2_5bis" && Cle != "2_6bis") ts1_1Enter(Page);
+  RendreSaisie(Page);
+}
+
+void TfrmZoneHumide::MontrerPage(TTabSheet* Page) {
+  // A row being typed in a grid of the page left is kept as it is (the grid hidden with its page
+  // drops and writes nothing), and so is where it was typed: coming back to the page, the
+  // operator types on in it. Given to the page's first field, the keys went into the record's
+  // name, or into another row of the grid.
+  TTabSheet* Quittee = OxPageControl->ActivePage();
+  if (Quittee != nullptr && Quittee != Page) {
+    TWinControl* Tape = ActiveControl();
+    if (Tape != nullptr && Quittee->ContainsControl(Tape) && LigneEnSaisie(Tape)) FSaisiesLaissees[Quittee] = Tape;
+    else FSaisiesLaissees.erase(Quittee);
+  }
+  OxPageControl->SetActivePage(Page);
+}
+
+void TfrmZoneHumide::RendreSaisie(TTabSheet* Page) {
+  auto Laissee = FSaisiesLaissees.find(Page);
+  if (Laissee == FSaisiesLaissees.end()) return;
+  TWinControl* Tape = Laissee->second;
+  FSaisiesLaissees.erase(Laissee);
+  // The row saved or dropped meanwhile (F8, F9 from the other page) is typed no more.
+  if (OxPageControl->ActivePage() != Page || !LigneEnSaisie(Tape)) return;
+  try {
+    DonnerLeClavier(Tape);
+  } catch (Exception&) {
+    // The keyboard stays on the page's first field.
+  }
+}
+
+void TfrmZoneHumide::DonnerLeClavier(TWinControl* Control) {
+  if (auto* Grid = dynamic_cast<TqvDBGrid*>(GrilleQuiTient(Control)); Grid != nullptr && Grid != Control) {
+    // The cell's control shows over the current cell of its column once the grid has the
+    // keyboard there.
+    if (!Grid->CanFocus()) return;
+    Grid->SetFocus();
+    Grid->SelectColumnOfField(ColonneDuCombo(Grid, Control->Name(), String()));
+    TraiterMessagesEnAttente();
+  }
+  if (Control->Showing() && Control->CanFocus()) Control->SetFocus();
 }
 
 void TfrmZoneHumide::lop1Click(TObject*) {
@@ -788,6 +844,7 @@ void TfrmZoneHumide::ts1_1Exit(TObject* Sender) {
 
 void TfrmZoneHumide::tsListeShow(TObject*) {
   FDetailsLusPour.clear();
+  FSaisiesLaissees.clear();
   // The list shows no record: the one left is closed, as the list's grid closes it when it takes
   // the keyboard, whatever showed the list (after "Oui" the keyboard is on no control of the list).
   // Left open behind the list, F8 there would save it, giving it a history row of the day. The
@@ -807,10 +864,11 @@ void TfrmZoneHumide::actPlusExecute(TObject*) {
   int Index = OxPageControl->ActivePageIndex();
   if (Index >= OxPageControl->PageCount() - 1) return;
   TTabSheet* Page = OxPageControl->Pages(Index + 1);
-  OxPageControl->SetActivePage(Page);
+  MontrerPage(Page);
   ActiverGroupe(StrToIntDef(Copy(Page->Caption(), 3, 1), 0));
   ts1_1Enter(Page);
   ColorierGroupeActif(dmVelbor->qDetailZoneHumide->Active() && dmVelbor->qDetailZoneHumide->State() == dsEdit);
+  RendreSaisie(Page);
 }
 
 void TfrmZoneHumide::actMoinsExecute(TObject*) {
@@ -820,10 +878,11 @@ void TfrmZoneHumide::actMoinsExecute(TObject*) {
   TTabSheet* Page = OxPageControl->Pages(Index - 1);
   if (Page == tsListe && !EditionLaissee()) return;
   OxExBtnModif->Tag = 0;
-  OxPageControl->SetActivePage(Page);
+  MontrerPage(Page);
   ActiverGroupe(StrToIntDef(Copy(Page->Caption(), 3, 1), 0));
   ts1_1Enter(Page);
   ColorierGroupeActif(dmVelbor->qDetailZoneHumide->Active() && dmVelbor->qDetailZoneHumide->State() == dsEdit);
+  RendreSaisie(Page);
 }
 
 void TfrmZoneHumide::actFichePlusExecute(TObject*) {

@@ -3,6 +3,7 @@
 // cancellation, the add and delete buttons of the detail grids and the window's keys.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -290,6 +291,16 @@ class TfrmZoneHumide : public TfrmZoneHumideBase {
   static void EditerSourceDe(TqvDBCustomEdit* Combo);
 
   TComboActifFiche FComboActif;
+  // The control typed in on a grid's row being typed, for each record page left so: the keyboard
+  // goes back there when the page shows again, if the row is still being typed.
+  std::map<TTabSheet*, TWinControl*> FSaisiesLaissees;
+  // Shows a record page from another (the side bar, the keys), the row being typed on the page
+  // left noted first; and gives the keyboard back to the row that a page shown was left with.
+  void MontrerPage(TTabSheet* Page);
+  void RendreSaisie(TTabSheet* Page);
+  // Gives the keyboard to a control of a grid: in a data grid's cell, the grid taking it first on
+  // the combo's column; on a panel grid's current panel, the control itself.
+  void DonnerLeClavier(TWinControl* Control);
   // The details whose new row had a typed text refused by its lookup combo: the validation names
   // such a row rather than drop it in silence. A row appended again starts afresh.
   std::set<TDataSet*> FSaisiesRefusees;

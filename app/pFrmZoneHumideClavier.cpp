@@ -299,9 +299,11 @@ void TfrmZoneHumide::OxDBGrdAliasEnter(TObject* Sender) {
   }
   // Back in the grid because it refused the value of a cell (its exit put the focus back there):
   // the cell keeps the value to correct, which moving to the first column would write, and
-  // refuse, again.
+  // refuse, again. Back on a row being typed (its page shown again), the keyboard goes on in the
+  // cell it was typed in.
   bool ValeurRefusee = Grille->DataLink() != nullptr && Grille->DataLink()->Modified();
-  if (DataSet->FieldCount() > 0 && !ValeurRefusee) DataSet->Fields()->Fields(0)->FocusControl();
+  if (DataSet->FieldCount() > 0 && !ValeurRefusee && !Grille->IsRowBeingTyped())
+    DataSet->Fields()->Fields(0)->FocusControl();
   LireSeule(DataSet, !EnEdition());
 }
 
@@ -314,7 +316,11 @@ void TfrmZoneHumide::DBCtrGdInventaireEnter(TObject* Sender) {
   if (DataSet == nullptr) return;
   LireSeule(DataSet, !EnEdition());
   Grille->DataSource()->AutoEdit = EnEdition();
-  if (DataSet->Active()) {
+  // Entered through a control of its row being typed (its page shown again), the keyboard stays
+  // in that control.
+  TWinControl* Tape = ActiveControl();
+  bool DansLaLigne = Grille->IsRowBeingTyped() && Tape != nullptr && Tape != Grille && Grille->ContainsControl(Tape);
+  if (DataSet->Active() && !DansLaLigne) {
     TField* Champ = UpperCase(DataSet->Name()) == "QINVENTAIRE" ? DataSet->FindField("INV_TYPE")
                     : DataSet->FieldCount() > 1                ? DataSet->Fields()->Fields(1)
                                                                : nullptr;
@@ -323,13 +329,14 @@ void TfrmZoneHumide::DBCtrGdInventaireEnter(TObject* Sender) {
   Grille->SetSelectedColor(CouleurEdition());
 }
 
-// Leaving a control grid drops a row that was appended and never filled.
+// Leaving a control grid drops a row that was appended and never filled; hidden with its page,
+// the grid is not left, and the row waits there for the page's return.
 void TfrmZoneHumide::DBCtrGdInventaireExit(TObject* Sender) {
   auto* Grille = dynamic_cast<TDBCtrlGrid*>(Sender);
   TDataSet* DataSet = DonneesDe(Grille);
   if (DataSet == nullptr) return;
   Grille->SetSelectedColor(Grille->Color());
-  if (DataSet->Active() && !DataSet->Modified()) DataSet->Cancel();
+  if (DataSet->Active() && !DataSet->Modified() && !TPageControl::LeftWithItsPage(Grille)) DataSet->Cancel();
 }
 
 // The label of an inventory row is typed only for the nature "Autre" (7), in edit mode.

@@ -188,6 +188,10 @@ class TPageControl : public TCustomTabControl {
   TTabSheet* FindNextPage(TTabSheet* CurPage, bool GoForward, bool CheckTabVisible) const;
   // What the user's Ctrl+Tab does: the next page, asking OnChanging, then OnChange.
   void SelectNextPage(bool GoForward, bool CheckTabVisible = true);
+  // Whether the keyboard is leaving Control because a page holding it is being hidden: a page
+  // control showing another page moves the keyboard off the old one, and what leaves so is not
+  // left by the operator (a grid keeps the row being typed there for the page's return).
+  static bool LeftWithItsPage(const TControl* Control);
 
  protected:
   void Change() override;
@@ -213,6 +217,8 @@ class TPageControl : public TCustomTabControl {
 
   std::vector<TTabSheet*> FPages;
   TTabSheet* FActivePage = nullptr;
+  // The page whose keyboard is being moved off as another is shown (nullptr: none).
+  static TTabSheet* FPageBeingLeft;
   // The active page named by a description, applied when loading ends.
   TTabSheet* FNewActivePage = nullptr;
 };

@@ -7,6 +7,7 @@
 
 #include "Colors.h"
 #include "DataSet.h"
+#include "RowBeingTyped.h"
 #include "ScopeGuard.h"
 #include "ScrollBarState.h"
 
@@ -319,9 +320,14 @@ void TDBCtrlGrid::Dispatch(TMessage& Message) {
   }
 }
 
+bool TDBCtrlGrid::IsRowBeingTyped() const { return RowBeingTyped(this, DataSet()); }
+
 void TDBCtrlGrid::ScrollMessage(TMessage& Message) {
   TDataSet* set = DataSet();
-  if (set == nullptr) return;
+  // The row being typed stays the current row, with what was typed and the keyboard where it was
+  // typed: moving the record from under it would write or drop it and put another row under the
+  // keyboard. The grid shows the panels around its current one, so the row stays in sight.
+  if (set == nullptr || IsRowBeingTyped()) return;
   switch (LOWORD(Message.WParam)) {
     case SB_LINEUP: DoKey(gkScrollUp); break;
     case SB_LINEDOWN: DoKey(gkScrollDown); break;

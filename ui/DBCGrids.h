@@ -69,6 +69,8 @@ class TDBCtrlGrid : public TCustomControl {
   bool AllowDelete = true;
   // The panel of the current record (0 when the dataset is closed).
   int PanelIndex() const;
+  // Whether the current row is being typed (RowBeingTyped.h): the scroll bar then moves no record.
+  bool IsRowBeingTyped() const;
   // The panel holding the controls: put the controls on it. A description's controls go on it.
   TDBCtrlPanel* Panel() const { return FPanel; }
   TComponent* GetChildParent() override;

@@ -9,6 +9,7 @@
 #include "DataSet.h"
 #include "DataSource.h"
 #include "Messages.h"
+#include "ScopeGuard.h"
 
 namespace {
 
@@ -47,6 +48,9 @@ class TOpenList : public TComponent {
   bool KeyboardStayed = false;
   // Questions asked over it: they decide what becomes of it.
   int Questions = 0;
+  // Being closed, its row chosen or not: the record the close writes or gives back (a new row the
+  // grid posts as Tab leaves it, the field as it was entered) is no other row to close it on again.
+  bool Closing = false;
 
   void Take(TWinControl* AControl, IDropDownList* AList) {
     Forget();
@@ -59,7 +63,7 @@ class TOpenList : public TComponent {
     if (Control != nullptr) Control->RemoveFreeNotification(this);
     Control = nullptr;
     List = nullptr;
-    Aside = KeyboardStayed = false;
+    Aside = KeyboardStayed = Closing = false;
     AsideRow.reset();
     Questions = 0;
     if (Hook != nullptr) UnhookWindowsHookEx(Hook);
@@ -132,12 +136,16 @@ void TryShowAgain() {
 void Choose() {
   TOpenList& L = Open();
   if (L.Control == nullptr) return;
+  L.Closing = true;
+  TScopeGuard Done([&] { L.Closing = false; });
   L.List->ChooseFromDropDown();
 }
 
 void Discard() {
   TOpenList& L = Open();
   if (L.Control == nullptr) return;
+  L.Closing = true;
+  TScopeGuard Done([&] { L.Closing = false; });
   L.List->CloseDropDownUnchosen();
 }
 
@@ -275,7 +283,9 @@ void CloseUnchosen(TWinControl* Control) {
 bool WritesNothing(const TWinControl* Control) { return IsAside(Control); }
 
 void RecordShown(TWinControl* Control) {
-  if (!IsAside(Control)) return;
+  // Closed unchosen again by what its own close shows, the list would give the field back as it
+  // was entered, which shows the record again, and so on without end.
+  if (!IsAside(Control) || Open().Closing) return;
   std::optional<TBookmark> Row = RowOf(Control);
   if (!Row || Row != Open().AsideRow) Discard();
 }

@@ -7,6 +7,7 @@
 
 #include "Format.h"
 #include "Forms.h"
+#include "ScopeGuard.h"
 #include "StandardCursor.h"
 
 namespace {
@@ -498,10 +499,20 @@ void TPageControl::SelectNextPage(bool GoForward, bool CheckTabVisible) {
   }
 }
 
+TTabSheet* TPageControl::FPageBeingLeft = nullptr;
+
+bool TPageControl::LeftWithItsPage(const TControl* Control) {
+  return FPageBeingLeft != nullptr && Control != nullptr &&
+         (Control == FPageBeingLeft || FPageBeingLeft->ContainsControl(Control));
+}
+
 void TPageControl::ChangeActivePage(TTabSheet* Page) {
   if (FActivePage == Page) return;
   TCustomForm* form = GetParentForm(this);
   bool focusInside = form && FActivePage && form->ActiveControl() && FActivePage->ContainsControl(form->ActiveControl());
+  TTabSheet* outerLeft = FPageBeingLeft;
+  if (focusInside) FPageBeingLeft = FActivePage;
+  TScopeGuard leftAgain([&] { FPageBeingLeft = outerLeft; });
   if (Page) {
     Page->BringToFront();
     Page->SetVisible(true);

@@ -8,6 +8,8 @@
 #include "WinApi.h"
 
 #include <cstddef>
+#include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,52 @@ inline std::string Suite(const std::vector<std::string>& Keys) {
   return All;
 }
 
+// A case of a table run at both paces: an entry of the table (named by its Nom) and the pace.
+template <class T>
+struct TAuxDeuxAllures {
+  const T* Entree;
+  TAllure Allure;
+};
+
+template <class T>
+void PrintTo(const TAuxDeuxAllures<T>& Cas, std::ostream* Os) {
+  *Os << Cas.Entree->Nom << (Cas.Allure == TAllure::AuPas ? " slowly" : " typed ahead");
+}
+
+// Every entry of a table, at the operator's pace and typed ahead.
+template <class T, std::size_t N>
+std::vector<TAuxDeuxAllures<T>> AuxDeuxAllures(const T (&Table)[N]) {
+  std::vector<TAuxDeuxAllures<T>> Tous;
+  for (const T& Entree : Table)
+    for (TAllure Allure : {TAllure::AuPas, TAllure::DAvance}) Tous.push_back({&Entree, Allure});
+  return Tous;
+}
+
+// The name of such a case in the test's name ("Communes_Slowly").
+template <class T>
+std::string NomDuCas(const testing::TestParamInfo<TAuxDeuxAllures<T>>& Info) {
+  return std::string(Info.param.Entree->Nom) + (Info.param.Allure == TAllure::AuPas ? "_Slowly" : "_TypedAhead");
+}
+
+// Clicks through the display as the operator's are, seconds apart: a click where the last one was
+// waits until the two cannot pair into a double click.
+class TClicsEspaces {
+ public:
+  void Cliquer(TPoint Point) {
+    const DWORD Intervalle = GetDoubleClickTime() + 50, Depuis = GetTickCount() - FHeure;
+    if (Depuis < Intervalle && std::abs(Point.X - FDernier.X) <= GetSystemMetrics(SM_CXDOUBLECLK) &&
+        std::abs(Point.Y - FDernier.Y) <= GetSystemMetrics(SM_CYDOUBLECLK))
+      PumpFor(int(Intervalle - Depuis));
+    DisplayClick(Point);
+    FDernier = Point;
+    FHeure = GetTickCount();
+  }
+
+ private:
+  TPoint FDernier{-1000, -1000};
+  DWORD FHeure = 0;
+};
+
 class DemoDesktopTest : public OperatorDesktopTest {
  protected:
   void SetUp() override {
@@ -69,6 +117,19 @@ class DemoDesktopTest : public OperatorDesktopTest {
     R = Exchange::ImportInventaire(*Base, CopieDeLExemple("demo-inventaires.uzh"), Hote);
     ASSERT_EQ(R.Outcome, TExchangeResult::Done) << R.Message;
     Base->ExecuteScript(Utf8ToAnsi(AppTest::ReadFileText(CopieDeLExemple("demo-listes.sql"))));
+  }
+  // The demonstration wetland edited, the record page of the side-bar button Suffixe shown, and
+  // the keyboard placed on the page by the record window: a click before that would see the
+  // keyboard taken from under it.
+  void EditeeSurLaPage(const char* Suffixe) {
+    if (!EnEdition()) Modifier(kFiche);
+    ASSERT_TRUE(EnEdition());
+    if (F->OxPageControl->ActivePage()->Name() != String("ts") + Suffixe) Page(Suffixe);
+    ASSERT_TRUE(WaitFor("the keyboard on the record's page", [&] {
+      TWinControl* Focus = FindControl(GetFocus());
+      return Focus != nullptr && F->OxPageControl->ActivePage()->ContainsControl(Focus);
+    }));
+    ASSERT_TRUE(Painted(F));
   }
   // The typed searches done: the pending messages handled, no lookup combo's search waiting for
   // its timer.

@@ -362,8 +362,10 @@ TEST_F(RecordKeysTest, EnteringAControlGridFocusesTheCodeOfItsRow) {
   EXPECT_EQ(Grille("DBCtrlGrdActHum2")->SelectedColor(), clSkyBlue);
 }
 
-// Leaving the inventories after "+" without typing drops the new row; a row with a nature typed
-// stays. In edit mode the label of a row is typed only for the nature "Autre" (7).
+// Leaving the inventories after "+" without typing drops the new row; another page shown meanwhile
+// does not leave them: the row waits there, the keyboard given back to it on the page's return. A
+// row with a nature typed stays. In edit mode the label of a row is typed only for the nature
+// "Autre" (7).
 TEST_F(RecordKeysTest, LeavingTheInventoriesDropsAnUntouchedNewRow) {
   Ouvrir(true);
   Page("ts2_4");
@@ -384,9 +386,13 @@ TEST_F(RecordKeysTest, LeavingTheInventoriesDropsAnUntouchedNewRow) {
   ClickControl(dynamic_cast<TControl*>(Fiche->FindComponent("qvNavBtnInventairePlus")));
   ASSERT_TRUE(WaitFor("a new row", [&] { return Inventaire->State() == dsInsert; }));
   EXPECT_EQ(Focalise(), "qvDBCboType");
-  // Leaving the grid for another control of the window.
   Page("ts1_1");
-  Focaliser("dbeNomUsuel");
+  EXPECT_EQ(Focalise(), "dbeNomUsuel");
+  Page("ts2_4");
+  EXPECT_EQ(Inventaire->State(), dsInsert);
+  EXPECT_EQ(Focalise(), "qvDBCboType");
+  // Leaving the grid for another control of the window.
+  Focaliser("bbtnValidation");
   EXPECT_EQ(Inventaire->State(), dsBrowse);
   EXPECT_EQ(Inventaire->RecordCount(), 2);
   EXPECT_EQ(Grid->SelectedColor(), Grid->Color());

@@ -39,9 +39,6 @@ struct TGenre {
   const char* Barre;    // the control whose vertical scroll bar is clicked
   const char* Autre;    // another field clicked, or null: the cell right of the combo's, in its grid
   const char* Table;    // for a new row: its table, from which what F8 stored is taken away again
-  // The scroll bar clicked moves the combo's own record: the new row untouched but for the open list
-  // goes, and the list with it, choosing nothing.
-  bool BarreQuitteLaLigne = false;
 };
 
 const TGenre kGenres[] = {
@@ -50,7 +47,7 @@ const TGenre kGenres[] = {
     {"LookupCombo", "2_3", "qvDBLkcboConnexion", nullptr, "qDetailZoneHumide", "ZH_CONNEXION", "Down", "",
      "qvDBGrdSortieEau", "qvDBGrdEntEau", nullptr},
     {"ComboBox", "2_4", "qvDBCboType", "qvNavBtnInventairePlus", "qInventaire", "INV_TYPE", "Down", "",
-     "DBCtrGdInventaire", "dbeInvCouv", "T_INVENTAIRE", true},
+     "DBCtrGdInventaire", "dbeInvCouv", "T_INVENTAIRE"},
     {"UtilityLookupCombo", "2_3", "OxDBLkcboFrequence", nullptr, "qDetailZoneHumide", "ZH_FREQUENCE", "Down", "",
      "qvDBGrdSortieEau", "qvDBGrdEntEau", nullptr},
     {"NativeComboBox", "1_1", "OxDBCboTypeZH", nullptr, "qDetailZoneHumide", "ZH_TYPE", "Down", "", "OxDBGrdAlias",
@@ -80,21 +77,6 @@ const char* NomDuGeste(TGeste Geste) {
 
 bool Choisit(TGeste Geste) { return Geste == TGeste::Tab || Geste == TGeste::F8 || Geste == TGeste::Return; }
 
-struct TCas {
-  const TGenre* Genre;
-  TAllure Allure;
-};
-
-void PrintTo(const TCas& Cas, std::ostream* Os) {
-  *Os << Cas.Genre->Nom << (Cas.Allure == TAllure::AuPas ? " slowly" : " typed ahead");
-}
-
-std::vector<TCas> Cas() {
-  std::vector<TCas> Tous;
-  for (const TGenre& Genre : kGenres)
-    for (TAllure Allure : {TAllure::AuPas, TAllure::DAvance}) Tous.push_back({&Genre, Allure});
-  return Tous;
-}
 
 // The lists on the screen, the native combo box's included.
 std::string ListesALEcran(TWinControl* Combo) {
@@ -111,7 +93,7 @@ bool ActiveAvecLeClavier(TWinControl* Form) {
   return Affichee != 0 && ManagerActiveWindow() == Affichee && DisplayFocusWindow() == Affichee;
 }
 
-class OpenListsTest : public DemoDesktopTest, public testing::WithParamInterface<TCas> {
+class OpenListsTest : public DemoDesktopTest, public testing::WithParamInterface<TAuxDeuxAllures<TGenre>> {
  protected:
   void SetUp() override {
     DemoDesktopTest::SetUp();
@@ -122,7 +104,7 @@ class OpenListsTest : public DemoDesktopTest, public testing::WithParamInterface
     AppTest::RemoveReportTemplates();
   }
 
-  const TGenre& G() const { return *GetParam().Genre; }
+  const TGenre& G() const { return *GetParam().Entree; }
   TWinControl* Combo() const { return Controle<TWinControl>(G().Combo); }
   TField* Champ() const {
     auto* Donnees = dynamic_cast<TDataSet*>(dmVelbor->FindComponent(G().Donnees));
@@ -155,33 +137,12 @@ class OpenListsTest : public DemoDesktopTest, public testing::WithParamInterface
   // The point of the screen where the combo showed as its list dropped down.
   TPoint FOuvert;
   bool FPremierRetour = true;
-  // The last click, where and when: the next one there waits until the two cannot pair into a
-  // double click (the operator's clicks on the same arrow are seconds apart).
-  TPoint FDernierClic{-1000, -1000};
-  DWORD FHeureDuClic = 0;
-  void Cliquer(TPoint Point) {
-    const DWORD Intervalle = GetDoubleClickTime() + 50, Depuis = GetTickCount() - FHeureDuClic;
-    if (Depuis < Intervalle && std::abs(Point.X - FDernierClic.X) <= GetSystemMetrics(SM_CXDOUBLECLK) &&
-        std::abs(Point.Y - FDernierClic.Y) <= GetSystemMetrics(SM_CYDOUBLECLK))
-      PumpFor(int(Intervalle - Depuis));
-    DisplayClick(Point);
-    FDernierClic = Point;
-    FHeureDuClic = GetTickCount();
-  }
+  // The operator's clicks on the same arrow are seconds apart.
+  TClicsEspaces FClics;
+  void Cliquer(TPoint Point) { FClics.Cliquer(Point); }
 
   // The record edited on the kind's page.
-  void SurLaPage() {
-    if (!EnEdition()) Modifier(kFiche);
-    ASSERT_TRUE(EnEdition());
-    if (F->OxPageControl->ActivePage()->Name() != String("ts") + G().Page) Page(G().Page);
-    // The record window has placed the keyboard on the page it shows: a click before that would
-    // see the keyboard taken from under it.
-    ASSERT_TRUE(WaitFor("the keyboard on the record's page", [&] {
-      TWinControl* Focus = FindControl(GetFocus());
-      return Focus != nullptr && F->OxPageControl->ActivePage()->ContainsControl(Focus);
-    })) << Ou();
-    ASSERT_TRUE(Painted(F));
-  }
+  void SurLaPage() { EditeeSurLaPage(G().Page); }
   // The list dropped down as the operator drops it: by the "+" of its grid, or its arrow.
   void Ouvrir() {
     // The record window placing its keyboard as it enters edit mode is over first.
@@ -374,13 +335,6 @@ class OpenListsTest : public DemoDesktopTest, public testing::WithParamInterface
         const TPoint Clic = Geste == TGeste::Barre ? FlecheDeLaBarre() : AutreChamp();
         Taper(Deplace, Allure);
         Cliquer(Clic);
-        if (Geste == TGeste::Barre && G().BarreQuitteLaLigne) {
-          ASSERT_TRUE(WaitFor("the list closed with its row", [&] { return !DropDownLists::IsOpen(Combo()); })) << Ou();
-          ASSERT_TRUE(AuRepos());
-          EXPECT_EQ(ListesALEcran(Combo()), "");
-          Revient = false;
-          break;
-        }
         ASSERT_TRUE(WaitFor("the list set aside", [&] { return DropDownLists::IsAside(Combo()); })) << Ou();
         ASSERT_TRUE(AuRepos());
         ASSERT_TRUE(RecherchesFaites());
@@ -493,8 +447,6 @@ TEST_P(OpenListsTest, OnlyTheOperatorsChoiceWritesARowAndTheListComesBackAsItWas
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, OpenListsTest, testing::ValuesIn(Cas()), [](const testing::TestParamInfo<TCas>& Info) {
-  return std::string(Info.param.Genre->Nom) + (Info.param.Allure == TAllure::AuPas ? "_Slowly" : "_TypedAhead");
-});
+INSTANTIATE_TEST_SUITE_P(Kinds, OpenListsTest, testing::ValuesIn(AuxDeuxAllures(kGenres)), NomDuCas<TGenre>);
 
 }  // namespace

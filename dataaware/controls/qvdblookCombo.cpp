@@ -1375,6 +1375,9 @@ void TqvDBCustomLookupCombo::ShowDropDownAgain() {
   // chosen next goes into it rather than being shown over by the field's value.
   BeginEdit();
   TakeBackAside();
+  // The table is shared (the grid's other cells, the page's lookups) and may have moved meanwhile:
+  // the list shows the row highlighted again, not the table's first rows.
+  if (!FList->LookupValue.empty()) FList->LocateKey(FList->LookupValue, FList->LookupValue2, FList->LookupValue3);
   if (FSearchAside) FSearchTimer->SetEnabled(true);
   FSearchAside = false;
   PositionDropDown();

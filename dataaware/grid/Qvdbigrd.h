@@ -490,6 +490,9 @@ class TqvCustomDBGrid : public TCustomGrid, public IActionClient {
   bool SuppressDataChanged = false;
   // The client area without the footer.
   TRect ClientRect() const override;
+  // Whether the current row is being typed (RowBeingTyped.h): the scroll bar then moves no record,
+  // and the grid hidden with its page drops and writes nothing.
+  bool IsRowBeingTyped() const;
 
   // --- Columns and fields ----------------------------------------------------------------------
   int IndicatorOffset() const { return FIndicatorOffset; }

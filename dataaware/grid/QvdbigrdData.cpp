@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "ComCtrls.h"
 #include "Dialogs.h"
 #include "Format.h"
 #include "Field.h"
@@ -491,7 +492,9 @@ void TqvCustomDBGrid::CMGetDataLink(TMessage& Message) { Message.Result = LRESUL
 
 void TqvCustomDBGrid::CMExit(TMessage& Message) {
   try {
-    if (FDataLink->Active()) {
+    // Hidden with its page, the grid is not left by the operator: the row being typed is neither
+    // dropped nor written, and is typed on where it was when the page shows again.
+    if (FDataLink->Active() && !TPageControl::LeftWithItsPage(this)) {
       TDataSet* Set = FDataLink->DataSet();
       if (FOptions.Contains(dgCancelOnExit) && Set->State() == dsInsert && !Set->Modified() && !FDataLink->Modified()) {
         if (CanCancelInsertOnExit()) Set->Cancel();

@@ -10,6 +10,7 @@
 #include "Field.h"
 #include "Forms.h"
 #include "InvalidateShown.h"
+#include "RowBeingTyped.h"
 #include "ScopeGuard.h"
 #include "ScreenInfoDC.h"
 #include "Strings.h"
@@ -381,11 +382,21 @@ void TqvCustomDBGrid::UpdateVertScrollBar() {
   SetScrollInfo(FHandle, SB_VERT, &Info, TRUE);
 }
 
+bool TqvCustomDBGrid::IsRowBeingTyped() const {
+  return RowBeingTyped(this, FDataLink != nullptr && FDataLink->Active() ? FDataLink->DataSet() : nullptr);
+}
+
 void TqvCustomDBGrid::WMVScroll(TMessage& Message) {
   if (Message.LParam != 0) {
     TCustomGrid::Dispatch(Message);
     return;
   }
+  // The row being typed stays the current row, with what was typed and the keyboard where it was
+  // typed: moving the record from under it would drop a new row, write and leave a row being
+  // changed, and put another row under the keyboard with its text selected. The grid shows the
+  // rows around its current one, so the row stays in sight; the bar moves records again once the
+  // row is written or dropped.
+  if (IsRowBeingTyped()) return;
   if (FCellControl != nullptr) FCellControl->SetLeft(ClientWidth() + 10);
   // The keyboard in another control stays there: a scroll bar is no field, and the grid has no
   // edit of its own to end first (a list dropped down where the operator types waits there, and

@@ -164,6 +164,30 @@ TEST_F(DBCtrlGridTest, KeysMoveTheRecordAndScrollThePanels) {
   EXPECT_EQ(Query->State(), dsBrowse);
 }
 
+// The scroll bar moves the record, as the keys do; while the row is being typed (edited, or new)
+// it moves none, whatever part of it is pressed, and the row keeps what was typed.
+TEST_F(DBCtrlGridTest, TheScrollBarMovesNoRowBeingTyped) {
+  Query->MoveBy(4);
+  const WORD Parts[] = {SB_LINEUP, SB_LINEDOWN, SB_PAGEUP, SB_PAGEDOWN, SB_TOP, SB_BOTTOM, SB_THUMBPOSITION};
+  for (TDataSetState Typed : {dsEdit, dsInsert}) {
+    SCOPED_TRACE(Typed == dsEdit ? "a row edited" : "a new row");
+    if (Typed == dsEdit) Query->Edit();
+    else Query->Insert();
+    Query->FieldByName("NAME")->SetAsString("Typed");
+    const int Panel = Grid->PanelIndex();
+    for (WORD Part : Parts) {
+      SendMessageA(Grid->Handle(), WM_VSCROLL, MAKEWPARAM(Part, 1), 0);
+      EXPECT_EQ(Query->State(), Typed) << "part " << Part;
+      EXPECT_EQ(Query->FieldByName("NAME")->AsString(), "Typed") << "part " << Part;
+      EXPECT_EQ(Grid->PanelIndex(), Panel) << "part " << Part;
+    }
+    Query->Cancel();
+  }
+  EXPECT_EQ(Query->RecNo(), 5);
+  SendMessageA(Grid->Handle(), WM_VSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(Query->RecNo(), 6);
+}
+
 TEST_F(DBCtrlGridTest, EachPanelIsPaintedWithItsOwnRow) {
   Query->MoveBy(4);  // row 5 on the last panel: rows 3, 4, 5 show
   Repaint();

@@ -147,6 +147,15 @@ void DisplayClick(TPoint ScreenPos) {
   DisplayClickOnScreen(ScreenPos);
 }
 
+void DisplayDrag(TPoint From, TPoint To) {
+  HWND window = GetAncestor(WindowFromPoint(POINT{From.X, From.Y}), GA_ROOT);
+  if (window != nullptr) {
+    EXPECT_TRUE(DisplayPlacesAgree(window)) << "(a drag from " << From.X << ", " << From.Y << ")";
+  }
+  HostCommand("xdotool mousemove " + std::to_string(From.X) + " " + std::to_string(From.Y) + " mousedown 1 mousemove " +
+              std::to_string(To.X) + " " + std::to_string(To.Y) + " mouseup 1");
+}
+
 void DisplayClickOnScreen(TPoint DisplayPos) {
   HostCommand("xdotool mousemove " + std::to_string(DisplayPos.X) + " " + std::to_string(DisplayPos.Y) + " click 1");
 }

@@ -47,6 +47,10 @@ void DisplayType(const std::string& Text);
 // program's top-level window there is where the display shows it: that is checked first
 // (DisplayPlacesAgree), a failure of the case otherwise.
 void DisplayClick(TPoint ScreenPos);
+// The left button pressed at a point of the screen, the pointer moved to another with the button
+// held, and the button let go there, through the display server (a scroll bar's thumb dragged);
+// the point checked as DisplayClick checks it. Sent, not waited for.
+void DisplayDrag(TPoint From, TPoint To);
 // The left button clicked at a point of the display, as the operator clicks what the display shows,
 // whatever the program believes of its windows: sent, not waited for.
 void DisplayClickOnScreen(TPoint DisplayPos);

@@ -1660,6 +1660,37 @@ TEST_F(LookupComboInGridTest, TheKeysThatMoveBetweenRecordsGoToTheGrid) {
   }
 }
 
+// The grid's own scroll bar pressed while the list of the cell's combo is open (on the second
+// row): the list is set aside, the keyboard stays in the combo and the grid moves no record; Tab
+// then writes the row the list highlighted into that record. The bar took the keyboard and moved
+// the grid to the first row; and Tab over the list set aside closed it unchosen as its own write
+// came back to it, again and again, until the stack ran out.
+TEST_F(LookupComboInGridTest, TheGridsScrollBarMovesNoRowWhileItsListIsOpen) {
+  ASSERT_TRUE(EnterCell());
+  Query->Next();
+  ASSERT_EQ(Id(), 2);
+  ASSERT_TRUE(WaitFor("the combo over the second row", [&] { return Combo->Visible() && Combo->Focused(); }));
+  PressCombo(VK_MENU, VK_DOWN);
+  ASSERT_TRUE(ListOpen(Combo));
+  Press(VK_END, true);
+  TypeText("lil");
+  ASSERT_TRUE(WaitFor("the search", [&] { return !Combo->SearchPending() && Combo->LookupValue() == "59350"; }));
+  // The arrow at the head of the grid's vertical scroll bar, above the list.
+  SCROLLBARINFO Bar{};
+  Bar.cbSize = sizeof(Bar);
+  ASSERT_TRUE(GetScrollBarInfo(Grid->Handle(), OBJID_VSCROLL, &Bar));
+  ClickAt(TPoint((Bar.rcScrollBar.left + Bar.rcScrollBar.right) / 2,
+                 Bar.rcScrollBar.top + GetSystemMetrics(SM_CYVSCROLL) / 2));
+  ASSERT_TRUE(WaitFor("the list set aside", [&] { return DropDownLists::IsAside(Combo); }));
+  EXPECT_EQ(Id(), 2);
+  EXPECT_EQ(GetFocus(), Combo->Handle());
+  Press(VK_TAB);
+  ASSERT_TRUE(WaitFor("the cell left", [&] { return GridFocused() && !DropDownLists::IsOpen(Combo); }));
+  EXPECT_EQ(Id(), 2);
+  EXPECT_EQ(Key(), "59350");
+  Query->Cancel();
+}
+
 // Escape in the cell with its list closed gives the value the cell had back and the focus to the
 // grid: the cell's editing ends as with the grid's own Escape, and nothing typed is written. With
 // the list open, Escape only closes the list: the focus stays in the cell.

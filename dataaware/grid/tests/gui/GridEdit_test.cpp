@@ -3,6 +3,7 @@
 // leaving the grid with a refused value; Escape; ditto.
 #include "GridTestSupport.h"
 
+#include "ComCtrls.h"
 #include "Field.h"
 #include "Menus.h"
 #include "Qvintl.h"
@@ -133,6 +134,32 @@ TEST_F(GridEdit, LeavingTheGridWithARefusedValueKeepsTheFocusInTheCell) {
   }));
   EXPECT_EQ(Grid->SelectedField()->FieldName(), "DATE_OBS");
   EXPECT_EQ(Data->State(), dsEdit);
+}
+
+// An untouched new row is dropped when the keyboard leaves the grid for another field; hidden with
+// its page as another page shows, the grid is not left by the operator: the row stays, to be typed
+// on when the page shows again.
+TEST_F(GridEdit, AnUntouchedNewRowStaysWhenItsPageIsHidden) {
+  auto* Pages = Add<TPageControl>(0, 0, 590, 400);
+  auto* Own = new TTabSheet(Form.get());
+  Own->SetPageControl(Pages);
+  auto* Other = new TTabSheet(Form.get());
+  Other->SetPageControl(Pages);
+  Grid->SetParent(Own);
+  auto* Beside = Add<TTestEdit>(8, 320, 100, 22, Own);
+  auto* Elsewhere = Add<TTestEdit>(8, 8, 100, 22, Other);
+  Pages->SetActivePage(Own);
+  ShowGrid();
+  Data->Append();
+  PumpPending();
+  Pages->SetActivePage(Other);
+  ASSERT_TRUE(WaitFor("the other page's field focused", [&] { return Elsewhere->Focused(); }));
+  EXPECT_EQ(Data->State(), dsInsert);
+  Pages->SetActivePage(Own);
+  ASSERT_TRUE(GiveFocus(Grid));
+  EXPECT_EQ(Data->State(), dsInsert);
+  ASSERT_TRUE(GiveFocus(Beside));
+  EXPECT_EQ(Data->State(), dsBrowse) << "left for another field, the untouched row goes";
 }
 
 TEST_F(GridEdit, EscapeShowsTheFieldAgainThenCancelsTheRecordAfterAsking) {

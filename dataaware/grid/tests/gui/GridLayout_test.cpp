@@ -126,6 +126,37 @@ TEST_F(GridLayout, RowsFollowTheBufferAndTheScrollBarTheRecordCount) {
   EXPECT_EQ(Grid->Row(), 1);
 }
 
+// While its row is being typed (edited, or new), the scroll bar moves no record, whatever part of
+// it is pressed: the row stays the current one with what was typed. Once the row is left, the bar
+// moves records again.
+TEST_F(GridLayout, TheScrollBarMovesNoRowBeingTyped) {
+  Reload(200);
+  ShowGrid();
+  ASSERT_TRUE(Data->Locate("CODE", 100, {}));
+  PumpPending();
+  const int Row = Grid->Row();
+  const WORD Parts[] = {SB_LINEUP, SB_LINEDOWN, SB_PAGEUP, SB_PAGEDOWN, SB_TOP, SB_BOTTOM, SB_THUMBPOSITION};
+  for (TDataSetState Typed : {dsEdit, dsInsert}) {
+    SCOPED_TRACE(Typed == dsEdit ? "a row edited" : "a new row");
+    if (Typed == dsEdit) Data->Edit();
+    else Data->Insert();
+    Data->FieldByName("NOM")->SetAsString("Tapé"_a);
+    for (WORD Part : Parts) {
+      SendMessageA(Grid->Handle(), WM_VSCROLL, MAKEWPARAM(Part, 1), 0);
+      PumpPending();
+      EXPECT_EQ(Data->State(), Typed) << "part " << Part;
+      EXPECT_EQ(Text("NOM"), "Tapé"_a) << "part " << Part;
+      EXPECT_EQ(Grid->Row(), Row) << "part " << Part;
+      if (Typed == dsEdit) EXPECT_EQ(Code(), 100) << "part " << Part;
+    }
+    Data->Cancel();
+    PumpPending();
+  }
+  SendMessageA(Grid->Handle(), WM_VSCROLL, SB_TOP, 0);
+  PumpPending();
+  EXPECT_EQ(Code(), 1);
+}
+
 // Painting draws the buffered records: it reads none from the dataset.
 TEST_F(GridLayout, PaintingReadsNoRecord) {
   Reload(1000);

@@ -976,7 +976,9 @@ TEST_F(UpperTest, EveryIndexOfTheFormerUpperIsBuiltAgainAsSqliteComputesIt) {
     else EnVersion5();
     ParLOutil(Utf8ToAnsi(C.Outil));
     ParLAncienProgramme(Utf8ToAnsi(C.Ancien));
-    if (*C.Ancien) ASSERT_NE(Outil("PRAGMA integrity_check"), "ok") << "the old program's entries are not SQLite's";
+    if (*C.Ancien) {
+      ASSERT_NE(Outil("PRAGMA integrity_check"), "ok") << "the old program's entries are not SQLite's";
+    }
     const std::map<String, String> DeLOperateur = ObjetsDeLOperateur();
     const String Avant = Lignes(true);
 

@@ -147,7 +147,9 @@ TEST_F(GridLayout, TheScrollBarMovesNoRowBeingTyped) {
       EXPECT_EQ(Data->State(), Typed) << "part " << Part;
       EXPECT_EQ(Text("NOM"), "Tapé"_a) << "part " << Part;
       EXPECT_EQ(Grid->Row(), Row) << "part " << Part;
-      if (Typed == dsEdit) EXPECT_EQ(Code(), 100) << "part " << Part;
+      if (Typed == dsEdit) {
+        EXPECT_EQ(Code(), 100) << "part " << Part;
+      }
     }
     Data->Cancel();
     PumpPending();

@@ -101,4 +101,21 @@ void ReleaseKeyboard() {
   XSync(D, False);
 }
 
+unsigned long Time() {
+  Display* D = Connection();
+  if (D == nullptr) return 0;
+  // A property of a window of the connection's own changed: the server stamps the change with its
+  // time and tells it at once.
+  static ::Window Stamp = [D] {
+    ::Window W = XCreateSimpleWindow(D, DefaultRootWindow(D), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(D, W, PropertyChangeMask);
+    return W;
+  }();
+  static const Atom Name = XInternAtom(D, "VELBOR_TEST_TIME", False);
+  XChangeProperty(D, Stamp, Name, XA_STRING, 8, PropModeAppend, nullptr, 0);
+  XEvent Event;
+  XWindowEvent(D, Stamp, PropertyChangeMask, &Event);
+  return Event.xproperty.time;
+}
+
 }  // namespace DisplayServer

@@ -27,5 +27,7 @@ bool RootGeometry(unsigned long Window, int& X, int& Y, int& Width, int& Height)
 // from a loaded display do. False when the keyboard could not be held (another client holds it).
 bool HoldKeyboard();
 void ReleaseKeyboard();
+// The server's time now, in milliseconds, the clock it stamps the keys typed with (0: no display).
+unsigned long Time();
 
 }  // namespace DisplayServer

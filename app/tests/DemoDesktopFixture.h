@@ -19,6 +19,7 @@
 #include "OsPort.h"
 #include "SqliteSession.h"
 #include "SqliteStatement.h"
+#include "pdmVelbor.h"
 
 // The demonstration wetland the cases edit.
 inline constexpr char kFiche[] = "073DEMO  0001";
@@ -98,4 +99,26 @@ class DemoDesktopTest : public OperatorDesktopTest {
   }
   // Keys in xdotool's names, separated by blanks.
   void Taper(const char* Keys, TAllure Allure) { Taper(Separer(Keys), Allure); }
+};
+
+// A table of the record window's lists, each kind at both paces: what its tests read of the kind's
+// combo (Genre's Combo), of the field of the data module it writes (its dataset Donnees, its field
+// Champ) and of the keyboard.
+template <class TGenre>
+class ListKindsTest : public DemoDesktopTest, public testing::WithParamInterface<TGenreAllure<TGenre>> {
+ protected:
+  const TGenre& G() const { return *this->GetParam().Genre; }
+  TWinControl* Combo() const { return this->template Controle<TWinControl>(G().Combo); }
+  TField* Champ() const {
+    auto* Donnees = dynamic_cast<TDataSet*>(dmVelbor->FindComponent(G().Donnees));
+    return Donnees != nullptr && Donnees->Active() ? Donnees->FindField(G().Champ) : nullptr;
+  }
+  String ValeurDuChamp() const {
+    TField* Field = Champ();
+    return Field != nullptr ? Field->AsString() : String("(no field)");
+  }
+  bool ClavierDansLeCombo() const {
+    HWND Focus = GetFocus();
+    return Focus != nullptr && (Focus == Combo()->Handle() || IsChild(Combo()->Handle(), Focus));
+  }
 };

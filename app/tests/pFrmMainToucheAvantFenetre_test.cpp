@@ -75,49 +75,6 @@ const char* ClasseDeLaFenetre(TFenetre Fenetre) {
 // The moments before the window shows at which the keys are typed, in milliseconds.
 const int kAvances[] = {0, 10, 20, 40, 80};
 
-// Runs Frappe on the program's thread as the first window of the class Classe starts to show (it
-// is made, and asked to show, but not yet visible, nor drawn), for as long as the object lives.
-class TAuMontrer {
- public:
-  TAuMontrer(const char* Classe, std::function<void()> Frappe) : FClasse(Classe), FFrappe(std::move(Frappe)) {
-    Actuel = this;
-    FCrochet = SetWindowsHookExA(WH_CALLWNDPROC, &Montre, nullptr, GetCurrentThreadId());
-  }
-  ~TAuMontrer() {
-    UnhookWindowsHookEx(FCrochet);
-    Actuel = nullptr;
-  }
-  TAuMontrer(const TAuMontrer&) = delete;
-  TAuMontrer& operator=(const TAuMontrer&) = delete;
-  HWND Fenetre() const { return FFenetre; }
-
- private:
-  static LRESULT CALLBACK Montre(int Code, WPARAM WParam, LPARAM LParam) {
-    const auto* Message = reinterpret_cast<const CWPSTRUCT*>(LParam);
-    if (Code == HC_ACTION && Actuel != nullptr && Actuel->FFenetre == nullptr &&
-        Message->message == WM_WINDOWPOSCHANGING &&
-        (reinterpret_cast<const WINDOWPOS*>(Message->lParam)->flags & SWP_SHOWWINDOW) != 0 &&
-        !IsWindowVisible(Message->hwnd)) {
-      char Classe[64] = "";
-      GetClassNameA(Message->hwnd, Classe, sizeof(Classe));
-      if (lstrcmpA(Classe, Actuel->FClasse) == 0) {
-        Actuel->FFenetre = Message->hwnd;
-        try {
-          Actuel->FFrappe();
-        } catch (...) {
-          ADD_FAILURE() << "the keys typed as a " << Actuel->FClasse << " shows raised";
-        }
-      }
-    }
-    return CallNextHookEx(nullptr, Code, WParam, LParam);
-  }
-  static inline TAuMontrer* Actuel = nullptr;
-  const char* FClasse;
-  std::function<void()> FFrappe;
-  HWND FFenetre = nullptr;
-  HHOOK FCrochet = nullptr;
-};
-
 // The moment each key the program takes was typed (its message's time), as the program reads it
 // before anything acts on it: the first Nombre presses other than modifiers read once Mesurer is set.
 class TMomentsDesTouches {
@@ -300,13 +257,16 @@ class KeysBeforeAWindowTest : public OperatorDesktopTest, public testing::WithPa
     // before xdotool ends), and when the window showed by the program's.
     unsigned long Tapee = 0, MontreeAlEcran = 0;
     DWORD Montre = 0;
-    TAuMontrer AuMontrer(ClasseDeLaFenetre(Fenetre), [&] {
-      Clavier.emplace();
-      DisplayKeys(Frappe.Touches);
-      Tapee = DisplayServer::Time();
-      while ((MontreeAlEcran = DisplayServer::Time()) - Tapee < static_cast<unsigned long>(Avance)) Sleep(1);
-      Montre = GetTickCount();
-    });
+    TALaCreation AuMontrer(
+        ClasseDeLaFenetre(Fenetre),
+        [&] {
+          Clavier.emplace();
+          DisplayKeys(Frappe.Touches);
+          Tapee = DisplayServer::Time();
+          while ((MontreeAlEcran = DisplayServer::Time()) - Tapee < static_cast<unsigned long>(Avance)) Sleep(1);
+          Montre = GetTickCount();
+        },
+        TALaCreation::Affichage);
     bool Fait = false;
     LaterWhen([&] { return Montree(Fenetre, AuMontrer.Fenetre()) && Dessinee(AuMontrer.Fenetre()); },
               [&] {
@@ -362,7 +322,7 @@ class KeysBeforeAWindowTest : public OperatorDesktopTest, public testing::WithPa
     TExecutions ToutSelectionner;
     HWND Fenetre = nullptr;
     {
-      TAuMontrer AuMontrer(ClasseDeLaFenetre(Frappe.Temoin), [] {});
+      TALaCreation AuMontrer(ClasseDeLaFenetre(Frappe.Temoin), [] {}, TALaCreation::Affichage);
       Ouvrir(Frappe.Temoin);
       ASSERT_TRUE(WaitFor("the window shown and drawn, with the keyboard", [&] {
         return Montree(Frappe.Temoin, AuMontrer.Fenetre()) && Dessinee(AuMontrer.Fenetre());

@@ -65,32 +65,11 @@ const TSuite kSuites[] = {
     {"Escape", "Escape", TBarre::Quittee, ""},
 };
 
-struct TCas {
-  const TGenre* Genre;
-  TAllure Allure;
-};
-
-void PrintTo(const TCas& Cas, std::ostream* Os) {
-  *Os << Cas.Genre->Nom << (Cas.Allure == TAllure::AuPas ? " slowly" : " typed ahead");
-}
-
-std::vector<TCas> Cas() {
-  std::vector<TCas> Tous;
-  for (const TGenre& Genre : kGenres)
-    for (TAllure Allure : {TAllure::AuPas, TAllure::DAvance}) Tous.push_back({&Genre, Allure});
-  return Tous;
-}
-
 TkwBarManager* Barres() { return frmMainForm->kwBarManager1; }
 
 // The entry of the main menu bar of that caption ("": the maximised child window's icon, which has
 // none).
-TkwBarItemLink* Entree(const char* Caption) {
-  TkwBarItemLinks* Liens = frmMainForm->MainMenuBar->ItemLinks();
-  for (int i = 0; i < Liens->Count(); ++i)
-    if (RemoveAmpersands(Liens->Items(i)->GetCaption()) == Caption) return Liens->Items(i);
-  return nullptr;
-}
+TkwBarItemLink* Entree(const char* Caption) { return LienDuMenu(frmMainForm->MainMenuBar->ItemLinks(), Caption); }
 
 // What the screen shows of a menu bar's entry.
 std::vector<COLORREF> Vue(TkwBarItemLink* Lien) {
@@ -119,27 +98,13 @@ bool MenuOuvert(TkwBarItemLink* Lien) {
   return Menu != nullptr && Menu->HandleAllocated() && IsWindowVisible(Menu->Handle());
 }
 
-class AltAloneTest : public DemoDesktopTest, public testing::WithParamInterface<TCas> {
+class AltAloneTest : public ListKindsTest<TGenre> {
  protected:
-  const TGenre& G() const { return *GetParam().Genre; }
-  TWinControl* Combo() const { return Controle<TWinControl>(G().Combo); }
-  TField* Champ() const {
-    auto* Donnees = dynamic_cast<TDataSet*>(dmVelbor->FindComponent(G().Donnees));
-    return Donnees != nullptr && Donnees->Active() ? Donnees->FindField(G().Champ) : nullptr;
-  }
-  String ValeurDuChamp() const {
-    TField* F = Champ();
-    return F != nullptr ? F->AsString() : String("(no field)");
-  }
   String Stockee() const {
     if (G().Table != nullptr)
       return LireTexte(String("SELECT group_concat(") + G().Champ + ") FROM (SELECT " + G().Champ + " FROM " +
                        G().Table + " WHERE ZH_CODE = '" + kFiche + "' ORDER BY " + G().Champ + ")");
     return LireTexte(String("SELECT ") + G().Champ + " FROM T_ZONE_HUMIDE WHERE ZH_CODE = '" + kFiche + "'");
-  }
-  bool ClavierDansLeCombo() const {
-    HWND Focus = GetFocus();
-    return Focus != nullptr && (Focus == Combo()->Handle() || IsChild(Combo()->Handle(), Focus));
   }
   std::string Ou() const {
     TWinControl* Focus = FindControl(GetFocus());
@@ -279,8 +244,6 @@ TEST_P(AltAloneTest, TheMenuBarShowsItTookTheKeyboardAndAnswersTheKeysAsAMenuBar
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, AltAloneTest, testing::ValuesIn(Cas()), [](const testing::TestParamInfo<TCas>& Info) {
-  return std::string(Info.param.Genre->Nom) + (Info.param.Allure == TAllure::AuPas ? "_Slowly" : "_TypedAhead");
-});
+INSTANTIATE_TEST_SUITE_P(Kinds, AltAloneTest, testing::ValuesIn(AuxDeuxAllures(kGenres)), NomDuCas<TGenre>);
 
 }  // namespace AltSeul

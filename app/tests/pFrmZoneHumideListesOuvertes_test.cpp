@@ -80,22 +80,6 @@ const char* NomDuGeste(TGeste Geste) {
 
 bool Choisit(TGeste Geste) { return Geste == TGeste::Tab || Geste == TGeste::F8 || Geste == TGeste::Return; }
 
-struct TCas {
-  const TGenre* Genre;
-  TAllure Allure;
-};
-
-void PrintTo(const TCas& Cas, std::ostream* Os) {
-  *Os << Cas.Genre->Nom << (Cas.Allure == TAllure::AuPas ? " slowly" : " typed ahead");
-}
-
-std::vector<TCas> Cas() {
-  std::vector<TCas> Tous;
-  for (const TGenre& Genre : kGenres)
-    for (TAllure Allure : {TAllure::AuPas, TAllure::DAvance}) Tous.push_back({&Genre, Allure});
-  return Tous;
-}
-
 // The lists on the screen, the native combo box's included.
 std::string ListesALEcran(TWinControl* Combo) {
   std::string Names;
@@ -111,7 +95,7 @@ bool ActiveAvecLeClavier(TWinControl* Form) {
   return Affichee != 0 && ManagerActiveWindow() == Affichee && DisplayFocusWindow() == Affichee;
 }
 
-class OpenListsTest : public DemoDesktopTest, public testing::WithParamInterface<TCas> {
+class OpenListsTest : public ListKindsTest<TGenre> {
  protected:
   void SetUp() override {
     DemoDesktopTest::SetUp();
@@ -122,16 +106,6 @@ class OpenListsTest : public DemoDesktopTest, public testing::WithParamInterface
     AppTest::RemoveReportTemplates();
   }
 
-  const TGenre& G() const { return *GetParam().Genre; }
-  TWinControl* Combo() const { return Controle<TWinControl>(G().Combo); }
-  TField* Champ() const {
-    auto* Donnees = dynamic_cast<TDataSet*>(dmVelbor->FindComponent(G().Donnees));
-    return Donnees != nullptr && Donnees->Active() ? Donnees->FindField(G().Champ) : nullptr;
-  }
-  String ValeurDuChamp() const {
-    TField* F = Champ();
-    return F != nullptr ? F->AsString() : String("(no field)");
-  }
   // What the combo holds and writes as it is left or the record saved.
   String ValeurTenue() const {
     TWinControl* C = Combo();
@@ -139,10 +113,6 @@ class OpenListsTest : public DemoDesktopTest, public testing::WithParamInterface
     if (auto* Codes = dynamic_cast<TqvDBCustomComboBox*>(C)) return Codes->GetStoredValue();
     if (auto* Ox = dynamic_cast<TOxDBLookupCombo*>(C)) return Ox->Value();
     return ValeurDuChamp();
-  }
-  bool ClavierDansLeCombo() const {
-    HWND Focus = GetFocus();
-    return Focus != nullptr && (Focus == Combo()->Handle() || IsChild(Combo()->Handle(), Focus));
   }
   std::string Ou() const {
     TWinControl* Focus = FindControl(GetFocus());
@@ -493,8 +463,6 @@ TEST_P(OpenListsTest, OnlyTheOperatorsChoiceWritesARowAndTheListComesBackAsItWas
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, OpenListsTest, testing::ValuesIn(Cas()), [](const testing::TestParamInfo<TCas>& Info) {
-  return std::string(Info.param.Genre->Nom) + (Info.param.Allure == TAllure::AuPas ? "_Slowly" : "_TypedAhead");
-});
+INSTANTIATE_TEST_SUITE_P(Kinds, OpenListsTest, testing::ValuesIn(AuxDeuxAllures(kGenres)), NomDuCas<TGenre>);
 
 }  // namespace

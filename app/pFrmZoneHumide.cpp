@@ -994,7 +994,9 @@ bool TfrmZoneHumide::FermerFiche() {
 }
 
 bool TfrmZoneHumide::EditionLaissee() {
-  if (!FicheModifiee()) return true;
+  // Edit mode alone asks, whatever was typed: the operator who pressed F12 is told before the edit
+  // goes. Out of edit mode, only edits the record still holds do.
+  if (!EnEdition() && !FicheModifiee()) return true;
   if (!PerteSaisieAcceptee()) return false;
   AbandonnerEdition();
   return true;

@@ -204,11 +204,13 @@ class TfrmZoneHumide : public TfrmZoneHumideBase {
   // has the keyboard, the rows cached in its details and its own changes; the record leaves edit
   // state. Run by Annulation, and by every "Oui" to losing the edits.
   void AbandonnerEdition();
-  // Leaves the record's edits, when it holds any, through the question "Les informations saisies
-  // seront perdues": true when it holds none, or on "Oui" (the edits are dropped); false on "Non",
-  // everything as it was, the keyboard and the lists included. Every way that leaves the record or
-  // reads it again (FermerFiche, the list shown, F12, F3 and F4, the group "Gestion des fiches",
-  // the window's and the main window's close) asks here, before what it shows changes.
+  // Leaves the record's edits through the question "Les informations saisies seront perdues", asked
+  // whenever the record is in edit mode (its edit buttons shown), typed into or not, and out of it
+  // when the record still holds edits: true when it asks nothing, or on "Oui" (the edits are
+  // dropped); false on "Non", everything as it was, the keyboard and the lists included. Every way
+  // that leaves the record or reads it again (FermerFiche, the list shown, F12, F3 and F4, the group
+  // "Gestion des fiches", the window's and the main window's close) asks here, before what it shows
+  // changes.
   bool EditionLaissee() override;
 
   // Keys and focus of the record pages (pFrmZoneHumideClavier.cpp): the window hooks that route

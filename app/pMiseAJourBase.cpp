@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "BrokenReferences.h"
+#include "InventoryExchange.h"
 #include "ProgramTables.h"
 #include "ScopeGuard.h"
 #include "SqlTokens.h"
@@ -200,6 +201,93 @@ void MettreTexteAuxMemos(SqliteSession& Session, String& Etape) {
   Etape.clear();
 }
 
+// Runs Sql on its own, a key or an index made or built again: when rows break it (two rows, one
+// entry of a UNIQUE index), nothing of it stays and false is answered, so that one the rows break
+// leaves the others done; any other failure is raised.
+bool SaufDoublons(SqliteSession& Session, const String& Sql) {
+  Session.ExecuteScript("SAVEPOINT velbor_seul");
+  try {
+    Session.ExecuteScript(Sql);
+  } catch (const ESqliteError& E) {
+    Session.ExecuteScript("ROLLBACK TO velbor_seul");
+    Session.ExecuteScript("RELEASE velbor_seul");
+    if (E.Kind != TSqliteErrorKind::Duplicate) throw;
+    return false;
+  }
+  Session.ExecuteScript("RELEASE velbor_seul");
+  return true;
+}
+
+// Whether a statement of the schema calls upper(): its name, bare, quoted or bracketed, then "(".
+bool AppelleUpper(const String& Sql) {
+  const std::vector<TSqlToken> Jetons = TokenizeSql(Sql);
+  const TSqlToken* Avant = nullptr;  // the token before, blanks and comments apart
+  for (const TSqlToken& Jeton : Jetons) {
+    if (Jeton.IsSpace()) continue;
+    if (Avant != nullptr && Jeton.IsSymbol("(") &&
+        (Avant->Kind == TSqlTokenKind::Word || Avant->Kind == TSqlTokenKind::QuotedName ||
+         Avant->Kind == TSqlTokenKind::BracketName) &&
+        SameText(Avant->Name(), "upper"))
+      return true;
+    Avant = &Jeton;
+  }
+  return false;
+}
+
+// Up to version 6 the program's connections defined upper() again, upper-casing every letter of
+// 1252, where SQLite and every other tool upper-case the ASCII letters alone; upper() is SQLite's
+// everywhere since (the program's own is velbor_upper). An index holds the entries the connection
+// that wrote each row computed: one the program made or rebuilt (the upgrade to version 6 made the
+// indexes of its tables again) holds the program's upper-casing, one the stock tool made holds
+// SQLite's, and the program's for the rows it added since. An entry SQLite does not compute again
+// is not found when its row changes: the write is refused as a damaged file, and the tool's
+// integrity check reports the row missing from the index. So every index whose entries call
+// upper(), in its expressions or its condition, or through a generated column of its table, is
+// built again; one that the rows break (two rows, one entry of a UNIQUE index) is left as it was
+// and named, and the version kept. The rows of a table whose CHECK calls upper() were checked the
+// program's way when it wrote them: those that break it SQLite's way are the operator's, named.
+void ReconstruireLesIndexDUpper(SqliteSession& Session, String& Etape, TMiseAJourBase& Resultat) {
+  struct TObjet {
+    String Type, Nom, Table, Sql;
+  };
+  std::vector<TObjet> Objets;
+  {
+    SqliteStatement Liste = Session.PrepareNative(
+        "SELECT type, name, tbl_name, sql FROM sqlite_master WHERE type IN ('table', 'index') AND sql IS NOT NULL "
+        "ORDER BY rowid");
+    while (Liste.Step()) Objets.push_back({Liste.ColumnText(0), Liste.ColumnText(1), Liste.ColumnText(2), Liste.ColumnText(3)});
+  }
+  std::vector<String> Tables;  // the tables whose statement calls upper(): every index of theirs
+  for (const TObjet& Objet : Objets)
+    if (Objet.Type == "table" && AppelleUpper(Objet.Sql)) Tables.push_back(Objet.Nom);
+  auto DeCesTables = [&](const String& Table) {
+    return std::any_of(Tables.begin(), Tables.end(), [&](const String& T) { return SameText(T, Table); });
+  };
+  struct TAReconstruire {
+    String Nom, Etape, Laisse;
+  };
+  std::vector<TAReconstruire> AReconstruire;
+  for (const String& Table : Tables)
+    AReconstruire.push_back({Table, "en reconstruisant les index de la table "_a + Table, "les index de la table "_a + Table});
+  for (const TObjet& Objet : Objets)
+    if (Objet.Type == "index" && !DeCesTables(Objet.Table) && AppelleUpper(Objet.Sql))
+      AReconstruire.push_back({Objet.Nom, "en reconstruisant l'index "_a + Objet.Nom + " de la table " + Objet.Table,
+                               Objet.Nom + " (table " + Objet.Table + ")"});
+  for (const TAReconstruire& Index : AReconstruire) {
+    Etape = Index.Etape;
+    // Named with its schema, a name is never taken for a collation's.
+    if (!SaufDoublons(Session, "REINDEX main." + QuoteSql(Index.Nom))) Resultat.IndexLaisses.push_back(Index.Laisse);
+  }
+  for (const String& Table : Tables) {
+    Etape = "en vérifiant les règles de la table "_a + Table;
+    SqliteStatement Controle = Session.PrepareNative("PRAGMA quick_check(" + QuoteSql(Table) + ")");
+    bool Enfreinte = false;
+    while (Controle.Step()) Enfreinte = Enfreinte || Controle.ColumnText(0).rfind("CHECK constraint failed", 0) == 0;
+    if (Enfreinte) Resultat.ReglesNonRespectees.push_back(Table);
+  }
+  Etape.clear();
+}
+
 // The broken rows named for the operator: each table with the table it points to, how many rows
 // and the first of them, by their rowids ("- T_SUIVI vers T_ZONE_HUMIDE : 2 lignes (rowid 7, 8)")
 // or, in a table without rowids, by their keys ("(CLE = 'a' ; CLE = 'b')"), one line each; a
@@ -255,6 +343,13 @@ String NommerLiensNonVerifies(const std::vector<TUncheckedReference>& Liens) {
     if (i == kLiensNommes) return Texte + "\r\n- et d'autres"_a;
     Texte += "\r\n- " + Liens[i].Table + " vers " + Liens[i].Parent + " : " + Liens[i].Why;
   }
+  return Texte;
+}
+
+// Names one after the other, as a sentence gives them ("A, B, C").
+String EnUneLigne(const std::vector<String>& Noms) {
+  String Texte;
+  for (const String& Nom : Noms) Texte += (Texte.empty() ? "" : ", ") + Nom;
   return Texte;
 }
 
@@ -319,18 +414,7 @@ TMiseAJourBase AjouterCeQuiManque(SqliteSession& Session, long long Version, Str
         continue;
       }
       Etape = String("en protégeant la table "_a) + cle.Table + " contre les doublons";
-      // Each key alone: one that the rows break leaves the others in place.
-      Session.ExecuteScript("SAVEPOINT cle");
-      try {
-        Session.ExecuteScript(cle.Sql);
-      } catch (const ESqliteError& E) {
-        Session.ExecuteScript("ROLLBACK TO cle");
-        Session.ExecuteScript("RELEASE cle");
-        if (E.Kind != TSqliteErrorKind::Duplicate) throw;
-        Resultat.ClesLaissees.push_back(cle.Table);
-        continue;
-      }
-      Session.ExecuteScript("RELEASE cle");
+      if (!SaufDoublons(Session, cle.Sql)) Resultat.ClesLaissees.push_back(cle.Table);
     }
   }
   // Plain indexes: no row can break them.
@@ -339,7 +423,7 @@ TMiseAJourBase AjouterCeQuiManque(SqliteSession& Session, long long Version, Str
     Session.ExecuteScript(Index.Sql);
   }
   MettreTexteAuxMemos(Session, Etape);
-  Etape.clear();
+  ReconstruireLesIndexDUpper(Session, Etape, Resultat);
   const std::vector<TBrokenReference> Nouveaux =
       BrokenSince(Avant.Broken, FindBrokenReferences(Session, DatabaseTables(Session)).Broken);
   if (!Nouveaux.empty())
@@ -349,7 +433,8 @@ TMiseAJourBase AjouterCeQuiManque(SqliteSession& Session, long long Version, Str
                                    NommerLiensRompus(Nouveaux),
                                "Corrigez ces lignes ou leurs clés, puis démarrez à nouveau le programme : il la mettra "
                                "à jour."_a);
-  if (Resultat.ClesLaissees.empty()) Session.ExecuteScript("PRAGMA user_version = " + IntToStr(kVersionBase));
+  if (Resultat.ClesLaissees.empty() && Resultat.IndexLaisses.empty())
+    Session.ExecuteScript("PRAGMA user_version = " + IntToStr(kVersionBase));
   transaction.Commit();
   Resultat.LiensDejaRompus = NommerLiensRompus(Avant.Broken);
   Resultat.LiensNonVerifies = NommerLiensNonVerifies(Avant.Unchecked);
@@ -405,6 +490,8 @@ TMiseAJourBase MettreBaseAJour(SqliteSession& Session) {
 }
 
 TOuvertureBase PreparerBase(SqliteSession& Session) {
+  // A copy an import was taking when the program was killed is no use to anyone.
+  Exchange::RemoveUnfinishedBackup(Session.FileName());
   TOuvertureBase Ouverture;
   auto LectureSeule = [&] {
     Session.ExecuteScript("PRAGMA query_only = ON");
@@ -436,12 +523,22 @@ TOuvertureBase PreparerBase(SqliteSession& Session) {
                                "qui puisse tenir leurs valeurs : elles ne peuvent être vérifiées, par ce programme ni "
                                "par SQLite :"_a +
                                MiseAJour.LiensNonVerifies + "\r\nCorrigez-les quand vous le pourrez."_a);
-    if (!MiseAJour.ClesLaissees.empty()) {
-      String Tables;
-      for (const String& Table : MiseAJour.ClesLaissees) Tables += (Tables.empty() ? "" : ", ") + Table;
+    if (!MiseAJour.ClesLaissees.empty())
       Avertissements.push_back("Des lignes en double dans la base empêchent de protéger ces tables contre les doublons : "_a +
-                               Tables + ".\r\nCorrigez ces lignes : la protection sera ajoutée au prochain démarrage."_a);
-    }
+                               EnUneLigne(MiseAJour.ClesLaissees) +
+                               ".\r\nCorrigez ces lignes : la protection sera ajoutée au prochain démarrage."_a);
+    if (!MiseAJour.IndexLaisses.empty())
+      Avertissements.push_back("Des lignes en double dans la base empêchent de reconstruire ces index, qui appellent "
+                               "upper() : "_a +
+                               EnUneLigne(MiseAJour.IndexLaisses) +
+                               ".\r\nSupprimez ces index, corrigez les lignes en double, puis créez de nouveau les index : "
+                               "le programme les reconstruira au prochain démarrage."_a);
+    if (!MiseAJour.ReglesNonRespectees.empty())
+      Avertissements.push_back(LaBase(Session) +
+                               " a été mise à jour. La fonction upper() y est désormais celle de SQLite et des autres outils, "
+                               "qui ne change que les lettres sans accent ; des lignes de ces tables ne respectent pas "
+                               "leur règle CHECK qui l'appelle, et sont restées telles quelles : "_a +
+                               EnUneLigne(MiseAJour.ReglesNonRespectees) + ".\r\nCorrigez-les quand vous le pourrez."_a);
   } catch (const EMiseAJourImpossible& E) {
     Quoi = E.Message;
     Conseil = E.Conseil;

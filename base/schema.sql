@@ -29,7 +29,7 @@
 -- commune may name a department not yet imported), and the inventory import replaces a wetland's
 -- main row while its rows in the regional species tables stay.
 
-PRAGMA user_version = 6;
+PRAGMA user_version = 7;
 
 -- Dictionaries ------------------------------------------------------------------------------------
 -- Each is keyed by its code, whatever its case: the import finds a row by code, and a code

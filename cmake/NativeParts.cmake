@@ -41,6 +41,7 @@ velbor_test(NAME exchange_tests
                     ${CMAKE_SOURCE_DIR}/exchange/tests/DictionaryExchange_test.cpp
                     ${CMAKE_SOURCE_DIR}/exchange/tests/InventoryExchange_test.cpp
                     ${CMAKE_SOURCE_DIR}/exchange/tests/ProgramTables_test.cpp
+                    ${CMAKE_SOURCE_DIR}/exchange/tests/RowPlaces_test.cpp
             LIBS exchange_operations)
 target_include_directories(exchange_tests PRIVATE ${CMAKE_SOURCE_DIR}/base/tests)
 target_compile_definitions(exchange_tests PRIVATE VELBOR_BASE_SOURCE_DIR="${CMAKE_SOURCE_DIR}/base"

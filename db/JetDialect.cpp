@@ -65,6 +65,8 @@ String TranslateJetSql(const String& Sql) {
           out += SameText(t.Text, "TRUE") ? "1" : "0";
         } else if (!qualified && called && SameText(t.Text, "MID")) {
           out += "substr";
+        } else if (!qualified && called && (SameText(t.Text, "UCASE") || SameText(t.Text, "UPPER"))) {
+          out += kUpperFunction;
         } else {
           out += t.Text;
         }

@@ -14,12 +14,18 @@
 //  - DELETE T.* FROM T ..., DELETE * FROM T ...   -> DELETE FROM T ...
 //  - a "text" literal after a comparison operator or LIKE -> 'text' (Jet reads "..." as text;
 //    elsewhere "..." stays a quoted name, as the filter dialog writes names with blanks)
+//  - UCASE(x), and UPPER(x) as the filter dialog writes it -> velbor_upper(x) (kUpperFunction):
+//    Jet upper-cases every letter, SQLite's upper() the ASCII letters alone
 // Left as they are because SQLite reads them the same way: :NAME parameters, val(x) (a function
 // that every session registers), LIKE with % and _, a bare column as a condition, table and column
 // names in any case. Case-insensitive comparison and order of text come from the collation that
 // the schema declares on every text column (kTextCollation), not from the statement. A string,
 // quoted name or bracketed name left open raises ESqliteError (kind Usage).
 String TranslateJetSql(const String& Sql);
+
+// The program's upper-casing of every letter 1252 holds, as every session and the collation
+// extension register it (SqliteTextFunctions.h). SQLite's upper() keeps SQLite's meaning.
+inline constexpr const char* kUpperFunction = "velbor_upper";
 
 // Jet's VAL: the number that starts a text. Blanks, tabs and line ends are ignored wherever they
 // stand ("1 2" is 12); reading stops at the first character that cannot continue a number (sign,

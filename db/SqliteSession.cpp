@@ -13,8 +13,8 @@
 #include "JetDialect.h"
 #include "OsPort.h"
 #include "SqlTokens.h"
+#include "SqliteTextFunctions.h"
 #include "StrUtils.h"
-#include "TextOrder.h"
 
 namespace {
 
@@ -38,10 +38,6 @@ bool HasSqliteHeader(const String& FileName) {
   return read == std::int64_t(sizeof header) && std::memcmp(header, kHeader, sizeof header) == 0;
 }
 
-int CollateText(void*, int LengthA, const void* A, int LengthB, const void* B) {
-  return CompareUtf8Text(LengthA, A, LengthB, B);
-}
-
 std::string ArgumentText(sqlite3_value* Value) {
   const unsigned char* text = sqlite3_value_text(Value);
   return text ? std::string(reinterpret_cast<const char*>(text), std::size_t(sqlite3_value_bytes(Value))) : std::string();
@@ -61,23 +57,6 @@ void ValFunction(sqlite3_context* Context, int, sqlite3_value** Args) {
       sqlite3_result_double(Context, JetVal(ArgumentText(Args[0])));
       break;
   }
-}
-
-// upper(x): SQLite's own upper() changes ASCII letters only; this one changes every letter that
-// 1252 can hold (é -> É, œ -> Œ), as the program's upper-casing of search values does. Other
-// characters pass unchanged.
-void UpperFunction(sqlite3_context* Context, int, sqlite3_value** Args) {
-  if (sqlite3_value_type(Args[0]) == SQLITE_NULL) {
-    sqlite3_result_null(Context);
-    return;
-  }
-  WideString text = Utf8ToWide(ArgumentText(Args[0]));
-  for (char16_t& c : text) {
-    int b = cp1252::FromUnicode(c);
-    if (b >= 0) c = cp1252::ToUnicode(static_cast<unsigned char>(AnsiUpperChar(char(b))));
-  }
-  std::string result = WideToUtf8(text);
-  sqlite3_result_text64(Context, result.data(), result.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 // Only blanks and semicolons may follow the one statement of a text.
@@ -119,12 +98,12 @@ void SqliteSession::Connect(const std::string& HostPath, int Flags, bool Exists)
     if (rc != SQLITE_OK) Fail(rc, String());
     sqlite3_extended_result_codes(FDb, 1);
     sqlite3_busy_timeout(FDb, 2000);
-    rc = sqlite3_create_collation_v2(FDb, kTextCollation, SQLITE_UTF8, nullptr, CollateText, nullptr);
+    // Functions of the program's own names only: SQLite's keep SQLite's meaning, as in the other
+    // tools that read and write the base (an index holds the values of the tool that wrote each row).
+    rc = SqliteText::Register(FDb);
     if (rc != SQLITE_OK) Fail(rc, String());
-    const int functionFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    rc = sqlite3_create_function_v2(FDb, "val", 1, functionFlags, nullptr, ValFunction, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) Fail(rc, String());
-    rc = sqlite3_create_function_v2(FDb, "upper", 1, functionFlags, nullptr, UpperFunction, nullptr, nullptr, nullptr);
+    rc = sqlite3_create_function_v2(FDb, "val", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, ValFunction, nullptr,
+                                    nullptr, nullptr);
     if (rc != SQLITE_OK) Fail(rc, String());
     // A new connection leaves the other sessions' pending reads alone: these change nothing in
     // the file.

@@ -53,7 +53,8 @@ struct TSqliteColumnInfo {
 //    the database file alone holds every committed change (a write-ahead log would keep committed
 //    pages beside it); whole copies are taken through the connection with CopyDatabaseTo;
 //  - foreign_keys=ON, a short busy timeout;
-//  - the collation kTextCollation, and the functions val (Jet's VAL) and upper (1252 letters).
+//  - the collation kTextCollation, and the functions val (Jet's VAL) and kUpperFunction (1252
+//    letters); no function of SQLite's own is defined again (SqliteTextFunctions.h).
 // The destructor closes the connection and throws nothing; statements must be gone by then.
 class SqliteSession {
  public:

@@ -1,10 +1,13 @@
 // This file implements TImportedRows: a row of the file matched with the base's row of the same
-// identity, and written only where they differ.
+// identity, or of a table without a key with the base's row in its place, and written only where
+// they differ.
 #include "ImportedRows.h"
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 
+#include "RowPlaces.h"
 #include "SqlTokens.h"
 #include "SqliteSession.h"
 #include "StrUtils.h"
@@ -32,10 +35,8 @@ TImportedRows::TImportedRows(SqliteSession& Session, const String& Table, std::v
 }
 
 TRowWritten TImportedRows::Write(const std::vector<Variant>& Values) {
-  assert(Values.size() == FColumns.size());
-  std::uint64_t assigned = 0;
-  for (std::size_t i = 0; i < Values.size(); ++i)
-    if (!VarIsEmpty(Values[i])) assigned |= std::uint64_t(1) << i;
+  assert(!FKey.empty() && Values.size() == FColumns.size());
+  const std::uint64_t assigned = Assigned(Values);
   assert(std::all_of(FKey.begin(), FKey.end(), [&](std::size_t k) { return ColumnIn(assigned, k); }));
 
   // The first row of that identity that no other row of the file took, and the columns whose
@@ -49,27 +50,91 @@ TRowWritten TImportedRows::Write(const std::vector<Variant>& Values) {
     rowId = find.ColumnInt64(0);
     if (FKept.count(rowId) != 0) continue;
     found = true;
-    for (std::size_t i = 0; i < FColumns.size(); ++i)
-      if (ColumnIn(assigned, i) && find.ColumnInt64(int(i) + 1) == 0) changed |= std::uint64_t(1) << i;
+    changed = ChangedColumns(find, assigned);
   }
   find.Reset();
 
   if (!found) {
+    WriteRow({0, true}, Values);
+    return TRowWritten::Inserted;
+  }
+  if (changed == 0) {
+    FKept.insert(rowId);
+    return TRowWritten::Unchanged;
+  }
+  WriteRow({0, false, rowId, changed}, Values);
+  return TRowWritten::Updated;
+}
+
+std::vector<TRowWrite> TImportedRows::PlanInOrder(const std::vector<std::vector<Variant>>& Rows, bool Whole) {
+  assert(FKey.empty() && SameText(FColumns[0], "ZH_CODE"));
+  if (Rows.empty()) return {};
+  // The usual file holds the rows as the base does: each compared with the base row in its place,
+  // the base's first rows read alone. A base row after them is the file's no longer, deleted later.
+  const TWetlandRows first = WetlandRows(Rows[0], Rows.size());
+  bool asTheBase = first.size() == Rows.size() && first.front().second == 0;
+  for (std::size_t i = 1; asTheBase && i < Rows.size(); ++i) asTheBase = Differences(Rows[i], first[i].first) == 0;
+  if (asTheBase) {
+    for (const auto& [rowId, changed] : first) FKept.insert(rowId);
+    return {};
+  }
+
+  // Otherwise each row of the file with each of the base (all of them already read when the base
+  // has fewer than the file: a wetland new to it, mostly).
+  std::vector<long long> base;
+  std::vector<std::vector<std::uint64_t>> differences(Rows.size());
+  for (std::size_t i = 0; i < Rows.size(); ++i) {
+    const TWetlandRows compared = i == 0 && first.size() < Rows.size() ? first : WetlandRows(Rows[i], SIZE_MAX);
+    if (i == 0)
+      for (const auto& [rowId, changed] : compared) base.push_back(rowId);
+    assert(compared.size() == base.size());
+    for (const auto& [rowId, changed] : compared) differences[i].push_back(changed);
+    if (base.empty()) break;
+  }
+  const std::vector<TRowPlace> places = PlaceRows(
+      Rows.size(), base.size(), [&](std::size_t F, std::size_t B) { return differences[F][B] == 0; }, Whole);
+  std::vector<TRowWrite> writes;
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    const TRowPlace& place = places[i];
+    if (place.Base < 0) {
+      writes.push_back({i, true});
+      continue;
+    }
+    const long long rowId = base[std::size_t(place.Base)];
+    const std::uint64_t changed = differences[i][std::size_t(place.Base)];
+    if (changed == 0 && !place.Moves) FKept.insert(rowId);
+    else writes.push_back({i, false, rowId, changed, place.Moves});
+  }
+  return writes;
+}
+
+void TImportedRows::WriteRow(const TRowWrite& Write, const std::vector<Variant>& Values) {
+  assert(Values.size() == FColumns.size());
+  if (Write.Inserted) {
+    const std::uint64_t assigned = Assigned(Values);
     SqliteStatement& insert = Insert(assigned);
     BindValues(insert, Values, assigned, 1);
     // A trigger of the base may skip the row (RAISE(IGNORE)): there is then no row to keep.
     if (insert.Execute() > 0) FKept.insert(FSession.LastInsertRowId());
-    return TRowWritten::Inserted;
+    return;
   }
-  FKept.insert(rowId);
-  if (changed == 0) return TRowWritten::Unchanged;
-  SqliteStatement& update = Update(changed);
-  BindValues(update, Values, changed, 1);
-  int last = 0;
-  for (std::size_t i = 0; i < FColumns.size(); ++i) last += ColumnIn(changed, i);
-  update.BindInt64(last + 1, rowId);
-  update.Execute();
-  return TRowWritten::Updated;
+  assert(Write.Changed != 0 || Write.Moves);
+  // A row that moves takes the rowid after the table's last, its other values as they are.
+  long long rowId = Write.RowId;
+  if (Write.Moves) {
+    SqliteStatement& last = Statement(FLast, [&] { return "SELECT max(rowid) FROM " + QuoteSql(FTable); });
+    last.Step();
+    rowId = last.ColumnInt64(0) + 1;
+    last.Reset();
+  }
+  SqliteStatement& update = Update(Write.Changed, Write.Moves);
+  int index = 1;
+  if (Write.Moves) update.BindInt64(index++, rowId);
+  BindValues(update, Values, Write.Changed, index);
+  for (std::size_t i = 0; i < FColumns.size(); ++i) index += ColumnIn(Write.Changed, i);
+  update.BindInt64(index, Write.RowId);
+  // Skipped by a trigger, the row stays where it was.
+  FKept.insert(update.Execute() > 0 ? rowId : Write.RowId);
 }
 
 std::vector<std::pair<long long, String>> TImportedRows::NotKept(const String& Codes) {
@@ -82,12 +147,9 @@ std::vector<std::pair<long long, String>> TImportedRows::NotKept(const String& C
 }
 
 void TImportedRows::Delete(long long RowId) {
-  if (!FDelete)
-    FDelete = std::make_unique<SqliteStatement>(
-        FSession.PrepareNative("DELETE FROM " + QuoteSql(FTable) + " WHERE rowid = ?"));
-  FDelete->Reset();
-  FDelete->BindInt64(1, RowId);
-  FDelete->Execute();
+  SqliteStatement& erase = Statement(FDelete, [&] { return "DELETE FROM " + QuoteSql(FTable) + " WHERE rowid = ?"; });
+  erase.BindInt64(1, RowId);
+  erase.Execute();
 }
 
 // Binds the values of the columns in Which, in their order, from parameter First on.
@@ -98,33 +160,87 @@ void TImportedRows::BindValues(SqliteStatement& Statement, const std::vector<Var
     if (ColumnIn(Which, i)) Statement.Bind(index++, Values[i]);
 }
 
-// SELECT rowid and, for each column, whether the base's value is the file's as the import would
-// store it ("c" IS ?k once the column's type applies to ?k, compared byte for byte), of the rows
-// of the same identity. A column that cannot be null compares its key with "=", which the key's
-// index serves; one that can be (a permanence, a type of inventory, a year) takes an empty text
-// and a null as the same, as the table's unique index does.
+std::uint64_t TImportedRows::Assigned(const std::vector<Variant>& Values) const {
+  std::uint64_t assigned = 0;
+  for (std::size_t i = 0; i < Values.size(); ++i)
+    if (!VarIsEmpty(Values[i])) assigned |= std::uint64_t(1) << i;
+  return assigned;
+}
+
+// The columns, of those Assigned, whose comparison (Comparisons, from the statement's second
+// column on) says the base's value is not the file's.
+std::uint64_t TImportedRows::ChangedColumns(const SqliteStatement& Compared, std::uint64_t Assigned) const {
+  std::uint64_t changed = 0;
+  for (std::size_t i = 0; i < FColumns.size(); ++i)
+    if (ColumnIn(Assigned, i) && Compared.ColumnInt64(int(i) + 1) == 0) changed |= std::uint64_t(1) << i;
+  return changed;
+}
+
+// For each column, whether the base's value is the file's as the import would store it ("c" IS ?k
+// once the column's type applies to ?k, compared byte for byte): ", c1 IS ?1 ..., cn IS ?n".
+String TImportedRows::Comparisons() const {
+  String exact;
+  for (std::size_t i = 0; i < FColumns.size(); ++i)
+    exact += ", " + QuoteSql(FColumns[i]) + " IS ?" + IntToStr(int(i) + 1) + " COLLATE BINARY";
+  return exact;
+}
+
+// SELECT rowid and the comparisons of the rows of the same identity. A column that cannot be null
+// compares its key with "=", which the key's index serves; one that can be (a permanence, a type
+// of inventory, a year) takes an empty text and a null as the same, as the table's unique index
+// does.
 SqliteStatement& TImportedRows::Find() {
-  if (FFind) {
-    FFind->Reset();
-    return *FFind;
-  }
-  String exact, identity;
-  auto param = [](std::size_t i) { return "?" + IntToStr(int(i) + 1); };
-  auto add = [&](const String& Condition) { identity += (identity.empty() ? "" : " AND ") + Condition; };
-  for (std::size_t i = 0; i < FColumns.size(); ++i) {
-    const String column = QuoteSql(FColumns[i]);
-    exact += ", " + column + " IS " + param(i) + " COLLATE BINARY";
-    const bool key = FKey.empty() || std::find(FKey.begin(), FKey.end(), i) != FKey.end();
-    if (!key) continue;
-    if (FNotNull[i]) add(column + " = " + param(i));
-    if (FKey.empty()) add(column + " IS " + param(i) + " COLLATE BINARY");
-    else if (!FNotNull[i])
-      add("(" + column + " = " + param(i) + " OR (ifnull(" + column + ", '') = '' AND ifnull(" + param(i) +
-          ", '') = ''))");
-  }
-  FFind = std::make_unique<SqliteStatement>(
-      FSession.PrepareNative("SELECT rowid" + exact + " FROM " + QuoteSql(FTable) + " WHERE " + identity));
-  return *FFind;
+  return Statement(FFind, [&] {
+    String identity;
+    auto param = [](std::size_t i) { return "?" + IntToStr(int(i) + 1); };
+    auto add = [&](const String& Condition) { identity += (identity.empty() ? "" : " AND ") + Condition; };
+    for (std::size_t i : FKey) {
+      const String column = QuoteSql(FColumns[i]);
+      if (FNotNull[i]) add(column + " = " + param(i));
+      else
+        add("(" + column + " = " + param(i) + " OR (ifnull(" + column + ", '') = '' AND ifnull(" + param(i) +
+            ", '') = ''))");
+    }
+    return "SELECT rowid" + Comparisons() + " FROM " + QuoteSql(FTable) + " WHERE " + identity;
+  });
+}
+
+// A statement prepared at its first use (its text made then), reset at each.
+SqliteStatement& TImportedRows::Statement(std::unique_ptr<SqliteStatement>& Cached,
+                                          const std::function<String()>& Sql) {
+  if (!Cached) Cached = std::make_unique<SqliteStatement>(FSession.PrepareNative(Sql()));
+  Cached->Reset();
+  return *Cached;
+}
+
+// The columns whose values differ between Values and the base's row RowId.
+std::uint64_t TImportedRows::Differences(const std::vector<Variant>& Values, long long RowId) {
+  const int last = int(FColumns.size()) + 1;
+  SqliteStatement& compare = Statement(FCompare, [&] {
+    return "SELECT 0" + Comparisons() + " FROM " + QuoteSql(FTable) + " WHERE rowid = ?" + IntToStr(last);
+  });
+  const std::uint64_t assigned = Assigned(Values);
+  BindValues(compare, Values, ~std::uint64_t(0), 1);
+  compare.BindInt64(last, RowId);
+  const std::uint64_t changed = compare.Step() ? ChangedColumns(compare, assigned) : assigned;
+  compare.Reset();
+  return changed;
+}
+
+// The first Count rows of the wetland of Values (its ZH_CODE, as the column compares codes) that no
+// row of the file took, by rowid, each with the columns whose values differ from Values.
+TImportedRows::TWetlandRows TImportedRows::WetlandRows(const std::vector<Variant>& Values, std::size_t Count) {
+  SqliteStatement& compare = Statement(FWetland, [&] {
+    return "SELECT rowid" + Comparisons() + " FROM " + QuoteSql(FTable) + " WHERE \"ZH_CODE\" = ?1 ORDER BY rowid";
+  });
+  const std::uint64_t assigned = Assigned(Values);
+  BindValues(compare, Values, ~std::uint64_t(0), 1);
+  TWetlandRows rows;
+  while (rows.size() < Count && compare.Step())
+    if (FKept.count(compare.ColumnInt64(0)) == 0)
+      rows.emplace_back(compare.ColumnInt64(0), ChangedColumns(compare, assigned));
+  compare.Reset();
+  return rows;
 }
 
 SqliteStatement& TImportedRows::Insert(std::uint64_t Assigned) {
@@ -145,14 +261,14 @@ SqliteStatement& TImportedRows::Insert(std::uint64_t Assigned) {
   return it->second;
 }
 
-SqliteStatement& TImportedRows::Update(std::uint64_t Changed) {
-  auto it = FUpdates.find(Changed);
+SqliteStatement& TImportedRows::Update(std::uint64_t Changed, bool Moves) {
+  auto it = FUpdates.find({Changed, Moves});
   if (it == FUpdates.end()) {
-    String sets;
+    String sets = Moves ? "rowid = ?" : "";
     for (std::size_t i = 0; i < FColumns.size(); ++i)
       if (ColumnIn(Changed, i)) sets += (sets.empty() ? "" : ", ") + QuoteSql(FColumns[i]) + " = ?";
-    it = FUpdates.emplace(Changed, FSession.PrepareNative("UPDATE " + QuoteSql(FTable) + " SET " + sets +
-                                                          " WHERE rowid = ?"))
+    it = FUpdates.emplace(std::pair(Changed, Moves), FSession.PrepareNative("UPDATE " + QuoteSql(FTable) + " SET " +
+                                                                              sets + " WHERE rowid = ?"))
              .first;
   }
   it->second.Reset();

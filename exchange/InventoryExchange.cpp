@@ -29,8 +29,9 @@ namespace {
 
 // A detail record: its tag, its table and its fields, each a column name or "#k" for the k-th
 // column of the table (the format fixes some fields by position); and the fields that identify its
-// row among the wetland's, those of the table's unique key (none: the whole row, for the tables
-// whose rows carry no code: other names, history, water measures, orientations).
+// row among the wetland's, those of the table's unique key (none for the tables whose rows carry no
+// code: other names, history, water measures, orientations, whose rows are placed in the file's
+// order, TImportedRows::PlanInOrder).
 struct TDetailRecord {
   const char* Tag;
   const char* Table;
@@ -243,10 +244,11 @@ struct TCodeOrder {
 
 // The value conversions of an import run, and its writes. A wetland's main row is made from its
 // ZHI, PNZ and VAZ records, and written once they are all read, before any detail row; the detail
-// records are written in the file's order; then the detail rows of the wetlands the file gives that
-// it no longer holds are deleted. Every row goes through TImportedRows, so that what the file holds
-// as the base has it is not written at all: the base, its triggers and an operator's among them,
-// see the changes the import brings and no others.
+// records are written in the file's order, those of the tables without a key once they are all
+// read, a wetland at a time, so that the base holds them in the file's order; then the detail rows
+// of the wetlands the file gives that it no longer holds are deleted. Every row goes through
+// TImportedRows, so that what the file holds as the base has it is not written at all: the base,
+// its triggers and an operator's among them, see the changes the import brings and no others.
 class TInventoryWriter {
  public:
   // What to do with a row refused: given the record that gave it and the base's error. A failure
@@ -298,7 +300,7 @@ class TInventoryWriter {
     if (Record.compare(0, 4, "IVZ|") == 0) return Inventory(f);
     for (std::size_t k = 0; k < std::size(DetailRecords); ++k) {
       const TDetailRecord& d = DetailRecords[k];
-      if (Record.size() >= 4 && Record.compare(0, 3, d.Tag) == 0 && Record[3] == '|') return Detail(k, f);
+      if (Record.size() >= 4 && Record.compare(0, 3, d.Tag) == 0 && Record[3] == '|') return Detail(k, Record, f);
     }
     // Tags in small letters ("zhi|" too) pass the record-start tests but have no parser.
     throw EExchangeValue("enregistrement inconnu \"" + Record.substr(0, 4) + "\"");
@@ -306,6 +308,43 @@ class TInventoryWriter {
 
   // What the last record applied stored on a guess, for the log: empty when nothing was guessed.
   const String& Guess() const { return FGuess; }
+
+  // Writes the rows of the tables without a key that the detail records gave, a wetland at a time,
+  // in the file's order (TImportedRows::PlanInOrder). A row refused names its record. False when the
+  // operator asked to stop before they were all written.
+  bool WriteRowsInFileOrder(IExchangeHost& Host, const TRefused& Refused) {
+    std::size_t unwritten = 0;
+    for (TDetailTable& table : FDetails) {
+      // Both in the order of the codes: a wetland given whole is found walking its main records.
+      auto replaced = FReplaced.begin();
+      for (const auto& [code, rows] : table.InFileOrder) {
+        while (replaced != FReplaced.end() && TCodeOrder()(replaced->first, code)) ++replaced;
+        const bool whole = replaced != FReplaced.end() && !TCodeOrder()(code, replaced->first);
+        std::vector<TRowWrite> writes;
+        FWriting = rows.Records.front();
+        try {
+          writes = table.Rows->PlanInOrder(rows.Values, whole);
+        } catch (const Exception& E) {
+          if (EndsTheImport(FSession, E)) throw;
+          Refused(FWriting, E);
+        }
+        // The stop is asked before each wetland whose rows are written, and every 64 that are not:
+        // asking lets the dialog's messages run, as it does after each record already.
+        if ((!writes.empty() || ++unwritten % 64 == 0) && Host.CancelRequested()) return false;
+        for (const TRowWrite& write : writes) {
+          FWriting = rows.Records[write.Row];
+          try {
+            table.Rows->WriteRow(write, rows.Values[write.Row]);
+          } catch (const Exception& E) {
+            if (EndsTheImport(FSession, E)) throw;
+            Refused(FWriting, E);
+          }
+        }
+        FWriting.clear();
+      }
+    }
+    return true;
+  }
 
   // Deletes the detail rows of the wetlands whose main records the file gives that no detail record
   // gave again. A row refused names its wetland's main record, once per wetland. The rows are
@@ -363,11 +402,18 @@ class TInventoryWriter {
     std::vector<Variant> Values;  // by place in FMainColumns; unassigned: the base's value kept
   };
 
+  // The rows of one wetland the file gives for a table without a key, in the file's order.
+  struct TRowsOfWetland {
+    std::vector<String> Records;
+    std::vector<std::vector<Variant>> Values;
+  };
+
   // A detail table's rows with the kind of value each of its columns takes.
   struct TDetailTable {
     std::unique_ptr<TImportedRows> Rows;
     std::vector<TSqliteColumnKind> Kinds;
     std::vector<String> Columns;  // the columns the record's fields go to
+    std::map<String, TRowsOfWetland, TCodeOrder> InFileOrder;  // of a table without a key, by code
   };
 
   std::size_t MainIndex(const String& Name) const {
@@ -465,8 +511,9 @@ class TInventoryWriter {
   }
 
   // One row of a detail table, its fields put in the columns the export took them from. History
-  // and bibliography rows need only their code, the others also their second field.
-  String Detail(std::size_t Index, TExchangeFields& F) {
+  // and bibliography rows need only their code, the others also their second field. The row of a
+  // table without a key waits for the wetland's other rows (WriteRowsInFileOrder).
+  String Detail(std::size_t Index, const String& Record, TExchangeFields& F) {
     const TDetailRecord& d = DetailRecords[Index];
     std::vector<String> v(d.Fields.size());
     for (String& value : v) value = F.Next();
@@ -476,7 +523,16 @@ class TInventoryWriter {
     if (!codeOnly && v[1].empty()) return table.Columns[1];
     std::vector<Variant> values;
     for (std::size_t i = 0; i < v.size(); ++i) values.push_back(ValueOf(table.Kinds[i], v[i]));
-    table.Rows->Write(values);
+    if (!d.Key.empty()) {
+      table.Rows->Write(values);
+      return String();
+    }
+    // A file's wetlands come mostly in the order of their codes: each new one goes at the end.
+    auto& wetlands = table.InFileOrder;
+    const bool last = wetlands.empty() || TCodeOrder()(std::prev(wetlands.end())->first, v[0]);
+    TRowsOfWetland& rows = wetlands.try_emplace(last ? wetlands.end() : wetlands.lower_bound(v[0]), v[0])->second;
+    rows.Records.push_back(Record);
+    rows.Values.push_back(std::move(values));
     return String();
   }
 
@@ -609,13 +665,23 @@ std::vector<String> WrittenTables() {
   return tables;
 }
 
+// The copy of the database an import takes, beside it, and the temporary file it is written to.
+String BackupOf(const String& DatabaseFile) { return FolderOf(DatabaseFile) + "sauvvelbor.mdb"; }
+String PartialOf(const String& Backup) { return Backup + ".~tmp"; }
+
+// Deletes the temporary file of a copy and its journal; false when the file stays (a folder in its
+// place, which nothing deletes), the system's error then telling why.
+bool RemovePartial(const String& Partial) {
+  OsPort::DeleteFile(Partial + "-journal");
+  return !OsPort::FileExists(Partial) || OsPort::DeleteFile(Partial);
+}
+
 // Takes a copy of the database into Backup, through a temporary file beside it: a copy that
 // fails (a full disk) leaves the older copy whole and no part of the new one.
 void SaveDatabase(SqliteSession& Session, const String& Backup) {
-  const String partial = Backup + ".~tmp";
+  const String partial = PartialOf(Backup);
   try {
-    if (OsPort::FileExists(partial) && !OsPort::DeleteFile(partial))
-      throw EFCreateError("Impossible de remplacer " + partial + " : " + OsPort::LastErrorMessage());
+    if (!RemovePartial(partial)) throw EFCreateError("Impossible de remplacer " + partial + " : " + OsPort::LastErrorMessage());
     {
       SqliteSession copy(partial, TSqliteOpenMode::CreateIfMissing);
       Session.CopyDatabaseTo(copy);
@@ -623,12 +689,14 @@ void SaveDatabase(SqliteSession& Session, const String& Backup) {
     if (!OsPort::RenameFile(partial, Backup, true))
       throw EFCreateError("Impossible de remplacer " + Backup + " : " + OsPort::LastErrorMessage());
   } catch (const Exception&) {
-    OsPort::DeleteFile(partial);
+    RemovePartial(partial);
     throw;
   }
 }
 
 }  // namespace
+
+void RemoveUnfinishedBackup(const String& DatabaseFile) { RemovePartial(PartialOf(BackupOf(DatabaseFile))); }
 
 TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IExchangeHost& Host) {
   std::vector<String> lines;
@@ -646,7 +714,7 @@ TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IEx
   // then fail at its first row.
   if (const String why = WhyNoImport(Session); !why.empty())
     return {TExchangeResult::Refused, why + "\r\n" + UnchangedBase};
-  String backup = FolderOf(Session.FileName()) + "sauvvelbor.mdb";
+  const String backup = BackupOf(Session.FileName());
   try {
     SaveDatabase(Session, backup);
   } catch (const Exception& E) {
@@ -732,7 +800,8 @@ TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IEx
   };
   try {
     Session.BeginTransaction();
-    stopped = !apply(true) || !writer.WriteMainRows(Host, refusedRow) || !apply(false);
+    stopped = !apply(true) || !writer.WriteMainRows(Host, refusedRow) || !apply(false) ||
+              !writer.WriteRowsInFileOrder(Host, refusedRow);
     if (!stopped) writer.DeleteDetailsNotInFile(refusedRow);
     if (!stopped && refused == 0) {
       broken = references->Broken();

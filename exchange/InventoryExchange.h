@@ -21,7 +21,8 @@ TExchangeResult ExportInventaire(SqliteSession& Session, const String& FirstCode
 // and adds the new ones, in one transaction, writing only what differs (TImportedRows): a row the
 // file holds as the base has it is not written, a changed one is updated in the columns that
 // changed, a detail row of a wetland of the file that the file no longer holds is deleted, a new
-// one inserted; so the base's triggers see the changes and no others. A file with a control
+// one inserted; so the base's triggers see the changes and no others. The rows of the tables
+// without a key are left in the file's order (TImportedRows::PlanInOrder), as the export reads them. A file with a control
 // character (other than a tab) is refused whole, and so is a base that takes no write
 // (WhyNoImport), before anything is written. Then a copy of the database, "sauvvelbor.mdb" beside
 // it, is taken with SQLite's online backup. Any refused row, value that does not convert, failing
@@ -36,5 +37,11 @@ TExchangeResult ExportInventaire(SqliteSession& Session, const String& FirstCode
 // The work list, written as the file's path + "2" while the import runs, is deleted however the
 // run ends.
 TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IExchangeHost& Host);
+
+// Deletes what a copy of the database cut short (the program killed while an import wrote
+// "sauvvelbor.mdb") left beside DatabaseFile: the copy's temporary file "sauvvelbor.mdb.~tmp" and
+// its journal. An import does it before its copy, the program's start (PreparerBase) too, so that
+// such a file does not wait beside the base for the next import. What cannot be deleted is left.
+void RemoveUnfinishedBackup(const String& DatabaseFile);
 
 }  // namespace Exchange

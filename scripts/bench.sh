@@ -22,7 +22,8 @@
 #                                  bare loop inserting the same rows; then exchange_bench --replace:
 #                                  a national-size file imported, first into a base without its
 #                                  wetlands, then again over bases that hold it as it is, without
-#                                  and with the operator's tables and triggers (VELBOR_BENCH_ROUNDS
+#                                  and with the operator's tables and triggers, and over one whose
+#                                  history rows and orientations differ (VELBOR_BENCH_ROUNDS
 #                                  rounds, 3 by default for this one)
 #   bars                           bars_layout_bench: a bar layout read from an ini file (a tool bar
 #                                  of 250 to 20,000 links; two bars among the sections of 50,000 and

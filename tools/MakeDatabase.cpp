@@ -5,8 +5,8 @@
 //
 // Each CSV file fills the table it is named after: UTF-8, ';' between fields, a header line naming
 // the columns, no quoting; an empty field is NULL. The tool runs on the build machine itself (not
-// under Wine), so it registers the program's text collation from the same code the program uses:
-// the indexes it builds are then in the order the program reads them in.
+// under Wine), so it registers the program's text collation from the same code the program uses
+// (db/SqliteTextFunctions.h): the indexes it builds are then in the order the program reads them in.
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -17,9 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "TextOrder.h"
-
 #include "ScopeGuard.h"
+#include "SqliteTextFunctions.h"
 
 namespace {
 
@@ -72,10 +71,6 @@ std::string Quote(const std::string& Name) {
   return out + "\"";
 }
 
-int Collate(void*, int LengthA, const void* A, int LengthB, const void* B) {
-  return CompareUtf8Text(LengthA, A, LengthB, B);
-}
-
 class Database {
  public:
   explicit Database(const fs::path& Path) {
@@ -84,8 +79,7 @@ class Database {
       sqlite3_close(FDb);
       throw Failure("cannot create " + Path.string() + ": " + message);
     }
-    // The collation's name as the schema declares it (db/SqliteTypes.h).
-    if (sqlite3_create_collation_v2(FDb, "VELBOR", SQLITE_UTF8, nullptr, Collate, nullptr) != SQLITE_OK) Fail("collation");
+    if (SqliteText::Register(FDb) != SQLITE_OK) Fail("collation");
   }
   ~Database() { sqlite3_close(FDb); }
   Database(const Database&) = delete;

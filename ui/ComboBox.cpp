@@ -319,16 +319,14 @@ void TCustomComboBox::CNCommand(TMessage& Message) {
         return;
       }
       FIndexAtDropDown = ItemIndex();
+      FTextAtDropDown = FEditHandle ? Text() : String();
       DropDownLists::Opened(this, this);
       DropDown();
       return;
     case CBN_SELENDCANCEL:
       // Escape (or the list closed otherwise than by a choice): the box selects again what it
       // held before the list opened. A list the rule rolls up or sets aside is not closed here.
-      if (!FRollingUp && DropDownLists::IsOpen(this) && !DropDownLists::IsAside(this)) {
-        if (ItemIndex() != FIndexAtDropDown) Send(CB_SETCURSEL, WPARAM(FIndexAtDropDown));
-        DropDownChoiceUndone();
-      }
+      if (!FRollingUp && DropDownLists::IsOpen(this) && !DropDownLists::IsAside(this)) UndoDropDownChoice();
       return;
     case CBN_SELENDOK:
       // The list shown again selected its highlighted row without a word: chosen, the box tells
@@ -393,7 +391,18 @@ void TCustomComboBox::HideDropDown() {
   FIndexAside = ItemIndex();
   RollUp();
   // Set aside, the box shows what it holds: what the keys highlighted waits for the list.
+  ShowAsAtDropDown();
+}
+
+// A row no longer selected leaves the edit empty: a text that no row held comes back with it.
+void TCustomComboBox::ShowAsAtDropDown() {
   if (ItemIndex() != FIndexAtDropDown) Send(CB_SETCURSEL, WPARAM(FIndexAtDropDown));
+  if (FEditHandle && FIndexAtDropDown < 0 && Text() != FTextAtDropDown) SetWindowTextA(FHandle, FTextAtDropDown.c_str());
+}
+
+void TCustomComboBox::UndoDropDownChoice() {
+  ShowAsAtDropDown();
+  DropDownLists::ChoiceUndone(this);
 }
 
 // The native edit shows the choice only after its notification; the text follows now.
@@ -434,8 +443,7 @@ void TCustomComboBox::CloseDropDownUnchosen() {
   FSelectedQuietly = false;
   RollUp();
   DropDownLists::Closed(this);
-  if (ItemIndex() != FIndexAtDropDown) Send(CB_SETCURSEL, WPARAM(FIndexAtDropDown));
-  DropDownChoiceUndone();
+  UndoDropDownChoice();
   CloseUp();
 }
 

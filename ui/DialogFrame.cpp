@@ -23,7 +23,7 @@ LRESULT CALLBACK SystemDialogProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM L
   // The box takes no key typed before it is drawn (KeysTypedAhead.h).
   if (Msg == WM_WINDOWPOSCHANGING && (reinterpret_cast<const WINDOWPOS*>(LParam)->flags & SWP_SHOWWINDOW) &&
       !(GetWindowLongA(Window, GWL_STYLE) & WS_VISIBLE)) {
-    NoteWindowShowing(Window);
+    NoteWindowShowing(Window, reinterpret_cast<const WINDOWPOS*>(LParam)->flags);
   }
   LRESULT result = CallWindowProcW(original, Window, Msg, WParam, LParam);
   if (Msg == WM_PAINT) NoteWindowPainted(Window);

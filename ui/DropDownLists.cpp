@@ -1,16 +1,20 @@
 // This file implements the rule of the lists that drop down over the screen (see DropDownLists.h):
-// the list open, the thread mouse hook that watches the presses while it is, and the question's
-// hold on it.
+// the list open, the row of its control's record it was set aside on, the thread mouse hook that
+// watches the presses while it is open, and the question's hold on it.
 #include "DropDownLists.h"
 
+#include <optional>
+
 #include "Controls.h"
+#include "DataSet.h"
+#include "DataSource.h"
 #include "Messages.h"
 
 namespace {
 
-// Posted by the hook to the open list's control: a press elsewhere (WParam 1: a press the list's
-// own window took, with the mouse captured, to be given again where it was aimed once the list is
-// set aside).
+// Posted by the hook to the open list's control: a press elsewhere, at the point of the screen
+// LParam holds (WParam 1, or 2 for a double click's: a press the list's own window took, with the
+// mouse captured, to be given again where it was aimed once the list is set aside).
 UINT PressElsewhereMessage() {
   static const UINT Message = RegisterWindowMessageA("VelborDropDownPressElsewhere");
   return Message;
@@ -35,6 +39,9 @@ class TOpenList : public TComponent {
   IDropDownList* List = nullptr;
   // Hidden, writing nothing, until the keyboard is back.
   bool Aside = false;
+  // The row of the control's record it was set aside on (none: no record open; an empty bookmark: a
+  // row not yet written): the list was opened on that row's value, and another row closes it.
+  std::optional<TBookmark> AsideRow;
   // Set aside by a press that left its control the keyboard: the control's next key, character,
   // wheel turn or press shows it again.
   bool KeyboardStayed = false;
@@ -53,6 +60,7 @@ class TOpenList : public TComponent {
     Control = nullptr;
     List = nullptr;
     Aside = KeyboardStayed = false;
+    AsideRow.reset();
     Questions = 0;
     if (Hook != nullptr) UnhookWindowsHookEx(Hook);
     Hook = nullptr;
@@ -80,6 +88,17 @@ WORD KeyInHand = 0;
 
 bool Held() { return Open().Questions > 0 || MenuLoops > 0; }
 
+// The link a control of the library reads and writes its record through (CM_GETDATALINK), or null.
+TDataLink* LinkOf(TWinControl* Control) { return reinterpret_cast<TDataLink*>(Control->Perform(CM_GETDATALINK)); }
+
+// The row Control's record stands on, or none when it has no record open.
+std::optional<TBookmark> RowOf(TWinControl* Control) {
+  TDataLink* Link = LinkOf(Control);
+  TDataSet* Set = Link != nullptr ? Link->DataSet() : nullptr;
+  if (Set == nullptr || !Set->Active()) return std::nullopt;
+  return Set->GetBookmark();
+}
+
 // Whether the keyboard is in the open list's control (or in a window of its own: a combo's edit).
 bool KeyboardInControl() {
   TWinControl* Control = Open().Control;
@@ -94,6 +113,7 @@ void SetAside(bool KeyboardStays) {
   if (!L.Aside) {
     L.Aside = true;
     L.KeyboardStayed = KeyboardStays;
+    L.AsideRow = RowOf(L.Control);
     L.List->HideDropDown();
   } else if (!KeyboardStays) {
     L.KeyboardStayed = false;
@@ -105,6 +125,7 @@ void TryShowAgain() {
   if (L.Control == nullptr || !L.Aside || Held() || !KeyboardInControl() || !IsWindowVisible(L.Control->Handle())) return;
   L.Aside = false;
   L.KeyboardStayed = false;
+  L.AsideRow.reset();
   L.List->ShowDropDownAgain();
 }
 
@@ -120,22 +141,28 @@ void Discard() {
   L.List->CloseDropDownUnchosen();
 }
 
-// A press taken from the list's own window and given again where it was aimed. The system has its
-// release queued already, ahead of the press given again: until that press comes, a release is
-// held back and given again after it.
-enum class TPressAgain { None, Sent, Delivered };
-TPressAgain PressGivenAgain = TPressAgain::None;
-
-void SendButton(DWORD Flag) {
-  INPUT Input{};
-  Input.type = INPUT_MOUSE;
-  Input.mi.dwFlags = Flag;
-  SendInput(1, &Input, sizeof(Input));
-}
-
-void PressAgain() {
-  PressGivenAgain = TPressAgain::Sent;
-  SendButton(MOUSEEVENTF_LEFTDOWN);
+// A press taken from the list's own window, given again where it was aimed, at Point on the screen
+// (DoubleClick: the second press of a double click). Posted, as the window under the point would
+// have had it: a posted message is taken before the input still queued, so that the press is
+// answered before the keys and clicks the operator made after it, as they were made. Given again
+// as new input, it came after them: the keys typed with the click went to the list, which showed
+// again over them, and the click came too late, or again to the list.
+void PressAgain(POINT Point, bool DoubleClick) {
+  HWND Target = WindowFromPoint(Point);
+  if (Target == nullptr) return;
+  const LRESULT Where = SendMessageA(Target, WM_NCHITTEST, 0, MAKELPARAM(Point.x, Point.y));
+  if (Where == HTCLIENT) {
+    POINT Client = Point;
+    ScreenToClient(Target, &Client);
+    WPARAM Keys = MK_LBUTTON;
+    if (GetKeyState(VK_SHIFT) < 0) Keys |= MK_SHIFT;
+    if (GetKeyState(VK_CONTROL) < 0) Keys |= MK_CONTROL;
+    const bool Pairs = DoubleClick && (GetClassLongA(Target, GCL_STYLE) & CS_DBLCLKS) != 0;
+    PostMessageA(Target, Pairs ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, Keys, MAKELPARAM(Client.x, Client.y));
+  } else if (Where != HTNOWHERE && Where != HTERROR) {
+    PostMessageA(Target, DoubleClick ? WM_NCLBUTTONDBLCLK : WM_NCLBUTTONDOWN, WPARAM(Where),
+                 MAKELPARAM(Point.x, Point.y));
+  }
 }
 
 // The keyboard leaves the open list's control for NewFocus.
@@ -189,21 +216,6 @@ TInput InputOf(const TMessage& Message) {
 LRESULT CALLBACK PressHook(int Code, WPARAM WParam, LPARAM LParam) {
   bool Press = WParam == WM_LBUTTONDOWN || WParam == WM_NCLBUTTONDOWN || WParam == WM_LBUTTONDBLCLK ||
                WParam == WM_NCLBUTTONDBLCLK;
-  bool Release = WParam == WM_LBUTTONUP || WParam == WM_NCLBUTTONUP;
-  if (Code == HC_ACTION && PressGivenAgain != TPressAgain::None) {
-    if (Press && PressGivenAgain == TPressAgain::Sent) {
-      PressGivenAgain = TPressAgain::Delivered;
-      return CallNextHookEx(nullptr, Code, WParam, LParam);
-    }
-    if (Release) {
-      bool Early = PressGivenAgain == TPressAgain::Sent;
-      PressGivenAgain = TPressAgain::None;
-      if (Early) {
-        SendButton(MOUSEEVENTF_LEFTUP);
-        return 1;
-      }
-    }
-  }
   if (Code != HC_ACTION || !Press) return CallNextHookEx(nullptr, Code, WParam, LParam);
   try {
     TOpenList& L = Open();
@@ -215,7 +227,9 @@ LRESULT CALLBACK PressHook(int Code, WPARAM WParam, LPARAM LParam) {
       if (ListWindow != nullptr && IsWindowVisible(ListWindow)) GetWindowRect(ListWindow, &ListRect);
       if (!PtInRect(&ControlRect, Point) && !PtInRect(&ListRect, Point)) {
         bool Taken = ListWindow != nullptr && GetCapture() == ListWindow;
-        PostMessageA(L.Control->Handle(), PressElsewhereMessage(), Taken ? 1 : 0, 0);
+        bool Double = WParam == WM_LBUTTONDBLCLK || WParam == WM_NCLBUTTONDBLCLK;
+        PostMessageA(L.Control->Handle(), PressElsewhereMessage(), Taken ? (Double ? 2 : 1) : 0,
+                     MAKELPARAM(Point.x, Point.y));
         if (Taken) return 1;
       }
     }
@@ -233,10 +247,10 @@ void Opened(TWinControl* Control, IDropDownList* List) {
   TOpenList& L = Open();
   if (L.Control == Control && L.List == List) {
     L.Aside = L.KeyboardStayed = false;
+    L.AsideRow.reset();
     return;
   }
   if (L.Control != nullptr) Discard();
-  PressGivenAgain = TPressAgain::None;
   L.Take(Control, List);
 }
 
@@ -256,6 +270,19 @@ void ShowAgain(TWinControl* Control) {
 
 void CloseUnchosen(TWinControl* Control) {
   if (IsOpen(Control)) Discard();
+}
+
+bool WritesNothing(const TWinControl* Control) { return IsAside(Control); }
+
+void RecordShown(TWinControl* Control) {
+  if (!IsAside(Control)) return;
+  std::optional<TBookmark> Row = RowOf(Control);
+  if (!Row || Row != Open().AsideRow) Discard();
+}
+
+void ChoiceUndone(TWinControl* Control) {
+  auto* Link = dynamic_cast<TFieldDataLink*>(LinkOf(Control));
+  if (Link != nullptr && Link->Editing()) Link->Reset();
 }
 
 bool IsListWindow(HWND Window) {
@@ -285,7 +312,8 @@ bool BeforeMessage(TWinControl* Control, TMessage& Message) {
   if (Control != L.Control || Control == nullptr) return false;
   if (Message.Msg == PressElsewhereMessage()) {
     if (!L.Aside) SetAside(true);
-    if (Message.WParam != 0) PressAgain();
+    if (Message.WParam != 0)
+      PressAgain(POINT{short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam))}, Message.WParam == 2);
     Message.Result = 0;
     return true;
   }

@@ -25,8 +25,8 @@ class IDropDownList {
   // Whether a control pressed is the drop-down's own (its button, its list).
   virtual bool IsPartOfDropDown(TControl* Control) = 0;
   // Hides the open list and nothing else: the text typed, the row highlighted and a search waiting
-  // for its timer stay, and nothing is written while it is hidden (the record written asks the
-  // control for the value it held before its list opened).
+  // for its timer stay. The control shows the value it held before its list opened; the rule keeps
+  // its record from taking anything of it while the list is hidden (WritesNothing).
   virtual void HideDropDown() = 0;
   // Shows the hidden list again as it was.
   virtual void ShowDropDownAgain() = 0;
@@ -54,7 +54,9 @@ class IDropDownList {
 // - a menu loop (Alt alone, a menu of the menu bar): its end does, the keyboard still there;
 // - a question (TTypingSetAside): its answer gives the list back or closes it.
 // It closes choosing nothing by Escape, by a question answered to drop the edits, or when its
-// control's row is not the one it was opened on (the control decides that).
+// control's record moves to another row than the one it was set aside on (RecordShown).
+// Set aside, it has chosen nothing: the control's record takes nothing from it, whatever its field
+// holds (a code of the list, one it lacks, nothing), until the operator's choice (WritesNothing).
 // At most one list is open in the program: a list opens under its control's keyboard focus.
 namespace DropDownLists {
 
@@ -68,8 +70,19 @@ bool IsAside(const TWinControl* Control);
 // Shows Control's list set aside again, the keyboard given to the control first (its button
 // pressed); nothing when the control cannot have it.
 void ShowAgain(TWinControl* Control);
-// Closes Control's list, shown or set aside, choosing nothing (its row changed under it).
+// Closes Control's list, shown or set aside, choosing nothing.
 void CloseUnchosen(TWinControl* Control);
+
+// What the rule keeps of a control bound to a record (the data link it answers CM_GETDATALINK
+// with), told by the links of the library's data-aware controls:
+// - whether Control writes nothing into its field now: its list is set aside;
+bool WritesNothing(const TWinControl* Control);
+// - Control's record shown (its link told of a change): a list set aside on another row than the
+//   one shown now, or with its dataset closed, closes choosing nothing; on its own row it stays;
+void RecordShown(TWinControl* Control);
+// - Control's list closed choosing nothing after the keys selected the rows they moved through
+//   (the native list selects as it goes): the field edited is shown again and marked unchanged.
+void ChoiceUndone(TWinControl* Control);
 // Whether a window is the open list's own (the native combo box's list holds the mouse while it
 // shows: a mouse held so is no drag, and the keys go on as without it).
 bool IsListWindow(HWND Window);

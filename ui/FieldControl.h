@@ -2,14 +2,18 @@
 // source (the data-aware edits, memo, check box, label, image, radio group and combo boxes): it
 // makes and owns the control's TFieldDataLink, publishes DataField, DataSource and ReadOnly,
 // forgets a data source being freed, answers CM_GETDATALINK, takes the focus when its field is
-// asked to focus its control, and writes the field back when the user leaves the control. A control derives from TFieldControl<its base class> and overrides
-// DataChange, EditingChange and UpdateData to show the field and to write it.
+// asked to focus its control, and writes the field back when the user leaves the control. A
+// control derives from TFieldControl<its base class> and overrides DataChange, EditingChange and
+// UpdateData to show the field and to write it. What a drop-down list asks of its control's record
+// (DropDownLists) is kept here once for every such control: a list set aside writes nothing, and
+// closes when the record moves to another row.
 #pragma once
 
 #include <type_traits>
 
 #include "Controls.h"
 #include "DataSource.h"
+#include "DropDownLists.h"
 #include "Field.h"
 #include "Messages.h"
 #include "ScopeGuard.h"
@@ -84,9 +88,17 @@ class TFieldControl : public TBase {
   }
 
  private:
-  void LinkDataChange(TObject*) { DataChange(); }
+  void LinkDataChange(TObject*) {
+    if constexpr (std::is_base_of_v<TWinControl, TBase>) DropDownLists::RecordShown(this);
+    DataChange();
+  }
   void LinkEditingChange(TObject*) { EditingChange(); }
-  void LinkUpdateData(TObject*) { UpdateData(); }
+  void LinkUpdateData(TObject*) {
+    if constexpr (std::is_base_of_v<TWinControl, TBase>) {
+      if (DropDownLists::WritesNothing(this)) return;
+    }
+    UpdateData();
+  }
   // The dataset asks for the field's control (TField::FocusControl): a control that cannot take
   // the focus now (hidden, disabled) leaves the request to the other links.
   void LinkFocusControl(TObject*, bool& Focused) {

@@ -1085,7 +1085,7 @@ void TCustomForm::Dispatch(TMessage& Message) {
       if ((reinterpret_cast<const WINDOWPOS*>(Message.LParam)->flags & SWP_SHOWWINDOW) &&
           !(GetWindowLongA(FHandle, GWL_STYLE) & WS_VISIBLE) &&
           (FFormStyle == fsMDIChild || !(GetWindowLongA(FHandle, GWL_STYLE) & WS_CHILD))) {
-        NoteWindowShowing(FHandle);
+        NoteWindowShowing(FHandle, reinterpret_cast<const WINDOWPOS*>(Message.LParam)->flags);
       }
       TWinControl::Dispatch(Message);
       if (FClientHandle) DropUnneededFrameChange(FHandle, *reinterpret_cast<WINDOWPOS*>(Message.LParam));

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ManagerShowing.h"
+
 namespace {
 
 // How far a window that was shown has been drawn, and since when it takes keys: the tick count at
@@ -55,7 +57,9 @@ bool TypedBeforeItsWindowShowed(const MSG& Key) {
   // A key typed after its last paint so far: the window was drawn for it, and what it paints later
   // does not move that moment on.
   if (!before && Showing.Stage == TShowing::Painting) SetStage(Showing, TShowing::Drawn);
-  return before;
+  // Drawn, a window the window manager maps shows only once it has mapped it.
+  const bool press = Key.message == WM_KEYDOWN || Key.message == WM_SYSKEYDOWN;
+  return before || (press && PressTypedBeforeTheManagerShowed(found->first, Key.time));
 }
 
 // The presses kept out whose release (and repeats) are still to come: a key is one press and its
@@ -162,10 +166,11 @@ LRESULT CALLBACK FilterKeys(int Code, WPARAM WParam, LPARAM LParam) {
 
 }  // namespace
 
-void NoteWindowShowing(HWND Window) {
+void NoteWindowShowing(HWND Window, UINT ShowFlags) {
   auto [found, made] = ShowingsOfThread().try_emplace(Window);
   if (made || found->second.Stage == TShowing::Drawn) ++BeingDrawn;
   found->second = TShowing{TShowing::Shown, GetTickCount()};
+  FollowManagerShowing(Window, ShowFlags);
 }
 
 void NoteWindowPainted(HWND Window) {
@@ -181,6 +186,7 @@ void NoteWindowPainted(HWND Window) {
 }
 
 void NoteWindowGone(HWND Window) {
+  ForgetManagerShowing(Window);
   auto found = ShowingsOfThread().find(Window);
   if (found == ShowingsOfThread().end()) return;
   if (found->second.Stage != TShowing::Drawn) --BeingDrawn;

@@ -30,11 +30,16 @@ bool TakeKeyAside(MSG& Msg);
 // paint. Until then a key for it is kept out. A key kept out reaches nothing, nor do the release
 // and the repeats of its press.
 //
+// A window the window manager maps shows once it has mapped it, not before, however early the
+// program drew it: a key typed before the window manager's map, as the display tells it
+// (ManagerShowing.h), is kept out too.
+//
 // What the windows' procedures tell (the class library's, and the one that follows the system's
-// dialog boxes): a form or a system dialog box that was hidden starts to show, a window has painted,
-// a window is gone. The loops tell when the thread has nothing left to paint (the application's idle
-// pass, the end of the handlers' pump).
-void NoteWindowShowing(HWND Window);
+// dialog boxes): a form or a system dialog box that was hidden starts to show (ShowFlags: the flags
+// of the change that shows it, told before it is made), a window has painted, a window is gone. The
+// loops tell when the thread has nothing left to paint (the application's idle pass, the end of the
+// handlers' pump).
+void NoteWindowShowing(HWND Window, UINT ShowFlags);
 void NoteWindowPainted(HWND Window);
 void NoteWindowGone(HWND Window);
 void NoteNothingLeftToPaint();

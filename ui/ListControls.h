@@ -155,9 +155,6 @@ class TCustomListBox : public TWinControl {
   // Overridables: the default drawing paints the text in the selection's colours.
   virtual void DrawItem(int Index, TRect Rect, TOwnerDrawState State);
   virtual void MeasureItem(int Index, int& Height);
-  // The list closed choosing nothing has given the box back the selection it had before it
-  // opened (a data-aware box shows its field again).
-  virtual void DropDownChoiceUndone() {}
   void CreateParams(TCreateParams& Params) override;
   void CreateWindowHandle(const TCreateParams& Params) override;
   void CreateWnd() override;
@@ -195,8 +192,9 @@ class TListBox : public TCustomListBox {
 
 // The native combo box. Its dropped list is a drop-down list of the library (IDropDownList): the
 // row it highlights is the box's selection as the keys move it, but only the operator's choice
-// (Return, Tab, a click on a row) keeps it; closed otherwise, the box selects again what it held
-// before the list opened.
+// (Return, Tab, a click on a row) keeps it; set aside or closed otherwise, the box shows again what
+// it held before the list opened: its row, or the text of its edit when no row held it (a text
+// typed, a value of a field that no row shows).
 class TCustomComboBox : public TWinControl, public IDropDownList {
   VELBOR_DECLARE_CLASS(TCustomComboBox, TWinControl)
   friend LRESULT CALLBACK ComboEditWndProc(HWND, UINT, WPARAM, LPARAM);
@@ -259,9 +257,6 @@ class TCustomComboBox : public TWinControl, public IDropDownList {
   virtual void CloseUp();
   virtual void DrawItem(int Index, TRect Rect, TOwnerDrawState State);
   virtual void MeasureItem(int Index, int& Height);
-  // The list closed choosing nothing has given the box back the selection it had before it
-  // opened (a data-aware box shows its field again).
-  virtual void DropDownChoiceUndone() {}
   void CreateParams(TCreateParams& Params) override;
   void CreateWindowHandle(const TCreateParams& Params) override;
   void CreateWnd() override;
@@ -288,6 +283,11 @@ class TCustomComboBox : public TWinControl, public IDropDownList {
   void RollUp();
   // Tells of the row selected as the operator's choice (the edit's text, Click, Select).
   void TellChoice();
+  // Shows again what the box held when its list dropped down.
+  void ShowAsAtDropDown();
+  // The list closed choosing nothing: the box as it was, and the field of a data-aware box shown
+  // again (the keys selected the rows they moved through).
+  void UndoDropDownChoice();
 
   TNativeListStrings* FItems;
   TCanvas* FCanvas;
@@ -299,9 +299,11 @@ class TCustomComboBox : public TWinControl, public IDropDownList {
   int FSavedIndex = -1;
   HWND FEditHandle = nullptr;
   WNDPROC FEditDefProc = nullptr;
-  // The selection when the list dropped down (what closing it unchosen selects again), the row it
-  // highlighted when it was set aside, and whether the box itself rolls it up or drops it again.
+  // The selection and the edit's text when the list dropped down (what closing it unchosen shows
+  // again), the row it highlighted when it was set aside, and whether the box itself rolls it up or
+  // drops it again.
   int FIndexAtDropDown = -1;
+  String FTextAtDropDown;
   int FIndexAside = -1;
   bool FRollingUp = false;
   bool FDroppingAgain = false;

@@ -81,20 +81,8 @@ String TOxCustomDBComboBox::GetFieldText() const {
   return field ? field->Text() : String();
 }
 
-void TOxCustomDBComboBox::HideDropDown() {
-  TCustomComboBox::HideDropDown();
-  TDataSet* set = FDataLink->DataSet();
-  FAsideRow = set != nullptr && set->Active() ? set->GetBookmark() : TBookmark();
-}
-
 void TOxCustomDBComboBox::DataChange() {
   if (DroppedDown()) return;
-  // A list set aside whose record the dataset has left was opened on another record's value: it
-  // closes choosing nothing. The same record shown again leaves it aside.
-  if (DropDownLists::IsAside(this)) {
-    TDataSet* set = FDataLink->DataSet();
-    if (set == nullptr || !set->Active() || set->GetBookmark() != FAsideRow) DropDownLists::CloseUnchosen(this);
-  }
   if (TField* field = FDataLink->Field()) SetComboText(field->Text());
   else SetComboText(Designing() ? Name() : String());
 }
@@ -153,12 +141,6 @@ void TOxCustomDBComboBox::DropDown() {
 void TOxCustomDBComboBox::CloseUp() {
   if (!FDataLink->Editing()) FDataLink->Reset();
   TCustomComboBox::CloseUp();
-}
-
-// The rows the keys highlighted went into the edited record's value as they moved (the native
-// list selects as it goes): the field's value shows again.
-void TOxCustomDBComboBox::DropDownChoiceUndone() {
-  if (FDataLink->Editing()) FDataLink->Reset();
 }
 
 void TOxCustomDBComboBox::KeyDown(WORD& Key, TShiftState Shift) {

@@ -5,7 +5,6 @@
 
 #include "Component.h"
 #include "DBCtrls.h"
-#include "DataSet.h"
 
 class TOxCustomDBComboBox : public TFieldControl<TCustomComboBox> {
   VELBOR_DECLARE_CLASS(TOxCustomDBComboBox, TFieldControl<TCustomComboBox>)
@@ -28,8 +27,6 @@ class TOxCustomDBComboBox : public TFieldControl<TCustomComboBox> {
   virtual void SetComboText(const String& Value);
   // The text a copy of the control shows for the field (inside a panel grid).
   virtual String GetFieldText() const;
-  // The dropped list set aside notes the record it was opened on.
-  void HideDropDown() override;
 
  protected:
   // The list position of a value (-1 for none).
@@ -45,7 +42,6 @@ class TOxCustomDBComboBox : public TFieldControl<TCustomComboBox> {
   void Click() override;
   void DropDown() override;
   void CloseUp() override;
-  void DropDownChoiceUndone() override;
   void KeyDown(WORD& Key, TShiftState Shift) override;
   void KeyPress(char& Key) override;
   void CreateWnd() override;
@@ -63,8 +59,6 @@ class TOxCustomDBComboBox : public TFieldControl<TCustomComboBox> {
   void ApplyEditReadOnly();
 
   bool FShowingField = false;
-  // The record the list was set aside on.
-  TBookmark FAsideRow;
 };
 
 class TOxDBComboBox : public TOxCustomDBComboBox {

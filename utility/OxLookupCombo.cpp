@@ -95,8 +95,6 @@ void TOxDBLookupCombo::CreateParams(TCreateParams& Params) {
 // --- Showing the value ----------------------------------------------------------------------------
 
 void TOxDBLookupCombo::ShowValueRow() {
-  // A list set aside was opened on another value (another record's): it closes choosing nothing.
-  if (DropDownLists::IsAside(this)) DropDownLists::CloseUnchosen(this);
   if (FLookupMode) {
     FDisplayValues.clear();
     if (!FDataLink->Active() || FDataField == nullptr) {

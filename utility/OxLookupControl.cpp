@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Colors.h"
+#include "DropDownLists.h"
 #include "Field.h"
 #include "Format.h"
 #include "OxFileUtils.h"
@@ -102,8 +103,12 @@ void TOxDataSourceLink::LayoutChanged() {
   if (Hears(FControl)) FControl->DataLinkLayoutChanged();
 }
 
+// A list of the combo set aside on another row closes first (DropDownLists): the value shown next
+// is another record's.
 void TOxDataSourceLink::RecordChanged(TField* Field) {
-  if (Hears(FControl)) FControl->TakeFieldValue(Field);
+  if (!Hears(FControl)) return;
+  DropDownLists::RecordShown(FControl);
+  FControl->TakeFieldValue(Field);
 }
 
 void TOxDataSourceLink::FocusControl(TField** Field) {

@@ -6,6 +6,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <string>
+
 namespace KillingVfs {
 namespace {
 
@@ -13,9 +16,16 @@ sqlite3_vfs* Real = nullptr;
 sqlite3_vfs Layer;
 long long Counted = 0;
 long long KillAt = 0;
+std::string Watched;
+long long FirstWatched = 0;
+long long LastWatched = 0;
 
-void Count() {
+bool IsWatched(const char* Name) { return !Watched.empty() && Name != nullptr && std::strstr(Name, Watched.c_str()) != nullptr; }
+
+void Count(bool OnWatched) {
   ++Counted;
+  if (OnWatched && FirstWatched == 0) FirstWatched = Counted;
+  if (OnWatched) LastWatched = Counted;
   if (KillAt > 0 && Counted >= KillAt) kill(getpid(), SIGKILL);
 }
 
@@ -23,24 +33,26 @@ void Count() {
 struct TFile {
   sqlite3_file Base;
   sqlite3_file* Inner;
+  bool Watched;
 };
 
 sqlite3_file* Inner(sqlite3_file* File) { return reinterpret_cast<TFile*>(File)->Inner; }
+void Count(sqlite3_file* File) { Count(reinterpret_cast<TFile*>(File)->Watched); }
 
 int Close(sqlite3_file* F) { return Inner(F)->pMethods->xClose(Inner(F)); }
 int Read(sqlite3_file* F, void* Buffer, int Size, sqlite3_int64 Offset) {
   return Inner(F)->pMethods->xRead(Inner(F), Buffer, Size, Offset);
 }
 int Write(sqlite3_file* F, const void* Buffer, int Size, sqlite3_int64 Offset) {
-  Count();
+  Count(F);
   return Inner(F)->pMethods->xWrite(Inner(F), Buffer, Size, Offset);
 }
 int Truncate(sqlite3_file* F, sqlite3_int64 Size) {
-  Count();
+  Count(F);
   return Inner(F)->pMethods->xTruncate(Inner(F), Size);
 }
 int Sync(sqlite3_file* F, int Flags) {
-  Count();
+  Count(F);
   return Inner(F)->pMethods->xSync(Inner(F), Flags);
 }
 int FileSize(sqlite3_file* F, sqlite3_int64* Size) { return Inner(F)->pMethods->xFileSize(Inner(F), Size); }
@@ -62,12 +74,13 @@ const sqlite3_io_methods kMethods = {
 int Open(sqlite3_vfs*, const char* Name, sqlite3_file* File, int Flags, int* OutFlags) {
   auto* file = reinterpret_cast<TFile*>(File);
   file->Inner = reinterpret_cast<sqlite3_file*>(file + 1);
+  file->Watched = IsWatched(Name);
   int rc = Real->xOpen(Real, Name, file->Inner, Flags, OutFlags);
   file->Base.pMethods = file->Inner->pMethods != nullptr ? &kMethods : nullptr;
   return rc;
 }
 int Delete(sqlite3_vfs*, const char* Name, int SyncDir) {
-  Count();
+  Count(IsWatched(Name));
   return Real->xDelete(Real, Name, SyncDir);
 }
 int Access(sqlite3_vfs*, const char* Name, int Flags, int* Out) { return Real->xAccess(Real, Name, Flags, Out); }
@@ -105,5 +118,13 @@ void Install(long long KillBefore) {
 }
 
 long long Operations() { return Counted; }
+
+void Watch(const char* NamePart) {
+  Watched = NamePart;
+  FirstWatched = LastWatched = 0;
+}
+
+long long FirstWatchedOperation() { return FirstWatched; }
+long long LastWatchedOperation() { return LastWatched; }
 
 }  // namespace KillingVfs

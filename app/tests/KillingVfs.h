@@ -11,5 +11,10 @@ namespace KillingVfs {
 void Install(long long KillBefore);
 // The operations counted since Install.
 long long Operations();
+// From now on, notes the operations on the files whose names hold NamePart (a copy's temporary
+// file and its journal: ".~tmp"); the numbers of the first and the last of them, 0 when none.
+void Watch(const char* NamePart);
+long long FirstWatchedOperation();
+long long LastWatchedOperation();
 
 }  // namespace KillingVfs

@@ -1,7 +1,7 @@
 // This file implements what the tests of the record window's lists on an operator's desktop share:
 // whether a list of any kind shows, the value its highlighted row would write, the lists and the
-// preview on the screen, and the commands of the main window's menu bar clicked as the operator
-// clicks them.
+// preview on the screen, the commands of the main window's menu bar clicked as the operator clicks
+// them, and the close button it shows for the record window.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -105,4 +105,13 @@ inline void CliquerMenu(const char* Menu, const char* Entree) {
   TkwBarItemLink* Commande = LienDuMenu(SousMenu->ItemLinks(), Entree);
   ASSERT_NE(Commande, nullptr);
   DisplayClick(CentreDuLien(Commande));
+}
+
+// The close button the main menu shows for a maximised child, on the screen.
+inline TPoint CroixDuMenu() {
+  auto* Barre = dynamic_cast<TkwBarControl*>(frmMainForm->MainMenuBar->GetControl());
+  EXPECT_TRUE(Barre != nullptr && Barre->IsMDIButtonsShown());
+  if (Barre == nullptr) return TPoint();
+  const TRect Bouton = Barre->GetCaptionButtonRect(2);
+  return Barre->ClientToScreen(TPoint((Bouton.Left + Bouton.Right) / 2, (Bouton.Top + Bouton.Bottom) / 2));
 }

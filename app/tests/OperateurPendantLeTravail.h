@@ -133,6 +133,28 @@ class TClavierRetenu {
   bool FRetenu;
 };
 
+// The window manager held while the object lives, from Retenir until Relacher (or the object's end):
+// a window the program shows meanwhile is drawn by the program but mapped by the window manager
+// only once it is let go, as a busy window manager maps it late (DisplayServer::HoldWindowManager).
+// Held and let go from any thread.
+class TGestionnaireRetenu {
+ public:
+  TGestionnaireRetenu() = default;
+  ~TGestionnaireRetenu() { Relacher(); }
+  TGestionnaireRetenu(const TGestionnaireRetenu&) = delete;
+  TGestionnaireRetenu& operator=(const TGestionnaireRetenu&) = delete;
+  bool Retenir() {
+    FRetenu = DisplayServer::HoldWindowManager();
+    return FRetenu;
+  }
+  void Relacher() {
+    if (FRetenu.exchange(false)) DisplayServer::ReleaseWindowManager();
+  }
+
+ private:
+  std::atomic<bool> FRetenu{false};
+};
+
 // Runs Agir on the program's thread once, as the first window of the class Classe is made ("#32770"
 // for a message box), before it shows, or (Affichage) as it starts to show, made and asked to show
 // but neither visible nor drawn yet, for as long as the object lives.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "DisplayInput.h"
+#include "DisplayServer.h"
 #include "MainWindowFixture.h"
 #include "OxLookOut.h"
 #include "Timer.h"
@@ -139,6 +140,81 @@ class TTouchesPrises {
   }
   static inline int Veilles = 0;
   static inline HHOOK Crochet = nullptr;
+};
+
+// How long after the display showed a window a key the tests type "as soon as it shows" comes, at
+// the least, in the display's time: well beyond the 2 ms within which the program counts a key as
+// typed while the window manager showed the window (ManagerShowing.h).
+inline constexpr long kClocksPartInTests = 10;
+
+// The question watched from inside the loop that shows it: once the window manager has made it the
+// active window and the program has taken from its queue every key typed before it (Burst keys,
+// their releases counted by a TTouchesPrises), it is still there, and Key typed then answers it;
+// or (Aussitot) Key typed as soon as the display shows the box, as an operator who answers without
+// waiting for the window manager to make it active: once the display's time has gone past the moment
+// the test first saw it mapped by kClocksPartInTests. One
+// still there at the deadline is closed with its "Non" through its window, for the test to fail on
+// what it saw, not hang.
+class TQuestionLue {
+ public:
+  TQuestionLue(int Burst, std::string Key, bool Aussitot = false) : FState(std::make_shared<TState>()) {
+    FState->Burst = Burst;
+    FState->Key = std::move(Key);
+    FState->Aussitot = Aussitot;
+    FState->Start = GetTickCount();
+    Watch(FState);
+  }
+  ~TQuestionLue() { FState->Stop = true; }
+  // Whether the question was still showing once the keys typed before it were taken, and answered
+  // then with Key.
+  bool Answered() const { return FState->Answered; }
+  const String& Text() const { return FState->Text; }
+
+ private:
+  struct TState {
+    bool Stop = false;
+    bool Answered = false;
+    bool Aussitot = false;
+    int Burst = 0;
+    std::string Key;
+    DWORD Start = 0;
+    unsigned long SeenAt = 0;  // the display's time the box was first seen mapped
+    String Text;
+  };
+  // Shown by the display long enough for a key typed now to be typed after it showed, on any clock.
+  static bool ShownSince(TState& State, HWND Box) {
+    if (!DisplayServer::Viewable(DisplayWindowOf(Box))) return false;
+    const unsigned long Now = DisplayServer::Now();
+    if (State.SeenAt == 0) State.SeenAt = Now;
+    return long(Now - State.SeenAt) > kClocksPartInTests;
+  }
+  static void Watch(std::shared_ptr<TState> State) {
+    Later(
+        [State] {
+          if (State->Stop || State->Answered) return;
+          HWND Box = ShownDialog();
+          bool Lue = Box != nullptr && (State->Aussitot ? ShownSince(*State, Box)
+                                                         : DisplayWindowOf(Box) != 0 &&
+                                                               ManagerActiveWindow() == DisplayWindowOf(Box) &&
+                                                               TTouchesPrises::Prises >= State->Burst &&
+                                                               HIWORD(GetQueueStatus(QS_KEY)) == 0);
+          if (Lue) {
+            char Text[1024] = "";
+            GetDlgItemTextA(Box, 0xFFFF, Text, sizeof(Text));
+            State->Text = Text;
+            State->Answered = true;
+            DisplayKeys(State->Key);
+            return;
+          }
+          if (Box != nullptr && GetTickCount() - State->Start > DWORD(kWaitLimit)) {
+            PostMessageA(Box, WM_COMMAND, IDNO, 0);
+            return;
+          }
+          Watch(State);
+        },
+        20);
+  }
+  std::shared_ptr<TState> FState;
 };
 
 // A timer of the program that runs, among Owner's components and theirs: work the program has

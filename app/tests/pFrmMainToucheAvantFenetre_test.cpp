@@ -262,8 +262,8 @@ class KeysBeforeAWindowTest : public OperatorDesktopTest, public testing::WithPa
         [&] {
           Clavier.emplace();
           DisplayKeys(Frappe.Touches);
-          Tapee = DisplayServer::Time();
-          while ((MontreeAlEcran = DisplayServer::Time()) - Tapee < static_cast<unsigned long>(Avance)) Sleep(1);
+          Tapee = DisplayServer::Now();
+          while ((MontreeAlEcran = DisplayServer::Now()) - Tapee < static_cast<unsigned long>(Avance)) Sleep(1);
           Montre = GetTickCount();
         },
         TALaCreation::Affichage);

@@ -17,6 +17,7 @@
 #include "InventoryExchange.h"
 #include "DemoDesktopFixture.h"
 #include "ListsAndMenus.h"
+#include "DemandesDeLaQuestion.h"
 #include "OperatorDesktopFixture.h"
 #include "OsPort.h"
 #include "Qvdbgrid.h"
@@ -35,15 +36,6 @@
 
 namespace {
 
-// The close button the main menu shows for a maximised child, on the screen.
-TPoint CroixDuMenu() {
-  auto* Barre = dynamic_cast<TkwBarControl*>(frmMainForm->MainMenuBar->GetControl());
-  EXPECT_TRUE(Barre != nullptr && Barre->IsMDIButtonsShown());
-  if (Barre == nullptr) return TPoint();
-  const TRect Bouton = Barre->GetCaptionButtonRect(2);
-  return Barre->ClientToScreen(TPoint((Bouton.Left + Bouton.Right) / 2, (Bouton.Top + Bouton.Bottom) / 2));
-}
-
 class QuestionDesktopTest : public DemoDesktopTest {
  protected:
   // The record as it was before a case: edits left are dropped (F9, "Oui"), and the rows of Table
@@ -61,36 +53,6 @@ class QuestionDesktopTest : public DemoDesktopTest {
 };
 
 // --- "Non" while a code's list is open --------------------------------------------------------------
-
-// How the operator asks the question: a key, or clicks.
-struct TDemande {
-  const char* Nom;
-  const char* Touche;                      // the key that asks, or null
-  void (*Cliquer)(TfrmZoneHumide* Fiche);  // else the clicks that ask
-};
-
-void Demander(const TDemande& Demande, TfrmZoneHumide* Fiche) {
-  if (Demande.Touche != nullptr) DisplayKeys(Demande.Touche);
-  else Demande.Cliquer(Fiche);
-}
-
-const TDemande kF9{"F9", "F9", nullptr};
-const TDemande kF3{"F3", "F3", nullptr};
-const TDemande kF4{"F4", "F4", nullptr};
-const TDemande kF5{"F5", "F5", nullptr};
-const TDemande kF12{"F12", "F12", nullptr};
-const TDemande kCtrlF4{"CtrlF4", "ctrl+F4", nullptr};
-const TDemande kAltF4{"AltF4", "alt+F4", nullptr};
-const TDemande kAnnulation{"Annulation", nullptr, [](TfrmZoneHumide* Fiche) { DisplayClick(CentreOf(Fiche->bbtnAnnulation)); }};
-const TDemande kBoutonFermer{"CloseBox", nullptr, [](TfrmZoneHumide*) { DisplayClick(CroixDuMenu()); }};
-const TDemande kGestion{"GestionDesFiches", nullptr, [](TfrmZoneHumide* Fiche) {
-                          DisplayClick(OnScreen(Fiche->lopGenerale, Fiche->lopGenerale->Width() / 2, 9));
-                        }};
-// The main window's commands that leave the record: its close, the program's end, a record sheet.
-const TDemande kMenuFermer{"FileMenuClose", nullptr, [](TfrmZoneHumide*) { CliquerMenu("Fichier", "Fermer"); }};
-const TDemande kMenuQuitter{"FileMenuQuit", nullptr, [](TfrmZoneHumide*) { CliquerMenu("Fichier", "Quitter"); }};
-const TDemande kMenuEtat{"RecordSheetMenu", nullptr,
-                         [](TfrmZoneHumide*) { CliquerMenu("Etats", "Fiche signalétique"_a); }};
 
 // A list whose code is being typed when the question comes: the "+" that opens it on a new row,
 // what is typed in it before the question, and after "Non"; the row then stored.
@@ -217,66 +179,6 @@ INSTANTIATE_TEST_SUITE_P(Askers, NonWithAListOpenTest, testing::ValuesIn(kCasNon
                          [](const testing::TestParamInfo<TCasNon>& Info) { return std::string(Info.param.Nom); });
 
 // --- A question reads only the keys typed once it shows ----------------------------------------------
-
-// The question watched from inside the loop that shows it: once the window manager has made it the
-// active window and the program has taken from its queue every key typed before it (Burst keys,
-// their releases counted by a TTouchesPrises), it is still there, and Key typed then answers it;
-// or (Aussitot) Key typed as soon as the box is on the screen, as an operator who answers without
-// waiting for the window manager. One still there at the deadline is closed with its "Non" through
-// its window, for the test to fail on what it saw, not hang.
-class TQuestionLue {
- public:
-  TQuestionLue(int Burst, std::string Key, bool Aussitot = false) : FState(std::make_shared<TState>()) {
-    FState->Burst = Burst;
-    FState->Key = std::move(Key);
-    FState->Aussitot = Aussitot;
-    FState->Start = GetTickCount();
-    Watch(FState);
-  }
-  ~TQuestionLue() { FState->Stop = true; }
-  // Whether the question was still showing once the keys typed before it were taken, and answered
-  // then with Key.
-  bool Answered() const { return FState->Answered; }
-  const String& Text() const { return FState->Text; }
-
- private:
-  struct TState {
-    bool Stop = false;
-    bool Answered = false;
-    bool Aussitot = false;
-    int Burst = 0;
-    std::string Key;
-    DWORD Start = 0;
-    String Text;
-  };
-  static void Watch(std::shared_ptr<TState> State) {
-    Later(
-        [State] {
-          if (State->Stop || State->Answered) return;
-          HWND Box = ShownDialog();
-          bool Lue = Box != nullptr && (State->Aussitot ? IsWindowVisible(Box) != 0
-                                                         : DisplayWindowOf(Box) != 0 &&
-                                                               ManagerActiveWindow() == DisplayWindowOf(Box) &&
-                                                               TTouchesPrises::Prises >= State->Burst &&
-                                                               HIWORD(GetQueueStatus(QS_KEY)) == 0);
-          if (Lue) {
-            char Text[1024] = "";
-            GetDlgItemTextA(Box, 0xFFFF, Text, sizeof(Text));
-            State->Text = Text;
-            State->Answered = true;
-            DisplayKeys(State->Key);
-            return;
-          }
-          if (Box != nullptr && GetTickCount() - State->Start > DWORD(kWaitLimit)) {
-            PostMessageA(Box, WM_COMMAND, IDNO, 0);
-            return;
-          }
-          Watch(State);
-        },
-        20);
-  }
-  std::shared_ptr<TState> FState;
-};
 
 // How the question is answered once it shows, and whether the edits stay.
 struct TReponseLue {

@@ -17,6 +17,7 @@
 #include <map>
 #include <random>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include "AppTestSupport.h"
@@ -26,6 +27,7 @@
 #include "OsPort.h"
 #include "SqliteError.h"
 #include "SqliteStatement.h"
+#include "StockSqliteTool.h"
 #include "StrUtils.h"
 #include "TestDatabase.h"
 #include "WinApi.h"
@@ -882,6 +884,164 @@ TEST_F(MiseAJourTest, KilledAtAnyPointTheNextOpeningFindsTheDatabaseWholeAndBrin
     EXPECT_TRUE(MemesLignes(Lignes(), Complet));
     EXPECT_EQ(LiensRompus(), 0);
   }
+}
+
+// --- upper() ------------------------------------------------------------------------------------
+
+// upper() as the program's connections defined it up to version 6: every letter of 1252.
+void UpperDeLAncienProgramme(sqlite3_context* Context, int, sqlite3_value** Args) {
+  if (sqlite3_value_type(Args[0]) == SQLITE_NULL) return sqlite3_result_null(Context);
+  const std::string Texte(reinterpret_cast<const char*>(sqlite3_value_text(Args[0])),
+                          std::size_t(sqlite3_value_bytes(Args[0])));
+  const std::string Majuscules = AnsiToUtf8(AnsiUpperCase(Utf8ToAnsi(Texte)));
+  sqlite3_result_text64(Context, Majuscules.data(), Majuscules.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+// A database whose indexes, rules and rows the stock tool and the program up to version 6 made,
+// each with its own upper(): the stock tool's SQLite's (the ASCII letters), the program's its own.
+class UpperTest : public MiseAJourTest {
+ protected:
+  // The database as version 6 made it, with the test rows.
+  void EnVersion6() {
+    Session.reset();
+    OsPort::DeleteFile(Path);
+    OsPort::DeleteFile(Path + "-journal");
+    Session = std::make_unique<SqliteSession>(Path, TSqliteOpenMode::CreateIfMissing);
+    TestDatabase::CreateSchema(*Session);
+    TestDatabase::LoadFixture(*Session);
+    Run("PRAGMA user_version = 6");
+  }
+  // Sql run by the stock sqlite3 tool with the collation extension, the program's session closed.
+  void ParLOutil(const String& Sql) {
+    if (Sql.empty()) return;
+    Session.reset();
+    EXPECT_EQ(StockSqliteTool::Run(Path, Sql), "") << Sql;
+    Session = std::make_unique<SqliteSession>(Path);
+  }
+  // Sql run by the program up to version 6, whose connections computed upper() their own way.
+  void ParLAncienProgramme(const String& Sql) {
+    if (Sql.empty()) return;
+    Session.reset();
+    {
+      SqliteSession Ancien(Path);
+      ASSERT_EQ(sqlite3_create_function_v2(Ancien.Handle(), "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                           UpperDeLAncienProgramme, nullptr, nullptr, nullptr),
+                SQLITE_OK);
+      Ancien.ExecuteScript(Sql);
+    }
+    Session = std::make_unique<SqliteSession>(Path);
+  }
+  String Outil(const String& Sql) { return StockSqliteTool::Run(Path, Sql); }
+};
+
+// Each way an index's entries come to hold the program's former upper(): once the program opens
+// the database, the version is the current one, no word is said, the schema's text and every row
+// are as they were, and the stock tool's integrity check passes; then the program's writes of the
+// names with small accented letters, and the tool's after them, go through and leave it sound.
+const struct {
+  const char* Cas;
+  int Version;
+  const char* Outil;           // made first, by the stock tool
+  const char* Ancien;          // then by the program up to version 6
+  const char* Ecriture;        // written by the program, then by the tool
+} kIndexDUpper[] = {
+    {"the tool's index, rebuilt by the old program", 6, "CREATE INDEX ZH_NOM_MAJ ON T_ZONE_HUMIDE (upper(ZH_NOM))",
+     "REINDEX ZH_NOM_MAJ", "UPDATE T_ZONE_HUMIDE SET ZH_NOM = ZH_NOM || ' (revue)'"},
+    {"the tool's index, a wetland added by the old program", 6,
+     "CREATE INDEX ZH_NOM_MAJ ON T_ZONE_HUMIDE (upper(ZH_NOM))",
+     "INSERT INTO T_ZONE_HUMIDE (ZH_CODE, ZH_NOM, ZH_STATUT, ZH_TYPE, ZH_FILIATION) "
+     "VALUES ('001NEW   0001', 'Prés salés', 'A', '1', '0')",
+     "UPDATE T_ZONE_HUMIDE SET ZH_NOM = ZH_NOM || ' (revue)'"},
+    {"an index whose condition calls upper(), made by the old program", 6, "",
+     "CREATE INDEX ZH_TOURBIERES ON T_ZONE_HUMIDE (ZH_CODE) WHERE upper(ZH_NOM) LIKE 'TOURBIÈRE%'",
+     "UPDATE T_ZONE_HUMIDE SET ZH_NOM = 'Tourbière haute' WHERE ZH_CODE = '073ASTERS0002'"},
+    {"an index on a generated column of the operator's table, its rows written by the old program", 6,
+     "CREATE TABLE T_NOTES (ID INTEGER PRIMARY KEY, ZH_CODE TEXT, NOTE TEXT, CLE TEXT GENERATED ALWAYS AS "
+     "(\"UPPER\"(NOTE)) VIRTUAL); CREATE INDEX T_NOTES_CLE ON T_NOTES (CLE)",
+     "INSERT INTO T_NOTES (ZH_CODE, NOTE) VALUES ('073ASTERS0002', 'Tourbière à revoir'), ('073ASTERS0001', NULL)",
+     "UPDATE T_NOTES SET NOTE = coalesce(NOTE, 'Étang') || ' (vue)'"},
+    {"version 5: the tool's index on a table the upgrade makes again", 5,
+     "CREATE INDEX ZH_NOM_MAJ ON T_ZONE_HUMIDE (upper(ZH_NOM))", "",
+     "UPDATE T_ZONE_HUMIDE SET ZH_NOM = ZH_NOM || ' (revue)'"},
+    {"version 5: the old program's index on the operator's table", 5,
+     "CREATE TABLE T_SUIVI (ID INTEGER PRIMARY KEY, NOM TEXT)",
+     "INSERT INTO T_SUIVI (NOM) VALUES ('Étang asséché'), ('mare'); CREATE INDEX T_SUIVI_NOM ON T_SUIVI (upper(NOM))",
+     "UPDATE T_SUIVI SET NOM = NOM || ' (vue)'"},
+};
+
+TEST_F(UpperTest, EveryIndexOfTheFormerUpperIsBuiltAgainAsSqliteComputesIt) {
+  for (const auto& C : kIndexDUpper) {
+    SCOPED_TRACE(C.Cas);
+    if (C.Version == 6) EnVersion6();
+    else EnVersion5();
+    ParLOutil(Utf8ToAnsi(C.Outil));
+    ParLAncienProgramme(Utf8ToAnsi(C.Ancien));
+    if (*C.Ancien) ASSERT_NE(Outil("PRAGMA integrity_check"), "ok") << "the old program's entries are not SQLite's";
+    const std::map<String, String> DeLOperateur = ObjetsDeLOperateur();
+    const String Avant = Lignes(true);
+
+    const TOuvertureBase Ouverture = PreparerBase(*Session);
+    EXPECT_EQ(Ouverture.Avertissement, "");
+    EXPECT_FALSE(Ouverture.LectureSeule);
+    EXPECT_EQ(Nombre("PRAGMA user_version"), kVersionBase);
+    EXPECT_EQ(ObjetsDeLOperateur(), DeLOperateur);
+    EXPECT_TRUE(MemesLignes(Lignes(), Avant));
+    EXPECT_EQ(Outil("PRAGMA integrity_check"), "ok");
+
+    EXPECT_NO_THROW(Run(Utf8ToAnsi(C.Ecriture)));
+    EXPECT_EQ(Outil("PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(Outil(Utf8ToAnsi(C.Ecriture) + "; PRAGMA integrity_check"), "ok");
+  }
+}
+
+// Two rows that only the program's former upper() told apart, under a UNIQUE index of the tool's
+// on upper(): built again, the index would hold one entry for both. It is left as it was and named,
+// the rest is done and the version kept; once the operator has dropped it, mended the rows and
+// made it again, the next opening builds it again and ends the work.
+TEST_F(UpperTest, AUniqueIndexTheRowsBreakIsLeftAsItWasNamedAndBuiltOnceTheyAreMended) {
+  EnVersion6();
+  ParLOutil("CREATE UNIQUE INDEX ZH_NOM_UNIQUE ON T_ZONE_HUMIDE (upper(ZH_NOM))");
+  ParLAncienProgramme("INSERT INTO T_ZONE_HUMIDE (ZH_CODE, ZH_NOM, ZH_STATUT, ZH_TYPE, ZH_FILIATION) "
+                      "VALUES ('001NEW   0001', 'tourbière du col', 'A', '1', '0')"_a);
+  const std::map<String, String> Schema = Objets();
+  const String Avant = Lignes();
+
+  const TOuvertureBase Ouverture = PreparerBase(*Session);
+  EXPECT_FALSE(Ouverture.LectureSeule);
+  for (const char* Mot : {"reconstruire ces index, qui appellent upper() : ZH_NOM_UNIQUE (table T_ZONE_HUMIDE).",
+                          "Supprimez ces index", "au prochain d\xE9marrage"})
+    EXPECT_NE(Ouverture.Avertissement.find(Mot), String::npos) << Mot << "\n" << Ouverture.Avertissement;
+  EXPECT_EQ(Nombre("PRAGMA user_version"), 6);
+  EXPECT_EQ(Objets(), Schema);
+  EXPECT_TRUE(MemesLignes(Lignes(), Avant));
+
+  ParLOutil("DROP INDEX ZH_NOM_UNIQUE");
+  Run("DELETE FROM T_ZONE_HUMIDE WHERE ZH_CODE = '001NEW   0001'");
+  ParLOutil("CREATE UNIQUE INDEX ZH_NOM_UNIQUE ON T_ZONE_HUMIDE (upper(ZH_NOM))");
+  EXPECT_EQ(PreparerBase(*Session).Avertissement, "");
+  EXPECT_EQ(Nombre("PRAGMA user_version"), kVersionBase);
+  EXPECT_EQ(Outil("PRAGMA integrity_check"), "ok");
+}
+
+// A CHECK rule of the operator's that calls upper(), which the old program's rows met its own way
+// and break SQLite's way: the rows are the operator's, left as they are; the table is named.
+TEST_F(UpperTest, RowsThatBreakACheckCallingUpperAreLeftAsTheyAreAndTheirTableNamed) {
+  EnVersion6();
+  ParLOutil("CREATE TABLE T_NOMS (ID INTEGER PRIMARY KEY, NOM TEXT CHECK (upper(NOM) NOT GLOB '*[àâçéèêëîïôûù]*'))"_a);
+  ParLAncienProgramme("INSERT INTO T_NOMS (NOM) VALUES ('Prés salés'), ('Marais')"_a);
+  const std::map<String, String> Schema = Objets();
+  const String Avant = Lignes();
+
+  const TOuvertureBase Ouverture = PreparerBase(*Session);
+  EXPECT_FALSE(Ouverture.LectureSeule);
+  for (const char* Mot : {"a \xE9t\xE9 mise \xE0 jour", "leur r\xE8gle CHECK qui l'appelle", "telles quelles : T_NOMS."})
+    EXPECT_NE(Ouverture.Avertissement.find(Mot), String::npos) << Mot << "\n" << Ouverture.Avertissement;
+  EXPECT_EQ(Nombre("PRAGMA user_version"), kVersionBase);
+  EXPECT_EQ(Objets(), Schema);
+  EXPECT_TRUE(MemesLignes(Lignes(), Avant));
+  EXPECT_EQ(Outil("PRAGMA integrity_check"), "CHECK constraint failed in T_NOMS");
+  // The program now refuses what the tool refuses.
+  EXPECT_THROW(Run("INSERT INTO T_NOMS (NOM) VALUES ('Prés')"_a), ESqliteError);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AppTestSupport.h"
@@ -63,7 +64,8 @@ class ExchangeRunDesktopTest : public OperatorDesktopTest {
     Dossier = OsPort::TempFolder() + "velbor_echange_clavier\\";
     OsPort::CreateDirectory(Dossier);
     for (const char* f : {"long.uzh", "long.uzh2", "source.uzh", "source.uzh2", "sortie.uzh", "sortie.uzh2",
-                          "erreur.log", "zone1.uzh", "zone1-coupe.uzh", "nouvelle.uzh"})
+                          "erreur.log", "zone1.uzh", "zone1-coupe.uzh", "nouvelle.uzh", "zone1-modifiee.uzh",
+                          "zone1-modifiee.uzh2"})
       OsPort::DeleteFile(Dossier + f);
     auto Session = AppTest::OpenModuleDatabase();
     TUnattendedHost Hote;
@@ -384,6 +386,61 @@ TEST_F(ExchangeRunDesktopTest, AnOlderBaseKeepsTheOperatorsTriggerAndEveryRefere
     ASSERT_NE(Fiche(), nullptr);
     EXPECT_TRUE(ClavierSurLaFenetre());
   }
+}
+
+// Through the dialog, over a base whose history and other names have a column of the operator's,
+// an import of 073ASTERS0001 changing one history row and one other name: an export then gives the
+// file's lines back in their order, the operator's column keeps its value in every row, and the
+// operator's journal tells of the two rows changed and nothing else. (Each row changed went after
+// the wetland's others with the operator's column empty, and the journal told of a row deleted and
+// one created for each.)
+TEST_F(ExchangeRunDesktopTest, AnImportKeepsTheOrderOfTheRowsWithoutAKeyAndTheOperatorsColumn) {
+  {
+    auto Session = AppTest::OpenModuleDatabase();
+    TestDatabase::KeepWhatTheFormatCarries(*Session);
+    Session->ExecuteScript(
+        "insert into T_HISTORIQUE values ('073ASTERS0001', 39000, 'M', 'Martin', 'Commune');"
+        "insert into T_ALIAS values ('073ASTERS0001', 'Les Mottets');"
+        "alter table T_HISTORIQUE add column VISE TEXT; update T_HISTORIQUE set VISE = 'vu';"
+        "alter table T_ALIAS add column VISE TEXT; update T_ALIAS set VISE = 'vu';");
+    TestDatabase::LoadOperatorTriggers(*Session);
+    TUnattendedHost Hote;
+    TExchangeResult R = Exchange::ExportInventaire(*Session, "073ASTERS0001", "073ASTERS0001", Dossier + "zone1.uzh",
+                                                   EncodeDate(2026, 12, 10), Hote);
+    ASSERT_EQ(R.Outcome, TExchangeResult::Done) << R.Message;
+  }
+  // The file as exported, the first other name and the second history row changed.
+  String Modifiee = Exchange::ReadFileBytes(Dossier + "zone1.uzh");
+  for (const auto& [Avant, Apres] : {std::pair<String, String>{"|Marais de Chautagne|", "|Marais de Chautagne nord|"},
+                                     {"|Lef\xE8vre|", "|Lefebvre|"}}) {
+    ASSERT_NE(Modifiee.find(Avant), String::npos) << AnsiToUtf8(Avant);
+    Modifiee = StringReplace(Modifiee, Avant, Apres, {});
+  }
+  Exchange::WriteFileBytes(Dossier + "zone1-modifiee.uzh", Modifiee);
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
+  TReponses Boites("n");
+  TEtapes Parcours;
+  Parcours.Puis("the dialog", &DialogueAuRepos,
+                [&] { Lancer(&TfrmEchangeKelvor::rbtnImportInventaire, "zone1-modifiee.uzh"); });
+  Parcours.Puis("the import's end told", [&] { return Boites.Autres.Texts().size() >= 2 && DialogueAuRepos(); },
+                [] { DisplayClick(CentreOf(frmEchangeKelvor->bbtnAnnuler)); });
+  EXPECT_TRUE(Echanger(Parcours));
+  ASSERT_EQ(Boites.Autres.Texts().size(), 2u);
+  EXPECT_EQ(Boites.Autres.Texts()[1], kFinImportation);
+
+  auto Session = AppTest::OpenModuleDatabase();
+  EXPECT_EQ(TestDatabase::OperatorMovements(*Session),
+            (std::vector<String>{"T_ALIAS modification 073ASTERS0001", "T_HISTORIQUE modification 073ASTERS0001"}));
+  for (const char* Table : {"T_HISTORIQUE", "T_ALIAS"})
+    EXPECT_EQ(AppTest::ReadNumber(String("select count(*) from ") + Table +
+                                  " where ZH_CODE = '073ASTERS0001' and VISE is not 'vu'"),
+              0)
+        << Table << ": the operator's column emptied";
+  TUnattendedHost Hote;
+  TExchangeResult R = Exchange::ExportInventaire(*Session, "073ASTERS0001", "073ASTERS0001", Dossier + "zone1.uzh",
+                                                 EncodeDate(2026, 12, 10), Hote);
+  ASSERT_EQ(R.Outcome, TExchangeResult::Done) << R.Message;
+  EXPECT_EQ(Exchange::ReadFileBytes(Dossier + "zone1.uzh"), Modifiee) << "the export gives the file back";
 }
 
 // A base the program opens read only (made by a later version of the program, it says so at the

@@ -356,8 +356,6 @@ bool TqvDBCustomComboBox::IsPartOfDropDown(TControl* Control) {
 void TqvDBCustomComboBox::HideDropDown() {
   FTextAside = Text();
   FIndexAside = FListBox != nullptr ? FListBox->ItemIndex() : -1;
-  TDataSet* Bound = DataSource() != nullptr ? DataSource()->DataSet() : nullptr;
-  FAsideRow = Bound != nullptr && Bound->Active() ? Bound->GetBookmark() : TBookmark();
   if (FListBox != nullptr && FListBox->HandleAllocated())
     SetWindowPos(FListBox->Handle(), nullptr, 0, 0, 0, 0,
                  SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_HIDEWINDOW);
@@ -475,12 +473,6 @@ void TqvDBCustomComboBox::SelectEntry(int Index) {
 
 void TqvDBCustomComboBox::DataChange() {
   if (FCloseUpInProgress || ComponentState().Contains(csDestroying)) return;
-  // A list set aside whose row the dataset has left was opened on another row's value: it closes
-  // choosing nothing. The same row shown again (a field of it changed, its state) leaves it aside.
-  if (DropDownLists::IsAside(this)) {
-    TDataSet* Bound = DataSource() != nullptr ? DataSource()->DataSet() : nullptr;
-    if (Bound == nullptr || !Bound->Active() || Bound->GetBookmark() != FAsideRow) DropDownLists::CloseUnchosen(this);
-  }
   FShowingField = true;
   TScopeGuard Restore([&] { FShowingField = false; });
   // Showing a value takes the list's lines, not its window: the list is a popup window of the
@@ -508,8 +500,6 @@ void TqvDBCustomComboBox::DataChange() {
 // A typed text that no line shows would be stored as nothing: it is refused with a message
 // instead, and the user stays in the combo.
 void TqvDBCustomComboBox::UpdateData() {
-  // Set aside, the list has chosen nothing: the field keeps its value.
-  if (DropDownLists::IsAside(this)) return;
   String Shown = Text();
   if (FMapList && !TwoColumnDisplay && !Shown.empty() && Modified() && !TCustomEdit::ReadOnly()) {
     bool Listed = false;

@@ -192,11 +192,10 @@ class TqvDBCustomComboBox : public TqvDBCustomCombo {
   bool FKeyboardDropDown = false;
   bool FSavedShowHint = false;
   String FTextAtDropDown;
-  // The text the list set aside left in the edit (its highlighted entry, or what was typed), its
-  // highlighted entry, and the bound dataset's row it was set aside on.
+  // The text the list set aside left in the edit (its highlighted entry, or what was typed), and its
+  // highlighted entry.
   String FTextAside;
   int FIndexAside = -1;
-  TBookmark FAsideRow;
   bool FListKeyNavigation = false;
   bool FItemsChanged = false;
   bool FCloseUpInProgress = false;

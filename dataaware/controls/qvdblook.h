@@ -286,9 +286,8 @@ class TqvDBCustomLookupCombo : public TqvDBCustomCombo {
   // a search the timer still holds runs first, and a row found is accepted.
   void TakeListChoice();
   // The dropped list (IDropDownList). Set aside, it hides on its row with the text typed, a
-  // search its timer holds waiting, and the record written takes nothing from it; shown again, the
-  // search that waited runs. Closed choosing nothing, the combo is as it was entered (Escape's
-  // restore). A list set aside on a row of the bound dataset closes so when the dataset moves.
+  // search its timer holds waiting; shown again, the search that waited runs. Closed choosing
+  // nothing, the combo is as it was entered (Escape's restore).
   HWND DropDownWindow() override;
   bool IsPartOfDropDown(TControl* Control) override;
   void HideDropDown() override;
@@ -420,8 +419,7 @@ class TqvDBCustomLookupCombo : public TqvDBCustomCombo {
   bool FListShown = false;
   // A typed search waited for its timer when the list was set aside (FListShown stays while it is).
   bool FSearchAside = false;
-  // The bound dataset's row the list was set aside on, and what was typed and found in it.
-  TBookmark FAsideRow;
+  // What was typed and found in the list as it was set aside.
   struct TAsideState {
     String Text;
     int SelStart = 0, SelLength = 0;

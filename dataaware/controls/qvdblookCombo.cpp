@@ -328,14 +328,10 @@ void TqvDBCustomLookupCombo::SelectAllIfTyping() {
 
 // The key values 2 and 3 come from the bound dataset's fields named like the key fields.
 void TqvDBCustomLookupCombo::DataChange() {
-  // A drop-down that waits is for the row it was asked on, and so is a list a press set aside:
-  // on another row it closes, choosing nothing.
-  if (FDropDownOnFocus || DropDownLists::IsAside(this)) {
+  // A drop-down that waits is for the row it was asked on: on another row it is withdrawn.
+  if (FDropDownOnFocus) {
     TDataSet* Bound = DataSource() != nullptr ? DataSource()->DataSet() : nullptr;
-    bool OtherRow = Bound == nullptr || !Bound->Active();
-    if (FDropDownOnFocus && (OtherRow || Bound->GetBookmark() != FDropDownRow)) WithdrawDropDown();
-    if (DropDownLists::IsAside(this) && (OtherRow || Bound->GetBookmark() != FAsideRow))
-      DropDownLists::CloseUnchosen(this);
+    if (Bound == nullptr || !Bound->Active() || Bound->GetBookmark() != FDropDownRow) WithdrawDropDown();
   }
   if (FInternalUpdate || FList == nullptr) return;
   // Columns may have come after the key fields: the display field is resolved again.
@@ -487,9 +483,6 @@ bool TqvDBCustomLookupCombo::MapValueToDisplay(const String& Value, String& Disp
 void TqvDBCustomLookupCombo::UpdateData() {
   TField* F = Field();
   if (F == nullptr) return;
-  // Set aside, the list has chosen nothing, and what is typed in it is a search: the field keeps
-  // its value.
-  if (DropDownLists::IsAside(this)) return;
   if (!FRestoring && !Text().empty() && !FListShown) CheckTypedText();
   if (BindsLookupField()) {
     if (!LinkKeyFields().empty()) WriteLookupKeyFields();
@@ -1354,7 +1347,6 @@ void TqvDBCustomLookupCombo::HideList() {
   if (FList != nullptr) FList->SetShown(false);
   FListShown = false;
   FSearchAside = false;
-  FAsideRow.clear();
 }
 
 HWND TqvDBCustomLookupCombo::DropDownWindow() { return FList->HandleAllocated() ? FList->Handle() : nullptr; }
@@ -1366,8 +1358,6 @@ bool TqvDBCustomLookupCombo::IsPartOfDropDown(TControl* Control) {
 void TqvDBCustomLookupCombo::HideDropDown() {
   FSearchAside = SearchPending();
   if (FSearchAside) FSearchTimer->SetEnabled(false);
-  TDataSet* Bound = DataSource() != nullptr ? DataSource()->DataSet() : nullptr;
-  FAsideRow = Bound != nullptr && Bound->Active() ? Bound->GetBookmark() : TBookmark();
   // What was typed and found waits with the list, and the combo shows what it held when it was
   // entered (a grid whose cell holds it gives it its field's text as it paints the cell anyway).
   FAside = {Text(), SelStart(), SelLength(), FList->LookupValue, FList->LookupValue2, FList->LookupValue3,
@@ -1394,7 +1384,6 @@ void TqvDBCustomLookupCombo::ShowDropDownAgain() {
 }
 
 void TqvDBCustomLookupCombo::TakeBackAside() {
-  FAsideRow.clear();
   if (Text() != FAside.Text) {
     FShowingField = true;
     TScopeGuard Shown([&] { FShowingField = false; });

@@ -66,7 +66,13 @@ INSTANTIATE_TEST_SUITE_P(
                         "select A -- it's TRUE\nfrom T where B = 1 /* [x] = \"y\" */"},
         TranslationCase{"select `TRUE` from T where A = `B`", "select `TRUE` from T where A = `B`"},
         // Accented names and text pass through byte for byte.
-        TranslationCase{"select été from T where A = 'école'"_a, "select été from T where A = 'école'"_a}));
+        TranslationCase{"select été from T where A = 'école'"_a, "select été from T where A = 'école'"_a},
+        // Jet's UCASE, and UPPER as the filter dialog writes it, upper-case every letter of 1252:
+        // the program's own function; a name that is not called, or a column, stays.
+        TranslationCase{"select * from T where ((Upper(Site.Nom) LIKE :qvWhere1 ESCAPE '\\'))",
+                        "select * from T where ((velbor_upper(Site.Nom) LIKE :qvWhere1 ESCAPE '\\'))"},
+        TranslationCase{"select UCASE (NOM), upper(ucase(A)) from T", "select velbor_upper (NOM), velbor_upper(velbor_upper(A)) from T"},
+        TranslationCase{"select t.upper, upper, 'upper(x)', lower(A) from T t", "select t.upper, upper, 'upper(x)', lower(A) from T t"}));
 
 struct UnterminatedCase {
   const char* Jet;

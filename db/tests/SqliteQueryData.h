@@ -31,6 +31,16 @@ class SqliteQueryData {
     Source->SetDataSet(Query.get());
   }
 
+  // Another query over the same file, opened read-only (the rows a lookup chooses among).
+  std::unique_ptr<TADOQuery> OpenReadOnlyQuery(const String& Select) {
+    auto Reader = std::make_unique<TADOQuery>(nullptr);
+    Reader->SetConnection(Connection.get());
+    Reader->SetLockType(ltReadOnly);
+    Reader->SQL()->SetText(Select);
+    Reader->Open();
+    return Reader;
+  }
+
   // Frees the data source, the query and the connection, in that order.
   void CloseQueryData() {
     Source.reset();

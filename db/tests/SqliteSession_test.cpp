@@ -2,6 +2,7 @@
 // the text collation and functions, values in and out, parameters, column metadata, keys,
 // transactions and the errors callers tell apart.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -168,8 +169,101 @@ TEST_F(SessionTest, JetFunctionsWork) {
   Open();
   EXPECT_EQ(Rows("select val(' 12abc'), val(''), val(null) is null, val(3.5), val('2.5e1')"),
             std::vector<String>{"12|0|1|3,5|25"});
-  EXPECT_EQ(Rows("select upper('école œuvre ß'), upper(null) is null"_a), std::vector<String>{"ÉCOLE ŒUVRE ß|1"_a});
   EXPECT_EQ(Rows("select mid('01ABC0001', 4, 6), mid('abc', 2)"), std::vector<String>{"BC0001|bc"});
+}
+
+// The program's upper-casing changes every letter 1252 holds, under a name of its own; the Jet
+// dialect's UCASE and UPPER call it, so a search without regard to case finds accented names.
+TEST_F(SessionTest, TheProgramsUpperCasingHasANameOfItsOwnThatTheJetDialectCalls) {
+  Open().ExecuteScript("CREATE TABLE T (NOM TEXT); INSERT INTO T VALUES ('école'), ('Écluse'), ('ecole')"_a);
+  EXPECT_EQ(Rows("select velbor_upper('école œuvre ß'), velbor_upper(null) is null, velbor_upper(12)"_a),
+            std::vector<String>{"ÉCOLE ŒUVRE ß|1|12"_a});
+  EXPECT_EQ(Rows("select NOM from T where UCASE(NOM) like 'ÉC%' order by NOM"_a),
+            (std::vector<String>{"Écluse"_a, "école"_a}));
+  EXPECT_EQ(Rows("select count(*) from T where Upper(T.NOM) = 'ÉCOLE'"_a), std::vector<String>{"1"});
+  // Statements in SQLite's dialect get SQLite's function.
+  SqliteStatement native = Session->PrepareNative("select upper('école')"_a);
+  ASSERT_TRUE(native.Step());
+  EXPECT_EQ(native.ColumnText(0), "éCOLE"_a);
+}
+
+// The base is also read and written by other tools, which have SQLite's functions as SQLite
+// defines them: the program's connections define none of SQLite's names again. Each expression
+// gives on the program's connection what it gives on a connection of SQLite's own.
+TEST_F(SessionTest, SqlitesOwnFunctionsMeanOnTheProgramsConnectionsWhatTheyMeanElsewhere) {
+  Open();
+  sqlite3* plain = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(":memory:", &plain, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  auto Plain = [&](const std::string& Utf8) {
+    sqlite3_stmt* statement = nullptr;
+    std::string value = "<error>";
+    if (sqlite3_prepare_v2(plain, Utf8.c_str(), -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+      value = sqlite3_column_type(statement, 0) == SQLITE_NULL ? "<null>"
+                                                               : reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+    return value;
+  };
+  // The functions the program adds (those SQLite's own extensions, full-text search and the like,
+  // define on every connection apart): none bears a name SQLite gives a function of its own.
+  {
+    std::vector<String> own;
+    SqliteStatement added = Session->PrepareNative("select distinct name from pragma_function_list where builtin = 0 order by name");
+    while (added.Step()) {
+      const std::string name = AnsiToUtf8(added.ColumnText(0));
+      if (Plain("select count(*) from pragma_function_list where builtin = 0 and name = '" + name + "'") != "0") continue;
+      own.push_back(added.ColumnText(0));
+      EXPECT_EQ(Plain("select count(*) from pragma_function_list where name = '" + name + "'"), "0")
+          << name << " is one of SQLite's functions";
+    }
+    EXPECT_EQ(own, (std::vector<String>{"val", "velbor_upper"}));
+  }
+  const char* const expressions[] = {
+      "upper('école œuvre Ÿ')",   "lower('ÉCOLE ŒUVRE ÿ')", "'é' like 'É'",       "'école' like 'ECOLE'",
+      "'École' glob 'é*'",        "upper(null) is null",    "instr('Été', 'é')", "length('œuvre')",
+      "replace('Été', 'é', 'e')", "trim(' à ')",            "'Île' = 'île'",     "substr('Ère', 1, 1)",
+  };
+  for (const char* expression : expressions) {
+    SqliteStatement statement = Session->PrepareNative("select " + Utf8ToAnsi(expression));
+    ASSERT_TRUE(statement.Step()) << expression;
+    const std::string program = statement.ColumnIsNull(0) ? "<null>" : AnsiToUtf8(statement.ColumnText(0));
+    EXPECT_EQ(program, Plain(std::string("select ") + expression)) << expression;
+  }
+  sqlite3_close(plain);
+}
+
+// An operator's index on upper(NOM), made with another tool (a connection of SQLite's own): the
+// program's writes of rows whose names hold small accented letters change, delete and add their
+// index entries as that tool computes them, so that the tool finds the index whole after.
+TEST_F(SessionTest, AnIndexOnUpperMadeByAnotherToolStaysWholeThroughTheProgramsWrites) {
+  Open().ExecuteScript(
+      "CREATE TABLE Z (CODE VARCHAR(2) PRIMARY KEY, NOM TEXT COLLATE VELBOR); "
+      "INSERT INTO Z VALUES ('01', 'Tourbière du Col'), ('02', 'Prés salés'), ('03', 'Étang'), ('04', NULL)"_a);
+  Session.reset();
+  sqlite3* tool = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(OsPort::HostPath(DbPath).c_str(), &tool, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  auto Tool = [&](const char* Sql) {
+    sqlite3_stmt* statement = nullptr;
+    std::string rows;
+    if (sqlite3_prepare_v2(tool, Sql, -1, &statement, nullptr) != SQLITE_OK) return std::string(sqlite3_errmsg(tool));
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+      rows += std::string(rows.empty() ? "" : "\n") + reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    if (rc != SQLITE_DONE) rows = sqlite3_errmsg(tool);
+    sqlite3_finalize(statement);
+    return rows;
+  };
+  // The index's expression reads no text column's collation: the tool needs none of the program's.
+  ASSERT_EQ(Tool("CREATE INDEX Z_NOM_MAJ ON Z (upper(NOM))"), "");
+  Open();
+  for (const char* write : {"update Z set NOM = 'Tourbière du Haut Col' where CODE = '01'", "delete from Z where CODE = '02'",
+                            "insert into Z values ('05', 'Marais salé')", "update Z set NOM = 'Noé' where CODE = '04'",
+                            "update Z set NOM = NULL where CODE = '03'"}) {
+    EXPECT_NO_THROW(Session->Execute(Utf8ToAnsi(write))) << write;
+  }
+  Session.reset();
+  EXPECT_EQ(Tool("PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(Tool("SELECT CODE FROM Z INDEXED BY Z_NOM_MAJ WHERE upper(NOM) = 'TOURBIèRE DU HAUT COL'"), "01");
+  sqlite3_close(tool);
 }
 
 // Values ----------------------------------------------------------------------------------------------

@@ -8,10 +8,12 @@
 // and 10,000 wetlands of OperatorTables.h, less what the format cannot carry) over that base, the
 // file holding it as it is, on a copy of the base made before the clock starts: without tables of
 // the operator's, with the operator's tables of OperatorTables.h but for their plain reference
-// (emptied), with all of them, and with their triggers on the program's tables besides; and the
-// same file's first import, into the base without its wetlands. Each prints the rows the import
-// wrote (sqlite3_total_changes: the rows the triggers wrote and the import's temporary list of the
-// file's codes included), and in how many rounds it left the base's file byte for byte as it was.
+// (emptied), with all of them, and with their triggers on the program's tables besides; the same
+// file's first import, into the base without its wetlands; and its import over the base whose
+// history rows and orientations, one each a wetland, all differ from the file's. Each prints the
+// rows the import wrote (sqlite3_total_changes: the rows the triggers wrote and the import's
+// temporary list of the file's codes included), and in how many rounds it left the base's file
+// byte for byte as it was.
 //
 //   exchange_bench [ROUNDS]                    (7 by default)
 //   exchange_bench --replace [ROUNDS [BASES]]  (3 rounds by default; BASES 1 or 2 keeps the first
@@ -131,13 +133,14 @@ struct TSide {
 };
 
 // The import of every wetland of a national-size base over itself, with and without the
-// operator's tables and triggers, and into the base without them; false when an import failed.
+// operator's tables and triggers, into the base without them, and over the base with rows changed;
+// false when an import failed.
 bool ReplaceBench(int Rounds, std::size_t Bases) {
   String folder = OsPort::TempFolder() + "velbor_inv_replace_bench\\";
   OsPort::CreateDirectory(folder);
   const String file = folder + "national.uzh";
   TUnattendedHost host;
-  enum class TOperator { None, NoPlainReference, All, WithTriggers, NoWetland };
+  enum class TOperator { None, NoPlainReference, All, WithTriggers, NoWetland, RowsChanged };
   struct TBase {
     const char* Name;
     String Path;
@@ -152,7 +155,8 @@ bool ReplaceBench(int Rounds, std::size_t Bases) {
       {"first, into the base without its wetlands", folder + "first.db", TOperator::NoWetland, {}, {}},
       {"again, the operator's tables, no plain reference", folder + "cascades.db", TOperator::NoPlainReference, {}, {}},
       {"again, the operator's tables, a plain reference too", folder + "all.db", TOperator::All, {}, {}},
-      {"again, the operator's tables and triggers", folder + "triggers.db", TOperator::WithTriggers, {}, {}}};
+      {"again, the operator's tables and triggers", folder + "triggers.db", TOperator::WithTriggers, {}, {}},
+      {"again, each history row and orientation changed", folder + "changed.db", TOperator::RowsChanged, {}, {}}};
   bases.erase(bases.begin() + std::ptrdiff_t(std::clamp<std::size_t>(Bases, 1, bases.size())), bases.end());
   for (TBase& base : bases) {
     auto session = EmptyDatabase(base.Path, "VELBOR");
@@ -160,7 +164,12 @@ bool ReplaceBench(int Rounds, std::size_t Bases) {
     TestDatabase::LoadWetlands(*session, 10000);
     TestDatabase::KeepWhatTheFormatCarries(*session);
     long long rows = 0;
-    if (base.Tables != TOperator::None && base.Tables != TOperator::NoWetland) {
+    if (base.Tables == TOperator::RowsChanged)
+      session->ExecuteScript("UPDATE T_HISTORIQUE SET HISTO_AUTEUR = 'Ancien auteur';"
+                             "UPDATE T_ORIENT_ZH SET ORZ_RECOM = 'Ancienne recommandation'");
+    const bool operators = base.Tables != TOperator::None && base.Tables != TOperator::NoWetland &&
+                           base.Tables != TOperator::RowsChanged;
+    if (operators) {
       TestDatabase::LoadOperatorTables(*session);
       if (base.Tables == TOperator::NoPlainReference) session->ExecuteScript("DELETE FROM OP_SUIVI");
       if (base.Tables == TOperator::WithTriggers) TestDatabase::LoadOperatorTriggers(*session);
@@ -225,7 +234,7 @@ bool ReplaceBench(int Rounds, std::size_t Bases) {
 
 int main(int argc, char** argv) {
   if (argc > 1 && String(argv[1]) == "--replace")
-    return ReplaceBench(argc > 2 ? std::max(1, std::atoi(argv[2])) : 3, argc > 3 ? std::size_t(std::atoi(argv[3])) : 5)
+    return ReplaceBench(argc > 2 ? std::max(1, std::atoi(argv[2])) : 3, argc > 3 ? std::size_t(std::atoi(argv[3])) : 6)
                ? 0
                : 1;
   int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;

@@ -306,6 +306,42 @@ class InventoryImportTest : public InventoryExchangeTest {
     SqliteStatement s = Session->Prepare(Sql);
     return s.Step() ? (s.ColumnIsNull(0) ? String("<null>") : s.ColumnText(0)) : String("<none>");
   }
+  // A session on Name, made a copy of From first (the test's session closed when it is on Name).
+  std::unique_ptr<SqliteSession> Reopen(const String& From, const String& Name) {
+    if (Session && SameText(Session->FileName(), Folder + Name)) Session.reset();
+    EXPECT_TRUE(OsPort::CopyFile(Folder + From, Folder + Name, false)) << From;
+    return std::make_unique<SqliteSession>(Folder + Name);
+  }
+  // A copy of the base, Name, without the wetlands (their regional species lists apart, which an
+  // import leaves alone): a file of every wetland imported there replaces them.
+  void CopyWithoutWetlands(const String& Name) {
+    auto empty = Reopen("base.db", Name);
+    for (const char* table : ImportedTables)
+      if (String(table).find("DIREN") == String::npos) empty->ExecuteScript(String("delete from ") + table);
+  }
+  // The lines of Lines (without a trailer) as a file, with its trailer.
+  static String FileOfLines(const std::vector<String>& Lines) {
+    String file;
+    for (const String& line : Lines) file += line + "\r\n";
+    return file + "FIN|INVZH|" + IntToStr(int(Lines.size()) + 1) + "|";
+  }
+  // The lines of an export of every wetland of the base, without its trailer.
+  std::vector<String> ExportedLines() {
+    TInventoryHost out;
+    EXPECT_EQ(Export("", "", out).Outcome, TExchangeResult::Done);
+    std::vector<String> lines = SplitLines(ReadFileBytes(Target));
+    lines.pop_back();
+    return lines;
+  }
+  // The import of the file of Lines over a copy of "start.db", made the test's base; false, the
+  // failure told, when it is not done.
+  bool ImportOverStart(const std::vector<String>& Lines) {
+    Session = Reopen("start.db", "base.db");
+    TInventoryHost in;
+    TExchangeResult r = Import(FileOfLines(Lines), in);
+    EXPECT_EQ(r.Outcome, TExchangeResult::Done) << AnsiToUtf8(r.Message);
+    return r.Outcome == TExchangeResult::Done;
+  }
 
   String Source;
 };
@@ -538,6 +574,7 @@ TEST_F(InventoryImportTest, AnyErrorRestoresTheDatabaseAndIsLogged) {
   std::vector<String> zhi = Zhi("073ASTERS0002", "Remplacé");
   const Case cases[] = {
       {"refused row", {{"ZHI", zhi}, {"CMZ", {"073ASTERS0002", "73065"}}, {"CMZ", {"073ASTERS0002", "73065"}}}, ""},
+      {"refused row of a table without a key", {{"ZHI", zhi}, {"AZH", {"073ASTERS0002", String(101, 'x')}}}, ""},
       {"bad date", {{"ZHI", zhi}, {"HFZ", {"073ASTERS0002", "2004/13/45", "", "", ""}}}, ""},
       {"bad number", {{"ZHI", zhi}, {"PNZ", {"073ASTERS0002", "beaucoup", "", "", "", "", "", ""}}}, ""},
       {"unknown wetland", {{"ZHI", zhi}, {"VAZ", {"999XX    0001", "", "", "", "", "", ""}}}, ""},
@@ -776,8 +813,8 @@ TEST_F(InventoryImportTest, TheOperatorsTablesKeepEveryRowThatRefersToTheWetland
 // changed and nothing else: a file that holds the base as it is (as far as the format carries it)
 // writes nothing; a changed value is an update of its row, and only of the columns that changed
 // (the fixture's trigger on a wetland's name tells of a rename alone); a detail row the file no
-// longer holds is deleted, a new one inserted; a row of a table without a key (other names) is its
-// values, so one changed is one deleted and one inserted. Whatever the case, a file of every
+// longer holds is deleted, a new one inserted; a row of a table without a key (other names) changed
+// in its place is an update of it (below). Whatever the case, a file of every
 // wetland leaves the base that replacing them gives: the same file imported into the base without
 // them. (Each wetland imported was deleted and inserted again with all its detail rows: every note
 // went, and the journal told of each row of the file deleted and created.)
@@ -816,7 +853,7 @@ TEST_F(InventoryImportTest, TheOperatorsTriggersSeeWhatTheImportChangedAndNothin
        {"T_ACT_HUM_ZH creation 001OPERAT0000"}, 42, 0},
       {"another name changed",
        [&](TLines& L) { change(L, "AZH|073ASTERS0001|", "|Marais de Chautagne|", "|Marais de Chautagne nord|"); },
-       {"T_ALIAS creation 073ASTERS0001", "T_ALIAS suppression 073ASTERS0001"}, 42, 0},
+       {"T_ALIAS modification 073ASTERS0001"}, 42, 0},
       {"a wetland without its counts",
        [](TLines& L) { std::erase_if(L, [](const String& l) { return l.rfind("PNZ|073ASTERS0001|", 0) == 0; }); },
        {"T_ZONE_HUMIDE modification 073ASTERS0001"}, 42, 0},
@@ -843,43 +880,21 @@ TEST_F(InventoryImportTest, TheOperatorsTriggersSeeWhatTheImportChangedAndNothin
        "where ZH_CODE = '073ASTERS0001'",
        "5.0/1/Remarque/Drainage/2"},
   };
-  // Each case starts from a copy of the base made once, and of that base without its wetlands (the
-  // regional species lists apart, which an import leaves alone): every file of the cases gives all
-  // the base's wetlands, so that importing it there is replacing them.
-  const auto reopen = [&](const String& From, const String& Name) {
-    if (Session && SameText(Session->FileName(), Folder + Name)) Session.reset();
-    EXPECT_TRUE(OsPort::CopyFile(Folder + From, Folder + Name, false)) << From;
-    return std::make_unique<SqliteSession>(Folder + Name);
-  };
+  // Each case starts from a copy of the base made once, and of that base without its wetlands:
+  // every file of the cases gives all the base's wetlands, so that importing it there is replacing
+  // them.
   TestDatabase::LoadWetlands(*Session, 20);
   TestDatabase::KeepWhatTheFormatCarries(*Session);
-  {
-    auto empty = reopen("base.db", "empty.db");
-    for (const char* table : ImportedTables)
-      if (String(table).find("DIREN") == String::npos) empty->ExecuteScript(String("delete from ") + table);
-  }
+  CopyWithoutWetlands("empty.db");
   TestDatabase::LoadOperatorTables(*Session);
   TestDatabase::LoadOperatorTriggers(*Session);
-  TInventoryHost out;
-  ASSERT_EQ(Export("", "", out).Outcome, TExchangeResult::Done);
-  const TLines exported = [&] {
-    TLines lines = SplitLines(ReadFileBytes(Target));
-    lines.pop_back();
-    return lines;
-  }();
-  reopen("base.db", "start.db").reset();
+  const TLines exported = ExportedLines();
+  Reopen("base.db", "start.db").reset();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Case);
-    Session = reopen("start.db", "base.db");
     TLines lines = exported;
     c.Edit(lines);
-    String file;
-    for (const String& line : lines) file += line + "\r\n";
-    file += "FIN|INVZH|" + IntToStr(int(lines.size()) + 1) + "|";
-
-    TInventoryHost in;
-    TExchangeResult r = Import(file, in);
-    ASSERT_EQ(r.Outcome, TExchangeResult::Done) << AnsiToUtf8(r.Message);
+    if (!ImportOverStart(lines)) continue;
     EXPECT_EQ(TestDatabase::OperatorMovements(*Session), c.Seen);
     EXPECT_EQ(Query("select count(*) from OP_REMARQUE"), "23") << "a note goes with its wetland, when deleted";
     EXPECT_EQ(Query("select count(*) from OP_REMARQUE_ACTIVITE"), IntToStr(c.NotesLeft));
@@ -890,10 +905,157 @@ TEST_F(InventoryImportTest, TheOperatorsTriggersSeeWhatTheImportChangedAndNothin
     if (std::count_if(lines.begin(), lines.end(), [](const String& l) { return l.rfind("ZHI|", 0) == 0; }) < 23)
       continue;
 
-    auto replaced = reopen("empty.db", "replaced.db");
+    auto replaced = Reopen("empty.db", "replaced.db");
     TInventoryHost again;
     ASSERT_EQ(ImportInventaire(*replaced, Source, again).Outcome, TExchangeResult::Done);
     EXPECT_TRUE(Dump(*Session) == Dump(*replaced)) << "the base is not the one replacing the wetlands gives";
+  }
+}
+
+// The rows of the tables without a key (other names, history, water measures, orientations) are in
+// the base's rowid order, the order in which the export, the record window and other tools read
+// them. An import leaves a wetland's rows of them in the file's order, so that an export gives the
+// file back, as after an import into a base without the wetland; a column an operator added to
+// such a table keeps its value in each row kept, changed in its place or moved. A row changed is an
+// update of its columns that changed; a row inserted goes after the table's last, and the rows the
+// file gives after it follow it there (moved: updated with their values as they were, which a
+// trigger on the columns, UPDATE OF, does not see); a row removed is deleted. (A changed row was
+// deleted and inserted again: it went after the others, the export gave the lines in another
+// order than the file's, and the operator's column lost its value.)
+TEST_F(InventoryImportTest, TheRowsOfATableWithoutAKeyKeepTheFilesOrderAndTheOperatorsColumn) {
+  using TLines = std::vector<String>;
+  // The line of Lines that starts with Start and holds Part.
+  const auto at = [](TLines& Lines, const String& Start, const String& Part) {
+    auto line = std::find_if(Lines.begin(), Lines.end(), [&](const String& L) {
+      return L.rfind(Start, 0) == 0 && L.find(Part) != String::npos;
+    });
+    EXPECT_NE(line, Lines.end()) << Start << Part;
+    return line;
+  };
+  const String history = "HFZ|073ASTERS0001|", names = "AZH|073ASTERS0001|", measures = "QUZ|073ASTERS0001|";
+  const struct {
+    const char* Case;
+    std::function<void(TLines&)> Edit;
+    std::vector<String> Seen;    // by the journal of the rows created, changed and deleted
+    std::vector<String> Values;  // by the triggers on the columns: a value before and after
+    const char* History;         // 073ASTERS0001's rows in rowid order: author, then the operator's column
+    const char* Names;           // the same of its other names
+    const char* Measures = "Exutoire/Nitrates:Exutoire Canal/-:Canal";
+  } cases[] = {
+      {"the file as exported", [](TLines&) {}, {}, {},
+       "Dupont:Dupont Lef\xE8vre:Lef\xE8vre Martin:Martin Durand:Durand",
+       "Marais de Chautagne:Marais de Chautagne Marais du Rhone:Marais du Rhone Les Mottets:Les Mottets"},
+      {"a history row and another name changed",
+       [&](TLines& L) {
+         *at(L, history, "|Lef\xE8vre|") = StringReplace(*at(L, history, "|Lef\xE8vre|"), "Lef\xE8vre", "Lefebvre", {});
+         *at(L, names, "|Marais de Chautagne|") = names + "Marais de Chautagne nord|";
+       },
+       {"T_ALIAS modification 073ASTERS0001", "T_HISTORIQUE modification 073ASTERS0001"},
+       {"Lef\xE8vre > Lefebvre", "Marais de Chautagne > Marais de Chautagne nord"},
+       "Dupont:Dupont Lefebvre:Lef\xE8vre Martin:Martin Durand:Durand",
+       "Marais de Chautagne nord:Marais de Chautagne Marais du Rhone:Marais du Rhone Les Mottets:Les Mottets"},
+      {"a history row inserted in the middle",
+       [&](TLines& L) { L.insert(at(L, history, "|Lef\xE8vre|"), history + "2005/01/03|Commune|Petit|M|"); },
+       {"T_HISTORIQUE creation 073ASTERS0001", "T_HISTORIQUE modification 073ASTERS0001",
+        "T_HISTORIQUE modification 073ASTERS0001", "T_HISTORIQUE modification 073ASTERS0001"},
+       {},
+       "Dupont:Dupont Petit:- Lef\xE8vre:Lef\xE8vre Martin:Martin Durand:Durand",
+       "Marais de Chautagne:Marais de Chautagne Marais du Rhone:Marais du Rhone Les Mottets:Les Mottets"},
+      {"a history row removed from the middle", [&](TLines& L) { L.erase(at(L, history, "|Lef\xE8vre|")); },
+       {"T_HISTORIQUE suppression 073ASTERS0001"}, {},
+       "Dupont:Dupont Martin:Martin Durand:Durand",
+       "Marais de Chautagne:Marais de Chautagne Marais du Rhone:Marais du Rhone Les Mottets:Les Mottets"},
+      {"history rows reordered",
+       [&](TLines& L) { std::iter_swap(at(L, history, "|Lef\xE8vre|"), at(L, history, "|Martin|")); },
+       {"T_HISTORIQUE modification 073ASTERS0001", "T_HISTORIQUE modification 073ASTERS0001"}, {},
+       "Dupont:Dupont Martin:Martin Lef\xE8vre:Lef\xE8vre Durand:Durand",
+       "Marais de Chautagne:Marais de Chautagne Marais du Rhone:Marais du Rhone Les Mottets:Les Mottets"},
+      {"another name removed from the middle, another added at the end",
+       [&](TLines& L) {
+         L.insert(at(L, names, "|Les Mottets|") + 1, names + "Les Saules|");
+         L.erase(at(L, names, "|Marais du Rhone|"));
+       },
+       {"T_ALIAS creation 073ASTERS0001", "T_ALIAS suppression 073ASTERS0001"}, {},
+       "Dupont:Dupont Lef\xE8vre:Lef\xE8vre Martin:Martin Durand:Durand",
+       "Marais de Chautagne:Marais de Chautagne Les Mottets:Les Mottets Les Saules:-"},
+      {"another name given twice",
+       [&](TLines& L) { L.insert(at(L, names, "|Marais de Chautagne|"), names + "Marais de Chautagne|"); },
+       {"T_ALIAS creation 073ASTERS0001", "T_ALIAS modification 073ASTERS0001", "T_ALIAS modification 073ASTERS0001"},
+       {},
+       "Dupont:Dupont Lef\xE8vre:Lef\xE8vre Martin:Martin Durand:Durand",
+       "Marais de Chautagne:Marais de Chautagne Marais de Chautagne:- Marais du Rhone:Marais du Rhone "
+       "Les Mottets:Les Mottets"},
+      {"a water measure's nature emptied, another's given",
+       [&](TLines& L) {
+         *at(L, measures, "|Exutoire|") = measures + "Exutoire||";
+         *at(L, measures, "|Canal|") = measures + "Canal|D\xE9" "bit|";
+       },
+       {"T_QUALITE_EAU_ZH modification 073ASTERS0001", "T_QUALITE_EAU_ZH modification 073ASTERS0001"}, {},
+       "Dupont:Dupont Lef\xE8vre:Lef\xE8vre Martin:Martin Durand:Durand",
+       "Marais de Chautagne:Marais de Chautagne Marais du Rhone:Marais du Rhone Les Mottets:Les Mottets",
+       "Exutoire/-:Exutoire Canal/D\xE9" "bit:Canal"},
+      // Without its main record, a wetland's rows are added to, in the file's order, and none moves
+      // or goes.
+      {"other names alone, without their wetland's main record",
+       [&](TLines& L) { L = {L[0], L[1], L[2], L[3], names + "Les Saules|", names + "Marais de Chautagne|"}; },
+       {"T_ALIAS creation 073ASTERS0001"}, {},
+       "Dupont:Dupont Lef\xE8vre:Lef\xE8vre Martin:Martin Durand:Durand",
+       "Marais de Chautagne:Marais de Chautagne Marais du Rhone:Marais du Rhone Les Mottets:Les Mottets "
+       "Les Saules:-"},
+  };
+  // 073ASTERS0001 with four history rows, three other names and two water measures, one without
+  // its nature, whose rowids rows of 073ASTERS0002 lie between; an operator's column VISE on those
+  // tables, which tells each row by the values it had; the journals.
+  Session->ExecuteScript(
+      "insert into T_HISTORIQUE values ('073ASTERS0001', 39000, 'M', 'Martin', 'Commune'), "
+      "('073ASTERS0001', 39500, 'M', 'Durand', 'Commune');"
+      "insert into T_ALIAS values ('073ASTERS0001', 'Marais du Rhone'), ('073ASTERS0001', 'Les Mottets');"
+      "insert into T_QUALITE_EAU_ZH values ('073ASTERS0001', 'Canal', NULL);");
+  TestDatabase::KeepWhatTheFormatCarries(*Session);
+  CopyWithoutWetlands("empty.db");
+  Session->ExecuteScript(
+      "alter table T_HISTORIQUE add column VISE TEXT; update T_HISTORIQUE set VISE = HISTO_AUTEUR;"
+      "alter table T_ALIAS add column VISE TEXT; update T_ALIAS set VISE = ALIAS_LIB;"
+      "alter table T_QUALITE_EAU_ZH add column VISE TEXT; update T_QUALITE_EAU_ZH set VISE = QU_LOC_MES;"
+      "create table OP_VALEURS (TEXTE TEXT);"
+      "create trigger OP_HISTORIQUE_VALEURS after update of ZH_CODE, HISTO_DATE, ACTION_CODE, HISTO_AUTEUR, "
+      "HISTO_ORGANISME on T_HISTORIQUE begin insert into OP_VALEURS values (old.HISTO_AUTEUR || ' > ' || "
+      "new.HISTO_AUTEUR); end;"
+      "create trigger OP_ALIAS_VALEURS after update of ZH_CODE, ALIAS_LIB on T_ALIAS begin "
+      "insert into OP_VALEURS values (old.ALIAS_LIB || ' > ' || new.ALIAS_LIB); end;");
+  TestDatabase::LoadOperatorTriggers(*Session);
+  const TLines exported = ExportedLines();
+  Reopen("base.db", "start.db").reset();
+  const auto rows = [&](const char* Values, const char* Table) {
+    return Query(String("select group_concat(") + Values + " || ':' || coalesce(VISE, '-'), ' ') from (select * from " +
+                 Table + " where ZH_CODE = '073ASTERS0001' order by rowid)");
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    TLines lines = exported;
+    c.Edit(lines);
+    if (!ImportOverStart(lines)) continue;
+    EXPECT_EQ(TestDatabase::OperatorMovements(*Session), c.Seen);
+    std::vector<String> values;
+    {
+      SqliteStatement s = Session->PrepareNative("select TEXTE from OP_VALEURS order by TEXTE");
+      while (s.Step()) values.push_back(s.ColumnText(0));
+    }
+    EXPECT_EQ(values, c.Values);
+    EXPECT_EQ(rows("HISTO_AUTEUR", "T_HISTORIQUE"), c.History);
+    EXPECT_EQ(rows("ALIAS_LIB", "T_ALIAS"), c.Names);
+    EXPECT_EQ(rows("QU_LOC_MES || '/' || coalesce(QU_NAT_MESURES, '-')", "T_QUALITE_EAU_ZH"), c.Measures);
+    if (std::none_of(lines.begin(), lines.end(), [](const String& l) { return l.rfind("ZHI|", 0) == 0; })) continue;
+    TInventoryHost again;
+    ASSERT_EQ(Export("", "", again).Outcome, TExchangeResult::Done);
+    const String file = FileOfLines(lines);
+    EXPECT_EQ(ReadFileBytes(Target), file) << "the export gives the file back";
+
+    Session = Reopen("empty.db", "replaced.db");
+    TInventoryHost first, back;
+    ASSERT_EQ(ImportInventaire(*Session, Source, first).Outcome, TExchangeResult::Done);
+    ASSERT_EQ(Export("", "", back).Outcome, TExchangeResult::Done);
+    EXPECT_EQ(ReadFileBytes(Target), file) << "imported into a base without the wetlands";
   }
 }
 
@@ -1173,11 +1335,12 @@ TEST_F(InventoryImportTest, ReferencesBrokenBeforeTheImportDoNotStopIt) {
 
 TEST_F(InventoryImportTest, CancelInEachPassLeavesTheDatabaseAsItWas) {
   String file = FileOf({{"ZHI", Zhi("073ASTERS0001", "Remplacé")}, {"CMZ", {"073ASTERS0001", "73065"}},
-                        {"ZHI", Zhi("001NEW   0001", "Ajout")}});
+                        {"ZHI", Zhi("001NEW   0001", "Ajout")}, {"AZH", {"073ASTERS0001", "Autre nom"}}});
   int lines = int(SplitLines(file).size());
   String before = Dump(*Session);
-  // Steps count the lines of passes 1 and 2, then the records of the last pass.
-  for (int after : {1, lines + 1, 2 * lines + 1}) {
+  // Steps count the lines of passes 1 and 2, then the records of the last pass (four), after which
+  // the rows of the tables without a key are written.
+  for (int after : {1, lines + 1, 2 * lines + 1, 2 * lines + 4}) {
     TInventoryHost host;
     host.CancelAfter = after;
     TExchangeResult r = Import(file, host);

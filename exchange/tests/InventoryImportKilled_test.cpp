@@ -19,6 +19,7 @@
 #include "SqliteStatement.h"
 #include "StrUtils.h"
 #include "TestDatabase.h"
+#include "pMiseAJourBase.h"
 #include "../../db/tests/TestFolder.h"
 
 using namespace Exchange;
@@ -38,6 +39,7 @@ TEST(InventoryImportKilledProcess, DISABLED_ImportsTheNamedFile) {
   const String base = OsPort::GetEnvironmentVariable(kBase);
   ASSERT_FALSE(base.empty());
   KillingVfs::Install(StrToInt64(OsPort::GetEnvironmentVariable(kKillBefore)));
+  KillingVfs::Watch(".~tmp");
   {
     SqliteSession session(base, TSqliteOpenMode::OpenExisting);
     TUnattendedHost host;
@@ -45,7 +47,9 @@ TEST(InventoryImportKilledProcess, DISABLED_ImportsTheNamedFile) {
     ASSERT_EQ(r.Outcome, TExchangeResult::Done) << r.Message;
   }
   const String count = OsPort::GetEnvironmentVariable(kCountFile);
-  if (!count.empty()) WriteFileBytes(count, IntToStr(int(KillingVfs::Operations())));
+  if (!count.empty())
+    WriteFileBytes(count, IntToStr(int(KillingVfs::Operations())) + " " + IntToStr(int(KillingVfs::FirstWatchedOperation())) +
+                              " " + IntToStr(int(KillingVfs::LastWatchedOperation())));
 }
 
 class InventoryImportKilledTest : public TestFolder {
@@ -55,13 +59,37 @@ class InventoryImportKilledTest : public TestFolder {
     Base = PathOf("base.db");
     File = PathOf("in.uzh");
     Count = PathOf("writes");
+    Partial = PathOf("sauvvelbor.mdb.~tmp");
   }
+
+  // What the import not killed wrote to Count: how many writes it made, and the first and the last
+  // of them that went to the copy of the base (its temporary file or that file's journal).
+  struct TWrites {
+    long long All = 0, FirstOfTheCopy = 0, LastOfTheCopy = 0;
+  };
+  TWrites ReadWrites() {
+    TWrites writes;
+    long long* const fields[] = {&writes.All, &writes.FirstOfTheCopy, &writes.LastOfTheCopy};
+    const String text = ReadFileBytes(Count) + " ";
+    std::size_t start = 0;
+    for (long long* field : fields) {
+      const std::size_t blank = text.find(' ', start);
+      if (blank == String::npos) break;
+      *field = StrToInt64(text.substr(start, blank - start));
+      start = blank + 1;
+    }
+    OsPort::DeleteFile(Count);
+    return writes;
+  }
+  // What a copy cut short leaves beside the base: its temporary file, or that file's journal.
+  bool CopyLeftOver() { return OsPort::FileExists(Partial) || OsPort::FileExists(Partial + "-journal"); }
 
   // The test rows and 20 wetlands more, with the operator's tables of OperatorTables.h referring
   // to them and the operator's triggers on the program's tables; the file: their export, with a name
   // changed and a wetland added, so that an import that went through shows.
   void MakeBase() {
-    for (const String& f : {Base, Base + "-journal", PathOf("sauvvelbor.mdb"), PathOf("sauvvelbor.mdb-journal")})
+    for (const String& f : {Base, Base + "-journal", PathOf("sauvvelbor.mdb"), PathOf("sauvvelbor.mdb-journal"),
+                            Partial, Partial + "-journal"})
       OsPort::DeleteFile(f);
     SqliteSession session(Base, TSqliteOpenMode::CreateIfMissing);
     TestDatabase::CreateSchema(session);
@@ -140,7 +168,7 @@ class InventoryImportKilledTest : public TestFolder {
     return ended;
   }
 
-  String Base, File, Count;
+  String Base, File, Count, Partial;
 };
 
 // Killed at points spread over the import (the copy of the base, the writes, the last writes
@@ -158,8 +186,7 @@ TEST_F(InventoryImportKilledTest, TheNextOpeningFindsTheBaseAsItWasOrImportedWho
   // Not killed: how many writes the import makes, and the base it leaves.
   ASSERT_TRUE(Import(0));
   ASSERT_TRUE(OsPort::FileExists(Count)) << "the import went through";
-  const long long writes = StrToInt64(ReadFileBytes(Count));
-  OsPort::DeleteFile(Count);
+  const long long writes = ReadWrites().All;
   ASSERT_GT(writes, 20);
   const String imported = Contents();
   ASSERT_NE(imported, before);
@@ -199,7 +226,57 @@ TEST_F(InventoryImportKilledTest, TheNextOpeningFindsTheBaseAsItWasOrImportedWho
       EXPECT_EQ(r.Outcome, TExchangeResult::Done) << r.Message;
     }
     EXPECT_TRUE(Contents() == imported) << "imported again, the base is not the one imported at first";
+    EXPECT_FALSE(CopyLeftOver());
   }
+}
+
+// Killed while it copies the base to "sauvvelbor.mdb", through "sauvvelbor.mdb.~tmp" beside it:
+// that file (or its journal) stays beside the base, and goes at the program's next start
+// (PreparerBase) or next import, which goes through; the base is as it was.
+TEST_F(InventoryImportKilledTest, ACopyCutShortLeavesNothingBesideTheBaseOnceTheProgramStartsOrImportsAgain) {
+  MakeBase();
+  const String before = Contents();
+  ASSERT_TRUE(Import(0));
+  ASSERT_TRUE(OsPort::FileExists(Count)) << "the import went through";
+  const TWrites writes = ReadWrites();
+  ASSERT_GT(writes.FirstOfTheCopy, 0) << "the copy's writes were not seen";
+  ASSERT_GT(writes.LastOfTheCopy, writes.FirstOfTheCopy + 4);
+  ASSERT_LT(writes.LastOfTheCopy, writes.All);
+  EXPECT_FALSE(CopyLeftOver());
+
+  // Spread over the copy's writes, from its first to its last.
+  std::vector<long long> points;
+  for (int k = 0; k <= 4; ++k)
+    points.push_back(writes.FirstOfTheCopy + (writes.LastOfTheCopy - writes.FirstOfTheCopy) * k / 4);
+  points.erase(std::unique(points.begin(), points.end()), points.end());
+  int leftBeforeTheStart = 0, leftBeforeTheImport = 0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const bool start = i % 2 == 0;
+    SCOPED_TRACE("killed before write " + IntToStr(int(points[i])) + " (the copy's are " +
+                 IntToStr(int(writes.FirstOfTheCopy)) + " to " + IntToStr(int(writes.LastOfTheCopy)) + ")" +
+                 (start ? ", then started" : ", then imported"));
+    MakeBase();
+    ASSERT_TRUE(Import(points[i]));
+    EXPECT_FALSE(OsPort::FileExists(Count)) << "the process was not killed";
+    EXPECT_FALSE(OsPort::FileExists(PathOf("sauvvelbor.mdb"))) << "the copy was whole";
+    if (CopyLeftOver()) ++(start ? leftBeforeTheStart : leftBeforeTheImport);
+    {
+      SqliteSession session(Base);
+      if (start) {
+        PreparerBase(session);
+      } else {
+        TUnattendedHost host;
+        TExchangeResult r = ImportInventaire(session, File, host);
+        EXPECT_EQ(r.Outcome, TExchangeResult::Done) << AnsiToUtf8(r.Message);
+      }
+    }
+    EXPECT_FALSE(CopyLeftOver());
+    if (start) {
+      EXPECT_TRUE(Contents() == before) << "the base is not as it was";
+    }
+  }
+  EXPECT_GT(leftBeforeTheStart, 0) << "no kill left the copy's file for the start";
+  EXPECT_GT(leftBeforeTheImport, 0) << "no kill left the copy's file for the import";
 }
 
 }  // namespace

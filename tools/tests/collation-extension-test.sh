@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Tests of the collation extension with the stock sqlite3 tool: without it the tool cannot use the
-# indexes of text columns; with it the tool checks the starting database, adds a commune, deletes
-# another and compacts the file (which rebuilds every index in the extension's order), and loads
-# the demonstration set's reference lists; then the program reads the file (a test of base_tests,
-# which checks every index in its own order).
+# indexes of text columns; with it the tool upper-cases as the program does (velbor_upper), checks
+# the starting database, adds a commune, deletes another and compacts the file (which rebuilds
+# every index in the extension's order), and loads the demonstration set's reference lists; then
+# the program reads the file (a test of base_tests, which checks every index in its own order).
 #
 #   collation-extension-test.sh EXTENSION STARTING.mdb WORK-FOLDER BASE-TESTS-PROGRAM
 set -uo pipefail
@@ -36,6 +36,9 @@ check "starting database: communes counted" yes "$([ "$communes" -gt 34000 ] 2>/
 check "code found whatever its case" "2A004|Ajaccio" "$(loaded "SELECT COM_CODE, COM_LIB FROM D_COMMUNE WHERE COM_CODE = '2a004'")"
 check "name compared without case" 1 "$(loaded "SELECT count(*) FROM D_COMMUNE WHERE COM_LIB = 'AJACCIO'")"
 check "accents count" 0 "$(loaded "SELECT count(*) FROM D_COMMUNE WHERE COM_LIB = 'Ajàccio'")"
+# The program's upper-casing changes accented letters too; SQLite's upper() stays SQLite's.
+check "the program's upper-casing, and SQLite's" "ÉCOLE ŒUVRE|éCOLE œUVRE|1" \
+  "$(loaded "SELECT velbor_upper('école œuvre'), upper('école œuvre'), velbor_upper(NULL) IS NULL")"
 
 check "insert" "" "$(loaded "INSERT INTO D_COMMUNE VALUES ('2A999', 'Île-Test', '2A')")"
 contains "a code differing by case alone is a duplicate" "UNIQUE constraint failed: D_COMMUNE.COM_CODE" \

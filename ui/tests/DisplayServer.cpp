@@ -4,6 +4,12 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <signal.h>
+#include <sys/types.h>
+
+#include <map>
+#include <mutex>
 
 namespace {
 
@@ -43,6 +49,70 @@ std::vector<unsigned long> RootWindows(const char* Property) {
   }
   return Windows;
 }
+
+// What the followed windows were told: the key presses given to them, the window manager's maps.
+struct TFollowed {
+  bool Mapped = false;
+  bool Marked = false;
+  unsigned long MarkedAt = 0;
+};
+std::mutex FollowLock;
+std::map<Window, TFollowed> Followed;
+std::vector<unsigned long> Presses;
+// A window of the connection's own, never shown, whose property changes the display stamps.
+Window Stamps = None;
+unsigned long LastStamp = 0;
+unsigned long StampsAsked = 0, StampsAnswered = 0;
+
+void Handle(Display* D, const XEvent& Event) {
+  if (Event.type == PropertyNotify && Event.xproperty.window == Stamps) {
+    ++StampsAnswered;
+    LastStamp = Event.xproperty.time;
+    return;
+  }
+  auto found = Followed.find(Event.xany.window);
+  if (found == Followed.end()) return;
+  switch (Event.type) {
+    case KeyPress: Presses.push_back(Event.xkey.time); break;
+    case MapNotify: found->second = TFollowed{true, false, 0}; break;
+    case UnmapNotify: found->second = TFollowed{}; break;
+    case PropertyNotify:
+      if (found->second.Mapped && !found->second.Marked &&
+          Event.xproperty.atom == XInternAtom(D, "WM_STATE", False) && Event.xproperty.state == PropertyNewValue)
+        found->second.Marked = true, found->second.MarkedAt = Event.xproperty.time;
+      break;
+    default: break;
+  }
+}
+
+void ReadEvents(Display* D) {
+  while (XPending(D) > 0) {
+    XEvent Event;
+    XNextEvent(D, &Event);
+    Handle(D, Event);
+  }
+}
+
+// The window manager's process, as openbox names it on the root window (0: not known).
+pid_t ManagerProcess() {
+  Display* D = Connection();
+  if (D == nullptr) return 0;
+  Atom Name = XInternAtom(D, "_OPENBOX_PID", True);
+  if (Name == None) return 0;
+  Atom Type = None;
+  int Format = 0;
+  unsigned long Count = 0, Left = 0;
+  unsigned char* Data = nullptr;
+  pid_t Process = 0;
+  if (XGetWindowProperty(D, DefaultRootWindow(D), Name, 0, 1, False, XA_CARDINAL, &Type, &Format, &Count, &Left, &Data) ==
+          Success &&
+      Data != nullptr) {
+    if (Type == XA_CARDINAL && Format == 32 && Count == 1) Process = pid_t(*reinterpret_cast<const unsigned long*>(Data));
+    XFree(Data);
+  }
+  return Process;
+}
+pid_t HeldManager = 0;
 
 }  // namespace
 
@@ -101,21 +171,88 @@ void ReleaseKeyboard() {
   XSync(D, False);
 }
 
-unsigned long Time() {
+bool HoldWindowManager() {
+  std::lock_guard<std::mutex> Held(FollowLock);
+  if (HeldManager != 0) return true;
+  const pid_t Manager = ManagerProcess();
+  if (Manager <= 0 || kill(Manager, SIGSTOP) != 0) return false;
+  HeldManager = Manager;
+  return true;
+}
+
+void ReleaseWindowManager() {
+  std::lock_guard<std::mutex> Held(FollowLock);
+  if (HeldManager != 0) kill(HeldManager, SIGCONT);
+  HeldManager = 0;
+}
+
+bool Viewable(unsigned long Window) {
+  Display* D = Connection();
+  XWindowAttributes Attributes;
+  return D != nullptr && Window != 0 && XGetWindowAttributes(D, Window, &Attributes) != 0 &&
+         Attributes.map_state == IsViewable;
+}
+
+unsigned long Now() {
   Display* D = Connection();
   if (D == nullptr) return 0;
-  // A property of a window of the connection's own changed: the server stamps the change with its
-  // time and tells it at once.
-  static ::Window Stamp = [D] {
-    ::Window W = XCreateSimpleWindow(D, DefaultRootWindow(D), 0, 0, 1, 1, 0, 0, 0);
-    XSelectInput(D, W, PropertyChangeMask);
-    return W;
-  }();
-  static const Atom Name = XInternAtom(D, "VELBOR_TEST_TIME", False);
-  XChangeProperty(D, Stamp, Name, XA_STRING, 8, PropModeAppend, nullptr, 0);
-  XEvent Event;
-  XWindowEvent(D, Stamp, PropertyChangeMask, &Event);
-  return Event.xproperty.time;
+  std::lock_guard<std::mutex> Held(FollowLock);
+  if (Stamps == None) {
+    XSetWindowAttributes Attributes{};
+    Stamps = XCreateWindow(D, DefaultRootWindow(D), -1, -1, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent, 0,
+                           &Attributes);
+    XSelectInput(D, Stamps, PropertyChangeMask);
+  }
+  XChangeProperty(D, Stamps, XInternAtom(D, "_VELBOR_TEST_TIME", False), XA_INTEGER, 8, PropModeAppend, nullptr, 0);
+  const unsigned long Awaited = ++StampsAsked;
+  while (StampsAnswered < Awaited) {
+    XEvent Event;
+    XNextEvent(D, &Event);
+    Handle(D, Event);
+  }
+  return LastStamp;
+}
+
+void Follow(unsigned long Window) {
+  Display* D = Connection();
+  if (D == nullptr || Window == 0) return;
+  std::lock_guard<std::mutex> Held(FollowLock);
+  XWindowAttributes Attributes;
+  TFollowed& State = Followed[Window];
+  State = TFollowed{};
+  XSelectInput(D, Window, KeyPressMask | StructureNotifyMask | PropertyChangeMask);
+  if (XGetWindowAttributes(D, Window, &Attributes) != 0) State.Mapped = Attributes.map_state != IsUnmapped;
+  ReadEvents(D);
+}
+
+std::vector<unsigned long> KeyPressTimes() {
+  Display* D = Connection();
+  if (D == nullptr) return {};
+  std::lock_guard<std::mutex> Held(FollowLock);
+  XSync(D, False);
+  ReadEvents(D);
+  return Presses;
+}
+
+bool MappedAt(unsigned long Window, unsigned long& Time) {
+  Display* D = Connection();
+  if (D == nullptr) return false;
+  std::lock_guard<std::mutex> Held(FollowLock);
+  XSync(D, False);
+  ReadEvents(D);
+  auto found = Followed.find(Window);
+  if (found == Followed.end() || !found->second.Marked) return false;
+  Time = found->second.MarkedAt;
+  return true;
+}
+
+void PressKey(const char* Name) {
+  Display* D = Connection();
+  if (D == nullptr) return;
+  const KeyCode Code = XKeysymToKeycode(D, XStringToKeysym(Name));
+  XTestFakeKeyEvent(D, Code, True, CurrentTime);
+  XTestFakeKeyEvent(D, Code, False, CurrentTime);
+  XSync(D, False);
 }
 
 }  // namespace DisplayServer

@@ -27,7 +27,26 @@ bool RootGeometry(unsigned long Window, int& X, int& Y, int& Width, int& Height)
 // from a loaded display do. False when the keyboard could not be held (another client holds it).
 bool HoldKeyboard();
 void ReleaseKeyboard();
-// The server's time now, in milliseconds, the clock it stamps the keys typed with (0: no display).
-unsigned long Time();
+
+// The window manager held: its process stopped, so that a window the program shows meanwhile is
+// mapped only once it is let go, as a busy window manager maps it late. False when the window
+// manager's process is not known (openbox names it on the root window) or could not be stopped.
+bool HoldWindowManager();
+void ReleaseWindowManager();
+// Whether the display shows a window: mapped, and its frame too.
+bool Viewable(unsigned long Window);
+// The display's time now (a round trip): the time the display gives the keys typed.
+unsigned long Now();
+// Follows a window from now on: the moments of the key presses it is given, and when the window
+// manager maps it (the moment it marks the window's state as it does, WM_STATE).
+void Follow(unsigned long Window);
+// The moments of the key presses given to the followed windows since they were followed, in order.
+std::vector<unsigned long> KeyPressTimes();
+// Whether the window manager has mapped a followed window since it was followed, and when.
+bool MappedAt(unsigned long Window, unsigned long& Time);
+// A key pressed and let go through the display's test extension at once, from this connection
+// (keysym name: "Return", "n"), with nothing started between the decision and the key: the display
+// has it once this returns.
+void PressKey(const char* Name);
 
 }  // namespace DisplayServer

@@ -71,8 +71,8 @@ class LookupComboTest : public TestFolder, public SqliteQueryData, public TObjec
                    "INSERT INTO ZONE VALUES (1, '01002', '22', '1', 'b')",
                    "INSERT INTO ZONE VALUES (2, NULL, NULL, NULL, NULL)"},
                   "SELECT ID, COM_CODE, CODE, NIV, SUB FROM ZONE ORDER BY ID");
-    Communes = OpenLookup("SELECT COM_CODE, COM_LIB FROM COMMUNE ORDER BY COM_LIB");
-    Habitats = OpenLookup("SELECT CODE, NIV, SUB, LIB FROM HABITAT ORDER BY CODE, NIV, SUB");
+    Communes = OpenReadOnlyQuery("SELECT COM_CODE, COM_LIB FROM COMMUNE ORDER BY COM_LIB");
+    Habitats = OpenReadOnlyQuery("SELECT CODE, NIV, SUB, LIB FROM HABITAT ORDER BY CODE, NIV, SUB");
     Form.reset(CreateForm<TForm>(nullptr));
     Form->SetBounds(100, 100, 460, 320);
     Other = new TEdit(Form.get());
@@ -94,14 +94,6 @@ class LookupComboTest : public TestFolder, public SqliteQueryData, public TObjec
     CloseQueryData();
     TestFolder::TearDown();
     EXPECT_TRUE(Script.Unexpected.empty()) << "unexpected question: " << Script.Unexpected.front().Text;
-  }
-  std::unique_ptr<TADOQuery> OpenLookup(const String& Select) {
-    auto Query = std::make_unique<TADOQuery>(nullptr);
-    Query->SetConnection(Connection.get());
-    Query->SetLockType(ltReadOnly);
-    Query->SQL()->SetText(Select);
-    Query->Open();
-    return Query;
   }
   TqvDBLookupCombo* MakeCombo(int Left, int Top, TWinControl* Parent = nullptr) {
     auto* C = new TqvDBLookupCombo(Form.get());
@@ -646,7 +638,7 @@ TEST_F(LookupComboTest, OnAnEngineTableTypingSearchesThroughTheIndexOfTheShownCo
 // With the list closed and nothing searching the typed text, a character the bound field cannot
 // hold is refused; the open list takes any character for its search.
 TEST_F(LookupComboTest, ACharacterTheFieldCannotHoldIsRefusedWhileTheListIsClosed) {
-  auto Zones = OpenLookup("SELECT ID, DEP FROM ZDEP ORDER BY ID");
+  auto Zones = OpenReadOnlyQuery("SELECT ID, DEP FROM ZDEP ORDER BY ID");
   TqvDBLookupCombo* C = MakeCombo(10, 60);
   C->SetLookupTable(Zones.get());
   C->SetLookupField("ID");
@@ -1954,7 +1946,7 @@ TEST_F(LookupComboTest, TheDisplayValueOfAKeyIsFoundWithoutMovingTheTable) {
 // found is the first that holds it; without it, through the record search, which keeps the
 // current row when it holds the value already.
 TEST_F(LookupComboTest, AValueIsSoughtByLocateFromTheFirstRowWhenTheSettingsSaySo) {
-  auto Initials = OpenLookup("SELECT COM_CODE, SUBSTR(COM_LIB, 1, 1) AS INITIALE FROM COMMUNE ORDER BY COM_CODE");
+  auto Initials = OpenReadOnlyQuery("SELECT COM_CODE, SUBSTR(COM_LIB, 1, 1) AS INITIALE FROM COMMUNE ORDER BY COM_CODE");
   TqvDBLookupCombo* C = MakeCombo(10, 60);
   C->SetLookupTable(Initials.get());
   C->SetLookupField("COM_CODE");
@@ -2144,7 +2136,7 @@ TEST_F(LookupComboTest, RightToLeftTheTextStandsBeforeTheButtonAtTheRightEdge) {
 // Right to left, a choice the combo only shows reads right to left: the full stop that ends it
 // stands at its left, where a left-to-right text that begins with it has it.
 TEST_F(LookupComboTest, RightToLeftAShownChoiceReadsRightToLeft) {
-  std::unique_ptr<TADOQuery> Dotted = OpenLookup("SELECT COM_CODE, COM_LIB || '.' AS COM_LIB FROM COMMUNE");
+  std::unique_ptr<TADOQuery> Dotted = OpenReadOnlyQuery("SELECT COM_CODE, COM_LIB || '.' AS COM_LIB FROM COMMUNE");
   Combo->SetLookupTable(Dotted.get());
   Combo->SetBiDiMode(bdRightToLeft);
   Combo->SetStyle(csDropDownList);

@@ -212,10 +212,10 @@ class AltAloneTest : public ListKindsTest<TGenre> {
 // shows its first menu highlighted at once and answers the keys (its letter opens a menu, figures
 // do nothing, the arrows and Tab move its highlight, Down and Return open the highlighted menu, F8
 // does nothing); nothing is written, and once Escape has left it the list is back as it was with
-// the keyboard, where F8 saves the row highlighted. (Before: Alt highlighted the child window's icon,
-// which shows no highlight, so that the keys that followed reached nothing the operator saw; Tab
-// moved the grid to the next column besides, its code empty, and F8 then saved the record without
-// the commune.)
+// the keyboard, where F8 saves the row highlighted. Alt highlighting the child window's icon, drawn
+// without a highlight, would leave the keys that follow reaching nothing the operator sees, and a
+// grid passing Tab on as well would move to the next column, its code empty, for F8 to save the
+// record without the commune.
 TEST_P(AltAloneTest, TheMenuBarShowsItTookTheKeyboardAndAnswersTheKeysAsAMenuBarDoes) {
   Prolonger(240);
   ASSERT_NO_FATAL_FAILURE(Demarrer());

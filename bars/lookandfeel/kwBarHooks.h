@@ -3,8 +3,9 @@
 // when Alt (or F10) is pressed and released alone, opens the popup menu linked to the focused
 // control (the context-menu key, Shift+F10), and runs shortcuts and Alt accelerators of the bars
 // from any focused control, a key routine behind the filter of the keys typed before their window
-// showed (KeysTypedAhead.h), which it sees only once the filter let them through; the mouse hook closes the open menus when a click lands outside them
-// and opens the popup menu linked to a control on a right click. The messages of a form reach its
+// showed (KeysTypedAhead.h), which it sees only once the filter let them through; the mouse hook
+// closes the open menus when a click lands outside them and opens the popup menu linked to a
+// control on a right click. The messages of a form reach its
 // manager, and the frame's manager hears when its MDI children change, from the window procedure
 // of the class library's windows; a change of the active window that a window of the thread
 // outside the library takes part in (a message box, a common dialog), told beforehand by the

@@ -1,10 +1,12 @@
 // This file implements how the program's windows keep out the keys typed before they showed: when
-// each window showed and was drawn, and the thread's filter that judges every key a loop takes by
-// the moment it was typed.
+// each window showed and was drawn, the thread's filter that judges every key a loop takes by the
+// moment it was typed, and the key routines it calls for the keys it lets through.
 #include "KeysTypedAhead.h"
 
+#include <algorithm>
 #include <bitset>
 #include <unordered_map>
+#include <vector>
 
 #include "ManagerShowing.h"
 
@@ -81,15 +83,84 @@ bool KeptOut(const MSG& Key) {
 // paint.
 constexpr UINT kSystemTimer = 0x0118;
 
-LRESULT CALLBACK FilterKeys(int Code, WPARAM WParam, LPARAM LParam) {
-  if (Code == HC_ACTION && (WParam & PM_REMOVE) != 0) {
-    auto& Msg = *reinterpret_cast<MSG*>(LParam);
-    // A timer is taken from the queue only once the thread has no window left to paint.
-    if (Msg.message == WM_TIMER || Msg.message == kSystemTimer) NoteNothingLeftToPaint();
-    // A key kept out comes as a message that means nothing: the loop that took it handles it as it
-    // handles any.
-    if (Msg.message >= WM_KEYFIRST && Msg.message <= WM_KEYLAST && KeptOut(Msg)) Msg.message = WM_NULL;
+// The key typed that a loop of the thread is taking from the keyboard, noted by a keyboard hook just
+// before the filter sees its message: a key message the program posted (a grid passing a key on, a
+// character) comes without it.
+struct TKeyTyped {
+  bool Noted = false;
+  WPARAM Key = 0;
+  LPARAM Info = 0;
+};
+thread_local TKeyTyped KeyTyped;
+
+// Taking a key aside (TakeKeyAside) is under way.
+thread_local int TakingAside = 0;
+
+struct TRoutine {
+  TKeyRoutine Routine;
+  TKeyRoutineRank Rank;
+};
+// Made on first use and never destroyed, as the windows shown above.
+std::vector<TRoutine>& RoutinesOfThread() {
+  thread_local auto* Routines = new std::vector<TRoutine>;
+  return *Routines;
+}
+
+bool Registered(TKeyRoutine Routine) {
+  const std::vector<TRoutine>& Routines = RoutinesOfThread();
+  return std::any_of(Routines.begin(), Routines.end(), [Routine](const TRoutine& R) { return R.Routine == Routine; });
+}
+
+// Whether a routine swallows the key. A routine may add or remove one (a grid taking or losing the
+// keyboard): the routines are those of the key's start, less those removed meanwhile.
+bool RoutinesSwallow(WPARAM Key, LPARAM Info) {
+  const std::vector<TRoutine> Routines = RoutinesOfThread();
+  for (const TRoutine& R : Routines)
+    if (Registered(R.Routine) && R.Routine(Key, Info)) return true;
+  return false;
+}
+
+bool IsPressOrRelease(UINT Message) {
+  return Message == WM_KEYDOWN || Message == WM_SYSKEYDOWN || Message == WM_KEYUP || Message == WM_SYSKEYUP;
+}
+
+// The work of the two hooks below. A function the system calls (CALLBACK, the system's calling
+// convention) reads no thread-local variable itself: GCC 12 loads the variable's address into a
+// register in which the function keeps one of its own arguments (rdi), and the argument is lost (the
+// key data noted was that address). Each hook hands its arguments to a function of the compiler's
+// own convention, never inlined into it.
+[[gnu::noinline]] void NoteKey(WPARAM Key, LPARAM Info) { KeyTyped = {true, Key, Info}; }
+
+[[gnu::noinline]] void FilterMessage(MSG& Msg) {
+  const TKeyTyped Typed = KeyTyped;
+  KeyTyped.Noted = false;
+  // A timer is taken from the queue only once the thread has no window left to paint.
+  if (Msg.message == WM_TIMER || Msg.message == kSystemTimer) NoteNothingLeftToPaint();
+  if (Msg.message < WM_KEYFIRST || Msg.message > WM_KEYLAST) return;
+  const bool FromKeyboard = Typed.Noted && IsPressOrRelease(Msg.message) && Msg.lParam == Typed.Info;
+  try {
+    if (KeptOut(Msg)) {
+      // A key kept out comes as a message that means nothing: the loop that took it handles it as
+      // it handles any.
+      Msg.message = WM_NULL;
+    } else if (TakingAside > 0) {
+      // What the press was taken for is done: its release and repeats are nothing either.
+      if (Msg.message == WM_KEYDOWN || Msg.message == WM_SYSKEYDOWN) DroppedPresses[BYTE(Msg.wParam)] = true;
+    } else if (FromKeyboard && RoutinesSwallow(Typed.Key, Msg.lParam)) {
+      Msg.message = WM_NULL;
+    }
+  } catch (...) {
+    // Nothing leaves a hook: the key goes on to the loop.
   }
+}
+
+LRESULT CALLBACK NoteKeyTyped(int Code, WPARAM WParam, LPARAM LParam) {
+  if (Code == HC_ACTION) NoteKey(WParam, LParam);
+  return CallNextHookEx(nullptr, Code, WParam, LParam);
+}
+
+LRESULT CALLBACK FilterKeys(int Code, WPARAM WParam, LPARAM LParam) {
+  if (Code == HC_ACTION && (WParam & PM_REMOVE) != 0) FilterMessage(*reinterpret_cast<MSG*>(LParam));
   return CallNextHookEx(nullptr, Code, WParam, LParam);
 }
 
@@ -132,6 +203,29 @@ void NoteNothingLeftToPaint() {
 
 void KeepKeysFromWindowsShownLater() {
   // One filter per thread that takes keys, for as long as the thread lives.
-  static thread_local HHOOK hook = nullptr;
-  if (hook == nullptr) hook = SetWindowsHookExA(WH_GETMESSAGE, &FilterKeys, nullptr, GetCurrentThreadId());
+  static thread_local HHOOK Filter = nullptr;
+  static thread_local HHOOK Noting = nullptr;
+  if (Filter == nullptr) Filter = SetWindowsHookExA(WH_GETMESSAGE, &FilterKeys, nullptr, GetCurrentThreadId());
+  if (Noting == nullptr) Noting = SetWindowsHookExA(WH_KEYBOARD, &NoteKeyTyped, nullptr, GetCurrentThreadId());
+}
+
+bool TakeKeyAside(MSG& Msg) {
+  ++TakingAside;
+  const bool Taken = PeekMessageA(&Msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE) != FALSE;
+  --TakingAside;
+  return Taken;
+}
+
+void AddKeyRoutine(TKeyRoutine Routine, TKeyRoutineRank Rank) {
+  KeepKeysFromWindowsShownLater();
+  if (Registered(Routine)) return;
+  std::vector<TRoutine>& Routines = RoutinesOfThread();
+  auto After = std::find_if(Routines.begin(), Routines.end(), [Rank](const TRoutine& R) { return R.Rank > Rank; });
+  Routines.insert(After, {Routine, Rank});
+}
+
+void RemoveKeyRoutine(TKeyRoutine Routine) {
+  std::vector<TRoutine>& Routines = RoutinesOfThread();
+  Routines.erase(std::remove_if(Routines.begin(), Routines.end(), [Routine](const TRoutine& R) { return R.Routine == Routine; }),
+                 Routines.end());
 }

@@ -1,6 +1,7 @@
 // This file declares what the program's windows do with the keys typed before they show: a box
-// that asks or tells drops those still queued as it opens, and no window takes a key typed before
-// it showed, however late the key reaches the program.
+// that asks or tells drops those still queued as it opens, no window takes a key typed before it
+// showed, however late the key reaches the program, and what acts on a key wherever it goes (a menu
+// bar, a grid passing keys on) sees only the keys the filter lets through.
 #pragma once
 
 #include "WinApi.h"
@@ -12,6 +13,12 @@
 // it opens, whoever opens it, and so does any modal run that a run of work opens (TModalRun): it
 // reads only the keys typed once it shows. Clicks stay queued.
 void DropKeysTypedAhead();
+
+// Takes the next key out of the thread's queue without handling it, as the drop above and a
+// handler's pump during a run of work take theirs: the filter still keeps out a key typed before
+// its window showed, but no key routine (below) sees it, and the release and the repeats of a press
+// taken so are kept out when they come. False when no key is queued.
+bool TakeKeyAside(MSG& Msg);
 
 // --- A window takes no key typed before it showed ------------------------------------------------
 //
@@ -41,3 +48,21 @@ void NoteNothingLeftToPaint();
 // takes its keys (the class library's, the system's boxes, dialogs and menus, the handlers' pump):
 // a key kept out comes out of the queue as a message that means nothing.
 void KeepKeysFromWindowsShownLater();
+
+// --- What acts on a key wherever it goes -----------------------------------------------------------
+//
+// A key routine acts on the keys of the thread before the window they go to handles them, as a
+// keyboard hook would: the menu bars' open menus, accelerators and shortcuts, a grid passing a key
+// on to its grid. It runs behind the filter: the filter calls it for each press and release typed
+// that a loop takes and that the filter lets through, with the key's virtual-key code and key data
+// as a keyboard hook gets them, before the loop handles the key; true swallows the key (the loop
+// gets a message that means nothing, and no routine after it sees it). Never for a key kept out,
+// taken aside, or posted by the program. The routines run in the order of their rank (an open menu
+// takes every key before a control does), in the order added within a rank. A keyboard hook runs
+// before the filter, on every key however long before its window it was typed: what it did (a menu
+// opened over a preview, a key posted again to a grid with a new time, which then passed the
+// filter) could not be undone.
+using TKeyRoutine = bool (*)(WPARAM Key, LPARAM Info);
+enum class TKeyRoutineRank { Menus, Controls };
+void AddKeyRoutine(TKeyRoutine Routine, TKeyRoutineRank Rank);
+void RemoveKeyRoutine(TKeyRoutine Routine);

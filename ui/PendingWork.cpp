@@ -22,10 +22,10 @@ bool TakeClickOn(HWND Window, MSG& Msg) {
          PeekMessageA(&Msg, Window, WM_NCLBUTTONDOWN, WM_NCXBUTTONDBLCLK, PM_REMOVE);
 }
 
-// Takes the next key out of the queue: a press, a release, or a character posted for one. Asking
-// for the keys also has the display's pending events read, so that those typed so far are all in
-// the queue.
-bool TakeKey(MSG& Msg) { return PeekMessageA(&Msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE); }
+// Takes the next key out of the queue, aside (nothing but the taker acts on it): a press, a release,
+// or a character posted for one. Asking for the keys also has the display's pending events read, so
+// that those typed so far are all in the queue.
+bool TakeKey(MSG& Msg) { return TakeKeyAside(Msg); }
 
 }  // namespace
 

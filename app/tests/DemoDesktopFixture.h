@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <cstdlib>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "OsPort.h"
 #include "SqliteSession.h"
 #include "SqliteStatement.h"
+#include "pdmVelbor.h"
 
 // The demonstration wetland the cases edit.
 inline constexpr char kFiche[] = "073DEMO  0001";
@@ -57,33 +57,6 @@ inline std::string Suite(const std::vector<std::string>& Keys) {
   std::string All;
   for (const std::string& Key : Keys) All += (All.empty() ? "" : " ") + Key;
   return All;
-}
-
-// A case of a table run at both paces: an entry of the table (named by its Nom) and the pace.
-template <class T>
-struct TAuxDeuxAllures {
-  const T* Entree;
-  TAllure Allure;
-};
-
-template <class T>
-void PrintTo(const TAuxDeuxAllures<T>& Cas, std::ostream* Os) {
-  *Os << Cas.Entree->Nom << (Cas.Allure == TAllure::AuPas ? " slowly" : " typed ahead");
-}
-
-// Every entry of a table, at the operator's pace and typed ahead.
-template <class T, std::size_t N>
-std::vector<TAuxDeuxAllures<T>> AuxDeuxAllures(const T (&Table)[N]) {
-  std::vector<TAuxDeuxAllures<T>> Tous;
-  for (const T& Entree : Table)
-    for (TAllure Allure : {TAllure::AuPas, TAllure::DAvance}) Tous.push_back({&Entree, Allure});
-  return Tous;
-}
-
-// The name of such a case in the test's name ("Communes_Slowly").
-template <class T>
-std::string NomDuCas(const testing::TestParamInfo<TAuxDeuxAllures<T>>& Info) {
-  return std::string(Info.param.Entree->Nom) + (Info.param.Allure == TAllure::AuPas ? "_Slowly" : "_TypedAhead");
 }
 
 // Clicks through the display as the operator's are, seconds apart: a click where the last one was
@@ -159,4 +132,26 @@ class DemoDesktopTest : public OperatorDesktopTest {
   }
   // Keys in xdotool's names, separated by blanks.
   void Taper(const char* Keys, TAllure Allure) { Taper(Separer(Keys), Allure); }
+};
+
+// A table of the record window's lists, each kind at both paces: what its tests read of the kind's
+// combo (Genre's Combo), of the field of the data module it writes (its dataset Donnees, its field
+// Champ) and of the keyboard.
+template <class TGenre>
+class ListKindsTest : public DemoDesktopTest, public testing::WithParamInterface<TGenreAllure<TGenre>> {
+ protected:
+  const TGenre& G() const { return *this->GetParam().Genre; }
+  TWinControl* Combo() const { return this->template Controle<TWinControl>(G().Combo); }
+  TField* Champ() const {
+    auto* Donnees = dynamic_cast<TDataSet*>(dmVelbor->FindComponent(G().Donnees));
+    return Donnees != nullptr && Donnees->Active() ? Donnees->FindField(G().Champ) : nullptr;
+  }
+  String ValeurDuChamp() const {
+    TField* Field = Champ();
+    return Field != nullptr ? Field->AsString() : String("(no field)");
+  }
+  bool ClavierDansLeCombo() const {
+    HWND Focus = GetFocus();
+    return Focus != nullptr && (Focus == Combo()->Handle() || IsChild(Combo()->Handle(), Focus));
+  }
 };

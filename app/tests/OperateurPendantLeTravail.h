@@ -2,7 +2,8 @@
 // thread of its own, once the state it watches holds (a window shown, a file begun), it types or
 // clicks through the display server, whatever the program's thread is doing, as an operator
 // watching the screen does; processors kept busy beside the program, as on a loaded machine; keys
-// the display holds on their way to the program; and work done as a window is made, before it shows.
+// the display holds on their way to the program; and work done as a window is made, or as it starts
+// to show.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -154,13 +155,17 @@ class TGestionnaireRetenu {
   std::atomic<bool> FRetenu{false};
 };
 
-// Runs Agir on the program's thread as the first window of the class Classe is made ("#32770" for a
-// message box), before it shows, for as long as the object lives.
+// Runs Agir on the program's thread once, as the first window of the class Classe is made ("#32770"
+// for a message box), before it shows, or (Affichage) as it starts to show, made and asked to show
+// but neither visible nor drawn yet, for as long as the object lives.
 class TALaCreation {
  public:
-  TALaCreation(const char* Classe, std::function<void()> Agir) : FClasse(Classe), FAgir(std::move(Agir)) {
+  enum TMoment { Creation, Affichage };
+  TALaCreation(const char* Classe, std::function<void()> Agir, TMoment Moment = Creation)
+      : FClasse(Classe), FAgir(std::move(Agir)) {
     Actuelle = this;
-    FCrochet = SetWindowsHookExA(WH_CBT, &Creation, nullptr, GetCurrentThreadId());
+    FCrochet = Moment == Creation ? SetWindowsHookExA(WH_CBT, &Creee, nullptr, GetCurrentThreadId())
+                                  : SetWindowsHookExA(WH_CALLWNDPROC, &Montree, nullptr, GetCurrentThreadId());
   }
   ~TALaCreation() {
     UnhookWindowsHookEx(FCrochet);
@@ -168,27 +173,38 @@ class TALaCreation {
   }
   TALaCreation(const TALaCreation&) = delete;
   TALaCreation& operator=(const TALaCreation&) = delete;
-  bool Fait() const { return FFait; }
+  bool Fait() const { return FFenetre != nullptr; }
+  // The window it ran for (nullptr: none yet).
+  HWND Fenetre() const { return FFenetre; }
 
  private:
-  static LRESULT CALLBACK Creation(int Code, WPARAM WParam, LPARAM LParam) {
-    if (Code == HCBT_CREATEWND && Actuelle != nullptr && !Actuelle->FFait) {
-      char Classe[64] = "";
-      GetClassNameA(reinterpret_cast<HWND>(WParam), Classe, sizeof(Classe));
-      if (lstrcmpA(Classe, Actuelle->FClasse) == 0) {
-        Actuelle->FFait = true;
-        try {
-          Actuelle->FAgir();
-        } catch (...) {
-          ADD_FAILURE() << "the work done as a " << Actuelle->FClasse << " was made raised";
-        }
-      }
+  static void Voir(HWND Fenetre) {
+    if (Actuelle == nullptr || Actuelle->FFenetre != nullptr) return;
+    char Classe[64] = "";
+    GetClassNameA(Fenetre, Classe, sizeof(Classe));
+    if (lstrcmpA(Classe, Actuelle->FClasse) != 0) return;
+    Actuelle->FFenetre = Fenetre;
+    try {
+      Actuelle->FAgir();
+    } catch (...) {
+      ADD_FAILURE() << "the work done as a " << Actuelle->FClasse << " was made or shown raised";
     }
+  }
+  static LRESULT CALLBACK Creee(int Code, WPARAM WParam, LPARAM LParam) {
+    if (Code == HCBT_CREATEWND) Voir(reinterpret_cast<HWND>(WParam));
+    return CallNextHookEx(nullptr, Code, WParam, LParam);
+  }
+  static LRESULT CALLBACK Montree(int Code, WPARAM WParam, LPARAM LParam) {
+    const auto* Message = reinterpret_cast<const CWPSTRUCT*>(LParam);
+    if (Code == HC_ACTION && Message->message == WM_WINDOWPOSCHANGING &&
+        (reinterpret_cast<const WINDOWPOS*>(Message->lParam)->flags & SWP_SHOWWINDOW) != 0 &&
+        !IsWindowVisible(Message->hwnd))
+      Voir(Message->hwnd);
     return CallNextHookEx(nullptr, Code, WParam, LParam);
   }
   static inline TALaCreation* Actuelle = nullptr;
   const char* FClasse;
   std::function<void()> FAgir;
-  bool FFait = false;
+  HWND FFenetre = nullptr;
   HHOOK FCrochet = nullptr;
 };

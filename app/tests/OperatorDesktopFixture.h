@@ -260,6 +260,29 @@ inline testing::AssertionResult ToucheAuPas(const std::string& Touche, bool Text
   return AuRepos() << " after '" << Touche << "'";
 }
 
+// A case of a table of kinds (of list, of window) each typed at both paces; the kinds have a Nom.
+template <class TGenre>
+struct TGenreAllure {
+  const TGenre* Genre;
+  TAllure Allure;
+};
+template <class TGenre>
+void PrintTo(const TGenreAllure<TGenre>& Cas, std::ostream* Os) {
+  *Os << Cas.Genre->Nom << (Cas.Allure == TAllure::AuPas ? " slowly" : " typed ahead");
+}
+template <class TGenre, std::size_t N>
+std::vector<TGenreAllure<TGenre>> AuxDeuxAllures(const TGenre (&Genres)[N]) {
+  std::vector<TGenreAllure<TGenre>> Tous;
+  for (const TGenre& Genre : Genres)
+    for (TAllure Allure : {TAllure::AuPas, TAllure::DAvance}) Tous.push_back({&Genre, Allure});
+  return Tous;
+}
+// The name of such a case in the test's name: the kind's, then "_Slowly" or "_TypedAhead".
+template <class TGenre>
+std::string NomDuCas(const testing::TestParamInfo<TGenreAllure<TGenre>>& Info) {
+  return std::string(Info.param.Genre->Nom) + (Info.param.Allure == TAllure::AuPas ? "_Slowly" : "_TypedAhead");
+}
+
 inline const char* NomAllure(TAllure Allure) {
   return Allure == TAllure::AuPas ? "at the operator's pace" : "typed ahead";
 }

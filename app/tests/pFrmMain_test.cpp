@@ -1097,13 +1097,15 @@ TEST_F(MenuBarTest, EveryMenuCommandWithAWindowOpensItOnce) {
 
 TEST_F(MenuBarTest, AltAndTheArrowsWalkTheMenusReturnRunsTheCommandEscapeCloses) {
   TModalScript Script;
-  // Alt selects the bar's first entry: the maximised record window's system-menu entry, then
-  // Right walks the frame's menus.
+  // Alt selects the frame's first menu; Left reaches the maximised record window's system-menu entry
+  // before it, and Right walks the frame's menus from there.
   ASSERT_TRUE(SystemEntry());
   Press(VK_MENU);
   ASSERT_TRUE(WaitFor("menu mode", [&] { return GetActiveBarControl() == Window(); }));
-  EXPECT_TRUE(Selected(Window(), Bar->ItemLinks(), 0)) << "Alt selects the first entry";
+  EXPECT_TRUE(EntrySelected(0)) << "Alt selects Fichier";
   EXPECT_TRUE(NoMenuShown());
+  Press(VK_LEFT);
+  EXPECT_TRUE(Selected(Window(), Bar->ItemLinks(), 0)) << "Left selects the system-menu entry";
   for (int i = 0; i < 3; ++i) {
     Press(VK_RIGHT);
     EXPECT_TRUE(EntrySelected(i)) << i;
@@ -1126,7 +1128,7 @@ TEST_F(MenuBarTest, AltAndTheArrowsWalkTheMenusReturnRunsTheCommandEscapeCloses)
   Press(VK_ESCAPE);
   ASSERT_TRUE(WaitFor("menu mode left", [&] { return NoMenuMode(); }));
   EXPECT_TRUE(NoMenuShown());
-  // Alt, Right to "Outils", Down, Down, Return: "Administration" runs; cancelled, it says so.
+  // Alt, Right twice to "Outils", Down, Down, Return: "Administration" runs; cancelled, it says so.
   bool Dialog = false;
   LaterWhen([] { return Modale(FormeActive<TfrmAdministration>()); }, [&] {
     Dialog = true;
@@ -1134,7 +1136,7 @@ TEST_F(MenuBarTest, AltAndTheArrowsWalkTheMenusReturnRunsTheCommandEscapeCloses)
   });
   Press(VK_MENU);
   ASSERT_TRUE(WaitFor("menu mode", [&] { return GetActiveBarControl() == Window(); }));
-  for (int i = 0; i < 3; ++i) Press(VK_RIGHT);
+  for (int i = 0; i < 2; ++i) Press(VK_RIGHT);
   ASSERT_TRUE(EntrySelected(2));
   Press(VK_DOWN);
   ASSERT_TRUE(WaitFor("the Outils menu", [&] { return Shown(Menu(2)) != nullptr; }));
@@ -1304,15 +1306,12 @@ TEST_F(ProgramTest, TheAdministratorSwitchReachesTheExchangeDialogThroughTheMenu
     HWND Dialog = nullptr;
     if (Fiche != nullptr) {
       // Its description opens it maximised, so its system-menu entry comes first in the menu bar.
-      const bool Agrandie = IsZoomed(Fiche) != 0;
-      EXPECT_TRUE(Agrandie) << Case.Arguments;
+      EXPECT_TRUE(IsZoomed(Fiche)) << Case.Arguments;
       SetForegroundWindow(Main);
       EXPECT_TRUE(WaitFor("the program in front", [&] { return GetForegroundWindow() == Main; })) << Case.Arguments;
-      // Alt selects the bar's first entry: past the child's system-menu entry with Right, Down
-      // opens "Fichier" on "Echanges"; Right opens it on "Import-Export"; Return runs it.
-      std::vector<WORD> Touches{VK_MENU};
-      if (Agrandie) Touches.push_back(VK_RIGHT);
-      Touches.insert(Touches.end(), {VK_DOWN, VK_RIGHT, VK_RETURN});
+      // Alt selects "Fichier", past the child's system-menu entry; Down opens it on "Echanges";
+      // Right opens that on "Import-Export"; Return runs it.
+      const std::vector<WORD> Touches{VK_MENU, VK_DOWN, VK_RIGHT, VK_RETURN};
       for (WORD Key : Touches) {
         SendKey(Key, false);
         SendKey(Key, true);

@@ -141,9 +141,9 @@ TBarre BarreDe(TWinControl* Controle) {
   return B;
 }
 
-class GridScrollTest : public DemoDesktopTest, public testing::WithParamInterface<TAuxDeuxAllures<TGrille>> {
+class GridScrollTest : public DemoDesktopTest, public testing::WithParamInterface<TGenreAllure<TGrille>> {
  protected:
-  const TGrille& G() const { return *GetParam().Entree; }
+  const TGrille& G() const { return *GetParam().Genre; }
   TWinControl* Grille() const { return Controle<TWinControl>(G().Grille); }
   TDataSet* Donnees() const {
     if (auto* Grid = dynamic_cast<TqvDBGrid*>(Grille())) return Grid->DataSource()->DataSet();

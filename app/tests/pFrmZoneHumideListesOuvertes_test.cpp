@@ -77,7 +77,6 @@ const char* NomDuGeste(TGeste Geste) {
 
 bool Choisit(TGeste Geste) { return Geste == TGeste::Tab || Geste == TGeste::F8 || Geste == TGeste::Return; }
 
-
 // The lists on the screen, the native combo box's included.
 std::string ListesALEcran(TWinControl* Combo) {
   std::string Names;
@@ -93,7 +92,7 @@ bool ActiveAvecLeClavier(TWinControl* Form) {
   return Affichee != 0 && ManagerActiveWindow() == Affichee && DisplayFocusWindow() == Affichee;
 }
 
-class OpenListsTest : public DemoDesktopTest, public testing::WithParamInterface<TAuxDeuxAllures<TGenre>> {
+class OpenListsTest : public ListKindsTest<TGenre> {
  protected:
   void SetUp() override {
     DemoDesktopTest::SetUp();
@@ -104,16 +103,6 @@ class OpenListsTest : public DemoDesktopTest, public testing::WithParamInterface
     AppTest::RemoveReportTemplates();
   }
 
-  const TGenre& G() const { return *GetParam().Entree; }
-  TWinControl* Combo() const { return Controle<TWinControl>(G().Combo); }
-  TField* Champ() const {
-    auto* Donnees = dynamic_cast<TDataSet*>(dmVelbor->FindComponent(G().Donnees));
-    return Donnees != nullptr && Donnees->Active() ? Donnees->FindField(G().Champ) : nullptr;
-  }
-  String ValeurDuChamp() const {
-    TField* F = Champ();
-    return F != nullptr ? F->AsString() : String("(no field)");
-  }
   // What the combo holds and writes as it is left or the record saved.
   String ValeurTenue() const {
     TWinControl* C = Combo();
@@ -121,10 +110,6 @@ class OpenListsTest : public DemoDesktopTest, public testing::WithParamInterface
     if (auto* Codes = dynamic_cast<TqvDBCustomComboBox*>(C)) return Codes->GetStoredValue();
     if (auto* Ox = dynamic_cast<TOxDBLookupCombo*>(C)) return Ox->Value();
     return ValeurDuChamp();
-  }
-  bool ClavierDansLeCombo() const {
-    HWND Focus = GetFocus();
-    return Focus != nullptr && (Focus == Combo()->Handle() || IsChild(Combo()->Handle(), Focus));
   }
   std::string Ou() const {
     TWinControl* Focus = FindControl(GetFocus());

@@ -138,8 +138,9 @@ void TSystemMenuSubItemControl::Draw(const TRect& Rect, int) {
   FillRect(dc, &r, window->ItemBrush());
   TSystemMenuSubItem* item = SystemItem();
   HICON icon = item ? KeptSmallIconOf(item->GetChildWindow()) : nullptr;
-  if (!icon) return;
-  DrawIconEx(dc, Rect.Left, Rect.Top, icon, Rect.Width(), Rect.Height(), 0, nullptr, DI_NORMAL);
+  if (icon) DrawIconEx(dc, Rect.Left, Rect.Top, icon, Rect.Width(), Rect.Height(), 0, nullptr, DI_NORMAL);
+  // Highlighted by the keyboard, the icon shows it, as every entry of the bar does.
+  if (IsSelected()) FrameRect(dc, &r, window->GetSelectedBrush());
 }
 
 HICON SmallIconSourceOf(HWND Window) {

@@ -39,12 +39,15 @@ class TSystemMenuSubItemControl : public TkwBarSubItemControl {
   int GetSubItemWidth() override { return GetSystemMetrics(SM_CXSMICON); }
   int GetSubItemHeight() override { return GetSystemMetrics(SM_CYSMICON); }
   bool IsSelectable() const override;
+  // Alt alone and F10 highlight the first menu; the arrows reach the icon from there.
+  bool StartsKeyboardMenu() const override { return false; }
   // It answers no menu of its own, so that the bar window gives it its double clicks (it still
   // opens its menu when clicked or activated) and no arrow is drawn.
   bool HasSubMenu() const override { return false; }
   bool WantsDblClick() const override { return true; }
   // The child's default command (normally Close), after the menus are closed.
   void DblClick() override;
+  // The icon, framed while it is highlighted.
   void Draw(const TRect& Rect, int Kind) override;
 };
 

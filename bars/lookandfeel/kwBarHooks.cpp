@@ -7,6 +7,7 @@
 
 #include "DropDownLists.h"
 #include "Forms.h"
+#include "KeysTypedAhead.h"
 #include "ScopeGuard.h"
 #include "UtilityWindow.h"
 #include "WindowMessageWatcher.h"
@@ -23,7 +24,7 @@ bool BarHooksSuspended = false;
 bool BarKeyboardBlocked = false;
 
 namespace {
-HHOOK KeyboardHook = nullptr;
+bool KeysHooked = false;
 HHOOK MouseHook = nullptr;
 std::vector<TkwBarManager*> HookUsers;
 bool AltPressedAlone = false;
@@ -252,18 +253,18 @@ bool HandleKey(WPARAM Key, LPARAM Info) {
   return false;
 }
 
-LRESULT CALLBACK KeyboardProc(int Code, WPARAM Key, LPARAM Info) {
-  if (BarKeyboardBlocked) return 1;
-  if (Code < 0 || Key == VK_PROCESSKEY) return CallNextHookEx(KeyboardHook, Code, Key, Info);
+// The keyboard hook's routine, a key routine of the filter of the keys typed ahead (KeysTypedAhead.h):
+// it sees only the keys typed once the window they go to showed. True swallows the key.
+bool KeyboardProc(WPARAM Key, LPARAM Info) {
+  if (BarKeyboardBlocked) return true;
+  if (Key == VK_PROCESSKEY) return false;
   bool swallow = false;
   try {
     swallow = HandleKey(Key, Info);
   } catch (...) {
-    // Nothing leaves a hook: the key goes on as if unhandled.
+    // Nothing leaves the routine: the key goes on as if unhandled.
   }
-  if (BarHooksSuspended) return 0;
-  if (swallow) return 1;
-  return CallNextHookEx(KeyboardHook, Code, Key, Info);
+  return swallow && !BarHooksSuspended;
 }
 
 bool IsButtonDown(WPARAM Message) {
@@ -634,7 +635,7 @@ void HandBarKey(WPARAM Key, LPARAM Info, bool AltAlone) {
   BarHooksSuspended = true;
   if (AltAlone) AltPressedAlone = true;
   // The routine lets nothing leave it.
-  KeyboardProc(HC_ACTION, Key, Info);
+  KeyboardProc(Key, Info);
   BarHooksSuspended = suspended;
 }
 
@@ -642,7 +643,8 @@ void InstallBarHooks(TkwBarManager* Manager) {
   if (std::find(HookUsers.begin(), HookUsers.end(), Manager) == HookUsers.end()) HookUsers.push_back(Manager);
   if (!Manager->IsDesigning()) CreateBarHintWindow();
   DWORD thread = GetCurrentThreadId();
-  if (!KeyboardHook) KeyboardHook = SetWindowsHookExA(WH_KEYBOARD, &KeyboardProc, nullptr, thread);
+  if (!KeysHooked) AddKeyRoutine(&KeyboardProc, TKeyRoutineRank::Menus);
+  KeysHooked = true;
   if (!MouseHook) MouseHook = SetWindowsHookExA(WH_MOUSE, &MouseProc, nullptr, thread);
   if (!CbtHook) CbtHook = SetWindowsHookExA(WH_CBT, &CbtProc, nullptr, thread);
   SetWindowMessageWatcher(&WatchLibraryWindow);
@@ -658,14 +660,14 @@ void RemoveBarHooks(TkwBarManager* Manager) {
   if (CbtHook) UnhookWindowsHookEx(CbtHook);
   CbtHook = nullptr;
   if (MouseHook) UnhookWindowsHookEx(MouseHook);
-  if (KeyboardHook) UnhookWindowsHookEx(KeyboardHook);
-  MouseHook = KeyboardHook = nullptr;
+  if (KeysHooked) RemoveKeyRoutine(&KeyboardProc);
+  MouseHook = nullptr;
+  KeysHooked = false;
   AltPressedAlone = ForwardedKeyPending = false;
   FreeBarHintWindow();
 }
 
-bool BarHooksInstalled() { return KeyboardHook != nullptr; }
-HHOOK BarKeyboardHook() { return KeyboardHook; }
+bool BarHooksInstalled() { return KeysHooked; }
 HHOOK BarMouseHook() { return MouseHook; }
 bool BarWindowProcHookInstalled() { return WndProcHook != nullptr; }
 HHOOK BarActivationHook() { return CbtHook; }

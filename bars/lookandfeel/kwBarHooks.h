@@ -2,8 +2,10 @@
 // GUI thread: the keyboard hook sends keys to the active bar or menu window, opens the main menu
 // when Alt (or F10) is pressed and released alone, opens the popup menu linked to the focused
 // control (the context-menu key, Shift+F10), and runs shortcuts and Alt accelerators of the bars
-// from any focused control; the mouse hook closes the open menus when a click lands outside them
-// and opens the popup menu linked to a control on a right click. The messages of a form reach its
+// from any focused control, a key routine behind the filter of the keys typed before their window
+// showed (KeysTypedAhead.h), which it sees only once the filter let them through; the mouse hook
+// closes the open menus when a click lands outside them and opens the popup menu linked to a
+// control on a right click. The messages of a form reach its
 // manager, and the frame's manager hears when its MDI children change, from the window procedure
 // of the class library's windows; a change of the active window that a window of the thread
 // outside the library takes part in (a message box, a common dialog), told beforehand by the
@@ -17,9 +19,9 @@
 
 void InstallBarHooks(TkwBarManager* Manager);
 void RemoveBarHooks(TkwBarManager* Manager);
+// Whether the hooks are installed (the keyboard hook's routine among the key routines).
 bool BarHooksInstalled();
-// The hooks (nullptr when not installed).
-HHOOK BarKeyboardHook();
+// The mouse hook (nullptr when not installed).
 HHOOK BarMouseHook();
 // The hook told of each change of the active window (nullptr when not installed).
 HHOOK BarActivationHook();
@@ -32,7 +34,7 @@ bool BarWindowProcHookInstalled();
 // which opens the main menu.
 void HandBarKey(WPARAM Key, LPARAM Info, bool AltAlone);
 
-// While set, the keyboard hook still handles keys but passes none on and lets every one through.
+// While set, the keyboard hook still handles keys but swallows none.
 extern bool BarHooksSuspended;
 // While set, every key is swallowed.
 extern bool BarKeyboardBlocked;

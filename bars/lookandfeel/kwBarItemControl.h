@@ -51,6 +51,9 @@ class TkwBarItemControl : public TObject {
   virtual bool IsOwnManagerItem() const;
   virtual bool CanHover() const { return IsSelectable(); }
   virtual bool IsSelectable() const;
+  // Whether the keyboard entering the bar without an entry of its own (Alt alone, F10) may highlight
+  // this one first: an entry that shows its highlight and has a menu or command the keys are for.
+  virtual bool StartsKeyboardMenu() const { return IsSelectable(); }
   virtual void ControlClick(bool ByMouse);
   virtual void ControlActivate(bool) { FActive = true; }
   virtual void ControlInactivate(bool) { FActive = false; }

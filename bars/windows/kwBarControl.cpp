@@ -304,8 +304,14 @@ void TkwBarControl::BeginMenuMode(TkwBarItemControl* Control) {
   if (form && form->HandleAllocated() && !IsCustomizing() && !IsTopOfItsKind(form->Handle()))
     SetWindowPos(form->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   if (!Control) {
+    // The first entry that may start the keyboard's menu: the maximised child window's icon, before
+    // the menus, is reached by the arrows (Alt highlighting it, the operator saw no highlight at all
+    // on a menu bar that had the keyboard, and the keys typed next did nothing he could see).
     TkwBarItemLinks* links = ItemLinks();
-    for (int i = 0; i < links->GetShownItemCount() && !Control; ++i) Control = links->GetShownItem(i)->Control();
+    for (int i = 0; i < links->GetShownItemCount() && !Control; ++i) {
+      TkwBarItemControl* control = links->GetShownItem(i)->Control();
+      if (control && control->StartsKeyboardMenu()) Control = control;
+    }
   }
   ActivateItem(Control);
   if (!IsLiveBarControl(this)) return;

@@ -390,7 +390,7 @@ class TqvCustomDBGrid : public TCustomGrid, public IActionClient {
   friend class TqvInplaceEdit;
   friend class TqvColumn;
   friend class TqvIButton;
-  friend LRESULT CALLBACK qvGridKeyboardHook(int Code, WPARAM WParam, LPARAM LParam);
+  friend bool qvGridKeyboardHook(WPARAM WParam, LPARAM LParam);
 
  public:
   explicit TqvCustomDBGrid(TComponent* AOwner);
@@ -959,7 +959,8 @@ class TqvCustomDBGrid : public TCustomGrid, public IActionClient {
   std::shared_ptr<bool> FAlive;
 };
 
-// The keyboard hook every grid shares, installed while at least one grid holds it.
+// The keyboard hook every grid shares (a key routine of the filter of the keys typed before their
+// window showed), installed while at least one grid holds it.
 bool qvGridKeyboardHookInstalled();
 int qvGridKeyboardHookUsers();
 

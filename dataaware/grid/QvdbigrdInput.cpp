@@ -1,7 +1,7 @@
 // This file implements how the grid engine takes keys and mouse buttons: record and column
 // navigation, insert and delete, Tab and Enter between columns and records, Escape, F2; the
 // keyboard hook every grid shares, which forwards navigation keys from a control embedded in a
-// cell to its grid; the ditto shortcuts; presses on cells, title buttons, URL cells and column
+// cell to its grid, a key routine behind the filter of the keys typed before their window showed; the ditto shortcuts; presses on cells, title buttons, URL cells and column
 // boundaries; fitting a column on a double click; and the loop that drags a column.
 #include "Qvdbigrd.h"
 
@@ -10,6 +10,7 @@
 #include "Dialogs.h"
 #include "Field.h"
 #include "Forms.h"
+#include "KeysTypedAhead.h"
 #include "Menus.h"
 #include "Resources.h"
 #include "ScopeGuard.h"
@@ -24,7 +25,7 @@ extern TCustomImageList* qvGridArrowGlyphs;
 
 namespace {
 
-HHOOK GKeyboardHook = nullptr;
+bool GKeyboardHook = false;
 int GKeyboardHookUsers = 0;
 constexpr UINT_PTR DragTimerId = 1;
 
@@ -43,82 +44,86 @@ TqvCustomDBGrid* GridOf(TControl* Control) {
 
 }  // namespace
 
-LRESULT CALLBACK qvGridKeyboardHook(int Code, WPARAM WParam, LPARAM LParam);
+bool qvGridKeyboardHook(WPARAM WParam, LPARAM LParam);
 
-bool qvGridKeyboardHookInstalled() { return GKeyboardHook != nullptr; }
+bool qvGridKeyboardHookInstalled() { return GKeyboardHook; }
 int qvGridKeyboardHookUsers() { return GKeyboardHookUsers; }
 
 // --- The keyboard hook ------------------------------------------------------------------------
 
 // Every grid that took the focus holds the hook until it leaves (at the top level) or goes: the
-// hook stays installed while one grid still holds it.
+// hook stays installed while one grid still holds it. It sees the keys the filter of the keys typed
+// ahead lets through, after the menus (an open menu takes every key): a key it passes on to a grid
+// was typed once the grid's window showed, whatever the time of the message it posts.
 void TqvCustomDBGrid::HoldKeyboardHook() {
   if (FHoldsHook) return;
   FHoldsHook = true;
-  if (GKeyboardHookUsers++ == 0 && GKeyboardHook == nullptr)
-    GKeyboardHook = SetWindowsHookExA(WH_KEYBOARD, qvGridKeyboardHook, MainInstance(), GetCurrentThreadId());
+  if (GKeyboardHookUsers++ == 0 && !GKeyboardHook) {
+    AddKeyRoutine(&qvGridKeyboardHook, TKeyRoutineRank::Controls);
+    GKeyboardHook = true;
+  }
 }
 
 void TqvCustomDBGrid::ReleaseKeyboardHook() {
   if (!FHoldsHook) return;
   FHoldsHook = false;
-  if (--GKeyboardHookUsers == 0 && GKeyboardHook != nullptr) {
-    UnhookWindowsHookEx(GKeyboardHook);
-    GKeyboardHook = nullptr;
+  if (--GKeyboardHookUsers == 0 && GKeyboardHook) {
+    RemoveKeyRoutine(&qvGridKeyboardHook);
+    GKeyboardHook = false;
   }
 }
 
-LRESULT CALLBACK qvGridKeyboardHook(int Code, WPARAM WParam, LPARAM LParam) {
-  LRESULT Next = CallNextHookEx(GKeyboardHook, Code, WParam, LParam);
-  if (Code != HC_ACTION || Screen == nullptr) return Next;
+// True swallows the key.
+bool qvGridKeyboardHook(WPARAM WParam, LPARAM LParam) {
+  if (Screen == nullptr) return false;
   try {
     TWinControl* Control = Screen->ActiveControl();
     if (auto* AsGrid = dynamic_cast<TqvCustomDBGrid*>(Control)) {
       TInplaceEdit* Editor = AsGrid->InplaceEditor();
       if (Editor != nullptr && Editor->HandleAllocated() && GetFocus() == Editor->Handle()) Control = Editor;
     }
-    if (Control == nullptr || !Control->HandleAllocated()) return Next;
+    if (Control == nullptr || !Control->HandleAllocated()) return false;
     TqvCustomDBGrid* Grid = GridOf(Control);
     WORD Key = WORD(WParam);
     bool Released = (LParam & 0x80000000) != 0;
     bool Ctrl = GetKeyState(VK_CONTROL) < 0;
     bool Alt = (LParam & 0x20000000) != 0;
-    auto Post = [&]() -> LRESULT {
+    auto Post = [&]() -> bool {
       PostMessageA(Grid->Handle(), WM_KEYDOWN, Key, 0);
-      return 1;
+      return true;
     };
     bool HasFocus = GetFocus() == Control->Handle();
     // Tab and Enter of the control that has the focus.
     if ((Key == VK_TAB || Key == VK_RETURN) && !Ctrl && !Alt && HasFocus) {
-      if (Released) return 0;
+      if (Released) return false;
       if (Grid != nullptr && (Grid->KeyOptions.Contains(dgEnterToTab) || Key == VK_TAB)) return Post();
-      return Next;
+      return false;
     }
     // The ditto shortcuts.
-    if (Grid != nullptr && !Released && Grid->HandleDittoKey(Key, LParam)) return 1;
+    if (Grid != nullptr && !Released && Grid->HandleDittoKey(Key, LParam)) return true;
     if (Released && Grid != nullptr) {
       // Releases pass on (the ditto's and every other).
     }
     bool Navigation = Key == VK_PRIOR || Key == VK_NEXT || Key == VK_END || Key == VK_HOME || Key == VK_LEFT ||
                       Key == VK_UP || Key == VK_RIGHT || Key == VK_DOWN;
     if (Ctrl && (Navigation || Key == VK_DELETE)) {
-      if (qvHasChildOutsideClient(Control)) return Next;
+      if (qvHasChildOutsideClient(Control)) return false;
       if (Grid != nullptr && Control != Grid && !Released) return Post();
-      return Next;
+      return false;
     }
     bool Forwarded = (Navigation && Key != VK_END) || Key == VK_INSERT;
-    if (!Forwarded || Ctrl || Alt || qvHasChildOutsideClient(Control)) return Next;
+    if (!Forwarded || Ctrl || Alt || qvHasChildOutsideClient(Control)) return false;
     // The caret's keys stay in an editor that holds a text its field refused.
     bool Caret = Key == VK_HOME || Key == VK_LEFT || Key == VK_RIGHT;
-    if (Caret && Grid != nullptr && Control == Grid->InplaceEditor() && Grid->EditorTextRefused()) return Next;
-    if (Released) return 0;
-    if (Grid == nullptr) return Next;
+    if (Caret && Grid != nullptr && Control == Grid->InplaceEditor() && Grid->EditorTextRefused()) return false;
+    if (Released) return false;
+    if (Grid == nullptr) return false;
     HWND Focus = GetFocus();
-    if (Focus == nullptr || (Focus != Grid->Handle() && !IsChild(Grid->Handle(), Focus))) return Next;
+    if (Focus == nullptr || (Focus != Grid->Handle() && !IsChild(Grid->Handle(), Focus))) return false;
     bool Arrow = Key == VK_LEFT || Key == VK_UP || Key == VK_RIGHT || Key == VK_DOWN;
     if (Arrow && (Control->Parent() == nullptr || !Control->Parent()->InheritsFrom(TCustomGrid::StaticClass())) &&
         Screen->ActiveControl() != Grid)
-      return Next;
+      return false;
     if (auto* Edit = dynamic_cast<TCustomEdit*>(Control); Edit != nullptr && Key != VK_PRIOR && Key != VK_NEXT &&
                                                           Key != VK_INSERT) {
       DWORD Start = 0, End = 0;
@@ -134,12 +139,12 @@ LRESULT CALLBACK qvGridKeyboardHook(int Code, WPARAM WParam, LPARAM LParam) {
         case VK_DOWN: AtEdge = Start == 0 && int(End) == Length; break;
         default: break;
       }
-      if (!AtEdge) return Next;
+      if (!AtEdge) return false;
     }
-    if (Focus == Grid->Handle()) return Next;
+    if (Focus == Grid->Handle()) return false;
     return Post();
   } catch (...) {
-    return Next;
+    return false;
   }
 }
 

@@ -4,6 +4,9 @@
 // were typed in; and the keys typed into a window already shown, which reach it whenever read.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "KeysTypedAhead.h"
 #include "StdCtrls.h"
 #include "UiTestSupport.h"
 
@@ -160,6 +163,57 @@ TEST_F(KeysBeforeShowing, AFormShownModallyTakesNoKeyTypedBeforeItShowed) {
   EXPECT_EQ(Edit->Text(), "y");
   PumpPending();
   EXPECT_EQ(UnderEdit->Text(), "");
+}
+
+// The keys two routines of the filter saw, the menus' and a control's, in order; the menus' swallows
+// the keys of Swallowed.
+struct TRoutinesSeen {
+  static inline std::vector<WPARAM> Menus, Controls;
+  static inline WPARAM Swallowed = 0;
+  static bool MenusRoutine(WPARAM Key, LPARAM Info) {
+    if ((Info & 0x80000000) == 0) Menus.push_back(Key);
+    return Key == Swallowed;
+  }
+  static bool ControlsRoutine(WPARAM Key, LPARAM Info) {
+    if ((Info & 0x80000000) == 0) Controls.push_back(Key);
+    return false;
+  }
+  TRoutinesSeen() {
+    Menus.clear();
+    Controls.clear();
+    Swallowed = 0;
+    // Added in the other order than they run.
+    AddKeyRoutine(&ControlsRoutine, TKeyRoutineRank::Controls);
+    AddKeyRoutine(&MenusRoutine, TKeyRoutineRank::Menus);
+  }
+  ~TRoutinesSeen() {
+    RemoveKeyRoutine(&MenusRoutine);
+    RemoveKeyRoutine(&ControlsRoutine);
+  }
+};
+
+// What acts on a key wherever it goes sees only the keys the filter lets through, typed: a key typed
+// in the window under, read once a new window has shown, reaches no routine, nor do the keys a box
+// drops, nor a key the program posts; the keys typed once the window shows reach the menus' routine
+// first, and a key it swallows reaches neither the control's routine nor the edit.
+TEST_F(KeysBeforeShowing, KeyRoutinesSeeOnlyTheKeysTypedOnceTheirWindowShowed) {
+  TRoutinesSeen Seen;
+  TKeysSeen Over('X');
+  const DWORD Typed = GetTickCount() - 10;
+  ASSERT_NO_FATAL_FAILURE(ShowOver(Over));
+  SendKeyTypedAt('X', Typed);
+  Press('Y');
+  PressKey('D');
+  ASSERT_TRUE(AwaitInputQueued(QS_KEY));
+  DropKeysTypedAhead();
+  PostMessageA(OverEdit->Handle(), WM_KEYDOWN, 'P', 1);
+  PostMessageA(OverEdit->Handle(), WM_KEYUP, 'P', LPARAM(0xC0000001u));
+  Seen.Swallowed = 'Z';
+  Press('Z');
+  EXPECT_EQ(TRoutinesSeen::Menus, (std::vector<WPARAM>{'Y', 'Z'}));
+  EXPECT_EQ(TRoutinesSeen::Controls, std::vector<WPARAM>{'Y'});
+  EXPECT_EQ(OverEdit->Text(), "yp");
+  EXPECT_EQ(Over.Presses, 0);
 }
 
 }  // namespace

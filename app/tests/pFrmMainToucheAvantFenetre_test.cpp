@@ -263,7 +263,8 @@ class KeysBeforeAWindowTest : public OperatorDesktopTest, public testing::WithPa
           Clavier.emplace();
           DisplayKeys(Frappe.Touches);
           Tapee = DisplayServer::Now();
-          while ((MontreeAlEcran = DisplayServer::Now()) - Tapee < static_cast<unsigned long>(Avance)) Sleep(1);
+          MontreeAlEcran = DisplayServer::AwaitTime(Tapee + static_cast<unsigned long>(Avance), kWaitLimit);
+          EXPECT_NE(MontreeAlEcran, 0u) << "the display's clock " << Avance << " ms past the keys typed";
           Montre = GetTickCount();
         },
         TALaCreation::Affichage);

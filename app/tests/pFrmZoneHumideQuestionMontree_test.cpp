@@ -253,12 +253,13 @@ void QuestionShownTest::ReturnAuBord(bool Occupe, std::string& Mesures) {
         },
         "the question drawn");
     std::atomic<unsigned long> Tapee{0}, MappeeVue{0};
+    std::atomic<bool> HorlogeAtteinte{true};
     TOperateur Operateur([&] { return Boite.load() != 0; },
                          [&] {
                            if (B.Avant >= 0) {
                              DisplayServer::PressKey("Return");
                              Tapee = PressionApres(Avant);
-                             while (long(DisplayServer::Now() - Tapee) < B.Avant) Sleep(1);
+                             HorlogeAtteinte = DisplayServer::AwaitTime(Tapee + B.Avant, kWaitLimit) != 0;
                              Gestionnaire.Relacher();
                              return;
                            }
@@ -291,6 +292,7 @@ void QuestionShownTest::ReturnAuBord(bool Occupe, std::string& Mesures) {
         "the Return typed and taken, the question shown by the window manager");
     DisplayKeys("F9");
     ASSERT_TRUE(WaitFor("the question answered", [&] { return Vue && ShownDialog() == nullptr; }));
+    EXPECT_TRUE(HorlogeAtteinte) << "the display's clock " << B.Avant << " ms past the Return typed";
     // The map as the display told it while the box showed (none: it went before it was mapped).
     if (Montree == 0) Montree = MappeeVue;
     const std::string Ecart = Montree != 0 ? std::to_string(long(Montree - Tapee)) + " ms" : "(never mapped)";

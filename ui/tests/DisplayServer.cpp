@@ -8,8 +8,10 @@
 #include <signal.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <map>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -211,6 +213,16 @@ unsigned long Now() {
     Handle(D, Event);
   }
   return LastStamp;
+}
+
+unsigned long AwaitTime(unsigned long Time, int Limit) {
+  const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Limit);
+  for (;;) {
+    const unsigned long Read = Now();
+    if (Read != 0 && long(Read - Time) >= 0) return Read;
+    if (Read == 0 || std::chrono::steady_clock::now() > Deadline) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 void Follow(unsigned long Window) {

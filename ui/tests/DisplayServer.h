@@ -37,6 +37,10 @@ void ReleaseWindowManager();
 bool Viewable(unsigned long Window);
 // The display's time now (a round trip): the time the display gives the keys typed.
 unsigned long Now();
+// Waits, without handling any message, until the display's time has reached Time (a key typed a
+// measured time before something happens, by the display's clock): the display's time then read,
+// or 0 when it had not reached Time within Limit milliseconds.
+unsigned long AwaitTime(unsigned long Time, int Limit);
 // Follows a window from now on: the moments of the key presses it is given, and when the window
 // manager maps it (the moment it marks the window's state as it does, WM_STATE).
 void Follow(unsigned long Window);

@@ -90,7 +90,11 @@ window_painted() {
 
 # Once the program shows and has settled, the screenshot, and where to see the program.
 tell_operator() {
-  local port='' shown=false first previous=$scratch/previous.ppm current=$scratch/current.ppm
+  # Every step below is bounded and best-effort: one that fails (a window gone between two looks,
+  # as the program's first window is unmapped and mapped again while it starts) must not end this
+  # helper without a word, as errexit would, leaving the operator with no message at all.
+  set +e
+  local port='' first='' previous=$scratch/previous.ppm current=$scratch/current.ppm
   for _ in $(seq 100); do
     port=$(sed -n 's/^PORT=\([0-9]*\)$/\1/p' "$scratch/vnc.log" | sed -n 1p)
     [ -n "$port" ] && break
@@ -98,21 +102,18 @@ tell_operator() {
   done
   # The program's first window: the main window, or at the first start the question of the
   # operator's name and organisation, which comes before it.
+  # The first of the windows named so, kept from the look that found it: looked for again, it may
+  # be unmapped for that moment. Every line is read (sed -n 1p), so that xdotool never writes into
+  # a closed pipe when two windows match.
   for _ in $(seq 600); do
-    if xdotool search --onlyvisible --name 'Inventaire des zones humides|Personnalisation' >/dev/null 2>&1; then
-      shown=true
-      break
-    fi
+    first=$(xdotool search --onlyvisible --name 'Inventaire des zones humides|Personnalisation' 2>/dev/null | sed -n 1p)
+    [ -n "$first" ] && break
     kill -0 "$program" 2>/dev/null || break
     sleep 0.1
   done
-  if $shown; then
+  if [ -n "$first" ]; then
     # Settled: the first window painted, then two dumps of the screen a moment apart the same (the
     # record window opens and paints after the main window's first paint).
-    # The first of the windows named so. Every line is read: a reader that stopped at the first
-    # would leave xdotool writing the next into a closed pipe, the pipeline would fail (pipefail),
-    # and the shell's errexit would end this function without a word, whenever two windows match.
-    first=$(xdotool search --onlyvisible --name 'Inventaire des zones humides|Personnalisation' 2>/dev/null | sed -n 1p)
     for _ in $(seq 300); do
       window_painted "$first" && break
       sleep 0.1

@@ -15,6 +15,11 @@ out=$(mktemp)
 err=$(mktemp)
 wine "$program.so" "$@" >"$out" 2>"$err"
 status=$?
+# A failed run's verdict first: a reader shown only the head of a long log (a CI report) still
+# sees which tests failed and how, or in which test the program ended.
+if [ $status -ne 0 ] || grep -q '^\[  FAILED  \]' "$out"; then
+  "$(dirname "$0")/failure-summary.sh" "$out" "$status"
+fi
 cat "$out"
 cat "$err" >&2
 # A program that fails before writing anything (its output still buffered when it was stopped)

@@ -580,6 +580,8 @@ TEST_F(LookupComboTest, OnAnEngineTableTypingSearchesThroughTheIndexOfTheShownCo
   Engine.SetTableName("DCOMMUNE");
   Engine.Open();
   Combo->SetLookupTable(&Engine);
+  // Unbound whatever ends the test: the table goes with this scope.
+  TScopeGuard Unbound([&] { Combo->SetLookupTable(nullptr); });
   Combo->ShowMatchText = true;
   Show();
   EXPECT_EQ(Combo->Text(), "L'Abergement-de-Varey");
@@ -632,7 +634,6 @@ TEST_F(LookupComboTest, OnAnEngineTableTypingSearchesThroughTheIndexOfTheShownCo
   Press(VK_RETURN);
   ASSERT_TRUE(ListOpen(Combo, false));
   EXPECT_EQ(Key(), "29019");
-  Combo->SetLookupTable(nullptr);
 }
 
 // With the list closed and nothing searching the typed text, a character the bound field cannot
@@ -670,6 +671,8 @@ TEST_F(LookupComboTest, ANarrowedTableGetsItsRowsBackWhenTheTextIsEmptied) {
   Engine.Open();
   const int All = Engine.RecordCount();
   Combo->SetLookupTable(&Engine);
+  // Unbound whatever ends the test: the table goes with this scope.
+  TScopeGuard Unbound([&] { Combo->SetLookupTable(nullptr); });
   Combo->ShowMatchText = true;
   Show();
   // Backspace searching too or not: the emptied text starts no search.
@@ -694,7 +697,6 @@ TEST_F(LookupComboTest, ANarrowedTableGetsItsRowsBackWhenTheTextIsEmptied) {
     Combo->SearchDelay = 0;
     Press(VK_ESCAPE);
   }
-  Combo->SetLookupTable(nullptr);
 }
 
 // The index orders names without case ("la Chapelle", "La Chapelle-Blanche", "LA CHAPELLE-D'...",
@@ -707,6 +709,8 @@ TEST_F(LookupComboTest, TheOpenListOverAnIndexFindsTheTypedCaseWhenCaseCounts) {
   Engine.SetTableName("DCASE");
   Engine.Open();
   Combo->SetLookupTable(&Engine);
+  // Unbound whatever ends the test: the table goes with this scope.
+  TScopeGuard Unbound([&] { Combo->SetLookupTable(nullptr); });
   Combo->ShowMatchText = true;
   Show();
   struct TCase {
@@ -754,7 +758,6 @@ TEST_F(LookupComboTest, TheOpenListOverAnIndexFindsTheTypedCaseWhenCaseCounts) {
   }
   LeaveAndPost();
   EXPECT_EQ(FileValue(1, "COM_CODE"), "C7");
-  Combo->SetLookupTable(nullptr);
 }
 
 // A character that the combo's picture takes has the text searched at once, not one delay later,
@@ -2009,6 +2012,8 @@ TEST_F(LookupComboTest, AnEngineTableIsSoughtByValueWithItsFindCounterRaised) {
   Engine.SetTableName("DCOMMUNE");
   Engine.Open();
   Combo->SetLookupTable(&Engine);
+  // Unbound whatever ends the test: the table goes with this scope.
+  TScopeGuard Unbound([&] { Combo->SetLookupTable(nullptr); });
   ASSERT_TRUE(Combo->UsesFieldSearch());
   struct TCounterWatch : TObject {
     int Seen = 0;
@@ -2020,7 +2025,6 @@ TEST_F(LookupComboTest, AnEngineTableIsSoughtByValueWithItsFindCounterRaised) {
   EXPECT_EQ(Watch.Seen, 1);
   EXPECT_EQ(Engine.InFindRecordCount, 0);
   Engine.AfterScroll = TDataSetNotifyEvent();
-  Combo->SetLookupTable(nullptr);
 }
 
 // --- The list open in the program -------------------------------------------------------------

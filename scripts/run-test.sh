@@ -15,11 +15,16 @@ out=$(mktemp)
 err=$(mktemp)
 wine "$program.so" "$@" >"$out" 2>"$err"
 status=$?
-# A failed run's verdict first: a reader shown only the head of a long log (a CI report) still
-# sees which tests failed and how, or in which test the program ended.
-if [ $status -ne 0 ] || grep -q '^\[  FAILED  \]' "$out"; then
-  "$(dirname "$0")/failure-summary.sh" "$out" "$status"
+# A test program's summary is the verdict: a program whose exit status got lost (windows destroyed
+# while the process exits, a crash handled by Wine's debugger have done that) must not pass with
+# failed or unfinished tests.
+verdict=$status
+if [ $status -eq 0 ] && grep -q '^\[==========\] Running' "$out"; then
+  if grep -q '^\[  FAILED  \]' "$out" || ! grep -q '^\[  PASSED  \]' "$out"; then verdict=1; fi
 fi
+# A failed run's summary first: a reader shown only the head of a long log (a CI report) still
+# sees which tests failed and how, or in which test the program ended.
+[ $verdict -eq 0 ] || "$(dirname "$0")/failure-summary.sh" "$out" "$status"
 cat "$out"
 cat "$err" >&2
 # A program that fails before writing anything (its output still buffered when it was stopped)
@@ -27,15 +32,8 @@ cat "$err" >&2
 if [ $status -ne 0 ] && [ ! -s "$out" ] && [ ! -s "$err" ]; then
   echo "run-test: $(basename "$program") ended with status $status before writing anything" >&2
 fi
-# A test program's summary is the verdict: a program whose exit status got lost (windows destroyed
-# while the process exits have done that) must not pass with failed or unfinished tests.
-if grep -q '^\[==========\] Running' "$out"; then
-  if grep -q '^\[  FAILED  \]' "$out" || ! grep -q '^\[  PASSED  \]' "$out"; then
-    if [ $status -eq 0 ]; then
-      echo "run-test: failed or unfinished tests, yet the program exited with status 0" >&2
-      status=1
-    fi
-  fi
+if [ $verdict -ne $status ]; then
+  echo "run-test: failed or unfinished tests, yet the program exited with status 0" >&2
 fi
 rm -f "$out" "$err"
-exit $status
+exit $verdict

@@ -3,6 +3,9 @@
 #include "Object.h"
 #include "pExportZH.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "ADODB.h"
 #include "Dialogs.h"
 #include "Field.h"
@@ -135,7 +138,13 @@ String TfrmExportZH::SqlDetail(const String& SqlRecherche, const String& Table) 
   String Codes = SqlRecherche;
   std::size_t Etoile = Codes.find('*');
   if (Etoile != String::npos) Codes.replace(Etoile, 1, "ZH_CODE ");
-  return "select * from " + Table + " WHERE ZH_CODE IN (" + Codes + ") ORDER BY ZH_CODE";
+  // A wetland's rows of a table without a key (other names, history, water measures, orientations)
+  // in the base's rowid order, the order they were typed or imported in: ordered by the wetland's
+  // code alone, they come in the order of the index SQLite reads them through, which an index an
+  // operator adds (T_ALIAS (ZH_CODE, ALIAS_LIB)) sorts by its columns.
+  static const char* const SansCle[] = {"T_ALIAS", "T_HISTORIQUE", "T_QUALITE_EAU_ZH", "T_ORIENT_ZH"};
+  const bool ParRowid = std::any_of(std::begin(SansCle), std::end(SansCle), [&](const char* T) { return Table == T; });
+  return "select * from " + Table + " WHERE ZH_CODE IN (" + Codes + ") ORDER BY ZH_CODE" + (ParRowid ? ", rowid" : "");
 }
 
 // --- The window ---------------------------------------------------------------------------------

@@ -287,6 +287,27 @@ TEST_F(ExportZHTest, EveryWetlandWithItsDetailsIsWrittenSheetBySheetWithTypedVal
   EXPECT_TRUE(Script.Unexpected.empty());
 }
 
+// With the operator's indexes on the tables without a key, each wetland's rows of them are written
+// in the order they were typed, as the record window shows them, the history and orientations too.
+class ExportZHIndexOperateurTest : public ExportZHTest {
+ protected:
+  void Arrange() override { ASSERT_EQ(AppTest::TypeWetlandOutOfIndexOrder(), ""); }
+};
+
+TEST_F(ExportZHIndexOperateurTest, TheRowsOfATableWithoutAKeyFollowTheBasesOrder) {
+  Form->OxLkeSite->SetText("074ORDRES0001");
+  Script.Push(IDOK);
+  Exporter(Cible(), false);
+  EXPECT_EQ(Questions(), std::vector<TQuestion>{Fin});
+  XlsxBook Book = Lire(Cible());
+  using TListe = std::vector<std::string>;
+  EXPECT_EQ(Valeurs(Feuille(Book, "Autres noms"), "ALIAS_LIB"), (TListe{"Saules", "Aulnaie", "Marais"}));
+  EXPECT_EQ(Valeurs(Feuille(Book, "Qualité Eau"), "QU_LOC_MES"), (TListe{"Source", "Exutoire", "Canal"}));
+  EXPECT_EQ(Valeurs(Feuille(Book, "Historique fiche"), "HISTO_AUTEUR"), (TListe{"Martin", "Dupont", "Petit", "Durand"}));
+  EXPECT_EQ(Valeurs(Feuille(Book, "Orient. actions"), "ORZ_RECOM"), (TListe{"Restaurer", "Maintenir", "Entretenir"}));
+  EXPECT_TRUE(Script.Unexpected.empty());
+}
+
 // A selection by criteria exports the wetlands found and only their details; a selection that
 // finds nothing still gives the 32 sheets, each with its caption row alone.
 TEST_F(ExportZHTest, CriteriaSelectTheWetlandsAndDetailsWritten) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -194,19 +195,10 @@ class WorkFileKilledTest : public WorkFileExchangeTest {
   // program's own.
   std::vector<long long> ReadChanges() {
     std::vector<long long> numbers;
-    for (const String& field : SplitString(ReadRaw(Count()), ' ')) numbers.push_back(StrToInt64(field));
+    std::istringstream text(ReadRaw(Count()));
+    for (long long number = 0; text >> number;) numbers.push_back(number);
     OsPort::DeleteFile(Count());
     return numbers;
-  }
-  static std::vector<String> SplitString(const String& Text, char Separator) {
-    std::vector<String> fields;
-    std::size_t start = 0;
-    for (std::size_t at = Text.find(Separator); at != String::npos; at = Text.find(Separator, start)) {
-      fields.push_back(Text.substr(start, at - start));
-      start = at + 1;
-    }
-    fields.push_back(Text.substr(start));
-    return fields;
   }
 };
 

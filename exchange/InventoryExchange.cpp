@@ -18,12 +18,12 @@
 #include "ImportedRows.h"
 #include "OsPort.h"
 #include "ReferencesKept.h"
-#include "ScopeGuard.h"
 #include "SqliteSession.h"
 #include "SqliteStatement.h"
 #include "SqlTokens.h"
 #include "StrUtils.h"
 #include "TextOrder.h"
+#include "WorkFile.h"
 
 namespace Exchange {
 
@@ -227,7 +227,7 @@ TExchangeResult ExportInventaire(SqliteSession& Session, const String& FirstCode
       }
       Host.ProgressStep();
     }
-    writer.SaveToFile(Path);
+    writer.SaveToFile(Path, Session.FileName());
   } catch (const EExchangeValue& E) {
     return {TExchangeResult::Refused, "Exportation refusée, aucun fichier n'a été écrit : "_a + E.Message};
   } catch (const Exception& E) {
@@ -746,11 +746,13 @@ TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IEx
   saved.reserve(size);
   for (const String& r : work) saved.append(r).append("\r\n");
   // The work list serves this run alone: it goes however the run ends (a refused row, a cancel, a
-  // full disk that cut it short), so that no file of the import is left beside the operator's.
-  TScopeGuard dropWorkList([&] { OsPort::DeleteFile(Path + "2"); });
+  // full disk that cut it short), and at the next start when the run is killed, so that no file of
+  // the import is left beside the operator's.
+  std::optional<TWorkFile> workList;
   try {
+    workList.emplace(Session.FileName(), Path);
     // A working copy, deleted once the import is done: not forced to the disk.
-    WriteFileBytes(Path + "2", saved, false);
+    workList->Write(saved, false);
   } catch (const Exception& E) {
     return {TExchangeResult::Failed, E.Message + "\r\n" + UnchangedBase};
   }

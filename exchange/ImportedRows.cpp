@@ -158,7 +158,7 @@ void TImportedRows::WriteRow(const TRowWrite& Write, const std::vector<Variant>&
 std::vector<std::pair<long long, String>> TImportedRows::NotKept(const String& Codes) {
   std::vector<std::pair<long long, String>> rows;
   SqliteStatement list = FSession.PrepareNative("SELECT rowid, ZH_CODE FROM " + QuoteSql(FTable) +
-                                                " WHERE ZH_CODE IN (SELECT ZH_CODE FROM temp." + Codes + ")");
+                                                " WHERE ZH_CODE IN (SELECT ZH_CODE FROM temp." + Codes + ") ORDER BY rowid");
   while (list.Step())
     if (FKept.count(list.ColumnInt64(0)) == 0) rows.emplace_back(list.ColumnInt64(0), list.ColumnText(1));
   return rows;

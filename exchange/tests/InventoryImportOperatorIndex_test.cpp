@@ -2,7 +2,8 @@
 // tool: an index on upper(ZH_NOM) (a common way of searching without regard to case), whose entries
 // the import writes as that tool computes them, so that the tool finds the file sound after and goes
 // on writing to it; and indexes on the tables whose rows carry no key, by which the export still
-// reads a wetland's rows in the order of the file they were imported from.
+// reads a wetland's rows in the order of the file they were imported from, and the import deletes
+// those the file no longer holds in the table's order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -158,6 +159,38 @@ TEST_F(OperatorIndexImportTest, TheExportGivesTheFilesOrderWhateverIndexTheOpera
     ASSERT_EQ(r.Outcome, TExchangeResult::Done) << AnsiToUtf8(r.Message);
     EXPECT_EQ(ReadFileBytes(exported), expected) << "exported again";
   }
+}
+
+// The file gives the wetland again with none of its rows without a key: the import deletes them in
+// the table's order, which the operator's triggers see, not in that of the index it finds them by.
+TEST_F(OperatorIndexImportTest, TheRowsTheFileNoLongerHoldsAreDeletedInTheTablesOrder) {
+  const TRecords whole = WetlandInNoIndexOrder();
+  WriteFileBytes(PathOf("in.uzh"), FileOf(whole, PathOf("in.uzh")));
+  const TRecords mainOnly(whole.begin(), whole.begin() + 3);  // ZHI, PNZ, VAZ
+  WriteFileBytes(PathOf("main.uzh"), FileOf(mainOnly, PathOf("main.uzh")));
+  {
+    SqliteSession session(Base);
+    TUnattendedHost host;
+    TExchangeResult r = ImportInventaire(session, PathOf("in.uzh"), host);
+    ASSERT_EQ(r.Outcome, TExchangeResult::Done) << AnsiToUtf8(r.Message);
+  }
+  ASSERT_EQ(StockSqliteTool::Run(
+                Base,
+                "CREATE INDEX OP_ALIAS ON T_ALIAS (ZH_CODE, ALIAS_LIB); "
+                "CREATE INDEX OP_HISTORIQUE ON T_HISTORIQUE (ZH_CODE, HISTO_DATE); "
+                "CREATE TABLE OP_SUPPRESSIONS (LIGNE TEXT); "
+                "CREATE TRIGGER OP_ALIAS_SUPPR AFTER DELETE ON T_ALIAS "
+                "BEGIN INSERT INTO OP_SUPPRESSIONS VALUES (old.ALIAS_LIB); END; "
+                "CREATE TRIGGER OP_HISTORIQUE_SUPPR AFTER DELETE ON T_HISTORIQUE "
+                "BEGIN INSERT INTO OP_SUPPRESSIONS VALUES (old.HISTO_AUTEUR); END;"),
+            "");
+  SqliteSession session(Base);
+  TUnattendedHost host;
+  TExchangeResult r = ImportInventaire(session, PathOf("main.uzh"), host);
+  ASSERT_EQ(r.Outcome, TExchangeResult::Done) << AnsiToUtf8(r.Message);
+  EXPECT_EQ(StockSqliteTool::Run(Base, "SELECT LIGNE FROM OP_SUPPRESSIONS ORDER BY rowid"),
+            "Saules\nAulnaie\nMarais\nAulnaie\n"
+            "Martin\nDupont\nPetit\nDupont");
 }
 
 }  // namespace

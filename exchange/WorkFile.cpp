@@ -93,6 +93,11 @@ void TWorkFile::Write(const String& Bytes, bool Flush) {
   WriteAndClose(file, FName, Bytes, Flush);
 }
 
+void TWorkFile::HandOver() {
+  OsPort::CloseFile(FFile);
+  FFile = OsPort::InvalidHandle;
+}
+
 void TWorkFile::Replace(const String& Target) {
   if (!OsPort::RenameFile(FName, Target, true))
     throw EFCreateError("Impossible de remplacer " + Target + " : " + OsPort::LastErrorMessage());

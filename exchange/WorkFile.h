@@ -1,6 +1,6 @@
-// This file implements the work files of the exchanges (TWorkFile): the file an export writes
-// before it replaces its target, and the import's work list, each beside the operator's file,
-// wherever the operator chose it. Each is named in a note beside the base before it is made, so
+// This file implements the work files of the exchanges (TWorkFile): the file an export (the
+// exchange files' and the spreadsheet's) writes before it replaces its target, and the import's
+// work list, each beside the operator's file, wherever the operator chose it. Each is named in a note beside the base before it is made, so
 // that what a run ended on the way (killed, a power cut) left is found and deleted at the next
 // start (RemoveUnfinishedWorkFiles), and no file the program did not make is ever deleted.
 #pragma once
@@ -27,6 +27,9 @@ class TWorkFile {
   const String& Name() const { return FName; }
   // Writes Bytes, the whole file, forced to the disk unless Flush is false (EWriteError).
   void Write(const String& Bytes, bool Flush);
+  // Closes the work file, empty, for a writer that opens it by its name (a library that writes
+  // its files itself). It is deleted at the end all the same, unless it has replaced its target.
+  void HandOver();
   // Replaces Target by the work file in one step (EFCreateError, Target then as it was).
   void Replace(const String& Target);
 

@@ -14,7 +14,9 @@
 #include "OxProgressBar.h"
 #include "ScopeGuard.h"
 #include "Spreadsheet.h"
+#include "SqliteSession.h"
 #include "StrUtils.h"
+#include "WorkFile.h"
 #include "pUtilZH.h"
 
 VELBOR_IMPLEMENT_CLASS(TfrmExportZH)
@@ -298,9 +300,14 @@ bool TfrmExportZH::Exporter(const String& Fichier) {
   // "Zone Humide", pushed to the end by the sheets added before it, comes first.
   TWorksheets* Feuilles = Classeur->Worksheets();
   Feuilles->Item(Feuilles->Count())->Move(Feuilles->Item(1));
+  // The workbook goes to a work file beside the target, named in a note beside the base before it
+  // is made (and never one of the operator's files): a kill during the save leaves nothing that
+  // the program's next start, or the next export, does not delete.
+  Exchange::TWorkFile Travail(ADOQuery->Connection()->Session()->FileName(), Fichier);
+  Travail.HandOver();
   // The save is part of the run: the window answers as it goes, and a stop asked meanwhile writes
   // nothing.
-  return Classeur->SaveAs(Fichier,
+  return Classeur->SaveAs(Fichier, Travail.Name(),
                           [this](std::uint64_t Fait, std::uint64_t Total) { return EnregistrementAvance(Fait, Total); });
 }
 

@@ -56,15 +56,18 @@ class WorkFileTest : public TestFolder {
       contents[name] = OsPort::DirectoryExists(Folder + name) ? String(kFolderMark) : ReadRaw(Folder + name);
     return contents;
   }
-  // Puts Folder back as Contents gave it.
+  // Puts Folder back as Contents gave it. A file that holds its bytes is left as it is: a base
+  // the test holds open stays the file its connection reads.
   void Restore(const String& Folder, const TFolder& Entries) {
     for (const String& name : OsPort::ListFolder(Folder, "*")) {
+      const auto kept = Entries.find(name);
       if (OsPort::DirectoryExists(Folder + name)) RemoveTree(Folder + name);
-      else OsPort::DeleteFile(Folder + name);
+      else if (kept == Entries.end() || kept->second == kFolderMark || ReadRaw(Folder + name) != kept->second)
+        OsPort::DeleteFile(Folder + name);
     }
     for (const auto& [name, bytes] : Entries) {
       if (bytes == kFolderMark) OsPort::CreateDirectory(Folder + name);
-      else WriteRaw(Folder + name, bytes);
+      else if (!OsPort::FileExists(Folder + name)) WriteRaw(Folder + name, bytes);
     }
   }
   std::vector<String> Notes() { return OsPort::ListFolder(BaseFolder, "velbor-travail-*.~tmp"); }

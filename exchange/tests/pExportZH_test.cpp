@@ -16,6 +16,8 @@
 #include "AppTestSupport.h"
 #include "DisplayInput.h"
 #include "Dialogs.h"
+#include "ExportZHDialog.h"
+#include "FileUtils.h"
 #include "FormatSettings.h"
 #include "OxFilenameEdit.h"
 #include "OxLookupEdit.h"
@@ -133,20 +135,12 @@ class ExportZHTest : public ::testing::Test {
     AppTest::MakeModuleDatabase();
     Dossier = OsPort::TempFolder() + "velbor_export_zh\\";
     OsPort::CreateDirectory(Dossier);
-    for (const char* f : {"zh.xlsx", "zh.xlsx.tmp", "autre.xlsx"}) OsPort::DeleteFile(Dossier + f);
+    for (const char* f : {"zh.xlsx", "zh.xlsx2", "autre.xlsx"}) OsPort::DeleteFile(Dossier + f);
     Arrange();
-    Application->CreateForm(Main);
-    Application->CreateForm(dmVelbor);
-    Form = CreateForm<TExportEssai>(Application);
-    Form->Show();
+    Form = OuvrirExportZH<TExportEssai>(Main);
     ASSERT_TRUE(Painted(Form));
   }
-  void TearDown() override {
-    if (FormExiste(Form)) Form->Free();
-    if (dmVelbor != nullptr) dmVelbor->Free();
-    if (Main != nullptr) Main->Free();
-    Application->ProcessMessages();
-  }
+  void TearDown() override { FermerExportZH(Form, Main); }
   virtual void Arrange() {}
 
   String Cible() const { return Dossier + "zh.xlsx"; }
@@ -169,7 +163,9 @@ class ExportZHTest : public ::testing::Test {
     EXPECT_TRUE(Main->Enabled());
     EXPECT_EQ(Form->OxSpecialProgress1->Position(), 0);
     EXPECT_EQ(Screen->Cursor(), crDefault);
-    EXPECT_FALSE(OsPort::FileExists(Cible() + ".tmp"));
+    // No work file beside the target, nor its note beside the base.
+    EXPECT_FALSE(OsPort::FileExists(Cible() + "2"));
+    EXPECT_EQ(OsPort::ListFolder(ExtractFilePath(AppTest::ModuleDatabasePath()), "velbor-travail-*"), std::vector<String>{});
   }
 
   TModalScript Script;
@@ -578,7 +574,7 @@ TEST_F(ExportZHTest, AFailedSaveSaysWhyAndLeavesWhatWasThere) {
   EXPECT_EQ(Q[0].Text.rfind("L'exportation a échoué : le fichier n'a pas été écrit.\r\n"_a, 0), 0u) << Q[0].Text;
   EXPECT_NE(Q[0].Text.find(Dossier2), String::npos) << Q[0].Text;
   EXPECT_TRUE(OsPort::DirectoryExists(Dossier2));
-  EXPECT_FALSE(OsPort::FileExists(Dossier2 + ".tmp"));
+  EXPECT_FALSE(OsPort::FileExists(Dossier2 + "2"));
   OsPort::RemoveDirectory(Dossier2);
   ExpectIdle();
 

@@ -2,7 +2,7 @@
 # Runs the GUI test programs (ctest label "gui") N times and reports every test that failed at
 # least once, with how many times: flakiness is found before it lands.
 #   test-repeat.sh N [ctest arguments, e.g. -R utility_tests]
-# The build (./build, ./build-unity with VELBOR_UNITY=ON, or VELBOR_BUILD_DIR) must be made first
+# The build (./build, ./build-single with VELBOR_UNITY=OFF, or VELBOR_BUILD_DIR) must be made first
 # (scripts/test.sh). VELBOR_JOBS caps how many programs run at once. Exit status 0 when every run
 # passed.
 set -uo pipefail

@@ -138,7 +138,10 @@ void SlideAlongEqualRows(TPairs& Run, const TRowValues& File, const TRowValues& 
     base = b + 1;
   }
   for (std::size_t r = 0; r < Run.size(); ++r) {
-    auto& [f, b] = Run[r];
+    // Named references, not a structured binding: the lambdas below change them, and clang 14
+    // cannot capture a binding.
+    std::size_t& f = Run[r].first;
+    std::size_t& b = Run[r].second;
     // The rows paired around run row r once the file's rows before it change by FileShift and the
     // base's by BaseShift.
     const auto paired = [&](std::ptrdiff_t FileShift, std::ptrdiff_t BaseShift) {

@@ -19,6 +19,8 @@ struct TShowing {
   enum TStage { Shown, Painting, Drawn };
   TStage Stage = Shown;
   DWORD Since = 0;
+  // For a box that asks or tells: how long after it showed a key press is still not for it.
+  DWORD Reading = 0;
 };
 
 // The windows shown on this thread (the top-level windows and MDI children that told it), and how
@@ -30,6 +32,8 @@ std::unordered_map<HWND, TShowing>& ShowingsOfThread() {
   return *Map;
 }
 thread_local int BeingDrawn = 0;
+// The next window that starts to show is a box that asks or tells (TBoxShowing).
+thread_local bool NextIsBox = false;
 
 void SetStage(TShowing& Showing, TShowing::TStage Stage) {
   if (Showing.Stage != TShowing::Drawn) --BeingDrawn;
@@ -53,13 +57,17 @@ bool TypedBeforeItsWindowShowed(const MSG& Key) {
   TShowing& Showing = found->second;
   // Not painted yet: the operator cannot have seen it.
   if (Showing.Stage == TShowing::Shown) return true;
-  const bool before = LONG(Key.time - Showing.Since) < 0;
+  const LONG sinceDrawn = LONG(Key.time - Showing.Since);
   // A key typed after its last paint so far: the window was drawn for it, and what it paints later
   // does not move that moment on.
-  if (!before && Showing.Stage == TShowing::Painting) SetStage(Showing, TShowing::Drawn);
-  // Drawn, a window the window manager maps shows only once it has mapped it.
+  if (sinceDrawn >= 0 && Showing.Stage == TShowing::Painting) SetStage(Showing, TShowing::Drawn);
+  if (sinceDrawn < 0) return true;
   const bool press = Key.message == WM_KEYDOWN || Key.message == WM_SYSKEYDOWN;
-  return before || (press && PressTypedBeforeTheManagerShowed(found->first, Key.time));
+  if (!press) return false;
+  // A box is read some time after it is drawn, and, when the window manager maps it, after it has
+  // mapped it.
+  if (sinceDrawn < LONG(Showing.Reading)) return true;
+  return PressTypedBeforeTheManagerShowed(found->first, Key.time, Showing.Reading);
 }
 
 // The presses kept out whose release (and repeats) are still to come: a key is one press and its
@@ -169,9 +177,14 @@ LRESULT CALLBACK FilterKeys(int Code, WPARAM WParam, LPARAM LParam) {
 void NoteWindowShowing(HWND Window, UINT ShowFlags) {
   auto [found, made] = ShowingsOfThread().try_emplace(Window);
   if (made || found->second.Stage == TShowing::Drawn) ++BeingDrawn;
-  found->second = TShowing{TShowing::Shown, GetTickCount()};
+  found->second = TShowing{TShowing::Shown, GetTickCount(), NextIsBox ? kBoxReadingTime : 0};
+  NextIsBox = false;
   FollowManagerShowing(Window, ShowFlags);
 }
+
+TBoxShowing::TBoxShowing() : FOuter(NextIsBox) { NextIsBox = true; }
+
+TBoxShowing::~TBoxShowing() { NextIsBox = FOuter; }
 
 void NoteWindowPainted(HWND Window) {
   if (BeingDrawn == 0) return;

@@ -78,7 +78,7 @@ void ForgetManagerShowing(HWND Window) {
   Followed().erase(found);
 }
 
-bool PressTypedBeforeTheManagerShowed(HWND Window, DWORD KeyTime) {
+bool PressTypedBeforeTheManagerShowed(HWND Window, DWORD KeyTime, DWORD Reading) {
   std::lock_guard<std::mutex> Held(Lock);
   auto found = Followed().find(Window);
   if (found == Followed().end()) return false;
@@ -97,14 +97,15 @@ bool PressTypedBeforeTheManagerShowed(HWND Window, DWORD KeyTime) {
     }
   }
   unsigned long Typed = KeyTime + DisplayAhead;
+  const long Margin = long(Reading) > kAtTheShowing ? long(Reading) : kAtTheShowing;
   // Far from the showing, as reckoned, the key is asked no further: the display is asked only of the
   // keys that come near it, not of every key typed in a window long shown.
-  if (long(Typed - Shown.ShownAt) > kNearTheShowing) return false;
+  if (long(Typed - Shown.ShownAt) > Margin + kNearTheShowing) return false;
   // The display's own time of the press, when it gave it to a window followed; the difference it
   // shows is the driver's.
   if (ManagerMaps::PressTypedAt(Typed, Typed)) {
     DisplayAhead = LONG(DWORD(Typed) - KeyTime);
     Learnt = true;
   }
-  return long(Typed - Shown.ShownAt) <= kAtTheShowing;
+  return long(Typed - Shown.ShownAt) <= Margin;
 }

@@ -11,6 +11,6 @@ void FollowManagerShowing(HWND Window, UINT ShowFlags);
 void ForgetManagerShowing(HWND Window);
 
 // Whether a key press typed at KeyTime (its message's time) was typed before the window manager
-// showed the window, or as it did: false for a window it does not show. Asked of the display when it
-// has not said yet.
-bool PressTypedBeforeTheManagerShowed(HWND Window, DWORD KeyTime);
+// showed the window, or as it did, or within Reading milliseconds after: false for a window it does
+// not show. Asked of the display when it has not said yet.
+bool PressTypedBeforeTheManagerShowed(HWND Window, DWORD KeyTime, DWORD Reading = 0);

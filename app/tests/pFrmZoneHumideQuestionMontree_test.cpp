@@ -6,11 +6,16 @@
 
 #include "WinApi.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "DemoDesktopFixture.h"
+#include "KeysTypedAhead.h"
 #include "DisplayServer.h"
 #include "DemandesDeLaQuestion.h"
 #include "ListsAndMenus.h"
@@ -29,9 +34,9 @@ struct TBord {
   const char* Nom;
   int Avant;
 };
-// A key typed within this of the window manager's showing, in the display's time, is typed as it
-// showed (the program's own margin).
-constexpr long kALaMontree = 2;
+// A key press typed within this of the window manager's showing, in the display's time, was typed
+// before the operator can have read the box (the program's own margin).
+constexpr long kALaMontree = long(kBoxReadingTime);
 const TBord kBords[] = {{"80 ms before", 80}, {"40 ms before", 40}, {"20 ms before", 20},
                         {"10 ms before", 10}, {"0 ms before", 0},   {"as it shows", -1}};
 
@@ -139,6 +144,193 @@ TEST_P(PressThenKeysTest, ThePressIsAnsweredBeforeTheKeysTypedAfterIt) {
 INSTANTIATE_TEST_SUITE_P(Paces, PressThenKeysTest, testing::ValuesIn(kClicsPuisTouches),
                          [](const testing::TestParamInfo<TClicPuisTouches>& Info) { return std::string(Info.param.Nom); });
 
+// --- A click that asks the question, and keys typed with it in one burst ---------------------------
+
+// Where the click that asks the question lands, and what the operator was typing when it came.
+enum class TClic { CloseBox, SideBar };
+enum class TSaisie { ListOpen, NameTyped };
+// When the keys of the burst come: once the program has taken the click, while it asks the
+// question; or as soon as the display shows the question, as on a machine that shows it between
+// the click and the keys.
+enum class TQuand { WhileAsked, AsItShows };
+
+// A click and keys typed with it in one burst, as a quick operator makes them who means the keys for
+// the list or the field; how many times.
+struct TRafale {
+  const char* Nom;
+  TClic Clic;
+  TSaisie Saisie;
+  std::vector<const char*> Touches;
+  TQuand Quand;
+  int Fois;
+};
+const TRafale kRafales[] = {
+    {"CloseBoxListKeysAsItShows", TClic::CloseBox, TSaisie::ListOpen, {"Down", "Return"}, TQuand::AsItShows, 2},
+    {"CloseBoxNameReturnAsItShows", TClic::CloseBox, TSaisie::NameTyped, {"Return"}, TQuand::AsItShows, 2},
+    {"SideBarListDownAsItShows", TClic::SideBar, TSaisie::ListOpen, {"Down"}, TQuand::AsItShows, 1},
+    {"SideBarNameReturnAsItShows", TClic::SideBar, TSaisie::NameTyped, {"Return"}, TQuand::AsItShows, 1},
+    {"CloseBoxListKeysWhileAsked", TClic::CloseBox, TSaisie::ListOpen, {"Down", "Return"}, TQuand::WhileAsked, 2},
+    {"SideBarNameReturnWhileAsked", TClic::SideBar, TSaisie::NameTyped, {"Return"}, TQuand::WhileAsked, 1},
+};
+void PrintTo(const TRafale& R, std::ostream* Os) { *Os << R.Nom; }
+
+// Whether the program has taken a release of the left button from its queue since the object was
+// made (watched on the thread that makes it, for as long as it lives).
+class TRelachePrise {
+ public:
+  TRelachePrise() {
+    Actuelle = this;
+    FCrochet = SetWindowsHookExA(WH_MOUSE, &Voir, nullptr, GetCurrentThreadId());
+  }
+  ~TRelachePrise() {
+    UnhookWindowsHookEx(FCrochet);
+    Actuelle = nullptr;
+  }
+  TRelachePrise(const TRelachePrise&) = delete;
+  TRelachePrise& operator=(const TRelachePrise&) = delete;
+  bool Prise() const { return FPrise; }
+
+ private:
+  static LRESULT CALLBACK Voir(int Code, WPARAM WParam, LPARAM LParam) {
+    if (Code == HC_ACTION && Actuelle != nullptr && (WParam == WM_LBUTTONUP || WParam == WM_NCLBUTTONUP))
+      Actuelle->FPrise = true;
+    return CallNextHookEx(nullptr, Code, WParam, LParam);
+  }
+  static inline TRelachePrise* Actuelle = nullptr;
+  std::atomic<bool> FPrise{false};
+  HHOOK FCrochet = nullptr;
+};
+
+class BurstWithTheClickTest : public QuestionShownTest, public testing::WithParamInterface<TRafale> {
+ protected:
+  // The record edited, and the operator typing in it as the case says: the control typed in and
+  // the field it writes.
+  void EnSaisie(TWinControl*& Saisie, TField*& Champ) {
+    if (Fiche() == nullptr) {
+      frmMainForm->actGestionFiches->Execute();
+      ASSERT_TRUE(WaitFor("the record window", [] { return Fiche() != nullptr; }));
+      F = Fiche();
+      ASSERT_TRUE(Painted(F));
+    }
+    if (!EnEdition()) Modifier(kFiche);
+    if (GetParam().Saisie == TSaisie::NameTyped) {
+      ASSERT_NO_FATAL_FAILURE(NomTape());
+      Saisie = Controle<TWinControl>("dbeNomUsuel");
+      Champ = dmVelbor->qDetailZoneHumide->FieldByName("ZH_NOM");
+    } else {
+      Page("2_1");
+      auto* Combo = Controle<TOxDBComboBox>("OxDBCboPrecision");
+      ASSERT_NE(Combo, nullptr);
+      Saisie = Combo;
+      Champ = dmVelbor->qDetailZoneHumide->FieldByName("ZH_PRECISION");
+      ASSERT_TRUE(AuRepos());
+      DisplayClick(OnScreen(Combo, Combo->ClientWidth() - 6, Combo->ClientHeight() / 2));
+      ASSERT_TRUE(WaitFor("the list dropped down", [&] { return Combo->DroppedDown(); }));
+    }
+    ASSERT_TRUE(AuRepos());
+  }
+  // The burst: the question is on the screen once its keys are taken, nothing chosen in it; "n"
+  // then gives back the record as it was, the keyboard in the control typed in. How long after the
+  // window manager showed the question each key was typed, in the display's time, added to Mesures.
+  void Rafale(std::string& Mesures);
+};
+
+void BurstWithTheClickTest::Rafale(std::string& Mesures) {
+  const TRafale& R = GetParam();
+  TWinControl* Saisie = nullptr;
+  TField* Champ = nullptr;
+  ASSERT_NO_FATAL_FAILURE(EnSaisie(Saisie, Champ));
+  const String Texte = Saisie->Text(), Valeur = Champ->AsString();
+  const TPoint Point = R.Clic == TClic::CloseBox ? CroixDuMenu() : OnScreen(F->lopGenerale, F->lopGenerale->Width() / 2, 9);
+  ASSERT_TRUE(DisplayPlacesAgree(frmMainForm->Handle()));
+  const int Cles = int(R.Touches.size());
+  bool Tapees = false, Lue = false;
+  String Question;
+  int Focus = 0;
+  unsigned long Montree = 0;
+  std::vector<unsigned long> Pressions;
+  {
+    TBouclesOccupees Boucles(TBusyLoops::ProgramProcessors());
+    TTouchesPrises Prises;
+    TQuestionLue Lecture(Cles, "n");
+    // The display follows the main window, which has its keyboard, and the question's box from
+    // the moment it is asked to show, for the moments the keys were typed and the box shown.
+    DisplayServer::Follow(DisplayWindowOf(frmMainForm->Handle()));
+    const std::size_t Avant = DisplayServer::KeyPressTimes().size();
+    std::atomic<HWND> Boite{nullptr};
+    TALaCreation Affichage(
+        "#32770",
+        [&] {
+          DisplayServer::Follow(DisplayWindowOf(Affichage.Fenetre()));
+          Boite = Affichage.Fenetre();
+        },
+        TALaCreation::Affichage);
+    LaterWhen([&] { return Boite.load() != nullptr && (!IsWindow(Boite) || DisplayServer::MappedAt(DisplayWindowOf(Boite), Montree)); },
+              [] {}, "the question shown by the window manager");
+    TRelachePrise Relache;
+    std::function<bool(const DisplayServer::TViewable&)> Pret;
+    if (R.Quand == TQuand::AsItShows)
+      Pret = [&](const DisplayServer::TViewable& Montre) { return Boite.load() != nullptr && Montre(DisplayWindowOf(Boite)); };
+    else
+      Pret = [&](const DisplayServer::TViewable&) { return Relache.Prise(); };
+    TOperateur Operateur([] { return true; },
+                         [&] { Tapees = DisplayServer::ClickThenKeys(Point.X, Point.Y, R.Touches, 30, Pret, kWaitLimit); });
+    ASSERT_TRUE(WaitFor("the burst taken, the question answered or gone", [&] {
+      return Operateur.AEnvoye() && Boite.load() != nullptr && !IsWindow(Boite) && TTouchesPrises::Prises >= Cles;
+    })) << "the question " << (Boite.load() != nullptr ? "asked" : "never asked");
+    ASSERT_TRUE(Tapees) << (R.Quand == TQuand::AsItShows ? "the question not shown" : "the click not taken");
+    Lue = Lecture.Answered();
+    Question = Lecture.Text();
+    Focus = Lecture.Focus();
+    Pressions = DisplayServer::KeyPressTimes();
+    Pressions.erase(Pressions.begin(), Pressions.begin() + long(std::min(Avant, Pressions.size())));
+  }
+  std::string Ecarts;
+  for (int i = 0; i < Cles && i < int(Pressions.size()); ++i)
+    Ecarts += (Ecarts.empty() ? "" : "/") + (Montree != 0 ? std::to_string(long(Pressions[i] - Montree)) : std::string("?"));
+  Mesures += std::string(Mesures.empty() ? "" : ", ") + Ecarts;
+  ASSERT_EQ(Fiche(), F) << "the record window closed: a key typed with the click answered \"Oui\" (typed " << Ecarts
+                        << " ms after the question showed)";
+  ASSERT_TRUE(Lue) << "the question answered unread by the keys typed " << Ecarts << " ms after it showed";
+  EXPECT_EQ(Question, MsgPerteSaisie);
+  EXPECT_EQ(Focus, IDYES) << "a key typed " << Ecarts << " ms after the question showed moved its keyboard";
+  // "Non": the record as it was before the click, the keys of the burst gone nowhere.
+  ASSERT_TRUE(AuRepos());
+  EXPECT_TRUE(EnEdition());
+  ASSERT_TRUE(WaitFor("the keyboard back in the control typed in", [&] {
+    return GetFocus() == Saisie->Handle() || IsChild(Saisie->Handle(), GetFocus());
+  }));
+  if (R.Saisie == TSaisie::ListOpen) {
+    ASSERT_TRUE(WaitFor("the list shown again", [&] { return ListeOuverte(Saisie); }));
+  }
+  EXPECT_EQ(Saisie->Text(), Texte) << "a key of the burst reached the control";
+  EXPECT_EQ(Champ->AsString(), Valeur) << "a key of the burst wrote the field";
+  ASSERT_NO_FATAL_FAILURE(Abandonner());
+}
+
+// The question asked by a click on the record window's close box or the side bar's "Gestion des
+// fiches", with a list open or a name typed, and keys typed in the same burst as the click, real
+// input through the display under its window manager, beside busy loops: whenever the keys come,
+// the question is on the screen once they are taken, nothing chosen, and "Non" gives the record back
+// as it was. Read from the window manager's map, keys typed a few to a hundred and forty
+// milliseconds after the question showed answered it: "Down Return" its "Non", a Return its "Oui"
+// (the window closed, the name typed lost).
+TEST_P(BurstWithTheClickTest, KeysTypedWithTheClickDoNotAnswerTheQuestion) {
+  const TRafale& R = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
+  std::string Mesures;
+  for (int Fois = 0; Fois < R.Fois; ++Fois) {
+    SCOPED_TRACE("time " + std::to_string(Fois + 1));
+    ASSERT_NO_FATAL_FAILURE(Rafale(Mesures));
+  }
+  // How long after the question showed the keys were typed, in ms (negative: before it).
+  RecordProperty("typed_after_shown", Mesures);
+  std::printf("  %s: the keys typed %s ms after the question showed\n", R.Nom, Mesures.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bursts, BurstWithTheClickTest, testing::ValuesIn(kRafales),
+                         [](const testing::TestParamInfo<TRafale>& Info) { return std::string(Info.param.Nom); });
+
 // --- The question in edit mode with nothing typed ------------------------------------------------
 
 // The ways out of the record that ask the question.
@@ -220,8 +412,8 @@ unsigned long PressionApres(std::size_t Avant) {
 // F9 typed in edit mode with the name typed on; the window manager held as the question's box is
 // made, so that the program draws the box well before the window manager maps it; Return typed
 // through the display at the case's moment against that map, then the window manager let go. The
-// Return was typed before the box showed: it does not answer it, and "n" typed once the window
-// manager has made the box active keeps the edits. Judged against the moment the program drew the
+// Return was typed before the box showed, or as it showed: it does not answer it, and "n" typed once
+// the window manager has made the box active and it can be read keeps the edits. Judged against the moment the program drew the
 // box, a Return typed after that and before the window manager mapped it (2 ms before, 5 ms after
 // the drawing) answered "Oui" unread, and the name typed went.
 void QuestionShownTest::ReturnAuBord(bool Occupe, std::string& Mesures) {
@@ -275,14 +467,15 @@ void QuestionShownTest::ReturnAuBord(bool Occupe, std::string& Mesures) {
     TTouchesPrises Prises;
     const int Prisees = TTouchesPrises::Prises;
     // Once the Return is typed and taken (with F9's release) and the window manager has mapped the
-    // box and made it active, the box is still there to be answered: "n" keeps the edits.
+    // box and made it active, the box is still there to be answered once read: "n" keeps the edits.
     unsigned long Montree = 0;
     bool Vue = false, Restee = false;
     LaterWhen(
         [&] {
           const bool Partie = ShownDialog() == nullptr;
           return Operateur.AEnvoye() && (Partie || (DisplayServer::MappedAt(Boite, Montree) &&
-                                                    TTouchesPrises::Prises >= Prisees + 2 && ManagerActiveWindow() == Boite));
+                                                    TTouchesPrises::Prises >= Prisees + 2 && ManagerActiveWindow() == Boite &&
+                                                    ReadableDialog() != nullptr));
         },
         [&] {
           Vue = true;
@@ -299,8 +492,8 @@ void QuestionShownTest::ReturnAuBord(bool Occupe, std::string& Mesures) {
     Mesures += std::string(Mesures.empty() ? "" : ", ") + B.Nom + ": " + Ecart;
     const long Retard = Montree != 0 ? long(Tapee - Montree) : 0;
     if (Retard > kALaMontree) {
-      // Typed as it showed, the Return came later than that on a busy machine: typed after the box
-      // showed, it answers it.
+      // Typed as it showed, the Return came later than that on a very busy machine: typed once the
+      // box could be read, it answers it.
       EXPECT_FALSE(Restee) << "the Return typed " << Retard << " ms after the box showed did not answer it";
       ASSERT_NO_FATAL_FAILURE(Abandonner());
       continue;

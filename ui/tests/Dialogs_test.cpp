@@ -150,7 +150,7 @@ TEST_P(BoxTypedAheadTest, ReadsOnlyTheKeysTypedOnceItShows) {
   PressKey(VK_RETURN);
   ASSERT_TRUE(AwaitInputQueued(QS_KEY));
   bool TypedOnceShown = false;
-  LaterWhen([] { return ShownDialog() != nullptr && GetActiveWindow() == ShownDialog(); },
+  LaterWhen([] { return ReadableDialog() != nullptr; },
             [&] {
               TypedOnceShown = true;
               PressKey('N');
@@ -176,7 +176,7 @@ TEST_P(BoxTypedAheadTest, TakesNoKeyTypedBeforeItShowedHoweverLateItComes) {
   const TTypedAheadCase& Case = GetParam();
   const DWORD Typed = GetTickCount() - 10;
   bool TypedOnceShown = false;
-  LaterWhen([] { return ShownDialog() != nullptr && GetActiveWindow() == ShownDialog(); },
+  LaterWhen([] { return ReadableDialog() != nullptr; },
             [&] {
               TypedOnceShown = true;
               for (WORD Key : {WORD('X'), WORD(VK_RETURN)}) {

@@ -45,6 +45,10 @@ bool TakeKeyAside(MSG& Msg);
 // loops tell when the thread has nothing left to paint (the application's idle pass, the end of the
 // handlers' pump).
 void NoteWindowShowing(HWND Window, UINT ShowFlags);
+void NoteWindowPainted(HWND Window);
+void NoteWindowGone(HWND Window);
+void NoteNothingLeftToPaint();
+
 // The next window the thread starts to show while the object lives is a box that asks or tells
 // (the class library's modal entry opening a message box or the input box).
 class TBoxShowing {
@@ -60,9 +64,6 @@ class TBoxShowing {
 // Milliseconds within which no operator reads a box that has just shown and answers it: a simple
 // reaction to a light takes some 200 ms, reading a question longer.
 constexpr DWORD kBoxReadingTime = 250;
-void NoteWindowPainted(HWND Window);
-void NoteWindowGone(HWND Window);
-void NoteNothingLeftToPaint();
 
 // Installs, once for the calling thread, the filter through which every message loop of the thread
 // takes its keys (the class library's, the system's boxes, dialogs and menus, the handlers' pump):

@@ -1,7 +1,8 @@
 // Tests of the question "Les informations saisies seront perdues" where the operator's timing meets
 // it, on an operator's desktop with the demonstration set imported: a press on the record window's
-// close box with keys typed at once over an open list, the question asked in edit mode with nothing
-// typed, and a Return typed at the edge of the window manager's showing of the question's box.
+// close box with keys typed at once over an open list, a click that asks the question and keys typed
+// with it in one burst, the question asked in edit mode with nothing typed, and a Return typed at the
+// edge of the window manager's showing of the question's box.
 #include <gtest/gtest.h>
 
 #include "WinApi.h"
@@ -232,10 +233,12 @@ class BurstWithTheClickTest : public QuestionShownTest, public testing::WithPara
   // The burst: the question is on the screen once its keys are taken, nothing chosen in it; "n"
   // then gives back the record as it was, the keyboard in the control typed in. How long after the
   // window manager showed the question each key was typed, in the display's time, added to Mesures.
-  void Rafale(std::string& Mesures);
+  // Tard: a key came once the question could be read (the operator's thread held back that long by
+  // the busy machine), where it may answer it: the burst is left unjudged, the record put back.
+  void Rafale(std::string& Mesures, bool& Tard);
 };
 
-void BurstWithTheClickTest::Rafale(std::string& Mesures) {
+void BurstWithTheClickTest::Rafale(std::string& Mesures, bool& Tard) {
   const TRafale& R = GetParam();
   TWinControl* Saisie = nullptr;
   TField* Champ = nullptr;
@@ -289,6 +292,15 @@ void BurstWithTheClickTest::Rafale(std::string& Mesures) {
   for (int i = 0; i < Cles && i < int(Pressions.size()); ++i)
     Ecarts += (Ecarts.empty() ? "" : "/") + (Montree != 0 ? std::to_string(long(Pressions[i] - Montree)) : std::string("?"));
   Mesures += std::string(Mesures.empty() ? "" : ", ") + Ecarts;
+  Tard = false;
+  for (int i = 0; i < Cles && i < int(Pressions.size()); ++i)
+    Tard = Tard || (Montree != 0 && long(Pressions[i] - Montree) >= long(kBoxReadingTime));
+  if (Tard) {
+    Mesures += " (too late, again)";
+    if (Fiche() == nullptr) F = nullptr;
+    else if (ShownDialog() == nullptr) ASSERT_NO_FATAL_FAILURE(Abandonner());
+    return;
+  }
   ASSERT_EQ(Fiche(), F) << "the record window closed: a key typed with the click answered \"Oui\" (typed " << Ecarts
                         << " ms after the question showed)";
   ASSERT_TRUE(Lue) << "the question answered unread by the keys typed " << Ecarts << " ms after it showed";
@@ -312,16 +324,19 @@ void BurstWithTheClickTest::Rafale(std::string& Mesures) {
 // fiches", with a list open or a name typed, and keys typed in the same burst as the click, real
 // input through the display under its window manager, beside busy loops: whenever the keys come,
 // the question is on the screen once they are taken, nothing chosen, and "Non" gives the record back
-// as it was. Read from the window manager's map, keys typed a few to a hundred and forty
-// milliseconds after the question showed answered it: "Down Return" its "Non", a Return its "Oui"
-// (the window closed, the name typed lost).
+// as it was. Read from the window manager's map alone, keys typed as the question showed (1 to 89
+// ms after its map) answered it: "Down Return" its "Non", a Return its "Oui" (the window closed,
+// the name typed lost).
 TEST_P(BurstWithTheClickTest, KeysTypedWithTheClickDoNotAnswerTheQuestion) {
   const TRafale& R = GetParam();
   ASSERT_NO_FATAL_FAILURE(Demarrer());
   std::string Mesures;
-  for (int Fois = 0; Fois < R.Fois; ++Fois) {
+  for (int Fois = 0, Essais = 0; Fois < R.Fois;) {
     SCOPED_TRACE("time " + std::to_string(Fois + 1));
-    ASSERT_NO_FATAL_FAILURE(Rafale(Mesures));
+    bool Tard = false;
+    ASSERT_NO_FATAL_FAILURE(Rafale(Mesures, Tard));
+    if (!Tard) ++Fois;
+    else ASSERT_LT(++Essais, 3) << "the keys came too late for the burst three times: " << Mesures;
   }
   // How long after the question showed the keys were typed, in ms (negative: before it).
   RecordProperty("typed_after_shown", Mesures);

@@ -41,7 +41,9 @@ HWND ReadableDialog() {
   static HWND Seen = nullptr;
   static DWORD SeenAt = 0;
   HWND Box = ShownDialog();
-  const unsigned long Own = Box != nullptr ? DisplayWindowOf(Box) : 0;
+  // A window manager names the active window of the display's own windows (none does in a virtual
+  // desktop).
+  const unsigned long Own = Box != nullptr && DisplayServer::ManagerRunning() ? DisplayWindowOf(Box) : 0;
   if (Box == nullptr) Seen = nullptr;
   if (Box == nullptr || GetActiveWindow() != Box || (Own != 0 && ManagerActiveWindow() != Own)) return nullptr;
   if (Box != Seen) {

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "KeysAfterAClick.h"
 #include "ManagerShowing.h"
 
 namespace {
@@ -144,10 +145,14 @@ bool IsPressOrRelease(UINT Message) {
   KeyTyped.Noted = false;
   // A timer is taken from the queue only once the thread has no window left to paint.
   if (Msg.message == WM_TIMER || Msg.message == kSystemTimer) NoteNothingLeftToPaint();
-  if (Msg.message < WM_KEYFIRST || Msg.message > WM_KEYLAST) return;
   const bool FromKeyboard = Typed.Noted && IsPressOrRelease(Msg.message) && Msg.lParam == Typed.Info;
   try {
-    if (KeptOut(Msg)) {
+    LetKeysSetAsideGo();
+    if (Msg.message < WM_KEYFIRST || Msg.message > WM_KEYLAST) return;
+    if (FromKeyboard && SetAsideForAClick(Msg, TakingAside > 0)) {
+      // Typed after a click still to come: it comes back behind it (KeysAfterAClick.h).
+      Msg.message = WM_NULL;
+    } else if (KeptOut(Msg)) {
       // A key kept out comes as a message that means nothing: the loop that took it handles it as
       // it handles any.
       Msg.message = WM_NULL;
@@ -220,6 +225,7 @@ void KeepKeysFromWindowsShownLater() {
   static thread_local HHOOK Noting = nullptr;
   if (Filter == nullptr) Filter = SetWindowsHookExA(WH_GETMESSAGE, &FilterKeys, nullptr, GetCurrentThreadId());
   if (Noting == nullptr) Noting = SetWindowsHookExA(WH_KEYBOARD, &NoteKeyTyped, nullptr, GetCurrentThreadId());
+  FollowClicksGiven();
 }
 
 bool TakeKeyAside(MSG& Msg) {

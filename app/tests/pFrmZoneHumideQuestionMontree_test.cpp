@@ -151,9 +151,9 @@ INSTANTIATE_TEST_SUITE_P(Paces, PressThenKeysTest, testing::ValuesIn(kClicsPuisT
 enum class TClic { CloseBox, SideBar };
 enum class TSaisie { ListOpen, NameTyped };
 // When the keys of the burst come: once the program has taken the click, while it asks the
-// question; or as soon as the display shows the question, as on a machine that shows it between
-// the click and the keys.
-enum class TQuand { WhileAsked, AsItShows };
+// question; as soon as the display shows the question, as on a machine that shows it between the
+// click and the keys; or right after the click, while the window manager may still hold it.
+enum class TQuand { WhileAsked, AsItShows, RightAfterTheClick };
 
 // A click and keys typed with it in one burst, as a quick operator makes them who means the keys for
 // the list or the field; how many times.
@@ -172,6 +172,8 @@ const TRafale kRafales[] = {
     {"SideBarNameReturnAsItShows", TClic::SideBar, TSaisie::NameTyped, {"Return"}, TQuand::AsItShows, 1},
     {"CloseBoxListKeysWhileAsked", TClic::CloseBox, TSaisie::ListOpen, {"Down", "Return"}, TQuand::WhileAsked, 2},
     {"SideBarNameReturnWhileAsked", TClic::SideBar, TSaisie::NameTyped, {"Return"}, TQuand::WhileAsked, 1},
+    {"CloseBoxListKeysRightAfterTheClick", TClic::CloseBox, TSaisie::ListOpen, {"Down", "Return"}, TQuand::RightAfterTheClick, 2},
+    {"CloseBoxNameReturnRightAfterTheClick", TClic::CloseBox, TSaisie::NameTyped, {"Return"}, TQuand::RightAfterTheClick, 2},
 };
 void PrintTo(const TRafale& R, std::ostream* Os) { *Os << R.Nom; }
 
@@ -274,8 +276,10 @@ void BurstWithTheClickTest::Rafale(std::string& Mesures, bool& Tard) {
     std::function<bool(const DisplayServer::TViewable&)> Pret;
     if (R.Quand == TQuand::AsItShows)
       Pret = [&](const DisplayServer::TViewable& Montre) { return Boite.load() != nullptr && Montre(DisplayWindowOf(Boite)); };
-    else
+    else if (R.Quand == TQuand::WhileAsked)
       Pret = [&](const DisplayServer::TViewable&) { return Relache.Prise(); };
+    else
+      Pret = [](const DisplayServer::TViewable&) { return true; };
     TOperateur Operateur([] { return true; },
                          [&] { Tapees = DisplayServer::ClickThenKeys(Point.X, Point.Y, R.Touches, 30, Pret, kWaitLimit); });
     ASSERT_TRUE(WaitFor("the burst taken, the question answered or gone", [&] {

@@ -51,6 +51,12 @@ HWND ShownWindowOf(HWND Window) {
   return nullptr;
 }
 
+// A window of the system's dialog class: a message box, the input box.
+bool IsSystemDialog(HWND Window) {
+  char Class[8] = "";
+  return GetClassNameA(Window, Class, sizeof(Class)) == 6 && lstrcmpA(Class, "#32770") == 0;
+}
+
 // Whether Key was typed before the window it goes to was drawn.
 bool TypedBeforeItsWindowShowed(const MSG& Key) {
   auto found = ShowingsOfThread().find(ShownWindowOf(Key.hwnd));
@@ -182,8 +188,11 @@ LRESULT CALLBACK FilterKeys(int Code, WPARAM WParam, LPARAM LParam) {
 void NoteWindowShowing(HWND Window, UINT ShowFlags) {
   auto [found, made] = ShowingsOfThread().try_emplace(Window);
   if (made || found->second.Stage == TShowing::Drawn) ++BeingDrawn;
-  found->second = TShowing{TShowing::Shown, GetTickCount(), NextIsBox ? kBoxReadingTime : 0};
-  NextIsBox = false;
+  // The reading time is a box's alone: a form that shows first (work the box's opening runs) takes
+  // keys as any window does.
+  const bool Box = NextIsBox && IsSystemDialog(Window);
+  found->second = TShowing{TShowing::Shown, GetTickCount(), Box ? kBoxReadingTime : 0};
+  if (Box) NextIsBox = false;
   FollowManagerShowing(Window, ShowFlags);
 }
 

@@ -330,7 +330,8 @@ void BurstWithTheClickTest::Rafale(std::string& Mesures, bool& Tard) {
 // the question is on the screen once they are taken, nothing chosen, and "Non" gives the record back
 // as it was. Read from the window manager's map alone, keys typed as the question showed (1 to 89
 // ms after its map) answered it: "Down Return" its "Non", a Return its "Oui" (the window closed,
-// the name typed lost).
+// the name typed lost). Typed right after the click, the keys reached the program before the click
+// the window manager held: a Return went into "Nom usuel", "Down Return" chose the list's next row.
 TEST_P(BurstWithTheClickTest, KeysTypedWithTheClickDoNotAnswerTheQuestion) {
   const TRafale& R = GetParam();
   ASSERT_NO_FATAL_FAILURE(Demarrer());

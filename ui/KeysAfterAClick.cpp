@@ -13,7 +13,7 @@ namespace {
 
 // A key typed, as its message told it: press or release, virtual-key code, key data, time, and the
 // display's time it was typed at.
-struct TKeyTyped {
+struct TKeySetAside {
   bool Press = false;
   WPARAM Key = 0;
   LPARAM Info = 0;
@@ -22,28 +22,28 @@ struct TKeyTyped {
 };
 
 // The keys set aside, in the order typed, and until when they wait at most (the tick count).
-thread_local std::vector<TKeyTyped>* SetAside = nullptr;
+thread_local std::vector<TKeySetAside>* SetAside = nullptr;
 thread_local DWORD WaitUntil = 0;
 // The keys sent again and not back yet, and when they were sent.
-thread_local std::deque<TKeyTyped>* OnTheirWay = nullptr;
+thread_local std::deque<TKeySetAside>* OnTheirWay = nullptr;
 thread_local DWORD SentAt = 0;
 // The timer that wakes the thread when the keys' time is up.
 thread_local UINT_PTR Wake = 0;
 
 // Made on first use and never destroyed: the filter may still run while the thread's objects are
 // destroyed as the program exits.
-std::vector<TKeyTyped>& KeysSetAside() {
-  if (SetAside == nullptr) SetAside = new std::vector<TKeyTyped>;
+std::vector<TKeySetAside>& KeysSetAside() {
+  if (SetAside == nullptr) SetAside = new std::vector<TKeySetAside>;
   return *SetAside;
 }
-std::deque<TKeyTyped>& KeysOnTheirWay() {
-  if (OnTheirWay == nullptr) OnTheirWay = new std::deque<TKeyTyped>;
+std::deque<TKeySetAside>& KeysOnTheirWay() {
+  if (OnTheirWay == nullptr) OnTheirWay = new std::deque<TKeySetAside>;
   return *OnTheirWay;
 }
 
 bool IsPress(UINT Message) { return Message == WM_KEYDOWN || Message == WM_SYSKEYDOWN; }
 // A key's scan code and extended bit, from its key data.
-LPARAM ScanCode(const TKeyTyped& Key) { return (Key.Info >> 16) & 0x1FF; }
+LPARAM ScanCode(const TKeySetAside& Key) { return (Key.Info >> 16) & 0x1FF; }
 
 // A press or a release of a pointer button given to the program, as its messages name them.
 enum class TButtonMessage { None, Press, Release };
@@ -74,7 +74,7 @@ bool ClickAwaited(unsigned long Typed, DWORD& Until) {
 // The keys set aside sent again, in their order, each with the time it was typed: the system's input
 // queue hands them on behind what it holds already, the click among it.
 void SendAgain() {
-  std::vector<TKeyTyped>& Keys = KeysSetAside();
+  std::vector<TKeySetAside>& Keys = KeysSetAside();
   if (Wake != 0) KillTimer(nullptr, Wake);
   Wake = 0;
   std::vector<INPUT> Inputs(Keys.size());
@@ -87,7 +87,7 @@ void SendAgain() {
     In.ki.time = Keys[i].Time;
   }
   const UINT Sent = SendInput(UINT(Inputs.size()), Inputs.data(), sizeof(INPUT));
-  std::deque<TKeyTyped>& Way = KeysOnTheirWay();
+  std::deque<TKeySetAside>& Way = KeysOnTheirWay();
   Way.insert(Way.end(), Keys.begin(), Keys.begin() + long(Sent));
   SentAt = GetTickCount();
   Keys.clear();
@@ -118,8 +118,8 @@ LRESULT CALLBACK ClickGiven(int Code, WPARAM WParam, LPARAM LParam) {
 }  // namespace
 
 bool SetAsideForAClick(const MSG& Key, bool Dropping) {
-  const TKeyTyped Typed{IsPress(Key.message), Key.wParam, Key.lParam, Key.time, 0};
-  std::deque<TKeyTyped>& Way = KeysOnTheirWay();
+  const TKeySetAside Typed{IsPress(Key.message), Key.wParam, Key.lParam, Key.time, 0};
+  std::deque<TKeySetAside>& Way = KeysOnTheirWay();
   if (!Way.empty()) {
     if (Way.front().Press == Typed.Press && Way.front().Time == Typed.Time && ScanCode(Way.front()) == ScanCode(Typed)) {
       Way.pop_front();
@@ -129,10 +129,10 @@ bool SetAsideForAClick(const MSG& Key, bool Dropping) {
     if (GetTickCount() - SentAt > kClickAwaitedAtMost) Way.clear();
   }
   if (Dropping) return false;
-  std::vector<TKeyTyped>& Keys = KeysSetAside();
+  std::vector<TKeySetAside>& Keys = KeysSetAside();
   // Keys typed before it wait, or are on their way: it goes behind them.
   const bool Behind = !Keys.empty() || !Way.empty();
-  TKeyTyped Waiting = Typed;
+  TKeySetAside Waiting = Typed;
   Waiting.Typed = DisplayTimeOf(Key.time);
   // The cheap question first, on the reckoned time: most keys have no click near them.
   if (!Behind && !ManagerMaps::ButtonNotGivenNear(Waiting.Typed, kClickAwaitedAtMost, 20)) return false;

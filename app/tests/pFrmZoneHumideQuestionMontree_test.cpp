@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Paces, PressThenKeysTest, testing::ValuesIn(kClicsPuisT
 
 // Where the click that asks the question lands, and what the operator was typing when it came.
 enum class TClic { CloseBox, SideBar };
-enum class TSaisie { ListOpen, NameTyped };
+enum class TEnCours { ListOpen, NameTyped };
 // When the keys of the burst come: once the program has taken the click, while it asks the
 // question; as soon as the display shows the question, as on a machine that shows it between the
 // click and the keys; or right after the click, while the window manager may still hold it.
@@ -160,20 +160,20 @@ enum class TQuand { WhileAsked, AsItShows, RightAfterTheClick };
 struct TRafale {
   const char* Nom;
   TClic Clic;
-  TSaisie Saisie;
+  TEnCours Saisie;
   std::vector<const char*> Touches;
   TQuand Quand;
   int Fois;
 };
 const TRafale kRafales[] = {
-    {"CloseBoxListKeysAsItShows", TClic::CloseBox, TSaisie::ListOpen, {"Down", "Return"}, TQuand::AsItShows, 2},
-    {"CloseBoxNameReturnAsItShows", TClic::CloseBox, TSaisie::NameTyped, {"Return"}, TQuand::AsItShows, 2},
-    {"SideBarListDownAsItShows", TClic::SideBar, TSaisie::ListOpen, {"Down"}, TQuand::AsItShows, 1},
-    {"SideBarNameReturnAsItShows", TClic::SideBar, TSaisie::NameTyped, {"Return"}, TQuand::AsItShows, 1},
-    {"CloseBoxListKeysWhileAsked", TClic::CloseBox, TSaisie::ListOpen, {"Down", "Return"}, TQuand::WhileAsked, 2},
-    {"SideBarNameReturnWhileAsked", TClic::SideBar, TSaisie::NameTyped, {"Return"}, TQuand::WhileAsked, 1},
-    {"CloseBoxListKeysRightAfterTheClick", TClic::CloseBox, TSaisie::ListOpen, {"Down", "Return"}, TQuand::RightAfterTheClick, 2},
-    {"CloseBoxNameReturnRightAfterTheClick", TClic::CloseBox, TSaisie::NameTyped, {"Return"}, TQuand::RightAfterTheClick, 2},
+    {"CloseBoxListKeysAsItShows", TClic::CloseBox, TEnCours::ListOpen, {"Down", "Return"}, TQuand::AsItShows, 2},
+    {"CloseBoxNameReturnAsItShows", TClic::CloseBox, TEnCours::NameTyped, {"Return"}, TQuand::AsItShows, 2},
+    {"SideBarListDownAsItShows", TClic::SideBar, TEnCours::ListOpen, {"Down"}, TQuand::AsItShows, 1},
+    {"SideBarNameReturnAsItShows", TClic::SideBar, TEnCours::NameTyped, {"Return"}, TQuand::AsItShows, 1},
+    {"CloseBoxListKeysWhileAsked", TClic::CloseBox, TEnCours::ListOpen, {"Down", "Return"}, TQuand::WhileAsked, 2},
+    {"SideBarNameReturnWhileAsked", TClic::SideBar, TEnCours::NameTyped, {"Return"}, TQuand::WhileAsked, 1},
+    {"CloseBoxListKeysRightAfterTheClick", TClic::CloseBox, TEnCours::ListOpen, {"Down", "Return"}, TQuand::RightAfterTheClick, 2},
+    {"CloseBoxNameReturnRightAfterTheClick", TClic::CloseBox, TEnCours::NameTyped, {"Return"}, TQuand::RightAfterTheClick, 2},
 };
 void PrintTo(const TRafale& R, std::ostream* Os) { *Os << R.Nom; }
 
@@ -216,7 +216,7 @@ class BurstWithTheClickTest : public QuestionShownTest, public testing::WithPara
       ASSERT_TRUE(Painted(F));
     }
     if (!EnEdition()) Modifier(kFiche);
-    if (GetParam().Saisie == TSaisie::NameTyped) {
+    if (GetParam().Saisie == TEnCours::NameTyped) {
       ASSERT_NO_FATAL_FAILURE(NomTape());
       Saisie = Controle<TWinControl>("dbeNomUsuel");
       Champ = dmVelbor->qDetailZoneHumide->FieldByName("ZH_NOM");
@@ -316,7 +316,7 @@ void BurstWithTheClickTest::Rafale(std::string& Mesures, bool& Tard) {
   ASSERT_TRUE(WaitFor("the keyboard back in the control typed in", [&] {
     return GetFocus() == Saisie->Handle() || IsChild(Saisie->Handle(), GetFocus());
   }));
-  if (R.Saisie == TSaisie::ListOpen) {
+  if (R.Saisie == TEnCours::ListOpen) {
     ASSERT_TRUE(WaitFor("the list shown again", [&] { return ListeOuverte(Saisie); }));
   }
   EXPECT_EQ(Saisie->Text(), Texte) << "a key of the burst reached the control";

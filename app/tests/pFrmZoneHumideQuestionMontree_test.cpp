@@ -49,7 +49,7 @@ class QuestionShownTest : public DemoDesktopTest {
     auto* NomUsuel = Controle<TWinControl>("dbeNomUsuel");
     ClickControl(NomUsuel);
     ASSERT_TRUE(WaitFor("the name focused", [&] { return GetFocus() == NomUsuel->Handle(); }));
-    Taper("ctrl+End space b i s", TAllure::AuPas);
+    Taper("ctrl+End space n o r d", TAllure::AuPas);
   }
   String Nom() const { return dmVelbor->qDetailZoneHumide->FieldByName("ZH_NOM")->AsString(); }
   // Return typed at each edge of the question's showing (kBords), beside busy loops or not; the
@@ -166,7 +166,9 @@ struct TRafale {
   int Fois;
 };
 const TRafale kRafales[] = {
+    {"CloseBoxListDownAsItShows", TClic::CloseBox, TEnCours::ListOpen, {"Down"}, TQuand::AsItShows, 2},
     {"CloseBoxListKeysAsItShows", TClic::CloseBox, TEnCours::ListOpen, {"Down", "Return"}, TQuand::AsItShows, 2},
+    {"CloseBoxListReturnAsItShows", TClic::CloseBox, TEnCours::ListOpen, {"Return"}, TQuand::AsItShows, 2},
     {"CloseBoxNameReturnAsItShows", TClic::CloseBox, TEnCours::NameTyped, {"Return"}, TQuand::AsItShows, 2},
     {"SideBarListDownAsItShows", TClic::SideBar, TEnCours::ListOpen, {"Down"}, TQuand::AsItShows, 1},
     {"SideBarNameReturnAsItShows", TClic::SideBar, TEnCours::NameTyped, {"Return"}, TQuand::AsItShows, 1},
@@ -174,6 +176,7 @@ const TRafale kRafales[] = {
     {"SideBarNameReturnWhileAsked", TClic::SideBar, TEnCours::NameTyped, {"Return"}, TQuand::WhileAsked, 1},
     {"CloseBoxListKeysRightAfterTheClick", TClic::CloseBox, TEnCours::ListOpen, {"Down", "Return"}, TQuand::RightAfterTheClick, 2},
     {"CloseBoxNameReturnRightAfterTheClick", TClic::CloseBox, TEnCours::NameTyped, {"Return"}, TQuand::RightAfterTheClick, 2},
+    {"SideBarListKeysRightAfterTheClick", TClic::SideBar, TEnCours::ListOpen, {"Down", "Return"}, TQuand::RightAfterTheClick, 1},
 };
 void PrintTo(const TRafale& R, std::ostream* Os) { *Os << R.Nom; }
 
@@ -301,8 +304,11 @@ void BurstWithTheClickTest::Rafale(std::string& Mesures, bool& Tard) {
     Tard = Tard || (Montree != 0 && long(Pressions[i] - Montree) >= long(kBoxReadingTime));
   if (Tard) {
     Mesures += " (too late, again)";
-    if (Fiche() == nullptr) F = nullptr;
-    else if (ShownDialog() == nullptr) ASSERT_NO_FATAL_FAILURE(Abandonner());
+    if (Fiche() == nullptr) {
+      F = nullptr;
+    } else if (ShownDialog() == nullptr) {
+      ASSERT_NO_FATAL_FAILURE(Abandonner());
+    }
     return;
   }
   ASSERT_EQ(Fiche(), F) << "the record window closed: a key typed with the click answered \"Oui\" (typed " << Ecarts

@@ -101,6 +101,34 @@ TEST_F(KeysAfterAClickTest, AKeyTypedJustAfterAClickGoesWhereTheClickPutTheKeybo
   }
 }
 
+// A key typed once the program has taken the click before it, press and release (the keyboard moved
+// to the edit clicked, the button up for the program): nothing is awaited, and the key lands as soon
+// as it is read, each time, rather than a second after the click.
+TEST_F(KeysAfterAClickTest, AKeyTypedOnceTheClickIsTakenIsNotHeldBack) {
+  for (int Time = 0; Time < 12; ++Time) {
+    SCOPED_TRACE("time " + std::to_string(Time + 1));
+    TTestEdit* From = Time % 2 == 0 ? Left : Right;
+    TTestEdit* To = From == Left ? Right : Left;
+    ASSERT_TRUE(KeyboardIn(From));
+    PumpPending();
+    const DWORD Clicked = GetTickCount();
+    DisplayClick(DisplayCentreOf(To->Handle()));
+    ASSERT_TRUE(WaitFor("the click taken, press and release",
+                        [To] { return GetFocus() == To->Handle() && GetKeyState(VK_LBUTTON) >= 0; }));
+    PumpPending();
+    const DWORD TypedAt = GetTickCount();
+    DisplayServer::PressKey("x");
+    ASSERT_TRUE(Typed());
+    const DWORD Landed = GetTickCount();
+    EXPECT_EQ(TextOf(To), "x");
+    // Held back, the key would land a second after the click, long after it was typed.
+    if (TypedAt - Clicked < kClickAwaitedAtMost / 2) {
+      EXPECT_LT(Landed - TypedAt, kClickAwaitedAtMost / 2)
+          << "the key waited for a click the program had taken (typed " << TypedAt - Clicked << " ms after it)";
+    }
+  }
+}
+
 // The window manager stopped, a click on the right edit and a key 10 ms after: the window manager
 // never passes the click on while it is stopped, and the key goes on after the longest wait, into
 // the edit the keyboard is in; once the window manager goes on, the click reaches the program.

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -207,6 +208,13 @@ class TRelachePrise {
   HHOOK FCrochet = nullptr;
 };
 
+// The question's box as the burst sees it: the box once it shows, and the moment, in the display's
+// time, the window manager showed it (0: not seen mapped).
+struct TBoiteSuivie {
+  std::atomic<HWND> Fenetre{nullptr};
+  std::atomic<unsigned long> Montree{0};
+};
+
 class BurstWithTheClickTest : public QuestionShownTest, public testing::WithParamInterface<TRafale> {
  protected:
   // The record edited, and the operator typing in it as the case says: the control typed in and
@@ -265,20 +273,32 @@ void BurstWithTheClickTest::Rafale(std::string& Mesures, bool& Tard) {
     // the moment it is asked to show, for the moments the keys were typed and the box shown.
     DisplayServer::Follow(DisplayWindowOf(frmMainForm->Handle()));
     const std::size_t Avant = DisplayServer::KeyPressTimes().size();
-    std::atomic<HWND> Boite{nullptr};
+    // The box and the moment the window manager showed it, kept for as long as the poll that
+    // watches for the map runs, which may outlive the burst when the box goes between two looks.
+    auto Boite = std::make_shared<TBoiteSuivie>();
     TALaCreation Affichage(
         "#32770",
-        [&] {
+        [&Affichage, Boite] {
           DisplayServer::Follow(DisplayWindowOf(Affichage.Fenetre()));
-          Boite = Affichage.Fenetre();
+          Boite->Fenetre = Affichage.Fenetre();
         },
         TALaCreation::Affichage);
-    LaterWhen([&] { return Boite.load() != nullptr && (!IsWindow(Boite) || DisplayServer::MappedAt(DisplayWindowOf(Boite), Montree)); },
-              [] {}, "the question shown by the window manager");
+    LaterWhen(
+        [Boite] {
+          const HWND Fenetre = Boite->Fenetre;
+          unsigned long Temps = 0;
+          if (Fenetre == nullptr || (IsWindow(Fenetre) && !DisplayServer::MappedAt(DisplayWindowOf(Fenetre), Temps))) return false;
+          Boite->Montree = Temps;
+          return true;
+        },
+        [] {}, "the question shown by the window manager");
     TRelachePrise Relache;
     std::function<bool(const DisplayServer::TViewable&)> Pret;
     if (R.Quand == TQuand::AsItShows)
-      Pret = [&](const DisplayServer::TViewable& Montre) { return Boite.load() != nullptr && Montre(DisplayWindowOf(Boite)); };
+      Pret = [&](const DisplayServer::TViewable& Montre) {
+        const HWND Fenetre = Boite->Fenetre;
+        return Fenetre != nullptr && Montre(DisplayWindowOf(Fenetre));
+      };
     else if (R.Quand == TQuand::WhileAsked)
       Pret = [&](const DisplayServer::TViewable&) { return Relache.Prise(); };
     else
@@ -286,14 +306,16 @@ void BurstWithTheClickTest::Rafale(std::string& Mesures, bool& Tard) {
     TOperateur Operateur([] { return true; },
                          [&] { Tapees = DisplayServer::ClickThenKeys(Point.X, Point.Y, R.Touches, 30, Pret, kWaitLimit); });
     ASSERT_TRUE(WaitFor("the burst taken, the question answered or gone", [&] {
-      return Operateur.AEnvoye() && Boite.load() != nullptr && !IsWindow(Boite) && TTouchesPrises::Prises >= Cles;
-    })) << "the question " << (Boite.load() != nullptr ? "asked" : "never asked");
+      const HWND Fenetre = Boite->Fenetre;
+      return Operateur.AEnvoye() && Fenetre != nullptr && !IsWindow(Fenetre) && TTouchesPrises::Prises >= Cles;
+    })) << "the question " << (Boite->Fenetre.load() != nullptr ? "asked" : "never asked");
     ASSERT_TRUE(Tapees) << (R.Quand == TQuand::AsItShows ? "the question not shown" : "the click not taken");
     Lue = Lecture.Answered();
     Question = Lecture.Text();
     Focus = Lecture.Focus();
     Pressions = DisplayServer::KeyPressTimes();
     Pressions.erase(Pressions.begin(), Pressions.begin() + long(std::min(Avant, Pressions.size())));
+    Montree = Boite->Montree;
   }
   std::string Ecarts;
   for (int i = 0; i < Cles && i < int(Pressions.size()); ++i)

@@ -303,8 +303,9 @@ void ClickWhereShown(HWND Window, HWND Button) {
 // its place, and hit-tested every click there, the operator's "Oui" or "Ok" going to the window
 // beneath, until the dialog moved (one dialog in twenty-five, beside busy loops).
 TEST_F(ModalKeyboardTest, EachModalWindowTakesAClickWhereTheDisplayShowsIt) {
+  // The open dialog takes keys and clicks as soon as it is shown: no reading time is awaited.
   const TModalCase kOpenDialog{"the open dialog", "ouvrir", [](TModalAct Act) {
-                                 WhenActive(&ReadableDialog, Act);
+                                 WhenActive(&ShownDialog, Act);
                                  TOpenDialog Dialog(nullptr);
                                  Dialog.Title = "Ouvrir un inventaire";
                                  EXPECT_FALSE(Dialog.Execute());

@@ -12,7 +12,7 @@ packages=(
   cups printer-driver-cups-pdf poppler-utils
   libreoffice-writer-nogui
   fonts-wine fonts-liberation
-  openbox xdotool x11vnc x11-apps x11-utils netpbm libx11-dev libxtst-dev
+  openbox xdotool x11vnc x11-apps x11-utils netpbm libx11-dev libxtst-dev libxi-dev
   clang libclang-rt-14-dev
   python3
 )

@@ -20,6 +20,8 @@ int ShowMessageBox(const String& Text, const String& Caption, UINT Flags) {
   TModalRun run;
   HWND owner = Application->ActiveFormHandle();
   std::vector<HWND> disabled = DisableTaskWindows(nullptr);
+  // Nor a key typed too soon after it showed to have been typed for it.
+  TBoxShowing box;
   int result = ::MessageBoxA(owner, Text.c_str(), Caption.c_str(), Flags);
   run.Ending();
   EnableTaskWindows(disabled);
@@ -163,6 +165,7 @@ TModalAnswer ShowInputDialog(const TModalQuestion& Q) {
   TModalRun run;
   HWND owner = Application->ActiveFormHandle();
   std::vector<HWND> disabled = DisableTaskWindows(nullptr);
+  TBoxShowing box;
   INT_PTR r = DialogBoxIndirectParamA(GetModuleHandleA(nullptr), t.Data(), owner, &InputDialogProc, LPARAM(&data));
   run.Ending();
   EnableTaskWindows(disabled);

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "KeysAfterAClick.h"
 #include "ManagerShowing.h"
 
 namespace {
@@ -19,6 +20,8 @@ struct TShowing {
   enum TStage { Shown, Painting, Drawn };
   TStage Stage = Shown;
   DWORD Since = 0;
+  // For a box that asks or tells: how long after it showed a key press is still not for it.
+  DWORD Reading = 0;
 };
 
 // The windows shown on this thread (the top-level windows and MDI children that told it), and how
@@ -30,6 +33,8 @@ std::unordered_map<HWND, TShowing>& ShowingsOfThread() {
   return *Map;
 }
 thread_local int BeingDrawn = 0;
+// The next window that starts to show is a box that asks or tells (TBoxShowing).
+thread_local bool NextIsBox = false;
 
 void SetStage(TShowing& Showing, TShowing::TStage Stage) {
   if (Showing.Stage != TShowing::Drawn) --BeingDrawn;
@@ -46,6 +51,12 @@ HWND ShownWindowOf(HWND Window) {
   return nullptr;
 }
 
+// A window of the system's dialog class: a message box, the input box.
+bool IsSystemDialog(HWND Window) {
+  char Class[8] = "";
+  return GetClassNameA(Window, Class, sizeof(Class)) == 6 && lstrcmpA(Class, "#32770") == 0;
+}
+
 // Whether Key was typed before the window it goes to was drawn.
 bool TypedBeforeItsWindowShowed(const MSG& Key) {
   auto found = ShowingsOfThread().find(ShownWindowOf(Key.hwnd));
@@ -53,13 +64,17 @@ bool TypedBeforeItsWindowShowed(const MSG& Key) {
   TShowing& Showing = found->second;
   // Not painted yet: the operator cannot have seen it.
   if (Showing.Stage == TShowing::Shown) return true;
-  const bool before = LONG(Key.time - Showing.Since) < 0;
+  const LONG sinceDrawn = LONG(Key.time - Showing.Since);
   // A key typed after its last paint so far: the window was drawn for it, and what it paints later
   // does not move that moment on.
-  if (!before && Showing.Stage == TShowing::Painting) SetStage(Showing, TShowing::Drawn);
-  // Drawn, a window the window manager maps shows only once it has mapped it.
+  if (sinceDrawn >= 0 && Showing.Stage == TShowing::Painting) SetStage(Showing, TShowing::Drawn);
+  if (sinceDrawn < 0) return true;
   const bool press = Key.message == WM_KEYDOWN || Key.message == WM_SYSKEYDOWN;
-  return before || (press && PressTypedBeforeTheManagerShowed(found->first, Key.time));
+  if (!press) return false;
+  // A box is read some time after it is drawn, and, when the window manager maps it, after it has
+  // mapped it.
+  if (sinceDrawn < LONG(Showing.Reading)) return true;
+  return PressTypedBeforeTheManagerShowed(found->first, Key.time, Showing.Reading);
 }
 
 // The presses kept out whose release (and repeats) are still to come: a key is one press and its
@@ -136,10 +151,14 @@ bool IsPressOrRelease(UINT Message) {
   KeyTyped.Noted = false;
   // A timer is taken from the queue only once the thread has no window left to paint.
   if (Msg.message == WM_TIMER || Msg.message == kSystemTimer) NoteNothingLeftToPaint();
-  if (Msg.message < WM_KEYFIRST || Msg.message > WM_KEYLAST) return;
   const bool FromKeyboard = Typed.Noted && IsPressOrRelease(Msg.message) && Msg.lParam == Typed.Info;
   try {
-    if (KeptOut(Msg)) {
+    LetKeysSetAsideGo();
+    if (Msg.message < WM_KEYFIRST || Msg.message > WM_KEYLAST) return;
+    if (FromKeyboard && SetAsideForAClick(Msg, TakingAside > 0)) {
+      // Typed after a click still to come: it comes back behind it (KeysAfterAClick.h).
+      Msg.message = WM_NULL;
+    } else if (KeptOut(Msg)) {
       // A key kept out comes as a message that means nothing: the loop that took it handles it as
       // it handles any.
       Msg.message = WM_NULL;
@@ -169,9 +188,17 @@ LRESULT CALLBACK FilterKeys(int Code, WPARAM WParam, LPARAM LParam) {
 void NoteWindowShowing(HWND Window, UINT ShowFlags) {
   auto [found, made] = ShowingsOfThread().try_emplace(Window);
   if (made || found->second.Stage == TShowing::Drawn) ++BeingDrawn;
-  found->second = TShowing{TShowing::Shown, GetTickCount()};
+  // The reading time is a box's alone: a form that shows first (work the box's opening runs) takes
+  // keys as any window does.
+  const bool Box = NextIsBox && IsSystemDialog(Window);
+  found->second = TShowing{TShowing::Shown, GetTickCount(), Box ? kBoxReadingTime : 0};
+  if (Box) NextIsBox = false;
   FollowManagerShowing(Window, ShowFlags);
 }
+
+TBoxShowing::TBoxShowing() : FOuter(NextIsBox) { NextIsBox = true; }
+
+TBoxShowing::~TBoxShowing() { NextIsBox = FOuter; }
 
 void NoteWindowPainted(HWND Window) {
   if (BeingDrawn == 0) return;
@@ -207,6 +234,7 @@ void KeepKeysFromWindowsShownLater() {
   static thread_local HHOOK Noting = nullptr;
   if (Filter == nullptr) Filter = SetWindowsHookExA(WH_GETMESSAGE, &FilterKeys, nullptr, GetCurrentThreadId());
   if (Noting == nullptr) Noting = SetWindowsHookExA(WH_KEYBOARD, &NoteKeyTyped, nullptr, GetCurrentThreadId());
+  FollowClicksGiven();
 }
 
 bool TakeKeyAside(MSG& Msg) {

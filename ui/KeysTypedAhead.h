@@ -34,6 +34,11 @@ bool TakeKeyAside(MSG& Msg);
 // program drew it: a key typed before the window manager's map, as the display tells it
 // (ManagerShowing.h), is kept out too.
 //
+// A box that asks or tells (a message box, the input box) takes no key press typed before the
+// operator can have read it either: none typed within kBoxReadingTime of its showing, drawn and
+// mapped. Such a key was typed with what came before the box (a click and keys in one burst, the
+// machine showing the box between them), and Return would take its default button unread.
+//
 // What the windows' procedures tell (the class library's, and the one that follows the system's
 // dialog boxes): a form or a system dialog box that was hidden starts to show (ShowFlags: the flags
 // of the change that shows it, told before it is made), a window has painted, a window is gone. The
@@ -43,6 +48,22 @@ void NoteWindowShowing(HWND Window, UINT ShowFlags);
 void NoteWindowPainted(HWND Window);
 void NoteWindowGone(HWND Window);
 void NoteNothingLeftToPaint();
+
+// The next window the thread starts to show while the object lives is a box that asks or tells
+// (the class library's modal entry opening a message box or the input box).
+class TBoxShowing {
+ public:
+  TBoxShowing();
+  ~TBoxShowing();
+  TBoxShowing(const TBoxShowing&) = delete;
+  TBoxShowing& operator=(const TBoxShowing&) = delete;
+
+ private:
+  bool FOuter;
+};
+// Milliseconds within which no operator reads a box that has just shown and answers it: a simple
+// reaction to a light takes some 200 ms, reading a question longer.
+constexpr DWORD kBoxReadingTime = 250;
 
 // Installs, once for the calling thread, the filter through which every message loop of the thread
 // takes its keys (the class library's, the system's boxes, dialogs and menus, the handlers' pump):

@@ -57,6 +57,16 @@ constexpr long kAtTheShowing = 2;
 // key teaches it, was a few milliseconds off.
 constexpr long kNearTheShowing = 100;
 
+// The display's own time of a key press typed at KeyTime, when it gave it to a window followed (the
+// difference it shows is the driver's, learnt), or Guess. Under Lock.
+unsigned long PressFound(DWORD KeyTime, unsigned long Guess) {
+  unsigned long Typed = Guess;
+  if (!ManagerMaps::PressTypedAt(Guess, Typed)) return Guess;
+  DisplayAhead = LONG(DWORD(Typed) - KeyTime);
+  Learnt = true;
+  return Typed;
+}
+
 }  // namespace
 
 void FollowManagerShowing(HWND Window, UINT ShowFlags) {
@@ -78,7 +88,7 @@ void ForgetManagerShowing(HWND Window) {
   Followed().erase(found);
 }
 
-bool PressTypedBeforeTheManagerShowed(HWND Window, DWORD KeyTime) {
+bool PressTypedBeforeTheManagerShowed(HWND Window, DWORD KeyTime, DWORD Reading) {
   std::lock_guard<std::mutex> Held(Lock);
   auto found = Followed().find(Window);
   if (found == Followed().end()) return false;
@@ -97,14 +107,25 @@ bool PressTypedBeforeTheManagerShowed(HWND Window, DWORD KeyTime) {
     }
   }
   unsigned long Typed = KeyTime + DisplayAhead;
+  const long Margin = long(Reading) > kAtTheShowing ? long(Reading) : kAtTheShowing;
   // Far from the showing, as reckoned, the key is asked no further: the display is asked only of the
   // keys that come near it, not of every key typed in a window long shown.
-  if (long(Typed - Shown.ShownAt) > kNearTheShowing) return false;
-  // The display's own time of the press, when it gave it to a window followed; the difference it
-  // shows is the driver's.
-  if (ManagerMaps::PressTypedAt(Typed, Typed)) {
-    DisplayAhead = LONG(DWORD(Typed) - KeyTime);
-    Learnt = true;
-  }
-  return long(Typed - Shown.ShownAt) <= kAtTheShowing;
+  if (long(Typed - Shown.ShownAt) > Margin + kNearTheShowing) return false;
+  Typed = PressFound(KeyTime, Typed);
+  return long(Typed - Shown.ShownAt) <= Margin;
+}
+
+unsigned long DisplayTimeOf(DWORD MessageTime) {
+  std::lock_guard<std::mutex> Held(Lock);
+  return MessageTime + DisplayAhead;
+}
+
+DWORD MessageTimeOf(unsigned long DisplayTime) {
+  std::lock_guard<std::mutex> Held(Lock);
+  return DWORD(DisplayTime) - DWORD(DisplayAhead);
+}
+
+unsigned long KeyPressDisplayTime(DWORD KeyTime) {
+  std::lock_guard<std::mutex> Held(Lock);
+  return PressFound(KeyTime, KeyTime + DisplayAhead);
 }

@@ -18,6 +18,7 @@
 
 #include "DisplayInput.h"
 #include "DisplayServer.h"
+#include "KeysTypedAhead.h"
 #include "MainWindowFixture.h"
 #include "OxLookOut.h"
 #include "Timer.h"
@@ -29,7 +30,7 @@
 #include "qvdblook.h"
 
 // The message boxes the program shows, answered at the keyboard once the window manager has made
-// each the active window, the first with the first of Keys, the next with the next (the last
+// each the active window and the operator can have read it (ReadableDialog), the first with the first of Keys, the next with the next (the last
 // answers the rest): Return takes the default button ("Oui" of a question), "n" its "Non";
 // their texts, in order. Watched from inside the loops that show them, for as long as the object
 // lives; the account of the program tells what was answered and the box answered last.
@@ -92,8 +93,7 @@ class TBoxesAnswered {
           if (State->Stop) return;
           HWND Box = ShownDialog();
           if (State->Answering != nullptr && Box != State->Answering) State->Answering = nullptr;
-          if (Box != nullptr && Box != State->Answering && DisplayWindowOf(Box) != 0 &&
-              ManagerActiveWindow() == DisplayWindowOf(Box)) {
+          if (Box != nullptr && Box != State->Answering && DisplayWindowOf(Box) != 0 && ReadableDialog() == Box) {
             char Text[1024] = "";
             GetDlgItemTextA(Box, 0xFFFF, Text, sizeof(Text));
             if (!State->Answers || State->Answers(Text)) {
@@ -148,11 +148,12 @@ class TTouchesPrises {
 inline constexpr long kClocksPartInTests = 10;
 
 // The question watched from inside the loop that shows it: once the window manager has made it the
-// active window and the program has taken from its queue every key typed before it (Burst keys,
-// their releases counted by a TTouchesPrises), it is still there, and Key typed then answers it;
-// or (Aussitot) Key typed as soon as the display shows the box, as an operator who answers without
-// waiting for the window manager to make it active: once the display's time has gone past the moment
-// the test first saw it mapped by kClocksPartInTests. One
+// active window, the operator can have read it (ReadableDialog) and the program has taken from its
+// queue every key typed before it (Burst keys, their releases counted by a TTouchesPrises), it is
+// still there, and Key typed then answers it; or (Aussitot) Key typed as soon as the operator can
+// have read the box the display shows, without waiting for the window manager to make it active:
+// once the display's time has gone past the moment the test first saw it mapped by the reading time
+// and kClocksPartInTests. One
 // still there at the deadline is closed with its "Non" through its window, for the test to fail on
 // what it saw, not hang.
 class TQuestionLue {
@@ -169,11 +170,14 @@ class TQuestionLue {
   // then with Key.
   bool Answered() const { return FState->Answered; }
   const String& Text() const { return FState->Text; }
+  // The box's control that had the keyboard when it was read (0: not read).
+  int Focus() const { return FState->Focus; }
 
  private:
   struct TState {
     bool Stop = false;
     bool Answered = false;
+    int Focus = 0;
     bool Aussitot = false;
     int Burst = 0;
     std::string Key;
@@ -186,7 +190,7 @@ class TQuestionLue {
     if (!DisplayServer::Viewable(DisplayWindowOf(Box))) return false;
     const unsigned long Now = DisplayServer::Now();
     if (State.SeenAt == 0) State.SeenAt = Now;
-    return long(Now - State.SeenAt) > kClocksPartInTests;
+    return long(Now - State.SeenAt) > long(kBoxReadingTime) + kClocksPartInTests;
   }
   static void Watch(std::shared_ptr<TState> State) {
     Later(
@@ -197,11 +201,13 @@ class TQuestionLue {
                                                          : DisplayWindowOf(Box) != 0 &&
                                                                ManagerActiveWindow() == DisplayWindowOf(Box) &&
                                                                TTouchesPrises::Prises >= State->Burst &&
-                                                               HIWORD(GetQueueStatus(QS_KEY)) == 0);
+                                                               HIWORD(GetQueueStatus(QS_KEY)) == 0 &&
+                                                               ReadableDialog() == Box);
           if (Lue) {
             char Text[1024] = "";
             GetDlgItemTextA(Box, 0xFFFF, Text, sizeof(Text));
             State->Text = Text;
+            State->Focus = GetDlgCtrlID(GetFocus());
             State->Answered = true;
             DisplayKeys(State->Key);
             return;

@@ -238,7 +238,8 @@ class KeysBeforeAWindowTest : public OperatorDesktopTest, public testing::WithPa
         if (auto* Form = dynamic_cast<TCustomForm*>(FindControl(Fenetre_))) Form->Close();
         break;
       case TFenetre::Dialogue: frmPersonnalisation->SetModalResult(mrCancel); break;
-      case TFenetre::Question: DisplayKeys("n"); break;
+      // Once the operator can have read it: a key typed sooner is not for it.
+      case TFenetre::Question: LaterWhen([] { return ReadableDialog() != nullptr; }, [] { DisplayKeys("n"); }, "the question read"); break;
     }
   }
 

@@ -1004,7 +1004,7 @@ TEST_F(OperatorDesktopTest, AKeyTypedJustBeforeTheQuestionShowsDoesNotAnswerIt) 
         EXPECT_TRUE(Clavier.has_value() && Clavier->Retenu()) << "the display did not hold the keyboard";
         Avant = TTouchesPrises::Prises;
         if (Clavier.has_value()) Clavier->Rendre();
-        LaterWhen([&] { return TTouchesPrises::Prises > Avant; },
+        LaterWhen([&] { return TTouchesPrises::Prises > Avant && (ShownDialog() == nullptr || ReadableDialog() != nullptr); },
                   [&] {
                     Attendue = ShownDialog() != nullptr;
                     if (Attendue) DisplayKeys("n");
@@ -1766,10 +1766,10 @@ TEST_F(OperatorExchangeTest, AReturnTypedDuringAnImportNeitherAsksToStopItNorSto
     Choisir(&TfrmEchangeKelvor::rbtnImportInventaire, "long.uzh");
     DisplayKeys("Return");
   });
-  Etapes.Puis("the question active",
+  Etapes.Puis("the question active, read",
               [] {
-                HWND Box = ShownDialog();
-                return Box != nullptr && DisplayWindowOf(Box) != 0 && ManagerActiveWindow() == DisplayWindowOf(Box);
+                HWND Box = ReadableDialog();
+                return Box != nullptr && DisplayWindowOf(Box) != 0;
               },
               [] { DisplayKeys("Return"); });
   Etapes.Puis("the import under way", [] { return FormExiste(frmEchangeKelvor) && frmEchangeKelvor->EnCours(); },

@@ -466,7 +466,7 @@ TEST_F(ExportZHTest, CloseDuringARunAsksAndStopsOnYesOnly) {
 }
 
 // The real message boxes the program shows, answered at the keyboard once each is the active
-// window: the first with the first of Keys, the next with the next; their texts, in order. Watched
+// window and the operator can have read it (ReadableDialog): the first with the first of Keys, the next with the next; their texts, in order. Watched
 // from inside the loops that show them, for as long as the object lives.
 class TBoitesAuClavier {
  public:
@@ -493,8 +493,8 @@ class TBoitesAuClavier {
     Later(
         [State] {
           if (State->Stop) return;
-          HWND Box = ShownDialog();
-          if (Box != nullptr && Box != State->Answering && GetActiveWindow() == Box &&
+          HWND Box = ReadableDialog();
+          if (Box != nullptr && Box != State->Answering &&
               State->Texts.size() < State->Keys.size()) {
             char Text[1024] = "";
             GetDlgItemTextA(Box, 0xFFFF, Text, sizeof(Text));

@@ -102,8 +102,8 @@ TEST(ModalScript, MessageDlgCaptionsFollowTheType) {
   for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(script.Asked[i].Caption, cases[i].second);
 }
 
-// A real box asked from a window whose edit has the keyboard, keys typed before it and after it
-// shows: what it answers, and the value of the input box.
+// A real box asked from a window whose edit has the keyboard, keys typed before it shows, before it
+// can be read and once it can: what it answers, and the value of the input box.
 struct TTypedAheadCase {
   const char* Name;
   std::function<int(String& Value)> Ask;
@@ -150,7 +150,7 @@ TEST_P(BoxTypedAheadTest, ReadsOnlyTheKeysTypedOnceItShows) {
   PressKey(VK_RETURN);
   ASSERT_TRUE(AwaitInputQueued(QS_KEY));
   bool TypedOnceShown = false;
-  LaterWhen([] { return ShownDialog() != nullptr && GetActiveWindow() == ShownDialog(); },
+  LaterWhen([] { return ReadableDialog() != nullptr; },
             [&] {
               TypedOnceShown = true;
               PressKey('N');
@@ -176,7 +176,7 @@ TEST_P(BoxTypedAheadTest, TakesNoKeyTypedBeforeItShowedHoweverLateItComes) {
   const TTypedAheadCase& Case = GetParam();
   const DWORD Typed = GetTickCount() - 10;
   bool TypedOnceShown = false;
-  LaterWhen([] { return ShownDialog() != nullptr && GetActiveWindow() == ShownDialog(); },
+  LaterWhen([] { return ReadableDialog() != nullptr; },
             [&] {
               TypedOnceShown = true;
               for (WORD Key : {WORD('X'), WORD(VK_RETURN)}) {
@@ -193,6 +193,73 @@ TEST_P(BoxTypedAheadTest, TakesNoKeyTypedBeforeItShowedHoweverLateItComes) {
   String Value = "valeur";
   EXPECT_EQ(Case.Ask(Value), Case.Answer);
   EXPECT_TRUE(TypedOnceShown);
+  if (Case.Value[0] != 0) {
+    EXPECT_EQ(Value, Case.Value);
+  }
+  PumpPending();
+  EXPECT_EQ(Edit->Text(), "");
+}
+
+// The tick count at which the first dialog box of the thread started to show (0: none yet), while
+// the object lives.
+class TBoxShowingWatch {
+ public:
+  TBoxShowingWatch() {
+    Current = this;
+    Hook = SetWindowsHookExA(WH_CALLWNDPROC, &Watch, nullptr, GetCurrentThreadId());
+  }
+  ~TBoxShowingWatch() {
+    UnhookWindowsHookEx(Hook);
+    Current = nullptr;
+  }
+  TBoxShowingWatch(const TBoxShowingWatch&) = delete;
+  TBoxShowingWatch& operator=(const TBoxShowingWatch&) = delete;
+  DWORD At = 0;
+
+ private:
+  static LRESULT CALLBACK Watch(int Code, WPARAM WParam, LPARAM LParam) {
+    const auto* Message = reinterpret_cast<const CWPSTRUCT*>(LParam);
+    char Class[16] = "";
+    if (Code == HC_ACTION && Current != nullptr && Current->At == 0 && Message->message == WM_WINDOWPOSCHANGING &&
+        (reinterpret_cast<const WINDOWPOS*>(Message->lParam)->flags & SWP_SHOWWINDOW) != 0 &&
+        GetClassNameA(Message->hwnd, Class, sizeof(Class)) > 0 && lstrcmpA(Class, "#32770") == 0)
+      Current->At = GetTickCount();
+    return CallNextHookEx(nullptr, Code, WParam, LParam);
+  }
+  static inline TBoxShowingWatch* Current = nullptr;
+  HHOOK Hook = nullptr;
+};
+
+// "x" and Return typed once the box has shown and is drawn, 150 ms after it started to show:
+// before the operator can have read it (a click and keys in one burst, the box shown between
+// them). Return took its default button unread. They reach nothing; the keys typed once it can be
+// read answer it.
+TEST_P(BoxTypedAheadTest, TakesNoKeyTypedBeforeItCanBeRead) {
+  const TTypedAheadCase& Case = GetParam();
+  TBoxShowingWatch Showing;
+  bool TypedTooSoon = false, TypedOnceRead = false;
+  LaterWhen([&] { return Showing.At != 0 && ShownDialog() != nullptr && GetActiveWindow() == ShownDialog(); },
+            [&] {
+              TypedTooSoon = true;
+              for (WORD Key : {WORD('X'), WORD(VK_RETURN)}) {
+                INPUT Inputs[2] = {KeyInput(Key, false), KeyInput(Key, true)};
+                Inputs[0].ki.time = Inputs[1].ki.time = Showing.At + 150;
+                SendInput(2, Inputs, sizeof(INPUT));
+              }
+              LaterWhen([] { return ReadableDialog() != nullptr; },
+                        [&] {
+                          TypedOnceRead = true;
+                          PressKey('N');
+                          if (Case.Value[0] != 0) {
+                            PressKey('B');
+                            PressKey(VK_RETURN);
+                          }
+                        });
+            });
+  String Value = "valeur";
+  EXPECT_EQ(Case.Ask(Value), Case.Answer);
+  EXPECT_TRUE(TypedTooSoon);
+  EXPECT_TRUE(TypedOnceRead);
   if (Case.Value[0] != 0) {
     EXPECT_EQ(Value, Case.Value);
   }

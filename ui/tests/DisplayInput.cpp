@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "DisplayServer.h"
+#include "KeysTypedAhead.h"
 #include "PrintedPdfs.h"
 #include "UiTestSupport.h"
 
@@ -34,6 +35,23 @@ HWND ShownDialog() {
   HWND Found = nullptr;
   EnumThreadWindows(GetCurrentThreadId(), &FindShownDialog, LPARAM(&Found));
   return Found;
+}
+
+HWND ReadableDialog() {
+  static HWND Seen = nullptr;
+  static DWORD SeenAt = 0;
+  HWND Box = ShownDialog();
+  // A window manager names the active window of the display's own windows (none does in a virtual
+  // desktop).
+  const unsigned long Own = Box != nullptr && DisplayServer::ManagerRunning() ? DisplayWindowOf(Box) : 0;
+  if (Box == nullptr) Seen = nullptr;
+  if (Box == nullptr || GetActiveWindow() != Box || (Own != 0 && ManagerActiveWindow() != Own)) return nullptr;
+  if (Box != Seen) {
+    Seen = Box;
+    SeenAt = GetTickCount();
+  }
+  // A few milliseconds more than the reading time: the tick count moves on in steps.
+  return GetTickCount() - SeenAt > kBoxReadingTime + 20 ? Box : nullptr;
 }
 
 unsigned long DisplayWindowOf(HWND Window) {

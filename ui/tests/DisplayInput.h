@@ -79,3 +79,7 @@ std::vector<unsigned long> ManagerStacking();
 [[nodiscard]] testing::AssertionResult ManagerStacksAbove(HWND Upper, HWND Lower);
 // The shown dialog box of the calling thread (a message box, the input dialog), or nullptr.
 HWND ShownDialog();
+// The same once the operator can have read it: the active window (for the window manager too, on
+// the display's own windows), first seen so more than kBoxReadingTime ago (KeysTypedAhead.h): a box
+// that asks or tells takes no key typed sooner. nullptr before; asked again and again by a wait.
+HWND ReadableDialog();

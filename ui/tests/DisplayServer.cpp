@@ -267,4 +267,38 @@ void PressKey(const char* Name) {
   XSync(D, False);
 }
 
+bool ClickThenKeys(int X, int Y, const std::vector<const char*>& Keys, int KeysApart,
+                   const std::function<bool(const TViewable& Viewable)>& Ready, int Limit) {
+  Display* D = XOpenDisplay(nullptr);
+  if (D == nullptr) return false;
+  const TViewable Viewable = [D](unsigned long Window) {
+    XWindowAttributes Attributes;
+    return Window != 0 && XGetWindowAttributes(D, Window, &Attributes) != 0 && Attributes.map_state == IsViewable;
+  };
+  XTestFakeMotionEvent(D, -1, X, Y, CurrentTime);
+  XTestFakeButtonEvent(D, 1, True, CurrentTime);
+  XTestFakeButtonEvent(D, 1, False, CurrentTime);
+  XSync(D, False);
+  const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Limit);
+  bool Typed = true;
+  while (!Ready(Viewable)) {
+    if (std::chrono::steady_clock::now() > Deadline) {
+      Typed = false;
+      break;
+    }
+  }
+  for (std::size_t i = 0; Typed && i < Keys.size(); ++i) {
+    if (i > 0) {
+      XSync(D, False);
+      std::this_thread::sleep_for(std::chrono::milliseconds(KeysApart));
+    }
+    const KeyCode Code = XKeysymToKeycode(D, XStringToKeysym(Keys[i]));
+    XTestFakeKeyEvent(D, Code, True, CurrentTime);
+    XTestFakeKeyEvent(D, Code, False, CurrentTime);
+  }
+  XSync(D, False);
+  XCloseDisplay(D);
+  return Typed;
+}
+
 }  // namespace DisplayServer

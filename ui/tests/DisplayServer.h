@@ -5,6 +5,7 @@
 // the program under test. Compiled without the Windows API, whose names Xlib's clash with.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 namespace DisplayServer {
@@ -52,5 +53,16 @@ bool MappedAt(unsigned long Window, unsigned long& Time);
 // (keysym name: "Return", "n"), with nothing started between the decision and the key: the display
 // has it once this returns.
 void PressKey(const char* Name);
+// Whether the display shows a window (mapped, and its frame too), asked on a connection of the
+// asker's own.
+using TViewable = std::function<bool(unsigned long Window)>;
+// The left button clicked at a point of the display, then keys (keysym names: "Down", "Return") each
+// pressed and let go, the first once Ready holds (polled without rest on the caller's thread: it may
+// ask Viewable) and each KeysApart milliseconds after the one before: a click and keys in one burst,
+// as the operator's hand makes them whatever the program does meanwhile. Through the display's test
+// extension, from a connection of the call's own (any thread may call it); the display has them all
+// once this returns. False when Ready did not hold within Limit milliseconds (no key typed).
+bool ClickThenKeys(int X, int Y, const std::vector<const char*>& Keys, int KeysApart,
+                   const std::function<bool(const TViewable& Viewable)>& Ready, int Limit);
 
 }  // namespace DisplayServer

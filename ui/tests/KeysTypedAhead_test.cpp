@@ -120,6 +120,21 @@ TEST_F(KeysBeforeShowing, KeysTypedAheadIntoAWindowShownReachItWheneverRead) {
   EXPECT_TRUE(WaitFor("the keys typed ahead", [&] { return UnderEdit->Text() == "ab"; })) << UnderEdit->Text();
 }
 
+// The time a box that asks or tells gives the operator to read it is the box's own: a form that
+// shows while a box is being asked, before the box (work its opening runs), takes a key typed once
+// it is drawn, however soon.
+TEST_F(KeysBeforeShowing, AFormShownAsABoxIsAskedTakesTheKeysTypedOnceItIsDrawn) {
+  TKeysSeen Seen('X');
+  {
+    TBoxShowing Asked;
+    ASSERT_NO_FATAL_FAILURE(ShowOver(Seen));
+    ASSERT_TRUE(Painted(Over.get()));
+    Press('X');
+  }
+  EXPECT_EQ(OverEdit->Text(), "x");
+  EXPECT_EQ(Seen.Presses, 1);
+}
+
 // A key held down from before the window showed: its repeats, typed once it shows, are the same
 // key, and reach nothing; a key pressed anew does.
 TEST_F(KeysBeforeShowing, AKeyHeldFromBeforeTheWindowShowedRepeatsIntoNothing) {

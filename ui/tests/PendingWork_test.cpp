@@ -241,7 +241,7 @@ TEST_F(PendingWork, ABoxARunOpensReadsOnlyTheKeysTypedOnceItShows) {
   TWorkRun Run(Progress.get(), Cancel);
   PressKey(VK_RETURN);
   ASSERT_TRUE(AwaitInputQueued(QS_KEY));
-  LaterWhen([] { return ShownDialog() != nullptr && GetActiveWindow() == ShownDialog(); }, [] { PressKey('N'); });
+  LaterWhen([] { return ReadableDialog() != nullptr; }, [] { PressKey('N'); });
   const int Answer = Application->MessageBox("Voulez vous arrêter la procédure"_a, "Message", MB_YESNO | MB_ICONWARNING);
   EXPECT_EQ(Answer, IDNO);
   EXPECT_EQ(Count.Clicks, 0);

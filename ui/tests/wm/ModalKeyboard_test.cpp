@@ -135,12 +135,12 @@ const TModalCase kModalCases[] = {
      [](TModalAct Act) { ShowModalForm(bsSizeable, {biSystemMenu, biMinimize, biMaximize}, Act); }},
     {"a message box", "message",
      [](TModalAct Act) {
-       WhenActive(&ShownDialog, Act);
+       WhenActive(&ReadableDialog, Act);
        EXPECT_EQ(MessageDlg("'19x8' n'est pas une date correcte.", mtError, {mbOK}, 0), mrOk);
      }},
     {"the input dialog", "saisie",
      [](TModalAct Act) {
-       WhenActive(&ShownDialog, Act);
+       WhenActive(&ReadableDialog, Act);
        String Value = "x";
        EXPECT_TRUE(InputQuery("Question", "Valeur :", Value));
      }},
@@ -303,6 +303,7 @@ void ClickWhereShown(HWND Window, HWND Button) {
 // its place, and hit-tested every click there, the operator's "Oui" or "Ok" going to the window
 // beneath, until the dialog moved (one dialog in twenty-five, beside busy loops).
 TEST_F(ModalKeyboardTest, EachModalWindowTakesAClickWhereTheDisplayShowsIt) {
+  // The open dialog takes keys and clicks as soon as it is shown: no reading time is awaited.
   const TModalCase kOpenDialog{"the open dialog", "ouvrir", [](TModalAct Act) {
                                  WhenActive(&ShownDialog, Act);
                                  TOpenDialog Dialog(nullptr);

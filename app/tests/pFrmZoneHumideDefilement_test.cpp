@@ -23,6 +23,7 @@
 #include "ScreenshotFiles.h"
 #include "SqliteSession.h"
 #include "SqliteStatement.h"
+#include "TextOrder.h"
 #include "pdmVelbor.h"
 
 namespace defilement_grilles {

@@ -493,6 +493,9 @@ class TqvCustomDBGrid : public TCustomGrid, public IActionClient {
   // Whether the current row is being typed (RowBeingTyped.h): the scroll bar then moves no record,
   // and the grid hidden with its page drops and writes nothing.
   bool IsRowBeingTyped() const;
+  // Whether the row being typed has the keyboard in the grid's own editor or cell control: a press
+  // on the horizontal scroll bar or on no cell then leaves the keyboard and the cell in sight.
+  bool IsTypingInCell() const;
 
   // --- Columns and fields ----------------------------------------------------------------------
   int IndicatorOffset() const { return FIndicatorOffset; }

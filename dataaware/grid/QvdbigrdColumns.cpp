@@ -478,6 +478,12 @@ void TqvCustomDBGrid::TopLeftChanged() {
 }
 
 void TqvCustomDBGrid::WMHScroll(TMessage& Message) {
+  // The cell being typed stays in sight with the keyboard in it, as the row stays under the vertical
+  // bar: scrolled out of sight, its control lost the keyboard, to the grid (the keys typed next
+  // went to the grid's cells) or to the window once the control was hidden (the grid's exit then
+  // dropped the new row), and its list was dropped. The press sets the list aside; the columns
+  // scroll again once the row is written or dropped.
+  if (Message.LParam == 0 && IsTypingInCell()) return;
   bool Picture = FPaintOptions->HasBackgroundPicture();
   if ((!Picture && !UseRightToLeftAlignment()) || LOWORD(Message.WParam) == SB_THUMBTRACK) {
     TCustomGrid::Dispatch(Message);

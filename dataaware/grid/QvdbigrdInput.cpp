@@ -538,7 +538,11 @@ void TqvCustomDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
   CellAtPoint(X, Y, C, R);
   bool CellChanged = (C != Col() || R != Row()) && C >= FIndicatorOffset;
   if (C < 0) {
-    AcquireFocus();
+    // A press on no cell (below the rows, beside the columns) is no field: the row being typed
+    // keeps the keyboard in the grid's editor or cell control, where the keys typed next go on, as
+    // a press on the scroll bar leaves it. Taken into the grid, the keys went to its cells and the
+    // list set aside on the row closed unchosen, which emptied the new row.
+    if (!IsTypingInCell()) AcquireFocus();
     Update();
     TControl::MouseDown(Button, Shift, X, Y);
     return;

@@ -5,6 +5,7 @@
 
 #include "BrokenReferences.h"
 #include "InventoryExchange.h"
+#include "OsPort.h"
 #include "ProgramTables.h"
 #include "ScopeGuard.h"
 #include "SqlTokens.h"
@@ -13,6 +14,7 @@
 #include "SqliteStatement.h"
 #include "StrUtils.h"
 #include "TextOrder.h"
+#include "WorkFile.h"
 #include "pUtilZH.h"
 
 namespace {
@@ -490,8 +492,21 @@ TMiseAJourBase MettreBaseAJour(SqliteSession& Session) {
 }
 
 TOuvertureBase PreparerBase(SqliteSession& Session) {
-  // A copy an import was taking when the program was killed is no use to anyone.
+  // A copy an import was taking when the program was killed is no use to anyone, nor are the work
+  // files of an exchange it was running, wherever the operator's file lay.
   Exchange::RemoveUnfinishedBackup(Session.FileName());
+  Exchange::RemoveUnfinishedWorkFiles(Session.FileName());
+  // The opening rolled back the journal of a write the program was killed in; one still there is
+  // cold (the write was killed before it touched the base, which SQLite then ignores) and would
+  // wait beside the base for the next write. A write rolled back at once takes it away; another
+  // program writing holds the base, and its journal is left alone.
+  if (OsPort::FileExists(Session.FileName() + "-journal")) {
+    try {
+      Session.CheckWritable();
+    } catch (const ESqliteError&) {
+      // A base that takes no write keeps it: nothing can be written there, nor rolled back.
+    }
+  }
   TOuvertureBase Ouverture;
   auto LectureSeule = [&] {
     Session.ExecuteScript("PRAGMA query_only = ON");

@@ -71,7 +71,8 @@ struct TOuvertureBase {
 };
 
 // What the program does with its database when it opens it: deletes what a copy an import was
-// taking left beside it, brings it up to date, and makes sure that no long text of its own is ever
+// taking left beside it, the work files of the exchanges that a run ended on the way left (their
+// notes beside it) and a journal SQLite left cold, brings it up to date, and makes sure that no long text of its own is ever
 // stored otherwise than as typed through Session. A database that still declares one MEMO (it
 // could not be brought up to date: a full disk, another program writing to it, a version this
 // program does not know...) is kept from every write, as is a database of a later version than

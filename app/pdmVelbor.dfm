@@ -1501,7 +1501,7 @@ object dmVelbor: TdmVelbor
     LockType = ltBatchOptimistic
     BeforeInsert = qCorineBioBeforeInsert
     BeforeEdit = qCorineBioBeforeInsert
-    CommandText = 'select * from T_ALIAS where ZH_CODE = :ZH_CODE '
+    CommandText = 'select * from T_ALIAS where ZH_CODE = :ZH_CODE order by rowid'
     DataSource = dsQZoneHumide
     IndexFieldNames = 'ZH_CODE'
     MasterFields = 'ZH_CODE'
@@ -2521,7 +2521,7 @@ object dmVelbor: TdmVelbor
     BeforeEdit = qCorineBioBeforeInsert
     OnCalcFields = qHistoriqueCalcFields
     OnNewRecord = qHistoriqueNewRecord
-    CommandText = 'select * from T_HISTORIQUE where ZH_CODE = :ZH_CODE order by HISTO_DATE desc'
+    CommandText = 'select * from T_HISTORIQUE where ZH_CODE = :ZH_CODE order by HISTO_DATE desc, rowid'
     DataSource = dsQZoneHumide
     IndexFieldNames = 'ZH_CODE'
     MasterFields = 'ZH_CODE'
@@ -2939,7 +2939,7 @@ object dmVelbor: TdmVelbor
     LockType = ltBatchOptimistic
     BeforeInsert = qCorineBioBeforeInsert
     BeforeEdit = qCorineBioBeforeInsert
-    CommandText = 'select * from T_ORIENT_ZH where ZH_CODE = :ZH_CODE order by ORZ_RANG'
+    CommandText = 'select * from T_ORIENT_ZH where ZH_CODE = :ZH_CODE order by ORZ_RANG, rowid'
     DataSource = dsQZoneHumide
     IndexFieldNames = 'ZH_CODE'
     MasterFields = 'ZH_CODE'
@@ -2978,7 +2978,7 @@ object dmVelbor: TdmVelbor
     LockType = ltBatchOptimistic
     BeforeInsert = qCorineBioBeforeInsert
     BeforeEdit = qCorineBioBeforeInsert
-    CommandText = 'select * from T_QUALITE_EAU_ZH where ZH_CODE = :ZH_CODE'
+    CommandText = 'select * from T_QUALITE_EAU_ZH where ZH_CODE = :ZH_CODE order by rowid'
     DataSource = dsQZoneHumide
     IndexFieldNames = 'ZH_CODE'
     MasterFields = 'ZH_CODE'

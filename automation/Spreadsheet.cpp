@@ -333,15 +333,16 @@ TWorksheet* TWorkbook::ActiveSheet() {
   return FActive;
 }
 
-bool TWorkbook::SaveAs(const String& FileName, const TSaveProgress& Progress) {
+bool TWorkbook::SaveAs(const String& FileName, const String& WorkFile, const TSaveProgress& Progress) {
   CheckOpen();
   if (FileName.empty()) throw EAutomationError("Le classeur ne peut être enregistré : aucun nom de fichier"_a);
-  return WriteXlsx(*this, FileName, Progress);
+  if (WorkFile.empty()) throw EAutomationError("Le classeur ne peut être enregistré : aucun fichier de travail"_a);
+  return WriteXlsx(*this, FileName, WorkFile, Progress);
 }
 
-void TWorkbook::Close(bool SaveChanges, const String& FileName) {
+void TWorkbook::Close(bool SaveChanges, const String& FileName, const String& WorkFile) {
   CheckOpen();
-  if (SaveChanges) SaveAs(FileName, nullptr);
+  if (SaveChanges) SaveAs(FileName, WorkFile);
   FClosed = true;
   for (auto& Sheet : FOwned) Sheet->Release();
 }

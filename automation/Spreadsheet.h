@@ -1,7 +1,7 @@
 // This file implements the spreadsheet object model that the exports drive: the application
 // (TSpreadsheet) with its workbooks (TWorkbooks, TWorkbook), a workbook's worksheets (TWorksheets,
-// TWorksheet) and cell ranges (TCellRange). The whole workbook lives in memory; closing it with a
-// file name writes it as an .xlsx file (XlsxWriter.h), through a temporary file that replaces the
+// TWorksheet) and cell ranges (TCellRange). The whole workbook lives in memory; saving it writes
+// it as an .xlsx file (XlsxWriter.h), through a work file its caller makes, which replaces the
 // target only once it is complete.
 //
 // Values keep their types: a text stays text whatever the cell's number format (codes keep their
@@ -140,13 +140,14 @@ class TWorkbook {
 
   TWorksheets* Worksheets();
   TWorksheet* ActiveSheet();
-  // Writes the workbook to FileName when SaveChanges is set (EAutomationError saying what failed
-  // otherwise, the file left as it was and the workbook still open), then closes it: the workbook
-  // and its sheets refuse every later call.
-  void Close(bool SaveChanges, const String& FileName = String());
-  // Writes the workbook to FileName as Close does, Progress told as the save goes (XlsxWriter.h),
-  // and leaves it open; false when Progress stopped the save, nothing written then.
-  bool SaveAs(const String& FileName, const TSaveProgress& Progress);
+  // Writes the workbook to FileName through WorkFile when SaveChanges is set, as SaveAs does
+  // (EAutomationError saying what failed otherwise, the file left as it was and the workbook still
+  // open), then closes it: the workbook and its sheets refuse every later call.
+  void Close(bool SaveChanges, const String& FileName = String(), const String& WorkFile = String());
+  // Writes the workbook to FileName through WorkFile, the file its caller made for the save
+  // (XlsxWriter.h), Progress told as the save goes, and leaves it open; false when Progress
+  // stopped the save, nothing written then.
+  bool SaveAs(const String& FileName, const String& WorkFile, const TSaveProgress& Progress = nullptr);
   bool IsClosed() const { return FClosed; }
 
   TSpreadsheet* Application() const { return FApplication; }

@@ -1,6 +1,6 @@
 // This file implements the writing of a workbook as an .xlsx file with libxlsxwriter: the sheets in
 // their order, each cell with its type and number format, row heights, selections and the active
-// sheet, written to a temporary file that then replaces the target, the save told as it goes
+// sheet, written to the caller's work file that then replaces the target, the save told as it goes
 // (TSaveSteps) and stopped when asked. The library (and the
 // compression and cryptography libraries it needs) is loaded at the first workbook written, not
 // as the program starts: most sessions never write one.
@@ -20,7 +20,6 @@
 #include "DateTimeFormat.h"
 #include "FileUtils.h"
 #include "OsPort.h"
-#include "ScopeGuard.h"
 #include "Spreadsheet.h"
 
 namespace {
@@ -122,8 +121,8 @@ class TFormats {
   std::map<String, lxw_format*> FFormats;
 };
 
-// The library's reason, in the program's language: its file errors, once the temporary file
-// could be made, come of a disk that is full or cannot be written any more.
+// The library's reason, in the program's language: its file errors, once the work file could be
+// opened, come of a disk that is full or cannot be written any more.
 String Reason(lxw_error Error) {
   switch (Error) {
     case LXW_ERROR_MEMORY_MALLOC_FAILED: return "mémoire insuffisante"_a;
@@ -308,31 +307,39 @@ lxw_error Pack(lxw_workbook* Out, TSaveSteps& Steps, std::chrono::steady_clock::
   return Result.get();
 }
 
+// Forces the file at Path to the disk, so that the file that replaces the target is whole after
+// a power cut too.
+bool ForceToDisk(const String& Path) {
+  const OsPort::FileHandle Handle = OsPort::OpenFile(Path, OsPort::fmOpenReadWrite | OsPort::fmShareDenyNone);
+  if (Handle == OsPort::InvalidHandle) return false;
+  const bool Forced = OsPort::FlushFile(Handle);
+  OsPort::CloseFile(Handle);
+  return Forced;
+}
+
 }  // namespace
 
-bool WriteXlsx(const TWorkbook& Book, const String& FileName, const TSaveProgress& Progress) {
+bool WriteXlsx(const TWorkbook& Book, const String& FileName, const String& WorkFile, const TSaveProgress& Progress) {
   String Folder = ExtractFileDir(FileName);
   if (!Folder.empty() && !DirectoryExists(Folder))
     throw EAutomationError(Failure(FileName, "le dossier " + Folder + " n'existe pas"));
   const TXlsxLibrary& Lib = XlsxLibrary();
   if (!Lib.Error.empty())
     throw EAutomationError(Failure(FileName, "la bibliothèque des classeurs ne peut être chargée : "_a + Lib.Error));
-  String Temp = FileName + ".tmp";
-  // Made here first: an unwritable folder is told before anything is built.
-  OsPort::FileHandle Handle = OsPort::CreateFile(Temp);
+  // Opened here first: a work file that cannot be written is told before anything is built.
+  OsPort::FileHandle Handle = OsPort::OpenFile(WorkFile, OsPort::fmOpenWrite | OsPort::fmShareDenyNone);
   if (Handle == OsPort::InvalidHandle)
-    throw EAutomationError(Failure(FileName, "le fichier temporaire " + Temp +
-                                                 " ne peut être créé : "_a + OsPort::LastErrorMessage()));
+    throw EAutomationError(Failure(FileName, "le fichier de travail " + WorkFile +
+                                                 " ne peut être écrit : "_a + OsPort::LastErrorMessage()));
   OsPort::CloseFile(Handle);
-  TScopeGuard RemoveTemp([&] { OsPort::DeleteFile(Temp); });
 
-  std::string HostTemp = OsPort::HostPath(Temp);
-  if (HostTemp.empty())
-    throw EAutomationError(Failure(FileName, "le chemin " + Temp + " n'a pas d'équivalent sur le système"_a));
+  std::string HostWorkFile = OsPort::HostPath(WorkFile);
+  if (HostWorkFile.empty())
+    throw EAutomationError(Failure(FileName, "le chemin " + WorkFile + " n'a pas d'équivalent sur le système"_a));
   // The whole workbook is already in memory: the library need not keep a second copy of it.
   lxw_workbook_options Options{};
   Options.constant_memory = LXW_TRUE;
-  lxw_workbook* Out = Lib.NewWorkbook(HostTemp.c_str(), &Options);
+  lxw_workbook* Out = Lib.NewWorkbook(HostWorkFile.c_str(), &Options);
   if (!Out) throw EAutomationError(Failure(FileName, "mémoire insuffisante"_a));
   TSaveSteps Steps(Book, Progress);
   const auto FillStart = std::chrono::steady_clock::now();
@@ -354,14 +361,15 @@ bool WriteXlsx(const TWorkbook& Book, const String& FileName, const TSaveProgres
   Steps.RethrowRaised();
   if (Steps.Stopped()) return false;
   if (Error != LXW_NO_ERROR)
-    throw EAutomationError(Failure(FileName, "écriture du fichier "_a + Temp + " : " + Reason(Error)));
+    throw EAutomationError(Failure(FileName, "écriture du fichier "_a + WorkFile + " : " + Reason(Error)));
+  if (!ForceToDisk(WorkFile))
+    throw EAutomationError(Failure(FileName, "écriture du fichier "_a + WorkFile + " : " + OsPort::LastErrorMessage()));
   // The last step, told before the file replaces the target: a stop asked there still writes
   // nothing.
   Steps.Finished();
   Steps.RethrowRaised();
   if (Steps.Stopped()) return false;
-  if (!OsPort::RenameFile(Temp, FileName, true))
+  if (!OsPort::RenameFile(WorkFile, FileName, true))
     throw EAutomationError(Failure(FileName, "le fichier ne peut être remplacé : "_a + OsPort::LastErrorMessage()));
-  RemoveTemp.Dismiss();
   return true;
 }

@@ -32,6 +32,9 @@ enum class SeekOrigin { Begin, Current, End };
 FileHandle OpenFile(const String& Path, unsigned Mode);
 // Creates or truncates a file for reading and writing; InvalidHandle on failure.
 FileHandle CreateFile(const String& Path, unsigned Share = fmShareExclusive);
+// Creates a file that does not exist yet, for reading and writing; InvalidHandle on failure,
+// and when anything (a file, a folder) already has that name.
+FileHandle CreateNewFile(const String& Path, unsigned Share = fmShareExclusive);
 // Bytes read or written, or -1 on failure.
 std::int64_t ReadFile(FileHandle Handle, void* Buffer, std::int64_t Count);
 std::int64_t WriteFile(FileHandle Handle, const void* Buffer, std::int64_t Count);
@@ -73,5 +76,11 @@ std::uint64_t TickCount();
 
 // The message of the last failed call of this port, in 1252.
 String LastErrorMessage();
+
+// Called before each call of this port that changes what is on disk (a file created, written,
+// cut, forced to the disk, deleted, renamed or copied; a folder made or removed): the tests that
+// end a process in the middle of its file work count those calls with it. None by default.
+using TChangeHook = void (*)();
+void SetChangeHook(TChangeHook Hook);
 
 }  // namespace OsPort

@@ -42,6 +42,12 @@ bool FailWith(int Error) {
   return false;
 }
 
+TChangeHook gChangeHook = nullptr;
+
+void BeforeChange() {
+  if (gChangeHook) gChangeHook();
+}
+
 bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
@@ -132,7 +138,15 @@ long long DaysFromCivil(int y, unsigned m, unsigned d) {
 
 FileHandle OpenFile(const String& Path, unsigned Mode) { return OpenHost(Path, OpenFlags(Mode)); }
 
-FileHandle CreateFile(const String& Path, unsigned) { return OpenHost(Path, O_RDWR | O_CREAT | O_TRUNC); }
+FileHandle CreateFile(const String& Path, unsigned) {
+  BeforeChange();
+  return OpenHost(Path, O_RDWR | O_CREAT | O_TRUNC);
+}
+
+FileHandle CreateNewFile(const String& Path, unsigned) {
+  BeforeChange();
+  return OpenHost(Path, O_RDWR | O_CREAT | O_EXCL);
+}
 
 std::int64_t ReadFile(FileHandle Handle, void* Buffer, std::int64_t Count) {
   std::int64_t total = 0;
@@ -151,6 +165,7 @@ std::int64_t ReadFile(FileHandle Handle, void* Buffer, std::int64_t Count) {
 }
 
 std::int64_t WriteFile(FileHandle Handle, const void* Buffer, std::int64_t Count) {
+  BeforeChange();
   std::int64_t total = 0;
   const char* in = static_cast<const char*>(Buffer);
   while (total < Count) {
@@ -176,12 +191,16 @@ std::int64_t SeekFile(FileHandle Handle, std::int64_t Offset, SeekOrigin Origin)
 }
 
 bool TruncateFile(FileHandle Handle) {
+  BeforeChange();
   off_t position = ::lseek(int(Handle), 0, SEEK_CUR);
   if (position < 0) return Fail();
   return ::ftruncate(int(Handle), position) == 0 || Fail();
 }
 
-bool FlushFile(FileHandle Handle) { return ::fsync(int(Handle)) == 0 || Fail(); }
+bool FlushFile(FileHandle Handle) {
+  BeforeChange();
+  return ::fsync(int(Handle)) == 0 || Fail();
+}
 
 void CloseFile(FileHandle Handle) {
   if (Handle != InvalidHandle) ::close(int(Handle));
@@ -198,18 +217,21 @@ bool DirectoryExists(const String& Path) {
 }
 
 bool CreateDirectory(const String& Path) {
+  BeforeChange();
   std::string host = HostPath(Path);
   if (host.empty()) return FailWith(ENOENT);
   return ::mkdir(host.c_str(), 0777) == 0 || Fail();
 }
 
 bool RemoveDirectory(const String& Path) {
+  BeforeChange();
   std::string host = HostPath(Path);
   if (host.empty()) return FailWith(ENOENT);
   return ::rmdir(host.c_str()) == 0 || Fail();
 }
 
 bool DeleteFile(const String& Path) {
+  BeforeChange();
   if (DirectoryExists(Path)) return FailWith(EISDIR);  // DeleteFile removes no folder
   std::string host = HostPath(Path);
   if (host.empty()) return FailWith(ENOENT);
@@ -217,6 +239,7 @@ bool DeleteFile(const String& Path) {
 }
 
 bool RenameFile(const String& OldPath, const String& NewPath, bool ReplaceExisting) {
+  BeforeChange();
   std::string from = HostPath(OldPath), to = HostPath(NewPath);
   if (from.empty() || to.empty()) return FailWith(ENOENT);
   struct stat info;
@@ -225,6 +248,7 @@ bool RenameFile(const String& OldPath, const String& NewPath, bool ReplaceExisti
 }
 
 bool CopyFile(const String& Source, const String& Target, bool FailIfExists) {
+  BeforeChange();
   if (FailIfExists && (FileExists(Target) || DirectoryExists(Target))) return FailWith(EEXIST);
   FileHandle in = OpenFile(Source, fmOpenRead);
   if (in == InvalidHandle) return false;
@@ -373,6 +397,8 @@ std::uint64_t TickCount() {
   ::clock_gettime(CLOCK_MONOTONIC, &now);
   return std::uint64_t(now.tv_sec) * 1000u + std::uint64_t(now.tv_nsec) / 1000000u;
 }
+
+void SetChangeHook(TChangeHook Hook) { gChangeHook = Hook; }
 
 String LastErrorMessage() { return Utf8ToAnsi(std::strerror(gLastError)); }
 

@@ -32,6 +32,12 @@ bool Fail() {
 
 HANDLE ToHandle(FileHandle Handle) { return reinterpret_cast<HANDLE>(Handle); }
 
+TChangeHook gChangeHook = nullptr;
+
+void BeforeChange() {
+  if (gChangeHook) gChangeHook();
+}
+
 DWORD ShareMode(unsigned Mode) {
   switch (Mode & 0xF0) {
     case fmShareExclusive: return 0;
@@ -101,7 +107,13 @@ FileHandle OpenFile(const String& Path, unsigned Mode) {
 }
 
 FileHandle CreateFile(const String& Path, unsigned Share) {
+  BeforeChange();
   return OpenHandle(Path, GENERIC_READ | GENERIC_WRITE, ShareMode(Share), CREATE_ALWAYS);
+}
+
+FileHandle CreateNewFile(const String& Path, unsigned Share) {
+  BeforeChange();
+  return OpenHandle(Path, GENERIC_READ | GENERIC_WRITE, ShareMode(Share), CREATE_NEW);
 }
 
 std::int64_t ReadFile(FileHandle Handle, void* Buffer, std::int64_t Count) {
@@ -122,6 +134,7 @@ std::int64_t ReadFile(FileHandle Handle, void* Buffer, std::int64_t Count) {
 }
 
 std::int64_t WriteFile(FileHandle Handle, const void* Buffer, std::int64_t Count) {
+  BeforeChange();
   std::int64_t total = 0;
   const char* in = static_cast<const char*>(Buffer);
   while (total < Count) {
@@ -154,9 +167,15 @@ std::int64_t SeekFile(FileHandle Handle, std::int64_t Offset, SeekOrigin Origin)
   return position.QuadPart;
 }
 
-bool TruncateFile(FileHandle Handle) { return ::SetEndOfFile(ToHandle(Handle)) || Fail(); }
+bool TruncateFile(FileHandle Handle) {
+  BeforeChange();
+  return ::SetEndOfFile(ToHandle(Handle)) || Fail();
+}
 
-bool FlushFile(FileHandle Handle) { return ::FlushFileBuffers(ToHandle(Handle)) || Fail(); }
+bool FlushFile(FileHandle Handle) {
+  BeforeChange();
+  return ::FlushFileBuffers(ToHandle(Handle)) || Fail();
+}
 
 void CloseFile(FileHandle Handle) {
   if (Handle != InvalidHandle) ::CloseHandle(ToHandle(Handle));
@@ -174,19 +193,30 @@ bool DirectoryExists(const String& Path) {
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool CreateDirectory(const String& Path) { return ::CreateDirectoryA(Path.c_str(), nullptr) || Fail(); }
+bool CreateDirectory(const String& Path) {
+  BeforeChange();
+  return ::CreateDirectoryA(Path.c_str(), nullptr) || Fail();
+}
 
-bool RemoveDirectory(const String& Path) { return ::RemoveDirectoryA(Path.c_str()) || Fail(); }
+bool RemoveDirectory(const String& Path) {
+  BeforeChange();
+  return ::RemoveDirectoryA(Path.c_str()) || Fail();
+}
 
-bool DeleteFile(const String& Path) { return ::DeleteFileA(Path.c_str()) || Fail(); }
+bool DeleteFile(const String& Path) {
+  BeforeChange();
+  return ::DeleteFileA(Path.c_str()) || Fail();
+}
 
 bool RenameFile(const String& OldPath, const String& NewPath, bool ReplaceExisting) {
+  BeforeChange();
   // Copy allowed, as MoveFile does, so that a file moves to another drive too.
   DWORD flags = MOVEFILE_COPY_ALLOWED | (ReplaceExisting ? MOVEFILE_REPLACE_EXISTING : 0);
   return ::MoveFileExA(OldPath.c_str(), NewPath.c_str(), flags) || Fail();
 }
 
 bool CopyFile(const String& Source, const String& Target, bool FailIfExists) {
+  BeforeChange();
   return ::CopyFileA(Source.c_str(), Target.c_str(), FailIfExists) || Fail();
 }
 
@@ -299,6 +329,8 @@ double LocalNow() {
 }
 
 std::uint64_t TickCount() { return ::GetTickCount64(); }
+
+void SetChangeHook(TChangeHook Hook) { gChangeHook = Hook; }
 
 String LastErrorMessage() {
   char* text = nullptr;

@@ -124,7 +124,7 @@ TExchangeResult ExportDictionnaires(SqliteSession& Session, const String& Path, 
       });
       if (!more) return {TExchangeResult::Cancelled, "Exportation annulée : aucun fichier n'a été écrit"_a};
     }
-    writer.SaveToFile(Path);
+    writer.SaveToFile(Path, Session.FileName());
   } catch (const Exception& E) {
     return {TExchangeResult::Failed, "Exportation impossible : "_a + E.Message};
   }

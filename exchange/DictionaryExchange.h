@@ -9,8 +9,8 @@ class SqliteSession;
 
 namespace Exchange {
 
-// Writes every dictionary to Path (through Path + "2"; an existing Path is replaced only when the
-// whole file is written). Today is the date of the DEB record.
+// Writes every dictionary to Path (through a work file beside it, Path + "2", TWorkFile; an existing
+// Path is replaced only when the whole file is written). Today is the date of the DEB record.
 TExchangeResult ExportDictionnaires(SqliteSession& Session, const String& Path, TDateTime Today, IExchangeHost& Host);
 
 // Adds or changes dictionary rows by code, never deletes. Each refused row is listed in

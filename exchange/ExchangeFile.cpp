@@ -11,6 +11,7 @@
 #include "FormatSettings.h"
 #include "OsPort.h"
 #include "StrUtils.h"
+#include "WorkFile.h"
 
 namespace Exchange {
 
@@ -176,19 +177,10 @@ String TExchangeWriter::Contents() const {
   return FBody + "FIN|" + FKind + "|" + IntToStr(FPhysicalLines + 1) + "|";
 }
 
-void TExchangeWriter::SaveToFile(const String& Path) const {
-  String temporary = Path + "2";
-  try {
-    WriteFileBytes(temporary, Contents());
-  } catch (...) {
-    OsPort::DeleteFile(temporary);
-    throw;
-  }
-  if (!OsPort::RenameFile(temporary, Path, true)) {
-    String why = OsPort::LastErrorMessage();
-    OsPort::DeleteFile(temporary);
-    throw EFCreateError("Impossible de remplacer " + Path + " : " + why);
-  }
+void TExchangeWriter::SaveToFile(const String& Path, const String& DatabaseFile) const {
+  TWorkFile work(DatabaseFile, Path);
+  work.Write(Contents(), true);
+  work.Replace(Path);
 }
 
 std::vector<String> SplitLines(const String& Bytes) {
@@ -218,11 +210,15 @@ String ReadFileBytes(const String& Path) {
 void WriteFileBytes(const String& Path, const String& Bytes, bool Flush) {
   OsPort::FileHandle file = OsPort::CreateFile(Path);
   if (file == OsPort::InvalidHandle) throw EFCreateError("Impossible de créer "_a + Path + " : " + OsPort::LastErrorMessage());
-  std::int64_t written = OsPort::WriteFile(file, Bytes.data(), std::int64_t(Bytes.size()));
-  bool flushed = !Flush || OsPort::FlushFile(file);
-  OsPort::CloseFile(file);
-  if (written != std::int64_t(Bytes.size()) || !flushed)
-    throw EWriteError("Écriture incomplète de "_a + Path + " : " + OsPort::LastErrorMessage());
+  WriteAndClose(file, Path, Bytes, Flush);
+}
+
+void WriteAndClose(OsPort::FileHandle File, const String& Path, const String& Bytes, bool Flush) {
+  std::int64_t written = OsPort::WriteFile(File, Bytes.data(), std::int64_t(Bytes.size()));
+  bool flushed = written == std::int64_t(Bytes.size()) && (!Flush || OsPort::FlushFile(File));
+  const String why = flushed ? String() : OsPort::LastErrorMessage();
+  OsPort::CloseFile(File);
+  if (!flushed) throw EWriteError("Écriture incomplète de "_a + Path + " : " + why);
 }
 
 bool TrailerMatches(const std::vector<String>& Lines, const String& Kind) {

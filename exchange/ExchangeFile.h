@@ -8,6 +8,7 @@
 #include "AnsiString.h"
 #include "DateTime.h"
 #include "Exceptions.h"
+#include "OsPort.h"
 
 // A value the format cannot carry (a "|" or a control character inside it, or a line of it that
 // starts like a record).
@@ -60,8 +61,9 @@ class TExchangeWriter {
   int PhysicalLineCount() const { return FPhysicalLines; }  // the trailer excluded
   // The whole file: each line followed by CR LF, then the trailer with the count and no line end.
   String Contents() const;
-  // Writes Contents to Path + "2", then moves it over Path; Path is left as it was on failure.
-  void SaveToFile(const String& Path) const;
+  // Writes Contents to a work file beside Path (Path + "2", TWorkFile, noted beside DatabaseFile),
+  // then moves it over Path; Path is left as it was on failure, and no work file is left.
+  void SaveToFile(const String& Path, const String& DatabaseFile) const;
 
  private:
   void AddLine(const String& Line);
@@ -79,6 +81,8 @@ String ReadFileBytes(const String& Path);
 // Writes a whole file by its Windows path (EFCreateError/EWriteError), forced to the disk unless
 // Flush is false (a working copy that nothing reads after a crash).
 void WriteFileBytes(const String& Path, const String& Bytes, bool Flush = true);
+// The same into File, just made for Path (which the error names), closed however it ends.
+void WriteAndClose(OsPort::FileHandle File, const String& Path, const String& Bytes, bool Flush);
 
 // The trailer check: the last line holds "FIN|" + Kind and announces exactly Lines.size() lines.
 // False for an empty list, another kind, a cut last line or a count that is not a number.

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <unordered_map>
 
+#include "ComparedValues.h"
 #include "RowPlaces.h"
 #include "SqlTokens.h"
 #include "SqliteSession.h"
@@ -28,9 +30,11 @@ TImportedRows::TImportedRows(SqliteSession& Session, const String& Table, std::v
   const std::vector<TSqliteColumnInfo> schema = FSession.TableColumns(FTable);
   for (const String& column : FColumns) {
     bool notNull = false;
+    String type;
     for (const TSqliteColumnInfo& c : schema)
-      if (SameText(c.Name, column)) notNull = c.NotNull;
+      if (SameText(c.Name, column)) notNull = c.NotNull, type = c.DeclaredType;
     FNotNull.push_back(notNull);
+    FDeclaredTypes.push_back(type);
   }
 }
 
@@ -78,30 +82,44 @@ std::vector<TRowWrite> TImportedRows::PlanInOrder(const std::vector<std::vector<
     for (const auto& [rowId, changed] : first) FKept.insert(rowId);
     return {};
   }
-
-  // Otherwise each row of the file with each of the base (all of them already read when the base
-  // has fewer than the file: a wetland new to it, mostly).
-  std::vector<long long> base;
-  std::vector<std::vector<std::uint64_t>> differences(Rows.size());
-  for (std::size_t i = 0; i < Rows.size(); ++i) {
-    const TWetlandRows compared = i == 0 && first.size() < Rows.size() ? first : WetlandRows(Rows[i], SIZE_MAX);
-    if (i == 0)
-      for (const auto& [rowId, changed] : compared) base.push_back(rowId);
-    assert(compared.size() == base.size());
-    for (const auto& [rowId, changed] : compared) differences[i].push_back(changed);
-    if (base.empty()) break;
-  }
-  const std::vector<TRowPlace> places = PlaceRows(
-      Rows.size(), base.size(), [&](std::size_t F, std::size_t B) { return differences[F][B] == 0; }, Whole);
   std::vector<TRowWrite> writes;
+  // A wetland new to the base (mostly): every row inserted.
+  if (first.empty()) {
+    for (std::size_t i = 0; i < Rows.size(); ++i) writes.push_back({i, true});
+    return writes;
+  }
+
+  // Otherwise the wetland's rows of the base are read whole, once, and each row, of the file and of
+  // the base, is numbered by its values as the base compares them: the same number, the same row.
+  const auto base = WetlandValues(Rows[0][0]);
+  std::vector<TComparedRow> file;
+  file.reserve(Rows.size());
+  for (const std::vector<Variant>& row : Rows) file.push_back(ComparedRow(row));
+  const std::uint64_t compared = Assigned(Rows[0]);
+  std::unordered_map<std::string, std::size_t> numbers;
+  const auto number = [&](const TComparedRow& Row) {
+    std::string values;
+    for (std::size_t c = 0; c < FColumns.size(); ++c)
+      if (ColumnIn(compared, c)) values += Row[c];
+    return numbers.try_emplace(std::move(values), numbers.size()).first->second;
+  };
+  TRowValues baseRows, fileRows;
+  for (const auto& [rowId, values] : base) baseRows.push_back(number(values));
+  for (std::size_t i = 0; i < Rows.size(); ++i)
+    fileRows.push_back(Assigned(Rows[i]) == compared ? number(file[i]) : SIZE_MAX - i);
+
+  const std::vector<TRowPlace> places = PlaceRows(fileRows, baseRows, Whole);
   for (std::size_t i = 0; i < places.size(); ++i) {
     const TRowPlace& place = places[i];
     if (place.Base < 0) {
       writes.push_back({i, true});
       continue;
     }
-    const long long rowId = base[std::size_t(place.Base)];
-    const std::uint64_t changed = differences[i][std::size_t(place.Base)];
+    const auto& [rowId, values] = base[std::size_t(place.Base)];
+    const std::uint64_t assigned = Assigned(Rows[i]);
+    std::uint64_t changed = 0;
+    for (std::size_t c = 0; c < FColumns.size(); ++c)
+      if (ColumnIn(assigned, c) && file[i][c] != values[c]) changed |= std::uint64_t(1) << c;
     if (changed == 0 && !place.Moves) FKept.insert(rowId);
     else writes.push_back({i, false, rowId, changed, place.Moves});
   }
@@ -140,7 +158,7 @@ void TImportedRows::WriteRow(const TRowWrite& Write, const std::vector<Variant>&
 std::vector<std::pair<long long, String>> TImportedRows::NotKept(const String& Codes) {
   std::vector<std::pair<long long, String>> rows;
   SqliteStatement list = FSession.PrepareNative("SELECT rowid, ZH_CODE FROM " + QuoteSql(FTable) +
-                                                " WHERE ZH_CODE IN (SELECT ZH_CODE FROM temp." + Codes + ")");
+                                                " WHERE ZH_CODE IN (SELECT ZH_CODE FROM temp." + Codes + ") ORDER BY rowid");
   while (list.Step())
     if (FKept.count(list.ColumnInt64(0)) == 0) rows.emplace_back(list.ColumnInt64(0), list.ColumnText(1));
   return rows;
@@ -241,6 +259,44 @@ TImportedRows::TWetlandRows TImportedRows::WetlandRows(const std::vector<Variant
       rows.emplace_back(compare.ColumnInt64(0), ChangedColumns(compare, assigned));
   compare.Reset();
   return rows;
+}
+
+// The rows of the wetland of Code (as ZH_CODE compares codes) that no row of the file took, by
+// rowid, each with its values as the base compares them.
+std::vector<std::pair<long long, TImportedRows::TComparedRow>> TImportedRows::WetlandValues(const Variant& Code) {
+  SqliteStatement& read = Statement(FWetlandValues, [&] {
+    String columns;
+    for (const String& column : FColumns) columns += ", " + QuoteSql(column);
+    return "SELECT rowid" + columns + " FROM " + QuoteSql(FTable) + " WHERE \"ZH_CODE\" = ?1 ORDER BY rowid";
+  });
+  read.Bind(1, Code);
+  std::vector<std::pair<long long, TComparedRow>> rows;
+  while (read.Step()) {
+    if (FKept.count(read.ColumnInt64(0)) != 0) continue;
+    TComparedRow values;
+    for (std::size_t c = 0; c < FColumns.size(); ++c) values.push_back(ComparedValue(read, int(c) + 1));
+    rows.emplace_back(read.ColumnInt64(0), std::move(values));
+  }
+  read.Reset();
+  return rows;
+}
+
+// The values of a row of the file as the base compares them with its own, each column's affinity
+// applied.
+TImportedRows::TComparedRow TImportedRows::ComparedRow(const std::vector<Variant>& Values) {
+  SqliteStatement& read = Statement(FComparedRow, [&] {
+    String forms;
+    for (std::size_t c = 0; c < FColumns.size(); ++c)
+      forms += (forms.empty() ? "SELECT " : ", ") + ComparedForm(FDeclaredTypes[c], int(c) + 1);
+    return forms;
+  });
+  BindValues(read, Values, ~std::uint64_t(0), 1);
+  [[maybe_unused]] const bool row = read.Step();  // a SELECT without a table gives its one row
+  assert(row);
+  TComparedRow values;
+  for (std::size_t c = 0; c < FColumns.size(); ++c) values.push_back(ComparedValue(read, int(c)));
+  read.Reset();
+  return values;
 }
 
 SqliteStatement& TImportedRows::Insert(std::uint64_t Assigned) {

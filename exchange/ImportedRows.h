@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -48,7 +49,10 @@ struct TRowWrite {
 // rowid order, the order in which the export, the record window and other tools read them. Their
 // writes are planned a wetland at a time, once the file's rows of it are all read (PlanInOrder,
 // with the places of RowPlaces.h), so that the base holds them in the file's order, and a row
-// changed in its place, or moved, keeps the values of the columns an operator added.
+// changed in its place, or moved, keeps the values of the columns an operator added. Unless the
+// file holds them as the base does, the base's rows of the wetland are read once and compared in
+// memory as the base compares them (ComparedValues.h): the planning's time and memory grow with
+// the rows, not with their square.
 //
 // A value left unassigned (Variant()) is not the file's: it is neither compared nor written, and
 // the column keeps what the base holds.
@@ -70,7 +74,8 @@ class TImportedRows {
   // compares them): none when the base holds them as they are, in that order. Whole: the file gives
   // the wetland whole (its main record), so its base rows no row takes are left to delete
   // (NotKept) and rows may move; otherwise the rows the base lacks are inserted after the table's
-  // last. The base rows that stay as they are are kept here, the others by WriteRow.
+  // last. The base rows that stay as they are are kept here, the others by WriteRow. The rows give
+  // the same columns (assigned values); a row giving others is the same as no row of the base.
   std::vector<TRowWrite> PlanInOrder(const std::vector<std::vector<Variant>>& Rows, bool Whole);
   // Makes one write of PlanInOrder with the values of its row; raises the base's error when the
   // base refuses it.
@@ -94,13 +99,18 @@ class TImportedRows {
   using TWetlandRows = std::vector<std::pair<long long, std::uint64_t>>;  // rowid, the columns that differ
   TWetlandRows WetlandRows(const std::vector<Variant>& Values, std::size_t Count);
   std::uint64_t Differences(const std::vector<Variant>& Values, long long RowId);
+  // A row's values as the base compares them (ComparedValues.h), by column.
+  using TComparedRow = std::vector<std::string>;
+  std::vector<std::pair<long long, TComparedRow>> WetlandValues(const Variant& Code);
+  TComparedRow ComparedRow(const std::vector<Variant>& Values);
 
   SqliteSession& FSession;
   String FTable;
   std::vector<String> FColumns;
   std::vector<std::size_t> FKey;
-  std::vector<bool> FNotNull;  // of each column, as the schema declares it
-  std::unique_ptr<SqliteStatement> FFind, FDelete, FWetland, FCompare, FLast;
+  std::vector<bool> FNotNull;         // of each column, as the schema declares it
+  std::vector<String> FDeclaredTypes;  // the same
+  std::unique_ptr<SqliteStatement> FFind, FDelete, FWetland, FCompare, FLast, FWetlandValues, FComparedRow;
   std::map<std::uint64_t, SqliteStatement> FInserts;                  // by the columns they write
   std::map<std::pair<std::uint64_t, bool>, SqliteStatement> FUpdates;  // by those and whether the row moves
   std::unordered_set<long long> FKept;                          // rowids

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "ExchangeFile.h"
 #include "ExchangeRows.h"
@@ -17,11 +18,12 @@
 #include "ImportedRows.h"
 #include "OsPort.h"
 #include "ReferencesKept.h"
-#include "ScopeGuard.h"
 #include "SqliteSession.h"
 #include "SqliteStatement.h"
+#include "SqlTokens.h"
 #include "StrUtils.h"
 #include "TextOrder.h"
+#include "WorkFile.h"
 
 namespace Exchange {
 
@@ -88,7 +90,7 @@ const std::vector<String> VazNames = {"ZH_CODE",           "ZH_DIAG_PAT",  "ZH_D
 // A statement prepared once for the run, with its columns found by name.
 class TRowReader {
  public:
-  TRowReader(SqliteSession& Session, const String& Sql) : FStatement(Session.Prepare(Sql)) {
+  explicit TRowReader(SqliteStatement Statement) : FStatement(std::move(Statement)) {
     for (int i = 0; i < FStatement.ColumnCount(); ++i) FNames.push_back(UpperCase(FStatement.ColumnName(i)));
   }
   SqliteStatement& Statement() { return FStatement; }
@@ -110,6 +112,23 @@ class TRowReader {
 };
 
 std::vector<String> NamesOf(const std::vector<const char*>& Fields) { return {Fields.begin(), Fields.end()}; }
+
+// The statement reading a wetland's rows of a detail table (its code the first parameter), a record
+// each: the rows the same in every column once (DISTINCT), but the other names. The rows of a table
+// without a key come in rowid order, that of the file they were imported from, whatever index SQLite
+// reads them through: an operator's (T_ALIAS (ZH_CODE, ALIAS_LIB)) would give them sorted by its
+// columns. Of equal rows the first is written, in its place: grouped by every column, an operator's
+// too, as DISTINCT compares them (in the column's collation, nulls alike).
+SqliteStatement DetailRows(SqliteSession& Session, const TDetailRecord& Record) {
+  const String table = Record.Table;
+  if (!Record.Key.empty()) return Session.Prepare("select distinct * from " + table + " where ZH_CODE = ?");
+  if (table == "T_ALIAS") return Session.PrepareNative("SELECT * FROM T_ALIAS WHERE ZH_CODE = ?1 ORDER BY rowid");
+  String columns;
+  for (const TSqliteColumnInfo& column : Session.TableColumns(table))
+    columns += (columns.empty() ? "" : ", ") + QuoteSql(column.Name);
+  return Session.PrepareNative("SELECT * FROM " + table + " WHERE rowid IN (SELECT min(rowid) FROM " + table +
+                               " WHERE ZH_CODE = ?1 GROUP BY " + columns + ") ORDER BY rowid");
+}
 
 // The IVZ record of a row of T_INVENTAIRE: the kind and generation come from INV_TYPE.
 std::vector<String> InventoryFields(const TRowReader& Row, const String& Code) {
@@ -158,14 +177,10 @@ TExchangeResult ExportInventaire(SqliteSession& Session, const String& FirstCode
     int total = count.Step() ? int(count.ColumnInt64(0)) : 0;
     Host.ProgressStart(total, String());
 
-    TRowReader wetlands(Session, "select * from T_ZONE_HUMIDE" + where + " order by ZH_CODE");
+    TRowReader wetlands(Session.Prepare("select * from T_ZONE_HUMIDE" + where + " order by ZH_CODE"));
     bindRange(wetlands.Statement());
     std::vector<std::unique_ptr<TRowReader>> details;
-    for (const TDetailRecord& d : DetailRecords) {
-      String distinct = String(d.Table) == "T_ALIAS" ? "" : "distinct ";
-      details.push_back(std::make_unique<TRowReader>(
-          Session, "select " + distinct + "* from " + d.Table + " where ZH_CODE = ?"));
-    }
+    for (const TDetailRecord& d : DetailRecords) details.push_back(std::make_unique<TRowReader>(DetailRows(Session, d)));
 
     TExchangeWriter writer(KindInventory, Path, Today);
     const std::vector<String> ivzNames = {"ZH_CODE", "INV_TYPE", "INV_CODE", "", "", "INV_LIB", "INV_TYPE", "INV_TYPE",
@@ -212,7 +227,7 @@ TExchangeResult ExportInventaire(SqliteSession& Session, const String& FirstCode
       }
       Host.ProgressStep();
     }
-    writer.SaveToFile(Path);
+    writer.SaveToFile(Path, Session.FileName());
   } catch (const EExchangeValue& E) {
     return {TExchangeResult::Refused, "Exportation refusée, aucun fichier n'a été écrit : "_a + E.Message};
   } catch (const Exception& E) {
@@ -731,11 +746,13 @@ TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IEx
   saved.reserve(size);
   for (const String& r : work) saved.append(r).append("\r\n");
   // The work list serves this run alone: it goes however the run ends (a refused row, a cancel, a
-  // full disk that cut it short), so that no file of the import is left beside the operator's.
-  TScopeGuard dropWorkList([&] { OsPort::DeleteFile(Path + "2"); });
+  // full disk that cut it short), and at the next start when the run is killed, so that no file of
+  // the import is left beside the operator's.
+  std::optional<TWorkFile> workList;
   try {
+    workList.emplace(Session.FileName(), Path);
     // A working copy, deleted once the import is done: not forced to the disk.
-    WriteFileBytes(Path + "2", saved, false);
+    workList->Write(saved, false);
   } catch (const Exception& E) {
     return {TExchangeResult::Failed, E.Message + "\r\n" + UnchangedBase};
   }

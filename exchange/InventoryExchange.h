@@ -10,9 +10,9 @@ class SqliteSession;
 namespace Exchange {
 
 // Writes the wetlands whose codes lie between FirstCode and LastCode (an empty bound is open), in
-// code order, to Path (which the DEB record carries). The file goes through Path + "2" and
-// replaces Path only once complete, so a cancelled or failed run leaves an existing Path as it
-// was. Today is the date of the DEB record. A value the format cannot carry refuses the whole
+// code order, to Path (which the DEB record carries). The file goes through a work file beside it
+// (Path + "2", TWorkFile) and replaces Path only once complete, so a cancelled, failed or killed
+// run leaves an existing Path as it was. Today is the date of the DEB record. A value the format cannot carry refuses the whole
 // export, naming the wetland, the field and the characters around the fault.
 TExchangeResult ExportInventaire(SqliteSession& Session, const String& FirstCode, const String& LastCode,
                                  const String& Path, TDateTime Today, IExchangeHost& Host);
@@ -34,8 +34,8 @@ TExchangeResult ExportInventaire(SqliteSession& Session, const String& FirstCode
 // The rows of other tables (an operator's own) that refer by a foreign key to the wetlands replaced
 // or to their detail rows keep their rows and keys (TReferencesKept); an import that would leave
 // one pointing to a row that is no more is rolled back, the message and the log naming the rows.
-// The work list, written as the file's path + "2" while the import runs, is deleted however the
-// run ends.
+// The work list, written beside the file (its path + "2", TWorkFile) while the import runs, is
+// deleted however the run ends, and by the next start when the run was killed.
 TExchangeResult ImportInventaire(SqliteSession& Session, const String& Path, IExchangeHost& Host);
 
 // Deletes what a copy of the database cut short (the program killed while an import wrote

@@ -3,6 +3,9 @@
 #include "Object.h"
 #include "pExportZH.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "ADODB.h"
 #include "Dialogs.h"
 #include "Field.h"
@@ -11,7 +14,9 @@
 #include "OxProgressBar.h"
 #include "ScopeGuard.h"
 #include "Spreadsheet.h"
+#include "SqliteSession.h"
 #include "StrUtils.h"
+#include "WorkFile.h"
 #include "pUtilZH.h"
 
 VELBOR_IMPLEMENT_CLASS(TfrmExportZH)
@@ -135,7 +140,13 @@ String TfrmExportZH::SqlDetail(const String& SqlRecherche, const String& Table) 
   String Codes = SqlRecherche;
   std::size_t Etoile = Codes.find('*');
   if (Etoile != String::npos) Codes.replace(Etoile, 1, "ZH_CODE ");
-  return "select * from " + Table + " WHERE ZH_CODE IN (" + Codes + ") ORDER BY ZH_CODE";
+  // A wetland's rows of a table without a key (other names, history, water measures, orientations)
+  // in the base's rowid order, the order they were typed or imported in: ordered by the wetland's
+  // code alone, they come in the order of the index SQLite reads them through, which an index an
+  // operator adds (T_ALIAS (ZH_CODE, ALIAS_LIB)) sorts by its columns.
+  static const char* const SansCle[] = {"T_ALIAS", "T_HISTORIQUE", "T_QUALITE_EAU_ZH", "T_ORIENT_ZH"};
+  const bool ParRowid = std::any_of(std::begin(SansCle), std::end(SansCle), [&](const char* T) { return Table == T; });
+  return "select * from " + Table + " WHERE ZH_CODE IN (" + Codes + ") ORDER BY ZH_CODE" + (ParRowid ? ", rowid" : "");
 }
 
 // --- The window ---------------------------------------------------------------------------------
@@ -289,9 +300,14 @@ bool TfrmExportZH::Exporter(const String& Fichier) {
   // "Zone Humide", pushed to the end by the sheets added before it, comes first.
   TWorksheets* Feuilles = Classeur->Worksheets();
   Feuilles->Item(Feuilles->Count())->Move(Feuilles->Item(1));
+  // The workbook goes to a work file beside the target, named in a note beside the base before it
+  // is made (and never one of the operator's files): a kill during the save leaves nothing that
+  // the program's next start, or the next export, does not delete.
+  Exchange::TWorkFile Travail(ADOQuery->Connection()->Session()->FileName(), Fichier);
+  Travail.HandOver();
   // The save is part of the run: the window answers as it goes, and a stop asked meanwhile writes
   // nothing.
-  return Classeur->SaveAs(Fichier,
+  return Classeur->SaveAs(Fichier, Travail.Name(),
                           [this](std::uint64_t Fait, std::uint64_t Total) { return EnregistrementAvance(Fait, Total); });
 }
 

@@ -33,7 +33,8 @@ class TfrmExportZH : public TfrmRecherche {
   bool EnCours() const { return FEnCours; }
 
   // The statement of a detail table over the wetlands of a search statement: the table's rows of
-  // those wetlands, in the order of their codes. Its parameters are the search's.
+  // those wetlands, in the order of their codes, a wetland's rows of a table without a key in the
+  // base's rowid order. Its parameters are the search's.
   static String SqlDetail(const String& SqlRecherche, const String& Table);
 
   // Writes the rows of Query (open) into the workbook's first sheet, named Nom: a caption row

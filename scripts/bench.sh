@@ -25,6 +25,11 @@
 #                                  and with the operator's tables and triggers, and over one whose
 #                                  history rows and orientations differ (VELBOR_BENCH_ROUNDS
 #                                  rounds, 3 by default for this one)
+#   rows                           exchange_bench --rows: one wetland of 2,000 to 10,000 history
+#                                  rows, one changed in the file, imported over the base that holds
+#                                  it against the same file into the base without it, time and
+#                                  peak memory (VELBOR_BENCH_ROUNDS rounds, 3 by default for this
+#                                  one); fails when a goal is not met
 #   bars                           bars_layout_bench: a bar layout read from an ini file (a tool bar
 #                                  of 250 to 20,000 links; two bars among the sections of 50,000 and
 #                                  200,000 other forms) against a bare read of the same file
@@ -69,11 +74,11 @@ for bench in $benches; do
       echo "== ${bench}_bench"
       "$native/$bench/${bench}_bench" --benchmark_color=false
       ;;
-    exchange|app|start|record|report|dictionary|memory|hook|import|bars)
+    exchange|rows|app|start|record|report|dictionary|memory|hook|import|bars)
       cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/WineToolchain.cmake" \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELBOR_ASSERTIONS=OFF >/dev/null
       target=app_bench
-      [ "$bench" = exchange ] && target=exchange_bench
+      [ "$bench" = exchange ] || [ "$bench" = rows ] && target=exchange_bench
       targets=$target
       [ "$bench" = import ] && targets="$target exchange_bench"
       # The prefix takes the forms' fonts from the build.
@@ -82,11 +87,12 @@ for bench in $benches; do
       prefix=$build/wine/bench
       "$root/scripts/wine-env.sh" prepare-run "$prefix"
       program=$build/app/bench/app_bench.exe
-      [ "$bench" = exchange ] && program=$build/exchange/exchange_bench/exchange_bench.exe
+      [ "$bench" = exchange ] || [ "$bench" = rows ] && program=$build/exchange/exchange_bench/exchange_bench.exe
       [ "$bench" = bars ] && program=$build/bars/windows/bench/bars_layout_bench.exe
       args=()
       [ "$bench" = start ] && args=(--start "${VELBOR_BENCH_ROUNDS:-7}" ${VELBOR_BENCH_OTHERS:-})
       [ "$bench" = bars ] && args=("${VELBOR_BENCH_ROUNDS:-7}")
+      [ "$bench" = rows ] && args=(--rows "${VELBOR_BENCH_ROUNDS:-3}")
       case "$bench" in
         record|report|dictionary|memory|hook|import) args=(--"$bench" "${VELBOR_BENCH_ROUNDS:-7}") ;;
       esac
@@ -96,7 +102,7 @@ for bench in $benches; do
       fi
       ;;
     *)
-      echo "bench.sh: unknown benchmark $bench (db, memtable, exchange, app, start, record, report, dictionary, memory, hook, import, bars)" >&2
+      echo "bench.sh: unknown benchmark $bench (db, memtable, exchange, rows, app, start, record, report, dictionary, memory, hook, import, bars)" >&2
       exit 2
       ;;
   esac

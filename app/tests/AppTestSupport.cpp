@@ -7,6 +7,7 @@
 #include "FileUtils.h"
 #include "OsPort.h"
 #include "SqliteStatement.h"
+#include "StockSqliteTool.h"
 #include "StrUtils.h"
 #include "Streams.h"
 #include "TestDatabase.h"
@@ -67,6 +68,25 @@ double ReadNumber(const String& Sql) {
   auto Session = OpenModuleDatabase();
   SqliteStatement Statement = Session->Prepare(Sql);
   return Statement.Step() ? Statement.ColumnDouble(0) : 0;
+}
+
+String TypeWetlandOutOfIndexOrder() {
+  return StockSqliteTool::Run(
+      ModuleDatabasePath(),
+      "CREATE INDEX OP_ALIAS ON T_ALIAS (ZH_CODE, ALIAS_LIB);"
+      "CREATE INDEX OP_QUALITE ON T_QUALITE_EAU_ZH (ZH_CODE, QU_LOC_MES, QU_NAT_MESURES);"
+      "CREATE INDEX OP_HISTORIQUE ON T_HISTORIQUE (ZH_CODE, HISTO_DATE);"
+      "CREATE INDEX OP_ORIENT ON T_ORIENT_ZH (ZH_CODE, ORZ_RANG, ORZ_RECOM);"
+      "INSERT INTO T_ZONE_HUMIDE (ZH_CODE, ZH_NOM, ZH_STATUT) VALUES ('074ORDRES0001', 'Lac des Ordres', 'A');"
+      "INSERT INTO T_ALIAS VALUES ('074ORDRES0001', 'Saules'), ('074ORDRES0001', 'Aulnaie'), "
+      "('074ORDRES0001', 'Marais');"
+      "INSERT INTO T_QUALITE_EAU_ZH VALUES ('074ORDRES0001', 'Source', 'pH'), ('074ORDRES0001', 'Exutoire', "
+      "'Nitrates'), ('074ORDRES0001', 'Canal', 'Débit');"
+      "INSERT INTO T_HISTORIQUE VALUES ('074ORDRES0001', 38400, 'M', 'Martin', 'CEN'), "
+      "('074ORDRES0001', 38000, 'M', 'Dupont', 'CEN'), ('074ORDRES0001', 38200, 'M', 'Petit', 'CEN'), "
+      "('074ORDRES0001', 38000, 'M', 'Durand', 'CEN');"
+      "INSERT INTO T_ORIENT_ZH VALUES ('074ORDRES0001', 2, 'Restaurer', 'Travaux'), "
+      "('074ORDRES0001', 1, 'Maintenir', 'Fauche'), ('074ORDRES0001', 1, 'Entretenir', 'Convention');"_a);
 }
 
 void CopyWetland(const String& Code, const String& Prefix, int Copies) {

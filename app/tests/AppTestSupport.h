@@ -36,6 +36,15 @@ String BreakActiveListTemplate(TzrReport* Report);
 // Prefix (8 characters) followed by 00001, 00002...: a base of thousands of wetlands, made in a
 // moment, for the cases that need a long report or export.
 void CopyWetland(const String& Code, const String& Prefix, int Copies);
+// The wetland "074ORDRES0001" typed in the module's database with the stock sqlite3 tool: its other
+// names Saules, Aulnaie, Marais; its water measures Source/pH, Exutoire/Nitrates, Canal/Débit; its
+// history by Martin, Dupont, Petit and Durand, Dupont's and Durand's of one day, the earliest;
+// its orientations Restaurer of rank 2, Maintenir and Entretenir of rank 1. Each table's rows in
+// that order, which none of the indexes the operator makes there first follows: T_ALIAS
+// (ZH_CODE, ALIAS_LIB), T_QUALITE_EAU_ZH (ZH_CODE, QU_LOC_MES, QU_NAT_MESURES), T_HISTORIQUE
+// (ZH_CODE, HISTO_DATE), T_ORIENT_ZH (ZH_CODE, ORZ_RANG, ORZ_RECOM). The answer: what the tool
+// said, empty when all was done.
+String TypeWetlandOutOfIndexOrder();
 // A file's whole content, and a file written with Text (replacing it).
 String ReadFileText(const String& Name);
 void WriteFileText(const String& Name, const String& Text);

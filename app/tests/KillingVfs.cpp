@@ -3,6 +3,8 @@
 
 #include <sqlite3.h>
 
+#include "OsPort.h"
+
 #include <signal.h>
 #include <unistd.h>
 
@@ -19,6 +21,7 @@ long long KillAt = 0;
 std::string Watched;
 long long FirstWatched = 0;
 long long LastWatched = 0;
+std::vector<long long> PortOperations;
 
 bool IsWatched(const char* Name) { return !Watched.empty() && Name != nullptr && std::strstr(Name, Watched.c_str()) != nullptr; }
 
@@ -126,5 +129,15 @@ void Watch(const char* NamePart) {
 
 long long FirstWatchedOperation() { return FirstWatched; }
 long long LastWatchedOperation() { return LastWatched; }
+
+void CountPortChanges() {
+  PortOperations.clear();
+  OsPort::SetChangeHook([] {
+    PortOperations.push_back(Counted + 1);
+    Count(false);
+  });
+}
+
+const std::vector<long long>& PortChanges() { return PortOperations; }
 
 }  // namespace KillingVfs

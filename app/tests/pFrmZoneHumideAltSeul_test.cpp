@@ -1,10 +1,12 @@
-// Tests of Alt pressed and released alone while a list is dropped down in the record window, on an
-// operator's desktop with the demonstration set imported: a grid's code list, a lookup combo and the
-// native combo box of the record's coded values, each opened in edit mode, a row highlighted, then
-// Alt alone and the keys that follow, at the operator's pace and in a burst. The menu bar takes the
-// keyboard at once and shows it (its first menu highlighted) and answers the keys as a menu bar does:
-// its letters, its arrows and Tab, Return, F8 (nothing); Escape leaves it and gives the list back as
-// it was, where F8 saves the row highlighted. No key vanishes between the two.
+// Tests of Alt pressed and released alone while a list is dropped down or a field is typed in, in the
+// record window, on an operator's desktop with the demonstration set imported: a grid's code list, a
+// lookup combo and the native combo box of the record's coded values, each opened in edit mode, a row
+// highlighted, and the record's name typed in; then Alt alone and the keys that follow, at the
+// operator's pace and in a burst. The menu bar takes the keyboard at once and shows it (its first menu
+// highlighted) and answers the keys as a menu bar does: each menu's letter, the highlighted one's too,
+// its arrows and Tab, Return, F8 (nothing); the operator's Escapes (one for a menu open, one for the
+// bar) leave it and give the list or the field back as it was, where F8 saves the row highlighted or
+// the text typed. No key vanishes between the two.
 #include <gtest/gtest.h>
 
 #include "WinApi.h"
@@ -23,22 +25,26 @@
 
 namespace AltSeul {
 
-// A kind of list, where the operator opens it, and what the keys typed in it highlight.
+// A kind of list, or a field, where the operator opens it, and what the keys typed in it highlight
+// or write.
 struct TGenre {
   const char* Nom;
   const char* Page;
-  const char* Combo;
+  const char* Combo;    // the combo, or the field typed in
   const char* Plus;     // the "+" that adds a row and drops the list down, or null: the combo's arrow
   const char* Donnees;  // the data module's dataset of the field the combo writes
   const char* Champ;
-  const char* Tape;     // typed in the open list
+  const char* Tape;     // typed in the open list, or in the field
   const char* Table;    // for a new row: its table
+  bool Liste;           // a list dropped down, or a field clicked into
 };
 
 const TGenre kGenres[] = {
-    {"GridCodeList", "1_1", "qvDBLkcboCommune", "qvNavBtnCommunePlus", "qCommune", "COM_CODE", "7 3 0", "T_COMMUNE_ZH"},
-    {"LookupCombo", "2_1", "OxDBLkcboSysAlt", nullptr, "qDetailZoneHumide", "ZH_SYS_ALT", "Down", nullptr},
-    {"NativeComboBox", "1_1", "OxDBCboTypeZH", nullptr, "qDetailZoneHumide", "ZH_TYPE", "Down", nullptr},
+    {"GridCodeList", "1_1", "qvDBLkcboCommune", "qvNavBtnCommunePlus", "qCommune", "COM_CODE", "7 3 0", "T_COMMUNE_ZH",
+     true},
+    {"LookupCombo", "2_1", "OxDBLkcboSysAlt", nullptr, "qDetailZoneHumide", "ZH_SYS_ALT", "Down", nullptr, true},
+    {"NativeComboBox", "1_1", "OxDBCboTypeZH", nullptr, "qDetailZoneHumide", "ZH_TYPE", "Down", nullptr, true},
+    {"TypedField", "1_1", "dbeNomUsuel", nullptr, "qDetailZoneHumide", "ZH_NOM", "End space n o r d", nullptr, false},
 };
 
 // What the menu bar shows once the keys after Alt are taken: an entry highlighted, an entry's menu
@@ -54,7 +60,12 @@ struct TSuite {
 };
 
 const TSuite kSuites[] = {
-    {"an accelerator letter", "o", TBarre::MenuOuvert, "Outils"},
+    {"the highlighted menu's letter", "f", TBarre::MenuOuvert, "Fichier"},
+    {"Edition's letter", "e", TBarre::MenuOuvert, "Edition"},
+    {"Outils' letter", "o", TBarre::MenuOuvert, "Outils"},
+    {"Gestion des fiches' letter", "g", TBarre::MenuOuvert, "Gestion des fiches"},
+    {"Dictionnaires' letter", "d", TBarre::MenuOuvert, "Dictionnaires"},
+    {"Etats' letter", "t", TBarre::MenuOuvert, "Etats"},
     {"figures, no accelerator", "1 0", TBarre::Surlignee, "Fichier"},
     {"Right", "Right", TBarre::Surlignee, "Edition"},
     {"Left", "Left", TBarre::Surlignee, ""},
@@ -113,9 +124,13 @@ class AltAloneTest : public ListKindsTest<TGenre> {
            (ListeOuverte(Combo()) ? ", the list shown" : "") + (DropDownLists::IsAside(Combo()) ? ", set aside" : "") +
            ", field '" + ValeurDuChamp().c_str() + "', combo '" + Combo()->Text().c_str() + "'";
   }
+  // The list shown with the keyboard in its combo, or the keyboard in the field.
+  bool CommeOuvert() const { return (!G().Liste || ListeOuverte(Combo())) && ClavierDansLeCombo(); }
+  // What F8 would store: the row the list highlights, or the text typed in the field.
+  String AEcrire() const { return G().Liste ? ValeurSurlignee(Combo()) : Combo()->Text(); }
 
-  // The record edited on the kind's page, its list dropped down by its "+" or its arrow, the keys
-  // typed in it.
+  // The record edited on the kind's page, its list dropped down by its "+" or its arrow, or its
+  // field clicked into, the keys typed in it.
   void Ouvrir() {
     Modifier(kFiche);
     ASSERT_TRUE(EnEdition());
@@ -125,13 +140,15 @@ class AltAloneTest : public ListKindsTest<TGenre> {
       return Focus != nullptr && F->OxPageControl->ActivePage()->ContainsControl(Focus);
     }));
     ASSERT_TRUE(AuRepos());
-    if (G().Plus != nullptr) {
+    if (!G().Liste) {
+      ClickControl(Combo());
+    } else if (G().Plus != nullptr) {
       ClickControl(Controle<TControl>(G().Plus));
     } else {
       DisplayClick(OnScreen(Combo(), Combo()->ClientWidth() - 6, Combo()->ClientHeight() / 2));
     }
-    ASSERT_TRUE(WaitFor("the list dropped down, the keyboard in its combo",
-                        [&] { return ListeOuverte(Combo()) && ClavierDansLeCombo(); }))
+    ASSERT_TRUE(WaitFor("the list dropped down or the field clicked into, with the keyboard",
+                        [&] { return CommeOuvert(); }))
         << Ou();
     ASSERT_TRUE(AuRepos());
     Taper(G().Tape, TAllure::AuPas);
@@ -164,9 +181,16 @@ class AltAloneTest : public ListKindsTest<TGenre> {
     }
   }
 
-  // Escape until the menu bar is left (each Escape closes a menu, then the menu bar).
-  void QuitterLaBarre() {
-    for (int i = 0; i < 3 && Barres()->MenuModeBarControl() != nullptr; ++i) ASSERT_TRUE(ToucheAuPas("Escape")) << Ou();
+  // The operator's Escapes, one by one: one for the menu he expected open, which leaves its entry
+  // highlighted, and one for the menu bar.
+  void QuitterLaBarre(const TSuite& S) {
+    if (S.Barre == TBarre::MenuOuvert) {
+      ASSERT_TRUE(ToucheAuPas("Escape")) << Ou();
+      EXPECT_FALSE(MenuOuvert(Entree(S.Entree))) << "the first Escape left the menu open";
+      EXPECT_NE(Barres()->MenuModeBarControl(), nullptr) << "the first Escape left the menu bar; " << Ou();
+      EXPECT_EQ(Surlignee(), S.Entree);
+    }
+    ASSERT_TRUE(ToucheAuPas("Escape")) << Ou();
     ASSERT_EQ(Barres()->MenuModeBarControl(), nullptr) << Ou();
   }
 
@@ -189,15 +213,13 @@ class AltAloneTest : public ListKindsTest<TGenre> {
       EXPECT_TRUE(Changee(Lien, FVues[Lien]));
       EXPECT_FALSE(ListeOuverte(Combo())) << "a list over the menu bar's keys";
       EXPECT_TRUE(ClavierDansLeCombo()) << Ou();
-      ASSERT_NO_FATAL_FAILURE(QuitterLaBarre());
+      ASSERT_NO_FATAL_FAILURE(QuitterLaBarre(S));
     }
-    // The keyboard back in the combo, the list there as it was.
-    ASSERT_TRUE(WaitFor("the list shown again, the keyboard in its combo",
-                        [&] { return ListeOuverte(Combo()) && ClavierDansLeCombo(); }))
-        << Ou();
+    // The keyboard back in the combo, the list there as it was; or in the field, its text kept.
+    ASSERT_TRUE(WaitFor("the list shown again or the field, with the keyboard", [&] { return CommeOuvert(); })) << Ou();
     ASSERT_TRUE(AuRepos());
     EXPECT_EQ(Combo()->Text(), Texte);
-    EXPECT_EQ(ValeurSurlignee(Combo()), Ligne);
+    EXPECT_EQ(AEcrire(), Ligne);
   }
 
   // How each entry of the menu bar looks without the keyboard.
@@ -208,32 +230,38 @@ class AltAloneTest : public ListKindsTest<TGenre> {
   bool FPremiere = true;
 };
 
-// Alt alone and each of the keys after it, in turn, the list open on the same row: the menu bar
-// shows its first menu highlighted at once and answers the keys (its letter opens a menu, figures
-// do nothing, the arrows and Tab move its highlight, Down and Return open the highlighted menu, F8
-// does nothing); nothing is written, and once Escape has left it the list is back as it was with
-// the keyboard, where F8 saves the row highlighted. Alt highlighting the child window's icon, drawn
-// without a highlight, would leave the keys that follow reaching nothing the operator sees, and a
-// grid passing Tab on as well would move to the next column, its code empty, for F8 to save the
-// record without the commune.
+// Alt alone and each of the keys after it, in turn, the list open on the same row or the field's
+// text typed: the menu bar shows its first menu highlighted at once and answers the keys (each
+// menu's letter opens it, the highlighted one's too, figures do nothing, the arrows and Tab move its
+// highlight, Down and Return open the highlighted menu, F8 does nothing); nothing is written, and once
+// the operator's Escapes have left it the list is back as it was with the keyboard, or the field with
+// its text, where F8 saves the row highlighted or the text. Alt highlighting the child window's icon,
+// drawn without a highlight, would leave the keys that follow reaching nothing the operator sees, and
+// a grid passing Tab on as well would move to the next column, its code empty, for F8 to save the
+// record without the commune. The highlighted menu's letter opening nothing, the operator's second
+// Escape closed the list unchosen or put the field back.
 TEST_P(AltAloneTest, TheMenuBarShowsItTookTheKeyboardAndAnswersTheKeysAsAMenuBarDoes) {
   Prolonger(240);
   ASSERT_NO_FATAL_FAILURE(Demarrer());
   ASSERT_NO_FATAL_FAILURE(Ouvrir());
-  const String Texte = Combo()->Text(), Ligne = ValeurSurlignee(Combo()), Avant = ValeurDuChamp();
-  ASSERT_NE(Ligne, Avant) << "the keys typed highlight another row than the field's";
+  const String Texte = Combo()->Text(), Ligne = AEcrire(), Avant = ValeurDuChamp();
+  ASSERT_NE(Ligne, Avant) << "the keys typed highlight another row than the field's, or write another text";
   FStockee = Stockee();
   TkwBarItemLinks* Liens = frmMainForm->MainMenuBar->ItemLinks();
   for (int i = 0; i < Liens->Count(); ++i) FVues[Liens->Items(i)] = Vue(Liens->Items(i));
   FFichier = FVues[Entree("Fichier")];
+  // The first sequence that goes wrong is the operator's last before F8, which then shows what it
+  // leaves stored.
   for (const TSuite& S : kSuites) {
     UneSuite(S, Texte, Ligne, Avant);
-    if (HasFatalFailure()) return;
+    if (HasFailure()) break;
   }
-  // F8 saves the row the list highlights.
+  // F8 saves the row the list highlights, or the text typed.
   TBoxesAnswered Boites;
   ASSERT_TRUE(ToucheAuPas("F8"));
-  ASSERT_TRUE(WaitFor("the record saved", [&] { return !EnEdition(); })) << Ou();
+  ASSERT_TRUE(WaitFor("the record saved, or its save refused", [&] { return !EnEdition() || !Boites.Texts().empty(); }))
+      << Ou();
+  ASSERT_TRUE(Boites.Await(Boites.Texts().size()));
   EXPECT_TRUE(Boites.Texts().empty()) << Boites.Texts().front();
   if (G().Table != nullptr) {
     EXPECT_EQ(AppTest::ReadNumber(String("SELECT count(*) FROM ") + G().Table + " WHERE ZH_CODE = '" + kFiche +

@@ -22,6 +22,7 @@
 
 #include "AppTestSupport.h"
 #include "FileUtils.h"
+#include "KilledProcess.h"
 #include "KillingVfs.h"
 #include "OperatorTables.h"
 #include "OsPort.h"
@@ -802,31 +803,8 @@ TEST(MiseAJourEnfant, DISABLED_BringsTheNamedDatabaseUpToDate) {
 // Starts this program's upgrade process on Path, killed before the KillBefore-th write (0: not
 // killed); answers whether it ended within a minute.
 bool Enfant(const String& Path, long long KillBefore, const String& Compte) {
-  SetEnvironmentVariableA(kBaseEnfant, Path.c_str());
-  SetEnvironmentVariableA(kArretEnfant, IntToStr(KillBefore).c_str());
-  SetEnvironmentVariableA(kCompteEnfant, Compte.c_str());
-  String Programme = OsPort::ProgramPath();
-  if (OsPort::FileExists(Programme + ".so")) Programme += ".so";
-  String Ligne = "\"" + Programme +
-                 "\" --gtest_also_run_disabled_tests --gtest_filter=MiseAJourEnfant.DISABLED_BringsTheNamedDatabaseUpToDate";
-  SECURITY_ATTRIBUTES Heritable{sizeof Heritable, nullptr, TRUE};
-  HANDLE Nul = CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &Heritable, OPEN_EXISTING, 0, nullptr);
-  STARTUPINFOA Depart{};
-  Depart.cb = sizeof Depart;
-  Depart.dwFlags = STARTF_USESTDHANDLES;
-  Depart.hStdOutput = Nul;
-  Depart.hStdError = Nul;
-  PROCESS_INFORMATION Processus{};
-  const bool Lance =
-      CreateProcessA(nullptr, Ligne.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &Depart, &Processus) != 0;
-  CloseHandle(Nul);
-  for (const char* Nom : {kBaseEnfant, kArretEnfant, kCompteEnfant}) SetEnvironmentVariableA(Nom, nullptr);
-  if (!Lance) return false;
-  const bool Fini = WaitForSingleObject(Processus.hProcess, 60000) == WAIT_OBJECT_0;
-  if (!Fini) TerminateProcess(Processus.hProcess, 1);
-  CloseHandle(Processus.hThread);
-  CloseHandle(Processus.hProcess);
-  return Fini;
+  return KilledProcess::RunOwnTest("MiseAJourEnfant.DISABLED_BringsTheNamedDatabaseUpToDate",
+                                   {{kBaseEnfant, Path}, {kArretEnfant, IntToStr(KillBefore)}, {kCompteEnfant, Compte}});
 }
 
 // The program killed (kill -9) at points spread over the upgrade of a version 5 database holding

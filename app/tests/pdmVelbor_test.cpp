@@ -252,6 +252,33 @@ TEST_F(ApostropheCodeTest, ACodeHoldingAnApostropheSelectsItsOwnRecord) {
   EXPECT_EQ(dm->qCommune->FieldByName("LIBELLE")->AsString(), "Aix-les-Bains");
 }
 
+// A wetland whose detail rows without a key the operator typed with the stock sqlite3 tool, in an
+// order that none of the indexes the operator made there follows.
+class OperatorIndexDetailsTest : public DataModuleTest {
+  void Arrange() override { ASSERT_EQ(AppTest::TypeWetlandOutOfIndexOrder(), ""); }
+};
+
+// The record window's detail grids and the sheets show the rows in the order they were typed: the
+// other names and water measures in the base's rowid order, the history by date, the latest first,
+// and the orientations by rank, each in that order among those of one date or rank.
+TEST_F(OperatorIndexDetailsTest, TheDetailsWithoutAKeyShowTheirRowsInTheBasesOrder) {
+  OuvrirFiche("074ORDRES0001");
+  const auto rows = [](TDataSet* Detail, std::initializer_list<const char*> Fields) {
+    std::vector<String> Rows;
+    for (Detail->First(); !Detail->Eof(); Detail->Next()) {
+      String Row;
+      for (const char* Field : Fields) Row += (Row.empty() ? "" : "/") + Detail->FieldByName(Field)->AsString();
+      Rows.push_back(Row);
+    }
+    return Rows;
+  };
+  EXPECT_EQ(rows(dm->qAlias, {"ALIAS_LIB"}), (std::vector<String>{"Saules", "Aulnaie", "Marais"}));
+  EXPECT_EQ(rows(dm->qQualiteEau, {"QU_LOC_MES", "QU_NAT_MESURES"}),
+            (std::vector<String>{"Source/pH", "Exutoire/Nitrates", "Canal/Débit"_a}));
+  EXPECT_EQ(rows(dm->qHistorique, {"HISTO_AUTEUR"}), (std::vector<String>{"Martin", "Petit", "Dupont", "Durand"}));
+  EXPECT_EQ(rows(dm->qOrientZH, {"ORZ_RECOM"}), (std::vector<String>{"Maintenir", "Entretenir", "Restaurer"}));
+}
+
 TEST_F(DataModuleTest, AReportReselectionReopensTheRecordAndEveryDetailThenClearsTheFlag) {
   OuvrirFiche("073ASTERS0002");
   Main->ActionList1->Tag = 1;

@@ -65,6 +65,16 @@ void Finish(TWorksheet* Sheet) {
   Sheet->Range("A1").Select();
 }
 
+// The work file a save to Target writes before it replaces Target, made as the program makes one:
+// beside it, as a new file.
+String WorkFileFor(const String& Target) {
+  const String Work = Target + "2";
+  const OsPort::FileHandle Handle = OsPort::CreateNewFile(Work);
+  EXPECT_NE(Handle, OsPort::InvalidHandle) << Work;
+  OsPort::CloseFile(Handle);
+  return Work;
+}
+
 // A workbook of the given sheets, each with one text cell, for the failure tests.
 TWorkbook* SmallBook(TSpreadsheet& App) {
   TWorkbook* Book = App.Workbooks()->Add();
@@ -122,7 +132,7 @@ TEST_F(XlsxFiles, TheLibraryIsLoadedByTheFirstWorkbookWritten) {
   TWorkbook* Book = App.Workbooks()->Add();
   Put(Book->ActiveSheet(), "A1", "@", "chargée"_a);
   const std::size_t sheets = std::size_t(Book->Worksheets()->Count());
-  Book->Close(true, Folder + "chargement.xlsx");
+  Book->Close(true, Folder + "chargement.xlsx", WorkFileFor(Folder + "chargement.xlsx"));
   EXPECT_EQ(ReadXlsx(Host("chargement.xlsx")).Sheets.size(), sheets);
   void* Library = dlopen(VELBOR_XLSXWRITER_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
   EXPECT_NE(Library, nullptr) << "written without the library loaded?";
@@ -163,9 +173,9 @@ TEST_F(XlsxFiles, AWorkbookReadsBackWithItsSheetsCellsTypesAndFormats) {
   Book->Worksheets()->Item(3)->Move(Book->Worksheets()->Item(1));
   ASSERT_EQ(Book->ActiveSheet()->GetName(), LongName);
 
-  Book->Close(true, Folder + "export.xlsx");
+  Book->Close(true, Folder + "export.xlsx", WorkFileFor(Folder + "export.xlsx"));
   EXPECT_TRUE(Book->IsClosed());
-  EXPECT_FALSE(OsPort::FileExists(Folder + "export.xlsx.tmp"));
+  EXPECT_EQ(OsPort::ListFolder(Folder, "*"), std::vector<String>{"export.xlsx"}) << "the work file moved over it";
 
   // The reader gives the file's own UTF-8 texts, so the expected texts below are UTF-8 too.
   XlsxBook Read = ReadXlsx(Host("export.xlsx"));
@@ -219,24 +229,27 @@ TEST_F(XlsxFiles, AWorkbookReadsBackWithItsSheetsCellsTypesAndFormats) {
   EXPECT_EQ(Read.Sheets[2].DefaultRowHeight, "15");  // the library's default, not set here
 }
 
-TEST_F(XlsxFiles, AnExistingFileIsReplacedAndTheWorkbookSavedUnderAnotherNameStaysClosed) {
+// An existing file is replaced by the work file; a file of the operator's named as a temporary
+// file of the target is no save's, and stays as it was.
+TEST_F(XlsxFiles, AnExistingFileIsReplacedAndTheOperatorsOtherFilesStayAsTheyWere) {
   ASSERT_TRUE(OsPort::CopyFile(OsPort::ProgramPath(), Folder + "export.xlsx", false));
-  // The temporary file of a save that was killed: the next save takes it over.
   ASSERT_TRUE(OsPort::CopyFile(OsPort::ProgramPath(), Folder + "export.xlsx.tmp", false));
+  const std::string Operators = ReadFileBytes(Host("export.xlsx.tmp"));
   TSpreadsheet App;
   TWorkbook* Book = App.Workbooks()->Add();
   Put(Book->ActiveSheet(), "A1", "@", "nouveau");
-  Book->Close(true, Folder + "export.xlsx");
+  Book->Close(true, Folder + "export.xlsx", WorkFileFor(Folder + "export.xlsx"));
   // The reader gives the file's own UTF-8 texts, so the expected texts below are UTF-8 too.
   XlsxBook Read = ReadXlsx(Host("export.xlsx"));
   ASSERT_EQ(Read.Sheets.size(), 3u);
   EXPECT_EQ(Read.Sheets[0].Cells["A1"].Value, "nouveau");
-  EXPECT_EQ(OsPort::ListFolder(Folder, "*").size(), 1u);  // no temporary file left
+  EXPECT_EQ(OsPort::ListFolder(Folder, "*"), (std::vector<String>{"export.xlsx", "export.xlsx.tmp"}));
+  EXPECT_EQ(ReadFileBytes(Host("export.xlsx.tmp")), Operators);
 }
 
 TEST_F(XlsxFiles, AFailedWriteLeavesTheTargetAsItWasAndSaysWhatFailed) {
   const std::string Earlier = "the earlier file, byte for byte\r\n\x01\x02";
-  enum TCause { TempNameTaken, FolderMissing, WriteCutShort, ReadOnlyFolder };
+  enum TCause { WorkFileIsAFolder, FolderMissing, WriteCutShort, ReadOnlyFolder };
   struct Case {
     const char* What;
     TCause Cause;
@@ -244,12 +257,14 @@ TEST_F(XlsxFiles, AFailedWriteLeavesTheTargetAsItWasAndSaysWhatFailed) {
     bool TargetExists;
   };
   std::vector<Case> Cases = {
-      {"temporary name taken by a folder", TempNameTaken, "fichier temporaire", true},
+      {"a folder given as the work file", WorkFileIsAFolder, "fichier de travail", true},
       {"folder missing", FolderMissing, "n'existe pas", false},
       {"write cut short", WriteCutShort, "le disque est plein", true},
   };
   // The super-user writes into any folder whatever its permissions.
-  if (geteuid() != 0) Cases.push_back({"read-only folder", ReadOnlyFolder, "fichier temporaire", true});
+  // The work file made, the folder made read-only: the file is written, and cannot replace the
+  // target.
+  if (geteuid() != 0) Cases.push_back({"read-only folder", ReadOnlyFolder, "ne peut être remplacé"_a, true});
 
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.What);
@@ -264,8 +279,11 @@ TEST_F(XlsxFiles, AFailedWriteLeavesTheTargetAsItWasAndSaysWhatFailed) {
       OsPort::CloseFile(H);
     }
     std::string HostSub = OsPort::HostPath(Sub);
-    if (C.Cause == TempNameTaken) {
-      ASSERT_TRUE(OsPort::CreateDirectory(Target + ".tmp"));
+    const String Work = Target + "2";
+    if (C.Cause == WorkFileIsAFolder) {
+      ASSERT_TRUE(OsPort::CreateDirectory(Work));
+    } else if (C.Cause != FolderMissing) {
+      WorkFileFor(Target);
     }
     if (C.Cause == ReadOnlyFolder) {
       ASSERT_EQ(chmod(HostSub.c_str(), 0555), 0);
@@ -285,7 +303,7 @@ TEST_F(XlsxFiles, AFailedWriteLeavesTheTargetAsItWasAndSaysWhatFailed) {
     }
     String Message;
     try {
-      Book->Close(true, Target);
+      Book->Close(true, Target, Work);
     } catch (const EAutomationError& E) {
       Message = E.Message;
     }
@@ -301,12 +319,13 @@ TEST_F(XlsxFiles, AFailedWriteLeavesTheTargetAsItWasAndSaysWhatFailed) {
     } else {
       EXPECT_FALSE(OsPort::FileExists(Target));
     }
-    if (C.Cause != TempNameTaken) {
-      EXPECT_FALSE(OsPort::FileExists(Target + ".tmp"));
+    // Nothing else beside the target than the work file, its caller's to delete.
+    for (const String& Name : OsPort::ListFolder(Sub, "*")) {
+      EXPECT_TRUE(Sub + Name == Target || Sub + Name == Work) << Name;
     }
     // The workbook is still open: saved elsewhere, it is whole.
     ASSERT_FALSE(Book->IsClosed());
-    Book->Close(true, Sub + "ailleurs.xlsx");
+    Book->Close(true, Sub + "ailleurs.xlsx", WorkFileFor(Sub + "ailleurs.xlsx"));
     EXPECT_EQ(ReadXlsx(OsPort::HostPath(Sub + "ailleurs.xlsx")).Sheets.at(2).Cells["A50"].Value, "Texte de la ligne 50");
     for (const String& Name : OsPort::ListFolder(Sub, "*")) {
       if (OsPort::DirectoryExists(Sub + Name)) {
@@ -322,8 +341,8 @@ TEST_F(XlsxFiles, AFailedWriteLeavesTheTargetAsItWasAndSaysWhatFailed) {
 // A save told as it goes: after each row, then while the file is packed, always on the saving
 // thread, its steps never going back and ending at their total. A stop asked at any step (while
 // the cells are written, once they are, at the last step) or an exception the progress raises
-// ends the save with nothing written: an earlier file byte for byte as it was, no temporary file;
-// the workbook stays open and saves whole afterwards.
+// ends the save with nothing written: an earlier file byte for byte as it was, no file of the
+// library's beside it; the workbook stays open and saves whole afterwards.
 TEST_F(XlsxFiles, TheSaveIsToldAsItGoesAndAStopAskedAtAnyStepWritesNothing) {
   constexpr int Rows = 2000, Columns = 6;
   const std::uint64_t Cells = 3ull * Rows * Columns;
@@ -381,7 +400,7 @@ TEST_F(XlsxFiles, TheSaveIsToldAsItGoesAndAStopAskedAtAnyStepWritesNothing) {
     bool Saved = false;
     String Raised;
     try {
-      Saved = Book->SaveAs(Target, Progress);
+      Saved = Book->SaveAs(Target, WorkFileFor(Target), Progress);
     } catch (const EAutomationError& E) {
       Raised = E.Message;
     }
@@ -389,8 +408,8 @@ TEST_F(XlsxFiles, TheSaveIsToldAsItGoesAndAStopAskedAtAnyStepWritesNothing) {
     ASSERT_FALSE(Steps.empty());
     EXPECT_TRUE(std::is_sorted(Steps.begin(), Steps.end()));
     EXPECT_GE(Total, Cells);
-    EXPECT_FALSE(OsPort::FileExists(Target + ".tmp"));
     if (C.Fin == Whole) {
+      EXPECT_FALSE(OsPort::FileExists(Target + "2")) << "the work file moved over the target";
       EXPECT_TRUE(Saved);
       EXPECT_GE(Steps.size(), std::size_t(3 * Rows));
       EXPECT_EQ(Steps.back(), Total);
@@ -409,10 +428,11 @@ TEST_F(XlsxFiles, TheSaveIsToldAsItGoesAndAStopAskedAtAnyStepWritesNothing) {
       EXPECT_LT(Steps.back(), Total);
     }
     EXPECT_EQ(ReadFileBytes(OsPort::HostPath(Target)), Earlier);
-    // Nothing else: no file of the library's left in the folder.
+    // Nothing else, the work file deleted as its caller does: no file of the library's left.
+    OsPort::DeleteFile(Target + "2");
     EXPECT_EQ(OsPort::ListFolder(Folder, "*").size(), 1u);
     ASSERT_FALSE(Book->IsClosed());
-    Book->Close(true, Target);
+    Book->Close(true, Target, WorkFileFor(Target));
     EXPECT_EQ(ReadXlsx(OsPort::HostPath(Target)).Sheets.at(2).Cells["F2000"].Value, "Ligne 2000 colonne 6");
   }
 }
@@ -447,7 +467,7 @@ TEST_F(XlsxFiles, AnExportSizedWorkbookIsWrittenWellUnderThreeSeconds) {
   }
   Book->Worksheets()->Item(Book->Worksheets()->Count())->Move(Book->Worksheets()->Item(1));
   double Built = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-  Book->Close(true, Folder + "grand.xlsx");
+  Book->Close(true, Folder + "grand.xlsx", WorkFileFor(Folder + "grand.xlsx"));
   double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
   double CpuSeconds = double(std::clock() - CpuStart) / CLOCKS_PER_SEC;
   std::cout << "1,000 rows x 32 sheets (" << 1000 * (40 + 31 * 10) << " cells): built in " << Built

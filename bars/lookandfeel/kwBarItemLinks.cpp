@@ -714,13 +714,14 @@ TkwBarItemLink* TkwBarItemLinks::FindByAccelerator(WORD Key, int Shift, TkwBarIt
     EnsureLinkLists();
     candidates = FVisible;
   }
-  // Each candidate once, from the one after After round to the one before it (from the first
-  // when After is none of them): a search that finds nothing ends.
+  // Each candidate once, from the one after After round to After itself (from the first when
+  // After is none of them): the selected link's own letter finds it when no other link has that
+  // letter, so that it opens or clicks as any other link's letter does; a search that finds nothing
+  // ends.
   int start = IndexIn(candidates, After);
   int n = int(candidates.size());
   for (int step = 1; step <= n; ++step) {
     int i = start < 0 ? step - 1 : (start + step) % n;
-    if (start >= 0 && i == start) break;
     TkwBarItemLink* link = candidates[std::size_t(i)];
     if (link->FItem && link->FItem->AcceptsAccelerator(link) && link->MatchesAccelerator(Key, Shift)) return link;
   }

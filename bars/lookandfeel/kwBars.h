@@ -169,8 +169,8 @@ class TkwBarItemLinks : public TCollection {
   TkwBarItemLink* GetLastSelectableLink() const;
   TkwBarItemLink* GetNextSelectableLink(TkwBarItemLink* Link) const;
   TkwBarItemLink* GetPrevSelectableLink(TkwBarItemLink* Link) const;
-  // The first link after After (cyclically, at most once round) whose item takes accelerators
-  // and whose caption's accelerator is the key; nullptr when none.
+  // The first link after After (cyclically, once round, After itself last) whose item takes
+  // accelerators and whose caption's accelerator is the key; nullptr when none.
   TkwBarItemLink* FindByAccelerator(WORD Key, int Shift, TkwBarItemLink* After) const;
   bool ExecuteShortCut(TShortCut ShortCut);
   bool HasItem(const TkwBarItem* Item) const;

@@ -15,17 +15,29 @@
 // temporary list of the file's codes included), and in how many rounds it left the base's file
 // byte for byte as it was.
 //
+// With --rows, one wetland of 2,000, 5,000 and 10,000 history rows, exported and one of its rows
+// changed in the file, imported over the base that holds the wetland and, in turn, into that base
+// without it, each on a copy made before the clock starts: the import over the base within twice
+// the time of the one into the base without the wetland at 10,000 rows (medians), and its peak
+// memory growing no faster than its rows (10,000 rows within 2.5 times the memory of 5,000: a
+// table of rows by rows takes four times as much).
+//
 //   exchange_bench [ROUNDS]                    (7 by default)
 //   exchange_bench --replace [ROUNDS [BASES]]  (3 rounds by default; BASES 1 or 2 keeps the first
 //                                              bases alone, 1 the one without the operator's tables,
 //                                              2 with the first import)
+//   exchange_bench --rows [ROUNDS]             (3 by default; exits with 1 when a goal is not met)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <functional>
+#include <malloc.h>
 #include <memory>
 #include <sqlite3.h>
+#include <string>
 #include <time.h>
 #include <vector>
 
@@ -230,9 +242,131 @@ bool ReplaceBench(int Rounds, std::size_t Bases) {
   return done;
 }
 
+// A field of the process's status, in KiB ("VmRSS:", "VmHWM:"); -1 when it is not there.
+long long ProcessStatusKib(const char* Field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::size_t length = std::strlen(Field);
+  while (std::getline(status, line))
+    if (line.compare(0, length, Field) == 0) return std::atoll(line.c_str() + length);
+  return -1;
+}
+
+// How much the process's peak resident memory rose above what it held before Work, in MB. The
+// memory freed before is given back first, so that Work's own allocations count.
+double PeakGrowthMegabytes(const std::function<void()>& Work) {
+  malloc_trim(0);
+  {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+  }
+  const long long before = ProcessStatusKib("VmRSS:");
+  Work();
+  return double(ProcessStatusKib("VmHWM:") - before) / 1024;
+}
+
+// One wetland of many history rows, one of them changed in the file, imported over the base that
+// holds it and into the base without it; false when an import failed or a goal was not met.
+bool RowsBench(int Rounds) {
+  const String folder = OsPort::TempFolder() + "velbor_inv_rows_bench\\";
+  OsPort::CreateDirectory(folder);
+  const String code = "073ASTERS0001";
+  TUnattendedHost host;
+  struct TImport {
+    const char* Name;
+    String Base;
+    std::vector<double> Times;
+    std::vector<double> Megabytes;  // the growth of the peak memory
+    long long Written = 0;
+  };
+  struct TSize {
+    int Rows;
+    String File;
+    TImport Over, Into;
+  };
+  std::vector<TSize> sizes;
+  for (int rows : {2000, 5000, 10000}) {
+    const String n = IntToStr(rows);
+    TSize size{rows, folder + "changed" + n + ".uzh", {"over the base that holds it", folder + "held" + n + ".db", {}, {}},
+               {"into the base without it", folder + "without" + n + ".db", {}, {}}};
+    {
+      auto session = EmptyDatabase(size.Over.Base, "VELBOR");
+      TestDatabase::LoadFixture(*session);
+      session->ExecuteScript("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + n +
+                             ") INSERT INTO T_HISTORIQUE SELECT '" + code +
+                             "', 38000 + i % 3000, 'M', 'Auteur ' || i, 'Organisme' FROM n");
+      TestDatabase::KeepWhatTheFormatCarries(*session);
+      if (ExportInventaire(*session, code, code, size.File, EncodeDate(2026, 12, 10), host).Outcome !=
+          TExchangeResult::Done)
+        return false;
+    }
+    // The row in the middle changed in the file.
+    const String middle = "|Auteur " + IntToStr(rows / 2) + "|", bytes = ReadFileBytes(size.File);
+    if (bytes.find(middle) == String::npos) return false;
+    WriteFileBytes(size.File, StringReplace(bytes, middle, "|Auteur " + IntToStr(rows / 2) + " bis|", {}));
+    OsPort::DeleteFile(size.Into.Base);
+    if (!OsPort::CopyFile(size.Over.Base, size.Into.Base, false)) return false;
+    {
+      SqliteSession session(size.Into.Base);
+      SqliteStatement tables = session.PrepareNative(
+          "SELECT m.name FROM sqlite_master m WHERE m.type = 'table' AND "
+          "EXISTS (SELECT 1 FROM pragma_table_info(m.name) c WHERE c.name = 'ZH_CODE')");
+      std::vector<String> names;
+      while (tables.Step()) names.push_back(tables.ColumnText(0));
+      tables.Reset();
+      for (const String& name : names) session.ExecuteScript("DELETE FROM " + name + " WHERE ZH_CODE = '" + code + "'");
+    }
+    sizes.push_back(std::move(size));
+  }
+
+  bool done = true;
+  for (TSize& size : sizes) {
+    for (int round = 0; round < Rounds; ++round) {
+      // Round r starts with the other import than round r - 1.
+      for (TImport* import : round % 2 == 0 ? std::vector{&size.Over, &size.Into} : std::vector{&size.Into, &size.Over}) {
+        const String copy = folder + "copy.db";
+        OsPort::DeleteFile(copy);
+        if (!OsPort::CopyFile(import->Base, copy, false)) return false;
+        SqliteSession session(copy);
+        const long long changes = sqlite3_total_changes(session.Handle());
+        TExchangeResult imported;
+        import->Megabytes.push_back(PeakGrowthMegabytes([&] {
+          const Clock::time_point start = Clock::now();
+          imported = ImportInventaire(session, size.File, host);
+          import->Times.push_back(MillisecondsSince(start));
+        }));
+        import->Written = sqlite3_total_changes(session.Handle()) - changes;
+        if (imported.Outcome != TExchangeResult::Done) {
+          std::printf("  %d rows, %s: the import failed: %s\n", size.Rows, import->Name,
+                      imported.Message.substr(0, 300).c_str());
+          done = false;
+        }
+      }
+    }
+  }
+
+  std::printf("a wetland's history rows, one changed in the file, %d rounds, the two imports in turn:\n", Rounds);
+  for (const TSize& size : sizes)
+    for (const TImport* import : {&size.Over, &size.Into})
+      std::printf("  %6d rows, %-28s median %9.1f ms  best %9.1f ms  peak memory +%7.1f MB  rows written %lld\n",
+                  size.Rows, import->Name, TSide::MedianOf(import->Times),
+                  *std::min_element(import->Times.begin(), import->Times.end()), TSide::MedianOf(import->Megabytes),
+                  import->Written);
+  const TSize &half = sizes[1], &most = sizes[2];
+  const double times = TSide::MedianOf(most.Over.Times) / TSide::MedianOf(most.Into.Times);
+  const double memory = TSide::MedianOf(most.Over.Megabytes) / TSide::MedianOf(half.Over.Megabytes);
+  std::printf("  %d rows, over the base / into the base without the wetland: %.2fx  goal under 2x: %s\n", most.Rows,
+              times, times < 2 ? "met" : "NOT MET");
+  std::printf("  peak memory over the base, %d rows / %d rows: %.2fx  goal under 2.5x: %s\n", most.Rows, half.Rows,
+              memory, memory < 2.5 ? "met" : "NOT MET");
+  for (const String& name : OsPort::ListFolder(folder, "*")) OsPort::DeleteFile(folder + name);
+  return done && times < 2 && memory < 2.5;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && String(argv[1]) == "--rows") return RowsBench(argc > 2 ? std::max(1, std::atoi(argv[2])) : 3) ? 0 : 1;
   if (argc > 1 && String(argv[1]) == "--replace")
     return ReplaceBench(argc > 2 ? std::max(1, std::atoi(argv[2])) : 3, argc > 3 ? std::size_t(std::atoi(argv[3])) : 6)
                ? 0

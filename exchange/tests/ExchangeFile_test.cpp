@@ -88,7 +88,7 @@ TEST(ExchangeWriter, SaveReplacesTargetOnlyAtTheEnd) {
   String target = folder + "velbor_exchange_save.uzh";
   WriteFileBytes(target, "ancien");
   TExchangeWriter w(KindInventory, target, EncodeDate(2004, 3, 12));
-  w.SaveToFile(target);
+  w.SaveToFile(target, target);
   EXPECT_EQ(ReadFileBytes(target), w.Contents());
   EXPECT_FALSE(OsPort::FileExists(target + "2"));
   OsPort::DeleteFile(target);
@@ -109,7 +109,7 @@ TEST(ExchangeWriter, ASaveCutShortKeepsTheOldFileAndSaysWhy) {
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
   String message;
   try {
-    w.SaveToFile(target);
+    w.SaveToFile(target, target);
   } catch (const Exception& E) {
     message = E.Message;
   }

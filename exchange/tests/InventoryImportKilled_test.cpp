@@ -4,14 +4,13 @@
 // operator's rows as they were in both.
 #include <gtest/gtest.h>
 
-#include "WinApi.h"
-
 #include <algorithm>
 #include <vector>
 
 #include "DateTime.h"
 #include "ExchangeFile.h"
 #include "InventoryExchange.h"
+#include "KilledProcess.h"
 #include "KillingVfs.h"
 #include "OperatorTables.h"
 #include "OsPort.h"
@@ -140,32 +139,8 @@ class InventoryImportKilledTest : public TestFolder {
   // Runs the import in a process of its own, killed before the KillBefore-th write (0: not
   // killed); answers whether it ended within a minute.
   bool Import(long long KillBefore) {
-    SetEnvironmentVariableA(kBase, Base.c_str());
-    SetEnvironmentVariableA(kFile, File.c_str());
-    SetEnvironmentVariableA(kKillBefore, IntToStr(int(KillBefore)).c_str());
-    SetEnvironmentVariableA(kCountFile, Count.c_str());
-    String program = OsPort::ProgramPath();
-    if (OsPort::FileExists(program + ".so")) program += ".so";
-    String line = "\"" + program +
-                  "\" --gtest_also_run_disabled_tests --gtest_filter=InventoryImportKilledProcess.DISABLED_ImportsTheNamedFile";
-    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
-    HANDLE nul = CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0, nullptr);
-    STARTUPINFOA start{};
-    start.cb = sizeof start;
-    start.dwFlags = STARTF_USESTDHANDLES;
-    start.hStdOutput = nul;
-    start.hStdError = nul;
-    PROCESS_INFORMATION process{};
-    const bool started =
-        CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &process) != 0;
-    CloseHandle(nul);
-    for (const char* name : {kBase, kFile, kKillBefore, kCountFile}) SetEnvironmentVariableA(name, nullptr);
-    if (!started) return false;
-    const bool ended = WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0;
-    if (!ended) TerminateProcess(process.hProcess, 1);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return ended;
+    return KilledProcess::RunOwnTest("InventoryImportKilledProcess.DISABLED_ImportsTheNamedFile",
+                                     {{kBase, Base}, {kFile, File}, {kKillBefore, IntToStr(int(KillBefore))}, {kCountFile, Count}});
   }
 
   String Base, File, Count, Partial;

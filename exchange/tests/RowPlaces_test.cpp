@@ -1,9 +1,12 @@
 // Tests of the places of a wetland's rows in a table without a key: each edit of a file (a row
 // changed, inserted, removed, reordered, given twice) as the rows the base keeps, changes, moves,
-// inserts and leaves to be deleted; and, for every case and for edits drawn at random, that the
-// rowids the places give follow the file's order.
+// inserts and leaves to be deleted, and which of equally long runs is kept; and, for every case and
+// for edits drawn at random, that the rowids the places give follow the file's order, that the rows
+// kept in their places are a longest run, and that no row the base holds is inserted again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,12 +17,13 @@ using namespace Exchange;
 
 namespace {
 
+TRowValues RowsOf(const std::string& Letters) { return TRowValues(Letters.begin(), Letters.end()); }
+
 // The rows as letters, a letter the same row; each file row in its place, as the base row it takes
 // (its place among the base's rows), "+" for one inserted, ">" after one that moves to the table's
 // end; then the base rows no file row takes.
 std::string Placed(const std::string& Base, const std::string& File, bool Whole = true) {
-  const auto same = [&](std::size_t F, std::size_t B) { return File[F] == Base[B]; };
-  const std::vector<TRowPlace> places = PlaceRows(File.size(), Base.size(), same, Whole);
+  const std::vector<TRowPlace> places = PlaceRows(RowsOf(File), RowsOf(Base), Whole);
   std::string text;
   std::vector<bool> taken(Base.size(), false);
   for (const TRowPlace& p : places) {
@@ -85,6 +89,12 @@ TEST(RowPlaces, EachEditOfTheFileKeepsTheRowsItCanAndMovesTheRest) {
       {"rows the base holds twice, given twice", "AABB", "AABB", "0 1 2 3 |"},
       {"no row in the file", "AB", "", " | 0 1"},
       {"no row in the base", "", "AB", "+ + |"},
+      // Runs as long, of which the one that writes the fewest rows is kept (small letters: rows the
+      // base does not hold).
+      {"a row held three times, its first and last copies changed: updated in their places", "BAAA", "BaAa",
+       "0 1 2 3 |"},
+      {"a row held twice, a changed row given before and after it", "BB", "cBc", "0 1 + |"},
+      {"the first row removed and the last changed", "ABBB", "BBb", "1 2 3 | 0"},
       // Without its main record, the file adds rows and changes none: the rows it does not give stay
       // (the caller deletes none), and no row moves.
       {"a wetland not given whole", "ABC", "CxA", "2 + 0 | 1", false},
@@ -95,41 +105,79 @@ TEST(RowPlaces, EachEditOfTheFileKeepsTheRowsItCanAndMovesTheRest) {
     if (expected.find('|') == std::string::npos) expected += " |";
     EXPECT_EQ(Placed(c.Base, c.File, c.Whole), expected);
     if (!c.Whole) continue;
-    const std::string base = c.Base, file = c.File;
-    EXPECT_EQ(OrderFault(PlaceRows(file.size(), base.size(),
-                                   [&](std::size_t F, std::size_t B) { return file[F] == base[B]; }, true),
-                         base.size()),
-              "");
+    EXPECT_EQ(OrderFault(PlaceRows(RowsOf(c.File), RowsOf(c.Base), true), std::strlen(c.Base)), "");
   }
 }
 
-// Edits drawn at random from three letters (so with many rows the same), and one too large for the
-// table of the longest run: the base ends in the file's order, and a file that holds the base as
-// it is moves nothing.
-TEST(RowPlaces, EveryEditEndsInTheFilesOrder) {
+// How many file rows take a base row that holds the same values.
+std::size_t SameRowsTaken(const std::vector<TRowPlace>& Places, const std::string& Base, const std::string& File) {
+  std::size_t same = 0;
+  for (std::size_t i = 0; i < Places.size(); ++i)
+    same += Places[i].Base >= 0 && File[i] == Base[std::size_t(Places[i].Base)];
+  return same;
+}
+
+// Edits drawn at random from three letters, so with many rows the same: the base ends in the file's
+// order; every row of the file that the base holds takes such a row (as many as the two hold of
+// each value); a file of the base's rows with some removed keeps them all where they are, and one
+// with rows added keeps every row of the base, moving only the rows from the first one added on.
+TEST(RowPlaces, EveryEditEndsInTheFilesOrderKeepingTheRowsTheBaseHolds) {
   std::mt19937 random(20261217);
   auto rows = [&](std::size_t Count) {
     std::string s;
     for (std::size_t i = 0; i < Count; ++i) s += char('A' + random() % 3);
     return s;
   };
-  for (int round = 0; round < 2000; ++round) {
-    const std::string base = rows(random() % 9), file = rows(random() % 9);
-    const auto same = [&](std::size_t F, std::size_t B) { return file[F] == base[B]; };
-    EXPECT_EQ(OrderFault(PlaceRows(file.size(), base.size(), same, true), base.size()), "")
-        << "base " << base << ", file " << file;
-  }
-  // 3,000 rows reversed: more than the table of the longest run holds.
-  const std::size_t count = 3000;
-  const auto reversed = [&](std::size_t F, std::size_t B) { return F + B == count - 1; };
-  const std::vector<TRowPlace> places = PlaceRows(count, count, reversed, true);
-  EXPECT_EQ(OrderFault(places, count), "");
-  EXPECT_EQ(places[0].Base, int(count - 1));
-  EXPECT_FALSE(places[0].Moves);
-  EXPECT_TRUE(places[1].Moves);
+  for (int round = 0; round < 3000; ++round) {
+    const std::string base = rows(random() % 12), file = rows(random() % 12);
+    SCOPED_TRACE("base " + base + ", file " + file);
+    const std::vector<TRowPlace> places = PlaceRows(RowsOf(file), RowsOf(base), true);
+    EXPECT_EQ(OrderFault(places, base.size()), "");
+    std::size_t held = 0;
+    for (char letter : std::string("ABC"))
+      held += std::size_t(
+          std::min(std::count(base.begin(), base.end(), letter), std::count(file.begin(), file.end(), letter)));
+    EXPECT_EQ(SameRowsTaken(places, base, file), held);
 
-  const auto unchanged = [](std::size_t F, std::size_t B) { return F == B; };
-  for (const TRowPlace& p : PlaceRows(count, count, unchanged, true)) ASSERT_FALSE(p.Moves);
+    std::string fewer;
+    for (char row : base)
+      if (random() % 3 != 0) fewer += row;
+    for (const TRowPlace& p : PlaceRows(RowsOf(fewer), RowsOf(base), true)) ASSERT_FALSE(p.Base < 0 || p.Moves) << fewer;
+    std::string more = base;
+    for (int added = int(random() % 3); added > 0; --added) more.insert(random() % (more.size() + 1), 1, 'x');
+    const std::size_t firstAdded = std::min(more.find('x'), more.size());
+    const std::vector<TRowPlace> added = PlaceRows(RowsOf(more), RowsOf(base), true);
+    EXPECT_EQ(SameRowsTaken(added, base, more), base.size()) << more;
+    for (std::size_t i = 0; i < added.size(); ++i) EXPECT_EQ(added[i].Moves, i > firstAdded && added[i].Base >= 0) << more;
+  }
+}
+
+// Many rows: 3,000 reversed (every row but one out of order), and 100,000 with one changed and one
+// added in the middle.
+TEST(RowPlaces, ManyRowsArePlacedAsFewAre) {
+  const std::size_t count = 3000;
+  TRowValues base(count), file(count);
+  for (std::size_t i = 0; i < count; ++i) base[i] = i, file[i] = count - 1 - i;
+  const std::vector<TRowPlace> reversed = PlaceRows(file, base, true);
+  EXPECT_EQ(OrderFault(reversed, count), "");
+  EXPECT_EQ(reversed[0].Base, int(count - 1));
+  EXPECT_FALSE(reversed[0].Moves);
+  for (std::size_t i = 1; i < count; ++i) ASSERT_EQ(reversed[i].Base, int(count - 1 - i)) << i;
+  for (std::size_t i = 1; i < count; ++i) ASSERT_TRUE(reversed[i].Moves) << i;
+
+  const std::size_t many = 100000, middle = many / 2;
+  base.resize(many);
+  for (std::size_t i = 0; i < many; ++i) base[i] = i;
+  file = base;
+  file[middle] = many;
+  file.insert(file.begin() + std::ptrdiff_t(middle) + 10, many + 1);
+  const std::vector<TRowPlace> places = PlaceRows(file, base, true);
+  ASSERT_EQ(places.size(), many + 1);
+  for (std::size_t i = 0; i < many + 1; ++i) {
+    const bool added = i == middle + 10;
+    ASSERT_EQ(places[i].Base, added ? -1 : int(i < middle + 10 ? i : i - 1)) << i;
+    ASSERT_EQ(places[i].Moves, i > middle + 10) << i;
+  }
 }
 
 }  // namespace

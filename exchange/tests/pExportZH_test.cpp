@@ -16,6 +16,8 @@
 #include "AppTestSupport.h"
 #include "DisplayInput.h"
 #include "Dialogs.h"
+#include "ExportZHDialog.h"
+#include "FileUtils.h"
 #include "FormatSettings.h"
 #include "OxFilenameEdit.h"
 #include "OxLookupEdit.h"
@@ -133,20 +135,12 @@ class ExportZHTest : public ::testing::Test {
     AppTest::MakeModuleDatabase();
     Dossier = OsPort::TempFolder() + "velbor_export_zh\\";
     OsPort::CreateDirectory(Dossier);
-    for (const char* f : {"zh.xlsx", "zh.xlsx.tmp", "autre.xlsx"}) OsPort::DeleteFile(Dossier + f);
+    for (const char* f : {"zh.xlsx", "zh.xlsx2", "autre.xlsx"}) OsPort::DeleteFile(Dossier + f);
     Arrange();
-    Application->CreateForm(Main);
-    Application->CreateForm(dmVelbor);
-    Form = CreateForm<TExportEssai>(Application);
-    Form->Show();
+    Form = OuvrirExportZH<TExportEssai>(Main);
     ASSERT_TRUE(Painted(Form));
   }
-  void TearDown() override {
-    if (FormExiste(Form)) Form->Free();
-    if (dmVelbor != nullptr) dmVelbor->Free();
-    if (Main != nullptr) Main->Free();
-    Application->ProcessMessages();
-  }
+  void TearDown() override { FermerExportZH(Form, Main); }
   virtual void Arrange() {}
 
   String Cible() const { return Dossier + "zh.xlsx"; }
@@ -169,7 +163,9 @@ class ExportZHTest : public ::testing::Test {
     EXPECT_TRUE(Main->Enabled());
     EXPECT_EQ(Form->OxSpecialProgress1->Position(), 0);
     EXPECT_EQ(Screen->Cursor(), crDefault);
-    EXPECT_FALSE(OsPort::FileExists(Cible() + ".tmp"));
+    // No work file beside the target, nor its note beside the base.
+    EXPECT_FALSE(OsPort::FileExists(Cible() + "2"));
+    EXPECT_EQ(OsPort::ListFolder(ExtractFilePath(AppTest::ModuleDatabasePath()), "velbor-travail-*"), std::vector<String>{});
   }
 
   TModalScript Script;
@@ -284,6 +280,27 @@ TEST_F(ExportZHTest, EveryWetlandWithItsDetailsIsWrittenSheetBySheetWithTypedVal
     EXPECT_EQ(Flag.Value, Ligne == 2 ? "0" : "1") << Ligne;
   }
   EXPECT_EQ(Cellule(Feuille(Book, "SDAGE"), "SDZ_TYPO", 2).Type, "b");
+  EXPECT_TRUE(Script.Unexpected.empty());
+}
+
+// With the operator's indexes on the tables without a key, each wetland's rows of them are written
+// in the order they were typed, as the record window shows them, the history and orientations too.
+class ExportZHIndexOperateurTest : public ExportZHTest {
+ protected:
+  void Arrange() override { ASSERT_EQ(AppTest::TypeWetlandOutOfIndexOrder(), ""); }
+};
+
+TEST_F(ExportZHIndexOperateurTest, TheRowsOfATableWithoutAKeyFollowTheBasesOrder) {
+  Form->OxLkeSite->SetText("074ORDRES0001");
+  Script.Push(IDOK);
+  Exporter(Cible(), false);
+  EXPECT_EQ(Questions(), std::vector<TQuestion>{Fin});
+  XlsxBook Book = Lire(Cible());
+  using TListe = std::vector<std::string>;
+  EXPECT_EQ(Valeurs(Feuille(Book, "Autres noms"), "ALIAS_LIB"), (TListe{"Saules", "Aulnaie", "Marais"}));
+  EXPECT_EQ(Valeurs(Feuille(Book, "Qualité Eau"), "QU_LOC_MES"), (TListe{"Source", "Exutoire", "Canal"}));
+  EXPECT_EQ(Valeurs(Feuille(Book, "Historique fiche"), "HISTO_AUTEUR"), (TListe{"Martin", "Dupont", "Petit", "Durand"}));
+  EXPECT_EQ(Valeurs(Feuille(Book, "Orient. actions"), "ORZ_RECOM"), (TListe{"Restaurer", "Maintenir", "Entretenir"}));
   EXPECT_TRUE(Script.Unexpected.empty());
 }
 
@@ -557,7 +574,7 @@ TEST_F(ExportZHTest, AFailedSaveSaysWhyAndLeavesWhatWasThere) {
   EXPECT_EQ(Q[0].Text.rfind("L'exportation a échoué : le fichier n'a pas été écrit.\r\n"_a, 0), 0u) << Q[0].Text;
   EXPECT_NE(Q[0].Text.find(Dossier2), String::npos) << Q[0].Text;
   EXPECT_TRUE(OsPort::DirectoryExists(Dossier2));
-  EXPECT_FALSE(OsPort::FileExists(Dossier2 + ".tmp"));
+  EXPECT_FALSE(OsPort::FileExists(Dossier2 + "2"));
   OsPort::RemoveDirectory(Dossier2);
   ExpectIdle();
 

@@ -54,7 +54,7 @@ TEST_F(MainMenuBar, IsDockedAtTheTopWithItsLinksShownInOrder) {
   SaveScreenshot(Form->Handle(), "main-menu-bar");
 }
 
-TEST_F(MainMenuBar, FindsAcceleratorsFromTheLinkAfterTheStart) {
+TEST_F(MainMenuBar, FindsAcceleratorsFromTheLinkAfterTheStartRoundToTheStart) {
   TkwBarItemLinks* links = Bar->ItemLinks();
   struct Case {
     WORD Key;
@@ -65,7 +65,7 @@ TEST_F(MainMenuBar, FindsAcceleratorsFromTheLinkAfterTheStart) {
       {'F', 0, -1, 0},  {'E', 0, -1, 1}, {'O', 0, -1, 2},  {'G', 0, 0, 3},
       {'E', 2, -1, 1},   // Alt is ignored
       {'E', 1, -1, 1},   // an upper-case accelerator answers with or without Shift
-      {'F', 0, 0, -1},   // the only match is the start: nothing else matches
+      {'F', 0, 0, 0},    // the only match is the start: found again once round
       {'Z', 0, -1, -1},  // no match at all, from no start
       {'Z', 0, 2, -1},   // no match at all, from a start
       {'1', 0, -1, -1},
@@ -88,7 +88,7 @@ TEST_F(MainMenuBar, AcceleratorsSkipDisabledItemsAndWrapRound) {
   EXPECT_EQ(links->FindByAccelerator('F', 0, fenetre), fichier);
   Items[0]->SetEnabled(false);
   EXPECT_EQ(links->FindByAccelerator('F', 0, nullptr), fenetre);
-  EXPECT_EQ(links->FindByAccelerator('F', 0, fenetre), nullptr);
+  EXPECT_EQ(links->FindByAccelerator('F', 0, fenetre), fenetre);
 }
 
 // A sub-menu's links are searched among its visible links, whether a window shows them or not.
@@ -109,7 +109,7 @@ TEST_F(MainMenuBar, FindsAcceleratorsInASubMenuAndEndsWhenNoneMatches) {
       {'1', 0, -1, 2},                                   // a digit, without Shift
       {'1', 1, -1, -1},                                  // a digit with Shift is another key
       {'Z', 0, -1, -1}, {'Z', 0, 2, -1},                 // no match, from no start and from one
-      {'O', 0, 1, -1},                                   // the only match is the start
+      {'O', 0, 1, 1},                                    // the only match is the start
   };
   for (const Case& c : cases) {
     TkwBarItemLink* after = c.After >= 0 ? menu->Items(c.After) : nullptr;

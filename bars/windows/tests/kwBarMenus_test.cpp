@@ -129,6 +129,42 @@ TEST_F(Menus, AnAcceleratorOpensItsMenuAndAnEntrysLetterClicksIt) {
   EXPECT_EQ(Open->Clicks, 0);
 }
 
+// After Alt alone, each entry's letter opens its menu, that of the entry Alt highlighted too; the
+// first Escape closes the menu and keeps its entry highlighted, the second leaves menu mode. The
+// highlighted entry's own letter once did nothing, and the operator's two Escapes then left the
+// menus and reached the edit.
+TEST_F(Menus, AfterAltAloneEachEntrysLetterOpensItsMenuTheHighlightedOnesToo) {
+  TMessageRecorder keys(Edit, {WM_KEYDOWN, WM_CHAR});
+  const std::pair<WORD, TkwBarSubItem*> Entries[] = {{'F', File}, {'E', EditMenu}, {'O', Tools}};
+  for (auto [Key, Item] : Entries) {
+    SCOPED_TRACE(RemoveAmpersands(Item->Caption()).c_str());
+    Press(VK_MENU);
+    ASSERT_TRUE(WaitFor("menu mode", [&] { return GetActiveBarControl() == Window(); }));
+    ASSERT_EQ(Window()->SelectedControl(), EntryControl(0));
+    Press(Key);
+    ASSERT_TRUE(WaitFor("the entry's menu", [&] { return Shown(Item) != nullptr; }));
+    EXPECT_EQ(Window()->SelectedControl(), ControlOf(Item));
+    Press(VK_ESCAPE);
+    ASSERT_TRUE(WaitFor("the menu closed", [&] { return Shown(Item) == nullptr; }));
+    EXPECT_EQ(GetActiveBarControl(), Window());
+    EXPECT_EQ(Window()->SelectedControl(), ControlOf(Item));
+    Press(VK_ESCAPE);
+    ASSERT_TRUE(WaitFor("menu mode left", [&] { return NoMenuMode(); }));
+  }
+  EXPECT_TRUE(keys.Seen.empty()) << "the menus' keys reached the edit";
+  EXPECT_EQ(GetFocus(), Edit->Handle());
+}
+
+// In an open menu the selected entry's own letter clicks it, as any entry's letter that no other
+// shares.
+TEST_F(Menus, TheSelectedEntrysOwnLetterClicksIt) {
+  PressCombo(VK_MENU, 'F');
+  ASSERT_TRUE(WaitFor("Fichier's menu", [&] { return Selected(Shown(File), Open); }));
+  Press('O');
+  ASSERT_TRUE(WaitFor("the menus closed", [&] { return NoMenuMode() && !MenuOf(File); }));
+  EXPECT_EQ(Open->Clicks, 1);
+}
+
 TEST_F(Menus, ALetterTwoEntriesShareMovesBetweenThemWithoutClicking) {
   PressCombo(VK_MENU, 'E');
   ASSERT_TRUE(WaitFor("Edition's menu", [&] { return Shown(EditMenu) != nullptr; }));

@@ -503,7 +503,13 @@ class GridScrollTest : public GridRowTest<TGrille> {
       const TDataSetState Etat = D->State();
       const int Rang = D->RecNo();
       const TBarre Barre = BarreDe(Grille());
+      auto* Grid = dynamic_cast<TqvDBGrid*>(Grille());
+      const int Gauche = Grid != nullptr ? Grid->LeftCol() : 0;
       ASSERT_NO_FATAL_FAILURE(this->Geste(Geste, Allure));
+      // The horizontal bar scrolls the columns all the same.
+      if (Geste == TGeste::BarreHorizontale) {
+        EXPECT_GT(Grid->LeftCol(), Gauche) << "the columns did not scroll";
+      }
       // The row typed is still the grid's current one, and the keyboard where it was typed.
       EXPECT_EQ(D->State(), Etat) << Ou();
       if (Ligne == TLigne::Existante) {
@@ -522,6 +528,10 @@ class GridScrollTest : public GridRowTest<TGrille> {
         SaveScreenshotOf(TWindowDC(nullptr), 0, 0, Screen->Width(), Screen->Height(),
                          String("defilement-") + G().Nom + "-" + kNomsCourts[int(Geste)]);
       ASSERT_NO_FATAL_FAILURE(Taper(S.Apres, Allure));
+      // The cell the next key went to shows.
+      if (Grid != nullptr) {
+        EXPECT_FALSE(Grid->CellRect(Grid->Col(), Grid->Row()).IsEmpty()) << "the cell typed is out of sight; " << Ou();
+      }
     }
     if (!F8DansLaRafale && *S.Suite != 0) {
       ASSERT_TRUE(AuRepos());

@@ -93,6 +93,9 @@ bool qvGridKeyboardHook(WPARAM WParam, LPARAM LParam) {
       return true;
     };
     bool HasFocus = GetFocus() == Control->Handle();
+    // A key for the cell being typed, scrolled out of sight, shows it first: the key goes on to the
+    // cell where the operator sees it (a list set aside shows again under it).
+    if (Grid != nullptr && !Released && Key != VK_SHIFT && Key != VK_CONTROL && Key != VK_MENU) Grid->ShowCellTyped();
     // Tab and Enter of the control that has the focus.
     if ((Key == VK_TAB || Key == VK_RETURN) && !Ctrl && !Alt && HasFocus) {
       if (Released) return false;

@@ -196,6 +196,28 @@ TEST_F(GridEdit, TheEditorKeepsWhatWasTypedWhileItsPageIsHidden) {
   EXPECT_EQ(Text("NOM"), "Marais");
 }
 
+// The horizontal scroll bar scrolls the columns while a cell is being typed: the editor, out of
+// sight, keeps the keyboard and what was typed, and the next key shows the cell again and goes on
+// there. Hidden, the editor gave the keyboard to the grid, and the keys typed next went to its cells.
+TEST_F(GridEdit, TheColumnsScrollAndTheCellTypedKeepsTheKeyboard) {
+  Grid->SetWidth(240);
+  TypeInto("NOM", "Mara");
+  TInplaceEdit* Editor = Grid->InplaceEditor();
+  const int Left = Grid->LeftCol();
+  SendMessageA(Grid->Handle(), WM_HSCROLL, SB_PAGEDOWN, 0);
+  PumpPending();
+  EXPECT_GT(Grid->LeftCol(), Left) << "the columns did not scroll";
+  ASSERT_TRUE(Grid->CellRect(Grid->Col(), Grid->Row()).IsEmpty()) << "the cell typed is still in sight";
+  EXPECT_EQ(GetFocus(), Editor->Handle());
+  EXPECT_EQ(Data->State(), dsEdit);
+  TypeText("is");
+  EXPECT_FALSE(Grid->CellRect(Grid->Col(), Grid->Row()).IsEmpty()) << "the cell typed is out of sight";
+  EXPECT_EQ(GetFocus(), Editor->Handle());
+  EXPECT_EQ(Editor->Text(), "Marais");
+  Press(VK_TAB);
+  EXPECT_EQ(Text("NOM"), "Marais");
+}
+
 TEST_F(GridEdit, EscapeShowsTheFieldAgainThenCancelsTheRecordAfterAsking) {
   TypeInto("NOM", "Autre");
   Press(VK_TAB);  // NOM written, the record modified

@@ -141,17 +141,21 @@ struct TGrilleTexte {
   const char* Page;
   const char* Ailleurs;
   const char* Grille;
-  const char* Plus;   // its "+", which adds a row with the keyboard in Champ's cell; null: no new row
-                      // typed (the history's "+" writes a row of the day at once)
-  const char* Champ;  // the field typed in, the column of Table stored
+  const char* Plus;    // its "+", which adds a row with the keyboard in a cell of it
+  const char* Champ;   // the field typed in an existing row, the column of Table stored
   const char* Table;
-  bool SansLeJour;    // the rows of the day left out (the save writes the history's row of the day)
+  // The history's "+" writes its row of the day at once and gives the keyboard to its author's
+  // cell, typed in there; the rows of the day are read apart from the others (the save writes one).
+  bool DuJour;
+  const char* ChampNouvelle;  // the field typed in a new row: Champ when null
 };
 
 const TGrilleTexte kGrillesTexte[] = {
-    {"Aliases", "1_1", "1_2", "OxDBGrdAlias", "qvNavBtnAliasPlus", "ALIAS_LIB", "T_ALIAS", false},
-    {"Bibliography", "1_3", "1_2", "qvDBGrdRefBiblio", "qvNavBtnRefBiblioPlus", "REF_TITRE", "T_REF_BIBLIO", false},
-    {"History", "1_3", "1_2", "qvDBGrdHistorique", nullptr, "HISTO_ORGANISME", "T_HISTORIQUE", true},
+    {"Aliases", "1_1", "1_2", "OxDBGrdAlias", "qvNavBtnAliasPlus", "ALIAS_LIB", "T_ALIAS", false, nullptr},
+    {"Bibliography", "1_3", "1_2", "qvDBGrdRefBiblio", "qvNavBtnRefBiblioPlus", "REF_TITRE", "T_REF_BIBLIO", false,
+     nullptr},
+    {"History", "1_3", "1_2", "qvDBGrdHistorique", "qvNavBtnHistoriquePlus", "HISTO_ORGANISME", "T_HISTORIQUE", true,
+     "HISTO_AUTEUR"},
 };
 
 // The rows of a table for the demonstration wetland, as Ligne makes them, in their order; with
@@ -640,21 +644,23 @@ class TextCellRoundTripTest : public GridRowTest<TGrilleTexte> {
     Prolonger(120);
     ASSERT_NO_FATAL_FAILURE(SurLaPage());
     TDataSet* D = Donnees();
-    const String Condition =
-        G().SansLeJour ? String("HISTO_DATE < ") + std::to_string(int(double(Date()))).c_str() : String();
+    const String Jour = std::to_string(int(double(Date()))).c_str();
+    const String Condition = G().DuJour ? "HISTO_DATE < " + Jour : String();
+    const char* ChampNouvelle = G().ChampNouvelle != nullptr ? G().ChampNouvelle : G().Champ;
     std::vector<String> Attendues = LignesStockees(G().Table, G().Champ, Condition);
     String Tape;
     std::string Avant, Apres;
     if (Nouvelle) {
       Cliquer(CentreOf(Controle<TControl>(G().Plus)));
       ASSERT_TRUE(WaitFor("the new row, the keyboard in the grid", [&] {
-        return D->State() == dsInsert && Dans(Grille(), GetFocus());
+        return (G().DuJour || D->State() == dsInsert) && Dans(Grille(), GetFocus()) &&
+               SameText(Grid()->SelectedField()->FieldName(), ChampNouvelle);
       })) << Ou();
       ASSERT_TRUE(AuRepos());
       Avant = "z z";
       Apres = "a l";
       Tape = "zz";
-      Attendues.push_back("zzal");
+      if (!G().DuJour) Attendues.push_back("zzal");
     } else {
       ASSERT_NO_FATAL_FAILURE(EntrerDansLaCellule());
       const String Valeur = D->FieldByName(G().Champ)->AsString();
@@ -687,12 +693,17 @@ class TextCellRoundTripTest : public GridRowTest<TGrilleTexte> {
     }
     ASSERT_NO_FATAL_FAILURE(Enregistrer(std::move(Boites), Allure == TAllure::DAvance));
     EXPECT_EQ(Texte(LignesStockees(G().Table, G().Champ, Condition), true), Texte(Attendues, true));
+    if (Nouvelle && G().DuJour) {
+      const std::vector<String> DuJour = LignesStockees(G().Table, ChampNouvelle, "HISTO_DATE >= " + Jour);
+      EXPECT_NE(std::find(DuJour.begin(), DuJour.end(), String("zzal")), DuJour.end())
+          << "the rows of the day: " << Texte(DuJour);
+    }
     NomInchange();
     Remettre();
   }
 };
 
-// A new row (where "+" gives one to type) and an existing cell, each way round, in one session.
+// A new row and an existing cell, each way round, in one session.
 // Before: the cell's text came back selected, without what was typed before the trip, and the next
 // key replaced it: the alias "Marais de la Chautagne" stored as "y", a new alias "zz" then "al" as
 // "al".
@@ -701,7 +712,6 @@ TEST_P(TextCellRoundTripTest, TheCellKeepsWhatWasTypedAndItsCaret) {
   ASSERT_NO_FATAL_FAILURE(Demarrer());
   Garder();
   for (bool Nouvelle : {true, false}) {
-    if (Nouvelle && G().Plus == nullptr) continue;
     for (TGeste Geste : kAllersRetours) {
       UnCas(Nouvelle, Geste);
       if (HasFatalFailure()) return;

@@ -695,7 +695,7 @@ class TextCellRoundTripTest : public GridRowTest<TGrilleTexte> {
     EXPECT_EQ(Texte(LignesStockees(G().Table, G().Champ, Condition), true), Texte(Attendues, true));
     if (Nouvelle && G().DuJour) {
       const std::vector<String> DuJour = LignesStockees(G().Table, ChampNouvelle, "HISTO_DATE >= " + Jour);
-      EXPECT_NE(std::find(DuJour.begin(), DuJour.end(), String("zzal")), DuJour.end())
+      EXPECT_TRUE(std::find(DuJour.begin(), DuJour.end(), String("zzal")) != DuJour.end())
           << "the rows of the day: " << Texte(DuJour);
     }
     NomInchange();

@@ -270,6 +270,11 @@ bool IsOpen(const TWinControl* Control) { return Control != nullptr && Open().Co
 
 bool IsAside(const TWinControl* Control) { return IsOpen(Control) && Open().Aside; }
 
+bool IsOpenIn(const TWinControl* Container) {
+  TWinControl* Control = Open().Control;
+  return Container != nullptr && Control != nullptr && (Control == Container || Container->ContainsControl(Control));
+}
+
 void ShowAgain(TWinControl* Control) {
   if (!IsAside(Control)) return;
   if (!KeyboardInControl() && Control->CanFocus()) Control->SetFocus();

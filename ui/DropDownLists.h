@@ -67,6 +67,8 @@ void Closed(TWinControl* Control);
 // Whether Control's list is open (shown or set aside), and whether it is set aside.
 bool IsOpen(const TWinControl* Control);
 bool IsAside(const TWinControl* Control);
+// Whether the open list is that of Container or of a control inside it (a grid's cell control).
+bool IsOpenIn(const TWinControl* Container);
 // Shows Control's list set aside again, the keyboard given to the control first (its button
 // pressed); nothing when the control cannot have it.
 void ShowAgain(TWinControl* Control);

@@ -3,6 +3,7 @@
 // timer while selecting outside the cells, the wheel, and the grid's message dispatch.
 #include <algorithm>
 
+#include "ComCtrls.h"
 #include "Forms.h"
 #include "Grids.h"
 
@@ -430,7 +431,10 @@ void TCustomGrid::Dispatch(TMessage& Message) {
 
 void TCustomGrid::DoExit() {
   TCustomControl::DoExit();
-  if (!FOptions.Contains(goAlwaysShowEditor)) HideEditor();
+  // Hidden with its page, the grid is not left: its editor keeps what it holds and its caret for
+  // the page's return (HideEditor would end the editing, and the cell came back loaded afresh from
+  // its field, selected, so that the next key replaced it whole).
+  if (!FOptions.Contains(goAlwaysShowEditor) && !TPageControl::LeftWithItsPage(this)) HideEditor();
 }
 
 void TCustomGrid::WMSetCursor(TMessage& Message) {

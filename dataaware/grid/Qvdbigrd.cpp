@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "ComCtrls.h"
 #include "Field.h"
 #include "Forms.h"
 #include "InvalidateShown.h"
@@ -686,7 +687,8 @@ bool TqvCustomDBGrid::UpdateAction(TBasicAction* Action) {
 
 void TqvCustomDBGrid::DoExit() {
   HideCustomControl();
-  HideEditor();
+  // Hidden with its page, the grid keeps its editor as it is (TCustomGrid::DoExit).
+  if (!TPageControl::LeftWithItsPage(this)) HideEditor();
   TCustomGrid::DoExit();
 }
 

@@ -493,6 +493,12 @@ class TqvCustomDBGrid : public TCustomGrid, public IActionClient {
   // Whether the current row is being typed (RowBeingTyped.h): the scroll bar then moves no record,
   // and the grid hidden with its page drops and writes nothing.
   bool IsRowBeingTyped() const;
+  // Whether the row being typed has the keyboard in the grid's own editor or cell control: the
+  // columns scrolled then leave the keyboard there, and a press on no cell leaves it too.
+  bool IsTypingInCell() const;
+  // The cell being typed, scrolled out of sight by the horizontal scroll bar, shown again: the
+  // keyboard hook calls it at the cell's next key, which then goes on to it where it shows.
+  void ShowCellTyped();
 
   // --- Columns and fields ----------------------------------------------------------------------
   int IndicatorOffset() const { return FIndicatorOffset; }

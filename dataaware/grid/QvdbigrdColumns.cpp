@@ -450,7 +450,18 @@ void TqvCustomDBGrid::TopLeftChanged() {
     SetTopRow(FixedRows());
     return;
   }
-  TCustomGrid::TopLeftChanged();
+  // The cell being typed keeps the keyboard when the columns scroll: out of sight, its editor or
+  // control stands beside the grid's client area, where the next key finds it and shows the cell
+  // again (ShowCellTyped). Hidden, it gave the keyboard to the grid, whose keys went to its cells,
+  // or to the window, whereupon the grid's exit dropped the new row.
+  const bool Typing = IsTypingInCell();
+  TRect Cell;
+  GetCellBounds(Col(), Row(), Cell);
+  TInplaceEdit* Editor = InplaceEditor();
+  if (Typing && Cell.IsEmpty() && Editor != nullptr && Editor->HandleAllocated() && GetFocus() == Editor->Handle())
+    Editor->SetLeft(Width() + 10);
+  else
+    TCustomGrid::TopLeftChanged();
   if (OnLeftColChanged) OnLeftColChanged(this, LeftCol());
   if (!HandleAllocated()) return;
   RECT Title{0, 0, ClientWidth(), RowCount() > 0 ? RowHeights(0) : 0};
@@ -466,9 +477,12 @@ void TqvCustomDBGrid::TopLeftChanged() {
   RECT Strip = MirroredRect(TRect(Info.Horz.GridBoundary, 0, Info.Horz.GridBoundary + 1, ClientHeight()));
   InvalidateShownWindow(FHandle, &Strip, false);
   if (FCellControl != nullptr && FCellControl->Visible()) {
-    TRect Cell;
-    GetCellBounds(Col(), Row(), Cell);
-    if (Cell.IsEmpty()) {
+    const HWND Focus = GetFocus();
+    if (Typing && FCellControl->HandleAllocated() &&
+        (Focus == FCellControl->Handle() || IsChild(FCellControl->Handle(), Focus))) {
+      if (Cell.IsEmpty()) FCellControl->SetLeft(ClientWidth() + 10);
+      else AlignCellControl();
+    } else if (Cell.IsEmpty()) {
       FCellControl->SetVisible(false);
     } else if (MirroredRect(Cell) != FCellControl->BoundsRect()) {
       HideCustomControl();
@@ -483,7 +497,8 @@ void TqvCustomDBGrid::WMHScroll(TMessage& Message) {
     TCustomGrid::Dispatch(Message);
     return;
   }
-  if (FCellControl != nullptr) {
+  // The control of the cell being typed keeps the keyboard (TopLeftChanged).
+  if (FCellControl != nullptr && !IsTypingInCell()) {
     FCellControl->SetVisible(false);
     FCellControl = nullptr;
   }
@@ -495,6 +510,13 @@ void TqvCustomDBGrid::WMHScroll(TMessage& Message) {
     InplaceEditor()->SetLeft(Width() + 10);
   EndPaintLock(false);
   Invalidate();
+}
+
+void TqvCustomDBGrid::ShowCellTyped() {
+  if (!HandleAllocated() || Col() >= ColCount() || Row() >= RowCount() || !CellRect(Col(), Row()).IsEmpty() ||
+      !IsTypingInCell())
+    return;
+  ClampInView(TGridCoord{Col(), Row()});
 }
 
 void TqvCustomDBGrid::CalcSizingState(int X, int Y, TGridState& State, int& Index, int& SizingPos, int& SizingOfs,

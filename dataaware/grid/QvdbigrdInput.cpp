@@ -93,6 +93,9 @@ bool qvGridKeyboardHook(WPARAM WParam, LPARAM LParam) {
       return true;
     };
     bool HasFocus = GetFocus() == Control->Handle();
+    // A key for the cell being typed, scrolled out of sight, shows it first: the key goes on to the
+    // cell where the operator sees it (a list set aside shows again under it).
+    if (Grid != nullptr && !Released && Key != VK_SHIFT && Key != VK_CONTROL && Key != VK_MENU) Grid->ShowCellTyped();
     // Tab and Enter of the control that has the focus.
     if ((Key == VK_TAB || Key == VK_RETURN) && !Ctrl && !Alt && HasFocus) {
       if (Released) return false;
@@ -538,7 +541,11 @@ void TqvCustomDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
   CellAtPoint(X, Y, C, R);
   bool CellChanged = (C != Col() || R != Row()) && C >= FIndicatorOffset;
   if (C < 0) {
-    AcquireFocus();
+    // A press on no cell (below the rows, beside the columns) is no field: the row being typed
+    // keeps the keyboard in the grid's editor or cell control, where the keys typed next go on, as
+    // a press on the scroll bar leaves it. Taken into the grid, the keys went to its cells and the
+    // list set aside on the row closed unchosen, which emptied the new row.
+    if (!IsTypingInCell()) AcquireFocus();
     Update();
     TControl::MouseDown(Button, Shift, X, Y);
     return;

@@ -383,7 +383,13 @@ void TqvCustomDBGrid::UpdateVertScrollBar() {
 }
 
 bool TqvCustomDBGrid::IsRowBeingTyped() const {
-  return RowBeingTyped(this, FDataLink != nullptr && FDataLink->Active() ? FDataLink->DataSet() : nullptr);
+  const bool Active = FDataLink != nullptr && FDataLink->Active();
+  return RowBeingTyped(this, Active ? FDataLink->DataSet() : nullptr, Active && FDataLink->Modified());
+}
+
+bool TqvCustomDBGrid::IsTypingInCell() const {
+  HWND Focus = GetFocus();
+  return Focus != nullptr && HandleAllocated() && Focus != FHandle && IsChild(FHandle, Focus) && IsRowBeingTyped();
 }
 
 void TqvCustomDBGrid::WMVScroll(TMessage& Message) {

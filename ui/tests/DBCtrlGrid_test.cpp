@@ -165,7 +165,8 @@ TEST_F(DBCtrlGridTest, KeysMoveTheRecordAndScrollThePanels) {
 }
 
 // The scroll bar moves the record, as the keys do; while the row is being typed (edited, or new)
-// it moves none, whatever part of it is pressed, and the row keeps what was typed.
+// it moves none, whatever part of it is pressed, and the row keeps what was typed. A row put in
+// edit with nothing typed in it is not being typed: the bar moves on from it.
 TEST_F(DBCtrlGridTest, TheScrollBarMovesNoRowBeingTyped) {
   Query->MoveBy(4);
   const WORD Parts[] = {SB_LINEUP, SB_LINEDOWN, SB_PAGEUP, SB_PAGEDOWN, SB_TOP, SB_BOTTOM, SB_THUMBPOSITION};
@@ -186,6 +187,10 @@ TEST_F(DBCtrlGridTest, TheScrollBarMovesNoRowBeingTyped) {
   EXPECT_EQ(Query->RecNo(), 5);
   SendMessageA(Grid->Handle(), WM_VSCROLL, SB_LINEDOWN, 0);
   EXPECT_EQ(Query->RecNo(), 6);
+  Query->Edit();
+  SendMessageA(Grid->Handle(), WM_VSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(Query->State(), dsBrowse);
+  EXPECT_EQ(Query->RecNo(), 7);
 }
 
 TEST_F(DBCtrlGridTest, EachPanelIsPaintedWithItsOwnRow) {

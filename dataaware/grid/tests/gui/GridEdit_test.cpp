@@ -24,6 +24,27 @@ class GridEdit : public GridFormTest {
     SendMessageA(Grid->InplaceEditor()->Handle(), EM_SETSEL, 0, -1);
     TypeText(Text);
   }
+  // The grid on the first of two pages, with a field beside it there and one on the other page.
+  struct TPages {
+    TPageControl* Control;
+    TTabSheet* Own;
+    TTabSheet* Other;
+    TTestEdit* Beside;
+    TTestEdit* Elsewhere;
+  };
+  TPages OnTwoPages() {
+    TPages P{};
+    P.Control = Add<TPageControl>(0, 0, 590, 400);
+    P.Own = new TTabSheet(Form.get());
+    P.Own->SetPageControl(P.Control);
+    P.Other = new TTabSheet(Form.get());
+    P.Other->SetPageControl(P.Control);
+    Grid->SetParent(P.Own);
+    P.Beside = Add<TTestEdit>(8, 320, 100, 22, P.Own);
+    P.Elsewhere = Add<TTestEdit>(8, 8, 100, 22, P.Other);
+    P.Control->SetActivePage(P.Own);
+    return P;
+  }
 };
 
 struct TEditCase {
@@ -140,26 +161,61 @@ TEST_F(GridEdit, LeavingTheGridWithARefusedValueKeepsTheFocusInTheCell) {
 // its page as another page shows, the grid is not left by the operator: the row stays, to be typed
 // on when the page shows again.
 TEST_F(GridEdit, AnUntouchedNewRowStaysWhenItsPageIsHidden) {
-  auto* Pages = Add<TPageControl>(0, 0, 590, 400);
-  auto* Own = new TTabSheet(Form.get());
-  Own->SetPageControl(Pages);
-  auto* Other = new TTabSheet(Form.get());
-  Other->SetPageControl(Pages);
-  Grid->SetParent(Own);
-  auto* Beside = Add<TTestEdit>(8, 320, 100, 22, Own);
-  auto* Elsewhere = Add<TTestEdit>(8, 8, 100, 22, Other);
-  Pages->SetActivePage(Own);
+  const TPages P = OnTwoPages();
   ShowGrid();
   Data->Append();
   PumpPending();
-  Pages->SetActivePage(Other);
-  ASSERT_TRUE(WaitFor("the other page's field focused", [&] { return Elsewhere->Focused(); }));
+  P.Control->SetActivePage(P.Other);
+  ASSERT_TRUE(WaitFor("the other page's field focused", [&] { return P.Elsewhere->Focused(); }));
   EXPECT_EQ(Data->State(), dsInsert);
-  Pages->SetActivePage(Own);
+  P.Control->SetActivePage(P.Own);
   ASSERT_TRUE(GiveFocus(Grid));
   EXPECT_EQ(Data->State(), dsInsert);
-  ASSERT_TRUE(GiveFocus(Beside));
+  ASSERT_TRUE(GiveFocus(P.Beside));
   EXPECT_EQ(Data->State(), dsBrowse) << "left for another field, the untouched row goes";
+}
+
+// Hidden with its page, the grid keeps its editor as it is: what was typed and the caret are there
+// when the page shows again, and the next keys go on after them. Ended by the grid's exit, the
+// editing came back with the cell loaded from its field and selected, and the next key replaced it.
+TEST_F(GridEdit, TheEditorKeepsWhatWasTypedWhileItsPageIsHidden) {
+  const TPages P = OnTwoPages();
+  TypeInto("NOM", "Mara");
+  P.Control->SetActivePage(P.Other);
+  ASSERT_TRUE(WaitFor("the other page's field focused", [&] { return P.Elsewhere->Focused(); }));
+  P.Control->SetActivePage(P.Own);
+  ASSERT_TRUE(GiveFocus(Grid));
+  TInplaceEdit* Editor = Grid->InplaceEditor();
+  ASSERT_TRUE(WaitFor("the editor's focus", [&] { return GetFocus() == Editor->Handle(); }));
+  EXPECT_EQ(Data->State(), dsEdit);
+  EXPECT_EQ(Editor->Text(), "Mara");
+  EXPECT_EQ(Editor->SelStart(), 4);
+  EXPECT_EQ(Editor->SelLength(), 0);
+  TypeText("is");
+  Press(VK_TAB);
+  EXPECT_EQ(Text("NOM"), "Marais");
+}
+
+// The horizontal scroll bar scrolls the columns while a cell is being typed: the editor, out of
+// sight, keeps the keyboard and what was typed, and the next key shows the cell again and goes on
+// there. Hidden, the editor gave the keyboard to the grid, and the keys typed next went to its cells.
+TEST_F(GridEdit, TheColumnsScrollAndTheCellTypedKeepsTheKeyboard) {
+  Grid->SetWidth(240);
+  TypeInto("NOM", "Mara");
+  TInplaceEdit* Editor = Grid->InplaceEditor();
+  const int Left = Grid->LeftCol();
+  SendMessageA(Grid->Handle(), WM_HSCROLL, SB_PAGEDOWN, 0);
+  PumpPending();
+  EXPECT_GT(Grid->LeftCol(), Left) << "the columns did not scroll";
+  ASSERT_TRUE(Grid->CellRect(Grid->Col(), Grid->Row()).IsEmpty()) << "the cell typed is still in sight";
+  EXPECT_EQ(GetFocus(), Editor->Handle());
+  EXPECT_EQ(Data->State(), dsEdit);
+  TypeText("is");
+  EXPECT_FALSE(Grid->CellRect(Grid->Col(), Grid->Row()).IsEmpty()) << "the cell typed is out of sight";
+  EXPECT_EQ(GetFocus(), Editor->Handle());
+  EXPECT_EQ(Editor->Text(), "Marais");
+  Press(VK_TAB);
+  EXPECT_EQ(Text("NOM"), "Marais");
 }
 
 TEST_F(GridEdit, EscapeShowsTheFieldAgainThenCancelsTheRecordAfterAsking) {

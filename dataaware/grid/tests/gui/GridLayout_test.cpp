@@ -128,7 +128,7 @@ TEST_F(GridLayout, RowsFollowTheBufferAndTheScrollBarTheRecordCount) {
 
 // While its row is being typed (edited, or new), the scroll bar moves no record, whatever part of
 // it is pressed: the row stays the current one with what was typed. Once the row is left, the bar
-// moves records again.
+// moves records again; so it does from a row put in edit with nothing typed in it.
 TEST_F(GridLayout, TheScrollBarMovesNoRowBeingTyped) {
   Reload(200);
   ShowGrid();
@@ -154,6 +154,11 @@ TEST_F(GridLayout, TheScrollBarMovesNoRowBeingTyped) {
     Data->Cancel();
     PumpPending();
   }
+  Data->Edit();
+  SendMessageA(Grid->Handle(), WM_VSCROLL, SB_LINEDOWN, 0);
+  PumpPending();
+  EXPECT_EQ(Data->State(), dsBrowse);
+  EXPECT_EQ(Code(), 101);
   SendMessageA(Grid->Handle(), WM_VSCROLL, SB_TOP, 0);
   PumpPending();
   EXPECT_EQ(Code(), 1);

@@ -22,6 +22,21 @@ function(velbor_test_fixture)
   set_tests_properties(wine_prefix_stop PROPERTIES FIXTURES_CLEANUP wine_prefix)
 endfunction()
 
+# velbor_test_program(name sources...): a googletest program, without its ctest entry.
+function(velbor_test_program NAME)
+  add_executable(${NAME} ${ARGN})
+  target_link_libraries(${NAME} PRIVATE gtest gtest_main pthread)
+  # The code under test is in the libraries, optimised as users run it. A test program's own
+  # sources (googletest's macros expand to much code) compile unoptimised, a quarter to a third
+  # faster than at -O1, for little work of their own at run time.
+  target_compile_options(${NAME} PRIVATE -O0)
+  if(VELBOR_WINELIB)
+    # googletest must see a Unix platform; struct layouts are unchanged.
+    target_compile_options(${NAME} PRIVATE -U_WIN32)
+    target_link_options(${NAME} PRIVATE -mconsole)
+  endif()
+endfunction()
+
 # velbor_test(NAME name SOURCES ... [LIBS ...] [LOCKS desktop clipboard registry settings printer]
 #             [WINDOW_MANAGER] [PARTS n] [COST seconds])
 # One test program and one ctest entry. LOCKS names the resources the program uses. A program
@@ -37,17 +52,8 @@ endfunction()
 # has no timings of its own yet (a fresh clone), so that the longest do not end the run alone.
 function(velbor_test)
   cmake_parse_arguments(T "WINDOW_MANAGER" "NAME;PARTS;COST" "SOURCES;LIBS;LOCKS" ${ARGN})
-  add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} gtest gtest_main pthread)
-  # The code under test is in the libraries, optimised as users run it. A test program's own
-  # sources (googletest's macros expand to much code) compile unoptimised, a quarter to a third
-  # faster than at -O1, for little work of their own at run time.
-  target_compile_options(${T_NAME} PRIVATE -O0)
-  if(VELBOR_WINELIB)
-    # googletest must see a Unix platform; struct layouts are unchanged.
-    target_compile_options(${T_NAME} PRIVATE -U_WIN32)
-    target_link_options(${T_NAME} PRIVATE -mconsole)
-  endif()
+  velbor_test_program(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS})
   set(locks ${T_LOCKS})
   set(entries ${T_NAME})
   if(VELBOR_WINELIB AND "desktop" IN_LIST T_LOCKS)

@@ -35,9 +35,11 @@
 #                                  200,000 other forms) against a bare read of the same file
 #   bench.sh [names...]            (all by default: db memtable exchange app)
 # The winelib benchmarks run on a virtual display with a window manager (openbox), as on an
-# operator's desktop: without one, Wine waits 2 s each time a top-level window is hidden.
+# operator's desktop: without one, Wine waits 2 s each time a top-level window is hidden. The
+# builds are batched, or not, as run.sh's (scripts/unity.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/unity.sh"
 
 # Runs a winelib benchmark (its .exe path, then its arguments) in the prefix $prefix, on a virtual
 # display of its own under openbox.
@@ -60,8 +62,8 @@ run_under_wine() {
     exit $status' bench "$root" "$prefix" "$@"
   echo "   (load after: $(cut -d' ' -f1-3 /proc/loadavg))"
 }
-build=${VELBOR_RUN_BUILD_DIR:-$root/build-run}
-native=${VELBOR_NATIVE_BUILD_DIR:-$root/build-native}
+build=${VELBOR_RUN_BUILD_DIR:-$root/build-run$unity_suffix}
+native=${VELBOR_NATIVE_BUILD_DIR:-$root/build-native$unity_suffix}
 jobs=${VELBOR_JOBS:-$(nproc)}
 benches=${*:-db memtable exchange app}
 
@@ -69,14 +71,15 @@ benches=${*:-db memtable exchange app}
 for bench in $benches; do
   case "$bench" in
     db|memtable)
-      cmake -S "$root" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELBOR_ASSERTIONS=OFF >/dev/null
+      cmake -S "$root" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELBOR_ASSERTIONS=OFF \
+        -DVELBOR_UNITY="$unity" >/dev/null
       cmake --build "$native" --parallel "$jobs" --target "${bench}_bench"
       echo "== ${bench}_bench"
       "$native/$bench/${bench}_bench" --benchmark_color=false
       ;;
     exchange|rows|app|start|record|report|dictionary|memory|hook|import|bars)
       cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/WineToolchain.cmake" \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELBOR_ASSERTIONS=OFF >/dev/null
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELBOR_ASSERTIONS=OFF -DVELBOR_UNITY="$unity" >/dev/null
       target=app_bench
       [ "$bench" = exchange ] || [ "$bench" = rows ] && target=exchange_bench
       targets=$target

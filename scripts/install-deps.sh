@@ -14,6 +14,7 @@ packages=(
   fonts-wine fonts-liberation
   openbox xdotool x11vnc x11-apps x11-utils netpbm libx11-dev libxtst-dev
   clang libclang-rt-14-dev
+  python3
 )
 
 missing=()

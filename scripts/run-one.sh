@@ -3,7 +3,7 @@
 # the tests' Wine prefix, on a display of its own, its wine server and display stopped afterwards.
 #   run-one.sh PROGRAM [arguments, e.g. --gtest_filter='ComboEdits.*']
 # PROGRAM is a path, or the name of a test program of the build (utility_tests). The build folder
-# is ./build (./build-unity with VELBOR_UNITY=ON), or VELBOR_BUILD_DIR.
+# is ./build (./build-single with VELBOR_UNITY=OFF), or VELBOR_BUILD_DIR.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/unity.sh"

@@ -3,10 +3,12 @@
 # or, when there is none, on a virtual display with a window manager and a VNC server, telling
 # where a screenshot of it is and how to see it (scripts/headless-run.sh). The program is built in
 # a folder of its own, optimised and without assertions (scripts/test.sh builds the tests with
-# them, in build/).
+# them, in build/), batched as the tests' (scripts/unity.sh; VELBOR_UNITY=OFF compiles one file per
+# object, in build-run-single/).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${VELBOR_RUN_BUILD_DIR:-$root/build-run}
+. "$root/scripts/unity.sh"
+build=${VELBOR_RUN_BUILD_DIR:-$root/build-run$unity_suffix}
 # VELBOR_JOBS caps the build's parallelism (a machine shared with other builds).
 jobs=${VELBOR_JOBS:-$(nproc)}
 
@@ -62,7 +64,7 @@ run_step() {
 
 run_step "$root/scripts/install-deps.sh"
 run_step cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/WineToolchain.cmake" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELBOR_ASSERTIONS=OFF >/dev/null
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELBOR_ASSERTIONS=OFF -DVELBOR_UNITY="$unity" >/dev/null
 run_step cmake --build "$build" --parallel "$jobs" --target velbor
 run_step "$root/scripts/wine-env.sh" prepare-run "$build/wine/run"
 source "$root/scripts/wine-env.sh"

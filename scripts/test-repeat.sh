@@ -2,7 +2,7 @@
 # Runs the GUI test programs (ctest label "gui") N times and reports every test that failed at
 # least once, with how many times: flakiness is found before it lands.
 #   test-repeat.sh N [ctest arguments, e.g. -R utility_tests]
-# The build (./build, ./build-unity with VELBOR_UNITY=ON, or VELBOR_BUILD_DIR) must be made first
+# The build (./build, ./build-single with VELBOR_UNITY=OFF, or VELBOR_BUILD_DIR) must be made first
 # (scripts/test.sh). VELBOR_JOBS caps how many programs run at once. Exit status 0 when every run
 # passed.
 set -uo pipefail
@@ -29,8 +29,10 @@ for ((run = 1; run <= runs; ++run)); do
   echo "run $run: $(grep -E '^[0-9]+% tests passed' "$log" || echo "no summary"), $(($(date +%s) - start)) s"
   [ $status -eq 0 ] && continue
   failed_runs=$((failed_runs + 1))
-  # The failed tests named in each failed program's output, once each per run; a program that
-  # failed without naming a test (a crash, a hang, a fixture) counts under its own name.
+  # The failed tests named in each failed program's summary (scripts/failure-summary.sh, which
+  # heads a failed program's output), once each per run; a program that ended during a test counts
+  # under that test, and one that failed without naming a test (a hang, a fixture, a script)
+  # under its own name.
   while IFS= read -r name; do
     [ -n "$name" ] && failures[$name]=$((${failures[$name]:-0} + 1))
   done < <(awk '
@@ -39,7 +41,10 @@ for ((run = 1; run <= runs; ++run)); do
       if ($0 ~ /\*\*\*|Failed|Timeout|Not Run/) failed[current] = 1
       next
     }
-    /^\[  FAILED  \] [^ ]+ \([0-9]+ ms\)/ { named[current ": " $4] = 1; some[current] = 1 }
+    /^---- summary of the failed run / { summary = 1; next }
+    /^---- end of the summary ----$/ { summary = 0; next }
+    summary && /^failed: / { named[current ": " substr($0, 9)] = 1; some[current] = 1 }
+    summary && /^the program ended during / { named[current ": " $5 " (the program ended in it)"] = 1; some[current] = 1 }
     END {
       for (n in named) print n
       for (p in failed) if (!(p in some)) print p " (the program)"

@@ -63,7 +63,7 @@ class ExportSaveDesktopTest : public OperatorDesktopTest {
   }
   void Effacer() {
     OsPort::DeleteFile(Cible());
-    OsPort::DeleteFile(Cible() + ".tmp");
+    OsPort::DeleteFile(Cible() + "2");
   }
   String Cible() const { return Dossier + "zh.xlsx"; }
   // "Vers EXCEL" from the main window: the export's dialog, the window manager's active window.
@@ -81,10 +81,10 @@ class ExportSaveDesktopTest : public OperatorDesktopTest {
   TfrmExportZH* Export = nullptr;
 };
 
-// While the workbook of every wetland is saved (the save under way once its temporary file is
+// While the workbook of every wetland is saved (the save under way once its work file is
 // begun, after the sheets are filled), the operator clicks Fermer, types Alt+F or Escape, or types
 // a burst of keys ending with Escape beside a busy loop: the stop question shows and waits for the
-// answer; "Oui" stops the save, and neither the workbook nor its temporary file is left; "Non"
+// answer; "Oui" stops the save, and neither the workbook nor its work file is left; "Non"
 // lets it write the whole workbook, and the end is told. The other keys of the burst reach nothing
 // (the file edit keeps its name). (The save let no message run: the click and the keys waited for
 // its end, no question was asked, the whole workbook was written and "Fin de l'exportation" told.)
@@ -104,7 +104,8 @@ TEST_F(ExportSaveDesktopTest, AStopAskedWhileTheWorkbookIsSavedIsAskedAndHonoure
   };
   Demarrer();
   Ouvrir();
-  const String Temporaire = Cible() + ".tmp";
+  // The work file the save writes into beside the target.
+  const String Temporaire = Cible() + "2";
   for (const auto& C : Cas) {
     SCOPED_TRACE(C.Nom);
     Effacer();

@@ -28,7 +28,7 @@ String& NamedBase() {
 
 String NoteName(const String& Folder, int Number) { return Folder + "velbor-travail-" + IntToStr(Number) + ".~tmp"; }
 
-bool Taken(const String& Path) { return OsPort::FileExists(Path) || OsPort::DirectoryExists(Path); }
+bool NameTaken(const String& Path) { return OsPort::FileExists(Path) || OsPort::DirectoryExists(Path); }
 
 // A work file's name: the operator's file followed by "2", or by "2~" and a number.
 bool IsWorkFileName(const String& Path) {
@@ -70,7 +70,7 @@ TWorkFile::TWorkFile(const String& DatabaseFile, const String& Path) {
   for (int k = 0; k < MaxCandidates; ++k) {
     const String candidate = k == 0 ? first : first + "~" + IntToStr(k);
     // A name the operator's files hold is never written over: the next one is tried.
-    if (Taken(candidate)) continue;
+    if (NameTaken(candidate)) continue;
     FName = candidate;
     MakeNote(DatabaseFile);
     FFile = OsPort::CreateNewFile(candidate);
@@ -78,7 +78,7 @@ TWorkFile::TWorkFile(const String& DatabaseFile, const String& Path) {
     const String why = OsPort::LastErrorMessage();
     DropNote();
     FName.clear();
-    if (!Taken(candidate)) throw EFCreateError("Impossible de créer "_a + candidate + " : " + why);
+    if (!NameTaken(candidate)) throw EFCreateError("Impossible de créer "_a + candidate + " : " + why);
   }
   throw EFCreateError("Impossible de créer un fichier de travail à côté de "_a + Path + " : " + first +
                       " et les " + IntToStr(MaxCandidates - 1) + " noms qui le suivent sont pris");
@@ -120,8 +120,8 @@ void TWorkFile::MakeNote(const String& DatabaseFile) {
     // Readable while held, but never opened alone: RemoveUnfinishedWorkFiles leaves it.
     const OsPort::FileHandle file = OsPort::CreateNewFile(note, OsPort::fmShareDenyWrite);
     if (file == OsPort::InvalidHandle) {
-      if (Taken(note)) continue;  // another run's, or one kept for its absent folder
-      return;                     // the base's folder takes no write
+      if (NameTaken(note)) continue;  // another run's, or one kept for its absent folder
+      return;                         // the base's folder takes no write
     }
     FNote = note;
     FNoteFile = file;

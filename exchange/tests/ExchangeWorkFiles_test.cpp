@@ -2,7 +2,8 @@
 // file, in a folder other than the base's: nothing but what they write for the operator when they
 // end, are cancelled or fail, and, killed at any of their writes (kill -9, as a crash or a power
 // cut ends them), nothing once the program starts again or runs the same exchange again, the
-// operator's older export and own "<file>2" as they were.
+// operator's older export and own "<file>2" as they were; and the same of a grid's export made
+// after the base is opened as the program opens it, whose work file is noted beside that base.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -9,8 +9,6 @@
 
 #include "KilledExport.h"
 
-using namespace WorkFiles;
-
 namespace {
 
 // A dictionary window's list, as its CSV export writes it.
@@ -27,11 +25,13 @@ TEST(QvExportKilledProcess, DISABLED_ExportsTheCommunes) {
   TqvExportFormat Format;
   Format.Delimiter = ";";
   const TqvExportTable Table = Communes();
-  TKilledExportRun Run;
+  WorkFiles::TKilledExportRun Run;
   String Error;
   ASSERT_TRUE(qvSaveExportTable(Run.Target(), qvgetTxt, Table, Format, qvDefaultExportSaveOptions, Error)) << Error;
   Run.Done();
 }
+
+using KilledExportTest = WorkFiles::KilledExportTest;
 
 TEST_F(KilledExportTest, TheGridsFileExportKilledAtItsChangesLeavesNothingOnceStartedOrExportedAgain) {
   KilledAtItsChangesTheNextStartOrExportLeavesOnlyWhatWasThere(

@@ -11,8 +11,6 @@
 // After the engine: the API macros must not rename its members.
 #include "Forms.h"
 
-using namespace WorkFiles;
-
 namespace {
 
 // A report of one page per wetland, its name and region on it, as the detailed sheet is exported.
@@ -35,10 +33,12 @@ class ZrExportKilledProcess : public ZrReportTest {
 TEST_F(ZrExportKilledProcess, DISABLED_ExportsTheSheets) {
   TzrRTFExport Filter(nullptr);
   Filter.ShowDialog = false;
-  TKilledExportRun Run;
+  WorkFiles::TKilledExportRun Run;
   Report->ExportToFile(&Filter, Run.Target());
   Run.Done();
 }
+
+using KilledExportTest = WorkFiles::KilledExportTest;
 
 TEST_F(KilledExportTest, TheReportsExportKilledAtItsChangesLeavesNothingOnceStartedOrExportedAgain) {
   KilledAtItsChangesTheNextStartOrExportLeavesOnlyWhatWasThere(

@@ -364,8 +364,8 @@ void TfrmMainForm::actEnregistrerSousExecute(TObject*) {
   Screen->SetCursor(crHourGlass);
   TScopeGuard Curseur([] { Screen->SetCursor(crDefault); });
   // The sheet as the report holds it now, without selecting the record again; its record is opened
-  // when nothing opened it yet (it stays as it is otherwise). The export writes a temporary file
-  // beside the target and replaces the target only once it is complete.
+  // when nothing opened it yet (it stays as it is otherwise). The export writes a work file beside
+  // the target (noted beside the base) and replaces the target only once it is complete.
   if (dmVelbor != nullptr) dmVelbor->qDetailZoneHumide->Open();
   zrReportEnteteDetail->Prepare();
   zrReportEnteteDetail->ExportToFile(zrRTFExport1, Fichier);

@@ -493,9 +493,11 @@ TMiseAJourBase MettreBaseAJour(SqliteSession& Session) {
 
 TOuvertureBase PreparerBase(SqliteSession& Session) {
   // A copy an import was taking when the program was killed is no use to anyone, nor are the work
-  // files of an exchange it was running, wherever the operator's file lay.
+  // files of an import or export it was running, wherever the operator's file lay. The exports of
+  // the libraries (the grid's, the report engine's) note theirs beside this base too.
   Exchange::RemoveUnfinishedBackup(Session.FileName());
-  Exchange::RemoveUnfinishedWorkFiles(Session.FileName());
+  SetWorkFileBase(Session.FileName());
+  RemoveUnfinishedWorkFiles(Session.FileName());
   // The opening rolled back the journal of a write the program was killed in; one still there is
   // cold (the write was killed before it touched the base, which SQLite then ignores) and would
   // wait beside the base for the next write. A write rolled back at once takes it away; another

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "Exceptions.h"
 #include "OsPort.h"
 
 namespace {
@@ -227,3 +228,11 @@ String ParamStr(int Index) {
 }
 
 String GetEnvironmentVariable(const String& Name) { return OsPort::GetEnvironmentVariable(Name); }
+
+void WriteAndClose(OsPort::FileHandle File, const String& Path, const String& Bytes, bool Flush) {
+  std::int64_t written = OsPort::WriteFile(File, Bytes.data(), std::int64_t(Bytes.size()));
+  bool flushed = written == std::int64_t(Bytes.size()) && (!Flush || OsPort::FlushFile(File));
+  const String why = flushed ? String() : OsPort::LastErrorMessage();
+  OsPort::CloseFile(File);
+  if (!flushed) throw EWriteError("Écriture incomplète de "_a + Path + " : " + why);
+}

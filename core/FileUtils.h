@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AnsiString.h"
+#include "OsPort.h"
 
 // Name parts. A "path" keeps its trailing separator, a "dir" does not.
 String ExtractFilePath(const String& FileName);   // "c:\a\b.txt" -> "c:\a\"
@@ -39,6 +40,9 @@ bool CopyFile(const String& Source, const String& Target, bool FailIfExists = fa
 std::int64_t FileSize(const String& FileName);
 String GetCurrentDir();
 bool SetCurrentDir(const String& Dir);
+// Writes Bytes into File, just made for Path (which the error names), forced to the disk unless
+// Flush is false, and closes it however it ends (EWriteError).
+void WriteAndClose(OsPort::FileHandle File, const String& Path, const String& Bytes, bool Flush);
 
 // A Windows command line split as the C run-time splits it: the program name up to its closing
 // quote or first blank, then arguments separated by blanks outside quotes, with backslashes

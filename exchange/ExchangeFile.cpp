@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "FileUtils.h"
 #include "FloatFormat.h"
 #include "Format.h"
 #include "FormatSettings.h"
@@ -211,14 +212,6 @@ void WriteFileBytes(const String& Path, const String& Bytes, bool Flush) {
   OsPort::FileHandle file = OsPort::CreateFile(Path);
   if (file == OsPort::InvalidHandle) throw EFCreateError("Impossible de créer "_a + Path + " : " + OsPort::LastErrorMessage());
   WriteAndClose(file, Path, Bytes, Flush);
-}
-
-void WriteAndClose(OsPort::FileHandle File, const String& Path, const String& Bytes, bool Flush) {
-  std::int64_t written = OsPort::WriteFile(File, Bytes.data(), std::int64_t(Bytes.size()));
-  bool flushed = written == std::int64_t(Bytes.size()) && (!Flush || OsPort::FlushFile(File));
-  const String why = flushed ? String() : OsPort::LastErrorMessage();
-  OsPort::CloseFile(File);
-  if (!flushed) throw EWriteError("Écriture incomplète de "_a + Path + " : " + why);
 }
 
 bool TrailerMatches(const std::vector<String>& Lines, const String& Kind) {

@@ -8,7 +8,6 @@
 #include "AnsiString.h"
 #include "DateTime.h"
 #include "Exceptions.h"
-#include "OsPort.h"
 
 // A value the format cannot carry (a "|" or a control character inside it, or a line of it that
 // starts like a record).
@@ -81,8 +80,6 @@ String ReadFileBytes(const String& Path);
 // Writes a whole file by its Windows path (EFCreateError/EWriteError), forced to the disk unless
 // Flush is false (a working copy that nothing reads after a crash).
 void WriteFileBytes(const String& Path, const String& Bytes, bool Flush = true);
-// The same into File, just made for Path (which the error names), closed however it ends.
-void WriteAndClose(OsPort::FileHandle File, const String& Path, const String& Bytes, bool Flush);
 
 // The trailer check: the last line holds "FIN|" + Kind and announces exactly Lines.size() lines.
 // False for an empty list, another kind, a cut last line or a count that is not a number.

@@ -303,7 +303,7 @@ bool TfrmExportZH::Exporter(const String& Fichier) {
   // The workbook goes to a work file beside the target, named in a note beside the base before it
   // is made (and never one of the operator's files): a kill during the save leaves nothing that
   // the program's next start, or the next export, does not delete.
-  Exchange::TWorkFile Travail(ADOQuery->Connection()->Session()->FileName(), Fichier);
+  TWorkFile Travail(ADOQuery->Connection()->Session()->FileName(), Fichier);
   Travail.HandOver();
   // The save is part of the run: the window answers as it goes, and a stop asked meanwhile writes
   // nothing.

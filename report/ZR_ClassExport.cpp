@@ -1,15 +1,13 @@
 // This file implements the base behaviour of the export filters (every hook does nothing) and the
-// export run of a report: the filter's options, the target written through a temporary file, and
-// the walk of the prepared pages that hands every object to the filter.
+// export run of a report: the filter's options, the target written through a work file, and the
+// walk of the prepared pages that hands every object to the filter.
 #include "ZR_ClassExport.h"
 
 #include <memory>
-#include <random>
 
-#include "FileUtils.h"
 #include "OsPort.h"
 #include "ScopeGuard.h"
-#include "StrUtils.h"
+#include "WorkFile.h"
 #include "ZR_ClassReport.h"
 #include "ZR_ClassView.h"
 #include "ZR_ClassWindows.h"
@@ -39,19 +37,6 @@ void TzrExportFilter::ExportObject(int, int, TzrView*) {}
 void TzrExportFilter::ExportText(const TRect&, int, TzrView*, int, const String&, int) {}
 void TzrExportFilter::AbandonExport() { FreePageLines(); }
 
-namespace {
-
-// A file beside Target that no other run uses.
-String TemporaryName(const String& Target) {
-  static std::mt19937 random{std::random_device()()};
-  for (;;) {
-    String name = Target + ".~" + IntToHex(int(random() & 0xFFFFFF), 6);
-    if (!FileExists(name)) return name;
-  }
-}
-
-}  // namespace
-
 void TzrReport::ExportToFile(TzrExportFilter* Filter, const String& AFileName) {
   if (Filter == nullptr) return;
   zrEngine.Running = true;
@@ -70,18 +55,20 @@ void TzrReport::ExportToFile(TzrExportFilter* Filter, const String& AFileName) {
   if (Filter->ShowOptionsDialog() != mrOk) return;
 
   const String target = Filter->FileName;
-  const String temporary = TemporaryName(target);
   Terminated = false;
   {
-    // Created before any hook runs: a target that cannot be written raises here.
-    auto file = std::make_unique<TFileStream>(temporary, fmCreate);
+    // Made before any hook runs, beside the target (never a file of the user's) and noted beside
+    // the program's base: a target that cannot be written raises here, and a kill leaves nothing
+    // that the next start does not delete.
+    TWorkFile work(target);
+    work.HandOver();
+    auto file = std::make_unique<TFileStream>(work.Name(), fmOpenWrite);
     bool written = false;
+    // Before the stream closes and the work file goes with it.
     TScopeGuard discard([&] {
       if (written) return;
       Filter->Stream = nullptr;
       Filter->AbandonExport();
-      file.reset();
-      DeleteFile(temporary);
     });
     Filter->Stream = file.get();
     MakeCurrent(true);
@@ -101,14 +88,13 @@ void TzrReport::ExportToFile(TzrExportFilter* Filter, const String& AFileName) {
       TScopeGuard shown([this] { FProgress = nullptr; });
       progress->Run(this);
     }
+    // The target is replaced only now, whole and on the disk.
+    if (!OsPort::FlushFile(file->Handle()))
+      throw EWriteError("Écriture incomplète de "_a + work.Name() + " : " + OsPort::LastErrorMessage());
     Filter->Stream = nullptr;
-    file.reset();
     written = true;
-  }
-  // The target is replaced only now, whole.
-  if (!OsPort::RenameFile(temporary, target, true)) {
-    DeleteFile(temporary);
-    throw EFCreateError("Impossible de créer le fichier "_a + target);
+    file.reset();
+    work.Replace(target);
   }
   if (Filter->OnAfterExport) Filter->OnAfterExport(Filter->FileName);
 }

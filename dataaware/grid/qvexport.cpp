@@ -3,7 +3,8 @@
 
 #include <algorithm>
 
-#include "OsPort.h"
+#include "Exceptions.h"
+#include "WorkFile.h"
 
 const char* const qvExportNoXmlWriter = "Le format d'export XML n'est pas pris en charge";
 
@@ -137,19 +138,17 @@ String qvHtmlCharsetMeta() {
 }
 
 bool qvWriteFileReplacing(const String& Path, const String& Content, String& Error) {
-  String Temporary = Path + ".~tmp";
-  OsPort::FileHandle File = OsPort::CreateFile(Temporary);
-  if (File == OsPort::InvalidHandle) {
-    Error = OsPort::LastErrorMessage();
+  try {
+    // Noted beside the program's base before it is made, and never a file of the user's: a kill
+    // leaves nothing that the next start does not delete.
+    TWorkFile Work(Path);
+    Work.Write(Content, true);
+    Work.Replace(Path);
+    return true;
+  } catch (const Exception& E) {
+    Error = E.Message;
     return false;
   }
-  bool Written = OsPort::WriteFile(File, Content.data(), std::int64_t(Content.size())) == std::int64_t(Content.size());
-  if (!Written) Error = OsPort::LastErrorMessage();
-  OsPort::CloseFile(File);
-  if (Written && OsPort::RenameFile(Temporary, Path, true)) return true;
-  if (Written) Error = OsPort::LastErrorMessage();
-  OsPort::DeleteFile(Temporary);
-  return false;
 }
 
 bool qvSaveExportTable(const String& Path, TqvGridExportType Type, const TqvExportTable& Table,

@@ -156,9 +156,10 @@ String qvHtmlEscape(const String& Text);
 // (windows-1252).
 String qvHtmlCharsetMeta();
 
-// Writes Content to a temporary file beside Path, then replaces Path with it in
-// one step; an existing Path stays as it was when anything fails. False with
-// Error set on failure.
+// Writes Content to a work file beside Path (TWorkFile: Path + "2", never a file
+// of the user's, noted beside the program's base), forced to the disk, then
+// replaces Path with it in one step; an existing Path stays as it was when
+// anything fails, and no work file is left. False with Error set on failure.
 bool qvWriteFileReplacing(const String& Path, const String& Content, String& Error);
 
 // What the HTML writer reads of the grid besides the table. Colours are

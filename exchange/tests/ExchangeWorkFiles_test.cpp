@@ -2,7 +2,8 @@
 // file, in a folder other than the base's: nothing but what they write for the operator when they
 // end, are cancelled or fail, and, killed at any of their writes (kill -9, as a crash or a power
 // cut ends them), nothing once the program starts again or runs the same exchange again, the
-// operator's older export and own "<file>2" as they were.
+// operator's older export and own "<file>2" as they were; and the same of a grid's export made
+// after the base is opened as the program opens it, whose work file is noted beside that base.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,9 +23,12 @@
 #include "StrUtils.h"
 #include "TestDatabase.h"
 #include "WorkFileFolders.h"
+#include "WorkFile.h"
 #include "pMiseAJourBase.h"
+#include "qvexport.h"
 
 using namespace Exchange;
+using namespace WorkFiles;
 
 namespace {
 
@@ -284,6 +288,70 @@ TEST_F(WorkFileKilledTest, KilledAtItsWritesTheNextStartOrExchangeLeavesOnlyWhat
     EXPECT_GT(leftForTheStart, 0) << "no kill left a work file or a note for the start";
     EXPECT_GT(leftForTheExchange, 0) << "no kill left a work file or a note for the next exchange";
   }
+}
+
+// The process the next test starts: the base opened as the program opens it, then a grid's export
+// (a dictionary window's, ";"-delimited) into the file its parent names, killed before the change
+// of the disk its parent names (none: it writes to the file its parent names how many changes the
+// export made). Run only by that test.
+TEST(WorkFileKilledProcess, DISABLED_OpensTheBaseThenExportsAGrid) {
+  const String base = OsPort::GetEnvironmentVariable(kBase);
+  ASSERT_FALSE(base.empty());
+  SqliteSession session(base, TSqliteOpenMode::OpenExisting);
+  PreparerBase(session);
+  TqvExportTable table;
+  table.Columns = {{"Code", 5, taLeftJustify, true}, {"Libell\xE9", 30, taLeftJustify, true}};
+  for (int i = 1; i <= 50; ++i) table.Rows.push_back({IntToStr(i), "Activit\xE9 " + IntToStr(i)});
+  TqvExportFormat format;
+  format.Delimiter = ";";
+  KilledProcess::KillBeforePortChange(StrToInt64(OsPort::GetEnvironmentVariable(kKillBefore)));
+  String error;
+  const bool saved = qvSaveExportTable(OsPort::GetEnvironmentVariable(kFile), qvgetTxt, table, format,
+                                       qvDefaultExportSaveOptions, error);
+  const String changes = IntToStr(KilledProcess::PortChangesCounted());
+  OsPort::SetChangeHook(nullptr);
+  ASSERT_TRUE(saved) << error;
+  WriteFileBytes(OsPort::GetEnvironmentVariable(kCountFile), changes);
+}
+
+// The program's exports that the libraries make (the grid's) know no base: the base the program
+// opened is where their work files are noted, so that one killed at any of its changes of the disk
+// leaves nothing once the program starts again, and the operator's older export as it was.
+TEST_F(WorkFileKilledTest, ALibrarysExportKilledAfterTheBaseIsOpenedLeavesNothingOnceTheProgramStartsAgain) {
+  MakeFiles(false);
+  const String file = OperatorFolder + "activites.csv";
+  WriteRaw(file, "une exportation plus ancienne");
+  const TFolder base = Contents(BaseFolder), operators = Contents(OperatorFolder);
+  auto run = [&](long long KillBefore) {
+    return KilledProcess::RunOwnTest("WorkFileKilledProcess.DISABLED_OpensTheBaseThenExportsAGrid",
+                                     {{kBase, Base}, {kFile, file}, {kKillBefore, IntToStr(KillBefore)}, {kCountFile, Count()}});
+  };
+  ASSERT_TRUE(run(0));
+  ASSERT_TRUE(OsPort::FileExists(Count())) << "the export went through";
+  const long long changes = StrToInt64(ReadRaw(Count()));
+  OsPort::DeleteFile(Count());
+  const String exported = ReadRaw(file);
+  ASSERT_NE(exported.find("Activit\xE9 50"), String::npos);
+  int notesLeft = 0;
+  for (long long point = 1; point <= changes; ++point) {
+    SCOPED_TRACE("killed before change " + IntToStr(point) + " of " + IntToStr(changes));
+    Restore(BaseFolder, base);
+    Restore(OperatorFolder, operators);
+    ASSERT_TRUE(run(point));
+    EXPECT_FALSE(OsPort::FileExists(Count())) << "the process was not killed";
+    OsPort::DeleteFile(Count());
+    if (!Notes().empty()) ++notesLeft;
+    {
+      SqliteSession session(Base);
+      PreparerBase(session);
+    }
+    EXPECT_EQ(NamesOf(Contents(BaseFolder)), NamesOf(base)) << "beside the base, only what was there";
+    TFolder expected = operators;
+    if (ReadRaw(file) == exported) expected["activites.csv"] = exported;
+    EXPECT_EQ(Differences(Contents(OperatorFolder), expected), "") << "beside the operator's file, its older export (or the new one whole)";
+  }
+  EXPECT_GT(notesLeft, 0) << "no kill left a note beside the base";
+  SetWorkFileBase("");
 }
 
 }  // namespace

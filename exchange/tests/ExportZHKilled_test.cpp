@@ -32,6 +32,7 @@
 #include "pMiseAJourBase.h"
 
 using namespace Exchange;
+using namespace WorkFiles;
 
 namespace {
 

@@ -111,7 +111,7 @@ class QvExportFile : public ::testing::Test {
   }
   void TearDown() override {
     OsPort::DeleteFile(Path);
-    OsPort::RemoveDirectory(Path + ".~tmp");
+    OsPort::RemoveDirectory(Path + "2");
   }
   String Read() {
     OsPort::FileHandle File = OsPort::OpenFile(Path, OsPort::fmOpenRead);
@@ -130,17 +130,28 @@ TEST_F(QvExportFile, ReplacesTheTargetWhole) {
   ASSERT_TRUE(qvWriteFileReplacing(Path, "a long first content\r\n", Error)) << Error;
   ASSERT_TRUE(qvWriteFileReplacing(Path, "short\r\n", Error)) << Error;
   EXPECT_EQ(Read(), "short\r\n");
-  EXPECT_FALSE(OsPort::FileExists(Path + ".~tmp"));
+  EXPECT_FALSE(OsPort::FileExists(Path + "2"));
+  // A folder of the user's in the work file's place stays, and the export goes through beside it.
+  ASSERT_TRUE(OsPort::CreateDirectory(Path + "2"));
+  ASSERT_TRUE(qvWriteFileReplacing(Path, "again\r\n", Error)) << Error;
+  EXPECT_EQ(Read(), "again\r\n");
+  EXPECT_TRUE(OsPort::DirectoryExists(Path + "2"));
+  EXPECT_FALSE(OsPort::FileExists(Path + "2~1"));
 }
 
 TEST_F(QvExportFile, FailureLeavesTheTargetAsItWas) {
   String Error;
   ASSERT_TRUE(qvWriteFileReplacing(Path, "kept\r\n", Error)) << Error;
-  // The temporary file cannot be made where a folder of its name stands.
-  ASSERT_TRUE(OsPort::CreateDirectory(Path + ".~tmp"));
-  EXPECT_FALSE(qvWriteFileReplacing(Path, "lost", Error));
-  EXPECT_FALSE(Error.empty());
+  {
+    // The target held open by another program (a spreadsheet showing it) cannot be replaced.
+    OsPort::FileHandle Held = OsPort::OpenFile(Path, OsPort::fmOpenRead | OsPort::fmShareDenyWrite);
+    ASSERT_NE(Held, OsPort::InvalidHandle);
+    EXPECT_FALSE(qvWriteFileReplacing(Path, "lost", Error));
+    OsPort::CloseFile(Held);
+  }
+  EXPECT_NE(Error.find(Path), String::npos) << Error;
   EXPECT_EQ(Read(), "kept\r\n");
+  EXPECT_FALSE(OsPort::FileExists(Path + "2")) << "no work file is left";
   // A target in a folder that does not exist fails too, and makes nothing.
   String Missing = OsPort::TempFolder() + "velbor-no-such-folder-" + std::to_string(std::random_device()()) + "\\x.csv";
   EXPECT_FALSE(qvWriteFileReplacing(Missing, "x", Error));

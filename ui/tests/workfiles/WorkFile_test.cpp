@@ -1,13 +1,13 @@
-// Tests of the work files of the exchanges (TWorkFile), written beside the operator's file in a
-// folder other than the base's, and of their notes beside the base: the name a work file takes,
-// and what the next start deletes.
+// Tests of the work files (TWorkFile), written beside the operator's file in a folder other than
+// the base's, and of their notes beside the base: the name a work file takes, where its note goes
+// (beside the base given, or the one the program named), and what the next start deletes.
 #include <gtest/gtest.h>
 
 #include "StrUtils.h"
 #include "WorkFile.h"
 #include "WorkFileFolders.h"
 
-using namespace Exchange;
+using namespace WorkFiles;
 
 namespace {
 
@@ -39,6 +39,45 @@ TEST_F(WorkFileTest, TakesTheFirstNameTheOperatorsFilesLeaveFreeAndLeavesThemAsT
   EXPECT_EQ(ReadRaw(OperatorFolder + "b.uzh"), "export");
   EXPECT_EQ(Contents(OperatorFolder).size(), operators.size() + 1);
   EXPECT_TRUE(Contents(BaseFolder).empty());
+}
+
+// A work file made without a base is noted beside the one the program named as it opened it, and
+// first deletes what the runs ended on the way left there; with none named (a library's test, a
+// program without a base), it has no note and goes at its end all the same.
+TEST_F(WorkFileTest, WithoutABaseItIsNotedBesideTheOneTheProgramNamedIfAny) {
+  const String path = OperatorFolder + "export.csv";
+  struct TCase {
+    const char* What;
+    String Named;  // the base the program named
+    std::size_t Notes;
+  };
+  const TCase cases[] = {{"a base named", Base, 1}, {"none named", "", 0}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    SetWorkFileBase(c.Named);
+    String note;
+    {
+      TWorkFile work(path);
+      EXPECT_EQ(work.Name(), path + "2");
+      ASSERT_EQ(Notes().size(), c.Notes);
+      if (c.Notes == 1) note = ReadRaw(BaseFolder + Notes()[0]);
+      work.Write("a;b\r\n", true);
+    }
+    EXPECT_TRUE(Contents(OperatorFolder).empty());
+    EXPECT_TRUE(Contents(BaseFolder).empty());
+    if (c.Notes == 0) continue;
+    EXPECT_NE(note.find(path + "2\r\n"), String::npos) << "the note names the work file";
+    // The note and its work file as a kill leaves them: the next work file deletes both.
+    Restore(BaseFolder, {{"velbor-travail-1.~tmp", note}});
+    Restore(OperatorFolder, {{"export.csv2", "a;"}});
+    {
+      TWorkFile next(OperatorFolder + "autre.csv");
+      EXPECT_EQ(NamesOf(Contents(OperatorFolder)), (std::set<String>{"autre.csv2"}));
+    }
+    EXPECT_TRUE(Contents(OperatorFolder).empty());
+    EXPECT_TRUE(Contents(BaseFolder).empty());
+  }
+  SetWorkFileBase("");
 }
 
 // A run under way holds its note: a start meanwhile (a second program on the same base) leaves

@@ -1,6 +1,6 @@
-// The fixture of the tests of the exchanges' work files: a base in a folder of its own, and the
-// operator's files in another, as an operator chooses them, with each folder's entries read and
-// put back whole.
+// The fixture of the tests of the work files (TWorkFile) and of the writes that make them: a base
+// in a folder of its own, and the operator's files in another, as an operator chooses them, with
+// each folder's entries read and put back whole.
 #pragma once
 
 #include <map>
@@ -9,9 +9,9 @@
 
 #include "OsPort.h"
 #include "StrUtils.h"
-#include "../../db/tests/TestFolder.h"
+#include "../../../db/tests/TestFolder.h"
 
-namespace Exchange {
+namespace WorkFiles {
 
 inline const char* const kOperatorsOwn = "le fichier de l'op\xE9rateur";
 inline const char* const kFolderMark = "<dossier>";
@@ -75,4 +75,4 @@ class WorkFileTest : public TestFolder {
   String Base, BaseFolder, OperatorFolder;
 };
 
-}  // namespace Exchange
+}  // namespace WorkFiles

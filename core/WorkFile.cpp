@@ -1,4 +1,4 @@
-// This file implements the work files of the exchanges and their notes beside the base.
+// This file implements the work files of the program's writes and their notes beside the base.
 //
 // The order keeps a run ended at any point findable: the note is written whole and forced to the
 // disk before the work file is made, the work file is deleted (or has replaced its target) before
@@ -7,13 +7,9 @@
 
 #include <cstdint>
 
-#include "ExchangeFile.h"
-#include "ExchangeRows.h"
 #include "Exceptions.h"
 #include "FileUtils.h"
 #include "StrUtils.h"
-
-namespace Exchange {
 
 namespace {
 
@@ -24,9 +20,15 @@ constexpr std::int64_t MaxNoteSize = 4096;
 constexpr int MaxNotes = 1000;
 constexpr int MaxCandidates = 100;
 
+// The base the program opened, beside which the libraries' work files are noted.
+String& NamedBase() {
+  static String base;
+  return base;
+}
+
 String NoteName(const String& Folder, int Number) { return Folder + "velbor-travail-" + IntToStr(Number) + ".~tmp"; }
 
-bool Taken(const String& Path) { return OsPort::FileExists(Path) || OsPort::DirectoryExists(Path); }
+bool NameTaken(const String& Path) { return OsPort::FileExists(Path) || OsPort::DirectoryExists(Path); }
 
 // A work file's name: the operator's file followed by "2", or by "2~" and a number.
 bool IsWorkFileName(const String& Path) {
@@ -56,13 +58,19 @@ TNote ReadNote(const String& Text, String& WorkFile) {
 
 }  // namespace
 
+void SetWorkFileBase(const String& DatabaseFile) { NamedBase() = DatabaseFile; }
+
+const String& WorkFileBase() { return NamedBase(); }
+
+TWorkFile::TWorkFile(const String& Path) : TWorkFile(WorkFileBase(), Path) {}
+
 TWorkFile::TWorkFile(const String& DatabaseFile, const String& Path) {
   RemoveUnfinishedWorkFiles(DatabaseFile);
   const String first = ExpandFileName(Path + "2");
   for (int k = 0; k < MaxCandidates; ++k) {
     const String candidate = k == 0 ? first : first + "~" + IntToStr(k);
     // A name the operator's files hold is never written over: the next one is tried.
-    if (Taken(candidate)) continue;
+    if (NameTaken(candidate)) continue;
     FName = candidate;
     MakeNote(DatabaseFile);
     FFile = OsPort::CreateNewFile(candidate);
@@ -70,7 +78,7 @@ TWorkFile::TWorkFile(const String& DatabaseFile, const String& Path) {
     const String why = OsPort::LastErrorMessage();
     DropNote();
     FName.clear();
-    if (!Taken(candidate)) throw EFCreateError("Impossible de créer "_a + candidate + " : " + why);
+    if (!NameTaken(candidate)) throw EFCreateError("Impossible de créer "_a + candidate + " : " + why);
   }
   throw EFCreateError("Impossible de créer un fichier de travail à côté de "_a + Path + " : " + first +
                       " et les " + IntToStr(MaxCandidates - 1) + " noms qui le suivent sont pris");
@@ -104,15 +112,16 @@ void TWorkFile::Replace(const String& Target) {
 }
 
 void TWorkFile::MakeNote(const String& DatabaseFile) {
-  const String folder = FolderOf(DatabaseFile);
+  if (DatabaseFile.empty()) return;
+  const String folder = ExtractFilePath(DatabaseFile);
   const String text = NoteStart + FName + "\r\n";
   for (int n = 1; n <= MaxNotes; ++n) {
     const String note = NoteName(folder, n);
     // Readable while held, but never opened alone: RemoveUnfinishedWorkFiles leaves it.
     const OsPort::FileHandle file = OsPort::CreateNewFile(note, OsPort::fmShareDenyWrite);
     if (file == OsPort::InvalidHandle) {
-      if (Taken(note)) continue;  // another run's, or one kept for its absent folder
-      return;                     // the base's folder takes no write
+      if (NameTaken(note)) continue;  // another run's, or one kept for its absent folder
+      return;                         // the base's folder takes no write
     }
     FNote = note;
     FNoteFile = file;
@@ -131,7 +140,8 @@ void TWorkFile::DropNote() {
 }
 
 void RemoveUnfinishedWorkFiles(const String& DatabaseFile) {
-  const String folder = FolderOf(DatabaseFile);
+  if (DatabaseFile.empty()) return;
+  const String folder = ExtractFilePath(DatabaseFile);
   for (const String& name : OsPort::ListFolder(folder, NotePattern)) {
     const String note = folder + name;
     // Alone, or not at all: a run under way holds its note open.
@@ -148,10 +158,8 @@ void RemoveUnfinishedWorkFiles(const String& DatabaseFile) {
     if (kind == TNote::Whole) {
       if (OsPort::FileExists(work) && !OsPort::DeleteFile(work)) continue;
       // Its folder gone (a drive removed, a folder renamed), the work file may come back with it.
-      if (!OsPort::FileExists(work) && !OsPort::DirectoryExists(FolderOf(work))) continue;
+      if (!OsPort::FileExists(work) && !OsPort::DirectoryExists(ExtractFilePath(work))) continue;
     }
     OsPort::DeleteFile(note);
   }
 }
-
-}  // namespace Exchange

@@ -5,7 +5,17 @@
 
 #include "OsPort.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 namespace KilledProcess {
+
+namespace {
+
+long long PortChanges = 0;
+long long KillAt = 0;
+
+}  // namespace
 
 bool RunOwnTest(const String& Test, const std::vector<std::pair<const char*, String>>& Environment) {
   for (const auto& [name, value] : Environment) SetEnvironmentVariableA(name, value.c_str());
@@ -31,5 +41,15 @@ bool RunOwnTest(const String& Test, const std::vector<std::pair<const char*, Str
   CloseHandle(process.hProcess);
   return ended;
 }
+
+void KillBeforePortChange(long long KillBefore) {
+  PortChanges = 0;
+  KillAt = KillBefore;
+  OsPort::SetChangeHook([] {
+    if (++PortChanges == KillAt) kill(getpid(), SIGKILL);
+  });
+}
+
+long long PortChangesCounted() { return PortChanges; }
 
 }  // namespace KilledProcess

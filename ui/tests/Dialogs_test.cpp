@@ -136,6 +136,36 @@ class BoxTypedAheadTest : public testing::TestWithParam<TTypedAheadCase> {
   }
   void TearDown() override { PumpPending(); }
 
+  // The operator's answer, typed once the box can be read: "n", and for the input box "b" over the
+  // value offered, then Return.
+  void TypeTheAnswer() {
+    PressKey('N');
+    if (GetParam().Value[0] != 0) {
+      PressKey('B');
+      PressKey(VK_RETURN);
+    }
+  }
+  // "x" and Return, stamped as typed at the tick count Typed.
+  static void TypeXReturnAt(DWORD Typed) {
+    for (WORD Key : {WORD('X'), WORD(VK_RETURN)}) {
+      INPUT Inputs[2] = {KeyInput(Key, false), KeyInput(Key, true)};
+      Inputs[0].ki.time = Inputs[1].ki.time = Typed;
+      SendInput(2, Inputs, sizeof(INPUT));
+    }
+  }
+  // Asks the box: the answer and the input box's value are the typed answer's, and no key reached
+  // the edit under the box, then or once it has gone.
+  void AskAndCheck() {
+    const TTypedAheadCase& Case = GetParam();
+    String Value = "valeur";
+    EXPECT_EQ(Case.Ask(Value), Case.Answer);
+    if (Case.Value[0] != 0) {
+      EXPECT_EQ(Value, Case.Value);
+    }
+    PumpPending();
+    EXPECT_EQ(Edit->Text(), "");
+  }
+
   TFormPtr<TForm> Form;
   TEdit* Edit = nullptr;
 };
@@ -145,7 +175,6 @@ class BoxTypedAheadTest : public testing::TestWithParam<TTypedAheadCase> {
 // into the input box's value, nor come back to the edit once it has gone. The keys typed once it
 // shows answer it: "n" (its "Non"), or the value typed over the one offered, and Return.
 TEST_P(BoxTypedAheadTest, ReadsOnlyTheKeysTypedOnceItShows) {
-  const TTypedAheadCase& Case = GetParam();
   PressKey('X');
   PressKey(VK_RETURN);
   ASSERT_TRUE(AwaitInputQueued(QS_KEY));
@@ -153,51 +182,26 @@ TEST_P(BoxTypedAheadTest, ReadsOnlyTheKeysTypedOnceItShows) {
   LaterWhen([] { return ReadableDialog() != nullptr; },
             [&] {
               TypedOnceShown = true;
-              PressKey('N');
-              if (Case.Value[0] != 0) {
-                PressKey('B');
-                PressKey(VK_RETURN);
-              }
+              TypeTheAnswer();
             });
-  String Value = "valeur";
-  EXPECT_EQ(Case.Ask(Value), Case.Answer);
+  AskAndCheck();
   EXPECT_TRUE(TypedOnceShown);
-  if (Case.Value[0] != 0) {
-    EXPECT_EQ(Value, Case.Value);
-  }
-  PumpPending();
-  EXPECT_EQ(Edit->Text(), "");
 }
 
 // The same keys typed before the box showed, that reach the program only once it shows (on their
 // way from the display as it opened): Return took the default button unread, "x" went into the
 // input box's value. They reach nothing; the keys typed once it shows answer it.
 TEST_P(BoxTypedAheadTest, TakesNoKeyTypedBeforeItShowedHoweverLateItComes) {
-  const TTypedAheadCase& Case = GetParam();
   const DWORD Typed = GetTickCount() - 10;
   bool TypedOnceShown = false;
   LaterWhen([] { return ReadableDialog() != nullptr; },
             [&] {
               TypedOnceShown = true;
-              for (WORD Key : {WORD('X'), WORD(VK_RETURN)}) {
-                INPUT Inputs[2] = {KeyInput(Key, false), KeyInput(Key, true)};
-                Inputs[0].ki.time = Inputs[1].ki.time = Typed;
-                SendInput(2, Inputs, sizeof(INPUT));
-              }
-              PressKey('N');
-              if (Case.Value[0] != 0) {
-                PressKey('B');
-                PressKey(VK_RETURN);
-              }
+              TypeXReturnAt(Typed);
+              TypeTheAnswer();
             });
-  String Value = "valeur";
-  EXPECT_EQ(Case.Ask(Value), Case.Answer);
+  AskAndCheck();
   EXPECT_TRUE(TypedOnceShown);
-  if (Case.Value[0] != 0) {
-    EXPECT_EQ(Value, Case.Value);
-  }
-  PumpPending();
-  EXPECT_EQ(Edit->Text(), "");
 }
 
 // The tick count at which the first dialog box of the thread started to show (0: none yet), while
@@ -235,36 +239,21 @@ class TBoxShowingWatch {
 // them). Return took its default button unread. They reach nothing; the keys typed once it can be
 // read answer it.
 TEST_P(BoxTypedAheadTest, TakesNoKeyTypedBeforeItCanBeRead) {
-  const TTypedAheadCase& Case = GetParam();
   TBoxShowingWatch Showing;
   bool TypedTooSoon = false, TypedOnceRead = false;
   LaterWhen([&] { return Showing.At != 0 && ShownDialog() != nullptr && GetActiveWindow() == ShownDialog(); },
             [&] {
               TypedTooSoon = true;
-              for (WORD Key : {WORD('X'), WORD(VK_RETURN)}) {
-                INPUT Inputs[2] = {KeyInput(Key, false), KeyInput(Key, true)};
-                Inputs[0].ki.time = Inputs[1].ki.time = Showing.At + 150;
-                SendInput(2, Inputs, sizeof(INPUT));
-              }
+              TypeXReturnAt(Showing.At + 150);
               LaterWhen([] { return ReadableDialog() != nullptr; },
                         [&] {
                           TypedOnceRead = true;
-                          PressKey('N');
-                          if (Case.Value[0] != 0) {
-                            PressKey('B');
-                            PressKey(VK_RETURN);
-                          }
+                          TypeTheAnswer();
                         });
             });
-  String Value = "valeur";
-  EXPECT_EQ(Case.Ask(Value), Case.Answer);
+  AskAndCheck();
   EXPECT_TRUE(TypedTooSoon);
   EXPECT_TRUE(TypedOnceRead);
-  if (Case.Value[0] != 0) {
-    EXPECT_EQ(Value, Case.Value);
-  }
-  PumpPending();
-  EXPECT_EQ(Edit->Text(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, BoxTypedAheadTest, testing::ValuesIn(kTypedAheadCases),
